@@ -1,0 +1,69 @@
+// Z80 instruction-set core: a generic CPU core that sees its machine only
+// through four callbacks. The state record below is stored byte for byte in
+// the console's machine image, so its layout is a file format (80 bytes,
+// multi-byte fields little-endian).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct Z80Core;
+
+using Z80ReadByte = uint8_t (*)(void* userdata, uint16_t address);
+using Z80WriteByte = void (*)(void* userdata, uint16_t address, uint8_t value);
+using Z80PortIn = uint8_t (*)(Z80Core* core, uint8_t port);
+using Z80PortOut = void (*)(Z80Core* core, uint8_t port, uint8_t value);
+
+struct Z80Core {
+    // Host pointers first; a saved image carries them but they mean nothing
+    // after a load and are re-planted by the owner.
+    Z80ReadByte read_byte;
+    Z80WriteByte write_byte;
+    Z80PortIn port_in;
+    Z80PortOut port_out;
+    void* userdata;
+
+    uint64_t cyc;  // T-states run
+
+    uint16_t pc, sp, ix, iy;
+    uint16_t mem_ptr;  // the internal MEMPTR (WZ) register
+
+    uint8_t a, b, c, d, e, h, l;
+    uint8_t a_, b_, c_, d_, e_, h_, l_, f_;
+    uint8_t i, r;
+
+    // F register as individual bits (sign, zero, the undocumented bits 5 and
+    // 3, half carry, parity/overflow, subtract, carry).
+    uint8_t sf : 1, zf : 1, yf : 1, hf : 1, xf : 1, pf : 1, nf : 1, cf : 1;
+
+    uint8_t iff_delay;       // instructions left before EI takes effect
+    uint8_t interrupt_mode;  // 0, 1 or 2
+    uint8_t int_data;        // byte the interrupting device puts on the bus
+
+    uint8_t iff1 : 1, iff2 : 1, halted : 1, int_pending : 1, nmi_pending : 1, state_unused : 3;
+};
+
+static_assert(sizeof(Z80Core) == 80);
+static_assert(offsetof(Z80Core, userdata) == 32);
+static_assert(offsetof(Z80Core, cyc) == 40);
+static_assert(offsetof(Z80Core, pc) == 48);
+static_assert(offsetof(Z80Core, mem_ptr) == 56);
+static_assert(offsetof(Z80Core, a) == 58);
+static_assert(offsetof(Z80Core, l) == 64);
+static_assert(offsetof(Z80Core, a_) == 65);
+static_assert(offsetof(Z80Core, f_) == 72);
+static_assert(offsetof(Z80Core, i) == 73);
+static_assert(offsetof(Z80Core, r) == 74);
+static_assert(offsetof(Z80Core, iff_delay) == 76);
+static_assert(offsetof(Z80Core, interrupt_mode) == 77);
+static_assert(offsetof(Z80Core, int_data) == 78);
+
+// Resets the record: PC 0, SP $FFFF, A $FF, every flag bit set, every other
+// register 0, interrupt mode 0, interrupts disabled, nothing pending, cyc 0.
+// The callbacks and userdata are cleared too; the owner plants them after.
+void z80_init(Z80Core* z);
+
+// Executes one instruction (a halted core executes a no-operation), adds its
+// T-states to cyc, then accepts a pending NMI, or a pending maskable request
+// when IFF1 is set.
+void z80_step(Z80Core* z);

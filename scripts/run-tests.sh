@@ -1,0 +1,33 @@
+#!/bin/sh
+# Builds everything (warnings are errors) and runs every test, then the test
+# programs that must also pass under a sanitizer, each in its own build tree.
+set -eu
+cd "$(dirname "$0")/.."
+jobs=$(nproc 2>/dev/null || echo 2)
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRMK_WERROR=ON
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+# sanitizer: build dir, sanitizer name, test programs to build and run.
+sanitized() {
+    dir=$1; san=$2; shift 2
+    [ "$#" -gt 0 ] || return 0
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRMK_WERROR=ON \
+          -DBRMK_BENCHMARKS=OFF -DBRMK_SANITIZE="$san"
+    cmake --build "$dir" -j "$jobs" --target "$@"
+    for t in "$@"; do
+        ctest --test-dir "$dir" --output-on-failure -j "$jobs" -R "^${t}\\." \
+              --no-tests=error
+    done
+}
+
+# Test programs whose code runs on more than one thread, or owns heap blobs
+# handed between modules, run again under the matching sanitizer.
+ASAN_TESTS=""
+TSAN_TESTS=""
+# shellcheck disable=SC2086
+sanitized build-asan address $ASAN_TESTS
+# shellcheck disable=SC2086
+sanitized build-tsan thread $TSAN_TESTS
+echo "All tests passed."

@@ -1,0 +1,29 @@
+// Assembles small 68000 and Z80 programs at test time with Debian's
+// binutils-m68k-linux-gnu and z80asm, so tests carry readable source instead
+// of opaque bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testasm {
+
+// Assembles 68000 source (GNU as syntax, Motorola mnemonics) for a plain
+// 68000 and returns the bytes of its text section, placed at `origin`
+// (the first byte returned is the byte at `origin`). Fails the running test
+// and returns an empty vector when the assembler reports an error.
+std::vector<uint8_t> m68k(const std::string& source, uint32_t origin = 0);
+
+// Assembles Z80 source with z80asm and returns the binary (origin 0 unless
+// the source says otherwise with ORG, in which case the bytes start there).
+std::vector<uint8_t> z80(const std::string& source);
+
+// Runs a program with a fixed argument vector (no shell) and returns its exit
+// status, or -1 when it could not be started. Output goes to `out` if given.
+int run(const std::vector<std::string>& argv, std::string* out = nullptr);
+
+// A fresh private directory under the system's temporary directory.
+std::string temp_dir();
+
+}  // namespace testasm
