@@ -40,7 +40,10 @@ struct Z80Core {
     uint8_t interrupt_mode;  // 0, 1 or 2
     uint8_t int_data;        // byte the interrupting device puts on the bus
 
-    uint8_t iff1 : 1, iff2 : 1, halted : 1, int_pending : 1, nmi_pending : 1, state_unused : 3;
+    // q_latch remembers whether the previous instruction wrote F: SCF and CCF
+    // take their undocumented bits 5 and 3 from A alone after such an
+    // instruction, and from A OR F otherwise.
+    uint8_t iff1 : 1, iff2 : 1, halted : 1, int_pending : 1, nmi_pending : 1, q_latch : 1, state_unused : 2;
 };
 
 static_assert(sizeof(Z80Core) == 80);
@@ -58,6 +61,10 @@ static_assert(offsetof(Z80Core, iff_delay) == 76);
 static_assert(offsetof(Z80Core, interrupt_mode) == 77);
 static_assert(offsetof(Z80Core, int_data) == 78);
 
+// Offsets of the two bit-field bytes, which offsetof cannot name.
+inline constexpr size_t kZ80FlagByteOffset = 75;
+inline constexpr size_t kZ80StateByteOffset = 79;
+
 // Resets the record: PC 0, SP $FFFF, A $FF, every flag bit set, every other
 // register 0, interrupt mode 0, interrupts disabled, nothing pending, cyc 0.
 // The callbacks and userdata are cleared too; the owner plants them after.
@@ -67,3 +74,8 @@ void z80_init(Z80Core* z);
 // T-states to cyc, then accepts a pending NMI, or a pending maskable request
 // when IFF1 is set.
 void z80_step(Z80Core* z);
+
+// The flag bits as the Z80's F register (bit 7 S, 6 Z, 5 and 3 the
+// undocumented copies, 4 H, 2 P/V, 1 N, 0 C), for tools and tests.
+uint8_t z80_get_f(const Z80Core* z);
+void z80_set_f(Z80Core* z, uint8_t f);

@@ -1,0 +1,454 @@
+// Z80 core: reset, the step loop with interrupt acceptance, and the
+// unprefixed and DD/FD-prefixed instructions. CB and ED groups live in
+// z80_cb.cpp and z80_ed.cpp.
+#include <cstring>
+#include <utility>
+
+#include "z80_internal.h"
+
+namespace z80core {
+namespace {
+
+// HL, or IX/IY under a DD/FD prefix.
+template <int M>
+inline uint16_t hlx(const Z80Core* z) {
+    if constexpr (M == 0) return get_hl(z);
+    else if constexpr (M == 1) return z->ix;
+    else return z->iy;
+}
+template <int M>
+inline void set_hlx(Z80Core* z, uint16_t v) {
+    if constexpr (M == 0) set_hl(z, v);
+    else if constexpr (M == 1) z->ix = v;
+    else z->iy = v;
+}
+
+// Register pair of bits 4-5 in the BC, DE, HL, SP set.
+template <int M>
+inline uint16_t rp(const Z80Core* z, int p) {
+    switch (p) {
+        case 0: return get_bc(z);
+        case 1: return get_de(z);
+        case 2: return hlx<M>(z);
+        default: return z->sp;
+    }
+}
+template <int M>
+inline void set_rp(Z80Core* z, int p, uint16_t v) {
+    switch (p) {
+        case 0: set_bc(z, v); break;
+        case 1: set_de(z, v); break;
+        case 2: set_hlx<M>(z, v); break;
+        default: z->sp = v; break;
+    }
+}
+
+// The memory operand (HL), or (IX+d)/(IY+d) with its displacement fetched
+// and the five internal T-states that form the address. MEMPTR holds the
+// indexed address.
+template <int M>
+inline uint16_t mem_operand(Ctx& c) {
+    if constexpr (M == 0) {
+        return get_hl(c.z);
+    } else {
+        int8_t d = int8_t(imm8(c));
+        uint16_t a = uint16_t(hlx<M>(c.z) + d);
+        c.z->mem_ptr = a;
+        c.t += 8;
+        return a;
+    }
+}
+
+// SCF and CCF copy bits 5 and 3 from A, ORed with F unless the previous
+// instruction wrote F (the internal Q latch).
+inline uint8_t scf_ccf_xy(const Ctx& c) {
+    uint8_t q = c.z->q_latch ? c.f : 0;
+    return uint8_t(((q ^ c.f) | c.z->a) & (YF | XF));
+}
+
+inline void daa(Ctx& c) {
+    uint8_t a = c.z->a;
+    uint8_t corr = 0;
+    uint8_t carry = c.f & CF;
+    if ((c.f & HF) || (a & 0x0F) > 9) corr = 0x06;
+    if (carry || a > 0x99) corr |= 0x60, carry = CF;
+    uint8_t r = (c.f & NF) ? uint8_t(a - corr) : uint8_t(a + corr);
+    set_flags(c, uint8_t(kTab.sz53p[r] | ((a ^ r) & HF) | (c.f & NF) | carry));
+    c.z->a = r;
+}
+
+template <int M>
+void exec_main(Ctx& c, uint8_t op) {
+    Z80Core* z = c.z;
+    if (op >= 0x40 && op < 0x80) {  // LD r,r' and HALT
+        int dst = (op >> 3) & 7, src = op & 7;
+        if (op == 0x76) {
+            z->halted = 1;
+            c.t += 4;
+        } else if (src == 6) {  // LD r,(HL): r is the plain register even under a prefix
+            uint16_t a = mem_operand<M>(c);
+            reg8<0>(z, dst) = rd(c, a);
+            c.t += 7;
+        } else if (dst == 6) {
+            uint16_t a = mem_operand<M>(c);
+            wr(c, a, reg8<0>(z, src));
+            c.t += 7;
+        } else {
+            reg8<M>(z, dst) = reg8<M>(z, src);
+            c.t += 4;
+        }
+        return;
+    }
+    if (op >= 0x80 && op < 0xC0) {  // ALU A,r
+        int src = op & 7;
+        uint8_t v;
+        if (src == 6) {
+            v = rd(c, mem_operand<M>(c));
+            c.t += 7;
+        } else {
+            v = reg8<M>(z, src);
+            c.t += 4;
+        }
+        alu(c, (op >> 3) & 7, v);
+        return;
+    }
+
+    int y = (op >> 3) & 7;
+    int p = y >> 1;
+    switch (op) {
+        case 0x00: c.t += 4; break;
+        case 0x01: case 0x11: case 0x21: case 0x31: set_rp<M>(z, p, imm16(c)), c.t += 10; break;
+        case 0x02: case 0x12: {  // LD (BC),A / LD (DE),A
+            uint16_t a = p ? get_de(z) : get_bc(z);
+            wr(c, a, z->a);
+            z->mem_ptr = uint16_t(z->a << 8 | ((a + 1) & 0xFF));
+            c.t += 7;
+            break;
+        }
+        case 0x0A: case 0x1A: {  // LD A,(BC) / LD A,(DE)
+            uint16_t a = p ? get_de(z) : get_bc(z);
+            z->a = rd(c, a);
+            z->mem_ptr = uint16_t(a + 1);
+            c.t += 7;
+            break;
+        }
+        case 0x22: {  // LD (nn),HL
+            uint16_t a = imm16(c);
+            uint16_t v = hlx<M>(z);
+            wr(c, a, uint8_t(v));
+            wr(c, uint16_t(a + 1), uint8_t(v >> 8));
+            z->mem_ptr = uint16_t(a + 1);
+            c.t += 16;
+            break;
+        }
+        case 0x2A: {  // LD HL,(nn)
+            uint16_t a = imm16(c);
+            uint8_t lo = rd(c, a);
+            uint8_t hi = rd(c, uint16_t(a + 1));
+            set_hlx<M>(z, uint16_t(lo | hi << 8));
+            z->mem_ptr = uint16_t(a + 1);
+            c.t += 16;
+            break;
+        }
+        case 0x32: {  // LD (nn),A
+            uint16_t a = imm16(c);
+            wr(c, a, z->a);
+            z->mem_ptr = uint16_t(z->a << 8 | ((a + 1) & 0xFF));
+            c.t += 13;
+            break;
+        }
+        case 0x3A: {  // LD A,(nn)
+            uint16_t a = imm16(c);
+            z->a = rd(c, a);
+            z->mem_ptr = uint16_t(a + 1);
+            c.t += 13;
+            break;
+        }
+        case 0x03: case 0x13: case 0x23: case 0x33: set_rp<M>(z, p, uint16_t(rp<M>(z, p) + 1)), c.t += 6; break;
+        case 0x0B: case 0x1B: case 0x2B: case 0x3B: set_rp<M>(z, p, uint16_t(rp<M>(z, p) - 1)), c.t += 6; break;
+        case 0x04: case 0x0C: case 0x14: case 0x1C: case 0x24: case 0x2C: case 0x3C: {
+            uint8_t& r = reg8<M>(z, y);
+            r = inc8(c, r);
+            c.t += 4;
+            break;
+        }
+        case 0x05: case 0x0D: case 0x15: case 0x1D: case 0x25: case 0x2D: case 0x3D: {
+            uint8_t& r = reg8<M>(z, y);
+            r = dec8(c, r);
+            c.t += 4;
+            break;
+        }
+        case 0x34: case 0x35: {  // INC (HL) / DEC (HL)
+            uint16_t a = mem_operand<M>(c);
+            uint8_t v = rd(c, a);
+            wr(c, a, op == 0x34 ? inc8(c, v) : dec8(c, v));
+            c.t += 11;
+            break;
+        }
+        case 0x06: case 0x0E: case 0x16: case 0x1E: case 0x26: case 0x2E: case 0x3E:
+            reg8<M>(z, y) = imm8(c), c.t += 7;
+            break;
+        case 0x36: {  // LD (HL),n: under a prefix the operand byte overlaps the address calculation
+            uint16_t a = mem_operand<M>(c);
+            wr(c, a, imm8(c));
+            c.t += M == 0 ? 10 : 7;
+            break;
+        }
+        case 0x07: {  // RLCA
+            uint8_t a = uint8_t(z->a << 1 | z->a >> 7);
+            set_flags(c, uint8_t((c.f & (SF | ZF | PF)) | (a & (YF | XF | CF))));
+            z->a = a, c.t += 4;
+            break;
+        }
+        case 0x0F: {  // RRCA
+            uint8_t a = uint8_t(z->a >> 1 | z->a << 7);
+            set_flags(c, uint8_t((c.f & (SF | ZF | PF)) | (a & (YF | XF)) | (z->a & CF)));
+            z->a = a, c.t += 4;
+            break;
+        }
+        case 0x17: {  // RLA
+            uint8_t a = uint8_t(z->a << 1 | (c.f & CF));
+            set_flags(c, uint8_t((c.f & (SF | ZF | PF)) | (a & (YF | XF)) | (z->a >> 7)));
+            z->a = a, c.t += 4;
+            break;
+        }
+        case 0x1F: {  // RRA
+            uint8_t a = uint8_t(z->a >> 1 | (c.f & CF) << 7);
+            set_flags(c, uint8_t((c.f & (SF | ZF | PF)) | (a & (YF | XF)) | (z->a & CF)));
+            z->a = a, c.t += 4;
+            break;
+        }
+        case 0x08: std::swap(z->a, z->a_), std::swap(c.f, z->f_), c.t += 4; break;
+        case 0x09: case 0x19: case 0x29: case 0x39:
+            set_hlx<M>(z, add16(c, hlx<M>(z), rp<M>(z, p))), c.t += 11;
+            break;
+        case 0x10: {  // DJNZ
+            int8_t d = int8_t(imm8(c));
+            if (--z->b) {
+                z->pc = uint16_t(z->pc + d), z->mem_ptr = z->pc, c.t += 13;
+            } else {
+                c.t += 8;
+            }
+            break;
+        }
+        case 0x18: {
+            int8_t d = int8_t(imm8(c));
+            z->pc = uint16_t(z->pc + d), z->mem_ptr = z->pc, c.t += 12;
+            break;
+        }
+        case 0x20: case 0x28: case 0x30: case 0x38: {
+            int8_t d = int8_t(imm8(c));
+            if (cond(c.f, y - 4)) {
+                z->pc = uint16_t(z->pc + d), z->mem_ptr = z->pc, c.t += 12;
+            } else {
+                c.t += 7;
+            }
+            break;
+        }
+        case 0x27: daa(c), c.t += 4; break;
+        case 0x2F:  // CPL
+            z->a = uint8_t(~z->a);
+            set_flags(c, uint8_t((c.f & (SF | ZF | PF | CF)) | HF | NF | (z->a & (YF | XF))));
+            c.t += 4;
+            break;
+        case 0x37: set_flags(c, uint8_t((c.f & (SF | ZF | PF)) | scf_ccf_xy(c) | CF)), c.t += 4; break;
+        case 0x3F:
+            set_flags(c, uint8_t((c.f & (SF | ZF | PF)) | scf_ccf_xy(c) | ((c.f & CF) ? HF : CF))), c.t += 4;
+            break;
+
+        case 0xC0: case 0xC8: case 0xD0: case 0xD8: case 0xE0: case 0xE8: case 0xF0: case 0xF8:
+            if (cond(c.f, y)) {
+                z->pc = pop16(c), z->mem_ptr = z->pc, c.t += 11;
+            } else {
+                c.t += 5;
+            }
+            break;
+        case 0xC9: z->pc = pop16(c), z->mem_ptr = z->pc, c.t += 10; break;
+        case 0xC1: case 0xD1: case 0xE1: set_rp<M>(z, p & 3, pop16(c)), c.t += 10; break;
+        case 0xF1: {
+            uint16_t v = pop16(c);
+            z->a = uint8_t(v >> 8), c.f = uint8_t(v), c.t += 10;
+            break;
+        }
+        case 0xC5: case 0xD5: case 0xE5: push16(c, rp<M>(z, p & 3)), c.t += 11; break;
+        case 0xF5: push16(c, uint16_t(z->a << 8 | c.f)), c.t += 11; break;
+        case 0xC2: case 0xCA: case 0xD2: case 0xDA: case 0xE2: case 0xEA: case 0xF2: case 0xFA: {
+            uint16_t a = imm16(c);
+            z->mem_ptr = a;
+            if (cond(c.f, y)) z->pc = a;
+            c.t += 10;
+            break;
+        }
+        case 0xC3: z->pc = z->mem_ptr = imm16(c), c.t += 10; break;
+        case 0xC4: case 0xCC: case 0xD4: case 0xDC: case 0xE4: case 0xEC: case 0xF4: case 0xFC: {
+            uint16_t a = imm16(c);
+            z->mem_ptr = a;
+            if (cond(c.f, y)) {
+                push16(c, z->pc), z->pc = a, c.t += 17;
+            } else {
+                c.t += 10;
+            }
+            break;
+        }
+        case 0xCD: {
+            uint16_t a = imm16(c);
+            push16(c, z->pc), z->pc = z->mem_ptr = a, c.t += 17;
+            break;
+        }
+        case 0xC6: case 0xCE: case 0xD6: case 0xDE: case 0xE6: case 0xEE: case 0xF6: case 0xFE:
+            alu(c, y, imm8(c)), c.t += 7;
+            break;
+        case 0xC7: case 0xCF: case 0xD7: case 0xDF: case 0xE7: case 0xEF: case 0xF7: case 0xFF:
+            push16(c, z->pc), z->pc = z->mem_ptr = uint16_t(op & 0x38), c.t += 11;
+            break;
+        case 0xD3: {  // OUT (n),A
+            uint8_t n = imm8(c);
+            z->port_out(z, n, z->a);
+            z->mem_ptr = uint16_t(z->a << 8 | ((n + 1) & 0xFF));
+            c.t += 11;
+            break;
+        }
+        case 0xDB: {  // IN A,(n)
+            uint8_t n = imm8(c);
+            z->mem_ptr = uint16_t((z->a << 8 | n) + 1);
+            z->a = z->port_in(z, n);
+            c.t += 11;
+            break;
+        }
+        case 0xD9:  // EXX
+            std::swap(z->b, z->b_), std::swap(z->c, z->c_), std::swap(z->d, z->d_);
+            std::swap(z->e, z->e_), std::swap(z->h, z->h_), std::swap(z->l, z->l_);
+            c.t += 4;
+            break;
+        case 0xE3: {  // EX (SP),HL
+            uint16_t sp = z->sp;
+            uint8_t lo = rd(c, sp);
+            uint8_t hi = rd(c, uint16_t(sp + 1));
+            uint16_t v = hlx<M>(z);
+            wr(c, uint16_t(sp + 1), uint8_t(v >> 8));
+            wr(c, sp, uint8_t(v));
+            set_hlx<M>(z, uint16_t(lo | hi << 8));
+            z->mem_ptr = uint16_t(lo | hi << 8);
+            c.t += 19;
+            break;
+        }
+        case 0xE9: z->pc = hlx<M>(z), c.t += 4; break;
+        case 0xEB: std::swap(z->d, z->h), std::swap(z->e, z->l), c.t += 4; break;  // never IX/IY
+        case 0xF3: z->iff1 = z->iff2 = 0, c.t += 4; break;
+        case 0xF9: z->sp = hlx<M>(z), c.t += 6; break;
+        case 0xFB: z->iff1 = z->iff2 = 1, z->iff_delay = 1, c.t += 4; break;
+        case 0xCB:
+            if constexpr (M == 0) exec_cb(c);
+            else exec_index_cb(c, hlx<M>(z));
+            break;
+        default:  // 0xDD, 0xED, 0xFD are taken by exec_op and exec_index before reaching here
+            c.t += 4;
+            break;
+    }
+}
+
+// After a DD or FD prefix (4 T-states, one refresh count).
+template <int M>
+void exec_index(Ctx& c) {
+    c.t += 4;
+    uint8_t op = fetch_op(c);
+    switch (op) {
+        case 0xDD: case 0xFD:
+            // Only the last of a run of prefixes counts; the next one starts
+            // the next step, so a long run never holds up one step.
+            c.z->pc--;
+            unbump_r(c.z);
+            break;
+        case 0xED: exec_ed(c); break;  // the index prefix is lost
+        case 0xCB: exec_index_cb(c, hlx<M>(c.z)); break;
+        default: exec_main<M>(c, op); break;
+    }
+}
+
+// Executes an instruction whose opcode byte has been fetched.
+void exec_op(Ctx& c, uint8_t op) {
+    switch (op) {
+        case 0xCB: exec_cb(c); break;
+        case 0xED: exec_ed(c); break;
+        case 0xDD: exec_index<1>(c); break;
+        case 0xFD: exec_index<2>(c); break;
+        default: exec_main<0>(c, op); break;
+    }
+}
+
+void accept_nmi(Ctx& c) {
+    Z80Core* z = c.z;
+    z->nmi_pending = 0;
+    z->halted = 0;
+    z->iff1 = 0;
+    bump_r(z);
+    push16(c, z->pc);
+    z->pc = z->mem_ptr = 0x0066;
+    c.t += 11;
+    c.q = 0;
+}
+
+// The acknowledge cycle takes two wait states more than an opcode fetch.
+void accept_int(Ctx& c) {
+    Z80Core* z = c.z;
+    z->int_pending = 0;
+    z->halted = 0;
+    z->iff1 = z->iff2 = 0;
+    bump_r(z);
+    c.q = 0;
+    switch (z->interrupt_mode) {
+        case 0:  // the device's byte is the opcode; PC does not move for it
+            c.t += 2;
+            exec_op(c, z->int_data);
+            break;
+        case 1:
+            push16(c, z->pc);
+            z->pc = z->mem_ptr = 0x0038;
+            c.t += 13;
+            break;
+        default: {
+            push16(c, z->pc);
+            uint16_t v = uint16_t(z->i << 8 | z->int_data);
+            uint8_t lo = rd(c, v);
+            uint8_t hi = rd(c, uint16_t(v + 1));
+            z->pc = z->mem_ptr = uint16_t(lo | hi << 8);
+            c.t += 19;
+            break;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace z80core
+
+using namespace z80core;
+
+void z80_init(Z80Core* z) {
+    std::memset(z, 0, sizeof *z);
+    z->sp = 0xFFFF;
+    z->a = 0xFF;
+    store_flag_byte(z, 0xFF);
+}
+
+uint8_t z80_get_f(const Z80Core* z) { return kTab.rev[flag_byte(z)]; }
+
+void z80_set_f(Z80Core* z, uint8_t f) { store_flag_byte(z, kTab.rev[f]); }
+
+void z80_step(Z80Core* z) {
+    Ctx c{z, 0, kTab.rev[flag_byte(z)], 0};
+    z->iff_delay = 0;
+    if (z->halted) {  // HALT repeats a no-operation fetch until an interrupt
+        bump_r(z);
+        c.t = 4;
+    } else {
+        exec_op(c, fetch_op(c));
+    }
+    if (z->nmi_pending) {
+        accept_nmi(c);
+    } else if (z->int_pending && z->iff1 && !z->iff_delay) {
+        accept_int(c);
+    }
+    store_flag_byte(z, kTab.rev[c.f]);
+    z->q_latch = c.q;
+    z->cyc += c.t;
+}
