@@ -88,6 +88,10 @@ static_assert(offsetof(GenesisBus, sram_size) == 24652);
 static_assert(offsetof(GenesisBus, sram_present) == 24656);
 static_assert(offsetof(GenesisBus, sram_enabled) == 24657);
 
+// Zeroes the record, points it at its VDP and sets the version register to
+// $80 (an overseas NTSC console). The Z80 stays in reset until released.
+void gbus_init(GenesisBus* bus, GVDP* vdp);
+
 // 68000 side (addresses decode on their low 24 bits).
 uint16_t gbus_read16(GenesisBus* bus, uint32_t a);
 uint8_t gbus_read8(GenesisBus* bus, uint32_t a);
@@ -96,3 +100,27 @@ void gbus_write8(GenesisBus* bus, uint32_t a, uint8_t value);
 // The same map without side effects, for tools.
 uint16_t gbus_peek16(GenesisBus* bus, uint32_t a);
 uint8_t gbus_peek8(GenesisBus* bus, uint32_t a);
+
+// Z80 side: its 16-bit memory map (the machine's port callbacks use it too,
+// with register B as the high address byte).
+uint8_t gbus_z80_read(GenesisBus* bus, uint16_t addr);
+void gbus_z80_write(GenesisBus* bus, uint16_t addr, uint8_t value);
+
+// Value of data port 1 (port 0) or 2 (port 1) as the selected pad drives it.
+uint8_t pad_read(GenesisBus* bus, int port);
+
+// The timer-B model's view of a YM2612 port write (port 0-3) at the absolute
+// master-cycle time `now` (frames x 896,040 + stamp).
+void ym_write_side_effect(GenesisBus* bus, uint8_t port, uint8_t value, uint64_t now);
+
+// Cartridge SRAM window: from the image header, or from the caller's
+// geometry when the header declared none.
+void gbus_sram_setup(GenesisBus* bus);
+void gbus_sram_set_geometry(GenesisBus* bus, uint32_t start, uint32_t end);
+uint8_t* gbus_sram_buffer(GenesisBus* bus);
+uint32_t gbus_sram_size(const GenesisBus* bus);
+
+// Whether a bus image read from outside (state file, rollback blob) holds
+// only values that the bus can use without indexing outside its buffers:
+// 1 yes, 0 no.
+int gbus_image_valid(const GenesisBus* bus);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "genesis_bus.h"
 #include "genesis_vdp.h"
@@ -29,3 +30,77 @@ extern GenesisMachine g_machine;
 constexpr uint32_t kMasterCyclesPerLine = 3420;
 constexpr uint32_t kLinesPerFrame = 262;
 constexpr uint32_t kMasterCyclesPerFrame = kMasterCyclesPerLine * kLinesPerFrame;  // 896,040
+
+// ---------------------------------------------------------------------------
+// Rows. A visible row leaves the VDP as palette indices; the machine maps
+// them to ARGB through its 256-entry display palette, on demand.
+struct NativeRowContext {
+    GVDP* vdp;
+    int line;          // the row number
+    int width;         // filled by rendering
+    int ready;         // non-zero once rendered
+    uint8_t* indices;  // 512 palette indices
+    uint32_t* pixels;  // 512 ARGB words
+};
+
+// Renders the row of `ctx` once and returns its ARGB pixels.
+using GenesisNativeRow = const uint32_t* (*)(NativeRowContext* ctx);
+// Receives a visible row; the pixels are reused for the next row.
+using GenesisScanlineSink = void (*)(void* user, int line, const uint32_t* argb, int width);
+// An optional row producer that renders rows itself when enabled.
+struct GenesisScanlineProducer {
+    int (*enabled)(void* user);
+    void (*render)(void* user, GVDP* vdp, int row, int width, GenesisNativeRow fetch, NativeRowContext* ctx);
+};
+
+// Zeroes the machine, initialises its parts and plants every callback.
+void machine_init();
+
+// One frame of 262 scanlines: the 68000 chunks, the Z80 slices, the two
+// interrupts and the visible rows (to `producer` when it is enabled, else to
+// `sink`; with no sink only sprite evaluation runs).
+void machine_run_frame_ex(GenesisScanlineSink sink, void* user, const GenesisScanlineProducer* producer);
+void machine_run_frame(GenesisScanlineSink sink, void* user);
+
+const uint32_t* native_row_fetch(NativeRowContext* ctx);
+
+// Pads: the button mask (GPAD_ bits) restarts the six-button sequence.
+void machine_set_pad(int port, uint16_t buttons);
+void machine_set_pad_type(int port, int six_button);
+
+// Z80-side stamp (master cycles into the frame) and the Z80's PC.
+uint32_t machine_z80_stamp();
+uint16_t machine_z80_pc();
+
+// The display palette: 0-63 CRAM colours, 64-127 shadowed, 128-191
+// highlighted, 192 black, 193-255 host colours.
+const uint32_t* machine_palette();
+
+// State-file section: the raw machine image, then the u64 sound frame count
+// (90,584 bytes). Load refuses a short or invalid image and changes nothing.
+constexpr size_t kMachineStateSize = sizeof(GenesisMachine) + 8;
+int machine_save_state(FILE* file);
+int machine_load_state(FILE* file);
+
+// Rollback section: the image with its host pointers zeroed, then the tail.
+struct MachineRbTail {
+    uint64_t snd_frame;
+    uint32_t snd_line;
+    uint32_t pending_stall;
+    uint32_t unlimited_sprites;
+    uint32_t zero;
+};
+static_assert(sizeof(MachineRbTail) == 24);
+constexpr size_t kMachineRbSize = sizeof(GenesisMachine) + sizeof(MachineRbTail);  // 90,600
+size_t machine_rb_save(void* dst, size_t cap);
+int machine_rb_load(const void* src, size_t len);
+
+// Diagnostic dumps this build leaves out: each prints one line and writes
+// nothing.
+void snd_trace_dump(const char* path);
+void z80_ram_dump(const char* path);
+void chip_trace_dump(const char* path);
+// Per-write chip-trace hook of the sound-event queue (empty in this build).
+void snd_trace_chip(int kind, int port, uint8_t value);
+// Watch marks of the Z80 RAM trace hook, one per byte; never set.
+extern uint8_t g_sndwatch[8192];

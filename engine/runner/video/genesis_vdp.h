@@ -68,3 +68,77 @@ enum : uint8_t {
     CODE_VSRAM_WRITE = 5,
     CODE_CRAM_READ = 8,
 };
+
+// ---------------------------------------------------------------------------
+// Port-write log for diagnostics: record n lives in slot n & $3FFF and holds
+// seq = n; g_gvdp_event_seq counts the records ever written.
+struct GVdpEvent {
+    uint32_t seq;
+    uint8_t kind;
+    uint8_t code;
+    uint8_t reason;
+    uint8_t in_vblank;
+    uint16_t scanline;
+    uint16_t addr;
+    uint16_t value;
+    uint16_t inc;
+    uint16_t len;
+    uint16_t pad0;
+    uint32_t src;
+};
+static_assert(sizeof(GVdpEvent) == 24);
+static_assert(offsetof(GVdpEvent, scanline) == 8);
+static_assert(offsetof(GVdpEvent, len) == 16);
+static_assert(offsetof(GVdpEvent, src) == 20);
+
+enum : uint8_t {
+    GVDP_EVT_REG = 1,
+    GVDP_EVT_CMD = 2,
+    GVDP_EVT_DATA = 3,
+    GVDP_EVT_DMA_68K = 4,
+    GVDP_EVT_DMA_FILL_ARM = 5,
+    GVDP_EVT_DMA_COPY = 6,
+    GVDP_EVT_DMA_SKIP = 7,
+};
+
+constexpr uint32_t kGvdpEventCount = 16384;
+extern GVdpEvent g_gvdp_events[kGvdpEventCount];
+extern uint32_t g_gvdp_event_seq;
+
+// ---------------------------------------------------------------------------
+// Life cycle.
+void gvdp_init(GVDP* v);   // zero record, auto-increment 2, no pending stall
+void gvdp_reset(GVDP* v);  // port state, flags and counters cleared
+
+// Ports. Writes run a DMA they start to completion; a 68000-to-VDP transfer
+// leaves its time cost in the pending stall.
+void gvdp_write_control(GVDP* v, uint16_t value);
+void gvdp_write_data(GVDP* v, uint16_t value);
+uint16_t gvdp_read_data(GVDP* v);
+uint16_t gvdp_read_control(GVDP* v);  // the status word
+uint16_t gvdp_read_hv_counter(const GVDP* v);
+uint16_t gvdp_peek_data(const GVDP* v);
+uint16_t gvdp_peek_status(const GVDP* v);
+
+// The 68000 cycles owed for DMA since the last call; clears the count.
+uint32_t gvdp_consume_68k_stall(GVDP* v);
+uint32_t gvdp_rb_pending_stall();
+void gvdp_rb_set_pending_stall(uint32_t cycles);
+
+// Per-line update: bit 0 of the result = H-interrupt due, bit 1 = V-interrupt.
+int gvdp_begin_scanline(GVDP* v, int line);
+
+// Geometry and switches read from the registers.
+int gvdp_screen_width(const GVDP* v);
+int gvdp_screen_height(const GVDP* v);
+int gvdp_output_height(const GVDP* v);
+int gvdp_interlace_double(const GVDP* v);
+int gvdp_display_enabled(const GVDP* v);
+int gvdp_hint_enabled(const GVDP* v);
+
+// Name of the plane renderer, for the benchmark line.
+const char* gvdp_plane_implementation();
+
+// Whether a VDP image read from outside holds only values the port logic can
+// use: 1 yes, 0 no. Host pointers are not looked at.
+int gvdp_image_valid(const GVDP* v);

@@ -1,0 +1,104 @@
+// The VDP's three DMA kinds. Each runs to completion inside the port write
+// that starts it; a 68000-to-VDP transfer instead leaves the 68000 the time
+// the real transfer would have taken, as a stall collected by the bus.
+#include "genesis_vdp.h"
+#include "genesis_vdp_internal.h"
+
+namespace {
+
+// 68000 cycles owed for DMA, outside the machine image (it travels in the
+// machine's rollback tail). Normally 0 between port writes.
+uint32_t s_pending_68k_stall;
+
+constexpr uint32_t kM68kCyclesPerLine = 488;
+
+uint32_t source_address(const GVDP* v) {
+    uint32_t words = static_cast<uint32_t>(v->reg[23] & 0x7F) << 16 | v->reg[22] << 8 | v->reg[21];
+    return words * 2;
+}
+
+// Words the VDP moves per scanline: far more while the display is not
+// fetching (vertical blank or display off), and more in 320-pixel mode.
+uint32_t words_per_line(const GVDP* v) {
+    bool wide = (v->reg[12] & 0x01) != 0;
+    bool fetching = (v->reg[1] & 0x40) != 0 && !v->in_vblank;
+    if (fetching) return wide ? 18 : 16;
+    return wide ? 205 : 166;
+}
+
+void dma_from_68k(GVDP* v) {
+    uint32_t n = gvdp_dma_length(v);
+    uint32_t src = source_address(v);
+    uint8_t reason = v->bus_read ? 0 : 2;
+    gvdp_log(v, {GVDP_EVT_DMA_68K, v->code, reason, v->address, 0, v->reg[15], gvdp_dma_length_regs(v), src});
+    if (!v->bus_read) return;
+    v->dma_active = 1;
+    s_pending_68k_stall += n * kM68kCyclesPerLine / words_per_line(v);
+    for (uint32_t i = 0; i < n; ++i) {
+        uint16_t word = v->bus_read(v->bus_read_user, src);
+        gvdp_store(v, word);
+        v->address = static_cast<uint16_t>(v->address + v->reg[15]);
+        // The source counter carries only within its 128 KB window.
+        src = (src & 0xFE0000) | ((src + 2) & 0x1FFFF);
+    }
+    v->dma_active = 0;
+}
+
+void dma_copy(GVDP* v) {
+    uint32_t n = gvdp_dma_length(v);
+    uint16_t s = static_cast<uint16_t>(v->reg[22] << 8 | v->reg[21]);
+    uint16_t d = v->address;
+    gvdp_log(v, {GVDP_EVT_DMA_COPY, v->code, 0, d, 0, v->reg[15], gvdp_dma_length_regs(v), s});
+    for (uint32_t i = 0; i < n; ++i) {
+        v->vram[d] = v->vram[s];
+        s = static_cast<uint16_t>(s + 1);
+        d = static_cast<uint16_t>(d + v->reg[15]);
+    }
+    v->address = static_cast<uint16_t>(v->address + v->reg[15] * n);
+}
+
+}  // namespace
+
+uint16_t gvdp_dma_length_regs(const GVDP* v) { return static_cast<uint16_t>(v->reg[20] << 8 | v->reg[19]); }
+
+uint32_t gvdp_dma_length(const GVDP* v) {
+    uint32_t n = gvdp_dma_length_regs(v);
+    return n == 0 ? 0x10000 : n;
+}
+
+void gvdp_dma_start(GVDP* v) {
+    if (!(v->reg[1] & 0x10)) {
+        gvdp_log(v, {GVDP_EVT_DMA_SKIP, v->code, 1, v->address, 0, v->reg[15], gvdp_dma_length_regs(v),
+                     source_address(v)});
+        return;
+    }
+    switch (v->reg[23] & 0xC0) {
+        case 0x80:
+            gvdp_log(v, {GVDP_EVT_DMA_FILL_ARM, v->code, 0, v->address, 0, v->reg[15], gvdp_dma_length_regs(v), 0});
+            v->dma_fill_pending = 1;
+            break;
+        case 0xC0: dma_copy(v); break;
+        default: dma_from_68k(v); break;
+    }
+}
+
+void gvdp_dma_fill(GVDP* v, uint16_t word) {
+    uint32_t n = gvdp_dma_length(v);
+    uint8_t hi = static_cast<uint8_t>(word >> 8);
+    gvdp_store_vram_word(v, v->address, word);
+    for (uint32_t k = 1; k <= n; ++k) {
+        v->vram[((v->address + k * v->reg[15]) & 0xFFFF) ^ 1] = hi;
+    }
+    v->dma_fill_pending = 0;
+    v->address = static_cast<uint16_t>(v->address + v->reg[15] * (n + 1));
+}
+
+uint32_t gvdp_consume_68k_stall(GVDP*) {
+    uint32_t stall = s_pending_68k_stall;
+    s_pending_68k_stall = 0;
+    return stall;
+}
+
+uint32_t gvdp_rb_pending_stall() { return s_pending_68k_stall; }
+
+void gvdp_rb_set_pending_stall(uint32_t cycles) { s_pending_68k_stall = cycles; }

@@ -1,0 +1,419 @@
+// The VDP's programming interface: the control-port protocol, the memories
+// and their read-back, the three DMA kinds with the 68000 stall, status, HV
+// counter, line counters and the event log.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "genesis_vdp.h"
+
+namespace {
+
+class VdpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        v = std::make_unique<GVDP>();
+        gvdp_init(v.get());
+        gvdp_consume_68k_stall(v.get());
+    }
+    void reg(int index, uint8_t value) { gvdp_write_control(v.get(), static_cast<uint16_t>(0x8000 | index << 8 | value)); }
+    void command(uint16_t first, uint16_t second) {
+        gvdp_write_control(v.get(), first);
+        gvdp_write_control(v.get(), second);
+    }
+    // The two command words for an access code (CD5-CD0) at an address.
+    void access(uint8_t code, uint16_t address) {
+        command(static_cast<uint16_t>((code & 3) << 14 | (address & 0x3FFF)),
+                static_cast<uint16_t>((code & 0x3C) << 2 | address >> 14));
+    }
+    const GVdpEvent& last_event() { return g_gvdp_events[(g_gvdp_event_seq - 1) & (kGvdpEventCount - 1)]; }
+    std::unique_ptr<GVDP> v;
+};
+
+TEST_F(VdpTest, InitialState) {
+    EXPECT_EQ(v->reg[15], 2);
+    EXPECT_EQ(gvdp_screen_width(v.get()), 256);
+    EXPECT_EQ(gvdp_screen_height(v.get()), 224);
+    EXPECT_EQ(gvdp_output_height(v.get()), 224);
+    EXPECT_EQ(gvdp_interlace_double(v.get()), 0);
+    EXPECT_STREQ(gvdp_plane_implementation(), "SCALAR");
+}
+
+TEST_F(VdpTest, CommandWordsSelectTargetAndAddress) {
+    struct Case {
+        uint16_t first, second;
+        uint8_t code;
+        uint16_t address;
+    };
+    const Case cases[] = {
+        {0x4000, 0x0000, CODE_VRAM_WRITE, 0x0000},  {0xC000, 0x0000, CODE_CRAM_WRITE, 0x0000},
+        {0x4000, 0x0010, CODE_VSRAM_WRITE, 0x0000}, {0x0000, 0x0020, CODE_CRAM_READ, 0x0000},
+        {0x7FFE, 0x0003, CODE_VRAM_WRITE, 0xFFFE},  {0x0000, 0x0010, CODE_VSRAM_READ, 0x0000},
+        {0x4000, 0x0080, 0x21, 0x0000},  // DMA requested (disabled here)
+        {0x4000, 0x8123, 0x09, 0xC000},  // a register-like second word is still the second word
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.first << " " << c.second);
+        command(c.first, c.second);
+        EXPECT_EQ(v->code, c.code);
+        EXPECT_EQ(v->address, c.address);
+        EXPECT_EQ(v->control_pending, 0);
+    }
+}
+
+TEST_F(VdpTest, RegisterWritesAndTheirLog) {
+    access(CODE_VRAM_WRITE, 0x1234);
+    uint32_t seq = g_gvdp_event_seq;
+    reg(7, 0x2A);
+    EXPECT_EQ(v->reg[7], 0x2A);
+    EXPECT_EQ(v->code, 0);  // a register write clears the code
+    EXPECT_EQ(v->address, 0x1234);
+    EXPECT_EQ(g_gvdp_event_seq, seq + 1);
+    EXPECT_EQ(last_event().seq, seq);
+    EXPECT_EQ(last_event().kind, GVDP_EVT_REG);
+    EXPECT_EQ(last_event().code, 7);
+    EXPECT_EQ(last_event().value, 0x2A);
+
+    uint8_t before[24];
+    std::copy(v->reg, v->reg + 24, before);
+    gvdp_write_control(v.get(), 0x9F55);  // index 31 stores nothing, still logged
+    EXPECT_TRUE(std::equal(before, before + 24, v->reg));
+    EXPECT_EQ(last_event().code, 31);
+
+    // The first command word is not logged; the second is.
+    seq = g_gvdp_event_seq;
+    gvdp_write_control(v.get(), 0x4000);
+    EXPECT_EQ(g_gvdp_event_seq, seq);
+    gvdp_write_control(v.get(), 0x0000);
+    EXPECT_EQ(last_event().kind, GVDP_EVT_CMD);
+    EXPECT_EQ(last_event().inc, 2);
+}
+
+TEST_F(VdpTest, DataPortStoresAndReadsBack) {
+    access(CODE_VRAM_WRITE, 0x1000);
+    gvdp_write_data(v.get(), 0xABCD);
+    gvdp_write_data(v.get(), 0x1234);
+    EXPECT_EQ(v->vram[0x1000], 0xAB);
+    EXPECT_EQ(v->vram[0x1001], 0xCD);
+    EXPECT_EQ(v->vram[0x1003], 0x34);
+    access(CODE_VRAM_WRITE, 0x2001);  // odd address: bytes swapped
+    gvdp_write_data(v.get(), 0xABCD);
+    EXPECT_EQ(v->vram[0x2000], 0xCD);
+    EXPECT_EQ(v->vram[0x2001], 0xAB);
+    access(CODE_VRAM_READ, 0x3000);  // a write with a read code still stores into VRAM
+    gvdp_write_data(v.get(), 0x5566);
+    EXPECT_EQ(v->vram[0x3000], 0x55);
+
+    access(CODE_CRAM_WRITE, 0x0082);  // index wraps at 64
+    gvdp_write_data(v.get(), 0xFFFF);
+    EXPECT_EQ(v->cram[1], 0x0EEE);
+    access(CODE_VSRAM_WRITE, 0x004E);
+    gvdp_write_data(v.get(), 0xFFFF);
+    gvdp_write_data(v.get(), 0xFFFF);  // $50: above VSRAM, nothing stored
+    EXPECT_EQ(v->vsram[39], 0x03FF);
+
+    access(CODE_VRAM_READ, 0x1000);
+    EXPECT_EQ(gvdp_peek_data(v.get()), 0xABCD);
+    EXPECT_EQ(v->address, 0x1000);
+    EXPECT_EQ(gvdp_read_data(v.get()), 0xABCD);
+    EXPECT_EQ(gvdp_read_data(v.get()), 0x1234);
+    access(CODE_CRAM_READ, 0x0002);
+    EXPECT_EQ(gvdp_read_data(v.get()), 0x0EEE);
+    access(CODE_VSRAM_READ, 0x004E);
+    EXPECT_EQ(gvdp_read_data(v.get()), 0x03FF);
+    EXPECT_EQ(gvdp_read_data(v.get()), 0x0000);  // $50 reads 0
+}
+
+struct ColourLog {
+    std::vector<std::pair<int, uint16_t>> calls;
+};
+
+void record_colour(void* user, int index, uint16_t colour) {
+    static_cast<ColourLog*>(user)->calls.push_back({index, colour});
+}
+
+TEST_F(VdpTest, CramStoresReportTheStoredColour) {
+    ColourLog log;
+    v->colour_updated = record_colour;
+    v->colour_updated_user = &log;
+    access(CODE_CRAM_WRITE, 0x0010);
+    gvdp_write_data(v.get(), 0xF0F1);
+    ASSERT_EQ(log.calls.size(), 1u);
+    EXPECT_EQ(log.calls[0].first, 8);
+    EXPECT_EQ(log.calls[0].second, 0x00E0);
+}
+
+TEST_F(VdpTest, FillExample) {
+    reg(1, 0x10);
+    reg(15, 1);
+    reg(19, 4);
+    reg(20, 0);
+    reg(23, 0x80);
+    v->vram[0x1004] = 0x77;
+    access(CODE_VRAM_WRITE | 0x20, 0x1000);
+    EXPECT_EQ(v->dma_fill_pending, 1);
+    EXPECT_EQ(last_event().kind, GVDP_EVT_DMA_FILL_ARM);
+    gvdp_write_data(v.get(), 0xAB12);
+    const std::pair<uint16_t, uint8_t> expected[] = {
+        {0x1000, 0xAB}, {0x1001, 0x12}, {0x1002, 0xAB}, {0x1003, 0xAB}, {0x1004, 0x77}, {0x1005, 0xAB},
+    };
+    for (auto [address, byte] : expected) EXPECT_EQ(v->vram[address], byte) << std::hex << address;
+    EXPECT_EQ(v->address, 0x1005);
+    EXPECT_EQ(v->dma_fill_pending, 0);
+    EXPECT_EQ(gvdp_consume_68k_stall(v.get()), 0u);
+    EXPECT_EQ(last_event().kind, GVDP_EVT_DATA);
+    EXPECT_EQ(last_event().reason, 3);
+}
+
+TEST_F(VdpTest, CopyMovesVramBytes) {
+    reg(1, 0x10);
+    reg(15, 1);
+    reg(19, 3);
+    reg(20, 0);
+    reg(21, 0x00);
+    reg(22, 0x20);
+    reg(23, 0xC0);
+    v->vram[0x2000] = 1;
+    v->vram[0x2001] = 2;
+    v->vram[0x2002] = 3;
+    access(CODE_VRAM_WRITE | 0x20, 0x3000);
+    EXPECT_EQ(v->vram[0x3000], 1);
+    EXPECT_EQ(v->vram[0x3001], 2);
+    EXPECT_EQ(v->vram[0x3002], 3);
+    EXPECT_EQ(v->address, 0x3003);
+    EXPECT_EQ(last_event().kind, GVDP_EVT_DMA_COPY);
+    EXPECT_EQ(last_event().src, 0x2000u);
+    EXPECT_EQ(gvdp_consume_68k_stall(v.get()), 0u);
+}
+
+// A 68000 source that answers each word with its own address / 2 and keeps
+// the addresses it was asked for.
+struct Source {
+    std::vector<uint32_t> reads;
+};
+
+uint16_t source_read(void* user, uint32_t address) {
+    static_cast<Source*>(user)->reads.push_back(address);
+    return static_cast<uint16_t>(address >> 1);
+}
+
+class DmaTest : public VdpTest {
+protected:
+    void SetUp() override {
+        VdpTest::SetUp();
+        v->bus_read = source_read;
+        v->bus_read_user = &source;
+    }
+    void transfer(uint32_t source_address, uint16_t length, uint8_t code, uint16_t address) {
+        uint32_t words = source_address >> 1;
+        reg(19, static_cast<uint8_t>(length));
+        reg(20, static_cast<uint8_t>(length >> 8));
+        reg(21, static_cast<uint8_t>(words));
+        reg(22, static_cast<uint8_t>(words >> 8));
+        reg(23, static_cast<uint8_t>((words >> 16) & 0x7F));
+        access(static_cast<uint8_t>(code | 0x20), address);
+    }
+    Source source;
+};
+
+TEST_F(DmaTest, StallFigures) {
+    struct Case {
+        uint8_t reg1;   // display enable in bit 6
+        uint8_t reg12;  // 320-pixel mode in bit 0
+        uint8_t in_vblank;
+        uint16_t length;
+        uint32_t stall;
+    };
+    const Case cases[] = {
+        {0x50, 0x81, 0, 16, 433},  // active display, 320 pixels: 16 x 488 / 18
+        {0x50, 0x81, 1, 16, 38},   // vertical blank: 16 x 488 / 205
+        {0x10, 0x81, 0, 16, 38},   // display disabled
+        {0x50, 0x00, 0, 16, 488},  // 256 pixels: / 16
+        {0x50, 0x00, 1, 166, 488},
+        {0x50, 0x81, 1, 0, 65536u * 488 / 205},  // length 0 moves 65,536 words
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "reg1 " << std::hex << int(c.reg1) << " len " << c.length);
+        reg(1, c.reg1);
+        reg(12, c.reg12);
+        v->in_vblank = c.in_vblank;
+        source.reads.clear();
+        transfer(0x20000, c.length, CODE_VRAM_WRITE, 0);
+        EXPECT_EQ(gvdp_consume_68k_stall(v.get()), c.stall);
+        EXPECT_EQ(gvdp_consume_68k_stall(v.get()), 0u);
+        EXPECT_EQ(source.reads.size(), c.length ? c.length : 65536u);
+        EXPECT_EQ(v->dma_active, 0);
+    }
+}
+
+TEST_F(DmaTest, SourceWrapsInsideIts128KWindow) {
+    reg(1, 0x10);
+    transfer(0x01FFFE, 2, CODE_VRAM_WRITE, 0x0100);
+    EXPECT_EQ(source.reads, (std::vector<uint32_t>{0x01FFFE, 0x000000}));
+    source.reads.clear();
+    transfer(0xFFFFFE, 2, CODE_VRAM_WRITE, 0x0100);
+    EXPECT_EQ(source.reads, (std::vector<uint32_t>{0xFFFFFE, 0xFE0000}));
+    EXPECT_EQ(last_event().kind, GVDP_EVT_DMA_68K);
+    EXPECT_EQ(last_event().src, 0xFFFFFEu);
+    EXPECT_EQ(last_event().len, 2);
+}
+
+TEST_F(DmaTest, WordsGoToTheSelectedTarget) {
+    reg(1, 0x10);
+    transfer(0x000100, 2, CODE_VRAM_WRITE, 0x0400);
+    EXPECT_EQ(v->vram[0x0400], 0x00);
+    EXPECT_EQ(v->vram[0x0401], 0x80);
+    EXPECT_EQ(v->vram[0x0403], 0x81);
+    EXPECT_EQ(v->address, 0x0404);
+    transfer(0x000100, 2, CODE_CRAM_WRITE, 0x0004);
+    EXPECT_EQ(v->cram[2], 0x0080);
+    EXPECT_EQ(v->cram[3], 0x0080);  // $81 masked with $0EEE
+    transfer(0x000100, 1, CODE_VSRAM_WRITE, 0x0002);
+    EXPECT_EQ(v->vsram[1], 0x0080);
+}
+
+TEST_F(DmaTest, DisabledOrSourcelessTransfersOnlyLog) {
+    transfer(0x000100, 4, CODE_VRAM_WRITE, 0x0400);  // register 1 bit 4 clear
+    EXPECT_EQ(last_event().kind, GVDP_EVT_DMA_SKIP);
+    EXPECT_EQ(last_event().reason, 1);
+    EXPECT_EQ(last_event().src, 0x100u);
+    EXPECT_EQ(v->code & 0x20, 0x20);
+    EXPECT_TRUE(source.reads.empty());
+
+    reg(1, 0x10);
+    v->bus_read = nullptr;
+    transfer(0x000100, 4, CODE_VRAM_WRITE, 0x0400);
+    EXPECT_EQ(last_event().kind, GVDP_EVT_DMA_68K);
+    EXPECT_EQ(last_event().reason, 2);
+    EXPECT_EQ(gvdp_consume_68k_stall(v.get()), 0u);
+    EXPECT_EQ(v->address, 0x0400);
+}
+
+TEST_F(VdpTest, StatusReadsAlternateTheHBlankBitAndClearTheVIntFlag) {
+    v->vint_pending = 1;
+    v->in_vblank = 1;
+    EXPECT_EQ(gvdp_peek_status(v.get()), 0x3688);
+    EXPECT_EQ(gvdp_read_control(v.get()), 0x3688);  // V-int flag set, H-blank clear
+    EXPECT_EQ(gvdp_read_control(v.get()), 0x360C);  // flag cleared, H-blank set
+    EXPECT_EQ(gvdp_read_control(v.get()), 0x3608);
+    v->sprite_overflow = 1;
+    v->sprite_collision = 1;
+    EXPECT_EQ(gvdp_read_control(v.get()), 0x3668 | 0x04);
+    gvdp_write_control(v.get(), 0x4000);
+    gvdp_read_control(v.get());  // a status read ends a half-written command
+    EXPECT_EQ(v->control_pending, 0);
+}
+
+TEST_F(VdpTest, HvCounter) {
+    struct Case {
+        uint16_t line;
+        uint8_t in_hblank;
+        uint16_t value;
+    };
+    const Case cases[] = {
+        {0, 0, 0x0080}, {0, 1, 0x0000}, {100, 0, 0x6480}, {255, 1, 0xFF00}, {256, 0, 0x0080}, {261, 0, 0x0580},
+    };
+    for (const Case& c : cases) {
+        v->scanline = c.line;
+        v->in_hblank = c.in_hblank;
+        EXPECT_EQ(gvdp_read_hv_counter(v.get()), c.value) << c.line << " " << int(c.in_hblank);
+    }
+}
+
+std::vector<int> hint_lines(GVDP* v, int frames) {
+    std::vector<int> lines;
+    for (int f = 0; f < frames; ++f) {
+        for (int line = 0; line < 262; ++line) {
+            if (gvdp_begin_scanline(v, line) & 1) lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+TEST_F(VdpTest, HInterruptLines) {
+    reg(0, 0x10);
+    struct Case {
+        uint8_t interval;
+        std::vector<int> first_lines;
+    };
+    const Case cases[] = {
+        {0, {0, 1, 2, 3}},
+        {1, {1, 3, 5, 7}},
+        {10, {10, 21, 32, 43}},  // N, 2N+1, 3N+2, ...
+        {223, {223}},
+    };
+    for (const Case& c : cases) {
+        reg(10, c.interval);
+        hint_lines(v.get(), 1);  // settle the counter through one blanking period
+        std::vector<int> lines = hint_lines(v.get(), 1);
+        ASSERT_GE(lines.size(), c.first_lines.size());
+        EXPECT_EQ(std::vector<int>(lines.begin(), lines.begin() + c.first_lines.size()), c.first_lines)
+            << int(c.interval);
+        for (int line : lines) EXPECT_LT(line, 224);
+    }
+    reg(10, 0);
+    EXPECT_EQ(hint_lines(v.get(), 1).size(), 1u);  // the counter loaded with 223 runs out first
+    EXPECT_EQ(hint_lines(v.get(), 1).size(), 224u);
+    reg(0, 0x00);  // disabled: the counter runs but reports nothing
+    EXPECT_TRUE(hint_lines(v.get(), 1).empty());
+}
+
+TEST_F(VdpTest, VerticalBlankAndVInterrupt) {
+    struct Case {
+        uint8_t reg1;
+        int vint_line;
+        bool reported;
+    };
+    const Case cases[] = {{0x20, 224, true}, {0x28, 240, true}, {0x00, 224, false}};
+    for (const Case& c : cases) {
+        reg(1, c.reg1);
+        for (int line = 0; line < 262; ++line) {
+            v->vint_pending = 0;
+            int flags = gvdp_begin_scanline(v.get(), line);
+            EXPECT_EQ(v->scanline, line);
+            bool at = line == c.vint_line;
+            EXPECT_EQ((flags & 2) != 0, at && c.reported) << line;
+            EXPECT_EQ(v->vint_pending, at ? 1 : 0) << line;
+            EXPECT_EQ(v->in_vblank, line >= c.vint_line ? 1 : 0) << line;
+        }
+    }
+}
+
+TEST_F(VdpTest, GeometryQueries) {
+    reg(12, 0x07);
+    reg(1, 0x48);
+    reg(0, 0x10);
+    EXPECT_EQ(gvdp_screen_width(v.get()), 320);
+    EXPECT_EQ(gvdp_screen_height(v.get()), 240);
+    EXPECT_EQ(gvdp_interlace_double(v.get()), 1);
+    EXPECT_EQ(gvdp_output_height(v.get()), 480);
+    EXPECT_EQ(gvdp_display_enabled(v.get()), 1);
+    EXPECT_EQ(gvdp_hint_enabled(v.get()), 1);
+    reg(12, 0x02);  // only one of the two interlace bits
+    EXPECT_EQ(gvdp_interlace_double(v.get()), 0);
+}
+
+TEST_F(VdpTest, EventRingKeepsTheNewestSixteenThousand) {
+    uint32_t seq = g_gvdp_event_seq;
+    for (uint32_t i = 0; i < kGvdpEventCount + 5; ++i) reg(7, static_cast<uint8_t>(i));
+    EXPECT_EQ(g_gvdp_event_seq, seq + kGvdpEventCount + 5);
+    uint32_t newest = g_gvdp_event_seq - 1;
+    EXPECT_EQ(g_gvdp_events[newest & (kGvdpEventCount - 1)].seq, newest);
+    EXPECT_EQ(g_gvdp_events[(newest + 1) & (kGvdpEventCount - 1)].seq, newest + 1 - kGvdpEventCount);
+}
+
+TEST_F(VdpTest, ResetClearsPortStateAndKeepsMemories) {
+    v->vram[5] = 9;
+    v->reg[15] = 0;
+    access(CODE_VRAM_WRITE, 0x1234);
+    v->in_vblank = 1;
+    gvdp_reset(v.get());
+    EXPECT_EQ(v->address, 0);
+    EXPECT_EQ(v->code, 0);
+    EXPECT_EQ(v->in_vblank, 0);
+    EXPECT_EQ(v->reg[15], 2);
+    EXPECT_EQ(v->vram[5], 9);
+}
+
+}  // namespace
