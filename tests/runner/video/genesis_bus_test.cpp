@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "event_queue.h"
 #include "genesis_bus.h"
 #include "genesis_machine.h"
 #include "genesis_runtime.h"
@@ -187,6 +188,69 @@ TEST_F(BusTest, SixButtonEdgeCountSaturates) {
         gbus_write8(bus, 0xA10005, 0x40);
     }
     EXPECT_EQ(bus->pad_th_count[1], 255);
+}
+
+std::vector<AudioEvent> drain_queue() {
+    std::vector<AudioEvent> events;
+    AudioEvent e;
+    while (audio_event_pop(&e)) events.push_back(e);
+    return events;
+}
+
+struct Queued {
+    uint32_t stamp;
+    uint8_t port;
+    uint8_t value;
+};
+
+void expect_queue(const std::vector<Queued>& expected) {
+    std::vector<AudioEvent> got = drain_queue();
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].cycle_stamp, expected[i].stamp) << i;
+        EXPECT_EQ(got[i].port, expected[i].port) << i;
+        EXPECT_EQ(got[i].value, expected[i].value) << i;
+    }
+}
+
+TEST_F(BusTest, SoundChipWritesFromThe68000AreQueuedWithTheirStamps) {
+    audio_event_queue_reset();
+    g_snd_pcz = 0;
+    g_audio_cycle_counter = 100;
+    g_68k_stamp_rebase = 5;
+    gbus_write16(bus, 0xA04000, 0x2B80);  // YM port 0 gets the low byte
+    g_audio_cycle_counter = 200;
+    gbus_write8(bus, 0xA04001, 0x12);
+    gbus_write8(bus, 0xA04002, 0x30);
+    gbus_write16(bus, 0xA04003, 0x0031);
+    gbus_write8(bus, 0xC00011, 0x9F);
+    gbus_write8(bus, 0xC00013, 0xBF);     // any byte of the PSG range reaches it
+    gbus_write16(bus, 0xC00016, 0x12DF);  // a word write sends its low byte
+    gbus_write8(bus, 0xA04004, 0x55);     // outside the YM's four ports: ignored
+    expect_queue({{705, AUDIO_PORT_FM1_ADDR, 0x80},
+                  {1405, AUDIO_PORT_FM1_DATA, 0x12},
+                  {1405, AUDIO_PORT_FM2_ADDR, 0x30},
+                  {1405, AUDIO_PORT_FM2_DATA, 0x31},
+                  {1405, AUDIO_PORT_PSG, 0x9F},
+                  {1405, AUDIO_PORT_PSG, 0xBF},
+                  {1405, AUDIO_PORT_PSG, 0xDF}});
+    EXPECT_EQ(g_snd_pcz, 0xFFFFu);
+    EXPECT_EQ(bus->ym_addr[0], 0x80);
+    EXPECT_EQ(bus->ym_addr[1], 0x30);
+    g_audio_cycle_counter = 0;
+    g_68k_stamp_rebase = 0;
+}
+
+TEST_F(BusTest, SoundChipWritesFromTheZ80CarryItsStampAndPc) {
+    audio_event_queue_reset();
+    g_machine.z80.pc = 0x1234;
+    gbus_z80_write(bus, 0x4000, 0x2A);
+    gbus_z80_write(bus, 0x5FFF, 0x80);  // the YM is seen through $4000-$5FFF
+    gbus_z80_write(bus, 0x7F11, 0x9F);
+    gbus_z80_write(bus, 0x7F10, 0x9F);  // only $7F11 is the PSG
+    uint32_t now = machine_z80_stamp();
+    expect_queue({{now, AUDIO_PORT_FM1_ADDR, 0x2A}, {now, AUDIO_PORT_FM2_DATA, 0x80}, {now, AUDIO_PORT_PSG, 0x9F}});
+    EXPECT_EQ(g_snd_pcz, 0x1234u);
 }
 
 TEST_F(BusTest, TimerBOverflowsAfterItsPeriod) {
