@@ -354,6 +354,10 @@ TEST_F(MachineTest, StateFileRoundTripReplantsHostPointers) {
     std::vector<uint8_t> bytes = file_bytes(f);
     std::fclose(f);
     ASSERT_EQ(bytes.size(), kMachineStateSize);
+    f = std::tmpfile();
+    ASSERT_EQ(machine_save_state(f), 1);
+    EXPECT_EQ(file_bytes(f), bytes);  // saving twice gives the same bytes
+    std::fclose(f);
     std::vector<uint8_t> saved = machine_bytes();
 
     // Pointers stored in the file mean nothing: spoil them all.

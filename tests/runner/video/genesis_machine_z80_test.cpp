@@ -153,6 +153,34 @@ TEST_F(MachineZ80Test, BusRequestHoldsTheZ80WithoutLosingItsDebt) {
     EXPECT_EQ(t_states_run(de(), g_machine.z80.pc), 2 * kLinesPerFrame * 228 + g_machine.z80_cycle_debt);
 }
 
+TEST_F(MachineZ80Test, TheZ80RunsOnlyReleasedAndOnItsBus) {
+    struct Case {
+        uint16_t reset_word;   // written to $A11200
+        uint16_t request_word; // written to $A11100
+        uint16_t request_read; // $A11100 as the 68000 then reads it
+        bool runs;
+    };
+    const Case cases[] = {
+        {0x0000, 0x0100, 0x0000, false},  // bus requested while held in reset: granted at once
+        {0x0000, 0x0000, 0x0100, false},
+        {0x0100, 0x0100, 0x0000, false},
+        {0x0100, 0x0000, 0x0100, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.reset_word << " " << c.request_word);
+        machine_init();
+        load_and_release(kCounterLoop);
+        gbus_write16(&g_machine.bus, 0xA11200, c.reset_word);
+        gbus_write16(&g_machine.bus, 0xA11100, c.request_word);
+        EXPECT_EQ(gbus_read16(&g_machine.bus, 0xA11100), c.request_read);
+        frame();
+        EXPECT_EQ(z80_ram(0x1000), c.runs ? 1 : 0);
+        // The 68000 reaches Z80 RAM whatever the latches say.
+        gbus_write8(&g_machine.bus, 0xA01800, 0x99);
+        EXPECT_EQ(z80_ram(0x1800), 0x99);
+    }
+}
+
 TEST_F(MachineZ80Test, ResetRestartsAtZeroInModeZeroKeepingOtherRegisters) {
     load_and_release(kCounterLoop);
     frame();
