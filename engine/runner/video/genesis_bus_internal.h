@@ -1,4 +1,4 @@
-// Pieces of the bus shared by its 68000 and Z80 halves; not for other modules.
+// Helpers of the bus shared by its 68000 and Z80 halves; not for other modules.
 #pragma once
 
 #include <cstdint>

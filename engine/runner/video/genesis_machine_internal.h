@@ -1,4 +1,4 @@
-// Pieces of the machine shared by its frame loop and its state sections; not
+// Helpers of the machine shared by its frame loop and its state sections; not
 // for other modules.
 #pragma once
 

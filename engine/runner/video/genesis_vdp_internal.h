@@ -1,4 +1,4 @@
-// Pieces of the VDP shared by its port and DMA halves; not for other modules.
+// Helpers of the VDP shared by its port and DMA halves; not for other modules.
 #pragma once
 
 #include <cstdint>
