@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 // ---------------------------------------------------------------------------
 // Register file. Stored raw by the state file, the rollback blob and crash
@@ -103,3 +104,103 @@ uint32_t glue_peek32(uint32_t addr);
 void glue_poke8(uint32_t addr, uint8_t val);
 void glue_poke16(uint32_t addr, uint16_t val);
 void glue_poke32(uint32_t addr, uint32_t val);
+
+// Counts every switch from the game fiber back to the scheduler. Code that
+// must tell "no yield since I last looked" (the dispatcher's runaway limit)
+// compares it with the value it saw before.
+extern uint64_t g_game_fiber_yields;
+
+// ---------------------------------------------------------------------------
+// Bus ring: the last 64 accesses made through the entry points.
+struct BusRingEntry {
+    uint32_t addr;  // 24-bit 68000 address
+    uint8_t kind;   // BusKind
+};
+enum BusKind : uint8_t { BUS_R8 = 0, BUS_R16 = 1, BUS_R32 = 2, BUS_W8 = 3, BUS_W16 = 4, BUS_W32 = 5 };
+extern BusRingEntry s_bus_ring[64];
+extern uint32_t s_bus_ring_head;
+extern uint64_t s_bus_ring_total;
+
+// I/O log switch, armed by the command server; at most 200 lines per arming.
+extern int s_io_log_enabled;
+extern int s_io_log_count;
+
+// Carried in the rollback record; nothing sets them in this build.
+extern int g_early_return;
+extern uint8_t g_controller1_buttons;
+extern uint8_t g_controller2_buttons;
+
+// ---------------------------------------------------------------------------
+// The game fiber (fibers of the one host thread).
+void runtime_init();
+void glue_init(const uint8_t* rom, size_t len);
+void glue_restart_game_fiber(uint32_t resume_pc);
+void glue_shutdown();
+int glue_rb_fiber_stack_range(uintptr_t* lo, uintptr_t* top);
+
+// ---------------------------------------------------------------------------
+// Scanline-chunk scheduler and interrupt delivery.
+struct GVDP;
+
+struct PaceSnap {
+    uint64_t insns_delta;
+    uint64_t bus_delta;
+    uint32_t audio_cyc;
+    uint8_t vblanks_fired;
+    uint8_t _pad[3];
+};
+extern PaceSnap g_pace_snap;
+// What the co-simulation vertical-blank wait does with the cycle
+// accumulator: the default fiber pacing restarts it, the accurate mode
+// leaves it running.
+enum GluePacingMode : int { GLUE_PACING_FIBER_FULL = 0, GLUE_PACING_CYCLE_ACCURATE = 1 };
+extern GluePacingMode g_pacing_mode;
+extern FILE* g_yield_log_file;
+// Vertical-blank statistics the host prints at exit (never counted here).
+extern uint64_t g_cvblank_fires_total;
+extern int g_dbg_b64_count;
+extern int g_dbg_b5e_count;
+extern int g_dbg_b88_count;
+
+void glue_run_game_chunk(uint32_t cycles);
+int glue_own_vint_service_latched(GVDP* vdp);
+void glue_own_interrupt(int level, GVDP* vdp);
+void glue_sched_frame_begin();
+void glue_reset_frame_sync();
+void glue_run_game_frame();
+void glue_service_vblank();
+void glue_end_of_wall_frame();
+int glue_cosim_vint_latched();
+int glue_sched_info_json(int id, char* buf, size_t cap);
+void glue_state_boundary_request(int requested);
+int glue_state_boundary_ready();
+void glue_yield_for_vblank();
+void glue_log_frame_state(uint64_t frame);
+void log_on_change(const char* label, uint32_t value);
+
+// Idle entry points kept for the interface.
+void glue_signal_vblank();
+void glue_signal_hblank();
+void glue_set_callbacks();
+void glue_wait_vblank_done();
+void runtime_request_vblank();
+void vdp_render_frame();
+void vdp_write_data(uint16_t val);
+void vdp_write_ctrl(uint16_t val);
+uint16_t vdp_read_data();
+uint16_t vdp_read_status();
+
+// ---------------------------------------------------------------------------
+// Runtime state sections. The state-file section is 93 bytes of raw fields;
+// the rollback "sched" record is 168 bytes; "exec" carries the suspended
+// game fiber and is accepted only by the process and build that made it.
+constexpr size_t kGlueStateSectionSize = 93;
+constexpr size_t kGlueRbSchedSize = 168;
+int glue_save_state(FILE* file);
+void glue_load_state(FILE* file);
+size_t glue_rb_sched_save(uint8_t* dst, size_t cap);
+int glue_rb_sched_load(const uint8_t* src, size_t len);
+size_t glue_rb_exec_save(uint8_t* dst, size_t cap);
+int glue_rb_exec_load(const uint8_t* src, size_t len);
+uint64_t glue_rb_exec_digest(uint64_t h);
+void rb_exec_visit(int pending, uint32_t addr, void* user);

@@ -1,0 +1,110 @@
+// Runtime state shared by the glue files (entry points, game fiber,
+// scheduler, state sections), and what the glue uses of its neighbours:
+// dispatch, the interpreter floor, the crash report, the machine, the miss
+// evidence store and the host's path helper.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "fiber_compat.h"
+#include "genesis_runtime.h"
+
+// ---------------------------------------------------------------------------
+// Chunk state (set by the scheduler, consulted by the entry points).
+extern int s_interleave_active;
+extern int s_in_vblank_service;
+extern int32_t s_cycle_budget;
+extern uint32_t s_budget_cyc_seen;
+extern GlueYieldSite s_yield_site;
+
+// Detectors and watchdogs.
+extern uint32_t s_watchdog_counter;
+extern uint64_t s_insn_watchdog_base;
+extern uint32_t s_spin_addr;
+extern int s_spin_count;
+extern uint32_t s_z80poll_last_addr;
+extern int s_z80poll_streak;
+extern uint8_t* s_game_stack_top;
+extern size_t s_game_stack_last_report;
+
+// Fibers.
+extern fiber_t s_main_fiber;
+extern fiber_t s_game_fiber;
+extern int s_game_running;
+extern uint32_t s_game_fiber_resume_pc;
+
+// Scheduler.
+struct MainCpuClock {
+    uint32_t remainder;
+};
+extern uint64_t s_chunk_cycles;
+extern unsigned s_main_cpu_speed_num;
+extern unsigned s_main_cpu_speed_den;
+extern MainCpuClock s_main_cpu_clock;
+extern uint32_t s_irq_cycle_debt;
+extern int s_irq_cycle_debt_level;
+extern unsigned s_resume_stall_frames;
+extern int s_own_vint_latched;
+extern int s_game_yielded_vblank;
+extern int s_pending_irq;
+extern int s_irq_in_progress;
+extern int s_state_requested;
+extern int s_state_parked;
+extern int s_vblank_fired_this_frame;
+extern int s_vblank_executed_this_frame;
+
+// Above this accumulator value every instruction runs the budget check.
+constexpr uint32_t kBudgetCheckAccumulator = 255711;
+constexpr uint64_t kInsnWatchdogLimit = 19999999;
+constexpr uint32_t kBusWatchdogLimit = 10000000;
+constexpr size_t kGameStackBytes = 32u << 20;
+constexpr size_t kGameStackRunaway = 29360127;
+
+// The yield procedure common to every yield: stack note (when on the game
+// fiber), yield site, switch to the scheduler fiber.
+void glue_yield(GlueYieldSite site, const char* reason);
+void game_stack_note(const char* reason, const void* position);
+// Stops the process after too many instructions without a yield.
+void glue_insn_watchdog();
+// Resets what a restart of the game fiber resets in the scheduler.
+void glue_sched_reset_for_restart();
+// The co-simulation vertical-blank wait body (the fiber side of it).
+void glue_vblank_wait_body();
+// The game fiber's entry.
+void game_fiber_func(void* arg);
+
+// ---------------------------------------------------------------------------
+// Dispatch (call, return and tail-call dispatch).
+struct RecompTailFrame;
+extern int* g_rte_pending_ptr;
+extern int s_rte_real;
+extern int s_rte_dummy;
+extern int g_split_sp_popped;
+void recomp_call_addr(uint32_t addr);
+uint32_t recomp_resolve_ram_trampoline(uint32_t addr);
+int genesis_force_interp();
+RecompTailFrame* recomp_tail_frame_get();
+void recomp_tail_frame_set(RecompTailFrame* frame);
+void recomp_tail_frame_walk(void (*visit)(int pending, uint32_t addr, void* user), void* user);
+
+// Interpreter floor and crash report.
+int m68k_interp_step();
+int m68k_interp_run_handler(uint32_t entry_pc);
+int m68k_interp_run_ram_handler(uint32_t entry_pc, uint32_t* exit_pc);
+extern uint32_t g_m68ki_bad_pc;
+extern uint16_t g_m68ki_bad_op;
+void crash_report_dump_persistent(const char* reason, const M68KState* cpu, uint32_t last_access_addr,
+                                  int last_access_is_write, uint64_t frame_count);
+
+// Machine.
+uint32_t machine_z80_stamp();
+
+// Dispatch-miss evidence store.
+extern int s_in_floor;
+void runtime_evidence_init(const char* short_name, const char* display_name, const uint8_t* rom, size_t rom_len);
+void runtime_evidence_tick();
+
+// Host.
+extern int32_t g_ws_margin;
+const char* exe_relative(const char* name);

@@ -1,0 +1,380 @@
+// The register file, the six memory entry points with the checks hidden in
+// them (watchdog, bus ring, spin and mailbox detectors, I/O log, write
+// trace, cycle budget), the per-instruction check, the traps and the tool
+// access. The entry points run for every emulated access: plain globals, no
+// allocation, no lock, no system call; every rare path is out of line.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "genesis_machine.h"
+#include "glue_internal.h"
+
+M68KState g_cpu;
+uint8_t g_ram[kRamSize];
+uint8_t g_rom[kRomCapacity];
+uint32_t g_rom_size;
+
+uint64_t g_native_insn_count;
+uint32_t g_audio_cycle_counter;
+uint32_t g_cycle_accumulator;
+uint32_t g_vblank_threshold = 109312;  // 224 lines of 488 cycles
+uint64_t g_hybrid_cycle_counter;
+uint64_t g_spin_yields;
+uint64_t g_z80poll_yields;
+uint64_t g_z80poll_fallback_hits;
+uint64_t g_chunk_yield_count;
+uint64_t g_game_fiber_yields;
+MemWriteTraceFn g_mem_write_trace_fn;
+
+int g_early_return;
+uint8_t g_controller1_buttons;
+uint8_t g_controller2_buttons;
+
+int s_interleave_active;
+int s_in_vblank_service;
+int32_t s_cycle_budget;
+uint32_t s_budget_cyc_seen;
+GlueYieldSite s_yield_site = GLUE_YIELD_NONE;
+
+uint32_t s_watchdog_counter;
+uint64_t s_insn_watchdog_base;
+uint32_t s_spin_addr;
+int s_spin_count;
+uint32_t s_z80poll_last_addr;
+int s_z80poll_streak;
+uint8_t* s_game_stack_top;
+size_t s_game_stack_last_report;
+
+BusRingEntry s_bus_ring[64];
+uint32_t s_bus_ring_head;
+uint64_t s_bus_ring_total;
+
+int s_io_log_enabled;
+int s_io_log_count;
+
+namespace {
+
+constexpr uint32_t kAddrMask = 0xFFFFFF;
+constexpr uint32_t kZ80BusReq = 0xA11100;
+constexpr uint32_t kZ80Mailbox = 0xA01FFD;  // and $A01FFF
+constexpr int kSpinLimit = 256;
+constexpr int kZ80PollLimit = 256;
+constexpr int kIoLogLines = 200;
+
+GenesisBus* bus() { return &g_machine.bus; }
+
+[[noreturn, gnu::cold, gnu::noinline]] void watchdog_check(uint32_t addr, int is_write, uint32_t val) {
+    (void)val;
+    char reason[96];
+    snprintf(reason, sizeof reason, "watchdog: %u bus accesses without yield", kBusWatchdogLimit);
+    crash_report_dump_persistent(reason, &g_cpu, addr, is_write, g_frame_count);
+    dump_bus_ring();
+    exit(2);
+}
+
+// Steps every entry point begins with: watchdog count and ring record.
+inline void access_begin(uint32_t addr, BusKind kind, int is_write, uint32_t val) {
+    if (++s_watchdog_counter == kBusWatchdogLimit) watchdog_check(addr, is_write, val);
+    BusRingEntry& e = s_bus_ring[s_bus_ring_head & 63];
+    e.addr = addr;
+    e.kind = kind;
+    s_bus_ring_head += 1;
+    s_bus_ring_total += 1;
+}
+
+[[gnu::cold, gnu::noinline]] void budget_yield() {
+    g_chunk_yield_count += 1;
+    s_watchdog_counter = 0;
+    glue_yield(GLUE_YIELD_BUDGET, "cycle-budget");
+}
+
+inline void budget_step() {
+    if (s_interleave_active != 1 || s_in_vblank_service != 0) return;
+    uint32_t now = g_audio_cycle_counter;
+    if (now > s_budget_cyc_seen) s_cycle_budget -= static_cast<int32_t>(now - s_budget_cyc_seen);
+    s_budget_cyc_seen = now;
+    if (s_cycle_budget <= 0) budget_yield();
+}
+
+[[gnu::cold, gnu::noinline]] void spin_yield() {
+    g_spin_yields += 1;
+    glue_yield(GLUE_YIELD_SPIN, "spin-read");
+    s_spin_count = 0;
+}
+
+// Word and long reads share one detector: a game reading one address over
+// and over is waiting for something only another chip or an interrupt can
+// change, so it gives up the rest of its scanline.
+inline void spin_step(uint32_t addr) {
+    if (s_in_vblank_service == 1) {
+        s_spin_addr = 0;
+        s_spin_count = 0;
+    } else if (addr == s_spin_addr) {
+        if (++s_spin_count > kSpinLimit && s_main_fiber) spin_yield();
+    } else {
+        s_spin_addr = addr;
+        s_spin_count = 1;
+    }
+}
+
+inline bool io_logged(uint32_t addr) {
+    return s_io_log_enabled && addr >= 0xA10000 && addr <= 0xA1001F && s_io_log_count < kIoLogLines;
+}
+
+[[gnu::cold, gnu::noinline]] void io_log(const char* fmt, uint32_t addr, uint8_t v) {
+    fprintf(stderr, fmt, addr, v, s_in_vblank_service, static_cast<unsigned long>(g_frame_count));
+    s_io_log_count += 1;
+}
+
+// The sound driver's mailbox: answered with a yield so the Z80 gets to run,
+// and with 0 (no bus read) once one address has been polled 256 times in a
+// row. Returns true when the read is answered with 0 without the bus.
+[[gnu::noinline]] bool z80_mailbox_poll(uint32_t addr) {
+    if (!s_interleave_active || s_in_vblank_service) return true;
+    if (addr == s_z80poll_last_addr) {
+        if (++s_z80poll_streak > kZ80PollLimit) {
+            g_z80poll_fallback_hits += 1;
+            return true;
+        }
+    } else {
+        s_z80poll_last_addr = addr;
+        s_z80poll_streak = 1;
+    }
+    g_z80poll_yields += 1;
+    glue_yield(GLUE_YIELD_Z80POLL, "z80-poll");
+    return false;
+}
+
+inline void trace_byte(uint32_t addr, uint8_t v) { g_mem_write_trace_fn(addr & kAddrMask, v, g_audio_cycle_counter); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Yields and the stack depth note.
+
+void game_stack_note(const char* reason, const void* position) {
+    auto pos = static_cast<const uint8_t*>(position);
+    size_t used = s_game_stack_top > pos ? static_cast<size_t>(s_game_stack_top - pos) : 0;
+    if (used < s_game_stack_last_report + (1u << 20) && used <= kGameStackRunaway) return;
+    fprintf(stderr, "[STACK] reason=%s used=%zu frame=%lu a7=%06X vblank_service=%d\n", reason, used,
+            static_cast<unsigned long>(g_frame_count), g_cpu.A[7] & kAddrMask, s_in_vblank_service);
+    s_game_stack_last_report = used;
+    if (used > kGameStackRunaway) {
+        char why[160];
+        snprintf(why, sizeof why, "game fiber stack runaway: %zu bytes used at %s", used, reason);
+        crash_report_dump_persistent(why, &g_cpu, 0, 0, g_frame_count);
+        exit(2);
+    }
+}
+
+void glue_yield(GlueYieldSite site, const char* reason) {
+    bool on_game = s_game_fiber && fiber_current() == s_game_fiber;
+    if (on_game && s_game_stack_top) game_stack_note(reason, __builtin_frame_address(0));
+    s_yield_site = site;
+    if (on_game) g_game_fiber_yields += 1;
+    fiber_switch(s_main_fiber);
+}
+
+void check_cycle_budget() { budget_step(); }
+
+void glue_insn_watchdog() {
+    uint64_t n = g_native_insn_count - s_insn_watchdog_base;
+    if (n <= kInsnWatchdogLimit) return;
+    char reason[128];
+    snprintf(reason, sizeof reason, "instruction watchdog: %llu native insns without yielding",
+             static_cast<unsigned long long>(n));
+    const GenesisBus& b = g_machine.bus;
+    const Z80Core& z = g_machine.z80;
+    int nz = 0;
+    for (uint8_t v : b.z80_ram) nz += v != 0;
+    fprintf(stderr,
+            "[OWN-DIAG] cpuPC=$%06X z80pc=$%04X z80_run=%d busreq=%d reset_off=%d bank=$%03X nz_z80ram=%d "
+            "ram_F00D=$%02X ram_F00A=$%02X%02X\n",
+            g_cpu.PC, z.pc, (!b.z80_busreq && b.z80_reset_off) ? 1 : 0, b.z80_busreq, b.z80_reset_off, b.z80_bank,
+            nz, g_ram[0xF00D], g_ram[0xF00A], g_ram[0xF00B]);
+    fprintf(stderr, "[OWN-DIAG] z80_ram[0..0x1F]:");
+    for (int i = 0; i < 32; ++i) fprintf(stderr, " %02X", b.z80_ram[i]);
+    fprintf(stderr, "  | around z80pc[$%04X-8..+8]:", z.pc);
+    for (int a = static_cast<int>(z.pc) - 8; a <= static_cast<int>(z.pc) + 8; ++a)
+        if (a >= 0 && a < 8192) fprintf(stderr, " %02X", b.z80_ram[a]);
+    fprintf(stderr, "\n");
+    crash_report_dump_persistent(reason, &g_cpu, 0, 0, g_frame_count);
+    dump_bus_ring();
+    exit(2);
+}
+
+void glue_check_vblank() {
+    glue_insn_watchdog();
+    if (s_interleave_active == 1 && s_in_vblank_service == 0 && g_cycle_accumulator > kBudgetCheckAccumulator)
+        budget_step();
+}
+
+void glue_yield_for_interrupt_poll() {
+    if (s_in_vblank_service == 1 || !s_main_fiber) return;
+    s_watchdog_counter = 0;
+    glue_yield(GLUE_YIELD_IRQPOLL, "irq-poll");
+}
+
+void glue_charge_68k_stall(uint32_t cycles) { g_audio_cycle_counter += cycles; }
+
+GlueYieldSite glue_yield_site() { return s_yield_site; }
+
+int glue_in_vblank_service() { return s_in_vblank_service; }
+
+// ---------------------------------------------------------------------------
+// Memory entry points.
+
+uint16_t m68k_read16(uint32_t addr) {
+    addr &= kAddrMask;
+    access_begin(addr, BUS_R16, 0, 0);
+    if (addr == kZ80BusReq) {
+        uint16_t v = gbus_read16(bus(), addr);
+        g_hybrid_cycle_counter += 10;
+        budget_step();
+        return v;
+    }
+    spin_step(addr);
+    g_hybrid_cycle_counter += 10;
+    budget_step();
+    return gbus_read16(bus(), addr);
+}
+
+uint32_t m68k_read32(uint32_t addr) {
+    addr &= kAddrMask;
+    access_begin(addr, BUS_R32, 0, 0);
+    spin_step(addr);
+    g_hybrid_cycle_counter += 10;
+    budget_step();
+    uint32_t hi = gbus_read16(bus(), addr);
+    return hi << 16 | gbus_read16(bus(), (addr + 2) & kAddrMask);
+}
+
+uint8_t m68k_read8(uint32_t addr) {
+    addr &= kAddrMask;
+    access_begin(addr, BUS_R8, 0, 0);
+    if (addr == kZ80BusReq) {
+        uint8_t v = static_cast<uint8_t>(gbus_read16(bus(), kZ80BusReq) >> 8);
+        s_z80poll_last_addr = 0;
+        s_z80poll_streak = 0;
+        g_hybrid_cycle_counter += 10;
+        budget_step();
+        return v;
+    }
+    if ((addr & 0xFFFFFD) == kZ80Mailbox) {
+        if (z80_mailbox_poll(addr)) return 0;
+    } else {
+        s_z80poll_last_addr = 0;
+        s_z80poll_streak = 0;
+    }
+    g_hybrid_cycle_counter += 10;
+    budget_step();
+    uint16_t w = gbus_read16(bus(), addr & ~1u);
+    auto v = static_cast<uint8_t>((addr & 1) ? w : w >> 8);
+    if (io_logged(addr)) io_log("[IO-R] $%06X => 0x%02X (vblk=%d frame=%lu)\n", addr, v);
+    return v;
+}
+
+void m68k_write8(uint32_t addr, uint32_t val) {
+    addr &= kAddrMask;
+    access_begin(addr, BUS_W8, 1, val);
+    auto v = static_cast<uint8_t>(val);
+    if (io_logged(addr)) io_log("[IO-W] $%06X <= 0x%02X (vblk=%d frame=%lu)\n", addr, v);
+    g_hybrid_cycle_counter += 10;
+    budget_step();
+    if (g_mem_write_trace_fn) trace_byte(addr, v);
+    gbus_write8(bus(), addr, v);
+}
+
+void m68k_write16(uint32_t addr, uint32_t val) {
+    addr &= kAddrMask;
+    access_begin(addr, BUS_W16, 1, val);
+    g_hybrid_cycle_counter += 10;
+    budget_step();
+    if (g_mem_write_trace_fn) {
+        trace_byte(addr, static_cast<uint8_t>(val >> 8));
+        trace_byte(addr + 1, static_cast<uint8_t>(val));
+    }
+    gbus_write16(bus(), addr, static_cast<uint16_t>(val));
+}
+
+void m68k_write32(uint32_t addr, uint32_t val) {
+    addr &= kAddrMask;
+    access_begin(addr, BUS_W32, 1, val);
+    g_hybrid_cycle_counter += 10;
+    budget_step();
+    if (g_mem_write_trace_fn)
+        for (uint32_t i = 0; i < 4; ++i) trace_byte(addr + i, static_cast<uint8_t>(val >> (24 - 8 * i)));
+    gbus_write16(bus(), addr, static_cast<uint16_t>(val >> 16));
+    gbus_write16(bus(), (addr + 2) & kAddrMask, static_cast<uint16_t>(val));
+}
+
+// ---------------------------------------------------------------------------
+// Traps: the game never recovers from these, so they end the process.
+
+namespace {
+[[noreturn]] void s_m68k_trap_die(unsigned vec, uint32_t pc, uint16_t opcode) {
+    fprintf(stderr, "[ILLEGAL] m68k trap vec=%u pc=%06X opcode=%04X \xE2\x80\x94 abort\n", vec, pc, opcode);
+    fflush(stderr);
+    abort();
+}
+}  // namespace
+
+void m68k_trap_vector(uint8_t vec) { s_m68k_trap_die(vec, g_cpu.PC, 0); }
+
+void m68k_illegal_trap(uint32_t pc, uint16_t op) {
+    unsigned vec = 4;  // ILLEGAL ($4AFC) and anything unrecognised
+    if ((op & 0xF000) == 0xA000) vec = 10;
+    else if (op >= 0xF000) vec = 11;
+    s_m68k_trap_die(vec, pc, op);
+}
+
+// ---------------------------------------------------------------------------
+// Tool access.
+
+uint8_t glue_peek8(uint32_t addr) { return gbus_peek8(bus(), addr & kAddrMask); }
+
+uint16_t glue_peek16(uint32_t addr) { return gbus_peek16(bus(), addr & kAddrMask); }
+
+uint32_t glue_peek32(uint32_t addr) {
+    return static_cast<uint32_t>(glue_peek16(addr)) << 16 | glue_peek16(addr + 2);
+}
+
+void glue_poke8(uint32_t addr, uint8_t val) {
+    addr &= kAddrMask;
+    if (addr > 0xFEFFFF) g_ram[addr & 0xFFFF] = val;
+    else if (addr >= 0xA00000 && addr <= 0xA01FFF) bus()->z80_ram[addr & 0x1FFF] = val;
+    else gbus_write8(bus(), addr, val);
+}
+
+void glue_poke16(uint32_t addr, uint16_t val) {
+    addr &= kAddrMask;
+    if (addr > 0xFEFFFF) {
+        g_ram[addr & 0xFFFF] = static_cast<uint8_t>(val >> 8);
+        g_ram[(addr + 1) & 0xFFFF] = static_cast<uint8_t>(val);
+    } else if (addr >= 0xA00000 && addr <= 0xA01FFF) {
+        // A 68000 word write to Z80 RAM stores only its high byte.
+        bus()->z80_ram[addr & 0x1FFF] = static_cast<uint8_t>(val >> 8);
+    } else {
+        gbus_write16(bus(), addr, val);
+    }
+}
+
+void glue_poke32(uint32_t addr, uint32_t val) {
+    glue_poke16(addr, static_cast<uint16_t>(val >> 16));
+    glue_poke16(addr + 2, static_cast<uint16_t>(val));
+}
+
+void dump_bus_ring() {
+    uint64_t total = s_bus_ring_total;
+    unsigned shown = total < 64 ? static_cast<unsigned>(total) : 64;
+    fprintf(stderr, "\n  Bus ring (last %u of %llu accesses):\n", shown, static_cast<unsigned long long>(total));
+    if (total == 0) return;
+    static const char* const kLabels[] = {"R8", "R16", "R32", "W8", "W16", "W32"};
+    uint32_t first = s_bus_ring_head - shown;
+    for (unsigned i = 0; i < shown; ++i) {
+        const BusRingEntry& e = s_bus_ring[(first + i) & 63];
+        const char* label = e.kind < 6 ? kLabels[e.kind] : "??";
+        fprintf(stderr, "    [%2u] %s $%06X\n", i, label, e.addr);
+    }
+}

@@ -1,0 +1,172 @@
+// The fiber layer on its own: switching, the guarded stack, misuse, and the
+// stack snapshot that lets a suspended fiber be put back exactly.
+#include "fiber_compat.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+fiber_t g_thread;
+int g_counter;
+
+// Counts up in a local variable and publishes it before every yield, so
+// the count lives on the fiber's own stack.
+void counting_entry(void*) {
+    for (int i = 1;; ++i) {
+        g_counter = i;
+        fiber_switch(g_thread);
+    }
+}
+
+class FiberTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_thread = fiber_convert_thread();
+        ASSERT_NE(g_thread, nullptr);
+        g_counter = 0;
+        f = fiber_create(256 * 1024, 256 * 1024, counting_entry, nullptr);
+        ASSERT_NE(f, nullptr);
+    }
+    void TearDown() override {
+        fiber_destroy(f);
+        fiber_revert_thread();
+    }
+    fiber_t f = nullptr;
+};
+
+TEST_F(FiberTest, SwitchToNullOrToTheCurrentFiberReturnsAtOnce) {
+    fiber_switch(nullptr);
+    fiber_switch(fiber_current());
+    EXPECT_EQ(fiber_current(), g_thread);
+    EXPECT_EQ(fiber_convert_thread(), g_thread);
+}
+
+TEST_F(FiberTest, ResumesContinueWhereTheFiberYielded) {
+    for (int i = 1; i <= 5; ++i) {
+        fiber_switch(f);
+        EXPECT_EQ(g_counter, i);
+        EXPECT_EQ(fiber_current(), g_thread);
+    }
+}
+
+TEST_F(FiberTest, StackRangeOnlyForCreatedFibers) {
+    uintptr_t lo = 1, top = 2;
+    EXPECT_EQ(fiber_stack_range(g_thread, &lo, &top), -1);
+    EXPECT_EQ(lo, 1u);
+    ASSERT_EQ(fiber_stack_range(f, &lo, &top), 0);
+    EXPECT_EQ(top - lo, 256u * 1024);
+    fiber_t big = fiber_create(32u << 20, 32u << 20, counting_entry, nullptr);
+    ASSERT_EQ(fiber_stack_range(big, &lo, &top), 0);
+    EXPECT_EQ(top - lo, 33554432u);
+    fiber_destroy(big);
+    fiber_t small = fiber_create(0, 1000, counting_entry, nullptr);
+    ASSERT_EQ(fiber_stack_range(small, &lo, &top), 0);
+    EXPECT_EQ(top - lo, 32768u);  // never below 32 KiB
+    fiber_destroy(small);
+    EXPECT_EQ(fiber_create(0, 0, nullptr, nullptr), nullptr);
+}
+
+TEST_F(FiberTest, SnapshotPutsASuspendedFiberBackExactly) {
+    for (int i = 0; i < 3; ++i) fiber_switch(f);
+    size_t bound = fiber_snapshot_bound(f);
+    ASSERT_GT(bound, kFiberSnapHeader);
+    std::vector<uint8_t> snap(bound);
+    EXPECT_EQ(fiber_snapshot_save(f, snap.data(), bound - 1), 0u);
+    ASSERT_EQ(fiber_snapshot_save(f, snap.data(), bound), bound);
+    EXPECT_EQ(memcmp(snap.data(), "PNSF", 4), 0);
+
+    for (int i = 0; i < 4; ++i) fiber_switch(f);
+    EXPECT_EQ(g_counter, 7);
+    ASSERT_EQ(fiber_snapshot_load(f, snap.data(), snap.size()), 0);
+    fiber_switch(f);
+    EXPECT_EQ(g_counter, 4);  // continued from the third yield
+    fiber_switch(f);
+    EXPECT_EQ(g_counter, 5);
+}
+
+TEST_F(FiberTest, BadSnapshotsAreRefusedAndChangeNothing) {
+    fiber_switch(f);
+    std::vector<uint8_t> good(fiber_snapshot_bound(f));
+    ASSERT_EQ(fiber_snapshot_save(f, good.data(), good.size()), good.size());
+    fiber_switch(f);  // counter 2
+    struct Case {
+        const char* name;
+        size_t offset;  // byte to change (SIZE_MAX: cut the length instead)
+        int result;
+    };
+    const Case cases[] = {
+        {"magic", 0, -2},      {"version", 4, -2},     {"stack_lo", 8, -3}, {"stack_top", 16, -3},
+        {"copy_lo", 24, -4},   {"context size", 40, -2}, {"saved sp", 57, -4}, {"length", SIZE_MAX, -2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bad = good;
+        size_t len = bad.size();
+        if (c.offset == SIZE_MAX) len -= 1;
+        else bad[c.offset] ^= 0x10;
+        EXPECT_EQ(fiber_snapshot_load(f, bad.data(), len), c.result);
+    }
+    EXPECT_EQ(fiber_snapshot_load(f, nullptr, 0), -1);
+    EXPECT_EQ(fiber_snapshot_load(g_thread, good.data(), good.size()), -1);
+    fiber_switch(f);
+    EXPECT_EQ(g_counter, 3);  // untouched by the refused loads
+}
+
+TEST_F(FiberTest, ResetStartsTheEntryAfreshInTheSameMapping) {
+    uintptr_t lo, top, lo2, top2;
+    fiber_stack_range(f, &lo, &top);
+    fiber_switch(f);
+    fiber_switch(f);
+    ASSERT_EQ(fiber_reset(f, counting_entry, nullptr), 0);
+    fiber_stack_range(f, &lo2, &top2);
+    EXPECT_EQ(lo, lo2);
+    EXPECT_EQ(top, top2);
+    fiber_switch(f);
+    EXPECT_EQ(g_counter, 1);
+    EXPECT_EQ(fiber_reset(f, nullptr, nullptr), -1);
+    EXPECT_EQ(fiber_reset(g_thread, counting_entry, nullptr), -1);
+}
+
+// ---------------------------------------------------------------------------
+
+fiber_t g_victim;
+void destroy_self(void*) { fiber_destroy(g_victim); }
+void snapshot_self(void*) { fiber_snapshot_bound(g_victim); }
+void switch_to_self_thread_then_return(void*) {}
+volatile long g_depth_limit = -1;  // never reached: the recursion is a runaway
+long recurse(long depth) {
+    volatile char pad[512];
+    pad[0] = static_cast<char>(depth);
+    if (depth == g_depth_limit) return 0;
+    return recurse(depth + 1) + pad[0];
+}
+void runaway(void*) { recurse(0); }
+
+using FiberDeathTest = FiberTest;
+
+TEST_F(FiberDeathTest, GuardPageStopsARunawayRecursion) {
+    fiber_t deep = fiber_create(32u << 20, 32u << 20, runaway, nullptr);
+    ASSERT_NE(deep, nullptr);
+    EXPECT_DEATH(fiber_switch(deep), "");
+    fiber_destroy(deep);
+}
+
+TEST_F(FiberDeathTest, MisuseIsFatal) {
+    g_victim = fiber_create(0, 65536, destroy_self, nullptr);
+    EXPECT_DEATH(fiber_switch(g_victim), "\\[fiber\\] FATAL: fiber_destroy on the currently running fiber");
+    fiber_destroy(g_victim);
+    g_victim = fiber_create(0, 65536, snapshot_self, nullptr);
+    EXPECT_DEATH(fiber_switch(g_victim), "\\[fiber\\] FATAL: fiber_snapshot_bound on the currently running fiber");
+    fiber_destroy(g_victim);
+    fiber_t returns = fiber_create(0, 65536, switch_to_self_thread_then_return, nullptr);
+    EXPECT_DEATH(fiber_switch(returns), "\\[fiber\\] FATAL: fiber entry returned \\(it is contracted to loop forever\\)");
+    fiber_destroy(returns);
+    int not_a_fiber[32] = {};
+    EXPECT_DEATH(fiber_switch(reinterpret_cast<fiber_t>(not_a_fiber)),
+                 "\\[fiber\\] FATAL: fiber_switch with an unconverted thread or invalid target");
+}
+
+}  // namespace
