@@ -1,0 +1,307 @@
+// The scanline-chunk scheduler and interrupt delivery, with the game fiber
+// running test bodies and the test adapter's interrupt hooks standing in
+// for the game's handlers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "glue_harness.h"
+
+namespace {
+
+class SchedTest : public GlueTest {
+protected:
+    // The game body: records the budget it finds at the start of every
+    // chunk it runs in, then waits at an interrupt poll.
+    void record_budgets() {
+        glue_harness::set_body([this] {
+            for (;;) {
+                budgets.push_back(s_cycle_budget);
+                glue_yield_for_interrupt_poll();
+            }
+        });
+    }
+    std::vector<int32_t> budgets;
+    GVDP vdp{};
+};
+
+TEST_F(SchedTest, BudgetFollowsTheSpeedRatio) {
+    struct Case {
+        unsigned num, den;
+        std::vector<uint32_t> chunks;
+        std::vector<int32_t> budgets;
+    };
+    const Case cases[] = {
+        {5, 4, {488, 488, 488, 488}, {610, 610, 610, 610}},
+        {5, 4, {487, 488, 487, 488}, {608, 610, 609, 610}},  // the fraction is carried
+        {3, 4, {488, 100}, {488, 100}},                      // ratios of 1 or less behave as 1/1
+        {5, 0, {488}, {488}},
+        {1, 1, {488}, {488}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.num << "/" << c.den);
+        glue_harness::stop();
+        glue_harness::start();
+        testadapter::spec.main_cpu_speed_num = c.num;
+        testadapter::spec.main_cpu_speed_den = c.den;
+        budgets.clear();
+        record_budgets();
+        for (uint32_t cycles : c.chunks) glue_run_game_chunk(cycles);
+        EXPECT_EQ(budgets, c.budgets);
+    }
+}
+
+TEST_F(SchedTest, ChangingTheRatioDropsTheCarriedFraction) {
+    record_budgets();
+    glue_run_game_chunk(487);  // 608 remainder 3
+    testadapter::spec.main_cpu_speed_num = 7;
+    testadapter::spec.main_cpu_speed_den = 4;
+    glue_run_game_chunk(488);  // 854, nothing carried in
+    EXPECT_EQ(budgets, (std::vector<int32_t>{608, 854}));
+    EXPECT_EQ(s_main_cpu_clock.remainder, 0u);
+}
+
+TEST_F(SchedTest, HandlerCyclesArePaidByTheFollowingChunks) {
+    record_budgets();
+    glue_run_game_chunk(488);
+    g_cpu.SR = 0x2000;
+    testadapter::spec.call_vblank = [] { m68k_account(1000); };
+    glue_own_interrupt(6, &vdp);
+    EXPECT_EQ(s_irq_cycle_debt, 1000u);
+    EXPECT_EQ(s_irq_cycle_debt_level, 6);
+    EXPECT_EQ(g_audio_cycle_counter, 1000u);  // the handler's cycles stay in the frame
+    glue_run_game_chunk(488);
+    glue_run_game_chunk(488);
+    EXPECT_EQ(budgets.size(), 1u);  // two chunks without resuming the game
+    EXPECT_EQ(s_irq_cycle_debt, 24u);
+    glue_run_game_chunk(488);
+    EXPECT_EQ(budgets, (std::vector<int32_t>{610, 580}));
+    EXPECT_EQ(s_irq_cycle_debt, 0u);
+    EXPECT_EQ(s_irq_cycle_debt_level, 0);
+}
+
+TEST_F(SchedTest, DebtLevelOfAnHBlankHandlerDoesNotOverrideAVBlankOne) {
+    g_cpu.SR = 0x2000;
+    testadapter::spec.call_vblank = [] { m68k_account(100); };
+    testadapter::spec.call_hblank = [] { m68k_account(50); };
+    glue_own_interrupt(4, &vdp);
+    EXPECT_EQ(s_irq_cycle_debt_level, 4);
+    glue_own_interrupt(6, &vdp);
+    EXPECT_EQ(s_irq_cycle_debt_level, 6);
+    glue_own_interrupt(4, &vdp);
+    EXPECT_EQ(s_irq_cycle_debt_level, 6);
+    EXPECT_EQ(s_irq_cycle_debt, 200u);
+}
+
+TEST_F(SchedTest, MaskedVBlankIsDeliveredOnceWhenUnmasked) {
+    static int runs;
+    runs = 0;
+    testadapter::spec.call_vblank = [] { ++runs; };
+    uint16_t sr = 0x2700;
+    glue_harness::set_body([&] {
+        for (;;) {
+            g_cpu.SR = sr;
+            glue_yield_for_interrupt_poll();
+        }
+    });
+    glue_run_game_chunk(488);
+    glue_own_interrupt(6, &vdp);
+    EXPECT_EQ(glue_cosim_vint_latched(), 1);
+    EXPECT_EQ(glue_own_vint_service_latched(&vdp), 0);
+    glue_own_interrupt(6, &vdp);  // a second frame passes, still masked
+    glue_run_game_chunk(488);
+    EXPECT_EQ(glue_own_vint_service_latched(&vdp), 0);
+    EXPECT_EQ(runs, 0);
+    sr = 0x2500;
+    glue_run_game_chunk(488);
+    EXPECT_EQ(glue_own_vint_service_latched(&vdp), 1);
+    EXPECT_EQ(glue_own_vint_service_latched(&vdp), 0);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(glue_cosim_vint_latched(), 0);
+}
+
+TEST_F(SchedTest, HBlankIsLostWhileMaskedAndDeliveredAtOnceOtherwise) {
+    static int runs;
+    runs = 0;
+    testadapter::spec.call_hblank = [] { ++runs; };
+    struct Case {
+        uint16_t sr;
+        int runs;
+    };
+    for (Case c : {Case{0x2400, 0}, Case{0x2700, 0}, Case{0x2300, 1}, Case{0x2000, 1}}) {
+        runs = 0;
+        g_cpu.SR = c.sr;
+        glue_own_interrupt(4, &vdp);
+        EXPECT_EQ(runs, c.runs) << std::hex << c.sr;
+        g_cpu.SR = 0x2000;
+        EXPECT_EQ(glue_own_vint_service_latched(&vdp), 0);
+        EXPECT_EQ(runs, c.runs);  // never latched
+    }
+}
+
+TEST_F(SchedTest, NoInterruptWithoutARunningGame) {
+    static int runs;
+    runs = 0;
+    testadapter::spec.call_vblank = [] { ++runs; };
+    s_game_running = 0;
+    glue_own_interrupt(6, &vdp);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(s_own_vint_latched, 0);
+}
+
+// What the handler saw, for the delivery test.
+struct Seen {
+    uint32_t a7, d0;
+    int in_service;
+    uint8_t in_vblank;
+    bool rte_dummy;
+    uint32_t stamp_rebase;
+};
+Seen g_seen;
+
+TEST_F(SchedTest, DeliveryRunsTheHandlerInAnIsolatedFrameAndUndoesItsStackBytes) {
+    for (int i = 0; i < 256; ++i) g_ram[0xFF00 + i] = static_cast<uint8_t>(i);
+    g_cpu.SR = 0x2000;
+    g_cpu.D[0] = 0x11111111;
+    g_cpu.A[7] = 0xFFFF8000;
+    g_split_sp_popped = 8;
+    s_rte_real = 2;  // an unwind the interrupted code had begun
+    g_audio_cycle_counter = 100;
+    testadapter::spec.call_vblank = [] {
+        g_seen = {g_cpu.A[7], g_cpu.D[0], s_in_vblank_service, g_machine.vdp.in_vblank,
+                  g_rte_pending_ptr == &s_rte_dummy, g_68k_stamp_rebase};
+        g_cpu.D[0] = 0x22222222;
+        g_cpu.A[7] -= 4;
+        g_split_sp_popped = 4;
+        *g_rte_pending_ptr = 1;  // the handler's RTE
+        for (int i = 0; i < 256; ++i) g_ram[0xFF00 + i] = 0xEE;
+        g_ram[0x1000] = 0xAB;
+    };
+    glue_own_interrupt(6, &g_machine.vdp);
+    EXPECT_EQ(g_seen.a7, 0u);  // the interrupt stack of this layout
+    EXPECT_EQ(g_seen.d0, 0x11111111u);
+    EXPECT_EQ(g_seen.in_service, 1);
+    EXPECT_EQ(g_seen.in_vblank, 1);
+    EXPECT_TRUE(g_seen.rte_dummy);
+    EXPECT_EQ(g_seen.stamp_rebase, machine_z80_stamp() - 700);
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(g_ram[0xFF00 + i], i) << i;
+    EXPECT_EQ(g_ram[0x1000], 0xAB);  // bytes below the interrupt stack area stay
+    EXPECT_EQ(g_cpu.D[0], 0x11111111u);
+    EXPECT_EQ(g_cpu.A[7], 0xFFFF8000u);
+    EXPECT_EQ(g_split_sp_popped, 8);
+    EXPECT_EQ(g_rte_pending_ptr, &s_rte_real);
+    EXPECT_EQ(s_rte_real, 2);
+    EXPECT_EQ(s_in_vblank_service, 0);
+    EXPECT_EQ(g_machine.vdp.in_vblank, 0);
+    EXPECT_EQ(g_68k_stamp_rebase, 0u);
+}
+
+TEST_F(SchedTest, InterruptStackOfTheLayoutMovesTheSavedWindow) {
+    testadapter::layout.intr_stack = 0xFFFF8000;
+    g_cpu.SR = 0x2000;
+    g_ram[0x7F00] = 0x55;
+    g_ram[0xFF00] = 0x66;
+    testadapter::spec.call_hblank = [] {
+        g_seen.a7 = g_cpu.A[7];
+        g_ram[0x7F00] = 0;
+        g_ram[0xFF00] = 0;
+    };
+    glue_own_interrupt(4, &vdp);
+    EXPECT_EQ(g_seen.a7, 0xFFFF8000u);
+    EXPECT_EQ(g_ram[0x7F00], 0x55);
+    EXPECT_EQ(g_ram[0xFF00], 0);
+}
+
+TEST_F(SchedTest, ChunksThatCannotRunReportOnceAtTwoThousand) {
+    s_game_running = 0;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 4500; ++i) glue_run_game_chunk(488);
+    std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_EQ(out.rfind("[SCHED-STUCK] game_running=0 fiber=0x", 0), 0u) << out;
+    EXPECT_NE(out.find(" for 2000 scanline chunks frame=0\n"), std::string::npos) << out;
+    // A running chunk resets the count.
+    s_game_running = 1;
+    glue_run_game_chunk(488);
+    EXPECT_EQ(s_resume_stall_frames, 0u);
+}
+
+TEST_F(SchedTest, EndOfFrameBookkeeping) {
+    glue_harness::set_body([] {
+        for (;;) {
+            m68k_account(8);
+            m68k_read16(0xFF0000 + (g_native_insn_count & 0xFE));
+        }
+    });
+    glue_harness::run_frame(&vdp);
+    EXPECT_EQ(g_frame_count, 1u);
+    EXPECT_EQ(g_audio_cycle_counter, 0u);
+    EXPECT_GE(g_cycle_accumulator, g_vblank_threshold);  // raised: no vertical-blank wait this frame
+    EXPECT_GT(g_pace_snap.insns_delta, 0u);
+    EXPECT_EQ(g_pace_snap.bus_delta, g_pace_snap.insns_delta);
+    EXPECT_GE(g_pace_snap.audio_cyc, 262u * 610);
+    EXPECT_EQ(g_pace_snap.vblanks_fired, 0);
+    glue_reset_frame_sync();
+    EXPECT_EQ(g_hybrid_cycle_counter, 0u);
+}
+
+TEST_F(SchedTest, SchedInfoJson) {
+    g_cpu.PC = 0x0B5FF0;
+    g_cpu.SR = 0x2700;
+    g_cpu.A[7] = 0x00FFFE00;
+    s_irq_cycle_debt = 12;
+    g_frame_count = 3;
+    char buf[512];
+    int n = glue_sched_info_json(7, buf, sizeof buf);
+    EXPECT_EQ(std::string(buf),
+              "{\"id\":7,\"ok\":true,\"yield_site\":0,\"game_yielded_vblank\":0,\"state_requested\":0,"
+              "\"state_parked\":0,\"in_floor\":0,\"in_vblank_service\":0,\"irq_in_progress\":0,\"pending_irq\":0,"
+              "\"own_vint_latched\":0,\"game_running\":1,\"interleave_active\":0,\"cycle_budget\":0,"
+              "\"irq_cycle_debt\":12,\"frame\":3,\"pc\":745456,\"sr\":9984,\"a7\":16776704}");
+    EXPECT_EQ(n, static_cast<int>(strlen(buf)));
+}
+
+TEST_F(SchedTest, EveryGameFiberYieldIsCounted) {
+    record_budgets();
+    for (int i = 0; i < 3; ++i) glue_run_game_chunk(488);
+    EXPECT_EQ(g_game_fiber_yields, 3u);
+    glue_yield_for_interrupt_poll();  // from the scheduler fiber: not a game-fiber yield
+    EXPECT_EQ(g_game_fiber_yields, 3u);
+}
+
+TEST_F(SchedTest, ColdStartSetsTheResetStackAndMasksInterrupts) {
+    glue_harness::stop();
+    std::vector<uint8_t> rom(0x400, 0);
+    rom[0] = 0x00;
+    rom[1] = 0xFF;
+    rom[2] = 0xFE;
+    rom[3] = 0x00;
+    glue_harness::start(rom);
+    uint32_t a7 = 0;
+    uint16_t sr = 0;
+    glue_harness::set_body([&] {
+        a7 = g_cpu.A[7];
+        sr = g_cpu.SR;
+    });
+    glue_run_game_chunk(488);
+    EXPECT_EQ(a7, 0x00FFFE00u);
+    EXPECT_EQ(sr, 0x2700);
+    EXPECT_EQ(g_rom_size, 0x400u);
+}
+
+TEST_F(SchedTest, EntryThatReturnsParksTheFiber) {
+    glue_harness::stop();
+    glue_harness::start();
+    testadapter::spec.call_entry_point = [] {};
+    testing::internal::CaptureStderr();
+    glue_run_game_chunk(488);
+    glue_run_game_chunk(488);
+    std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out, "[GAME] TEST entry point returned unexpectedly!\n");
+    EXPECT_EQ(glue_yield_site(), GLUE_YIELD_HALT);
+}
+
+}  // namespace

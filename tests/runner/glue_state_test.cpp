@@ -1,0 +1,316 @@
+// The runtime's state sections: the state-file section, the rollback
+// "sched" record and the rollback "exec" section with its process and
+// build identity.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <vector>
+
+#include "glue_harness.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes sched_bytes() {
+    Bytes b(glue_rb_sched_save(nullptr, 0));
+    EXPECT_EQ(glue_rb_sched_save(b.data(), b.size()), b.size());
+    return b;
+}
+
+Bytes exec_bytes() {
+    Bytes b(glue_rb_exec_save(nullptr, 0));
+    EXPECT_EQ(glue_rb_exec_save(b.data(), b.size()), b.size());
+    return b;
+}
+
+uint64_t fnv(uint64_t h, const void* p, size_t n) {
+    auto b = static_cast<const uint8_t*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 0x100000001B3ull;
+    return h;
+}
+
+// The whole observable state after a frame: RAM, registers, scheduler.
+uint64_t frame_digest() {
+    uint64_t h = 0x14650FB0739D0383ull;
+    h = fnv(h, g_ram, sizeof g_ram);
+    h = fnv(h, &g_cpu, sizeof g_cpu);
+    Bytes s = sched_bytes();
+    return fnv(h, s.data(), s.size());
+}
+
+// A game whose state lives partly in native frames and locals on the game
+// fiber's stack, partly in RAM and registers, with a V-blank handler.
+// Returns only if the game asks it to (it never does here).
+[[gnu::noinline]] void game_loop(volatile uint32_t* frame_local) {
+    uint32_t x = 1;
+    for (uint32_t i = 0; g_ram[0xFFF8] == 0; ++i) {
+        x = x * 1664525u + 1013904223u + m68k_read16(0xFF0000 + ((x >> 20) & 0xFFE));
+        m68k_write16(0xFF0000 + ((x >> 8) & 0xFFE), x);
+        g_cpu.D[i & 7] += x + frame_local[i & 7];
+        m68k_account(4 + (x & 15));
+        if ((x & 0xFF) == 0) glue_yield_for_interrupt_poll();
+    }
+}
+
+void deep_game(int depth) {
+    volatile uint32_t frame_local[8] = {};
+    frame_local[depth & 7] = static_cast<uint32_t>(depth);
+    if (depth < 40) deep_game(depth + 1);
+    else game_loop(frame_local);
+}
+
+void vblank_handler() {
+    m68k_write16(0xFFF000, m68k_read16(0xFFF000) + 1);
+    m68k_account(200);
+}
+
+struct Saved {
+    M68KState cpu;
+    Bytes ram, sched, exec;
+};
+
+Saved save_all() {
+    Saved s{g_cpu, Bytes(g_ram, g_ram + sizeof g_ram), sched_bytes(), exec_bytes()};
+    return s;
+}
+
+void load_all(const Saved& s) {
+    g_cpu = s.cpu;
+    memcpy(g_ram, s.ram.data(), s.ram.size());
+    ASSERT_EQ(glue_rb_sched_load(s.sched.data(), s.sched.size()), 1);
+    ASSERT_EQ(glue_rb_exec_load(s.exec.data(), s.exec.size()), 1);
+}
+
+class StateTest : public GlueTest {
+protected:
+    void start_game() {
+        testadapter::spec.call_vblank = vblank_handler;
+        glue_harness::set_body([] {
+            g_cpu.SR = 0x2000;
+            deep_game(0);
+        });
+    }
+    std::vector<uint64_t> run_frames(int n) {
+        std::vector<uint64_t> d;
+        for (int i = 0; i < n; ++i) {
+            glue_harness::run_frame(&g_machine.vdp);
+            d.push_back(frame_digest());
+        }
+        return d;
+    }
+};
+
+TEST_F(StateTest, SavedExecAndSchedReplayTheFollowingFramesExactly) {
+    start_game();
+    run_frames(3);
+    Saved at3 = save_all();
+    ASSERT_GT(at3.exec.size(), 28u + kFiberSnapHeader);  // a real stack image
+    std::vector<uint64_t> first = run_frames(5);
+    EXPECT_EQ(g_ram[0xF001], 8);  // the handler ran every frame
+    load_all(at3);
+    EXPECT_EQ(run_frames(5), first);
+    // Save, load, save again gives identical bytes.
+    load_all(at3);
+    EXPECT_EQ(sched_bytes(), at3.sched);
+    EXPECT_EQ(exec_bytes(), at3.exec);
+}
+
+TEST_F(StateTest, RefusedExecSectionsChangeNothing) {
+    start_game();
+    run_frames(2);
+    Saved old = save_all();
+    run_frames(2);
+    Saved now = save_all();
+
+    const size_t n = old.exec.size();
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    };
+    auto with_byte = [&](size_t at, uint8_t x) {
+        Bytes b = old.exec;
+        b[at] ^= x;
+        return b;
+    };
+    const Case cases[] = {
+        {"one byte short", Bytes(old.exec.begin(), old.exec.end() - 1)},
+        {"one byte long", [&] { Bytes b = old.exec; b.push_back(0); return b; }()},
+        {"snapshot length disagrees", with_byte(8, 0x01)},
+        {"another process's value", with_byte(n - 16, 0x40)},
+        {"another build", with_byte(n - 8, 0x02)},
+        {"shorter than the header and trailer", Bytes(old.exec.begin(), old.exec.begin() + 27)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(glue_rb_exec_load(c.bytes.data(), c.bytes.size()), 0);
+    }
+    EXPECT_EQ(glue_rb_exec_load(nullptr, 0), 0);
+    EXPECT_EQ(exec_bytes(), now.exec);  // the fiber and chain head are as they were
+
+    std::vector<uint64_t> after_refusals = run_frames(2);
+    load_all(now);
+    EXPECT_EQ(run_frames(2), after_refusals);
+}
+
+TEST_F(StateTest, ExecSectionFromAnotherProcessIsRefused) {
+    start_game();
+    run_frames(2);
+    Bytes mine = exec_bytes();
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // Same program, same mappings (a fork): only the identity differs.
+        close(fds[0]);
+        glue_harness::run_frame(&g_machine.vdp);
+        Bytes theirs = exec_bytes();
+        uint64_t size = theirs.size();
+        bool ok = write(fds[1], &size, 8) == 8 &&
+                  write(fds[1], theirs.data(), theirs.size()) == static_cast<ssize_t>(theirs.size());
+        _exit(ok ? 0 : 1);
+    }
+    close(fds[1]);
+    uint64_t size = 0;
+    ASSERT_EQ(read(fds[0], &size, 8), 8);
+    Bytes theirs(size);
+    size_t got = 0;
+    while (got < size) {
+        ssize_t r = read(fds[0], theirs.data() + got, size - got);
+        ASSERT_GT(r, 0);
+        got += static_cast<size_t>(r);
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    ASSERT_GT(theirs.size(), 28u);
+    EXPECT_NE(memcmp(theirs.data() + theirs.size() - 16, mine.data() + mine.size() - 16, 8), 0);
+    EXPECT_EQ(memcmp(theirs.data() + theirs.size() - 8, mine.data() + mine.size() - 8, 8), 0);  // same build
+    EXPECT_EQ(glue_rb_exec_load(theirs.data(), theirs.size()), 0);
+    EXPECT_EQ(exec_bytes(), mine);
+}
+
+TEST_F(StateTest, ExecWithoutAGameFiberIsHeadAndTrailer) {
+    glue_harness::stop();
+    ASSERT_EQ(glue_rb_exec_save(nullptr, 0), 28u);
+    Bytes b(28);
+    EXPECT_EQ(glue_rb_exec_save(b.data(), 27), 0u);
+    ASSERT_EQ(glue_rb_exec_save(b.data(), 28), 28u);
+    uint32_t n;
+    memcpy(&n, b.data() + 8, 4);
+    EXPECT_EQ(n, 0u);
+    EXPECT_EQ(glue_rb_exec_load(b.data(), b.size()), 1);
+    glue_harness::start();
+}
+
+TEST_F(StateTest, ExecDigestFoldsTheExecutionStateOnly) {
+    s_yield_site = GLUE_YIELD_BUDGET;
+    s_game_fiber_resume_pc = 0x0B72C8;
+    uint32_t words[3] = {2, 1, 0x0B72C8};  // yield site, running, resume PC (little-endian)
+    uint64_t want = fnv(0x14650FB0739D0383ull, words, sizeof words);
+    EXPECT_EQ(glue_rb_exec_digest(0x14650FB0739D0383ull), want);
+    uint64_t h = 7;
+    rb_exec_visit(1, 0x12FFFD10, &h);
+    uint32_t frame[2] = {1, 0xFFFD10};
+    EXPECT_EQ(h, fnv(7, frame, sizeof frame));
+}
+
+TEST_F(StateTest, SchedRecordLengthsAndLayout) {
+    EXPECT_EQ(glue_rb_sched_save(nullptr, 0), 168u);
+    Bytes b(169, 0xCC);
+    EXPECT_EQ(glue_rb_sched_save(b.data(), 167), 0u);
+    EXPECT_EQ(b[0], 0xCC);
+    EXPECT_EQ(glue_rb_sched_load(b.data(), 169), 0);
+    EXPECT_EQ(glue_rb_sched_load(b.data(), 167), 0);
+    EXPECT_EQ(glue_rb_sched_load(nullptr, 168), 0);
+
+    g_frame_count = 0x0102030405060708ull;
+    g_hybrid_cycle_counter = 0x1111111122222222ull;
+    g_controller1_buttons = 0xAA;
+    g_controller2_buttons = 0xBB;
+    s_chunk_cycles = 0x1000000488ull;
+    s_yield_site = GLUE_YIELD_Z80POLL;
+    s_spin_addr = 0xFF1234;
+    g_split_sp_popped = -4;
+    g_rte_pending_ptr = &s_rte_dummy;
+    Bytes s = sched_bytes();
+    auto u32 = [&](size_t at) {
+        uint32_t v;
+        memcpy(&v, s.data() + at, 4);
+        return v;
+    };
+    EXPECT_EQ(u32(0), 0x05060708u);
+    EXPECT_EQ(u32(4), 0x01020304u);
+    EXPECT_EQ(u32(24), 0x22222222u);
+    EXPECT_EQ(s[32], 0xAA);
+    EXPECT_EQ(s[33], 0xBB);
+    EXPECT_EQ(s[34], 0);
+    EXPECT_EQ(s[35], 0);
+    EXPECT_EQ(u32(52), 1u);
+    EXPECT_EQ(u32(64), 1u);  // game running
+    EXPECT_EQ(u32(72), 4u);
+    EXPECT_EQ(u32(112), 0u);
+    EXPECT_EQ(u32(120), 0x488u);
+    EXPECT_EQ(u32(140), 0xFF1234u);
+    EXPECT_EQ(u32(164), 0xFFFFFFFCu);
+
+    // Load puts every field back and re-plants the unwind-count pointer.
+    g_frame_count = 0;
+    g_controller2_buttons = 0;
+    s_yield_site = GLUE_YIELD_NONE;
+    s_spin_addr = 0;
+    g_split_sp_popped = 0;
+    g_rte_pending_ptr = &s_rte_real;
+    ASSERT_EQ(glue_rb_sched_load(s.data(), s.size()), 1);
+    EXPECT_EQ(g_frame_count, 0x0102030405060708ull);
+    EXPECT_EQ(g_hybrid_cycle_counter, 0x22222222ull);  // low 32 bits only
+    EXPECT_EQ(s_chunk_cycles, 0x488ull);
+    EXPECT_EQ(g_controller2_buttons, 0xBB);
+    EXPECT_EQ(s_yield_site, GLUE_YIELD_Z80POLL);
+    EXPECT_EQ(s_spin_addr, 0xFF1234u);
+    EXPECT_EQ(g_split_sp_popped, -4);
+    EXPECT_EQ(g_rte_pending_ptr, &s_rte_dummy);
+    EXPECT_EQ(sched_bytes(), s);
+    s[52] = 0;
+    ASSERT_EQ(glue_rb_sched_load(s.data(), s.size()), 1);
+    EXPECT_EQ(g_rte_pending_ptr, &s_rte_real);
+}
+
+TEST_F(StateTest, StateFileSectionIsNinetyThreeRawBytes) {
+    FILE* f = tmpfile();
+    ASSERT_NE(f, nullptr);
+    g_cpu.D[3] = 0x33;
+    g_cpu.PC = 0x0B72C8;
+    g_frame_count = 99;
+    g_cycle_accumulator = 1234;
+    g_vblank_threshold = 5678;
+    s_own_vint_latched = 1;
+    ASSERT_EQ(glue_save_state(f), 1);
+    ASSERT_EQ(ftell(f), 93);
+    // The latch byte may hold any non-zero value.
+    fseek(f, 92, SEEK_SET);
+    fputc(2, f);
+    rewind(f);
+    M68KState cpu = g_cpu;
+    memset(&g_cpu, 0, sizeof g_cpu);
+    g_frame_count = 0;
+    g_cycle_accumulator = 0;
+    g_vblank_threshold = 0;
+    s_own_vint_latched = 0;
+    glue_load_state(f);
+    EXPECT_EQ(memcmp(&g_cpu, &cpu, sizeof cpu), 0);
+    EXPECT_EQ(g_frame_count, 99u);
+    EXPECT_EQ(g_cycle_accumulator, 1234u);
+    EXPECT_EQ(g_vblank_threshold, 5678u);
+    EXPECT_EQ(s_own_vint_latched, 1);
+    EXPECT_EQ(ftell(f), 93);
+    fclose(f);
+}
+
+}  // namespace
