@@ -105,9 +105,8 @@ void glue_poke8(uint32_t addr, uint8_t val);
 void glue_poke16(uint32_t addr, uint16_t val);
 void glue_poke32(uint32_t addr, uint32_t val);
 
-// Counts every switch from the game fiber back to the scheduler. Code that
-// must tell "no yield since I last looked" (the dispatcher's runaway limit)
-// compares it with the value it saw before.
+// Counts every switch from the game fiber back to the scheduler (each one
+// is also announced to the dispatcher, whose runaway limit restarts there).
 extern uint64_t g_game_fiber_yields;
 
 // ---------------------------------------------------------------------------
