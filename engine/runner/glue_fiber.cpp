@@ -26,7 +26,6 @@ const char* short_name() { return g_game_spec.short_name ? g_game_spec.short_nam
     for (;;) {
         s_yield_site = GLUE_YIELD_HALT;
         g_game_fiber_yields += 1;
-        recomp_note_game_yield();
         fiber_switch(s_main_fiber);
     }
 }

@@ -87,9 +87,6 @@ int genesis_force_interp();
 RecompTailFrame* recomp_tail_frame_get();
 void recomp_tail_frame_set(RecompTailFrame* frame);
 void recomp_tail_frame_walk(void (*visit)(int pending, uint32_t addr, void* user), void* user);
-// Told at every yield of the game fiber: the drain loops' runaway limit
-// counts only dispatches made since the game last gave control back.
-void recomp_note_game_yield();
 
 // Interpreter floor and crash report.
 int m68k_interp_step();

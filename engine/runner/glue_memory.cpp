@@ -172,10 +172,7 @@ void glue_yield(GlueYieldSite site, const char* reason) {
     bool on_game = s_game_fiber && fiber_current() == s_game_fiber;
     if (on_game && s_game_stack_top) game_stack_note(reason, __builtin_frame_address(0));
     s_yield_site = site;
-    if (on_game) {
-        g_game_fiber_yields += 1;
-        recomp_note_game_yield();
-    }
+    if (on_game) g_game_fiber_yields += 1;
     fiber_switch(s_main_fiber);
 }
 

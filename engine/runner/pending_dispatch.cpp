@@ -16,4 +16,3 @@ int genesis_force_interp() { return 0; }                               // tempor
 RecompTailFrame* recomp_tail_frame_get() { return s_pending_tail_frame; }          // temporary until dispatch lands
 void recomp_tail_frame_set(RecompTailFrame* frame) { s_pending_tail_frame = frame; } // temporary until dispatch lands
 void recomp_tail_frame_walk(void (*)(int, uint32_t, void*), void*) {}  // temporary until dispatch lands
-void recomp_note_game_yield() {}                                       // temporary until dispatch lands

@@ -105,8 +105,9 @@ void glue_poke8(uint32_t addr, uint8_t val);
 void glue_poke16(uint32_t addr, uint16_t val);
 void glue_poke32(uint32_t addr, uint32_t val);
 
-// Counts every switch from the game fiber back to the scheduler (each one
-// is also announced to the dispatcher, whose runaway limit restarts there).
+// Counts every switch from the game fiber back to the scheduler. The
+// dispatcher's runaway limit counts only dispatches made while it stands
+// still: a game that keeps yielding is running, not spinning through jumps.
 extern uint64_t g_game_fiber_yields;
 
 // ---------------------------------------------------------------------------
