@@ -1,0 +1,132 @@
+// The frame loop with the runtime's game fiber running: a test body stands
+// in for the 68000 program and the adapter's interrupt hooks for its
+// handlers, so the lines on which the interrupts arrive, the H-interrupt
+// enable read after the chunk, the latched V-interrupt and the DMA stall are
+// seen end to end.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "genesis_machine.h"
+#include "genesis_runtime.h"
+#include "glue_harness.h"
+
+namespace {
+
+std::vector<int> s_hint_lines;
+std::vector<int> s_vint_lines;
+std::vector<int> s_vint_in_vblank;
+
+void record_hint() { s_hint_lines.push_back(g_machine.vdp.scanline); }
+
+void record_vint() {
+    s_vint_lines.push_back(g_machine.vdp.scanline);
+    s_vint_in_vblank.push_back(g_machine.vdp.in_vblank);
+}
+
+class MachineIrqTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        glue_harness::start();
+        machine_init();
+        testadapter::spec.call_hblank = record_hint;
+        testadapter::spec.call_vblank = record_vint;
+        s_hint_lines.clear();
+        s_vint_lines.clear();
+        s_vint_in_vblank.clear();
+    }
+    void TearDown() override { glue_harness::stop(); }
+    static void vdp_reg(int index, uint8_t value) {
+        m68k_write16(0xC00004, static_cast<uint32_t>(0x8000 | index << 8 | value));
+    }
+    void frame() {
+        glue_reset_frame_sync();
+        glue_sched_frame_begin();
+        machine_run_frame_ex(nullptr, nullptr, nullptr);
+        glue_service_vblank();
+        glue_end_of_wall_frame();
+    }
+};
+
+// The game body: interrupts open, the given registers written, then one
+// interrupt poll per line, running `each_line` before each.
+void game(std::vector<std::pair<int, uint8_t>> regs, void (*each_line)() = nullptr) {
+    glue_harness::set_body([regs, each_line] {
+        g_cpu.SR = 0x2000;
+        for (auto [index, value] : regs) m68k_write16(0xC00004, static_cast<uint32_t>(0x8000 | index << 8 | value));
+        for (;;) {
+            if (each_line) each_line();
+            glue_yield_for_interrupt_poll();
+        }
+    });
+}
+
+TEST_F(MachineIrqTest, HInterruptsFallOnLinesNAnd2NPlus1) {
+    game({{0, 0x14}, {1, 0x44}, {10, 10}});
+    frame();
+    s_hint_lines.clear();
+    frame();
+    std::vector<int> expected;
+    for (int line = 10; line < 224; line += 11) expected.push_back(line);
+    EXPECT_EQ(s_hint_lines, expected);
+    EXPECT_TRUE(s_vint_lines.empty());  // V-interrupts disabled
+}
+
+TEST_F(MachineIrqTest, VInterruptOncePerFrameAtTheFirstBlankLine) {
+    game({{1, 0x64}});
+    frame();
+    frame();
+    EXPECT_EQ(s_vint_lines, (std::vector<int>{224, 224}));
+    EXPECT_EQ(s_vint_in_vblank, (std::vector<int>{1, 1}));
+    EXPECT_EQ(g_machine.z80.int_pending, 1);
+}
+
+TEST_F(MachineIrqTest, HInterruptEnableIsReadAfterTheLinesChunk) {
+    // With an interval of 0 every active line is due (from line 1: the game
+    // enables the interrupt during line 0's chunk); the game switches it off
+    // during line 100's chunk, so line 100 already gets none.
+    game({{0, 0x14}, {1, 0x44}, {10, 0}}, [] {
+        if (g_machine.vdp.scanline == 100) m68k_write16(0xC00004, 0x8004);
+    });
+    frame();
+    ASSERT_EQ(s_hint_lines.size(), 99u);
+    EXPECT_EQ(s_hint_lines.front(), 1);
+    EXPECT_EQ(s_hint_lines.back(), 99);
+}
+
+TEST_F(MachineIrqTest, AMaskedVInterruptWaitsForTheMaskToDrop) {
+    glue_harness::set_body([] {
+        g_cpu.SR = 0x2700;
+        vdp_reg(1, 0x64);
+        for (;;) {
+            if (g_machine.vdp.scanline == 230) g_cpu.SR = 0x2500;
+            glue_yield_for_interrupt_poll();
+        }
+    });
+    frame();
+    EXPECT_EQ(s_vint_lines, (std::vector<int>{230}));
+}
+
+TEST_F(MachineIrqTest, DmaStallIsChargedToThe68000) {
+    struct Case {
+        uint8_t reg1;
+        uint32_t stall;
+    };
+    const Case cases[] = {{0x54, 433}, {0x14, 38}};  // display on in active display; display off
+    for (const Case& c : cases) {
+        machine_init();
+        gbus_write16(&g_machine.bus, 0xC00004, static_cast<uint16_t>(0x8100 | c.reg1));
+        gbus_write16(&g_machine.bus, 0xC00004, 0x8C81);  // 320 pixels
+        gbus_write16(&g_machine.bus, 0xC00004, 0x9310);  // 16 words
+        gbus_write16(&g_machine.bus, 0xC00004, 0x9400);
+        gbus_write16(&g_machine.bus, 0xC00004, 0x9500);  // from $FF0000
+        gbus_write16(&g_machine.bus, 0xC00004, 0x9680);
+        gbus_write16(&g_machine.bus, 0xC00004, 0x977F);
+        gbus_write16(&g_machine.bus, 0xC00004, 0x4000);
+        g_audio_cycle_counter = 1000;
+        gbus_write16(&g_machine.bus, 0xC00004, 0x0080);  // VRAM write with DMA
+        EXPECT_EQ(g_audio_cycle_counter, 1000 + c.stall) << int(c.reg1);
+    }
+}
+
+}  // namespace
