@@ -13,6 +13,8 @@ static RecompTailFrame* s_pending_tail_frame;
 void recomp_call_addr(uint32_t) {}                                     // temporary until dispatch lands
 uint32_t recomp_resolve_ram_trampoline(uint32_t addr) { return addr; } // temporary until dispatch lands
 int genesis_force_interp() { return 0; }                               // temporary until dispatch lands
+int game_instruction_hook_site(uint32_t) { return 0; }                 // temporary until dispatch lands
+int genesis_game_instruction_hook(uint32_t) { return 0; }              // temporary until dispatch lands
 RecompTailFrame* recomp_tail_frame_get() { return s_pending_tail_frame; }          // temporary until dispatch lands
 void recomp_tail_frame_set(RecompTailFrame* frame) { s_pending_tail_frame = frame; } // temporary until dispatch lands
 void recomp_tail_frame_walk(void (*)(int, uint32_t, void*), void*) {}  // temporary until dispatch lands

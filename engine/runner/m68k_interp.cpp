@@ -1,0 +1,233 @@
+// The floor's run functions: the common core of one interpreted instruction
+// (accepted PCs, the adapter's instruction hooks, decoding, execution, the
+// cycle bookkeeping), the run rules that end each kind of run, the JMP
+// discovery list and the executed-PC coverage of the cartridge area.
+#include "m68k_interp.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "genesis_runtime.h"
+#include "m68k_interp_internal.h"
+
+// The adapter's instruction hooks and the unwind count belong to the
+// dispatcher.
+int game_instruction_hook_site(uint32_t pc);
+int genesis_game_instruction_hook(uint32_t pc);
+extern int* g_rte_pending_ptr;
+
+uint32_t g_m68ki_bad_pc;
+uint16_t g_m68ki_bad_op;
+uint64_t g_m68ki_insn_count;
+uint32_t g_m68ki_discover[kM68kiDiscoverMax];
+int g_m68ki_discover_count;
+
+namespace {
+
+constexpr uint32_t kAddrMask = 0xFFFFFFu;
+constexpr uint32_t kCartEnd = 0x400000;   // first address past the cartridge area
+constexpr uint32_t kRamStart = 0xFF0000;  // work RAM (the 64 KiB window)
+constexpr size_t kCovBytes = 256 * 1024;  // one bit per word of $000000-$3FFFFF
+
+uint8_t* s_exec_cov;
+GenesisRom s_busview;
+bool s_busview_init;
+
+enum RunKind { RUN_STEP, RUN_PLAIN, RUN_FRAMED, RUN_HANDLER, RUN_RAM_HANDLER };
+
+struct Run {
+    RunKind kind;
+    uint32_t stop_pc;
+    uint32_t* exit_pc;
+    int depth;
+};
+
+const GenesisRom* busview() {
+    if (!s_busview_init) {
+        std::memset(&s_busview, 0, sizeof s_busview);
+        s_busview.rom_data = g_rom;
+        s_busview.rom_size = 0x1000000;
+        s_busview.read8_override = busview_fetch8;
+        s_busview_init = true;
+    }
+    return &s_busview;
+}
+
+void cov_mark(uint32_t pc) {
+    if (pc >= kCartEnd) return;
+    if (!s_exec_cov) {
+        s_exec_cov = static_cast<uint8_t*>(std::calloc(kCovBytes, 1));
+        if (!s_exec_cov) return;
+    }
+    s_exec_cov[pc >> 4] |= static_cast<uint8_t>(1u << ((pc >> 1) & 7));
+}
+
+bool pc_accepted(const Run& run, uint32_t pc) {
+    if (run.kind == RUN_HANDLER) return pc < kCartEnd;
+    return pc < kCartEnd || pc >= kRamStart;
+}
+
+void begin_run() {
+    g_m68ki_insn_count = 0;
+    g_m68ki_discover_count = 0;
+}
+
+uint32_t long_at_sp(uint32_t offset) { return m68k_read32(g_cpu.A[7] + offset) & kAddrMask; }
+
+// A hook at this PC has done the rest of the routine up to its final return;
+// the floor performs that return. Returns true when the run ends here.
+bool hook_return(Run& run) {
+    if (run.depth == 0) {
+        switch (run.kind) {
+            case RUN_STEP:
+                g_cpu.PC = m68ki_pop32() & kAddrMask;
+                return true;
+            case RUN_FRAMED:
+            case RUN_RAM_HANDLER:
+                *run.exit_pc = long_at_sp(0);
+                return true;
+            case RUN_HANDLER: return true;
+            case RUN_PLAIN: break;
+        }
+    } else {
+        run.depth -= 1;
+    }
+    g_cpu.PC = m68ki_pop32() & kAddrMask;
+    return false;
+}
+
+// The run rules that end a run before the instruction executes. Returns true
+// when the run ends with status 0.
+bool ends_before(Run& run, const M68KInstr& ins) {
+    const M68KMnemonic mn = ins.mnemonic;
+    const bool ret = mn == MN_RTS || mn == MN_RTR;
+    switch (run.kind) {
+        case RUN_FRAMED:
+        case RUN_RAM_HANDLER:
+            if (ret && run.depth == 0) {
+                *run.exit_pc = long_at_sp(mn == MN_RTR ? 2 : 0);
+                return true;
+            }
+            if (run.kind == RUN_RAM_HANDLER && mn == MN_RTE) {
+                // Drop the return addresses of the calls still open and
+                // leave the return from interrupt to the dispatcher.
+                g_cpu.A[7] += 4u * static_cast<uint32_t>(run.depth);
+                *g_rte_pending_ptr = 1;
+                const int c = interp_estimate_cycles(&ins);
+                m68k_account(static_cast<uint32_t>(c < 0 ? 4 : c));
+                return true;
+            }
+            return false;
+        case RUN_HANDLER: return mn == MN_RTE && run.depth == 0;
+        default: return false;
+    }
+}
+
+int halt(int status, uint32_t pc, const M68KInstr* ins) {
+    g_m68ki_bad_pc = pc;
+    if (ins) g_m68ki_bad_op = ins->words[0];
+    return status;
+}
+
+int run_loop(Run& run) {
+    for (;;) {
+        const uint32_t pc = g_cpu.PC & kAddrMask;
+        g_cpu.PC = pc;
+        if (run.kind == RUN_PLAIN && pc == (run.stop_pc & kAddrMask)) return M68KI_OK;
+        if (!pc_accepted(run, pc)) return halt(M68KI_HALT_BADADDR, pc, nullptr);
+
+        if (game_instruction_hook_site(pc) && genesis_game_instruction_hook(pc)) {
+            if (hook_return(run)) return M68KI_OK;
+            continue;
+        }
+
+        M68KInstr ins;
+        m68k_decode(busview(), pc, &ins);
+        if (ends_before(run, ins)) return M68KI_OK;
+
+        cov_mark(pc);
+        uint32_t next = pc;
+        const int st = m68k_interp_execute(&ins, &next);
+        if (st != M68KI_OK) return halt(st, pc, &ins);
+        if (ins.mnemonic == MN_JSR || ins.mnemonic == MN_BSR) run.depth += 1;
+        if (ins.mnemonic == MN_RTS || ins.mnemonic == MN_RTR) run.depth -= 1;
+        g_cpu.PC = next & kAddrMask;
+
+        const int c = interp_estimate_cycles(&ins);
+        m68k_account(static_cast<uint32_t>(c < 0 ? 4 : c));  // may switch fibers; the PC is read again
+
+        if (run.kind == RUN_STEP) return M68KI_OK;
+        if (++g_m68ki_insn_count > kM68kiInsnLimit) return halt(M68KI_HALT_GUARD, g_cpu.PC & kAddrMask, nullptr);
+    }
+}
+
+}  // namespace
+
+uint32_t busview_fetch8(uint32_t addr, void*) {
+    addr &= kAddrMask;
+    if (addr >= kRamStart) return g_ram[addr & 0xFFFFu];
+    if (addr < kCartEnd) return g_rom[addr];
+    return 0xFFFFFFFFu;
+}
+
+int m68k_interp_step() {
+    Run run{RUN_STEP, 0, nullptr, 0};
+    return run_loop(run);
+}
+
+int m68k_interp_run(uint32_t entry_pc, uint32_t stop_pc) {
+    begin_run();
+    g_cpu.PC = entry_pc & kAddrMask;
+    Run run{RUN_PLAIN, stop_pc, nullptr, 0};
+    return run_loop(run);
+}
+
+int m68k_interp_run_framed(uint32_t entry_pc, uint32_t* exit_pc) {
+    uint32_t local = 0;
+    if (!exit_pc) exit_pc = &local;
+    *exit_pc = 0;
+    begin_run();
+    g_cpu.PC = entry_pc & kAddrMask;
+    Run run{RUN_FRAMED, 0, exit_pc, 0};
+    const int st = run_loop(run);
+    if (st != M68KI_OK) *exit_pc = 0;
+    return st;
+}
+
+int m68k_interp_run_handler(uint32_t entry_pc) {
+    begin_run();
+    g_cpu.PC = entry_pc & kAddrMask;
+    Run run{RUN_HANDLER, 0, nullptr, 0};
+    return run_loop(run);
+}
+
+int m68k_interp_run_ram_handler(uint32_t entry_pc, uint32_t* exit_pc) {
+    uint32_t local = 0;
+    if (!exit_pc) exit_pc = &local;
+    *exit_pc = 0;
+    begin_run();
+    g_cpu.PC = entry_pc & kAddrMask;
+    Run run{RUN_RAM_HANDLER, 0, exit_pc, 0};
+    const int st = run_loop(run);
+    if (st != M68KI_OK) *exit_pc = 0;
+    return st;
+}
+
+int m68k_interp_cov_active() { return s_exec_cov != nullptr; }
+
+long m68k_interp_cov_dump(FILE* out) {
+    if (!s_exec_cov) return -1;
+    long lines = 0;
+    for (size_t byte = 0; byte < kCovBytes; ++byte) {
+        const uint8_t b = s_exec_cov[byte];
+        if (!b) continue;
+        for (int bit = 0; bit < 8; ++bit) {
+            if (!(b & (1u << bit))) continue;
+            // Byte pc >> 4 holds bit (pc >> 1) & 7: the bit index is pc / 2.
+            const uint32_t pc = static_cast<uint32_t>((byte * 8 + static_cast<size_t>(bit)) * 2);
+            if (out) std::fprintf(out, "%06X\n", pc);
+            ++lines;
+        }
+    }
+    return lines;
+}
