@@ -1,0 +1,443 @@
+// Row rendering: geometry, the two planes and the window with their scroll
+// modes, and the composition of planes, sprites and backdrop by the priority
+// and shadow/highlight rules.
+//
+// Planes are drawn a tile row (8 pixels) at a time into one byte per position
+// (priority << 7 | opaque << 6 | palette << 4 | colour), each name-table entry
+// fetched once per tile; composition is a single pass over the positions.
+#include <cstring>
+
+#include "genesis_vdp_render_internal.h"
+
+namespace {
+
+int s_ws_extra = 0;
+int s_ws_canvas_w = 0;
+int s_ws_bar_black = 0;
+int s_ws_bgdiag = 0;
+
+// Plane layers of the row being drawn, by output position, and the extension
+// marks of their palette-0 tiles (filled only while extension tiles are on).
+uint8_t s_plane_a[kGvdpMaxRow];
+uint8_t s_plane_b[kGvdpMaxRow];
+uint8_t s_ext_a[kGvdpMaxRow];
+uint8_t s_ext_b[kGvdpMaxRow];
+
+// Two pixels of a pattern byte as plane bytes (opaque bit and colour), first
+// pixel in the low byte; `kPairFlip` has the pixels in the other order.
+struct PairTables {
+    uint16_t normal[256];
+    uint16_t flipped[256];
+};
+
+constexpr uint8_t pixel_byte(int colour) {
+    return static_cast<uint8_t>(colour ? (0x40 | colour) : 0);
+}
+
+constexpr PairTables make_pair_tables() {
+    PairTables t{};
+    for (int b = 0; b < 256; ++b) {
+        const uint8_t first = pixel_byte(b >> 4);
+        const uint8_t second = pixel_byte(b & 0x0F);
+        t.normal[b] = static_cast<uint16_t>(first | second << 8);
+        t.flipped[b] = static_cast<uint16_t>(second | first << 8);
+    }
+    return t;
+}
+
+constexpr PairTables kPairs = make_pair_tables();
+
+int plane_cells(int bits) { return bits == 1 ? 64 : (bits == 3 ? 128 : 32); }
+
+// Everything that is fixed for one enabled row.
+struct RowSetup {
+    GvdpRowGeometry g;
+    int line;
+    int d;
+    int wt, ht;  // plane size in cells
+    uint32_t base_a, base_b, base_w;
+    int win_cells;
+    int scroll_a, scroll_b;
+    int column_vscroll;
+    uint16_t vmask;
+    int win_x0, win_x1;  // screen x range where the window replaces plane A
+    bool ext;
+};
+
+RowSetup row_setup(const GVDP* v, int line) {
+    RowSetup s{};
+    s.g = gvdp_row_geometry(v);
+    s.line = line;
+    s.d = (v->reg[12] & 6) == 6 ? 1 : 0;
+    const int line2 = line >> s.d;
+    s.wt = plane_cells(v->reg[16] & 3);
+    s.ht = plane_cells((v->reg[16] >> 4) & 3);
+    s.base_a = (static_cast<uint32_t>(v->reg[2]) << 10) & 0xE000;
+    s.base_b = (static_cast<uint32_t>(v->reg[4]) << 13) & 0xFFFF;
+    const bool h40 = s.g.w == 320;
+    s.base_w = (static_cast<uint32_t>(v->reg[3]) << 10) & (h40 ? 0xF800 : 0xFFFF);
+    s.win_cells = h40 ? 64 : 32;
+
+    const uint32_t hs_base = (static_cast<uint32_t>(v->reg[13]) << 10) & 0xFFFF;
+    uint32_t entry = hs_base;
+    switch (v->reg[11] & 3) {
+        case 0: break;
+        case 2: entry = hs_base + static_cast<uint32_t>(line2 & ~7) * 4; break;
+        default: entry = hs_base + static_cast<uint32_t>(line2) * 4; break;
+    }
+    s.scroll_a = gvdp_vram16(v, entry) & 0x3FF;
+    s.scroll_b = gvdp_vram16(v, (s_ws_bgdiag ? hs_base : entry) + 2) & 0x3FF;
+    s.column_vscroll = (v->reg[11] & 4) != 0;
+    s.vmask = s.d ? 0x7FF : 0x3FF;
+
+    const int h = (v->reg[17] & 0x1F) * 16;
+    const bool right = (v->reg[17] & 0x80) != 0;
+    const int vrow = (v->reg[18] & 0x1F) * 8;
+    const bool down = (v->reg[18] & 0x80) != 0;
+    const bool in_rows = down ? line2 >= vrow : line2 < vrow;
+    const int w = s.g.w;
+    const int hc = h < w ? h : w;
+    if (in_rows) {
+        s.win_x0 = 0;
+        s.win_x1 = w;
+    } else if (right) {
+        s.win_x0 = hc;
+        s.win_x1 = w;
+    } else {
+        s.win_x0 = 0;
+        s.win_x1 = hc;
+    }
+    s.ext = gvdp_ext_tiles_state()->active != 0;
+    return s;
+}
+
+// Draws screen x in [xs, xe) of a scrolled plane into `out`/`ext` (indexed
+// by screen x + e), splitting at 16-pixel columns when vertical scrolling is
+// per two-cell column.
+void draw_scrolled(const GVDP* v, const RowSetup& s, uint8_t* out, uint8_t* ext, int xs, int xe,
+                   uint32_t base, int scroll, int which) {
+    const int e = s.g.e;
+    if (!s.column_vscroll) {
+        const int vs = v->vsram[which] & s.vmask;
+        gvdp_plane_span(v, out + xs + e, ext ? ext + xs + e : nullptr, xe - xs, base, s.wt, s.ht,
+                        xs - scroll, s.line + vs, s.d);
+        return;
+    }
+    const int w = s.g.w;
+    const int last = (w >> 4) - 1;
+    int x = xs;
+    while (x < xe) {
+        const int col = x < 0 ? 0 : (x >= w ? last : x >> 4);
+        int end = x >= w ? xe : (col + 1) * 16;
+        if (end > xe) end = xe;
+        const int vs = v->vsram[col * 2 + which] & s.vmask;
+        gvdp_plane_span(v, out + x + e, ext ? ext + x + e : nullptr, end - x, base, s.wt, s.ht,
+                        x - scroll, s.line + vs, s.d);
+        x = end;
+    }
+}
+
+// Fills the plane layers (indexed from the content start) for the row.
+void draw_planes(const GVDP* v, const RowSetup& s, uint8_t* la, uint8_t* lb, uint8_t* ea,
+                 uint8_t* eb) {
+    const int xs = -s.g.e;
+    const int xe = s.g.w + s.g.e;
+    draw_scrolled(v, s, lb, eb, xs, xe, s.base_b, s.scroll_b, 1);
+    if (s.win_x0 >= s.win_x1) {
+        draw_scrolled(v, s, la, ea, xs, xe, s.base_a, s.scroll_a, 0);
+        return;
+    }
+    if (xs < s.win_x0) draw_scrolled(v, s, la, ea, xs, s.win_x0, s.base_a, s.scroll_a, 0);
+    const int e = s.g.e;
+    gvdp_plane_span(v, la + s.win_x0 + e, ea ? ea + s.win_x0 + e : nullptr, s.win_x1 - s.win_x0,
+                    s.base_w, s.win_cells, s.ht, s.win_x0, s.line, s.d);
+    if (s.win_x1 < xe) draw_scrolled(v, s, la, ea, s.win_x1, xe, s.base_a, s.scroll_a, 0);
+}
+
+// The layers that composition reads, all indexed by output position.
+struct ComposeInput {
+    const uint8_t* a;
+    const uint8_t* b;
+    const uint8_t* ea;  // extension marks, used only when EXT
+    const uint8_t* eb;
+    const uint8_t* op;
+    const uint8_t* idx;
+    const uint8_t* hi;
+    const uint8_t* shadow_op;
+    const uint8_t* hilite_op;
+    int sprite_lo, sprite_hi;  // positions outside hold no sprite data
+    uint8_t backdrop;
+};
+
+template <bool EXT>
+inline uint8_t plane_index(uint8_t px, const uint8_t* marks, int p) {
+    if (EXT && marks[p]) return static_cast<uint8_t>(kGvdpHostBase + 16 * (marks[p] - 1) + (px & 15));
+    return px & 0x3F;
+}
+
+// Positions with no sprite data: planes and backdrop only.
+template <bool SH, bool EXT>
+void compose_planes(const ComposeInput& in, uint8_t* out, int from, int to) {
+    for (int p = from; p < to; ++p) {
+        const uint8_t a = in.a[p];
+        const uint8_t b = in.b[p];
+        uint8_t idx;
+        bool high = true;
+        if ((a & 0xC0) == 0xC0) idx = plane_index<EXT>(a, in.ea, p);
+        else if ((b & 0xC0) == 0xC0) idx = plane_index<EXT>(b, in.eb, p);
+        else {
+            high = false;
+            if (a & 0x40) idx = plane_index<EXT>(a, in.ea, p);
+            else if (b & 0x40) idx = plane_index<EXT>(b, in.eb, p);
+            else idx = in.backdrop;
+        }
+        // Without operators a high-priority pixel keeps its brightness and
+        // everything else is shadowed.
+        if (SH && !high && idx < 64) idx = static_cast<uint8_t>(idx + kGvdpShadowBase);
+        out[p] = idx;
+    }
+}
+
+template <bool SH, bool EXT>
+void compose_all(const ComposeInput& in, uint8_t* out, int from, int to) {
+    for (int p = from; p < to; ++p) {
+        const uint8_t a = in.a[p];
+        const uint8_t b = in.b[p];
+        const bool sop = in.op[p] != 0;
+        uint8_t idx;
+        bool high = true;
+        if (sop && in.hi[p]) idx = in.idx[p];
+        else if ((a & 0xC0) == 0xC0) idx = plane_index<EXT>(a, in.ea, p);
+        else if ((b & 0xC0) == 0xC0) idx = plane_index<EXT>(b, in.eb, p);
+        else {
+            high = false;
+            if (sop) idx = in.idx[p];
+            else if (a & 0x40) idx = plane_index<EXT>(a, in.ea, p);
+            else if (b & 0x40) idx = plane_index<EXT>(b, in.eb, p);
+            else idx = in.backdrop;
+        }
+        if (SH && idx < 64) {
+            const bool shadow = in.shadow_op[p] != 0;
+            const bool hilite = in.hilite_op[p] != 0;
+            if (high) {
+                if (shadow && !hilite) idx = static_cast<uint8_t>(idx + kGvdpShadowBase);
+                else if (hilite && !shadow) idx = static_cast<uint8_t>(idx + kGvdpHighlightBase);
+            } else if (!hilite) {
+                idx = static_cast<uint8_t>(idx + kGvdpShadowBase);
+            }
+        }
+        out[p] = idx;
+    }
+}
+
+template <bool SH, bool EXT>
+void compose_range(const ComposeInput& in, uint8_t* out, int from, int to) {
+    int lo = in.sprite_lo < from ? from : in.sprite_lo;
+    int hi = in.sprite_hi > to ? to : in.sprite_hi;
+    if (lo >= hi) {
+        compose_planes<SH, EXT>(in, out, from, to);
+        return;
+    }
+    compose_planes<SH, EXT>(in, out, from, lo);
+    compose_all<SH, EXT>(in, out, lo, hi);
+    compose_planes<SH, EXT>(in, out, hi, to);
+}
+
+void compose(const ComposeInput& in, uint8_t* out, int from, int to, bool sh, bool ext) {
+    if (sh) {
+        if (ext) compose_range<true, true>(in, out, from, to);
+        else compose_range<true, false>(in, out, from, to);
+    } else {
+        if (ext) compose_range<false, true>(in, out, from, to);
+        else compose_range<false, false>(in, out, from, to);
+    }
+}
+
+// The plane-B wrap diagnostic: marks the positions where plane B's column 0
+// lies, except host and extension colours.
+void apply_bgdiag(uint8_t* out, int from, int to, uint32_t offset, uint32_t mask) {
+    for (int p = from; p < to; ++p) {
+        if (((static_cast<uint32_t>(p) - offset) & mask) == 0 && out[p] < kGvdpBlackIndex)
+            out[p] = static_cast<uint8_t>((out[p] & 0x3F) | 0x40);
+    }
+}
+
+void fill_bars(const GvdpRowGeometry& g, uint8_t* out) {
+    std::memset(out, g.bar, static_cast<size_t>(g.left));
+    const int right = g.left + g.content;
+    std::memset(out + right, g.bar, static_cast<size_t>(g.width - right));
+}
+
+}  // namespace
+
+void gvdp_set_ws_extra(int px) { s_ws_extra = px; }
+void gvdp_set_ws_canvas(int w) { s_ws_canvas_w = w < 0 ? 0 : (w > kGvdpMaxRow ? kGvdpMaxRow : w); }
+void gvdp_set_ws_bar_black(int on) { s_ws_bar_black = on ? 1 : 0; }
+void gvdp_set_bgdiag(int on) { s_ws_bgdiag = on ? 1 : 0; }
+int gvdp_bgdiag_enabled() { return s_ws_bgdiag; }
+
+GvdpRowGeometry gvdp_row_geometry(const GVDP* v) {
+    GvdpRowGeometry g{};
+    g.w = (v->reg[12] & 1) ? 320 : 256;
+    const int max_extra = g.w == 320 ? 96 : 128;
+    g.e = s_ws_extra < 0 ? 0 : (s_ws_extra > max_extra ? max_extra : s_ws_extra);
+    g.content = g.w + 2 * g.e;
+    g.width = s_ws_canvas_w > g.content ? s_ws_canvas_w : g.content;
+    g.left = (g.width - g.content) / 2;
+    g.backdrop = v->reg[7] & 0x3F;
+    g.bar = s_ws_bar_black ? kGvdpBlackIndex : g.backdrop;
+    return g;
+}
+
+int gvdp_active_width(const GVDP* v) { return gvdp_row_geometry(v).width; }
+
+void gvdp_plane_span(const GVDP* v, uint8_t* out, uint8_t* ext_out, int count, uint32_t base,
+                     int wt, int ht, int px, int py, int im2) {
+    if (count <= 0) return;
+    const int d = im2 ? 1 : 0;
+    const int cell_rows = 8 << d;
+    const uint32_t pattern_size = 32u << d;
+    const int cy = py & (ht * cell_rows - 1);
+    const int r = cy & (cell_rows - 1);
+    const uint32_t row_base = base + static_cast<uint32_t>((cy >> (3 + d)) * wt) * 2;
+    const int cx = px & (wt * 8 - 1);
+    const int sub = cx & 7;
+    const int tiles = (sub + count + 7) >> 3;
+    const GvdpExtTiles* ext = ext_out ? gvdp_ext_tiles_state() : nullptr;
+
+    // Whole tiles go to a scratch row; the span is the part starting `sub`
+    // pixels into the first tile.
+    uint8_t tmp[kGvdpMaxRow + 16];
+    uint8_t tmp_ext[kGvdpMaxRow + 16];
+    for (int k = 0; k < tiles; ++k) {
+        const int col = ((cx >> 3) + k) & (wt - 1);
+        const uint16_t entry = gvdp_vram16(v, row_base + static_cast<uint32_t>(col) * 2);
+        const uint32_t tile = entry & 0x7FF;
+        const int rr = (entry & 0x1000) ? cell_rows - 1 - r : r;
+        const uint32_t addr = tile * pattern_size + static_cast<uint32_t>(rr) * 4;
+        const uint8_t b0 = v->vram[addr & 0xFFFF];
+        const uint8_t b1 = v->vram[(addr + 1) & 0xFFFF];
+        const uint8_t b2 = v->vram[(addr + 2) & 0xFFFF];
+        const uint8_t b3 = v->vram[(addr + 3) & 0xFFFF];
+        uint64_t pixels;
+        if (entry & 0x0800) {
+            pixels = uint64_t{kPairs.flipped[b3]} | uint64_t{kPairs.flipped[b2]} << 16 |
+                     uint64_t{kPairs.flipped[b1]} << 32 | uint64_t{kPairs.flipped[b0]} << 48;
+        } else {
+            pixels = uint64_t{kPairs.normal[b0]} | uint64_t{kPairs.normal[b1]} << 16 |
+                     uint64_t{kPairs.normal[b2]} << 32 | uint64_t{kPairs.normal[b3]} << 48;
+        }
+        const uint64_t attr = static_cast<uint64_t>((entry >> 15) << 7 | ((entry >> 13) & 3) << 4);
+        pixels |= attr * 0x0101010101010101ull;
+        std::memcpy(tmp + k * 8, &pixels, 8);
+        if (ext) {
+            const int mark = ((entry >> 13) & 3) == 0 ? ext->marks[tile] & 3 : 0;
+            std::memset(tmp_ext + k * 8, mark, 8);
+        }
+    }
+    std::memcpy(out, tmp + sub, static_cast<size_t>(count));
+    if (ext_out) {
+        // Only opaque pixels can show, but keep transparent ones unmarked too.
+        for (int i = 0; i < count; ++i)
+            ext_out[i] = (tmp[sub + i] & 0x40) ? tmp_ext[sub + i] : 0;
+    }
+}
+
+void fetch_plane_span(const GVDP* v, uint8_t* out, int count, uint32_t base, int wt, int ht,
+                      int px, int py, int im2) {
+    gvdp_plane_span(v, out, nullptr, count, base, wt, ht, px, py, im2);
+}
+
+void gvdp_evaluate_scanline(GVDP* v, int line) {
+    if (!(v->reg[1] & 0x40)) return;
+    const GvdpRowGeometry g = gvdp_row_geometry(v);
+    sprite_render_line(v, line, g.width, g.left + g.e);
+}
+
+int gvdp_render_scanline(GVDP* v, int line, uint8_t* out) {
+    if (!(v->reg[1] & 0x40)) {
+        const GvdpRowGeometry g = gvdp_row_geometry(v);
+        fill_bars(g, out);
+        std::memset(out + g.left, g.backdrop, static_cast<size_t>(g.content));
+        return g.width;
+    }
+    const RowSetup s = row_setup(v, line);
+    const GvdpRowGeometry& g = s.g;
+    GvdpSpriteLayers* L = gvdp_sprite_layers();
+    sprite_render_line(v, line, g.width, g.left + g.e);
+    if (gvdp_host_sprites_installed()) {
+        gvdp_call_host_sprites(line, g.width, g.left + g.e);
+        L->lo = 0;
+        L->hi_end = g.width;
+    }
+
+    draw_planes(v, s, s_plane_a + g.left, s_plane_b + g.left, s.ext ? s_ext_a + g.left : nullptr,
+                s.ext ? s_ext_b + g.left : nullptr);
+
+    fill_bars(g, out);
+    const ComposeInput in{s_plane_a, s_plane_b, s_ext_a,      s_ext_b,        L->op,
+                          L->idx,    L->hi,     L->shadow_op, L->hilite_op,   L->lo,
+                          L->hi_end, g.backdrop};
+    const int from = g.left;
+    const int to = g.left + g.content;
+    compose(in, out, from, to, (v->reg[12] & 8) != 0, s.ext);
+    if (s_ws_bgdiag) {
+        const uint32_t offset = static_cast<uint32_t>(g.left + g.e + s.scroll_b);
+        apply_bgdiag(out, from, to, offset, static_cast<uint32_t>(s.wt * 8 - 1));
+    }
+    return g.width;
+}
+
+int gvdp_capture_scanline(GVDP* v, int line, GVDPRasterRow* row) {
+    if (!v || !row || line < 0 || line >= 480 || gvdp_any_extension_active()) return 0;
+    std::memset(row, 0, sizeof *row);
+    const GvdpRowGeometry g = gvdp_row_geometry(v);
+    row->width = static_cast<uint32_t>(g.width);
+    row->start = static_cast<uint32_t>(g.left);
+    row->count = static_cast<uint32_t>(g.content);
+    row->backdrop = g.backdrop;
+    row->bar = g.bar;
+    row->display = (v->reg[1] & 0x40) ? 1 : 0;
+    row->shadow_mode = (v->reg[12] & 8) ? 1 : 0;
+    row->diagnostic = static_cast<uint8_t>(s_ws_bgdiag);
+    if (!row->display) return 1;
+
+    const RowSetup s = row_setup(v, line);
+    row->diag_offset = static_cast<uint32_t>(g.left + g.e + s.scroll_b);
+    row->diag_mask = static_cast<uint32_t>(s.wt * 8 - 1);
+    sprite_render_line(v, line, g.width, g.left + g.e);
+    const GvdpSpriteLayers* L = gvdp_sprite_layers();
+    const size_t n = static_cast<size_t>(g.width);
+    std::memcpy(row->sprite, L->idx, n);
+    std::memcpy(row->opaque, L->op, n);
+    std::memcpy(row->high, L->hi, n);
+    std::memcpy(row->shadow_op, L->shadow_op, n);
+    std::memcpy(row->hilite_op, L->hilite_op, n);
+    draw_planes(v, s, row->plane_a + g.left, row->plane_b + g.left, nullptr, nullptr);
+    return 1;
+}
+
+int gvdp_compose_captured(const GVDPRasterRow* row, uint8_t* out) {
+    if (!row || !out) return 0;
+    if (row->width < 1 || row->width > kGvdpMaxRow || row->start > row->width ||
+        row->count > row->width - row->start)
+        return 0;
+    GvdpRowGeometry g{};
+    g.width = static_cast<int>(row->width);
+    g.left = static_cast<int>(row->start);
+    g.content = static_cast<int>(row->count);
+    g.bar = row->bar;
+    fill_bars(g, out);
+    const int from = g.left;
+    const int to = g.left + g.content;
+    if (!row->display) {
+        std::memset(out + from, row->backdrop, static_cast<size_t>(g.content));
+        return g.width;
+    }
+    const ComposeInput in{row->plane_a, row->plane_b, nullptr,        nullptr,
+                          row->opaque,  row->sprite,  row->high,      row->shadow_op,
+                          row->hilite_op, 0,          g.width,        row->backdrop};
+    compose(in, out, from, to, row->shadow_mode != 0, false);
+    if (row->diagnostic) apply_bgdiag(out, from, to, row->diag_offset, row->diag_mask);
+    return g.width;
+}
