@@ -5,6 +5,7 @@
 // Planes are drawn a tile row (8 pixels) at a time into one byte per position
 // (priority << 7 | opaque << 6 | palette << 4 | colour), each name-table entry
 // fetched once per tile; composition is a single pass over the positions.
+#include <bit>
 #include <cstring>
 
 #include "genesis_vdp_render_internal.h"
@@ -230,17 +231,71 @@ void compose_all(const ComposeInput& in, uint8_t* out, int from, int to) {
     }
 }
 
+static_assert(std::endian::native == std::endian::little);
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+
+uint64_t load8(const uint8_t* p) {
+    uint64_t x;
+    std::memcpy(&x, p, 8);
+    return x;
+}
+
+// 0xFF in every byte of `x` whose bit `bit` is set.
+uint64_t bit_mask(uint64_t x, int bit) { return ((x >> bit) & kOnes) * 0xFF; }
+
+// Eight positions at a time, one byte each in a 64-bit word (position p + j
+// in byte j): the priority list and shadow/highlight as masks, with no
+// branch per pixel. Only for rows without extension colours, where every
+// index that can be chosen is below 64 except host-drawn sprite pixels.
+template <bool SH>
+void compose8(const ComposeInput& in, uint8_t* out, int p) {
+    const uint64_t a = load8(in.a + p);
+    const uint64_t b = load8(in.b + p);
+    const uint64_t s_op = load8(in.op + p) * 0xFF;
+    const uint64_t s_hi = s_op & (load8(in.hi + p) * 0xFF);
+    const uint64_t a_op = bit_mask(a, 6);
+    const uint64_t b_op = bit_mask(b, 6);
+    const uint64_t a_hi = a_op & bit_mask(a, 7);
+    const uint64_t b_hi = b_op & bit_mask(b, 7);
+
+    const uint64_t r1 = s_hi;
+    const uint64_t r2 = a_hi & ~r1;
+    const uint64_t r3 = b_hi & ~(r1 | r2);
+    const uint64_t high = r1 | r2 | r3;
+    const uint64_t r4 = s_op & ~high;
+    const uint64_t r5 = a_op & ~(high | r4);
+    const uint64_t r6 = b_op & ~(high | r4 | r5);
+    const uint64_t r7 = ~(high | r4 | r5 | r6);
+    const uint64_t sprite = load8(in.idx + p);
+    const uint64_t plane_bits = 0x3F * kOnes;
+    uint64_t idx = ((r1 | r4) & sprite) | ((r2 | r5) & a & plane_bits) | ((r3 | r6) & b & plane_bits) |
+                   (r7 & (in.backdrop * kOnes));
+    if (SH) {
+        const uint64_t below64 = ~(bit_mask(idx, 6) | bit_mask(idx, 7));
+        const uint64_t sh = load8(in.shadow_op + p) * 0xFF;
+        const uint64_t hl = load8(in.hilite_op + p) * 0xFF;
+        const uint64_t shadow = below64 & ((high & sh & ~hl) | (~high & ~hl));
+        const uint64_t hilite = below64 & high & hl & ~sh;
+        idx |= (shadow & (0x40 * kOnes)) | (hilite & (0x80 * kOnes));
+    }
+    std::memcpy(out + p, &idx, 8);
+}
+
 template <bool SH, bool EXT>
 void compose_range(const ComposeInput& in, uint8_t* out, int from, int to) {
-    int lo = in.sprite_lo < from ? from : in.sprite_lo;
-    int hi = in.sprite_hi > to ? to : in.sprite_hi;
+    if (EXT) {
+        compose_all<SH, EXT>(in, out, from, to);
+        return;
+    }
+    const int lo = in.sprite_lo < from ? from : in.sprite_lo;
+    const int hi = in.sprite_hi > to ? to : in.sprite_hi;
     if (lo >= hi) {
         compose_planes<SH, EXT>(in, out, from, to);
         return;
     }
-    compose_planes<SH, EXT>(in, out, from, lo);
-    compose_all<SH, EXT>(in, out, lo, hi);
-    compose_planes<SH, EXT>(in, out, hi, to);
+    int p = from;
+    for (; p + 8 <= to; p += 8) compose8<SH>(in, out, p);
+    compose_all<SH, EXT>(in, out, p, to);
 }
 
 void compose(const ComposeInput& in, uint8_t* out, int from, int to, bool sh, bool ext) {
@@ -314,11 +369,9 @@ void gvdp_plane_span(const GVDP* v, uint8_t* out, uint8_t* ext_out, int count, u
         const uint16_t entry = gvdp_vram16(v, row_base + static_cast<uint32_t>(col) * 2);
         const uint32_t tile = entry & 0x7FF;
         const int rr = (entry & 0x1000) ? cell_rows - 1 - r : r;
-        const uint32_t addr = tile * pattern_size + static_cast<uint32_t>(rr) * 4;
-        const uint8_t b0 = v->vram[addr & 0xFFFF];
-        const uint8_t b1 = v->vram[(addr + 1) & 0xFFFF];
-        const uint8_t b2 = v->vram[(addr + 2) & 0xFFFF];
-        const uint8_t b3 = v->vram[(addr + 3) & 0xFFFF];
+        // A pattern row is 4-aligned, so its four bytes never wrap.
+        const uint8_t* pattern = v->vram + ((tile * pattern_size + static_cast<uint32_t>(rr) * 4) & 0xFFFF);
+        const uint8_t b0 = pattern[0], b1 = pattern[1], b2 = pattern[2], b3 = pattern[3];
         uint64_t pixels;
         if (entry & 0x0800) {
             pixels = uint64_t{kPairs.flipped[b3]} | uint64_t{kPairs.flipped[b2]} << 16 |

@@ -2,6 +2,7 @@
 // per-line count and pixel budget, X = 0 masking, collision and the
 // shadow/highlight operator pixels. The result is a set of per-position
 // layers that the row composition reads.
+#include <bit>
 #include <cstring>
 
 #include "genesis_vdp_render_internal.h"
@@ -19,58 +20,231 @@ struct SpriteLine {
     int shadow_mode;
 };
 
-// Draws the part of one sprite that lies on the row. `row` is the row within
-// the sprite after vertical flipping.
-void draw_sprite_row(GVDP* v, const SpriteLine& sl, uint8_t size, uint16_t attr, int x, int row) {
+// Eight sprite pixels at a time: a 64-bit word holds one byte per position
+// (little-endian: position p + j in byte j), so the per-pixel rules become
+// masks. Colours are 0-15 and every sum below stays inside its byte.
+static_assert(std::endian::native == std::endian::little);
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+// Two pixels of a pattern byte as colour bytes, first pixel in the low byte;
+// `flipped` has them in the other order.
+struct ColourPairs {
+    uint16_t normal[256];
+    uint16_t flipped[256];
+};
+
+constexpr ColourPairs make_colour_pairs() {
+    ColourPairs t{};
+    for (int b = 0; b < 256; ++b) {
+        t.normal[b] = static_cast<uint16_t>((b >> 4) | (b & 15) << 8);
+        t.flipped[b] = static_cast<uint16_t>((b & 15) | (b >> 4) << 8);
+    }
+    return t;
+}
+
+constexpr ColourPairs kColourPairs = make_colour_pairs();
+
+uint64_t load8(const uint8_t* p) {
+    uint64_t x;
+    std::memcpy(&x, p, 8);
+    return x;
+}
+
+void store8(uint8_t* p, uint64_t x) { std::memcpy(p, &x, 8); }
+
+// 0xFF in every byte of `x` that is at least `n` (bytes 0-15, n 1-15).
+uint64_t bytes_at_least(uint64_t x, unsigned n) {
+    return (((x + (0x80u - n) * kOnes) & kHighBits) >> 7) * 0xFF;
+}
+
+// What a sprite's pixels are drawn with.
+struct SpriteInk {
+    uint8_t palette;
+    uint8_t high;
+    bool operators;  // shadow/highlight mode and palette 3
+};
+
+// One pixel by the rules: transparent skipped, collision on a drawn
+// position, operators marked without drawing, otherwise drawn.
+void draw_pixel(GVDP* v, int p, int colour, int index, const SpriteInk& ink) {
     GvdpSpriteLayers& L = s_layers;
-    const int cell_shift = 3 + sl.d;
+    if (colour == 0) return;
+    if (L.drawn[p]) {
+        v->sprite_collision = 1;
+        return;
+    }
+    if (L.lo > p) L.lo = p;
+    if (L.hi_end <= p) L.hi_end = p + 1;
+    if (ink.operators && colour >= 14) {
+        if (colour == 14) L.hilite_op[p] = 1;
+        else L.shadow_op[p] = 1;
+        return;
+    }
+    L.drawn[p] = 1;
+    L.op[p] = 1;
+    L.hi[p] = ink.high;
+    L.idx[p] = static_cast<uint8_t>(index);
+}
+
+// The same rules for eight positions from p on, all inside the row.
+void draw_cell(GVDP* v, int p, uint64_t colours, const SpriteInk& ink) {
+    GvdpSpriteLayers& L = s_layers;
+    const uint64_t opaque = bytes_at_least(colours, 1);
+    const uint64_t drawn = load8(L.drawn + p);
+    const uint64_t drawn_mask = drawn * 0xFF;
+    if (opaque & drawn_mask) v->sprite_collision = 1;
+    const uint64_t fresh = opaque & ~drawn_mask;
+    if (!fresh) return;
+    if (L.lo > p) L.lo = p;
+    if (L.hi_end < p + 8) L.hi_end = p + 8;
+    uint64_t put = fresh;
+    if (ink.operators) {
+        const uint64_t ge14 = bytes_at_least(colours, 14);
+        const uint64_t ge15 = bytes_at_least(colours, 15);
+        const uint64_t ops = fresh & ge14;
+        put = fresh & ~ge14;
+        store8(L.hilite_op + p, load8(L.hilite_op + p) | (ops & ~ge15 & kOnes));
+        store8(L.shadow_op + p, load8(L.shadow_op + p) | (ops & ge15 & kOnes));
+    }
+    store8(L.drawn + p, drawn | (put & kOnes));
+    store8(L.op + p, load8(L.op + p) | (put & kOnes));
+    store8(L.hi + p, (load8(L.hi + p) & ~put) | (put & (ink.high * kOnes)));
+    const uint64_t index = colours + static_cast<uint64_t>(ink.palette * 16) * kOnes;
+    store8(L.idx + p, (load8(L.idx + p) & ~put) | (put & index));
+}
+
+// Sprites whose patterns come from a host pattern bank: one pixel at a time,
+// with the bank's marks choosing host colours for palette 0.
+void draw_bank_row(GVDP* v, const SpriteLine& sl, const GvdpPatternBank* bank, uint8_t size,
+                   uint16_t attr, int x, int row) {
     const int cells_high = (size & 3) + 1;
     const int width = (((size >> 2) & 3) + 1) * 8;
     const uint32_t pattern_size = 32u << sl.d;
-    const int cell_row = row >> cell_shift;
+    const int cell_row = row >> (3 + sl.d);
     const uint32_t row_in_cell = static_cast<uint32_t>(row & ((8 << sl.d) - 1));
     const bool hflip = (attr & 0x0800) != 0;
-    const int first_tile = attr & 0x07FF;
-    const uint8_t palette = static_cast<uint8_t>((attr >> 13) & 3);
-    const uint8_t high = static_cast<uint8_t>(attr >> 15);
-    const GvdpPatternBank* bank = gvdp_pattern_bank_for(size);
+    const SpriteInk ink{static_cast<uint8_t>((attr >> 13) & 3), static_cast<uint8_t>(attr >> 15),
+                        sl.shadow_mode && ((attr >> 13) & 3) == 3};
     const int start = sl.offset + x - 128;
-
     for (int i = 0; i < width; ++i) {
         const int p = start + i;
         if (p < 0 || p >= sl.total) continue;
         const int wc = hflip ? width - 1 - i : i;
         const uint32_t tile =
-            static_cast<uint32_t>((wc >> 3) * cells_high + first_tile + cell_row) & 0x7FF;
+            static_cast<uint32_t>((wc >> 3) * cells_high + (attr & 0x7FF) + cell_row) & 0x7FF;
         const uint32_t addr = (tile * pattern_size + row_in_cell * 4 + ((wc >> 1) & 3)) & 0xFFFF;
-        uint8_t byte;
-        int mark = 0;
-        if (bank) {
-            byte = addr < static_cast<uint32_t>(bank->bytes) ? bank->data[addr] : 0;
-            if (palette == 0 && tile < static_cast<uint32_t>(bank->bytes / 32)) mark = bank->marks[tile];
-        } else {
-            byte = v->vram[addr];
-        }
-        const uint8_t colour = (wc & 1) ? (byte & 0x0F) : (byte >> 4);
-        if (colour == 0) continue;
-        if (L.drawn[p]) {
-            v->sprite_collision = 1;
-            continue;
-        }
-        if (L.lo > p) L.lo = p;
-        if (L.hi_end <= p) L.hi_end = p + 1;
-        if (sl.shadow_mode && palette == 3 && colour >= 14) {
-            if (colour == 14) L.hilite_op[p] = 1;
-            else L.shadow_op[p] = 1;
-            continue;
-        }
-        L.drawn[p] = 1;
-        L.op[p] = 1;
-        L.hi[p] = high;
-        L.idx[p] = (mark >= 1 && mark <= 3)
-                       ? static_cast<uint8_t>(kGvdpHostBase + 16 * (mark - 1) + colour)
-                       : static_cast<uint8_t>(palette * 16 + colour);
+        const uint8_t byte = addr < static_cast<uint32_t>(bank->bytes) ? bank->data[addr] : 0;
+        const int colour = (wc & 1) ? (byte & 0x0F) : (byte >> 4);
+        const int mark =
+            ink.palette == 0 && tile < static_cast<uint32_t>(bank->bytes / 32) ? bank->marks[tile] & 3 : 0;
+        const int index = mark ? kGvdpHostBase + 16 * (mark - 1) + colour : ink.palette * 16 + colour;
+        draw_pixel(v, p, colour, index, ink);
     }
+}
+
+// Draws the part of one sprite that lies on the row, a cell (8 pixels) at a
+// time. `row` is the row within the sprite after vertical flipping.
+void draw_sprite_row(GVDP* v, const SpriteLine& sl, uint8_t size, uint16_t attr, int x, int row) {
+    if (const GvdpPatternBank* bank = gvdp_pattern_bank_for(size)) {
+        draw_bank_row(v, sl, bank, size, attr, x, row);
+        return;
+    }
+    const int cells_high = (size & 3) + 1;
+    const int cells_wide = ((size >> 2) & 3) + 1;
+    const uint32_t pattern_size = 32u << sl.d;
+    const int cell_row = row >> (3 + sl.d);
+    const uint32_t row_in_cell = static_cast<uint32_t>(row & ((8 << sl.d) - 1));
+    const bool hflip = (attr & 0x0800) != 0;
+    const int first_tile = attr & 0x07FF;
+    const SpriteInk ink{static_cast<uint8_t>((attr >> 13) & 3), static_cast<uint8_t>(attr >> 15),
+                        sl.shadow_mode && ((attr >> 13) & 3) == 3};
+    const int start = sl.offset + x - 128;
+
+    for (int k = 0; k < cells_wide; ++k) {
+        const int p = start + 8 * k;
+        if (p + 8 <= 0 || p >= sl.total) continue;
+        // Flipped, the screen's k-th cell is the sprite's last-but-k column,
+        // its pixels in reverse order.
+        const int column = hflip ? cells_wide - 1 - k : k;
+        const uint32_t tile =
+            static_cast<uint32_t>(column * cells_high + first_tile + cell_row) & 0x7FF;
+        // A pattern row is 4-aligned, so its four bytes never wrap.
+        const uint8_t* pattern = v->vram + ((tile * pattern_size + row_in_cell * 4) & 0xFFFF);
+        const uint8_t b0 = pattern[0], b1 = pattern[1], b2 = pattern[2], b3 = pattern[3];
+        uint64_t colours;
+        if (hflip) {
+            colours = uint64_t{kColourPairs.flipped[b3]} | uint64_t{kColourPairs.flipped[b2]} << 16 |
+                      uint64_t{kColourPairs.flipped[b1]} << 32 | uint64_t{kColourPairs.flipped[b0]} << 48;
+        } else {
+            colours = uint64_t{kColourPairs.normal[b0]} | uint64_t{kColourPairs.normal[b1]} << 16 |
+                      uint64_t{kColourPairs.normal[b2]} << 32 | uint64_t{kColourPairs.normal[b3]} << 48;
+        }
+        if (!colours) continue;
+        if (p >= 0 && p + 8 <= sl.total) {
+            draw_cell(v, p, colours, ink);
+            continue;
+        }
+        for (int j = 0; j < 8; ++j) {
+            const int q = p + j;
+            if (q < 0 || q >= sl.total) continue;
+            const int colour = static_cast<int>((colours >> (8 * j)) & 0xFF);
+            draw_pixel(v, q, colour, ink.palette * 16 + colour, ink);
+        }
+    }
+}
+
+// The sprites that the link walk visits, in link order, with their Y and
+// height: decoded from the table once and reused for later rows while the
+// table's bytes and the settings it depends on are unchanged. The check runs
+// every row, so a change made mid-frame takes hold on the next row.
+struct SpriteChain {
+    struct Entry {
+        uint16_t addr;  // VRAM address of the table entry
+        int16_t y;      // top row (table Y less the offset)
+        int16_t height; // rows
+    };
+    bool valid = false;
+    uint32_t base = 0;
+    int total_limit = 0;
+    int y_offset = 0;
+    int cell_height = 0;
+    int count = 0;
+    Entry entry[80];
+    uint8_t table[1024];  // the 128 possible entries as they were decoded
+};
+
+SpriteChain s_chain;
+
+const SpriteChain& sprite_chain(const GVDP* v, uint32_t base, int total_limit, int y_offset,
+                                int cell_height) {
+    SpriteChain& c = s_chain;
+    // A table that wraps at the end of VRAM is decoded every time.
+    const bool cacheable = base + sizeof c.table <= 0x10000;
+    if (cacheable && c.valid && c.base == base && c.total_limit == total_limit &&
+        c.y_offset == y_offset && c.cell_height == cell_height &&
+        std::memcmp(c.table, v->vram + base, sizeof c.table) == 0)
+        return c;
+    c.valid = cacheable;
+    c.base = base;
+    c.total_limit = total_limit;
+    c.y_offset = y_offset;
+    c.cell_height = cell_height;
+    if (cacheable) std::memcpy(c.table, v->vram + base, sizeof c.table);
+    c.count = 0;
+    int link = 0;
+    for (int visited = 1;; ++visited) {
+        const uint32_t addr = (base + static_cast<uint32_t>(link) * 8) & 0xFFFF;
+        const uint8_t size = v->vram[(addr + 2) & 0xFFFF];
+        SpriteChain::Entry& e = c.entry[c.count++];
+        e.addr = static_cast<uint16_t>(addr);
+        e.y = static_cast<int16_t>((gvdp_vram16(v, addr) & 0x3FF) - y_offset);
+        e.height = static_cast<int16_t>(((size & 3) + 1) * cell_height);
+        const int next = v->vram[(addr + 3) & 0xFFFF] & 0x7F;
+        if (next == 0 || visited >= total_limit) break;
+        link = next;
+    }
+    return c;
 }
 
 }  // namespace
@@ -84,13 +258,16 @@ void sprite_render_line(GVDP* v, int line, int total, int offset) {
     GvdpSpriteLayers& L = s_layers;
     if (total < 0) total = 0;
     if (total > kGvdpMaxRow) total = kGvdpMaxRow;
-    const size_t n = static_cast<size_t>(total);
-    std::memset(L.op, 0, n);
-    std::memset(L.idx, 0, n);
-    std::memset(L.hi, 0, n);
-    std::memset(L.shadow_op, 0, n);
-    std::memset(L.hilite_op, 0, n);
-    std::memset(L.drawn, 0, n);
+    // One pass over the six layers, eight positions at a time (the arrays
+    // hold 512, so rounding up stays inside them).
+    for (int p = 0; p < total; p += 8) {
+        store8(L.op + p, 0);
+        store8(L.idx + p, 0);
+        store8(L.hi + p, 0);
+        store8(L.shadow_op + p, 0);
+        store8(L.hilite_op + p, 0);
+        store8(L.drawn + p, 0);
+    }
     L.lo = total;
     L.hi_end = 0;
 
@@ -104,38 +281,32 @@ void sprite_render_line(GVDP* v, int line, int total, int offset) {
     const uint32_t base = (static_cast<uint32_t>(v->reg[5]) << 9) & 0xFFFF;
     const SpriteLine sl{line, total, offset, d, (v->reg[12] & 8) != 0};
 
+    const SpriteChain& chain = sprite_chain(v, base, total_limit, y_offset, cell_height);
     int budget = total;
     int on_line = 0;
-    int link = 0;
-    for (int visited = 1;; ++visited) {
-        const uint32_t entry = base + static_cast<uint32_t>(link) * 8;
-        const int y = (gvdp_vram16(v, entry) & 0x3FF) - y_offset;
-        const uint8_t size = v->vram[(entry + 2) & 0xFFFF];
-        const int next = v->vram[(entry + 3) & 0xFFFF] & 0x7F;
-        const int height = ((size & 3) + 1) * cell_height;
-        if (y <= line && line < y + height) {
-            ++on_line;
-            if (!unlimited && on_line > per_line) {
+    for (int i = 0; i < chain.count; ++i) {
+        const SpriteChain::Entry& c = chain.entry[i];
+        if (line < c.y || line >= c.y + c.height) continue;
+        ++on_line;
+        if (!unlimited && on_line > per_line) {
+            v->sprite_overflow = 1;
+            break;
+        }
+        const uint8_t size = v->vram[(c.addr + 2) & 0xFFFF];
+        const uint16_t attr = gvdp_vram16(v, c.addr + 4u);
+        const int x = gvdp_vram16(v, c.addr + 6u) & 0x3FF;
+        // A sprite at X = 0 masks every later sprite on the line, unless it
+        // is the line's first.
+        if (x == 0 && on_line > 1) break;
+        int row = line - c.y;
+        if (attr & 0x1000) row = c.height - 1 - row;
+        draw_sprite_row(v, sl, size, attr, x, row);
+        if (!unlimited) {
+            budget -= (((size >> 2) & 3) + 1) * 8;
+            if (budget <= 0) {
                 v->sprite_overflow = 1;
                 break;
             }
-            const uint16_t attr = gvdp_vram16(v, entry + 4);
-            const int x = gvdp_vram16(v, entry + 6) & 0x3FF;
-            // A sprite at X = 0 masks every later sprite on the line, unless
-            // it is the line's first.
-            if (x == 0 && on_line > 1) break;
-            int row = line - y;
-            if (attr & 0x1000) row = height - 1 - row;
-            draw_sprite_row(v, sl, size, attr, x, row);
-            if (!unlimited) {
-                budget -= (((size >> 2) & 3) + 1) * 8;
-                if (budget <= 0) {
-                    v->sprite_overflow = 1;
-                    break;
-                }
-            }
         }
-        if (next == 0 || visited >= total_limit) break;
-        link = next;
     }
 }

@@ -421,4 +421,27 @@ TEST_F(VdpSprites, HostHooks) {
     EXPECT_EQ(row[17], kGvdpHostBase + 32 + 10);
 }
 
+// Changes to the sprite table between rows show on the next row.
+TEST_F(VdpSprites, TableChangesBetweenRowsTakeHold) {
+    Scene s;
+    solid_tiles(s);
+    s.sprite(0, 128, 1, 4, 1, attr(0, 0x43), 128 + 10);
+    s.sprite(1, 128, 1, 4, 0, attr(1, 0x45), 128 + 40);
+    uint8_t row[kGvdpMaxRow];
+    gvdp_render_scanline(s.v.get(), 0, row);
+    EXPECT_EQ(row[10], 0x03);
+    EXPECT_EQ(row[40], 0x15);
+    s.v->vram[scene::kSprites + 3] = 0;  // end the list after sprite 0
+    gvdp_render_scanline(s.v.get(), 1, row);
+    EXPECT_EQ(row[10], 0x03);
+    EXPECT_EQ(row[40], 0);
+    s.sprite(0, 128 + 20, 1, 1, 1, attr(0, 0x43), 128 + 10);  // moved below, linked again
+    gvdp_render_scanline(s.v.get(), 2, row);
+    EXPECT_EQ(row[10], 0);
+    EXPECT_EQ(row[40], 0x15);
+    s.v->reg[5] = 0x59;  // another table base: all zero, sprite 0 at Y = 0
+    gvdp_render_scanline(s.v.get(), 3, row);
+    EXPECT_EQ(row[40], 0);
+}
+
 }  // namespace
