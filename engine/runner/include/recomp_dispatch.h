@@ -1,0 +1,103 @@
+// Call, return and tail-call dispatch between translated 68000 routines.
+//
+// Translated routines run as native functions on the game fiber, one native
+// call per active 68000 subroutine level. Calls go through the dispatcher so
+// that a routine that jumps into another one (JMP or BRA to a routine entry)
+// does not nest: it marks its dispatcher frame pending and returns, and the
+// frame's drain loop runs the target in the same frame. Returns that do not
+// match the native nesting (a routine that dropped its caller's return
+// address, or an RTE) set the unwind count; every JSR template and drain loop
+// that gets control back while it is non-zero gives up its level at once.
+#pragma once
+
+#include <cstdint>
+
+#include "genesis_runtime.h"
+
+// A translated routine: no arguments, no result; its inputs and outputs are
+// the 68000 registers in g_cpu and memory.
+using RecompFuncPtr = void (*)();
+using FuncPtr = RecompFuncPtr;
+
+// One row of the dispatch table: a routine entry address and its routine.
+struct DispatchEntry {
+    uint32_t addr;
+    FuncPtr fn;
+};
+
+// One pending tail call per native call made through the dispatcher. Frames
+// live in the activations of recomp_call_func / recomp_call_addr and are
+// linked innermost first from g_recomp_tail_frame.
+struct RecompTailFrame {
+    int pending;           // 1 while a jump target waits in this frame
+    uint32_t addr;         // that target, 24-bit
+    RecompTailFrame* prev; // next outer frame
+    int deferred_skip;     // native levels to unwind after this frame drains
+};
+
+extern RecompTailFrame* g_recomp_tail_frame;
+
+// The unwind count in force: &s_rte_real normally, &s_rte_dummy while an
+// interrupt handler runs on the scheduler fiber (the scheduler switches it).
+extern int s_rte_real;
+extern int s_rte_dummy;
+extern int* g_rte_pending_ptr;
+
+// Stack bytes a routine removed beyond its own return address and handed on
+// to the routine it jumped to (or received back from a return that pushed
+// more than it popped); 0 normally.
+extern int g_split_sp_popped;
+
+// Computed jumps dispatched through hybrid_jmp_interpret/hybrid_call_interpret.
+extern int g_interp_total_calls;
+
+// ---------------------------------------------------------------------------
+// Calls, jumps and returns.
+void recomp_push_return(uint32_t ret);
+void recomp_call_func(RecompFuncPtr fn);
+void recomp_call_addr(uint32_t addr);
+void call_by_address(uint32_t addr);
+void recomp_tail_call(uint32_t addr);
+void hybrid_jmp_interpret(uint32_t target_pc);
+void hybrid_call_interpret(uint32_t target_pc);
+void recomp_drain_tailcalls(RecompTailFrame* frame);
+void recomp_defer_skip(int n);
+
+// RAM jump slots and RAM code.
+uint32_t recomp_resolve_ram_trampoline(uint32_t addr);
+int recomp_dispatch_ram_stub(uint32_t addr);
+
+// The dispatcher chain, for the rollback exec section and its digest.
+RecompTailFrame* recomp_tail_frame_get();
+void recomp_tail_frame_set(RecompTailFrame* frame);
+using RecompTailFrameVisit = void (*)(int pending, uint32_t addr, void* user);
+void recomp_tail_frame_walk(RecompTailFrameVisit visit, void* user);
+
+// The routine at exactly `addr`, or null (lower-bound search of the table).
+RecompFuncPtr recomp_lookup(uint32_t addr);
+
+// The runaway limit of the drain loops counts dispatches made since the game
+// fiber last gave control back: the scheduler calls this at every yield of
+// the game fiber, so a main loop whose back edge jumps to a routine entry
+// (one dispatch per frame, forever) is not mistaken for a runaway.
+void recomp_note_game_yield();
+
+// Forwards to the game adapter.
+int genesis_game_instruction_hook(uint32_t pc);
+int genesis_rts_continuation(uint32_t rts_pc, uint32_t addr);
+
+// 1 when GENESIS_FORCE_INTERP asks the interpreter to drive the game.
+int genesis_force_interp();
+
+// ---------------------------------------------------------------------------
+// Provided by the generated dispatch file of the game (or of a test): the
+// sorted constant table, ended by a {0, null} row, and the adapter's
+// instruction-hook addresses.
+const DispatchEntry* game_dispatch_table();
+uint32_t game_dispatch_table_size();
+uint32_t game_dispatch_table_addr(uint32_t i);
+int game_instruction_hook_site(uint32_t pc);
+
+// The miss path for an address without a routine: may run the code in the
+// interpreter floor, and records the miss.
+void genesis_log_dispatch_miss(uint32_t addr);

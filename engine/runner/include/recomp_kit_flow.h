@@ -1,0 +1,302 @@
+// Control flow of translated routines: conditions and branches, DBcc, the
+// JSR/BSR template, outgoing jumps, jump tables, RTS, RTE, instruction hooks
+// and the interrupt-poll yield of busy-wait loops.
+//
+// A branch inside a routine is a C++ `goto` to a label named by address; the
+// kit call charges the figure of the path taken and says which path that is.
+// Calls return true when the routine must return at once (an unwind is in
+// progress), so a call site reads `if (jsr(...)) return;`.
+#pragma once
+
+#include <cstdint>
+
+#include "recomp_dispatch.h"
+#include "recomp_kit_operands.h"
+#include "recomp_kit_ops.h"
+#include "recomp_kit_timing.h"
+
+namespace kit {
+
+// ---------------------------------------------------------------------------
+// Conditional branches. Each returns whether the branch is taken, charging
+// 10 when it is and 8 (short) or 12 (word) when it is not.
+template <Cond C>
+[[nodiscard]] inline bool b_s() {
+    bool t = m68k_cond(C, g_cpu.SR);
+    m68k_account(t ? cycles::bcc_taken : cycles::bcc_s_not_taken);
+    return t;
+}
+template <Cond C>
+[[nodiscard]] inline bool b_w() {
+    bool t = m68k_cond(C, g_cpu.SR);
+    m68k_account(t ? cycles::bcc_taken : cycles::bcc_w_not_taken);
+    return t;
+}
+
+[[nodiscard]] inline bool bhi_s() { return b_s<HI>(); }
+[[nodiscard]] inline bool bls_s() { return b_s<LS>(); }
+[[nodiscard]] inline bool bcc_s() { return b_s<CC>(); }
+[[nodiscard]] inline bool bcs_s() { return b_s<CS>(); }
+[[nodiscard]] inline bool bne_s() { return b_s<NE>(); }
+[[nodiscard]] inline bool beq_s() { return b_s<EQ>(); }
+[[nodiscard]] inline bool bvc_s() { return b_s<VC>(); }
+[[nodiscard]] inline bool bvs_s() { return b_s<VS>(); }
+[[nodiscard]] inline bool bpl_s() { return b_s<PL>(); }
+[[nodiscard]] inline bool bmi_s() { return b_s<MI>(); }
+[[nodiscard]] inline bool bge_s() { return b_s<GE>(); }
+[[nodiscard]] inline bool blt_s() { return b_s<LT>(); }
+[[nodiscard]] inline bool bgt_s() { return b_s<GT>(); }
+[[nodiscard]] inline bool ble_s() { return b_s<LE>(); }
+[[nodiscard]] inline bool bhi_w() { return b_w<HI>(); }
+[[nodiscard]] inline bool bls_w() { return b_w<LS>(); }
+[[nodiscard]] inline bool bcc_w() { return b_w<CC>(); }
+[[nodiscard]] inline bool bcs_w() { return b_w<CS>(); }
+[[nodiscard]] inline bool bne_w() { return b_w<NE>(); }
+[[nodiscard]] inline bool beq_w() { return b_w<EQ>(); }
+[[nodiscard]] inline bool bvc_w() { return b_w<VC>(); }
+[[nodiscard]] inline bool bvs_w() { return b_w<VS>(); }
+[[nodiscard]] inline bool bpl_w() { return b_w<PL>(); }
+[[nodiscard]] inline bool bmi_w() { return b_w<MI>(); }
+[[nodiscard]] inline bool bge_w() { return b_w<GE>(); }
+[[nodiscard]] inline bool blt_w() { return b_w<LT>(); }
+[[nodiscard]] inline bool bgt_w() { return b_w<GT>(); }
+[[nodiscard]] inline bool ble_w() { return b_w<LE>(); }
+
+// BRA inside the routine: `bra(); goto L_xxxxxx;`.
+inline void bra() { m68k_account(cycles::bra); }
+
+// DBcc: when the condition holds, fall through (12); otherwise decrement the
+// low word of Dn and branch (10) unless it became -1 (14). Returns whether
+// the branch is taken.
+template <Cond C>
+[[nodiscard]] inline bool db(Dn dn) {
+    if (m68k_cond(C, g_cpu.SR)) {
+        m68k_account(cycles::dbcc_true);
+        return false;
+    }
+    uint32_t w = (g_cpu.D[dn.r] - 1) & 0xFFFF;
+    g_cpu.D[dn.r] = (g_cpu.D[dn.r] & 0xFFFF0000u) | w;
+    if (w != 0xFFFF) {
+        m68k_account(cycles::dbcc_taken);
+        return true;
+    }
+    m68k_account(cycles::dbcc_expired);
+    return false;
+}
+[[nodiscard]] inline bool dbf(Dn dn) { return db<F>(dn); }
+[[nodiscard]] inline bool dbra(Dn dn) { return db<F>(dn); }
+
+// The back edge of a busy-wait loop gives the rest of the scanline back to
+// the scheduler (after the branch's own bookkeeping).
+inline void irq_poll() { glue_yield_for_interrupt_poll(); }
+
+// ---------------------------------------------------------------------------
+// Calls. The JSR/BSR template: push the return address, call the target
+// through the dispatcher with g_split_sp_popped cleared, then reconcile the
+// 68000 stack with the native return and count the call's cycles.
+namespace detail {
+
+struct CallSite {
+    uint32_t pc;         // the JSR/BSR's own address
+    uint32_t ret;        // the address of the next instruction
+    uint32_t target;     // the 68000 target (0: the routine's own entry)
+    bool dynamic;        // a computed target (register-indirect, indexed)
+    uint32_t cycles;
+};
+
+// GENESIS_STRICT_JSR_STACK makes a stack mismatch fatal (read once).
+bool strict_jsr_stack();
+[[noreturn]] void jsr_stack_mismatch(const CallSite& site, RecompFuncPtr fn, uint32_t pre, uint32_t slot);
+
+[[nodiscard]] inline bool unwinding(uint32_t n) {
+    if (*g_rte_pending_ptr == 0) return false;
+    *g_rte_pending_ptr -= 1;
+    m68k_account(n);
+    return true;
+}
+
+[[nodiscard]] inline bool call(const CallSite& site, RecompFuncPtr fn) {
+    const uint32_t pre = g_cpu.A[7];
+    recomp_push_return(site.ret);
+    const int saved_split = g_split_sp_popped;
+    const uint32_t slot = g_cpu.A[7];
+    g_split_sp_popped = 0;
+    if (fn) recomp_call_func(fn);
+    else recomp_call_addr(site.target);
+    g_split_sp_popped = saved_split;
+    if (unwinding(site.cycles)) return true;
+    if (g_cpu.A[7] == slot) {
+        g_cpu.A[7] = slot + 4;  // the callee returned the translated way
+    } else if (g_cpu.A[7] != slot + 4) {
+        if (strict_jsr_stack()) jsr_stack_mismatch(site, fn, pre, slot);
+        g_cpu.A[7] += 4;  // drop the presumed return address where A7 stands
+    }
+    m68k_account(site.cycles);
+    return false;
+}
+
+template <class Ea_>
+constexpr bool static_target() {
+    return Ea_::mode == Ea::AbsW || Ea_::mode == Ea::AbsL || Ea_::mode == Ea::PcDisp;
+}
+
+}  // namespace detail
+
+// BSR to a known routine, or to an address (a routine that may have no
+// translation: it is dispatched by address and may run in the floor).
+[[nodiscard]] inline bool bsr_s(RecompFuncPtr fn, uint32_t pc, uint32_t ret) {
+    return detail::call({pc, ret, 0, false, cycles::bsr}, fn);
+}
+[[nodiscard]] inline bool bsr_w(RecompFuncPtr fn, uint32_t pc, uint32_t ret) {
+    return detail::call({pc, ret, 0, false, cycles::bsr}, fn);
+}
+[[nodiscard]] inline bool bsr_s(uint32_t target, uint32_t pc, uint32_t ret) {
+    return detail::call({pc, ret, target, false, cycles::bsr}, nullptr);
+}
+[[nodiscard]] inline bool bsr_w(uint32_t target, uint32_t pc, uint32_t ret) {
+    return detail::call({pc, ret, target, false, cycles::bsr}, nullptr);
+}
+
+// JSR to a known routine through a static operand (abs.W, abs.L, d16(PC)).
+template <class Dst>
+[[nodiscard]] inline bool jsr(Dst dst, RecompFuncPtr fn, uint32_t pc, uint32_t ret) {
+    static_assert(detail::static_target<Dst>(), "a routine known by name is reached by a static operand");
+    return detail::call({pc, ret, dst.addr, false, cycles::jsr(Dst::mode)}, fn);
+}
+// JSR by address: static operands name a fixed target, the others compute it.
+template <class Dst>
+[[nodiscard]] inline bool jsr(Dst dst, uint32_t pc, uint32_t ret) {
+    constexpr uint32_t n = cycles::jsr(Dst::mode);
+    static_assert(n != 0, "JSR needs a control addressing mode");
+    return detail::call({pc, ret, address<L>(dst), !detail::static_target<Dst>(), n}, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Returns and jumps out of the routine.
+//
+// A routine either leaves a count it inherited in g_split_sp_popped (the
+// plain forms below), or takes it into a count of its own on entry (Split)
+// because it moves A7 across a return or an outgoing jump: its return then
+// knows P, the stack bytes removed beyond its own return address.
+struct Split {
+    int inherited;
+};
+inline Split take_split() {
+    Split s{g_split_sp_popped};
+    g_split_sp_popped = 0;
+    return s;
+}
+
+// RTS of a routine that leaves the inherited count in the global: P is the
+// global itself.
+inline void rts() {
+    const int p = g_split_sp_popped;
+    if (p > 3) {
+        *g_rte_pending_ptr = p / 4;  // return into a level above the caller
+        g_split_sp_popped = 0;
+    } else if (p < -3) {
+        // The routine pushed an address and returns to it: a jump.
+        uint32_t t = m68k_read32(g_cpu.A[7]);
+        g_cpu.A[7] += 4;
+        g_split_sp_popped += 4;
+        m68k_account(cycles::rts);
+        recomp_tail_call(t);
+        return;
+    }
+    m68k_account(cycles::rts);
+}
+
+// RTS of a routine that keeps its own count: Pops is the routine's own net
+// pop of A7 at this RTS (negative when it pushed), `pc` the RTS's address.
+template <int Pops>
+inline void rts(Split own, uint32_t pc) {
+    const int p = Pops + own.inherited;
+    if (p > 3) {
+        uint32_t t = m68k_read32(g_cpu.A[7]);
+        if (genesis_rts_continuation(pc, t & 0xFFFFFF)) {
+            recomp_defer_skip(p / 4);
+            g_cpu.A[7] += 4;
+            m68k_account(cycles::rts);
+            recomp_tail_call(t);
+            return;
+        }
+        *g_rte_pending_ptr = p / 4;
+        m68k_account(cycles::rts);
+        return;
+    }
+    if (g_split_sp_popped > 3) {
+        *g_rte_pending_ptr = g_split_sp_popped / 4;
+        g_split_sp_popped = 0;
+    }
+    if (p < -3) {
+        uint32_t t = m68k_read32(g_cpu.A[7]);
+        g_cpu.A[7] += 4;
+        g_split_sp_popped += p + 4;
+        m68k_account(cycles::rts);
+        recomp_tail_call(t);
+        return;
+    }
+    m68k_account(cycles::rts);
+}
+
+// RTE: pop SR and PC, end the handler's (or the interrupted level's)
+// dispatch through the unwind count.
+inline void rte() {
+    uint16_t sr = static_cast<uint16_t>(m68k_read16(g_cpu.A[7]));
+    g_cpu.A[7] += 2;
+    uint32_t pc = m68k_read32(g_cpu.A[7]);
+    g_cpu.A[7] += 4;
+    g_cpu.SR = m68k_sr_write(sr);
+    g_cpu.PC = pc;
+    m68k_account(cycles::rte);
+    *g_rte_pending_ptr = 1;
+}
+
+// A jump or branch to another routine's entry, after its own bookkeeping:
+// `if (beq_s()) return tail(0x0B6000);`. A routine with its own count hands
+// it on to the routine it jumps to.
+inline void tail(uint32_t target) { recomp_tail_call(target); }
+template <int Pops>
+inline void tail(Split own, uint32_t target) {
+    g_split_sp_popped += Pops + own.inherited;
+    recomp_tail_call(target);
+}
+
+// BRA to another routine's entry.
+inline void bra(uint32_t target) {
+    m68k_account(cycles::bra);
+    recomp_tail_call(target);
+}
+
+// JMP: to a static routine entry it is a tail call; to a computed target (a
+// jump table, JMP d8(PC,Xn) and the like) it is a nested dispatch that
+// returns when the target returns, after which the routine returns too.
+template <class Dst>
+inline void jmp(Dst dst) {
+    constexpr uint32_t n = cycles::jmp(Dst::mode);
+    static_assert(n != 0, "JMP needs a control addressing mode");
+    uint32_t t = address<L>(dst);
+    m68k_account(n);
+    if constexpr (detail::static_target<Dst>()) recomp_tail_call(t);
+    else hybrid_jmp_interpret(t);
+}
+template <int Pops, class Dst>
+inline void jmp(Split own, Dst dst) {
+    constexpr uint32_t n = cycles::jmp(Dst::mode);
+    static_assert(n != 0, "JMP needs a control addressing mode");
+    uint32_t t = address<L>(dst);
+    m68k_account(n);
+    g_split_sp_popped += Pops + own.inherited;
+    if constexpr (detail::static_target<Dst>()) recomp_tail_call(t);
+    else hybrid_jmp_interpret(t);
+}
+
+// ---------------------------------------------------------------------------
+// The adapter's instruction hook, before the instruction at `pc`: true means
+// the hook did the routine's remaining work and the routine returns now.
+[[nodiscard]] inline bool hook(uint32_t pc) { return genesis_game_instruction_hook(pc) != 0; }
+
+// An opcode that is not a valid instruction (line-A, line-F, ILLEGAL).
+[[noreturn]] inline void illegal(uint32_t pc, uint16_t op) { m68k_illegal_trap(pc, op); }
+
+}  // namespace kit

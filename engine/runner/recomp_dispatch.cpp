@@ -1,0 +1,228 @@
+// Dispatcher frames, the drain loop, the RAM jump slots and RAM code, and the
+// forwards to the game adapter that translated code and the floor consult.
+#include "recomp_dispatch.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "game_spec.h"
+#include "m68k_interp.h"
+
+RecompTailFrame* g_recomp_tail_frame = nullptr;
+int s_rte_real = 0;
+int s_rte_dummy = 0;
+int* g_rte_pending_ptr = &s_rte_real;
+int g_split_sp_popped = 0;
+int g_interp_total_calls = 0;
+
+namespace {
+
+// A drain gives up after this many dispatches in a row made without the game
+// fiber giving control back: an endless chain of jumps that never calls,
+// returns or yields.
+constexpr uint32_t kRunawayDispatches = 1000000;
+
+// Advanced at every yield of the game fiber; a drain that sees it move
+// restarts its runaway count.
+uint64_t s_yield_epoch = 0;
+
+// The RAM address last reported as unrunnable (0: none; RAM code never lies
+// at 0), so a repeat is silent.
+uint32_t s_ram_unrunnable_last = 0;
+
+// The table, fetched once: the generated file owns it and it never changes.
+const DispatchEntry* s_rows = nullptr;
+uint32_t s_row_count = 0;
+
+inline uint8_t ram8(uint32_t addr) { return g_ram[addr & 0xFFFF]; }
+inline uint16_t ram16(uint32_t addr) {
+    return static_cast<uint16_t>(ram8(addr) << 8 | ram8(addr + 1));
+}
+
+[[noreturn]] void die_without_frame(uint32_t addr) {
+    std::fprintf(stderr, "recompiled tail call without dispatch frame at $%06X\n", addr & 0xFFFFFF);
+    std::fflush(stderr);
+    std::exit(2);
+}
+
+// Pops the frame made by a call through the dispatcher and hands its deferred
+// unwinding to the count in force.
+inline void pop_frame(RecompTailFrame& frame) {
+    g_recomp_tail_frame = frame.prev;
+    if (frame.deferred_skip != 0) *g_rte_pending_ptr += frame.deferred_skip;
+}
+
+// Runs one dispatch target: RAM code in the floor, a routine from the table,
+// the adapter's override, or the miss path.
+void dispatch_one(uint32_t addr) {
+    uint32_t a = recomp_resolve_ram_trampoline(addr);
+    if (recomp_dispatch_ram_stub(a)) return;
+    if (RecompFuncPtr fn = recomp_lookup(a)) {
+        fn();
+        return;
+    }
+    if (g_game_spec.dispatch_override && g_game_spec.dispatch_override(a)) return;
+    genesis_log_dispatch_miss(a);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+RecompFuncPtr recomp_lookup(uint32_t addr) {
+    if (!s_rows) {
+        s_rows = game_dispatch_table();
+        s_row_count = game_dispatch_table_size();
+    }
+    uint32_t lo = 0, hi = s_row_count;
+    while (lo < hi) {
+        uint32_t mid = lo + (hi - lo) / 2;
+        if (s_rows[mid].addr < addr) lo = mid + 1;
+        else hi = mid;
+    }
+    if (lo < s_row_count && s_rows[lo].addr == addr) return s_rows[lo].fn;
+    return nullptr;
+}
+
+void recomp_push_return(uint32_t ret) {
+    uint32_t ssp = g_game_layout.initial_ssp;
+    if (ssp != 0 && g_cpu.A[7] > ssp) g_cpu.A[7] = ssp;
+    g_cpu.A[7] -= 4;
+    m68k_write32(g_cpu.A[7], ret & 0xFFFFFF);
+}
+
+void recomp_call_func(RecompFuncPtr fn) {
+    if (!fn) return;
+    RecompTailFrame frame{0, 0, g_recomp_tail_frame, 0};
+    g_recomp_tail_frame = &frame;
+    fn();
+    recomp_drain_tailcalls(&frame);
+    pop_frame(frame);
+}
+
+void recomp_call_addr(uint32_t addr) {
+    RecompTailFrame frame{1, addr & 0xFFFFFF, g_recomp_tail_frame, 0};
+    g_recomp_tail_frame = &frame;
+    recomp_drain_tailcalls(&frame);
+    pop_frame(frame);
+}
+
+void call_by_address(uint32_t addr) { recomp_call_addr(addr); }
+
+void recomp_tail_call(uint32_t addr) {
+    if (!g_recomp_tail_frame) die_without_frame(addr);
+    g_recomp_tail_frame->addr = addr & 0xFFFFFF;
+    g_recomp_tail_frame->pending = 1;
+}
+
+void hybrid_jmp_interpret(uint32_t target_pc) {
+    g_interp_total_calls += 1;
+    call_by_address(target_pc);
+}
+
+void hybrid_call_interpret(uint32_t target_pc) {
+    g_interp_total_calls += 1;
+    call_by_address(target_pc);
+}
+
+void recomp_note_game_yield() { s_yield_epoch += 1; }
+
+void recomp_drain_tailcalls(RecompTailFrame* frame) {
+    uint32_t run = 0;
+    uint64_t epoch = s_yield_epoch;
+    while (frame->pending) {
+        uint32_t addr = frame->addr;
+        frame->pending = 0;
+        dispatch_one(addr);
+        if (*g_rte_pending_ptr != 0) return;
+        if (s_yield_epoch != epoch) {
+            // The game gave control back during this dispatch: it is
+            // running, not spinning through jumps.
+            epoch = s_yield_epoch;
+            run = 0;
+            continue;
+        }
+        if (++run > kRunawayDispatches) {
+            std::fprintf(stderr, "recompiled tail-dispatch runaway at $%06X\n", addr);
+            std::fflush(stderr);
+            std::exit(2);
+        }
+    }
+}
+
+void recomp_defer_skip(int n) {
+    if (g_recomp_tail_frame) g_recomp_tail_frame->deferred_skip += n;
+    else *g_rte_pending_ptr += n;
+}
+
+// ---------------------------------------------------------------------------
+// The game calls some routines through jump instructions it keeps in work RAM
+// (its interrupt slots hold a JMP abs.l to the current handler). JSR and JMP
+// differ only in bit 6, so both are followed alike.
+uint32_t recomp_resolve_ram_trampoline(uint32_t addr) {
+    uint32_t cur = addr & 0xFFFFFF;
+    if (cur <= 0xFEFFFF) return cur;
+    for (int hop = 1;; ++hop) {
+        uint16_t op = ram16(cur) & ~0x0040;
+        uint32_t target;
+        if (op == 0x4EB9) {
+            target = static_cast<uint32_t>(ram8(cur + 3)) << 16 | ram8(cur + 4) << 8 | ram8(cur + 5);
+        } else if (op == 0x4EB8) {
+            uint16_t w = ram16(cur + 2);
+            if (!(w & 0x8000)) return w;
+            target = 0xFF0000 | w;
+        } else {
+            return cur;
+        }
+        if (hop == 4) return target;
+        if (target == cur) return cur;
+        if (target <= 0xFEFFFF) return target;
+        cur = target;
+    }
+}
+
+int recomp_dispatch_ram_stub(uint32_t addr) {
+    uint32_t a = addr & 0xFFFFFF;
+    if (a <= 0xFEFFFF) return 0;
+    uint32_t exit_pc = 0;
+    int status = m68k_interp_run_ram_handler(a, &exit_pc);
+    if (status == M68KI_OK) return 1;
+    if (a != s_ram_unrunnable_last) {
+        std::fprintf(stderr,
+                     "[dispatch][RAM] unrunnable RAM code $%06X status=%d words=%04X %04X %04X %04X "
+                     "bad_pc=$%06X bad_op=$%04X\n",
+                     a, status, ram16(a), ram16(a + 2), ram16(a + 4), ram16(a + 6),
+                     g_m68ki_bad_pc & 0xFFFFFF, g_m68ki_bad_op);
+        s_ram_unrunnable_last = a;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+RecompTailFrame* recomp_tail_frame_get() { return g_recomp_tail_frame; }
+
+void recomp_tail_frame_set(RecompTailFrame* frame) { g_recomp_tail_frame = frame; }
+
+void recomp_tail_frame_walk(RecompTailFrameVisit visit, void* user) {
+    for (RecompTailFrame* f = g_recomp_tail_frame; f; f = f->prev) visit(f->pending, f->addr, user);
+}
+
+// ---------------------------------------------------------------------------
+int genesis_game_instruction_hook(uint32_t pc) {
+    return g_game_spec.instruction_hook ? g_game_spec.instruction_hook(pc) : 0;
+}
+
+int genesis_rts_continuation(uint32_t rts_pc, uint32_t addr) {
+    return g_game_spec.rts_continuation ? g_game_spec.rts_continuation(rts_pc, addr) : 0;
+}
+
+int genesis_force_interp() {
+    static int s_force = -1;
+    if (s_force < 0) {
+        const char* v = std::getenv("GENESIS_FORCE_INTERP");
+        s_force = (v && *v && *v != '0') ? 1 : 0;
+        if (s_force) {
+            std::fprintf(stderr, "[FORCE_INTERP] enabled — m68k_interp drives the game\n");
+        }
+    }
+    return s_force;
+}
