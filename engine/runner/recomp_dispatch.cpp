@@ -18,12 +18,13 @@ int g_interp_total_calls = 0;
 namespace {
 
 // A drain gives up after this many dispatches in a row made without the game
-// fiber giving control back: an endless chain of jumps that never calls,
-// returns or yields.
+// fiber giving control back: an endless chain of jumps that never yields. A
+// main loop whose back edge jumps to a routine entry dispatches once a frame
+// forever, but yields every frame.
 constexpr uint32_t kRunawayDispatches = 1000000;
 
-// Advanced at every yield of the game fiber; a drain that sees it move
-// restarts its runaway count.
+// Advanced at every yield of the game fiber (recomp_note_game_yield); a
+// drain that sees it move restarts its runaway count.
 uint64_t s_yield_epoch = 0;
 
 // The RAM address last reported as unrunnable (0: none; RAM code never lies
@@ -128,16 +129,16 @@ void recomp_note_game_yield() { s_yield_epoch += 1; }
 
 void recomp_drain_tailcalls(RecompTailFrame* frame) {
     uint32_t run = 0;
-    uint64_t epoch = s_yield_epoch;
+    uint64_t seen = s_yield_epoch;
     while (frame->pending) {
         uint32_t addr = frame->addr;
         frame->pending = 0;
         dispatch_one(addr);
         if (*g_rte_pending_ptr != 0) return;
-        if (s_yield_epoch != epoch) {
+        if (s_yield_epoch != seen) {
             // The game gave control back during this dispatch: it is
             // running, not spinning through jumps.
-            epoch = s_yield_epoch;
+            seen = s_yield_epoch;
             run = 0;
             continue;
         }

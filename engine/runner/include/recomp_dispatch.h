@@ -73,14 +73,14 @@ void recomp_tail_frame_set(RecompTailFrame* frame);
 using RecompTailFrameVisit = void (*)(int pending, uint32_t addr, void* user);
 void recomp_tail_frame_walk(RecompTailFrameVisit visit, void* user);
 
+// Told by the scheduler at every yield of the game fiber: the drain loops'
+// runaway limit counts only dispatches made since the game last gave
+// control back, so a main loop whose back edge jumps to a routine entry (one
+// dispatch a frame, forever) is not mistaken for a runaway.
+void recomp_note_game_yield();
+
 // The routine at exactly `addr`, or null (lower-bound search of the table).
 RecompFuncPtr recomp_lookup(uint32_t addr);
-
-// The runaway limit of the drain loops counts dispatches made since the game
-// fiber last gave control back: the scheduler calls this at every yield of
-// the game fiber, so a main loop whose back edge jumps to a routine entry
-// (one dispatch per frame, forever) is not mistaken for a runaway.
-void recomp_note_game_yield();
 
 // Forwards to the game adapter.
 int genesis_game_instruction_hook(uint32_t pc);

@@ -161,13 +161,13 @@ constexpr bool static_target() {
 template <class Dst>
 [[nodiscard]] inline bool jsr(Dst dst, RecompFuncPtr fn, uint32_t pc, uint32_t ret) {
     static_assert(detail::static_target<Dst>(), "a routine known by name is reached by a static operand");
-    return detail::call({pc, ret, dst.addr, false, cycles::jsr(Dst::mode)}, fn);
+    constexpr uint32_t n = cycles::form(MN_JSR, L, Dst::mode, Ea::None);
+    return detail::call({pc, ret, dst.addr, false, n}, fn);
 }
 // JSR by address: static operands name a fixed target, the others compute it.
 template <class Dst>
 [[nodiscard]] inline bool jsr(Dst dst, uint32_t pc, uint32_t ret) {
-    constexpr uint32_t n = cycles::jsr(Dst::mode);
-    static_assert(n != 0, "JSR needs a control addressing mode");
+    constexpr uint32_t n = cycles::form(MN_JSR, L, Dst::mode, Ea::None);
     return detail::call({pc, ret, address<L>(dst), !detail::static_target<Dst>(), n}, nullptr);
 }
 
@@ -273,8 +273,7 @@ inline void bra(uint32_t target) {
 // returns when the target returns, after which the routine returns too.
 template <class Dst>
 inline void jmp(Dst dst) {
-    constexpr uint32_t n = cycles::jmp(Dst::mode);
-    static_assert(n != 0, "JMP needs a control addressing mode");
+    constexpr uint32_t n = cycles::form(MN_JMP, L, Dst::mode, Ea::None);
     uint32_t t = address<L>(dst);
     m68k_account(n);
     if constexpr (detail::static_target<Dst>()) recomp_tail_call(t);
@@ -282,8 +281,7 @@ inline void jmp(Dst dst) {
 }
 template <int Pops, class Dst>
 inline void jmp(Split own, Dst dst) {
-    constexpr uint32_t n = cycles::jmp(Dst::mode);
-    static_assert(n != 0, "JMP needs a control addressing mode");
+    constexpr uint32_t n = cycles::form(MN_JMP, L, Dst::mode, Ea::None);
     uint32_t t = address<L>(dst);
     m68k_account(n);
     g_split_sp_popped += Pops + own.inherited;

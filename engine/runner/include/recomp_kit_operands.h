@@ -8,16 +8,30 @@
 
 #include "genesis_runtime.h"
 #include "m68k_ops.h"
+#include "m68k_timing.h"
 
 namespace kit {
 
 // Operand sizes, numbered as the shared operation semantics number them.
 enum Size : int { B = M68K_OPSZ_B, W = M68K_OPSZ_W, L = M68K_OPSZ_L };
 
-// Addressing modes, as the timing tables distinguish them.
-enum class Ea : int { Dn, An, Ind, PostInc, PreDec, Disp, Index, AbsW, AbsL, PcDisp, PcIndex, Imm };
-
-constexpr bool is_memory(Ea m) { return m != Ea::Dn && m != Ea::An && m != Ea::Imm; }
+// Addressing modes, as the timing tables distinguish them (None: a form
+// without that operand).
+enum class Ea : int {
+    Dn = M68K_EAK_DN,
+    An = M68K_EAK_AN,
+    Ind = M68K_EAK_AI,
+    PostInc = M68K_EAK_PI,
+    PreDec = M68K_EAK_PD,
+    Disp = M68K_EAK_DI,
+    Index = M68K_EAK_IX,
+    AbsW = M68K_EAK_AW,
+    AbsL = M68K_EAK_AL,
+    PcDisp = M68K_EAK_PCDI,
+    PcIndex = M68K_EAK_PCIX,
+    Imm = M68K_EAK_IMM,
+    None = M68K_EAK_NONE,
+};
 
 template <Size S>
 constexpr uint32_t mask = m68k_sz_mask(S);
