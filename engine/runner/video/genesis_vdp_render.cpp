@@ -5,7 +5,6 @@
 // Planes are drawn a tile row (8 pixels) at a time into one byte per position
 // (priority << 7 | opaque << 6 | palette << 4 | colour), each name-table entry
 // fetched once per tile; composition is a single pass over the positions.
-#include <bit>
 #include <cstring>
 
 #include "genesis_vdp_render_internal.h"
@@ -166,7 +165,6 @@ struct ComposeInput {
     const uint8_t* hi;
     const uint8_t* shadow_op;
     const uint8_t* hilite_op;
-    int sprite_lo, sprite_hi;  // positions outside hold no sprite data
     uint8_t backdrop;
 };
 
@@ -174,29 +172,6 @@ template <bool EXT>
 inline uint8_t plane_index(uint8_t px, const uint8_t* marks, int p) {
     if (EXT && marks[p]) return static_cast<uint8_t>(kGvdpHostBase + 16 * (marks[p] - 1) + (px & 15));
     return px & 0x3F;
-}
-
-// Positions with no sprite data: planes and backdrop only.
-template <bool SH, bool EXT>
-void compose_planes(const ComposeInput& in, uint8_t* out, int from, int to) {
-    for (int p = from; p < to; ++p) {
-        const uint8_t a = in.a[p];
-        const uint8_t b = in.b[p];
-        uint8_t idx;
-        bool high = true;
-        if ((a & 0xC0) == 0xC0) idx = plane_index<EXT>(a, in.ea, p);
-        else if ((b & 0xC0) == 0xC0) idx = plane_index<EXT>(b, in.eb, p);
-        else {
-            high = false;
-            if (a & 0x40) idx = plane_index<EXT>(a, in.ea, p);
-            else if (b & 0x40) idx = plane_index<EXT>(b, in.eb, p);
-            else idx = in.backdrop;
-        }
-        // Without operators a high-priority pixel keeps its brightness and
-        // everything else is shadowed.
-        if (SH && !high && idx < 64) idx = static_cast<uint8_t>(idx + kGvdpShadowBase);
-        out[p] = idx;
-    }
 }
 
 template <bool SH, bool EXT>
@@ -231,54 +206,56 @@ void compose_all(const ComposeInput& in, uint8_t* out, int from, int to) {
     }
 }
 
-static_assert(std::endian::native == std::endian::little);
-constexpr uint64_t kOnes = 0x0101010101010101ull;
+// Sixteen positions at a time as byte vectors: the priority list and
+// shadow/highlight become masks, with no branch per pixel. Every index that
+// can be chosen here is below 64 except host-drawn sprite pixels, which the
+// shadow/highlight step leaves alone like the scalar path does.
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
 
-uint64_t load8(const uint8_t* p) {
-    uint64_t x;
-    std::memcpy(&x, p, 8);
+Bytes16 load16(const uint8_t* p) {
+    Bytes16 x;
+    std::memcpy(&x, p, 16);
     return x;
 }
 
-// 0xFF in every byte of `x` whose bit `bit` is set.
-uint64_t bit_mask(uint64_t x, int bit) { return ((x >> bit) & kOnes) * 0xFF; }
+// All ones in every byte of `x` that has any of `bits` set.
+Bytes16 any_bits(Bytes16 x, uint8_t bits) {
+    const Bytes16 zero = {};
+    return reinterpret_cast<Bytes16>((x & bits) != zero);
+}
 
-// Eight positions at a time, one byte each in a 64-bit word (position p + j
-// in byte j): the priority list and shadow/highlight as masks, with no
-// branch per pixel. Only for rows without extension colours, where every
-// index that can be chosen is below 64 except host-drawn sprite pixels.
 template <bool SH>
-void compose8(const ComposeInput& in, uint8_t* out, int p) {
-    const uint64_t a = load8(in.a + p);
-    const uint64_t b = load8(in.b + p);
-    const uint64_t s_op = load8(in.op + p) * 0xFF;
-    const uint64_t s_hi = s_op & (load8(in.hi + p) * 0xFF);
-    const uint64_t a_op = bit_mask(a, 6);
-    const uint64_t b_op = bit_mask(b, 6);
-    const uint64_t a_hi = a_op & bit_mask(a, 7);
-    const uint64_t b_hi = b_op & bit_mask(b, 7);
+void compose16(const ComposeInput& in, uint8_t* out, int p) {
+    const Bytes16 a = load16(in.a + p);
+    const Bytes16 b = load16(in.b + p);
+    const Bytes16 s_op = any_bits(load16(in.op + p), 0xFF);
+    const Bytes16 s_hi = s_op & any_bits(load16(in.hi + p), 0xFF);
+    const Bytes16 a_op = any_bits(a, 0x40);
+    const Bytes16 b_op = any_bits(b, 0x40);
+    const Bytes16 a_hi = a_op & any_bits(a, 0x80);
+    const Bytes16 b_hi = b_op & any_bits(b, 0x80);
 
-    const uint64_t r1 = s_hi;
-    const uint64_t r2 = a_hi & ~r1;
-    const uint64_t r3 = b_hi & ~(r1 | r2);
-    const uint64_t high = r1 | r2 | r3;
-    const uint64_t r4 = s_op & ~high;
-    const uint64_t r5 = a_op & ~(high | r4);
-    const uint64_t r6 = b_op & ~(high | r4 | r5);
-    const uint64_t r7 = ~(high | r4 | r5 | r6);
-    const uint64_t sprite = load8(in.idx + p);
-    const uint64_t plane_bits = 0x3F * kOnes;
-    uint64_t idx = ((r1 | r4) & sprite) | ((r2 | r5) & a & plane_bits) | ((r3 | r6) & b & plane_bits) |
-                   (r7 & (in.backdrop * kOnes));
+    const Bytes16 r1 = s_hi;
+    const Bytes16 r2 = a_hi & ~r1;
+    const Bytes16 r3 = b_hi & ~(r1 | r2);
+    const Bytes16 high = r1 | r2 | r3;
+    const Bytes16 r4 = s_op & ~high;
+    const Bytes16 r5 = a_op & ~(high | r4);
+    const Bytes16 r6 = b_op & ~(high | r4 | r5);
+    const Bytes16 r7 = ~(high | r4 | r5 | r6);
+    Bytes16 backdrop;
+    std::memset(&backdrop, in.backdrop, 16);
+    Bytes16 idx = ((r1 | r4) & load16(in.idx + p)) | ((r2 | r5) & a & 0x3F) | ((r3 | r6) & b & 0x3F) |
+                  (r7 & backdrop);
     if (SH) {
-        const uint64_t below64 = ~(bit_mask(idx, 6) | bit_mask(idx, 7));
-        const uint64_t sh = load8(in.shadow_op + p) * 0xFF;
-        const uint64_t hl = load8(in.hilite_op + p) * 0xFF;
-        const uint64_t shadow = below64 & ((high & sh & ~hl) | (~high & ~hl));
-        const uint64_t hilite = below64 & high & hl & ~sh;
-        idx |= (shadow & (0x40 * kOnes)) | (hilite & (0x80 * kOnes));
+        const Bytes16 below64 = ~any_bits(idx, 0xC0);
+        const Bytes16 sh = any_bits(load16(in.shadow_op + p), 0xFF);
+        const Bytes16 hl = any_bits(load16(in.hilite_op + p), 0xFF);
+        const Bytes16 shadow = below64 & ((high & sh & ~hl) | (~high & ~hl));
+        const Bytes16 hilite = below64 & high & hl & ~sh;
+        idx |= (shadow & 0x40) | (hilite & 0x80);
     }
-    std::memcpy(out + p, &idx, 8);
+    std::memcpy(out + p, &idx, 16);
 }
 
 template <bool SH, bool EXT>
@@ -287,14 +264,8 @@ void compose_range(const ComposeInput& in, uint8_t* out, int from, int to) {
         compose_all<SH, EXT>(in, out, from, to);
         return;
     }
-    const int lo = in.sprite_lo < from ? from : in.sprite_lo;
-    const int hi = in.sprite_hi > to ? to : in.sprite_hi;
-    if (lo >= hi) {
-        compose_planes<SH, EXT>(in, out, from, to);
-        return;
-    }
     int p = from;
-    for (; p + 8 <= to; p += 8) compose8<SH>(in, out, p);
+    for (; p + 16 <= to; p += 16) compose16<SH>(in, out, p);
     compose_all<SH, EXT>(in, out, p, to);
 }
 
@@ -418,19 +389,14 @@ int gvdp_render_scanline(GVDP* v, int line, uint8_t* out) {
     const GvdpRowGeometry& g = s.g;
     GvdpSpriteLayers* L = gvdp_sprite_layers();
     sprite_render_line(v, line, g.width, g.left + g.e);
-    if (gvdp_host_sprites_installed()) {
-        gvdp_call_host_sprites(line, g.width, g.left + g.e);
-        L->lo = 0;
-        L->hi_end = g.width;
-    }
+    gvdp_call_host_sprites(line, g.width, g.left + g.e);
 
     draw_planes(v, s, s_plane_a + g.left, s_plane_b + g.left, s.ext ? s_ext_a + g.left : nullptr,
                 s.ext ? s_ext_b + g.left : nullptr);
 
     fill_bars(g, out);
-    const ComposeInput in{s_plane_a, s_plane_b, s_ext_a,      s_ext_b,        L->op,
-                          L->idx,    L->hi,     L->shadow_op, L->hilite_op,   L->lo,
-                          L->hi_end, g.backdrop};
+    const ComposeInput in{s_plane_a, s_plane_b,    s_ext_a,      s_ext_b,   L->op,
+                          L->idx,    L->hi,        L->shadow_op, L->hilite_op, g.backdrop};
     const int from = g.left;
     const int to = g.left + g.content;
     compose(in, out, from, to, (v->reg[12] & 8) != 0, s.ext);
@@ -489,7 +455,7 @@ int gvdp_compose_captured(const GVDPRasterRow* row, uint8_t* out) {
     }
     const ComposeInput in{row->plane_a, row->plane_b, nullptr,        nullptr,
                           row->opaque,  row->sprite,  row->high,      row->shadow_op,
-                          row->hilite_op, 0,          g.width,        row->backdrop};
+                          row->hilite_op, row->backdrop};
     compose(in, out, from, to, row->shadow_mode != 0, false);
     if (row->diagnostic) apply_bgdiag(out, from, to, row->diag_offset, row->diag_mask);
     return g.width;

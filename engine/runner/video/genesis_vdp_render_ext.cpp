@@ -126,8 +126,6 @@ void gvdp_set_host_sprites(GVDP_HostSprites draw, void* user) {
     if (!draw) clear_host_palette();
 }
 
-int gvdp_host_sprites_installed() { return s_host_sprites != nullptr; }
-
 void gvdp_call_host_sprites(int line, int total, int offset) {
     if (!s_host_sprites) return;
     GvdpSpriteLayers* L = gvdp_sprite_layers();

@@ -7,9 +7,7 @@
 
 #include "genesis_vdp_render.h"
 
-// One byte per output position, reused for every row. `lo` and `hi` bound the
-// positions that hold anything (opaque pixel or operator), so composition can
-// skip the sprite arrays elsewhere; lo >= hi means an empty row.
+// One byte per output position, reused for every row.
 struct GvdpSpriteLayers {
     uint8_t op[kGvdpMaxRow];         // 1 = an opaque sprite pixel
     uint8_t idx[kGvdpMaxRow];        // its index, palette x 16 + colour
@@ -17,8 +15,6 @@ struct GvdpSpriteLayers {
     uint8_t shadow_op[kGvdpMaxRow];  // a shadow operator pixel lies here
     uint8_t hilite_op[kGvdpMaxRow];  // a highlight operator pixel lies here
     uint8_t drawn[kGvdpMaxRow];      // collision map
-    int lo;
-    int hi_end;
 };
 
 GvdpSpriteLayers* gvdp_sprite_layers();
@@ -44,7 +40,6 @@ struct GvdpExtTiles {
     uint8_t marks[2048];
 };
 const GvdpExtTiles* gvdp_ext_tiles_state();
-int gvdp_host_sprites_installed();
 void gvdp_call_host_sprites(int line, int total, int offset);
 int gvdp_any_extension_active();
 // Sprite pattern bank for a sprite's size byte (bit 7 set, bank by bit 6),

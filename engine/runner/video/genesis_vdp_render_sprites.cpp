@@ -74,8 +74,6 @@ void draw_pixel(GVDP* v, int p, int colour, int index, const SpriteInk& ink) {
         v->sprite_collision = 1;
         return;
     }
-    if (L.lo > p) L.lo = p;
-    if (L.hi_end <= p) L.hi_end = p + 1;
     if (ink.operators && colour >= 14) {
         if (colour == 14) L.hilite_op[p] = 1;
         else L.shadow_op[p] = 1;
@@ -96,8 +94,6 @@ void draw_cell(GVDP* v, int p, uint64_t colours, const SpriteInk& ink) {
     if (opaque & drawn_mask) v->sprite_collision = 1;
     const uint64_t fresh = opaque & ~drawn_mask;
     if (!fresh) return;
-    if (L.lo > p) L.lo = p;
-    if (L.hi_end < p + 8) L.hi_end = p + 8;
     uint64_t put = fresh;
     if (ink.operators) {
         const uint64_t ge14 = bytes_at_least(colours, 14);
@@ -268,8 +264,6 @@ void sprite_render_line(GVDP* v, int line, int total, int offset) {
         store8(L.hilite_op + p, 0);
         store8(L.drawn + p, 0);
     }
-    L.lo = total;
-    L.hi_end = 0;
 
     const bool h40 = (v->reg[12] & 1) != 0;
     const int per_line = h40 ? 20 : 16;
