@@ -9,12 +9,7 @@
 
 #include "genesis_runtime.h"
 #include "m68k_interp_internal.h"
-
-// The adapter's instruction hooks and the unwind count belong to the
-// dispatcher.
-int game_instruction_hook_site(uint32_t pc);
-int genesis_game_instruction_hook(uint32_t pc);
-extern int* g_rte_pending_ptr;
+#include "recomp_dispatch.h"  // the adapter's instruction hooks and the unwind count
 
 uint32_t g_m68ki_bad_pc;
 uint16_t g_m68ki_bad_op;
