@@ -194,6 +194,8 @@ void draw_sprite_row(GVDP* v, const SpriteLine& sl, uint8_t size, uint16_t attr,
 // height: decoded from the table once and reused for later rows while the
 // table's bytes and the settings it depends on are unchanged. The check runs
 // every row, so a change made mid-frame takes hold on the next row.
+constexpr int kRows = 512;
+
 struct SpriteChain {
     struct Entry {
         uint16_t addr;  // VRAM address of the table entry
@@ -208,6 +210,9 @@ struct SpriteChain {
     int count = 0;
     Entry entry[80];
     uint8_t table[1024];  // the 128 possible entries as they were decoded
+    // Per row 0-511: bit i set when chain entry i covers the row, so a row
+    // visits only its own sprites, still in link order.
+    uint64_t on_row[kRows][2];
 };
 
 SpriteChain s_chain;
@@ -239,6 +244,12 @@ const SpriteChain& sprite_chain(const GVDP* v, uint32_t base, int total_limit, i
         const int next = v->vram[(addr + 3) & 0xFFFF] & 0x7F;
         if (next == 0 || visited >= total_limit) break;
         link = next;
+    }
+    std::memset(c.on_row, 0, sizeof c.on_row);
+    for (int i = 0; i < c.count; ++i) {
+        const int top = c.entry[i].y < 0 ? 0 : c.entry[i].y;
+        const int end = c.entry[i].y + c.entry[i].height;
+        for (int r = top; r < end && r < kRows; ++r) c.on_row[r][i >> 6] |= uint64_t{1} << (i & 63);
     }
     return c;
 }
@@ -278,20 +289,20 @@ void sprite_render_line(GVDP* v, int line, int total, int offset) {
     const SpriteChain& chain = sprite_chain(v, base, total_limit, y_offset, cell_height);
     int budget = total;
     int on_line = 0;
-    for (int i = 0; i < chain.count; ++i) {
+    // Draws chain entry i, which lies on the line; false ends the line.
+    const auto visit = [&](int i) {
         const SpriteChain::Entry& c = chain.entry[i];
-        if (line < c.y || line >= c.y + c.height) continue;
         ++on_line;
         if (!unlimited && on_line > per_line) {
             v->sprite_overflow = 1;
-            break;
+            return false;
         }
         const uint8_t size = v->vram[(c.addr + 2) & 0xFFFF];
         const uint16_t attr = gvdp_vram16(v, c.addr + 4u);
         const int x = gvdp_vram16(v, c.addr + 6u) & 0x3FF;
         // A sprite at X = 0 masks every later sprite on the line, unless it
         // is the line's first.
-        if (x == 0 && on_line > 1) break;
+        if (x == 0 && on_line > 1) return false;
         int row = line - c.y;
         if (attr & 0x1000) row = c.height - 1 - row;
         draw_sprite_row(v, sl, size, attr, x, row);
@@ -299,8 +310,21 @@ void sprite_render_line(GVDP* v, int line, int total, int offset) {
             budget -= (((size >> 2) & 3) + 1) * 8;
             if (budget <= 0) {
                 v->sprite_overflow = 1;
-                break;
+                return false;
             }
         }
+        return true;
+    };
+    if (line >= 0 && line < kRows) {
+        for (int w = 0; w < 2; ++w) {
+            for (uint64_t bits = chain.on_row[line][w]; bits; bits &= bits - 1) {
+                if (!visit(w * 64 + std::countr_zero(bits))) return;
+            }
+        }
+        return;
+    }
+    for (int i = 0; i < chain.count; ++i) {
+        const SpriteChain::Entry& c = chain.entry[i];
+        if (line >= c.y && line < c.y + c.height && !visit(i)) return;
     }
 }
