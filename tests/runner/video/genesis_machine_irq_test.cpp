@@ -107,6 +107,42 @@ TEST_F(MachineIrqTest, AMaskedVInterruptWaitsForTheMaskToDrop) {
     EXPECT_EQ(s_vint_lines, (std::vector<int>{230}));
 }
 
+// Backdrop colour 0 set through the ports, as a handler would.
+void set_backdrop(uint16_t colour) {
+    m68k_write16(0xC00004, 0xC000);
+    m68k_write16(0xC00004, 0x0000);
+    m68k_write16(0xC00000, colour);
+}
+
+struct Row {
+    uint32_t first;
+    int width;
+};
+
+void keep_row(void* user, int line, const uint32_t* argb, int width) {
+    auto* rows = static_cast<std::vector<Row>*>(user);
+    if (line >= 0 && line < static_cast<int>(rows->size())) (*rows)[line] = {width > 0 ? argb[0] : 0, width};
+}
+
+TEST_F(MachineIrqTest, WhatAnInterruptChangesDuringLineNShowsOnRowN) {
+    game({{0, 0x14}, {1, 0x64}, {7, 0x00}, {10, 99}, {12, 0x81}});
+    testadapter::spec.call_hblank = [] { set_backdrop(g_machine.vdp.scanline == 99 ? 0x000E : 0x00E0); };
+    testadapter::spec.call_vblank = [] { set_backdrop(0x0000); };
+    std::vector<Row> rows(224);
+    for (int f = 0; f < 2; ++f) {
+        glue_reset_frame_sync();
+        glue_sched_frame_begin();
+        machine_run_frame_ex(keep_row, &rows, nullptr);
+        glue_service_vblank();
+        glue_end_of_wall_frame();
+    }
+    for (int line = 0; line < 224; ++line) {
+        uint32_t expected = line < 99 ? 0xFF000000u : line < 199 ? 0xFFFF0000u : 0xFF00FF00u;
+        EXPECT_EQ(rows[line].first, expected) << line;
+        EXPECT_EQ(rows[line].width, 320) << line;
+    }
+}
+
 TEST_F(MachineIrqTest, DmaStallIsChargedToThe68000) {
     struct Case {
         uint8_t reg1;
