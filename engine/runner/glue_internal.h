@@ -9,6 +9,8 @@
 
 #include "fiber_compat.h"
 #include "genesis_runtime.h"
+#include "m68k_interp.h"
+#include "recomp_dispatch.h"
 
 // ---------------------------------------------------------------------------
 // Chunk state (set by the scheduler, consulted by the entry points).
@@ -75,25 +77,7 @@ void glue_vblank_wait_body();
 void game_fiber_func(void* arg);
 
 // ---------------------------------------------------------------------------
-// Dispatch (call, return and tail-call dispatch).
-struct RecompTailFrame;
-extern int* g_rte_pending_ptr;
-extern int s_rte_real;
-extern int s_rte_dummy;
-extern int g_split_sp_popped;
-void recomp_call_addr(uint32_t addr);
-uint32_t recomp_resolve_ram_trampoline(uint32_t addr);
-int genesis_force_interp();
-RecompTailFrame* recomp_tail_frame_get();
-void recomp_tail_frame_set(RecompTailFrame* frame);
-void recomp_tail_frame_walk(void (*visit)(int pending, uint32_t addr, void* user), void* user);
-
-// Interpreter floor and crash report.
-int m68k_interp_step();
-int m68k_interp_run_handler(uint32_t entry_pc);
-int m68k_interp_run_ram_handler(uint32_t entry_pc, uint32_t* exit_pc);
-extern uint32_t g_m68ki_bad_pc;
-extern uint16_t g_m68ki_bad_op;
+// Crash report.
 void crash_report_dump_persistent(const char* reason, const M68KState* cpu, uint32_t last_access_addr,
                                   int last_access_is_write, uint64_t frame_count);
 

@@ -305,3 +305,55 @@ TEST_F(SchedTest, EntryThatReturnsParksTheFiber) {
 }
 
 }  // namespace
+
+namespace {
+
+// Restarts go through the dispatcher: the resume address reaches the test
+// adapter's dispatch override (the test program has no translated routines).
+struct RestartView {
+    uint32_t addr = 0;
+    uint32_t a7 = 1;
+    size_t depth = 0;
+    int starts = 0;
+};
+RestartView g_restart;
+
+void deep_then_wait(int depth) {
+    volatile char pad[1024];
+    pad[0] = static_cast<char>(depth);
+    if (depth < 64) deep_then_wait(depth + 1);
+    else
+        while (g_ram[0xFFF8] == 0) glue_yield_for_interrupt_poll();  // never set: waits until restarted
+    (void)pad[0];
+}
+
+TEST_F(SchedTest, RestartResumesAtTheAddressWithAnEmptyStack) {
+    testadapter::spec.dispatch_override = [](uint32_t addr) -> int {
+        g_restart.addr = addr;
+        g_restart.a7 = g_cpu.A[7];
+        g_restart.depth = static_cast<size_t>(s_game_stack_top - static_cast<uint8_t*>(__builtin_frame_address(0)));
+        g_restart.starts += 1;
+        for (;;) glue_yield_for_interrupt_poll();
+    };
+    glue_harness::set_body([] { deep_then_wait(0); });
+    g_cpu.A[7] = 0xFFFF1234;
+    for (int i = 0; i < 3; ++i) glue_run_game_chunk(488);
+    s_irq_cycle_debt = 500;
+    s_main_cpu_clock.remainder = 3;
+
+    testing::internal::CaptureStdout();
+    glue_restart_game_fiber(0x120B72C8);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[fiber] restarted game fiber at $0B72C8\n");
+    EXPECT_EQ(s_irq_cycle_debt, 0u);
+    EXPECT_EQ(s_main_cpu_speed_num, 1u);
+    EXPECT_EQ(recomp_tail_frame_get(), nullptr);
+    glue_run_game_chunk(488);
+    EXPECT_EQ(g_restart.starts, 1);
+    EXPECT_EQ(g_restart.addr, 0x0B72C8u);
+    EXPECT_EQ(g_restart.a7, 0u);  // the layout's initial stack pointer
+    // Only the entry and the dispatcher's frames: nothing of the old 64 KiB deep stack.
+    EXPECT_LT(g_restart.depth, 8192u);
+    EXPECT_EQ(s_main_cpu_speed_num, 5u);  // the adapter's ratio is back in force
+}
+
+}  // namespace
