@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "crash_report.h"
 #include "fiber_compat.h"
 #include "genesis_runtime.h"
 #include "m68k_interp.h"
@@ -77,10 +78,6 @@ void glue_vblank_wait_body();
 void game_fiber_func(void* arg);
 
 // ---------------------------------------------------------------------------
-// Crash report.
-void crash_report_dump_persistent(const char* reason, const M68KState* cpu, uint32_t last_access_addr,
-                                  int last_access_is_write, uint64_t frame_count);
-
 // Machine.
 uint32_t machine_z80_stamp();
 
