@@ -128,6 +128,11 @@ int co_init(fiber_impl* f) {
     size_t need = sizeof(FiberCo);
     if (f->header_size < need) return 0;
     auto* co = reinterpret_cast<FiberCo*>(f->map);
+#if BRMK_FIBER_ASAN
+    // Frames abandoned by a reset, or left by an earlier fiber whose mapping
+    // this one reuses, must not keep their red zones.
+    __asan_unpoison_memory_region(f->map, f->map_size);
+#endif
     memset(co, 0, sizeof(*co));
     co->stack_base = f->map + f->header_size;
     co->stack_size = f->map_size - f->header_size;
