@@ -147,21 +147,24 @@ template <Size S, class Src>
 inline void adda(Src src, An an) {
     static_assert(S != B, "ADDA has no byte form");
     constexpr uint32_t n = cycles::form(MN_ADDA, S, Src::mode, Ea::An);
-    g_cpu.A[an.r] = m68k_op_adda(S, read<S>(src), g_cpu.A[an.r]);
+    const uint32_t v = read<S>(src);  // (An)+ and -(An) change An first
+    g_cpu.A[an.r] = m68k_op_adda(S, v, g_cpu.A[an.r]);
     m68k_account(n);
 }
 template <Size S, class Src>
 inline void suba(Src src, An an) {
     static_assert(S != B, "SUBA has no byte form");
     constexpr uint32_t n = cycles::form(MN_SUBA, S, Src::mode, Ea::An);
-    g_cpu.A[an.r] = m68k_op_suba(S, read<S>(src), g_cpu.A[an.r]);
+    const uint32_t v = read<S>(src);  // (An)+ and -(An) change An first
+    g_cpu.A[an.r] = m68k_op_suba(S, v, g_cpu.A[an.r]);
     m68k_account(n);
 }
 template <Size S, class Src>
 inline void cmpa(Src src, An an) {
     static_assert(S != B, "CMPA has no byte form");
     constexpr uint32_t n = cycles::form(MN_CMPA, S, Src::mode, Ea::An);
-    set_sr(m68k_op_cmpa(S, read<S>(src), g_cpu.A[an.r], g_cpu.SR));
+    const uint32_t v = read<S>(src);  // (An)+ and -(An) change An first
+    set_sr(m68k_op_cmpa(S, v, g_cpu.A[an.r], g_cpu.SR));
     m68k_account(n);
 }
 
@@ -609,18 +612,21 @@ inline void move_from_usp(An an) {
     m68k_account(cycles::move_usp);
 }
 
-// LINK and UNLK.
+// LINK and UNLK. LINK pushes An as it was (for A7, before the push);
+// UNLK loads An last, so UNLK A7 leaves A7 at the long it loaded.
 inline void link(An an, int16_t d) {
+    const uint32_t v = g_cpu.A[an.r];
     g_cpu.A[7] -= 4;
-    m68k_write32(g_cpu.A[7], g_cpu.A[an.r]);
+    m68k_write32(g_cpu.A[7], v);
     g_cpu.A[an.r] = g_cpu.A[7];
     g_cpu.A[7] += m68k_sext16(static_cast<uint16_t>(d));
     m68k_account(cycles::link);
 }
 inline void unlk(An an) {
-    g_cpu.A[7] = g_cpu.A[an.r];
-    g_cpu.A[an.r] = m68k_read32(g_cpu.A[7]);
-    g_cpu.A[7] += 4;
+    const uint32_t frame = g_cpu.A[an.r];
+    const uint32_t v = m68k_read32(frame);
+    g_cpu.A[7] = frame + 4;
+    g_cpu.A[an.r] = v;
     m68k_account(cycles::unlk);
 }
 

@@ -70,18 +70,19 @@ TEST(GenDispatch, EmptyTableIsOnlyTheEndRow) {
 }
 
 TEST(GenDispatch, RefusesWhatWouldMakeAWrongTable) {
-    struct Case { std::vector<std::string> sources; const char* message; };
-    const Case cases[] = {
-        {{"void func_0b61c0() {}\n"}, "is not 'func_' and six upper-case hex digits"},
-        {{"void func_0B61C1() {}\n"}, "has an odd address"},
-        {{"void func_000000() {}\n"}, "would read as the end row"},
-        {{"void func_000200() {}\n", "void func_000200() {}\n"}, "is also defined at"},
-    };
-    for (const Case& c : cases) {
-        const Generated r = generate(c.sources);
-        EXPECT_NE(r.status, 0) << c.message;
-        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
-    }
+    // Every fault is reported in one run, and nothing is written.
+    const Generated r = generate({
+        "void func_0b61c0() {}\n",
+        "void func_0B61C1() {}\n",
+        "void func_000000() {}\n",
+        "void func_000200() {}\n",
+        "void func_000200() {}\n",
+    });
+    EXPECT_NE(r.status, 0);
+    for (const char* message : {"is not 'func_' and six upper-case hex digits", "has an odd address",
+                                "would read as the end row", "is also defined at"})
+        EXPECT_NE(r.output.find(message), std::string::npos) << message << "\n" << r.output;
+    EXPECT_TRUE(r.table.empty());
 }
 
 }  // namespace

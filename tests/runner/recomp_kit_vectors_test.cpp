@@ -1,0 +1,631 @@
+// The translation kit's instruction forms against the public 68000
+// single-instruction vectors: each case is decoded, its operands are built as
+// the kit's operand types, and the kit instruction runs on the case's start
+// state. The cycles charged must equal the processor's for every form whose
+// time does not depend on operand values, and registers, flags and memory
+// must equal the processor's final state. Control transfers through the
+// dispatcher (JMP, JSR, BSR, RTS, RTE, RTR) are covered by the dispatcher's
+// differential tests instead.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <type_traits>
+#include <variant>
+
+#include "floor_harness.h"
+#include "m68k_decoder.h"
+#include "m68k_vector_file.h"
+#include "recomp_kit_flow.h"
+#include "recomp_kit_ops.h"
+
+// The zero-divide trap of the kit: recorded and thrown back to the test,
+// since it must not return into the instruction.
+struct ZeroDivideTrap {
+    uint8_t vec;
+    uint32_t pc;
+};
+void m68k_trap_vector(uint8_t vec) { throw ZeroDivideTrap{vec, g_cpu.PC}; }
+
+namespace {
+
+using namespace kit;
+
+using Operand = std::variant<Dn, An, Ind, PostInc, PreDec, Disp, Index, AbsW, AbsL, PcDisp, PcIndex, Imm>;
+
+// Extension words in order, with the address of the next one (the base of
+// PC-relative operands).
+struct Ext {
+    const M68KInstr& ins;
+    int wi = 1;
+    uint16_t next() { return ins.words[wi++]; }
+    uint32_t here() const { return ins.addr + 2u * static_cast<uint32_t>(wi); }
+};
+
+Xn index_register(uint16_t ext) {
+    const int r = (ext >> 12) & 7;
+    return {(ext & 0x8000) ? 8 + r : r, (ext & 0x0800) != 0};
+}
+
+Operand operand(int ea, int size, Ext& x) {
+    const int mode = ea >> 3, r = ea & 7;
+    switch (mode) {
+        case 0: return Dn{r};
+        case 1: return An{r};
+        case 2: return Ind{r};
+        case 3: return PostInc{r};
+        case 4: return PreDec{r};
+        case 5: return Disp{static_cast<int16_t>(x.next()), r};
+        case 6: {
+            const uint16_t e = x.next();
+            return Index{static_cast<int8_t>(e & 0xFF), r, index_register(e)};
+        }
+        default: break;
+    }
+    switch (r) {
+        case 0: return AbsW{m68k_sext16(x.next())};
+        case 1: {
+            const uint32_t hi = x.next();
+            return AbsL{hi << 16 | x.next()};
+        }
+        case 2: {
+            const uint32_t base = x.here();
+            return PcDisp{base + m68k_sext16(x.next())};
+        }
+        case 3: {
+            const uint32_t base = x.here();
+            const uint16_t e = x.next();
+            return PcIndex{base + m68k_sext8(e & 0xFF), index_register(e)};
+        }
+        default: {
+            if (size == L) {
+                const uint32_t hi = x.next();
+                return Imm{hi << 16 | x.next()};
+            }
+            const uint16_t w = x.next();
+            return Imm{size == B ? w & 0xFFu : w};
+        }
+    }
+}
+
+template <class Fn>
+void with_size(int size, Fn f) {
+    if (size == B) f(std::integral_constant<Size, B>{});
+    else if (size == W) f(std::integral_constant<Size, W>{});
+    else f(std::integral_constant<Size, L>{});
+}
+
+template <class Fn>
+void with_cond(int cc, Fn f) {
+    switch (cc & 15) {
+        case 0: return f(std::integral_constant<Cond, T>{});
+        case 1: return f(std::integral_constant<Cond, F>{});
+        case 2: return f(std::integral_constant<Cond, HI>{});
+        case 3: return f(std::integral_constant<Cond, LS>{});
+        case 4: return f(std::integral_constant<Cond, CC>{});
+        case 5: return f(std::integral_constant<Cond, CS>{});
+        case 6: return f(std::integral_constant<Cond, NE>{});
+        case 7: return f(std::integral_constant<Cond, EQ>{});
+        case 8: return f(std::integral_constant<Cond, VC>{});
+        case 9: return f(std::integral_constant<Cond, VS>{});
+        case 10: return f(std::integral_constant<Cond, PL>{});
+        case 11: return f(std::integral_constant<Cond, MI>{});
+        case 12: return f(std::integral_constant<Cond, GE>{});
+        case 13: return f(std::integral_constant<Cond, LT>{});
+        case 14: return f(std::integral_constant<Cond, GT>{});
+        default: return f(std::integral_constant<Cond, LE>{});
+    }
+}
+
+// Whether the tables have a figure for a form (the kit compiles only those).
+constexpr bool has_form(M68KMnemonic mn, int size, Ea src, Ea dst) {
+    return m68k_form_cycles({mn, size, cycles::ea_field(src), cycles::ea_field(dst), 0, M68K_PATH_ANY}) >= 0;
+}
+constexpr bool writable(Ea m) { return m != Ea::An && m != Ea::Imm && m != Ea::PcDisp && m != Ea::PcIndex; }
+constexpr bool memory(Ea m) { return m != Ea::Dn && m != Ea::An && m != Ea::Imm; }
+constexpr bool control(Ea m) {
+    return m != Ea::Dn && m != Ea::An && m != Ea::Imm && m != Ea::PostInc && m != Ea::PreDec;
+}
+
+template <class T>
+constexpr Ea mode_of = std::decay_t<T>::mode;
+
+// Runs the kit instruction for one decoded case; false when this test has
+// no kit form for it.
+bool run_kit(const M68KInstr& ins) {
+    Ext x{ins};
+    const int sz = ins.size < 0 ? int(W) : int(ins.size);
+    const uint16_t op = ins.words[0];
+    const int rx = ins.reg < 0 ? 0 : ins.reg;
+    bool ran = true;
+    auto unsupported = [&] { ran = false; };
+
+    switch (ins.mnemonic) {
+        case MN_MOVE: {
+            const Operand s = operand(ins.src_ea, sz, x);
+            const Operand d = operand(ins.dst_ea, sz, x);
+            with_size(sz, [&](auto S) {
+                std::visit([&](auto so, auto dop) {
+                    if constexpr (writable(mode_of<decltype(dop)>) && has_form(MN_MOVE, S, mode_of<decltype(so)>, mode_of<decltype(dop)>))
+                        move<S>(so, dop);
+                    else unsupported();
+                }, s, d);
+            });
+            break;
+        }
+        case MN_MOVEA: {
+            const Operand s = operand(ins.src_ea, sz, x);
+            with_size(sz, [&](auto S) {
+                std::visit([&](auto so) {
+                    if constexpr (S != B) movea<S>(so, An{rx});
+                    else unsupported();
+                }, s);
+            });
+            break;
+        }
+        case MN_MOVEQ: moveq(static_cast<int8_t>(op & 0xFF), Dn{rx}); break;
+        case MN_ADD: case MN_SUB: case MN_AND: case MN_OR: case MN_CMP: case MN_EOR: {
+            const Operand e = operand(ins.src_ea, sz, x);
+            const bool to_ea = ins.mnemonic == MN_EOR || (ins.mnemonic != MN_CMP && (op & 0x0100));
+            const M68KMnemonic mn = ins.mnemonic;
+            with_size(sz, [&](auto S) {
+                std::visit([&](auto eo) {
+                    using E = decltype(eo);
+                    if (to_ea) {
+                        if constexpr (writable(mode_of<E>) && has_form(MN_ADD, S, Ea::Dn, mode_of<E>)) {
+                            if (mn == MN_ADD) add<S>(Dn{rx}, eo);
+                            else if (mn == MN_SUB) sub<S>(Dn{rx}, eo);
+                            else if (mn == MN_AND) and_<S>(Dn{rx}, eo);
+                            else if (mn == MN_OR) or_<S>(Dn{rx}, eo);
+                            else eor<S>(Dn{rx}, eo);
+                        } else if constexpr (mode_of<E> == Ea::Dn) {
+                            eor<S>(Dn{rx}, eo);
+                        } else {
+                            unsupported();
+                        }
+                    } else {
+                        if (mn == MN_ADD) add<S>(eo, Dn{rx});
+                        else if (mn == MN_SUB) sub<S>(eo, Dn{rx});
+                        else if (mn == MN_AND) and_<S>(eo, Dn{rx});
+                        else if (mn == MN_OR) or_<S>(eo, Dn{rx});
+                        else cmp<S>(eo, Dn{rx});
+                    }
+                }, e);
+            });
+            break;
+        }
+        case MN_ADDA: case MN_SUBA: case MN_CMPA: {
+            const Operand e = operand(ins.src_ea, sz, x);
+            const M68KMnemonic mn = ins.mnemonic;
+            with_size(sz, [&](auto S) {
+                std::visit([&](auto eo) {
+                    if constexpr (S != B) {
+                        if (mn == MN_ADDA) adda<S>(eo, An{rx});
+                        else if (mn == MN_SUBA) suba<S>(eo, An{rx});
+                        else cmpa<S>(eo, An{rx});
+                    } else {
+                        unsupported();
+                    }
+                }, e);
+            });
+            break;
+        }
+        case MN_ADDI: case MN_SUBI: case MN_ANDI: case MN_ORI: case MN_EORI: case MN_CMPI: {
+            const Operand s = operand(M68K_EA_IMM, sz, x);
+            const Operand d = operand(ins.src_ea, sz, x);
+            const M68KMnemonic mn = ins.mnemonic;
+            with_size(sz, [&](auto S) {
+                std::visit([&](auto dop) {
+                    using D = decltype(dop);
+                    const Imm i = std::get<Imm>(s);
+                    if constexpr (mode_of<D> != Ea::An && mode_of<D> != Ea::Imm && has_form(MN_CMPI, S, Ea::Imm, mode_of<D>)) {
+                        if (mn == MN_CMPI) cmpi<S>(i, dop);
+                        else if constexpr (writable(mode_of<D>)) {
+                            if (mn == MN_ADDI) addi<S>(i, dop);
+                            else if (mn == MN_SUBI) subi<S>(i, dop);
+                            else if (mn == MN_ANDI) andi<S>(i, dop);
+                            else if (mn == MN_ORI) ori<S>(i, dop);
+                            else eori<S>(i, dop);
+                        } else {
+                            unsupported();
+                        }
+                    } else {
+                        unsupported();
+                    }
+                }, d);
+            });
+            break;
+        }
+        case MN_ADDQ: case MN_SUBQ: {
+            const Operand d = operand(ins.src_ea, sz, x);
+            const M68KMnemonic mn = ins.mnemonic;
+            with_size(sz, [&](auto S) {
+                std::visit([&](auto dop) {
+                    if constexpr (mode_of<decltype(dop)> == Ea::An || writable(mode_of<decltype(dop)>)) {
+                        if (mn == MN_ADDQ) addq<S>(ins.imm32, dop);
+                        else subq<S>(ins.imm32, dop);
+                    } else {
+                        unsupported();
+                    }
+                }, d);
+            });
+            break;
+        }
+        case MN_CLR: case MN_NEG: case MN_NEGX: case MN_NOT: case MN_TST: {
+            const Operand d = operand(ins.src_ea, sz, x);
+            const M68KMnemonic mn = ins.mnemonic;
+            with_size(sz, [&](auto S) {
+                std::visit([&](auto dop) {
+                    using D = decltype(dop);
+                    if (mn == MN_TST) tst<S>(dop);
+                    else if constexpr (writable(mode_of<D>)) {
+                        if (mn == MN_CLR) clr<S>(dop);
+                        else if (mn == MN_NEG) neg<S>(dop);
+                        else if (mn == MN_NEGX) negx<S>(dop);
+                        else not_<S>(dop);
+                    } else {
+                        unsupported();
+                    }
+                }, d);
+            });
+            break;
+        }
+        case MN_ADDX: case MN_SUBX: case MN_ABCD: case MN_SBCD: {
+            const M68KMnemonic mn = ins.mnemonic;
+            const int ry = op & 7;
+            with_size(mn == MN_ABCD || mn == MN_SBCD ? B : sz, [&](auto S) {
+                auto go = [&](auto src, auto dst) {
+                    if (mn == MN_ADDX) addx<S>(src, dst);
+                    else if (mn == MN_SUBX) subx<S>(src, dst);
+                    else if (mn == MN_ABCD) abcd(src, dst);
+                    else sbcd(src, dst);
+                };
+                if (ins.predec_mem_form) go(PreDec{ry}, PreDec{rx});
+                else go(Dn{ry}, Dn{rx});
+            });
+            break;
+        }
+        case MN_CMPM: with_size(sz, [&](auto S) { cmpm<S>(PostInc{op & 7}, PostInc{rx}); }); break;
+        case MN_NBCD: case MN_TAS: case MN_Scc: {
+            const Operand d = operand(ins.src_ea, B, x);
+            const M68KMnemonic mn = ins.mnemonic;
+            std::visit([&](auto dop) {
+                if constexpr (writable(mode_of<decltype(dop)>)) {
+                    if (mn == MN_NBCD) nbcd(dop);
+                    else if (mn == MN_TAS) tas(dop);
+                    else with_cond((op >> 8) & 15, [&](auto C) { s<C>(dop); });
+                } else {
+                    unsupported();
+                }
+            }, d);
+            break;
+        }
+        case MN_EXT: with_size(sz, [&](auto S) {
+            if constexpr (S != B) ext<S>(Dn{rx});
+            else unsupported();
+        }); break;
+        case MN_SWAP: swap(Dn{rx}); break;
+        case MN_EXG: {
+            const int ry = op & 7;
+            switch (op & 0x01F8) {
+                case 0x0140: exg(Dn{rx}, Dn{ry}); break;
+                case 0x0148: exg(An{rx}, An{ry}); break;
+                default: exg(Dn{rx}, An{ry}); break;
+            }
+            break;
+        }
+        case MN_NOP: nop(); break;
+        case MN_ASL: case MN_ASR: case MN_LSL: case MN_LSR: case MN_ROL: case MN_ROR: case MN_ROXL: case MN_ROXR: {
+            const M68KMnemonic mn = ins.mnemonic;
+            if (ins.mem_shift) {
+                const Operand d = operand(ins.src_ea, W, x);
+                std::visit([&](auto dop) {
+                    if constexpr (writable(mode_of<decltype(dop)>) && memory(mode_of<decltype(dop)>)) {
+                        switch (mn) {
+                            case MN_ASL: asl(dop); break;
+                            case MN_ASR: asr(dop); break;
+                            case MN_LSL: lsl(dop); break;
+                            case MN_LSR: lsr(dop); break;
+                            case MN_ROL: rol(dop); break;
+                            case MN_ROR: ror(dop); break;
+                            case MN_ROXL: roxl(dop); break;
+                            default: roxr(dop); break;
+                        }
+                    } else {
+                        unsupported();
+                    }
+                }, d);
+                break;
+            }
+            with_size(sz, [&](auto S) {
+                auto go = [&](auto count) {
+                    switch (mn) {
+                        case MN_ASL: asl<S>(count, Dn{rx}); break;
+                        case MN_ASR: asr<S>(count, Dn{rx}); break;
+                        case MN_LSL: lsl<S>(count, Dn{rx}); break;
+                        case MN_LSR: lsr<S>(count, Dn{rx}); break;
+                        case MN_ROL: rol<S>(count, Dn{rx}); break;
+                        case MN_ROR: ror<S>(count, Dn{rx}); break;
+                        case MN_ROXL: roxl<S>(count, Dn{rx}); break;
+                        default: roxr<S>(count, Dn{rx}); break;
+                    }
+                };
+                if (ins.src_ea < 0) go(Imm{ins.imm32});
+                else go(Dn{ins.src_ea & 7});
+            });
+            break;
+        }
+        case MN_BTST: case MN_BCHG: case MN_BCLR: case MN_BSET: {
+            const M68KMnemonic mn = ins.mnemonic;
+            const bool dynamic = op & 0x0100;
+            if (!dynamic) x.next();  // the bit number word
+            const Operand d = operand(ins.src_ea, B, x);
+            auto go = [&](auto bit) {
+                std::visit([&](auto dop) {
+                    using D = decltype(dop);
+                    if (mn == MN_BTST) {
+                        if constexpr (mode_of<D> != Ea::An) btst(bit, dop);
+                        else unsupported();
+                    } else if constexpr (writable(mode_of<D>)) {
+                        if (mn == MN_BCHG) bchg(bit, dop);
+                        else if (mn == MN_BCLR) bclr(bit, dop);
+                        else bset(bit, dop);
+                    } else {
+                        unsupported();
+                    }
+                }, d);
+            };
+            if (dynamic) go(Dn{rx});
+            else go(Imm{ins.imm32});
+            break;
+        }
+        case MN_MULU: case MN_MULS: case MN_DIVU: case MN_DIVS: {
+            const Operand s = operand(ins.src_ea, W, x);
+            const M68KMnemonic mn = ins.mnemonic;
+            std::visit([&](auto so) {
+                if constexpr (mode_of<decltype(so)> != Ea::An) {
+                    if (mn == MN_MULU) mulu(so, Dn{rx});
+                    else if (mn == MN_MULS) muls(so, Dn{rx});
+                    else if (mn == MN_DIVU) divu(so, Dn{rx}, ins.addr);
+                    else divs(so, Dn{rx}, ins.addr);
+                } else {
+                    unsupported();
+                }
+            }, s);
+            break;
+        }
+        case MN_LEA: case MN_PEA: {
+            const Operand s = operand(ins.src_ea, L, x);
+            const M68KMnemonic mn = ins.mnemonic;
+            std::visit([&](auto so) {
+                if constexpr (control(mode_of<decltype(so)>)) {
+                    if (mn == MN_LEA) lea(so, An{rx});
+                    else pea(so);
+                } else {
+                    unsupported();
+                }
+            }, s);
+            break;
+        }
+        case MN_LINK: link(An{rx}, static_cast<int16_t>(ins.words[1])); break;
+        case MN_UNLK: unlk(An{rx}); break;
+        case MN_MOVEM: {
+            uint16_t mask = x.next();
+            const bool to_regs = op & 0x0400;
+            const Operand e = operand(ins.src_ea, sz, x);
+            if ((ins.src_ea >> 3) == 4) {
+                // The -(An) form's mask runs from A7 (bit 0) down to D0.
+                uint16_t r = 0;
+                for (int i = 0; i < 16; ++i)
+                    if (mask & (1u << i)) r = static_cast<uint16_t>(r | (1u << (15 - i)));
+                mask = r;
+            }
+            with_size(sz, [&](auto S) {
+                std::visit([&](auto eo) {
+                    using E = decltype(eo);
+                    if constexpr (S == B) {
+                        unsupported();
+                    } else if (to_regs) {
+                        if constexpr (control(mode_of<E>) || mode_of<E> == Ea::PostInc) movem<S>(eo, RegList{mask});
+                        else unsupported();
+                    } else {
+                        if constexpr (writable(mode_of<E>) && memory(mode_of<E>) && mode_of<E> != Ea::PostInc)
+                            movem<S>(RegList{mask}, eo);
+                        else unsupported();
+                    }
+                }, e);
+            });
+            break;
+        }
+        case MN_MOVE_SR: case MN_MOVE_CCR: {
+            const Operand e = operand(ins.src_ea, W, x);
+            const M68KMnemonic mn = ins.mnemonic;
+            const bool from = ins.dst_is_ea;
+            std::visit([&](auto eo) {
+                using E = decltype(eo);
+                if (from) {
+                    if constexpr (writable(mode_of<E>)) {
+                        if (mn == MN_MOVE_SR) move_from_sr(eo);
+                        else unsupported();
+                    } else {
+                        unsupported();
+                    }
+                } else if constexpr (mode_of<E> != Ea::An) {
+                    if (mn == MN_MOVE_SR) move_to_sr(eo);
+                    else move_to_ccr(eo);
+                } else {
+                    unsupported();
+                }
+            }, e);
+            break;
+        }
+        case MN_ORI_TO_SR: ori_sr(Imm{ins.imm32}); break;
+        case MN_ANDI_TO_SR: andi_sr(Imm{ins.imm32}); break;
+        case MN_EORI_TO_SR: eori_sr(Imm{ins.imm32}); break;
+        case MN_ORI_TO_CCR: ori_ccr(Imm{ins.imm32}); break;
+        case MN_ANDI_TO_CCR: andi_ccr(Imm{ins.imm32}); break;
+        case MN_EORI_TO_CCR: eori_ccr(Imm{ins.imm32}); break;
+        case MN_MOVE_USP:
+            if (op & 8) move_from_usp(An{rx});
+            else move_to_usp(An{rx});
+            break;
+        default: unsupported(); break;
+    }
+    return ran;
+}
+
+// Forms whose real time depends on operand values: the kit charges one
+// fixed figure for them.
+bool operand_dependent(const M68KInstr& ins) {
+    switch (ins.mnemonic) {
+        case MN_MULU: case MN_MULS: case MN_DIVU: case MN_DIVS: return true;
+        case MN_BCHG: case MN_BCLR: case MN_BSET: return (ins.words[0] & 0x0100) && (ins.src_ea >> 3) == 0;
+        case MN_ASL: case MN_ASR: case MN_LSL: case MN_LSR: case MN_ROL: case MN_ROR: case MN_ROXL: case MN_ROXR:
+            return !ins.mem_shift && ins.src_ea >= 0;  // a register count
+        default: return false;
+    }
+}
+
+uint32_t fetch8(uint32_t addr, void*) { return harness_peek8(addr); }
+
+void load_case(const M68kVectorCase& c) {
+    harness_reset();
+    const M68kVectorState& s = c.initial;
+    for (int i = 0; i < 8; ++i) g_cpu.D[i] = s.d[i];
+    for (int i = 0; i < 7; ++i) g_cpu.A[i] = s.a[i];
+    const bool super = s.sr & 0x2000;
+    g_cpu.A[7] = super ? s.ssp : s.usp;
+    g_cpu.USP = super ? s.usp : s.ssp;
+    g_cpu.SR = s.sr;
+    g_cpu.PC = (s.pc - 4) & 0xFFFFFF;
+    for (const auto& [addr, v] : s.ram) harness_poke8(addr, v);
+    for (uint32_t i = 0; i < 2; ++i) {
+        harness_poke8(g_cpu.PC + 2 * i, static_cast<uint8_t>(s.prefetch[i] >> 8));
+        harness_poke8(g_cpu.PC + 2 * i + 1, static_cast<uint8_t>(s.prefetch[i]));
+    }
+}
+
+M68KInstr decode_case() {
+    GenesisRom view{};
+    view.read8_override = fetch8;
+    M68KInstr ins;
+    m68k_decode(&view, g_cpu.PC, &ins);
+    return ins;
+}
+
+// Registers, flags and memory against the case's final state. The decimal
+// instructions clear V where the processor leaves a by-product of its
+// correction (the shared semantics' rule).
+std::string state_difference(const M68kVectorCase& c, const M68KInstr& ins) {
+    std::ostringstream out;
+    const M68kVectorState& f = c.final;
+    for (int i = 0; i < 8; ++i)
+        if (g_cpu.D[i] != f.d[i]) out << " D" << i;
+    for (int i = 0; i < 7; ++i)
+        if (g_cpu.A[i] != f.a[i]) out << " A" << i;
+    const bool super = f.sr & 0x2000;
+    if (g_cpu.A[7] != (super ? f.ssp : f.usp)) out << " A7";
+    if (g_cpu.USP != (super ? f.usp : f.ssp)) out << " USP";
+    uint16_t sr_mask = 0xFFFF;
+    if (ins.mnemonic == MN_ABCD || ins.mnemonic == MN_SBCD || ins.mnemonic == MN_NBCD) sr_mask &= ~M68K_SR_V;
+    if ((g_cpu.SR & sr_mask) != (f.sr & sr_mask)) out << " SR";
+    for (const auto& [addr, v] : f.ram)
+        if (harness_peek8(addr) != v) {
+            out << " mem";
+            break;
+        }
+    return out.str();
+}
+
+TEST(KitVectors, InstructionFormsMatchTheProcessor) {
+    const std::string dir = std::string(BRMK_TESTDATA_DIR) + "/m68000";
+    const auto files = m68k_vector_files(dir);
+    if (files.empty()) GTEST_SKIP() << "no 68000 vectors in " << dir;
+    int checked = 0, timed = 0;
+    std::map<std::string, int> bad;
+    std::ostringstream first;
+    auto report = [&](const M68kVectorCase& c, const std::string& what) {
+        std::string key = c.name.substr(4, c.name.rfind(' ') - 4) + ":" + what;
+        if (bad[key]++ == 0 && bad.size() <= 60) first << "  " << c.name << ":" << what << "\n";
+    };
+    for (const auto& file : files) {
+        std::vector<M68kVectorCase> cases;
+        std::string err;
+        ASSERT_TRUE(m68k_vector_load(file, cases, &err)) << err;
+        for (const auto& c : cases) {
+            if (c.exception || ((c.initial.sr ^ c.final.sr) & 0x2000)) continue;
+            load_case(c);
+            const M68KInstr ins = decode_case();
+            if (ins.mnemonic == MN_Bcc || ins.mnemonic == MN_DBcc) continue;  // below
+            const uint32_t c0 = g_audio_cycle_counter;
+            if (!run_kit(ins)) continue;
+            ++checked;
+            const std::string diff = state_difference(c, ins);
+            if (!diff.empty()) report(c, diff);
+            if (!operand_dependent(ins)) {
+                ++timed;
+                const uint32_t got = g_audio_cycle_counter - c0;
+                if (got != static_cast<uint32_t>(c.cycles)) {
+                    report(c, " cycles kit " + std::to_string(got) + " real " + std::to_string(c.cycles));
+                }
+            }
+        }
+    }
+    std::printf("%d cases run through the kit, %d of them timed\n", checked, timed);
+    EXPECT_GT(checked, 15000);
+    EXPECT_GT(timed, 12000);
+    EXPECT_TRUE(bad.empty()) << bad.size() << " kinds of disagreement (" << checked << " cases run):\n" << first.str();
+}
+
+// Conditional branches and DBcc: the path the kit takes and its figure.
+TEST(KitVectors, BranchesTakeTheProcessorsPathAndTime) {
+    const std::string dir = std::string(BRMK_TESTDATA_DIR) + "/m68000";
+    int checked = 0;
+    for (const char* name : {"Bcc.jsonl", "DBcc.jsonl"}) {
+        std::vector<M68kVectorCase> cases;
+        std::string err;
+        if (!m68k_vector_load(dir + "/" + name, cases, &err)) GTEST_SKIP() << err;
+        for (const auto& c : cases) {
+            if (c.exception) continue;
+            load_case(c);
+            const M68KInstr ins = decode_case();
+            const bool word = (ins.words[0] & 0xFF) == 0;
+            const uint32_t c0 = g_audio_cycle_counter;
+            bool taken = false;
+            with_cond((ins.words[0] >> 8) & 15, [&](auto C) {
+                if (ins.mnemonic == MN_DBcc) taken = db<C>(Dn{ins.reg});
+                else taken = word ? b_w<C>() : b_s<C>();
+            });
+            const bool real_taken = ((c.final.pc - 4) & 0xFFFFFF) == (ins.target_addr & 0xFFFFFF);
+            EXPECT_EQ(taken, real_taken) << c.name;
+            EXPECT_EQ(g_audio_cycle_counter - c0, static_cast<uint32_t>(c.cycles)) << c.name;
+            EXPECT_EQ(g_cpu.D[ins.reg < 0 ? 0 : ins.reg], c.final.d[ins.reg < 0 ? 0 : ins.reg]) << c.name;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 300);
+}
+
+// A zero divisor reaches the zero-divide trap with the instruction's address,
+// and the register is left alone; the host never divides.
+TEST(KitVectors, ZeroDivisorRaisesTheTrap) {
+    harness_reset();
+    g_cpu.D[1] = 0x12345678;
+    g_cpu.D[2] = 0xFFFF0000;
+    for (int which = 0; which < 2; ++which) {
+        bool trapped = false;
+        try {
+            if (which == 0) divu(Dn{2}, Dn{1}, 0x00ABCD);
+            else divs(Dn{2}, Dn{1}, 0x00ABCD);
+        } catch (const ZeroDivideTrap& t) {
+            trapped = true;
+            EXPECT_EQ(t.vec, 5);
+            EXPECT_EQ(t.pc, 0x00ABCDu);
+        }
+        EXPECT_TRUE(trapped);
+        EXPECT_EQ(g_cpu.D[1], 0x12345678u);
+    }
+}
+
+}  // namespace
