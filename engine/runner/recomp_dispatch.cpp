@@ -74,14 +74,18 @@ RecompFuncPtr recomp_lookup(uint32_t addr) {
         s_rows = game_dispatch_table();
         s_row_count = game_dispatch_table_size();
     }
-    uint32_t lo = 0, hi = s_row_count;
-    while (lo < hi) {
-        uint32_t mid = lo + (hi - lo) / 2;
-        if (s_rows[mid].addr < addr) lo = mid + 1;
-        else hi = mid;
+    if (s_row_count == 0) return nullptr;
+    // Lower bound without data-dependent branches: the addresses a game
+    // computes are not predictable, so the halving steps select, not jump.
+    const DispatchEntry* base = s_rows;
+    uint32_t n = s_row_count;
+    while (n > 1) {
+        const uint32_t half = n / 2;
+        base = base[half - 1].addr < addr ? base + half : base;
+        n -= half;
     }
-    if (lo < s_row_count && s_rows[lo].addr == addr) return s_rows[lo].fn;
-    return nullptr;
+    base += base->addr < addr;  // may reach the end row, whose address is 0
+    return base->addr == addr ? base->fn : nullptr;
 }
 
 void recomp_push_return(uint32_t ret) {

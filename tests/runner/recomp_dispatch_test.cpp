@@ -79,6 +79,11 @@ TEST_F(Dispatch, TableIsSortedEndsWithZeroRowAndIsSearchedByAddress) {
         {0x000FFE, false}, {0x001A22, false}, {0xFFFFFF, false}, {0x000000, false},
     };
     for (const Case& c : cases) EXPECT_EQ(recomp_lookup(c.addr) != nullptr, c.found) << std::hex << c.addr;
+    for (uint32_t i = 0; i < n; ++i) {
+        EXPECT_EQ(recomp_lookup(rows[i].addr), rows[i].fn) << i;
+        EXPECT_EQ(recomp_lookup(rows[i].addr - 2), nullptr) << i;
+        EXPECT_EQ(recomp_lookup(rows[i].addr + 2), nullptr) << i;
+    }
     EXPECT_EQ(game_instruction_hook_site(0x001000), 0);
 }
 
