@@ -316,6 +316,35 @@ TEST_F(Dispatch, RamJumpSlotsResolveToTheirTargets) {
     }
 }
 
+TEST_F(Dispatch, PushReturnLowersA7ToTheLayoutsInitialStackFirst) {
+    g_cpu.A[7] = 0x00FFFF00;
+    recomp_push_return(0x12ABCDEF);
+    EXPECT_EQ(g_cpu.A[7], 0x00FFFEFCu);
+    EXPECT_EQ(ram_long(0xFFFEFC), 0x00ABCDEFu);
+    testadapter::layout.initial_ssp = 0x00FFF000;
+    recomp_push_return(0x000400);
+    EXPECT_EQ(g_cpu.A[7], 0x00FFEFFCu);
+    recomp_push_return(0x000500);  // below it already: no lowering
+    EXPECT_EQ(g_cpu.A[7], 0x00FFEFF8u);
+}
+
+TEST_F(Dispatch, UnrunnableRamCodeIsReportedOnceThenMissed) {
+    put_ram_words(0xFF0200, {0x4AFC, 0x1234, 0x5678, 0x9ABC});  // ILLEGAL
+    put_ram_words(0xFF0300, {0x4E72, 0x2700, 0x0000, 0x0000});  // STOP
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(recomp_dispatch_ram_stub(0xFF0200), 0);
+    EXPECT_EQ(recomp_dispatch_ram_stub(0xFF0200), 0);
+    EXPECT_EQ(recomp_dispatch_ram_stub(0xFF0300), 0);
+    EXPECT_EQ(recomp_dispatch_ram_stub(0x001000), 0) << "cartridge addresses are not RAM code";
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err,
+              "[dispatch][RAM] unrunnable RAM code $FF0200 status=1 words=4AFC 1234 5678 9ABC bad_pc=$FF0200 "
+              "bad_op=$4AFC\n"
+              "[dispatch][RAM] unrunnable RAM code $FF0300 status=1 words=4E72 2700 0000 0000 bad_pc=$FF0300 "
+              "bad_op=$4E72\n");
+    EXPECT_EQ(g_test_trace, std::vector<uint32_t>{});
+}
+
 TEST_F(Dispatch, AdapterHooksAreForwarded) {
     EXPECT_EQ(genesis_game_instruction_hook(0x0B6D88), 0);
     EXPECT_EQ(genesis_rts_continuation(0x0A886C, 0x0A8EFC), 0);
