@@ -51,13 +51,20 @@ constexpr uint8_t kAmShift[4] = {8, 3, 1, 0};
 
 FmTables build_tables() {
     FmTables t{};
+    uint16_t logsin[256];
+    int32_t power[256];
     for (int i = 0; i < 256; ++i) {
         // Attenuation of the sine at the middle of step i of a quarter wave,
-        // and the fraction part of the power of two that undoes it.
+        // and the power table entry for an attenuation fraction of i/256.
         const double s = std::sin((i + 0.5) * M_PI / 512.0);
-        t.logsin[i] = static_cast<uint16_t>(std::lround(-std::log2(s) * 256.0));
-        t.exp[i] = static_cast<uint16_t>(std::lround((std::exp2(i / 256.0) - 1.0) * 1024.0));
+        logsin[i] = static_cast<uint16_t>(std::lround(-std::log2(s) * 256.0));
+        const long mantissa = std::lround((std::exp2((255 - i) / 256.0) - 1.0) * 1024.0);
+        power[i] = static_cast<int32_t>((mantissa | 0x400) << 2);
     }
+    // The second quarter of the half wave runs the table backwards.
+    for (int i = 0; i < 512; ++i) t.half_logsin[i] = logsin[(i & 0x100) ? (i & 0xFF) ^ 0xFF : i & 0xFF];
+    for (uint32_t total = 0; total < sizeof t.volume / sizeof t.volume[0]; ++total)
+        t.volume[total] = static_cast<int16_t>(total >= kAttSilent ? 0 : power[total & 0xFF] >> (total >> 8));
     return t;
 }
 
@@ -116,6 +123,22 @@ int32_t fm_vibrato_offset(uint32_t fnum, uint32_t pms, uint32_t position) {
     return position & 16 ? -off : off;
 }
 
+uint32_t fm_lfo_tremolo(const FmSynth* chip) {
+    // A triangle over the 7-bit counter that starts at its deepest point,
+    // where a stopped LFO rests: operators with tremolo on are then fully
+    // attenuated by it while the LFO is off.
+    uint32_t am = chip->lfo_counter & 0x3F;
+    if (!(chip->lfo_counter & 0x40)) am ^= 0x3F;
+    return am << 1;
+}
+
+uint32_t fm_current_step(const FmOperator& o, uint32_t pms, uint32_t vib_pos) {
+    const FmOperatorCache& k = o.cache;
+    if (!pms) return k.phase_step;
+    const int32_t off = fm_vibrato_offset(k.fnum, pms, vib_pos);
+    return fm_phase_step(k.block, static_cast<uint32_t>(k.fnum * 2 + off), k.keycode, k.dt_mul);
+}
+
 void fm_refresh_operator(FmSynth* chip, uint32_t ch, uint32_t op) {
     uint32_t lo, hi;
     // In channel 3's special and CSM modes operators 1-3 take their own
@@ -133,7 +156,6 @@ void fm_refresh_operator(FmSynth* chip, uint32_t ch, uint32_t op) {
     c.keycode = static_cast<uint8_t>(keycode_of(c.block, c.fnum));
     c.dt_mul = fm_op_reg(chip, ch, op, 0x30);
     c.phase_step = fm_phase_step(c.block, c.fnum * 2u, c.keycode, c.dt_mul);
-    c.vibrato_key = 0xFF;
 
     c.total_level = static_cast<uint16_t>((fm_op_reg(chip, ch, op, 0x40) & 0x7F) << 3);
     const uint8_t ks_ar = fm_op_reg(chip, ch, op, 0x50);
@@ -148,6 +170,19 @@ void fm_refresh_operator(FmSynth* chip, uint32_t ch, uint32_t op) {
     c.sustain_level = static_cast<uint16_t>((sl == 15 ? 31 : sl) << 5);
     c.am_on = am_d1r >> 7;
     c.ssg = fm_op_reg(chip, ch, op, 0x90) & 15;
+    if (!(c.ssg & 8)) chip->ch[ch].op[op].ssg_inverted = 0;
+
+    const FmChannel& chan = chip->ch[ch];
+    FmOperator& o = chip->ch[ch].op[op];
+    chip->step[ch * 4 + op] = fm_current_step(o, chan.pms, chip->lfo_counter >> 2);
+    fm_update_att(o, fm_lfo_tremolo(chip) >> chan.am_shift);
+    uint8_t any = 0;
+    for (const FmOperator& other : chan.op) any |= (other.cache.ssg >> 3) & 1;
+    chip->ch[ch].ssg_any = any;
+    if (any)
+        chip->ssg_channels = static_cast<uint8_t>(chip->ssg_channels | (1u << ch));
+    else
+        chip->ssg_channels = static_cast<uint8_t>(chip->ssg_channels & ~(1u << ch));
 }
 
 void fm_refresh_channel(FmSynth* chip, uint32_t ch) {
@@ -161,6 +196,7 @@ void fm_refresh_channel(FmSynth* chip, uint32_t ch) {
     c.pan_right = (pan >> 6) & 1;
     c.am_shift = kAmShift[(pan >> 4) & 3];
     c.pms = pan & 7;
+    chip->keys_pending = static_cast<uint8_t>(chip->keys_pending | (1u << ch));
     for (uint32_t op = 0; op < FM_OPERATORS; ++op) fm_refresh_operator(chip, ch, op);
 }
 
@@ -184,6 +220,7 @@ void write_mode_register(FmSynth* chip, uint32_t reg, uint8_t value) {
         if (!(value & 8)) {
             chip->lfo_counter = 0;
             chip->lfo_sub = 0;
+            fm_refresh_all(chip);
         }
         break;
     case 0x27:
@@ -203,7 +240,9 @@ void write_mode_register(FmSynth* chip, uint32_t reg, uint8_t value) {
         // no channel), bits 4-7 the key state of operators 1-4.
         const uint32_t sel = value & 3;
         if (sel == 3) break;
-        chip->ch[sel + (value & 4 ? 3 : 0)].keyon_live = static_cast<uint8_t>(value >> 4);
+        const uint32_t ch = sel + (value & 4 ? 3 : 0);
+        chip->ch[ch].keyon_live = static_cast<uint8_t>(value >> 4);
+        chip->keys_pending = static_cast<uint8_t>(chip->keys_pending | (1u << ch));
         break;
     }
     default:

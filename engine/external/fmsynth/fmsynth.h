@@ -43,12 +43,13 @@ enum FmEnvState : uint8_t {
     FM_ENV_RELEASE = 3,
 };
 
-// Values derived from the registers so the per-frame work stays small. They
-// are rebuilt from the register image after every write and after a load and
-// are never saved.
+// Values derived from the registers (and, for the step and the total
+// attenuation, from the LFO and the envelope) so the per-frame work stays
+// small. They are rebuilt after every write and after a load and are never
+// saved.
 struct FmOperatorCache {
-    uint32_t phase_step;     // phase added per frame without vibrato
-    uint32_t vibrato_step;   // phase step for the LFO position in vibrato_key
+    uint32_t att4;           // total attenuation x 4; $1FFF when the envelope silences it
+    uint32_t phase_step;     // phase step without vibrato
     uint16_t fnum;           // 11-bit frequency number
     uint16_t total_level;    // TL in attenuation units (TL x 8)
     uint16_t sustain_level;  // SL in attenuation units
@@ -57,12 +58,13 @@ struct FmOperatorCache {
     uint8_t rate[4];         // effective envelope rate for each FmEnvState
     uint8_t ssg;             // SSG-EG mode (register bits 0-3)
     uint8_t am_on;           // 1 when tremolo applies to this operator
-    uint8_t vibrato_key;     // LFO vibrato position vibrato_step was made for; $FF none
     uint8_t dt_mul;          // detune and multiple ($30)
+    uint8_t pad_;
 };
 
+// One operator's envelope; its phase lives in FmSynth::phase so that all
+// 24 phases advance in one pass.
 struct FmOperator {
-    uint32_t phase;        // 20-bit phase accumulator; the top 10 bits index the sine
     uint16_t env_att;      // envelope attenuation, 10 bits, 0 = loudest
     uint8_t env_state;     // FmEnvState
     uint8_t key_on;        // key state the envelope last acted on
@@ -75,13 +77,14 @@ struct FmChannel {
     FmOperator op[FM_OPERATORS];  // operators 1 to 4 (register slots 0, 2, 1, 3)
     int16_t feedback[2];          // operator 1's last two outputs, newest first
     uint8_t keyon_live;           // key bits last written to $28 (bit n = operator n+1)
-    // Derived from $B0-$B6, rebuilt like the operator caches.
+    // Derived, rebuilt like the operator caches.
     uint8_t algorithm;
     uint8_t feedback_shift;       // 0 = no feedback, else 10 - FB
     uint8_t pan_left, pan_right;  // 1 when the channel is sent to the side
     uint8_t am_shift;             // right shift of the tremolo depth
     uint8_t pms;                  // vibrato depth 0-7
-    uint8_t pad_[3];
+    uint8_t ssg_any;              // 1 when an operator has SSG-EG on
+    uint8_t pad_[2];
 };
 
 struct FmSynth {
@@ -101,9 +104,17 @@ struct FmSynth {
     uint16_t eg_counter;          // 12-bit envelope generator tick counter
     uint16_t timer_a_count;       // 10-bit timer A counter
     uint8_t timer_b_count;        // 8-bit timer B counter
-    uint8_t pad_[3];
+    // Derived: channels (bit n = channel n) whose key bits changed since
+    // their operators last looked, and channels running SSG-EG.
+    uint8_t keys_pending;
+    uint8_t ssg_channels;
+    uint8_t pad_[1];
 
     FmChannel ch[FM_CHANNELS];
+
+    // Operator n of channel c at [c * 4 + n].
+    uint32_t phase[FM_CHANNELS * FM_OPERATORS];  // 20-bit phase accumulators; the top 10 bits index the sine
+    uint32_t step[FM_CHANNELS * FM_OPERATORS];   // derived: phase added per frame, vibrato included
 };
 
 // Sets the chip kind and resets. The record holds no pointers, so it may be

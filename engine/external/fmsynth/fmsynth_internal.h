@@ -8,10 +8,22 @@
 
 namespace fmsynth_detail {
 
-// Fixed tables, built once on first use.
+// An operator whose total attenuation (x 4) reaches this is silent whatever
+// its phase: the power table's shift passes its 13 bits.
+constexpr uint32_t kAttSilent = 13 << 8;
+
+// An envelope above this attenuation silences its operator outright.
+constexpr uint32_t kEnvQuiet = 0x380;
+
+// Fixed tables, built once on first use. The chip looks up a quarter sine
+// in a log-sine table (-log2(sin), 4.8 fixed point), adds the attenuation
+// and converts back through a power table (2^(j/256) - 1 in 10 bits, with
+// the leading 1 added and the result shifted right by the whole part).
+// Here the quarter wave is unfolded over a half wave and the power table
+// is expanded over every sum that is not silent.
 struct FmTables {
-    uint16_t logsin[256];  // -log2(sin) over a quarter wave, 4.8 fixed point
-    uint16_t exp[256];     // 2^x mantissas without the leading bit, 10 bits
+    uint16_t half_logsin[512];   // by the low nine bits of the sine index
+    int16_t volume[kAttSilent + 0x860];  // by log-sine + attenuation: 13-bit magnitude
 };
 const FmTables& fm_tables();
 
@@ -29,6 +41,28 @@ uint32_t fm_phase_step(uint32_t block, uint32_t fnum2, uint32_t keycode, uint8_t
 // Vibrato offset, in units of the doubled fnum, for an fnum, a depth (PMS)
 // and a 5-bit LFO vibrato position.
 int32_t fm_vibrato_offset(uint32_t fnum, uint32_t pms, uint32_t position);
+
+// Tremolo depth (0-126) at the LFO's current position.
+uint32_t fm_lfo_tremolo(const FmSynth* chip);
+
+// The operator's phase step at an LFO vibrato position.
+uint32_t fm_current_step(const FmOperator& o, uint32_t pms, uint32_t vib_pos);
+
+// The operator's total attenuation (x 4, at most kAttSilent) from its
+// envelope, SSG-EG mirror, total level and the channel's tremolo; an
+// envelope above $380 silences the operator outright.
+inline void fm_update_att(FmOperator& o, uint32_t tremolo) {
+    if (o.env_att > kEnvQuiet) {
+        o.cache.att4 = kAttSilent;
+        return;
+    }
+    uint32_t att = o.env_att;
+    if (o.ssg_inverted) att = (0x200 - att) & 0x3FF;
+    att += o.cache.total_level;
+    if (o.cache.am_on) att += tremolo;
+    att = (att > 0x3FF ? 0x3FF : att) << 2;
+    o.cache.att4 = att < kAttSilent ? att : kAttSilent;
+}
 
 // Rebuilds the derived values of one operator, of one channel (its own and
 // its operators'), or of the whole chip from the register image.

@@ -84,12 +84,12 @@ void walk(Io& io, Chip& s, Bytes& magic, uint16_t& version) {
     io.u16(s.eg_counter);
     io.u16(s.timer_a_count);
     io.u8(s.timer_b_count);
+    for (auto& p : s.phase) io.u32(p);
     for (auto& c : s.ch) {
         io.i16(c.feedback[0]);
         io.i16(c.feedback[1]);
         io.u8(c.keyon_live);
         for (auto& o : c.op) {
-            io.u32(o.phase);
             io.u16(o.env_att);
             io.u8(o.env_state);
             io.u8(o.key_on);
@@ -106,12 +106,14 @@ bool in_range(const FmSynth& s) {
     if (s.lfo_sub > 109 || s.lfo_counter > 0x7F || s.eg_subcount > 2 || s.timer_b_sub > 15 ||
         s.eg_counter > 0xFFF || s.timer_a_count > 0x3FF)
         return false;
+    for (uint32_t p : s.phase)
+        if (p > 0xFFFFF) return false;
     for (const auto& c : s.ch) {
         if (c.keyon_live > 15) return false;
         for (int16_t f : c.feedback)
             if (f < -8192 || f > 8191) return false;
         for (const auto& o : c.op)
-            if (o.phase > 0xFFFFF || o.env_att > 0x3FF || o.env_state > FM_ENV_RELEASE || o.key_on > 1 ||
+            if (o.env_att > 0x3FF || o.env_state > FM_ENV_RELEASE || o.key_on > 1 ||
                 o.ssg_inverted > 1)
                 return false;
     }

@@ -93,8 +93,8 @@ TEST(FmSynthState, RefusesAStateItDidNotWrite) {
     const std::vector<uint8_t> other_kind = save(ym3438);
 
     // Offsets into the layout: the magic (0), the version (4), the envelope
-    // generator's subcount (528, 0-2) and operator 1 of channel 1: its phase
-    // (540, 20 bits) and envelope phase (546, 0-3).
+    // generator's subcount (528, 0-2), the first operator phase (535, 20
+    // bits) and operator 1 of channel 1's envelope phase (638, 0-3).
     struct Case {
         const char* what;
         size_t len_change;  // bytes removed (1) or added (2)
@@ -103,8 +103,8 @@ TEST(FmSynthState, RefusesAStateItDidNotWrite) {
     };
     const Case cases[] = {
         {"one byte short", 1, 0, 0},  {"one byte long", 2, 0, 0},    {"bad magic", 0, 0, 'X'},
-        {"bad version", 0, 4, 9},     {"subcount 3", 0, 528, 3},     {"phase past 20 bits", 0, 543, 0x10},
-        {"envelope phase 4", 0, 546, 4},
+        {"bad version", 0, 4, 9},     {"subcount 3", 0, 528, 3},     {"phase past 20 bits", 0, 538, 0x10},
+        {"envelope phase 4", 0, 638, 4},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = good;
