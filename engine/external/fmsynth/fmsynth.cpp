@@ -1,6 +1,7 @@
 // FM core: tables, reset, the register interface and the values derived
 // from the registers.
 #include <cmath>
+#include <numbers>
 #include <cstring>
 
 #include "fmsynth.h"
@@ -56,7 +57,7 @@ FmTables build_tables() {
     for (int i = 0; i < 256; ++i) {
         // Attenuation of the sine at the middle of step i of a quarter wave,
         // and the power table entry for an attenuation fraction of i/256.
-        const double s = std::sin((i + 0.5) * M_PI / 512.0);
+        const double s = std::sin((i + 0.5) * std::numbers::pi / 512.0);
         logsin[i] = static_cast<uint16_t>(std::lround(-std::log2(s) * 256.0));
         const long mantissa = std::lround((std::exp2((255 - i) / 256.0) - 1.0) * 1024.0);
         power[i] = static_cast<int32_t>((mantissa | 0x400) << 2);
