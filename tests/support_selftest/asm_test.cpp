@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "asm.h"
 
 TEST(TestAssembler, M68kProgramAtOrigin) {
@@ -24,4 +26,24 @@ TEST(TestAssembler, Z80Program) {
     EXPECT_EQ(bytes[0], 0x3E);
     EXPECT_EQ(bytes[1], 0x42);
     EXPECT_EQ(bytes[2], 0x76);
+}
+
+// Every test program runs headless; a lost variable would open real devices.
+TEST(TestHarness, SdlDummyDriversAreSet) {
+    const char* video = std::getenv("SDL_VIDEODRIVER");
+    const char* audio = std::getenv("SDL_AUDIODRIVER");
+    ASSERT_NE(video, nullptr);
+    ASSERT_NE(audio, nullptr);
+    EXPECT_STREQ(video, "dummy");
+    EXPECT_STREQ(audio, "dummy");
+}
+
+// A program's own variables arrive whole, however many it names.
+TEST(TestHarness, ProgramEnvironmentListIsSet) {
+    const char* a = std::getenv("BRMK_SELFTEST_A");
+    const char* b = std::getenv("BRMK_SELFTEST_B");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_STREQ(a, "1");
+    EXPECT_STREQ(b, "two words");
 }
