@@ -1,0 +1,214 @@
+#include "ym2612.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "fmsynth.h"
+
+namespace {
+
+std::vector<uint8_t> rb_save() {
+    std::vector<uint8_t> out(ym2612_rb_save(nullptr, 0));
+    EXPECT_EQ(ym2612_rb_save(out.data(), out.size()), out.size());
+    return out;
+}
+
+uint32_t u32_at(const std::vector<uint8_t>& b, size_t off) {
+    return b[off] | b[off + 1] << 8 | b[off + 2] << 16 | (uint32_t)b[off + 3] << 24;
+}
+
+uint32_t accumulator() {
+    std::vector<uint8_t> s = rb_save();
+    return u32_at(s, 4 + u32_at(s, 0));
+}
+
+std::vector<uint8_t> chip_bytes(const std::vector<uint8_t>& section) {
+    uint32_t l = u32_at(section, 0);
+    return std::vector<uint8_t>(section.begin() + 4, section.begin() + 4 + l);
+}
+
+// Channel 6 as a DAC with a few values, plus a plain tone on channel 1.
+const std::vector<std::pair<uint8_t, uint8_t>> kVoice = {
+    {0x22, 0x0B}, {0x2B, 0x80}, {0x2A, 0xF0}, {0xB0, 0x07}, {0xB4, 0xC0}, {0x30, 0x01},
+    {0x40, 0x00}, {0x44, 0x7F}, {0x48, 0x7F}, {0x4C, 0x7F}, {0x50, 0x1F}, {0x54, 0x1F},
+    {0x58, 0x1F}, {0x5C, 0x1F}, {0xA4, 0x22}, {0xA0, 0x69}, {0x28, 0xF0},
+};
+
+void write_voice(void (*write)(uint8_t, uint8_t, void*), void* user) {
+    for (auto [reg, val] : kVoice) {
+        write(0, reg, user);
+        write(1, val, user);
+    }
+}
+
+class Ym2612 : public ::testing::Test {
+protected:
+    void SetUp() override { ym2612_init(); }
+};
+
+TEST_F(Ym2612, WholeFramesOf1008MasterCycles) {
+    ym2612_advance(1007);
+    EXPECT_EQ(ym2612_samples_available(), 0u);
+    EXPECT_EQ(accumulator(), 1007u);
+    ym2612_advance(1);
+    EXPECT_EQ(ym2612_samples_available(), 1u);
+    EXPECT_EQ(accumulator(), 0u);
+    ym2612_advance(0);
+    ym2612_advance(1008 * 3 + 5);
+    EXPECT_EQ(ym2612_samples_available(), 4u);
+    EXPECT_EQ(accumulator(), 5u);
+    EXPECT_EQ(ym2612_sample_rate(), 53267u);
+}
+
+TEST_F(Ym2612, FullBufferDropsFramesWithoutClockingTheChip) {
+    ym2612_advance(1008u * 10000);
+    EXPECT_EQ(ym2612_samples_available(), 8192u);
+    FmSynth ref;
+    fmsynth_init(&ref, FM_CHIP_YM2612);
+    std::vector<int32_t> raw(2 * FM_MAX_GENERATE);
+    for (uint32_t i = 0; i < 8192 / FM_MAX_GENERATE; i++) fmsynth_generate(&ref, raw.data(), FM_MAX_GENERATE);
+    std::vector<uint8_t> want(fmsynth_state_size());
+    fmsynth_save(&ref, want.data(), want.size());
+    EXPECT_EQ(chip_bytes(rb_save()), want);
+
+    ym2612_advance(1008);
+    EXPECT_EQ(ym2612_samples_available(), 8192u);
+    std::vector<int16_t> out(2 * 8192);
+    EXPECT_EQ(ym2612_render(out.data(), 100), 100u);
+    EXPECT_EQ(ym2612_samples_available(), 8092u);
+    EXPECT_EQ(ym2612_render(nullptr, 5), 0u);
+    EXPECT_EQ(ym2612_render(out.data(), 0), 0u);
+    EXPECT_EQ(ym2612_render(out.data(), 9000), 8092u);
+    ym2612_advance(1008);
+    EXPECT_EQ(ym2612_samples_available(), 1u);  // an emptied buffer starts over
+}
+
+// The output is the chip's sum scaled by 195/256 and low-pass filtered with
+// truncating 64-bit arithmetic, carried across calls.
+TEST_F(Ym2612, ScalingAndFilterFollowTheChip) {
+    write_voice([](uint8_t p, uint8_t v, void*) { ym2612_write(p, v); }, nullptr);
+    FmSynth ref;
+    fmsynth_init(&ref, FM_CHIP_YM2612);
+    write_voice([](uint8_t p, uint8_t v, void* u) { fmsynth_write(static_cast<FmSynth*>(u), p, v); }, &ref);
+
+    const uint32_t frames = 700;
+    for (uint32_t i = 0; i < frames; i++) ym2612_advance(1008);
+    std::vector<int16_t> got(2 * frames);
+    ASSERT_EQ(ym2612_render(got.data(), frames), frames);
+
+    int64_t x_prev[2] = {0, 0}, y_prev[2] = {0, 0};
+    int32_t raw[2 * FM_MAX_GENERATE];
+    bool saw_negative = false;
+    for (uint32_t i = 0; i < frames; i++) {
+        fmsynth_generate(&ref, raw, 1);
+        for (int c = 0; c < 2; c++) {
+            int64_t x = (int64_t)raw[c] * 195 / 256;
+            int64_t y = (46568 * y_prev[c] + 9484 * (x + x_prev[c])) / 65536;
+            y = std::min<int64_t>(32767, std::max<int64_t>(-32768, y));
+            ASSERT_EQ(got[2 * i + c], y) << "frame " << i << " side " << c;
+            saw_negative |= raw[c] < 0;
+            x_prev[c] = x;
+            y_prev[c] = y;
+        }
+    }
+    EXPECT_TRUE(saw_negative);
+}
+
+TEST_F(Ym2612, PortsAboveThreeAreIgnored) {
+    uint64_t h = ym2612_cosim_hash();
+    ym2612_write(4, 0x28);
+    ym2612_write(5, 0xF0);
+    ym2612_write(0xFF, 0x00);
+    EXPECT_EQ(ym2612_cosim_hash(), h);
+    ym2612_write(0, 0x28);
+    EXPECT_NE(ym2612_cosim_hash(), h);
+}
+
+TEST_F(Ym2612, RollbackSectionRoundTripAndChecks) {
+    write_voice([](uint8_t p, uint8_t v, void*) { ym2612_write(p, v); }, nullptr);
+    ym2612_advance(1008 * 300 + 77);
+    std::vector<int16_t> some(2 * 50);
+    ym2612_render(some.data(), 50);
+    std::vector<uint8_t> a = rb_save();
+    uint32_t l = u32_at(a, 0);
+    EXPECT_EQ(l, fmsynth_state_size());
+    ASSERT_EQ(a.size(), 28 + l + 4 * 250);
+    EXPECT_EQ(u32_at(a, 4 + l), 77u);
+    uint64_t hash = ym2612_cosim_hash();
+
+    ym2612_init();
+    ASSERT_EQ(ym2612_rb_load(a.data(), a.size()), 1);
+    EXPECT_EQ(rb_save(), a);
+    EXPECT_EQ(ym2612_cosim_hash(), hash);
+    EXPECT_EQ(ym2612_samples_available(), 250u);
+
+    // A chip image one byte shorter than the core's own, with the rest of the
+    // section consistent with it.
+    std::vector<uint8_t> short_chip(a.begin(), a.begin() + 4 + (l - 1));
+    short_chip.insert(short_chip.end(), a.begin() + 4 + l, a.end());
+    short_chip[0] = (l - 1) & 0xFF;
+    short_chip[1] = ((l - 1) >> 8) & 0xFF;
+    short_chip[2] = ((l - 1) >> 16) & 0xFF;
+    std::vector<uint8_t> empty_chip = {0, 0, 0, 0};
+    empty_chip.insert(empty_chip.end(), a.begin() + 4 + l, a.end());
+    std::vector<uint8_t> huge = a;
+    huge[2] = 0x20;  // L above 1 MiB
+    std::vector<uint8_t> n_over = a;
+    n_over[24 + l] = 0x01;
+    n_over[25 + l] = 0x20;  // 8,193 frames claimed
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {{"one byte short", {a.begin(), a.end() - 1}},
+                 {"one byte long", {}},
+                 {"chip image shorter than the core's", short_chip},
+                 {"empty chip image", empty_chip},
+                 {"length field over the limit", huge},
+                 {"frame count over the buffer", n_over},
+                 {"below four bytes", {1, 0, 0}}};
+    cases[1].bytes = a;
+    cases[1].bytes.resize(a.size() + 1);
+    for (const Case& c : cases) {
+        EXPECT_EQ(ym2612_rb_load(c.bytes.data(), c.bytes.size()), 0) << c.name;
+        EXPECT_EQ(rb_save(), a) << c.name;
+    }
+    EXPECT_EQ(ym2612_rb_load(nullptr, 100), 0);
+    EXPECT_EQ(ym2612_rb_save(a.data(), a.size() - 1), 0u);
+}
+
+TEST_F(Ym2612, StateFileSection) {
+    write_voice([](uint8_t p, uint8_t v, void*) { ym2612_write(p, v); }, nullptr);
+    ym2612_advance(1008 * 40 + 9);
+    FILE* f = tmpfile();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(ym2612_save_state(f), 1);
+    long size = ftell(f);
+    EXPECT_EQ(size, (long)(4 + fmsynth_state_size() + 20));
+    uint64_t hash = ym2612_cosim_hash();
+    std::vector<uint8_t> bytes(size);
+    rewind(f);
+    ASSERT_EQ(fread(bytes.data(), 1, size, f), (size_t)size);
+    fclose(f);
+
+    ym2612_init();
+    f = tmpfile();
+    fwrite(bytes.data(), 1, size, f);
+    rewind(f);
+    ASSERT_EQ(ym2612_load_state(f), 1);
+    fclose(f);
+    EXPECT_EQ(ym2612_cosim_hash(), hash);
+    EXPECT_EQ(ym2612_samples_available(), 0u);
+
+    ym2612_init();
+    uint64_t reset_hash = ym2612_cosim_hash();
+    f = tmpfile();
+    fwrite(bytes.data(), 1, size - 1, f);
+    rewind(f);
+    EXPECT_EQ(ym2612_load_state(f), 0);
+    fclose(f);
+    EXPECT_EQ(ym2612_cosim_hash(), reset_hash);
+}
+
+}  // namespace
