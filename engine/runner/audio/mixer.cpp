@@ -9,16 +9,9 @@
 
 #include "event_order.h"
 #include "event_queue.h"
+#include "fm_shadow.h"
 #include "sn76489.h"
 #include "ym2612.h"
-
-// The FM shadow verifier follows the same writes and clocks as the canon chip
-// and may replace the delivered FM frames; each call does nothing while the
-// shadow is off.
-void fm_shadow_init();
-void fm_shadow_write(uint8_t port, uint8_t value);
-void fm_shadow_advance(uint32_t cycles_master);
-void fm_shadow_verify_and_substitute(int16_t* fm_stereo_out, size_t fm_n);
 
 namespace {
 
