@@ -322,8 +322,9 @@ void generate_frame(FmSynth* chip, const FmTables& t, int32_t* out) {
         FmChannel& c = chip->ch[ch];
         int32_t code = channel_code(t, c, &chip->phase[ch * FM_OPERATORS]);
         // With the DAC on, channel 6's code comes from $2A (offset binary,
-        // doubled) with its low bit from bit 3 of test register $2C.
-        if (ch == 5 && (chip->regs[0x2B] & 0x80))
+        // doubled) with its low bit from bit 3 of test register $2C. The FM
+        // channel keeps running underneath.
+        if (ch == FM_CHANNELS - 1 && (chip->regs[0x2B] & 0x80))
             code = (static_cast<int32_t>(chip->regs[0x2A]) - 128) * 2 + ((chip->regs[0x2C] >> 3) & 1);
         left += dac_code(code & -static_cast<int32_t>(c.pan_left), up, span);
         right += dac_code(code & -static_cast<int32_t>(c.pan_right), up, span);
