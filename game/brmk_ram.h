@@ -44,4 +44,33 @@ constexpr uint32_t game_mode = 0xFF2799;          // byte: 0 map mode, else leve
 constexpr uint32_t scroll_effect_flag = 0xFFF82C;  // the level's line effect is on
 constexpr uint32_t routine_hook = 0xFFF97C;        // long, $0C5B52 = no routine
 
+// ---------------------------------------------------------------------------
+// What the game adapter pokes and repairs (trainer, instruction hooks, state
+// load fix-ups).
+constexpr uint32_t player_object_ptr = 0xFFFCEC;  // long: the current player record
+constexpr uint32_t player_record_a = 0xFFFA06;    // the first player record
+constexpr uint32_t player_record_b = 0xFFFAEE;    // the second player record (the frog)
+constexpr uint32_t player_lives = 0x98;           // word offset in a player record
+constexpr uint32_t player_health = 0x9A;          // word offset
+constexpr uint32_t player_max_health = 0x9C;      // word offset
+constexpr uint32_t object_y_speed = 0x30;         // long offset in the player object
+constexpr uint32_t object_airborne = 0x3D;        // byte offset, non-zero in the air
+constexpr uint32_t object_invuln_timer = 0x96;    // word offset
+constexpr uint32_t object_fuel_used = 0xD3;       // byte offset (jetpack)
+constexpr uint32_t object_weapon = 0xD4;          // byte offset: 0 apple .. 4 cupcake
+constexpr uint32_t object_pool = 0xFF46AC;        // 32 records of 130 bytes
+constexpr uint32_t object_record_size = 130;
+constexpr uint32_t object_pool_count = 32;
+constexpr uint32_t object_kind = 30;              // byte offset; 3 or less: transient
+constexpr uint32_t action_flags = 0xFFF9B9;       // bytes: run, jump, item actions held
+constexpr uint32_t jump_action = 0xFFF9BA;        // byte
+constexpr uint32_t button_map_ptrs = 0xFFFD1C;    // three longs: the action byte each button sets
+constexpr uint32_t option_bytes = 0xFFFCFB;       // hidden options, 0 off / $FF on
+constexpr uint32_t level_start_flag = 0xFFF842;   // byte
+constexpr uint32_t level_number = 0xFFF844;       // word: 0 in map mode
+constexpr uint32_t layer_b = 0xFFF8CC;            // plane B scroll record (+30 hscroll, +32 vscroll)
+constexpr uint32_t palette_mode = 0xFFFCF4;       // byte
+constexpr uint32_t music_current = 0xFFFBE6;      // word: the song playing
+constexpr uint32_t map_mode_word_5884 = 0xFF5884;  // word cleared when a map-mode state is loaded
+
 }  // namespace brmk

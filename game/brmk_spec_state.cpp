@@ -1,0 +1,180 @@
+// What the adapter does around state loads: the repairs after a portable
+// load (one that restarts the game fiber at a main loop instead of resuming
+// its exact stack), the sound driver's loop flag after any load, and the
+// adapter's own state in the rollback blob's "game" section.
+#include <cstdio>
+#include <cstring>
+
+#include "brmk_ram.h"
+#include "brmk_spec.h"
+#include "genesis_machine.h"
+#include "genesis_runtime.h"
+
+namespace {
+
+constexpr uint32_t kFirstPlayerRecord = 0xFFFFFA06;  // player_object_ptr as the game stores it
+constexpr uint16_t kLevel5A = 0x005A;
+constexpr uint32_t kSongLoopTable = 0x1FD912;  // per-song loop bytes in the image
+constexpr uint16_t kLastSong = 15;
+constexpr uint16_t kZ80LoopFlags = 0x0102;  // the driver's loop flags in Z80 RAM
+constexpr uint8_t kZ80LoopBit = 0x08;
+
+// Work RAM in 68000 byte order, addressed by 68000 address.
+uint8_t ram8(uint32_t a) { return g_ram[a & 0xFFFF]; }
+uint16_t ram16(uint32_t a) { return static_cast<uint16_t>(ram8(a) << 8 | ram8(a + 1)); }
+uint32_t ram32(uint32_t a) { return static_cast<uint32_t>(ram16(a)) << 16 | ram16(a + 2); }
+void ram_put8(uint32_t a, uint8_t v) { g_ram[a & 0xFFFF] = v; }
+void ram_put16(uint32_t a, uint16_t v) {
+    ram_put8(a, static_cast<uint8_t>(v >> 8));
+    ram_put8(a + 1, static_cast<uint8_t>(v));
+}
+void ram_put32(uint32_t a, uint32_t v) {
+    ram_put16(a, static_cast<uint16_t>(v >> 16));
+    ram_put16(a + 2, static_cast<uint16_t>(v));
+}
+
+// Frees the objects of the transient kinds (0-3): their update code was in
+// flight in the fiber the load discarded.
+int free_transient_objects() {
+    using namespace brmk;
+    int freed = 0;
+    for (uint32_t i = 0; i < object_pool_count; ++i) {
+        const uint32_t kind = object_pool + i * object_record_size + object_kind;
+        if (ram8(kind) <= 3) {
+            ram_put8(kind, 0xFF);
+            freed += 1;
+        }
+    }
+    return freed;
+}
+
+// The three button-map pointers must each name one of the three action
+// bytes, all different; otherwise the default mapping is put back.
+bool button_map_valid() {
+    uint32_t p[3];
+    for (uint32_t i = 0; i < 3; ++i) {
+        p[i] = ram32(brmk::button_map_ptrs + 4 * i);
+        if (p[i] < (0xFF000000u | brmk::action_flags) || p[i] > (0xFF000000u | (brmk::action_flags + 2))) return false;
+    }
+    return p[0] != p[1] && p[0] != p[2] && p[1] != p[2];
+}
+
+// ---------------------------------------------------------------------------
+// The "game" rollback section.
+constexpr uint8_t kRbMagic[4] = {'B', 'K', 'A', '1'};
+
+uint32_t get_le(const uint8_t* b, size_t width) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < width; ++i) v |= static_cast<uint32_t>(b[i]) << (8 * i);
+    return v;
+}
+
+// The field walk shared by saving, checking and loading, so the layouts
+// cannot drift apart: (offset, width in bytes, field, largest value).
+template <class Io>
+void walk_fields(Io& io) {
+    io.field(4, 1, s_exit_level_enabled, 1);
+    io.field(5, 1, s_fcfb_patched, 1);
+    io.field(6, 1, s_fcfb_saved, 0xFF);
+    io.field(7, 1, s_jump_button_held, 1);
+    io.field(8, 2, s_busreq_sr, 0xFFFF);
+    io.zero(10, 2);
+    io.field(12, 4, s_busreq_depth, 0x7FFFFFFF);
+}
+
+struct SaveIo {
+    uint8_t* b;
+    template <class T>
+    void field(size_t off, size_t width, T& v, uint32_t) {
+        const uint32_t x = static_cast<uint32_t>(v);
+        for (size_t i = 0; i < width; ++i) b[off + i] = static_cast<uint8_t>(x >> (8 * i));
+    }
+    void zero(size_t off, size_t width) { std::memset(b + off, 0, width); }
+};
+
+struct CheckIo {
+    const uint8_t* b;
+    bool ok = true;
+    template <class T>
+    void field(size_t off, size_t width, T&, uint32_t max) {
+        if (get_le(b + off, width) > max) ok = false;
+    }
+    void zero(size_t off, size_t width) {
+        if (get_le(b + off, width) != 0) ok = false;
+    }
+};
+
+struct LoadIo {
+    const uint8_t* b;
+    template <class T>
+    void field(size_t off, size_t width, T& v, uint32_t) {
+        v = static_cast<T>(get_le(b + off, width));
+    }
+    void zero(size_t, size_t) {}
+};
+
+}  // namespace
+
+void brmk_portable_load_fixup() {
+    using namespace brmk;
+    const uint16_t old_sr = g_cpu.SR;
+    g_cpu.A[6] = vdp_data_port;  // the game keeps the VDP data port in A6
+    g_cpu.SR = static_cast<uint16_t>(g_cpu.SR & 0xF8FF);
+    if (ram8(game_mode) == 0) ram_put16(map_mode_word_5884, 0);
+    const int freed = ram32(player_object_ptr) == kFirstPlayerRecord ? free_transient_objects() : 0;
+    if (ram16(level_number) == kLevel5A) ram_put16(layer_b + 32, 0);
+    int repaired = 0;
+    if (!button_map_valid()) {
+        for (uint32_t i = 0; i < 3; ++i) ram_put32(button_map_ptrs + 4 * i, 0xFF000000u | (action_flags + i));
+        repaired = 3;
+    }
+    if (old_sr != g_cpu.SR || freed || repaired) {
+        std::printf("[LOAD] portable fixup: SR %04X->%04X, freed %d transient slots, repaired %d input pointers\n",
+                    old_sr, g_cpu.SR, freed, repaired);
+    }
+    // The game fiber restarts at a main loop: no pass through the message
+    // window or the bus request is in flight any more, and a patch or
+    // request remembered from before the load must not be undone later.
+    s_fcfb_patched = 0;
+    s_busreq_depth = 0;
+}
+
+void brmk_on_state_loaded() {
+    const uint16_t song = ram16(brmk::music_current);
+    if (song > kLastSong) return;
+    const uint8_t want = g_rom[kSongLoopTable + song] != 0 ? kZ80LoopBit : 0;
+    uint8_t& flags = g_machine.bus.z80_ram[kZ80LoopFlags];
+    if ((flags & kZ80LoopBit) == want) return;
+    const uint8_t old = flags;
+    flags = static_cast<uint8_t>((flags & ~kZ80LoopBit) | want);
+    std::printf("[LOAD] sound loop flag repaired: $0102 %02X->%02X (song %u)\n", old, flags, song);
+}
+
+// ---------------------------------------------------------------------------
+size_t brmk_rb_state_save(uint8_t* buffer, size_t size) {
+    if (!buffer) return kBrmkRbStateSize;
+    if (size < kBrmkRbStateSize) return 0;
+    std::memcpy(buffer, kRbMagic, sizeof kRbMagic);
+    SaveIo io{buffer};
+    walk_fields(io);
+    return kBrmkRbStateSize;
+}
+
+int brmk_rb_state_load(const uint8_t* data, size_t size) {
+    if (!data || size != kBrmkRbStateSize || std::memcmp(data, kRbMagic, sizeof kRbMagic) != 0) return 0;
+    CheckIo check{data};
+    walk_fields(check);
+    if (!check.ok) return 0;
+    LoadIo io{data};
+    walk_fields(io);
+    return 1;
+}
+
+void brmk_adapter_reset() {
+    s_exit_level_enabled = 0;
+    s_fcfb_patched = 0;
+    s_fcfb_saved = 0;
+    s_busreq_depth = 0;
+    s_busreq_sr = 0;
+    s_jump_button_held = 0;
+}
