@@ -270,19 +270,21 @@ inline int32_t dac_code(int32_t code, int32_t up, int32_t span) {
 
 // Key changes, SSG-EG and the envelope tick for one channel's operators,
 // in that order per operator, then the total attenuation of those whose
-// envelope moved (of all four when the tremolo may have moved too).
+// envelope may have moved (of all four after key changes or when the
+// tremolo may have moved).
 void update_envelopes(FmSynth* chip, uint32_t ch, bool eg_tick, bool lfo_moved, uint32_t am) {
     FmChannel& c = chip->ch[ch];
     uint32_t* phase = &chip->phase[ch * FM_OPERATORS];
     const bool keys = (chip->keys_pending >> ch) & 1;
-    const bool all = lfo_moved || keys || c.ssg_any;
+    const bool all = lfo_moved || keys;
     if (keys) update_keys(c, phase, ch == 2 ? chip->csm_keyon : 0);
     const uint32_t tremolo = am >> c.am_shift;
     for (uint32_t op = 0; op < FM_OPERATORS; ++op) {
         FmOperator& o = c.op[op];
-        if (o.cache.ssg & 8) ssg_step(o, phase[op]);
+        const bool ssg = o.cache.ssg & 8;
+        if (ssg) ssg_step(o, phase[op]);
         const bool moved = eg_tick && env_tick(o, chip->eg_counter);
-        if (all || moved) fm_update_att(o, tremolo);
+        if (all || ssg || moved) fm_update_att(o, tremolo);
     }
 }
 
