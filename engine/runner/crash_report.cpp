@@ -240,6 +240,8 @@ void crash_report_set_log_path(const char* path) {
         s_log_disabled = 1;
         return;
     }
+    // A longer name would be cut short and name another file: it is refused.
+    if (std::strlen(path) >= sizeof s_log_path) return;
     std::snprintf(s_log_path, sizeof s_log_path, "%s", path);
     s_log_disabled = 0;
 }

@@ -30,7 +30,7 @@ void crash_report_dump(FILE* out, const char* reason, const M68KState* cpu, uint
 void crash_report_dump_persistent(const char* reason, const M68KState* cpu, uint32_t last_access_addr,
                                   int last_access_is_write, uint64_t frame_count);
 // A path (at most 255 characters) replaces the log file's name and enables
-// logging; null disables it.
+// logging; null disables it; a longer path changes nothing.
 void crash_report_set_log_path(const char* path);
 
 // The recent-block trails: every recorded block, and those recorded outside

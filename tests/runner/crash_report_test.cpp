@@ -202,6 +202,12 @@ TEST_F(CrashReport, PersistentReportAppendsToTheLog) {
     crash_report_dump_persistent("third", nullptr, 0, 0, 3);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("reason: third"), std::string::npos);
     EXPECT_EQ(std::filesystem::file_size(log), s.size());
+    // A path longer than 255 characters is refused: logging stays off.
+    crash_report_set_log_path((dir + "/" + std::string(300, 'l')).c_str());
+    testing::internal::CaptureStderr();
+    crash_report_dump_persistent("long", nullptr, 0, 0, 3);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::filesystem::file_size(log), s.size());
     // A log that cannot be opened is skipped silently.
     crash_report_set_log_path((dir + "/no/such/dir/last_error.log").c_str());
     testing::internal::CaptureStderr();
