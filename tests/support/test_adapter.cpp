@@ -3,7 +3,9 @@
 namespace testadapter {
 
 namespace {
-GameSpec defaults() {
+// Constant expressions, so that the records are initialised before any
+// code runs and an installer running at start-up may overwrite them.
+constexpr GameSpec defaults() {
     GameSpec s{};
     s.display_name = "Test Cartridge";
     s.short_name = "TEST";
@@ -13,15 +15,15 @@ GameSpec defaults() {
     s.main_cpu_speed_den = 4;
     return s;
 }
-GameRamLayout layout_defaults() {
+constexpr GameRamLayout layout_defaults() {
     GameRamLayout l{};
     l.game_mode_addr = 0xFFFF2799;
     return l;
 }
 }  // namespace
 
-GameSpec spec = defaults();
-GameRamLayout layout = layout_defaults();
+constinit GameSpec spec = defaults();
+constinit GameRamLayout layout = layout_defaults();
 
 void reset() {
     spec = defaults();
