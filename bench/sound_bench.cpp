@@ -24,9 +24,10 @@ void fm_reg(int part, uint8_t reg, uint8_t value) {
     ym2612_write((uint8_t)(2 * part + 1), value);
 }
 
-// Six channels keyed on, each with its own algorithm, feedback and pitch, the
-// LFO running with some vibrato and tremolo and one operator under SSG-EG.
-void six_channels_sounding() {
+// Six channels keyed on and held at their sustain level, each with its own
+// algorithm, feedback and pitch, the LFO running with vibrato and tremolo;
+// with `ssg_eg`, one operator of each channel also runs an SSG-EG loop.
+void six_channels_sounding(bool ssg_eg) {
     ym2612_init();
     fm_reg(0, 0x22, 0x0B);
     for (int ch = 0; ch < 6; ch++) {
@@ -37,9 +38,9 @@ void six_channels_sounding() {
             fm_reg(part, 0x40 + o, (uint8_t)(op == 3 ? 0x08 : 0x20 + 4 * op));  // total level
             fm_reg(part, 0x50 + o, 0x1F);                        // attack
             fm_reg(part, 0x60 + o, (uint8_t)(0x85 + op));        // decay, AM on
-            fm_reg(part, 0x70 + o, 0x03);                        // sustain rate
+            fm_reg(part, 0x70 + o, 0x00);                        // sustain rate: hold
             fm_reg(part, 0x80 + o, 0x27);                        // sustain level, release
-            fm_reg(part, 0x90 + o, (uint8_t)(op == 1 ? 0x0A : 0));  // SSG-EG
+            fm_reg(part, 0x90 + o, (uint8_t)(ssg_eg && op == 1 ? 0x0A : 0));  // SSG-EG
         }
         fm_reg(part, 0xB0 + c, (uint8_t)(ch << 3 | ch));        // feedback, algorithm
         fm_reg(part, 0xB4 + c, 0xC0 | 0x33);                    // both sides, AMS, FMS
@@ -50,7 +51,7 @@ void six_channels_sounding() {
 }
 
 void BM_FmFrameSixChannels(benchmark::State& state) {
-    six_channels_sounding();
+    six_channels_sounding(state.range(0) != 0);
     std::vector<int16_t> out(2 * 4096);
     for (auto _ : state) {
         ym2612_advance(kFrameCycles);
@@ -58,7 +59,7 @@ void BM_FmFrameSixChannels(benchmark::State& state) {
     }
     report_realtime(state);
 }
-BENCHMARK(BM_FmFrameSixChannels);
+BENCHMARK(BM_FmFrameSixChannels)->ArgName("ssg_eg")->Arg(0)->Arg(1);
 
 void BM_PsgFrameSounding(benchmark::State& state) {
     psg_init();
