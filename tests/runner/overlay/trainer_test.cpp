@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "overlay_draw.h"
+#include "picture_check.h"
 #include "test_adapter.h"
 #include "trainer.h"
 
@@ -208,7 +209,7 @@ TEST_F(Trainer, MenuPictureIsCentredOnThePicture) {
     trainer_draw(got.px.data(), 512, 480, 320, 224);
     // Eight items and a choice row: 196 pixels high, at (16, 14).
     expected_menu(want, 16, 14, 8, true, 1, 0x2, "APPLE");
-    EXPECT_EQ(got.px, want.px);
+    expect_same_picture(got.px, want.px, got.stride, got.height, "menu");
     EXPECT_EQ(got.px[14 * 512 + 16], 0xFFB66937u);           // the outline's corner
     EXPECT_EQ(got.px[(14 + 195) * 512 + 16 + 287], 0xFFB66937u);
     EXPECT_EQ(got.px[(14 + 196) * 512 + 16], 0xFF000000u);    // below the panel
@@ -220,7 +221,7 @@ TEST_F(Trainer, MenuPictureIsCentredOnThePicture) {
     Picture got2(512, 480), want2(512, 480);
     trainer_draw(got2.px.data(), 512, 480, 320, 224);
     expected_menu(want2, 16, 14, 8, true, 8, 0x2, "STRAWBERRY");
-    EXPECT_EQ(got2.px, want2.px);
+    expect_same_picture(got2.px, want2.px, got2.stride, got2.height, "choice row");
 }
 
 TEST_F(Trainer, MenuOnSmallPicturesClipsToTheBuffer) {
@@ -237,7 +238,7 @@ TEST_F(Trainer, MenuOnSmallPicturesClipsToTheBuffer) {
         Picture got(c.stride, c.height), want(c.stride, c.height);
         trainer_draw(got.px.data(), c.stride, c.height, c.width, c.height);
         expected_menu(want, c.x, c.y, 8, true, 0, 0, "APPLE");
-        EXPECT_EQ(got.px, want.px) << c.stride << "x" << c.height;
+        expect_same_picture(got.px, want.px, c.stride, c.height, "small " + std::to_string(c.stride));
     }
 }
 
@@ -249,7 +250,7 @@ TEST_F(Trainer, ClosedOrEmptyMenuDrawsNothing) {
     trainer_init(nullptr, 0);
     trainer_menu_set_open(1);
     trainer_draw(got.px.data(), 512, 480, 320, 224);  // no items
-    EXPECT_EQ(got.px, blank);
+    expect_same_picture(got.px, blank, 512, 480, "nothing");
 }
 
 TEST_F(Trainer, ItemsWithoutChoiceRow) {
@@ -261,7 +262,7 @@ TEST_F(Trainer, ItemsWithoutChoiceRow) {
     Picture got(512, 480), want(512, 480);
     trainer_draw(got.px.data(), 512, 480, 320, 224);
     expected_menu(want, 16, (224 - 88) / 2, 3, false, 2, 4, "");
-    EXPECT_EQ(got.px, want.px);
+    expect_same_picture(got.px, want.px, got.stride, got.height, "menu");
 }
 
 }  // namespace
