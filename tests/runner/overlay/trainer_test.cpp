@@ -7,6 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#include "asm.h"
+#include "crc32.h"
+#include "genesis_machine.h"
+#include "glue_harness.h"
 #include "overlay_draw.h"
 #include "picture_check.h"
 #include "test_adapter.h"
@@ -130,39 +134,84 @@ TEST_F(Trainer, OpeningKeepsTheSelectionAndNeedsItems) {
     EXPECT_EQ(trainer_menu_open(), 0);
 }
 
-// What the frame loop does every frame: the adapter's hook receives the mask
-// and choice the menu produced, whether the menu is open or not.
-TEST_F(Trainer, TogglesDriveTheAdapterHook) {
-    static std::vector<std::pair<uint32_t, int>> calls;
-    calls.clear();
-    testadapter::spec.trainer_labels = kLabels;
-    testadapter::spec.trainer_item_count = 8;
-    testadapter::spec.trainer_choice_title = "AMMO TYPE";
-    testadapter::spec.trainer_choice_values = kValues;
-    testadapter::spec.trainer_choice_count = 5;
-    testadapter::spec.trainer_apply = [](uint32_t mask, int choice) { calls.emplace_back(mask, choice); };
-    const GameSpec& spec = g_game_spec;
-    auto frame = [&] { spec.trainer_apply(trainer_mask(), trainer_choice()); };
+// The frame loop's part, on the test cartridge running in the machine: before
+// every frame the adapter's hook receives the mask and choice the menu
+// produced, whether the menu is open or not, and pokes the cartridge's RAM.
+const char* const kCart = R"(
+    .long 0x00FFFE00
+    .long reset
+    .rept 26
+    .long ignore
+    .endr
+    .long ignore
+    .long ignore
+    .long vblank
+    .org 0x200
+reset:
+    move.w #0x2700,sr
+    move.w #0x8164,(0xC00004).l
+    move.w #0x2000,sr
+main:
+    clr.b (0xFF0000).l
+1:  tst.b (0xFF0000).l
+    beq.s 1b
+    addq.l #1,(0xFF0002).l
+    bra.s main
+vblank:
+    st (0xFF0000).l
+ignore:
+    rte
+)";
 
+TEST_F(Trainer, TogglesDriveTheAdapterHook) {
+    std::vector<uint8_t> image = testasm::m68k(kCart, 0);
+    ASSERT_FALSE(image.empty());
+    image.resize(0x20000, 0xFF);
+    glue_harness::reset_runtime_state();
+    machine_init();
+    testadapter::use_cart(static_cast<uint32_t>(image.size()), crc32_update(0, image.data(), image.size()));
+    glue_init(image.data(), image.size());
+    const GameSpec& spec = g_game_spec;
     trainer_init(spec.trainer_labels, spec.trainer_item_count);
     trainer_set_choice(spec.trainer_choice_title, spec.trainer_choice_values, spec.trainer_choice_count);
-    frame();
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            spec.trainer_apply(trainer_mask(), trainer_choice());
+            machine_run_frame(nullptr, nullptr);
+        }
+    };
+    using testadapter::kCartFrameCounter;
+    using testadapter::kCartMarker;
+
+    frames(6);
+    const uint32_t counted = glue_peek32(kCartFrameCounter);
+    EXPECT_GE(counted, 4u);
+    EXPECT_EQ(glue_peek8(kCartMarker), 0);
+
     trainer_menu_set_open(1);
-    trainer_toggle_selected();  // INFINITE LIVES
-    frame();
-    trainer_menu_move(7);
-    trainer_toggle_selected();  // AMMO TYPE OVERRIDE
+    trainer_toggle_selected();  // FREEZE FRAME COUNTER: zero before every frame
+    frames(4);
+    EXPECT_EQ(glue_peek32(kCartFrameCounter), 1u);
+    EXPECT_EQ(glue_peek8(kCartMarker), 0);
+
     trainer_menu_move(1);
-    trainer_menu_adjust(2);     // ORANGE
-    frame();
-    trainer_menu_set_open(0);
-    frame();  // closed: the same cheats stay on
+    trainer_toggle_selected();  // SET MARKER
+    trainer_menu_move(1);
+    trainer_menu_adjust(-1);    // wraps to TWO
+    trainer_menu_set_open(0);   // closed: the cheats stay on
+    frames(2);
+    EXPECT_EQ(glue_peek8(kCartMarker), 2);
+    EXPECT_EQ(glue_peek32(kCartFrameCounter), 1u);
+
     trainer_menu_set_open(1);
-    trainer_menu_move(1);       // back to INFINITE LIVES
-    trainer_toggle_selected();
-    frame();
-    const std::vector<std::pair<uint32_t, int>> want = {{0, 0}, {1, 0}, {0x81, 2}, {0x81, 2}, {0x80, 2}};
-    EXPECT_EQ(calls, want);
+    trainer_menu_move(1);       // from the choice row back to the first item
+    trainer_toggle_selected();  // the counter runs again
+    trainer_menu_adjust(1);     // not on the choice row: the marker stays
+    frames(5);
+    EXPECT_EQ(glue_peek32(kCartFrameCounter), 6u);
+    EXPECT_EQ(glue_peek8(kCartMarker), 2);
+    EXPECT_EQ(trainer_mask(), 2u);
+    glue_shutdown();
 }
 
 // The menu picture against the layout drawn directly with the kit.
