@@ -1,0 +1,305 @@
+// Running an input script: one tick per frame expires timed presses, then
+// runs directives until one waits, the script ends or it asks to exit. The
+// front end reads the pad masks when it builds the next frame's input and
+// takes the file requests the tick left.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "crash_report.h"
+#include "genesis_runtime.h"
+#include "input_script_internal.h"
+
+namespace input_script_state {
+
+ScriptOp s_ops[kInputScriptMaxDirectives];
+int s_op_count;
+int s_pc;
+uint64_t s_wait_until_frame;
+bool s_active;
+int s_parse_player;
+bool s_exit_pending;
+int s_exit_code;
+
+uint8_t s_held_mask[kInputScriptPlayers];
+uint8_t s_players_used[kInputScriptPlayers];
+uint64_t s_press_until[kInputScriptPlayers][8];
+
+char s_pending_screenshot[kInputScriptPathCap];
+char s_pending_save_state[kInputScriptPathCap];
+char s_pending_load_state[kInputScriptPathCap];
+char s_pending_ram_dump[kInputScriptPathCap];
+char s_pending_vram_dump[kInputScriptPathCap];
+
+void reset_all() {
+    s_op_count = 0;
+    s_pc = 0;
+    s_wait_until_frame = 0;
+    s_active = false;
+    s_parse_player = 0;
+    s_exit_pending = false;
+    s_exit_code = 0;
+    std::memset(s_held_mask, 0, sizeof s_held_mask);
+    std::memset(s_players_used, 0, sizeof s_players_used);
+    std::memset(s_press_until, 0, sizeof s_press_until);
+    s_pending_screenshot[0] = '\0';
+    s_pending_save_state[0] = '\0';
+    s_pending_load_state[0] = '\0';
+    s_pending_ram_dump[0] = '\0';
+    s_pending_vram_dump[0] = '\0';
+}
+
+}  // namespace input_script_state
+
+using namespace input_script_state;
+
+namespace {
+
+input_script_shutdown_fn s_shutdown_hook;
+
+// Memory access of the running tick.
+struct TickMemory {
+    input_script_read8_fn read8;
+    input_script_read16_fn read16;
+    input_script_write8_fn write8;
+    input_script_write16_fn write16;
+    input_script_write32_fn write32;
+};
+
+unsigned long long ull(uint64_t v) { return static_cast<unsigned long long>(v); }
+
+void expire_presses(uint64_t frame) {
+    for (int p = 0; p < kInputScriptPlayers; ++p) {
+        for (int b = 0; b < 8; ++b) {
+            const uint64_t t = s_press_until[p][b];
+            if (t != 0 && t <= frame) {
+                s_held_mask[p] = static_cast<uint8_t>(s_held_mask[p] & ~(1u << b));
+                s_press_until[p][b] = 0;
+            }
+        }
+    }
+}
+
+// Clears the timers of the buttons in `mask`.
+void cancel_timers(int player, uint8_t mask) {
+    for (int b = 0; b < 8; ++b) {
+        if (mask & (1u << b)) s_press_until[player][b] = 0;
+    }
+}
+
+void run_pad_directive(const ScriptOp& op, uint64_t frame) {
+    const int p = static_cast<int>(op.arg32);
+    const uint8_t m = op.button_mask;
+    switch (op.op) {
+    case OP_HOLD:
+        s_held_mask[p] |= m;
+        cancel_timers(p, m);
+        s_players_used[p] = 1;
+        break;
+    case OP_RELEASE:
+        s_held_mask[p] = static_cast<uint8_t>(s_held_mask[p] & ~m);
+        cancel_timers(p, m);
+        break;
+    default:  // OP_PRESS
+        cancel_timers(p, m);
+        if (op.arg32b > 0) {
+            s_held_mask[p] |= m;
+            for (int b = 0; b < 8; ++b) {
+                if (m & (1u << b)) s_press_until[p][b] = frame + op.arg32b;
+            }
+        } else {
+            s_held_mask[p] = static_cast<uint8_t>(s_held_mask[p] & ~m);
+        }
+        s_players_used[p] = 1;
+        break;
+    }
+}
+
+// The assertion did not hold: crash report, the front end's orderly
+// shutdown, then the end of the process with status 3.
+[[noreturn]] void fail_assertion(const ScriptOp& op, uint32_t got, uint64_t frame) {
+    char reason[160];
+    if (op.op == OP_ASSERT_RAM8) {
+        std::snprintf(reason, sizeof reason, "input_script line %d: ASSERT_RAM8 $%06X expected $%02X got $%02X",
+                      op.line_no, op.arg32, op.arg32b & 0xFF, got);
+    } else {
+        std::snprintf(reason, sizeof reason, "input_script line %d: ASSERT_RAM16 $%06X expected $%04X got $%04X",
+                      op.line_no, op.arg32, op.arg32b & 0xFFFF, got);
+    }
+    crash_report_dump_persistent(reason, &g_cpu, op.arg32, 0, frame);
+    if (s_shutdown_hook) s_shutdown_hook();
+    std::fflush(nullptr);
+    std::exit(kInputScriptAssertStatus);
+}
+
+uint32_t read_value(const ScriptOp& op, const TickMemory& mem) {
+    const bool wide = op.op == OP_ASSERT_RAM16 || op.op == OP_WAIT_RAM16;
+    if (wide) return mem.read16 ? mem.read16(op.arg32) : 0;
+    return mem.read8 ? mem.read8(op.arg32) : 0;
+}
+
+uint32_t expected_value(const ScriptOp& op) {
+    const bool wide = op.op == OP_ASSERT_RAM16 || op.op == OP_WAIT_RAM16;
+    return wide ? (op.arg32b & 0xFFFF) : (op.arg32b & 0xFF);
+}
+
+void run_write(const ScriptOp& op, const TickMemory& mem, uint64_t frame) {
+    switch (op.op) {
+    case OP_WRITE_RAM8:
+        if (mem.write8) mem.write8(op.arg32, static_cast<uint8_t>(op.arg32b));
+        std::fprintf(stderr, "[input_script] WRITE_RAM8 at frame %llu ($%06X=$%02X)\n", ull(frame), op.arg32,
+                     op.arg32b & 0xFF);
+        break;
+    case OP_WRITE_RAM16:
+        if (mem.write16) mem.write16(op.arg32, static_cast<uint16_t>(op.arg32b));
+        std::fprintf(stderr, "[input_script] WRITE_RAM16 at frame %llu ($%06X=$%04X)\n", ull(frame), op.arg32,
+                     op.arg32b & 0xFFFF);
+        break;
+    default:  // OP_WRITE_RAM32
+        if (mem.write32) mem.write32(op.arg32, op.arg32b);
+        std::fprintf(stderr, "[input_script] WRITE_RAM32 at frame %llu ($%06X=$%08X)\n", ull(frame), op.arg32,
+                     op.arg32b);
+        break;
+    }
+}
+
+void leave_request(const ScriptOp& op, uint64_t frame) {
+    char* slot;
+    const char* name;
+    switch (op.op) {
+    case OP_SCREENSHOT:
+        slot = s_pending_screenshot;
+        name = "SCREENSHOT";
+        break;
+    case OP_SAVE_STATE:
+        slot = s_pending_save_state;
+        name = "SAVE_STATE";
+        break;
+    case OP_LOAD_STATE:
+        slot = s_pending_load_state;
+        name = "LOAD_STATE";
+        break;
+    case OP_DUMP_RAM:
+        slot = s_pending_ram_dump;
+        name = "DUMP_RAM";
+        break;
+    default:  // OP_DUMP_VRAM
+        slot = s_pending_vram_dump;
+        name = "DUMP_VRAM";
+        break;
+    }
+    std::memcpy(slot, op.str, kInputScriptPathCap);
+    std::fprintf(stderr, "[input_script] %s requested at frame %llu (path=%s)\n", name, ull(frame), slot);
+}
+
+// Runs the directive at s_pc; false when the tick stops here.
+bool step(const TickMemory& mem, uint64_t frame) {
+    const ScriptOp& op = s_ops[s_pc];
+    switch (op.op) {
+    case OP_WAIT:
+        s_pc += 1;
+        s_wait_until_frame = frame + op.arg32;
+        return s_wait_until_frame <= frame;
+    case OP_HOLD:
+    case OP_RELEASE:
+    case OP_PRESS:
+        run_pad_directive(op, frame);
+        break;
+    case OP_ASSERT_RAM8:
+    case OP_ASSERT_RAM16: {
+        const uint32_t got = read_value(op, mem);
+        if (got != expected_value(op)) fail_assertion(op, got, frame);
+        break;
+    }
+    case OP_WAIT_RAM8:
+    case OP_WAIT_RAM16:
+        if (read_value(op, mem) != expected_value(op)) return false;
+        break;
+    case OP_WRITE_RAM8:
+    case OP_WRITE_RAM16:
+    case OP_WRITE_RAM32:
+        run_write(op, mem, frame);
+        break;
+    case OP_SCREENSHOT:
+    case OP_SAVE_STATE:
+    case OP_LOAD_STATE:
+    case OP_DUMP_RAM:
+    case OP_DUMP_VRAM:
+        leave_request(op, frame);
+        break;
+    case OP_EXIT:
+        s_exit_pending = true;
+        s_exit_code = static_cast<int>(op.arg32);
+        std::fprintf(stderr, "[input_script] EXIT %d at frame %llu\n", s_exit_code, ull(frame));
+        s_pc += 1;
+        return false;
+    }
+    s_pc += 1;
+    return true;
+}
+
+bool take(char* slot, char* out, size_t cap) {
+    if (!slot[0]) return false;
+    if (out && cap > 0) {
+        const size_t n = std::min(std::strlen(slot), cap - 1);
+        std::memcpy(out, slot, n);
+        out[n] = '\0';
+    }
+    slot[0] = '\0';
+    return true;
+}
+
+}  // namespace
+
+void input_script_tick(uint64_t frame, input_script_read8_fn read8, input_script_read16_fn read16,
+                       input_script_write8_fn write8, input_script_write16_fn write16,
+                       input_script_write32_fn write32) {
+    if (!s_active) return;
+    expire_presses(frame);
+    if (frame < s_wait_until_frame) return;
+    const TickMemory mem{read8, read16, write8, write16, write32};
+    while (s_pc < s_op_count && step(mem, frame)) {
+    }
+}
+
+bool input_script_active() { return s_active; }
+
+uint8_t input_script_player_mask(int p) {
+    if (!s_active || p < 0 || p >= kInputScriptPlayers) return 0;
+    return s_held_mask[p];
+}
+
+bool input_script_player_used(int p) {
+    if (!s_active || p < 0 || p >= kInputScriptPlayers) return false;
+    return s_players_used[p] != 0;
+}
+
+uint8_t input_script_held_mask() { return s_active ? s_held_mask[0] : 0; }
+
+bool input_script_should_exit() { return s_exit_pending; }
+int input_script_exit_code() { return s_exit_code; }
+
+bool input_script_take_save_state(char* out, size_t cap) { return take(s_pending_save_state, out, cap); }
+bool input_script_take_load_state(char* out, size_t cap) { return take(s_pending_load_state, out, cap); }
+bool input_script_take_ram_dump(char* out, size_t cap) { return take(s_pending_ram_dump, out, cap); }
+bool input_script_take_vram_dump(char* out, size_t cap) { return take(s_pending_vram_dump, out, cap); }
+bool input_script_take_screenshot(char* out, size_t cap) { return take(s_pending_screenshot, out, cap); }
+
+bool input_script_mutates_state() {
+    for (int i = 0; i < s_op_count; ++i) {
+        switch (s_ops[i].op) {
+        case OP_WRITE_RAM8:
+        case OP_WRITE_RAM16:
+        case OP_WRITE_RAM32:
+        case OP_SAVE_STATE:
+        case OP_LOAD_STATE:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+void input_script_set_shutdown_hook(input_script_shutdown_fn fn) { s_shutdown_hook = fn; }

@@ -1,0 +1,68 @@
+// The input-script player: drives the console's pads from a text file of
+// timed directives, checks and changes memory between frames, and leaves
+// requests for file actions (screenshot, state files, RAM and VRAM dumps) and
+// for the end of the run, which the front end carries out. One script at a
+// time; everything runs on the main thread between frames.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Memory access the front end hands to each tick: side-effect-free reads and
+// direct writes (glue_peek8 ... glue_poke32).
+using input_script_read8_fn = uint8_t (*)(uint32_t addr);
+using input_script_read16_fn = uint16_t (*)(uint32_t addr);
+using input_script_write8_fn = void (*)(uint32_t addr, uint8_t value);
+using input_script_write16_fn = void (*)(uint32_t addr, uint16_t value);
+using input_script_write32_fn = void (*)(uint32_t addr, uint32_t value);
+
+// What the program does after a failed assertion has written its crash
+// report and before the process ends with status 3: the front end's orderly
+// shutdown (cartridge SRAM written, WAV capture closed, logs flushed).
+using input_script_shutdown_fn = void (*)();
+
+constexpr int kInputScriptMaxDirectives = 4096;
+constexpr int kInputScriptPlayers = 6;
+constexpr size_t kInputScriptPathCap = 260;
+// Longest line, line end not counted.
+constexpr size_t kInputScriptLineMax = 254;
+// Exit status of the process after a failed assertion.
+constexpr int kInputScriptAssertStatus = 3;
+
+// Parses the file; 1 when it loaded (the script becomes active), 0 with a
+// message on standard error naming the cause (and the line, for a line that
+// does not parse). Every earlier script state is dropped first.
+int input_script_load(const char* path);
+
+// One tick after frame `frame` (1 at the first tick). A missing read callback
+// reads 0; a missing write callback skips the write.
+void input_script_tick(uint64_t frame, input_script_read8_fn read8, input_script_read16_fn read16,
+                       input_script_write8_fn write8, input_script_write16_fn write16,
+                       input_script_write32_fn write32);
+
+bool input_script_active();
+// Pad bits (Up 1 ... Start 128) the script holds for player p (0-5); 0 when
+// inactive or p is out of range.
+uint8_t input_script_player_mask(int p);
+// The script drives player p.
+bool input_script_player_used(int p);
+// Player 1's held mask.
+uint8_t input_script_held_mask();
+
+bool input_script_should_exit();
+int input_script_exit_code();
+
+// Each takes the pending request of its kind: copies the path into `out`
+// (cut to cap - 1 characters), empties the slot and returns true; a null
+// `out` or zero `cap` drops the request (true); an empty slot gives false.
+bool input_script_take_save_state(char* out, size_t cap);
+bool input_script_take_load_state(char* out, size_t cap);
+bool input_script_take_ram_dump(char* out, size_t cap);
+bool input_script_take_vram_dump(char* out, size_t cap);
+bool input_script_take_screenshot(char* out, size_t cap);
+
+// Whether any stored directive writes memory or saves or loads a state.
+bool input_script_mutates_state();
+
+// Installs the shutdown run after a failed assertion (null: none).
+void input_script_set_shutdown_hook(input_script_shutdown_fn fn);

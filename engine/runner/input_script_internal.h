@@ -1,0 +1,66 @@
+// State of the input-script player shared by its loader (input_script_parse)
+// and its runner (input_script).
+#pragma once
+
+#include <cstdint>
+
+#include "input_script.h"
+
+enum OpCode : uint8_t {
+    OP_WAIT = 0,
+    OP_HOLD = 1,
+    OP_RELEASE = 2,
+    OP_PRESS = 3,
+    OP_ASSERT_RAM8 = 4,
+    OP_WAIT_RAM8 = 5,
+    OP_ASSERT_RAM16 = 6,
+    OP_WAIT_RAM16 = 7,
+    OP_WRITE_RAM8 = 8,
+    OP_WRITE_RAM16 = 9,
+    OP_WRITE_RAM32 = 10,
+    OP_SCREENSHOT = 11,
+    OP_SAVE_STATE = 12,
+    OP_LOAD_STATE = 13,
+    OP_DUMP_RAM = 14,
+    OP_DUMP_VRAM = 15,
+    OP_EXIT = 16,
+};
+
+// One directive, in file order.
+struct ScriptOp {
+    OpCode op;
+    uint32_t arg32;        // frames (WAIT), player 0-5 (HOLD/RELEASE/PRESS), address, exit code
+    uint32_t arg32b;       // frames (PRESS), expected or written value
+    uint8_t button_mask;   // pad bits of the button; $FF = every button (RELEASE alone)
+    int line_no;           // 1-based source line
+    char str[kInputScriptPathCap];  // path of a file directive
+};
+
+// "RELEASE" without a button.
+constexpr uint8_t kAllButtons = 0xFF;
+
+namespace input_script_state {
+
+extern ScriptOp s_ops[kInputScriptMaxDirectives];
+extern int s_op_count;
+extern int s_pc;
+extern uint64_t s_wait_until_frame;
+extern bool s_active;
+extern int s_parse_player;
+extern bool s_exit_pending;
+extern int s_exit_code;
+
+extern uint8_t s_held_mask[kInputScriptPlayers];
+extern uint8_t s_players_used[kInputScriptPlayers];
+extern uint64_t s_press_until[kInputScriptPlayers][8];
+
+extern char s_pending_screenshot[kInputScriptPathCap];
+extern char s_pending_save_state[kInputScriptPathCap];
+extern char s_pending_load_state[kInputScriptPathCap];
+extern char s_pending_ram_dump[kInputScriptPathCap];
+extern char s_pending_vram_dump[kInputScriptPathCap];
+
+// Drops the script, its players, timers, exit request and requests.
+void reset_all();
+
+}  // namespace input_script_state

@@ -1,0 +1,285 @@
+// Loading an input script: lines, comments, keywords, numbers and buttons.
+//
+// A line that cannot be read exactly as written is refused with its line
+// number rather than guessed at: a line longer than the reader takes, a
+// number with no digits, with a "$" sign or with characters after its digits
+// would otherwise be read as something the author did not write (often 0),
+// and the run would go on doing the wrong thing without a word.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "input_script_internal.h"
+
+using namespace input_script_state;
+
+namespace {
+
+constexpr size_t kKeywordMax = 63;
+// Room for the longest line, a CR before its line end and the NUL.
+constexpr size_t kLineBuf = kInputScriptLineMax + 2;
+
+// Reads one line, without its LF. A CR right before the LF (or the end of
+// the file) belongs to the line end. Returns false at the end of the file
+// when nothing was read; `too_long` tells that the line held more characters
+// than kInputScriptLineMax (only the first ones are kept).
+bool read_line(FILE* f, char* buf, bool* too_long) {
+    size_t total = 0, kept = 0;
+    int last = 0, c;
+    while ((c = std::fgetc(f)) != EOF && c != '\n') {
+        if (kept < kLineBuf - 1) buf[kept++] = static_cast<char>(c);
+        total += 1;
+        last = c;
+    }
+    buf[kept] = '\0';
+    if (c == EOF && total == 0) return false;
+    const size_t content = total - (last == '\r' ? 1 : 0);
+    *too_long = content > kInputScriptLineMax;
+    return true;
+}
+
+bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+// Removes the comment and the trailing white space; returns the text from
+// its first non-blank character.
+char* clean_line(char* line) {
+    if (char* hash = std::strchr(line, '#')) *hash = '\0';
+    size_t n = std::strlen(line);
+    while (n > 0 && is_blank(line[n - 1])) line[--n] = '\0';
+    while (is_blank(*line)) ++line;
+    return line;
+}
+
+// Splits at white space into at most three tokens (keyword and two
+// arguments); further tokens are ignored. The tokens point into `line`,
+// which is cut at their ends. Returns the number found.
+int split(char* line, char* tok[3]) {
+    int n = 0;
+    char* p = line;
+    while (n < 3) {
+        while (is_blank(*p)) ++p;
+        if (!*p) break;
+        tok[n++] = p;
+        while (*p && !is_blank(*p)) ++p;
+        if (!*p) break;
+        *p++ = '\0';
+    }
+    return n;
+}
+
+int digit_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 99;
+}
+
+// Reads digits of `base` up to the end of the token; at least one digit and
+// nothing else. Higher bits than 32 are dropped.
+bool read_digits(const char* s, unsigned base, uint32_t* out) {
+    if (!*s) return false;
+    uint32_t v = 0;
+    for (; *s; ++s) {
+        const int d = digit_value(*s);
+        if (d >= static_cast<int>(base)) return false;
+        v = v * base + static_cast<uint32_t>(d);
+    }
+    *out = v;
+    return true;
+}
+
+bool has_hex_prefix(const char* s) { return s[0] == '0' && (s[1] == 'x' || s[1] == 'X'); }
+
+// Frame counts and exit codes: decimal, hexadecimal after "0x", octal after
+// a leading "0".
+bool parse_count(const char* s, uint32_t* out) {
+    if (has_hex_prefix(s)) return read_digits(s + 2, 16, out);
+    if (s[0] == '0' && s[1]) return read_digits(s + 1, 8, out);
+    return read_digits(s, 10, out);
+}
+
+// Addresses and values of the memory directives: hexadecimal digits with an
+// optional "0x" prefix and no "$".
+bool parse_hex(const char* s, uint32_t* out) { return read_digits(has_hex_prefix(s) ? s + 2 : s, 16, out); }
+
+bool parse_button(const char* s, uint8_t* out) {
+    static const struct {
+        const char* name;
+        uint8_t mask;
+    } kButtons[] = {{"UP", 1}, {"DOWN", 2}, {"LEFT", 4}, {"RIGHT", 8},
+                    {"B", 16}, {"C", 32},   {"A", 64},    {"START", 128}};
+    for (const auto& b : kButtons) {
+        if (strcasecmp(s, b.name) == 0) {
+            *out = b.mask;
+            return true;
+        }
+    }
+    return false;
+}
+
+// How a keyword's arguments are read.
+enum ArgForm : uint8_t {
+    ARGS_COUNT,          // frames
+    ARGS_BUTTON,         // button
+    ARGS_OPT_BUTTON,     // [button]
+    ARGS_BUTTON_COUNT,   // button, frames
+    ARGS_HEX_HEX,        // address, value
+    ARGS_PATH,           // path
+    ARGS_OPT_SHOT_PATH,  // [path], "screenshot.png" when absent
+    ARGS_OPT_COUNT,      // [code], 0 when absent
+};
+
+struct Keyword {
+    const char* name;
+    OpCode op;
+    ArgForm form;
+};
+
+constexpr Keyword kKeywords[] = {
+    {"WAIT", OP_WAIT, ARGS_COUNT},
+    {"HOLD", OP_HOLD, ARGS_BUTTON},
+    {"RELEASE", OP_RELEASE, ARGS_OPT_BUTTON},
+    {"PRESS", OP_PRESS, ARGS_BUTTON_COUNT},
+    {"ASSERT_RAM8", OP_ASSERT_RAM8, ARGS_HEX_HEX},
+    {"WAIT_RAM8", OP_WAIT_RAM8, ARGS_HEX_HEX},
+    {"ASSERT_RAM16", OP_ASSERT_RAM16, ARGS_HEX_HEX},
+    {"WAIT_RAM16", OP_WAIT_RAM16, ARGS_HEX_HEX},
+    {"WRITE_RAM8", OP_WRITE_RAM8, ARGS_HEX_HEX},
+    {"WRITE_RAM16", OP_WRITE_RAM16, ARGS_HEX_HEX},
+    {"WRITE_RAM32", OP_WRITE_RAM32, ARGS_HEX_HEX},
+    {"SCREENSHOT", OP_SCREENSHOT, ARGS_OPT_SHOT_PATH},
+    {"SAVE_STATE", OP_SAVE_STATE, ARGS_PATH},
+    {"LOAD_STATE", OP_LOAD_STATE, ARGS_PATH},
+    {"DUMP_RAM", OP_DUMP_RAM, ARGS_PATH},
+    {"DUMP_VRAM", OP_DUMP_VRAM, ARGS_PATH},
+    {"EXIT", OP_EXIT, ARGS_OPT_COUNT},
+};
+
+int required_args(ArgForm form) {
+    switch (form) {
+    case ARGS_BUTTON_COUNT:
+    case ARGS_HEX_HEX:
+        return 2;
+    case ARGS_COUNT:
+    case ARGS_BUTTON:
+    case ARGS_PATH:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void copy_path(char* dst, const char* src) {
+    std::strncpy(dst, src, kInputScriptPathCap - 1);
+    dst[kInputScriptPathCap - 1] = '\0';
+}
+
+// Fills `op` from the arguments; false when they do not read.
+bool fill_directive(const Keyword& kw, char* const* arg, int nargs, ScriptOp* op) {
+    if (nargs < required_args(kw.form)) return false;
+    op->op = kw.op;
+    op->arg32 = 0;
+    op->arg32b = 0;
+    op->button_mask = 0;
+    op->str[0] = '\0';
+    switch (kw.form) {
+    case ARGS_COUNT:
+        return parse_count(arg[0], &op->arg32);
+    case ARGS_BUTTON:
+        op->arg32 = static_cast<uint32_t>(s_parse_player);
+        return parse_button(arg[0], &op->button_mask);
+    case ARGS_OPT_BUTTON:
+        op->arg32 = static_cast<uint32_t>(s_parse_player);
+        if (nargs == 0) {
+            op->button_mask = kAllButtons;
+            return true;
+        }
+        return parse_button(arg[0], &op->button_mask);
+    case ARGS_BUTTON_COUNT:
+        op->arg32 = static_cast<uint32_t>(s_parse_player);
+        return parse_button(arg[0], &op->button_mask) && parse_count(arg[1], &op->arg32b);
+    case ARGS_HEX_HEX:
+        return parse_hex(arg[0], &op->arg32) && parse_hex(arg[1], &op->arg32b);
+    case ARGS_PATH:
+        copy_path(op->str, arg[0]);
+        return true;
+    case ARGS_OPT_SHOT_PATH:
+        copy_path(op->str, nargs > 0 ? arg[0] : "screenshot.png");
+        return true;
+    case ARGS_OPT_COUNT:
+        return nargs == 0 || parse_count(arg[0], &op->arg32);
+    }
+    return false;
+}
+
+// "PLAYER n": exactly one argument of one character from 1 to 6.
+bool player_line(char* const* arg, int nargs) {
+    if (nargs != 1 || arg[0][0] < '1' || arg[0][0] > '6' || arg[0][1] != '\0') return false;
+    s_parse_player = arg[0][0] - '1';
+    s_players_used[s_parse_player] = 1;
+    return true;
+}
+
+// One non-empty line: false on a parse error.
+bool parse_directive(char* text, int line_no) {
+    char* tok[3] = {};
+    const int n = split(text, tok);
+    if (n == 0) return true;
+    const int nargs = n - 1;
+    char* const* arg = tok + 1;
+    if (std::strlen(tok[0]) > kKeywordMax) return false;
+    if (strcasecmp(tok[0], "PLAYER") == 0) return player_line(arg, nargs);
+    for (const Keyword& kw : kKeywords) {
+        if (strcasecmp(tok[0], kw.name) != 0) continue;
+        ScriptOp* op = &s_ops[s_op_count];
+        if (!fill_directive(kw, arg, nargs, op)) return false;
+        op->line_no = line_no;
+        s_op_count += 1;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int input_script_load(const char* path) {
+    reset_all();
+    if (!path) return 0;
+    FILE* f = std::fopen(path, "r");
+    if (!f) {
+        std::fprintf(stderr, "input_script: cannot open '%s'\n", path);
+        return 0;
+    }
+    char buf[kLineBuf];
+    bool too_long = false;
+    int line_no = 0;
+    while (read_line(f, buf, &too_long)) {
+        line_no += 1;
+        if (too_long) {
+            std::fprintf(stderr, "input_script: parse error at line %d: line longer than %zu characters\n",
+                         line_no, kInputScriptLineMax);
+            std::fclose(f);
+            return 0;
+        }
+        char* text = clean_line(buf);
+        if (!*text) continue;
+        if (s_op_count >= kInputScriptMaxDirectives) {
+            std::fprintf(stderr, "input_script: too many directives (>%d)\n", kInputScriptMaxDirectives);
+            std::fclose(f);
+            return 0;
+        }
+        // The message quotes the line as it was before tokenising cut it.
+        char shown[kLineBuf];
+        std::memcpy(shown, text, std::strlen(text) + 1);
+        if (!parse_directive(text, line_no)) {
+            std::fprintf(stderr, "input_script: parse error at line %d: %s\n", line_no, shown);
+            std::fclose(f);
+            return 0;
+        }
+    }
+    std::fclose(f);
+    s_active = true;
+    std::fprintf(stderr, "input_script: loaded %d directives from %s\n", s_op_count, path);
+    return 1;
+}
