@@ -134,8 +134,10 @@ void glue_restart_game_fiber(uint32_t resume_pc) {
     *g_rte_pending_ptr = 0;
     s_yield_site = GLUE_YIELD_NONE;
     // The old fiber's native frames are abandoned with its stack, so no
-    // dispatcher frame of theirs may stay reachable.
+    // dispatcher frame of theirs may stay reachable, and a floor capsule that
+    // was running on it is gone: left marked, no later miss would get one.
     recomp_tail_frame_set(nullptr);
+    s_in_floor = 0;
 
     if (s_game_fiber) {
         if (fiber_reset(s_game_fiber, game_fiber_func, nullptr) != 0) {

@@ -335,7 +335,12 @@ TEST_F(SchedTest, RestartResumesAtTheAddressWithAnEmptyStack) {
         g_restart.starts += 1;
         for (;;) glue_yield_for_interrupt_poll();
     };
-    glue_harness::set_body([] { deep_then_wait(0); });
+    // The old fiber waits inside a floor capsule, as a missed routine that
+    // polls for the vertical blank does; the restart abandons the capsule.
+    glue_harness::set_body([] {
+        s_in_floor = 1;
+        deep_then_wait(0);
+    });
     g_cpu.A[7] = 0xFFFF1234;
     for (int i = 0; i < 3; ++i) glue_run_game_chunk(488);
     s_irq_cycle_debt = 500;
@@ -347,6 +352,7 @@ TEST_F(SchedTest, RestartResumesAtTheAddressWithAnEmptyStack) {
     EXPECT_EQ(s_irq_cycle_debt, 0u);
     EXPECT_EQ(s_main_cpu_speed_num, 1u);
     EXPECT_EQ(recomp_tail_frame_get(), nullptr);
+    EXPECT_EQ(s_in_floor, 0);  // later misses get capsules again
     glue_run_game_chunk(488);
     EXPECT_EQ(g_restart.starts, 1);
     EXPECT_EQ(g_restart.addr, 0x0B72C8u);
