@@ -95,7 +95,8 @@ void runtime_init() {}
 
 void glue_init(const uint8_t* rom, size_t len) {
     runtime_evidence_init(g_game_spec.short_name, g_game_spec.display_name, rom, len);
-    remove(exe_relative("interp_fallbacks.log"));
+    char log_path[kRunnerPathMax];
+    if (exe_relative("interp_fallbacks.log", log_path, sizeof log_path)) remove(log_path);
     if (rom) {
         size_t n = len < kRomCapacity ? len : kRomCapacity;
         memcpy(g_rom, rom, n);

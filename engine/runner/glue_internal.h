@@ -12,6 +12,7 @@
 #include "genesis_runtime.h"
 #include "m68k_interp.h"
 #include "recomp_dispatch.h"
+#include "runner_paths.h"
 
 // ---------------------------------------------------------------------------
 // Chunk state (set by the scheduler, consulted by the entry points).
@@ -88,4 +89,3 @@ void runtime_evidence_tick();
 
 // Host.
 extern int32_t g_ws_margin;
-const char* exe_relative(const char* name);

@@ -1,0 +1,57 @@
+#include "frame_pacer.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+void frame_pacer_init(FramePacer* p, uint64_t frequency, double rate) {
+    *p = FramePacer{};
+    if (rate <= 0) rate = 60000.0 / 1001.0;
+    const double ticks = static_cast<double>(frequency) / rate;
+    p->period = static_cast<uint64_t>(std::floor(ticks));
+    p->fraction = ticks - static_cast<double>(p->period);
+}
+
+void frame_pacer_reset(FramePacer* p) { p->active = 0; }
+
+uint64_t frame_pacer_step(FramePacer* p, uint64_t now, uint64_t* scheduled) {
+    if (p->active && (now <= p->next || now - p->next <= p->period)) {
+        const uint64_t deadline = p->next;
+        uint64_t following = p->next + p->period;
+        p->remainder += p->fraction;
+        if (p->remainder >= 1.0) {
+            following += 1;
+            p->remainder -= 1.0;
+        }
+        *scheduled = following;
+        p->active = 1;
+        return now < deadline ? deadline : 0;
+    }
+    uint64_t following = now + p->period;
+    p->remainder = p->fraction;
+    if (p->remainder >= 1.0) {
+        following += 1;
+        p->remainder -= 1.0;
+    }
+    *scheduled = following;
+    p->active = 1;
+    return 0;
+}
+
+void frame_pacer_commit(FramePacer* p, uint64_t scheduled) { p->next = scheduled; }
+
+void genesis_host_wait_until(uint64_t deadline, uint64_t frequency) {
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (frequency == 0 || now >= deadline) return;
+    const uint64_t ms = (deadline - now) * 1000 / frequency;
+    if (ms > 2) {
+        SDL_Delay(static_cast<Uint32>(ms - 1));
+        if (SDL_GetPerformanceCounter() >= deadline) return;
+    }
+    while (SDL_GetPerformanceCounter() < deadline) {
+    }
+}
+
+int genesis_host_wait_native_active() { return 0; }
+
+void genesis_host_wait_shutdown() {}

@@ -1,0 +1,31 @@
+// Frame pacing against the performance counter: a deadline advanced by a
+// whole number of ticks per frame plus a carried fraction, so the rate stays
+// exact when a frame is not a whole number of ticks; a frame more than one
+// period late re-anchors instead of running catch-up frames.
+#pragma once
+
+#include <cstdint>
+
+struct FramePacer {
+    uint64_t next;      // deadline of the coming frame, in counter ticks
+    uint64_t period;    // whole ticks per frame
+    double fraction;    // fractional ticks per frame
+    double remainder;   // accumulated fraction
+    int active;         // 0 until the first paced frame
+};
+
+void frame_pacer_init(FramePacer* p, uint64_t frequency, double rate);
+// Marks the pacer inactive: the next paced frame re-anchors.
+void frame_pacer_reset(FramePacer* p);
+// One paced frame at counter value `now`: returns the deadline to wait for
+// (0 when the frame re-anchors and does not wait) and schedules the next
+// one. The scheduled value becomes `next` only by frame_pacer_commit, after
+// presentation.
+uint64_t frame_pacer_step(FramePacer* p, uint64_t now, uint64_t* scheduled);
+void frame_pacer_commit(FramePacer* p, uint64_t scheduled);
+
+// Waits until the counter reaches `deadline`: sleeps 1 ms less than the
+// remainder when more than 2 ms remain, then spins on the counter.
+void genesis_host_wait_until(uint64_t deadline, uint64_t frequency);
+int genesis_host_wait_native_active();
+void genesis_host_wait_shutdown();

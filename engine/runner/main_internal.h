@@ -1,0 +1,125 @@
+// State shared by the files of the front end's main module: start-up and
+// shutdown (main_startup), the frame loop (main_loop), menus and hot keys
+// (main_keys), presentation and picture tools (main_video) and pad input
+// (main_input).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdio>
+
+#include "color_lut.h"
+#include "frame_pacer.h"
+#include "host_timing.h"
+#include "runner_args.h"
+#include "sim_step.h"
+
+constexpr int kFrameBufWidth = 512;
+constexpr int kFrameBufHeight = 480;
+
+// Native frame buffer (the VDP's rows) and presentation buffer (after the
+// colour model and menus), 512 x 480 ARGB each, stride 512.
+extern uint32_t s_framebuf[kFrameBufWidth * kFrameBufHeight];
+extern uint32_t s_present_buf[kFrameBufWidth * kFrameBufHeight];
+extern int s_frame_stride;
+extern int s_screen_width;
+extern int s_screen_height;
+extern InterlaceDisplayMode s_interlace_display_mode;
+
+// Scripted presses from the command line (--script-start, --script-right).
+extern uint32_t s_script_start_frame;
+extern uint32_t s_script_right_frame;
+// The command server's pad byte and the frame being collected.
+extern int s_tcp_input_active;
+extern uint8_t s_tcp_input_keys;
+extern uint32_t s_current_frame_for_input;
+
+// One tick's sound.
+constexpr size_t kFmAccumFrames = 4096;
+constexpr size_t kPsgAccumSamples = 16384;
+extern int16_t s_fm_accum[kFmAccumFrames * 2];
+extern int16_t s_psg_accum[kPsgAccumSamples];
+extern size_t s_fm_count;
+extern size_t s_psg_count;
+
+// Widescreen requests (start-up) that reach the renderer every frame, and
+// the runtime's copy of the margin (host_shared).
+extern int32_t g_ws_margin;
+extern int s_ws_bgdiag;
+extern int s_ws_bar_black;
+extern int s_ws_user;
+
+// Everything the frame loop needs from start-up, and what it reports back.
+struct RunnerSession {
+    RunnerOptions opt;
+    SDL_Window* window;
+    SDL_Renderer* renderer;
+    SDL_Texture* texture;
+    int texture_filtered;
+    int benchmark;   // --benchmark given
+    int measured;    // --measure-runtime given
+    int server_on;   // "debug.ini" exists
+    int screen_map;  // colour model applied at presentation
+    ColorLut lut;
+    FILE* framelog;
+    int digest_every;
+    uint64_t frequency;
+    FramePacer pacer;
+    HostTiming timing;
+    int vsync;
+    int vsync_toggle_allowed;
+    uint32_t prev_overlay_mask;
+    int slot_menu_request;
+    int rewind_request;
+    // Results.
+    uint32_t frame;
+    int running;         // 1 when max frames was reached
+    int quit_requested;  // window closed or Escape
+    uint32_t script_frame_done;  // last pass number the input script ran for
+    int script_exit;     // an input script's EXIT ended the run
+    int script_exit_code;
+};
+
+void collect_sim_input(GenesisSimInput* in);
+
+// Frame loop: runs until it ends; the session says how.
+void runner_frame_loop(RunnerSession* s);
+
+// Menu pass and hot keys (main_keys). The menu pass opens the menu (mode 1
+// rewind strip, 2 slot menu) and runs it until it closes: 1 when it ran, 0
+// when the menu would not open, -1 when a quit was requested meanwhile.
+void runner_handle_key(RunnerSession* s, const SDL_KeyboardEvent& key);
+int runner_menu_pass(RunnerSession* s, int mode_request);
+void runner_toggle_fullscreen(RunnerSession* s);
+
+// Rows, presentation and picture tools (main_video).
+void own_scanline_sink(void* user, int line, const uint32_t* argb, int width);
+extern const GenesisScanlineProducer s_custom_producer;
+void live_pre_raster(void* ctx);
+void widescreen_pre_raster(void* ctx);
+void widescreen_update_for_frame();
+int live_post_drain(void* ctx);
+int rdb_post_drain(void* ctx);
+void update_render_logical_size(SDL_Renderer* renderer);
+int runner_write_screenshot_file(const char* path);
+uint64_t framebuf_active_hash();
+void dump_predrc(size_t fm_frames, size_t psg_frames);
+void runner_write_frame_log(FILE* f, uint32_t frame);
+const GenesisSimHooks* genesis_main_resim_hooks();
+int runner_ws_set_user(int on);
+int runner_custom_video_set(const char* mode, int width, int height);
+// The work RAM or VRAM image to a file (input-script dumps).
+void runner_dump_ram(const char* path);
+void runner_dump_vram(const char* path);
+
+// FNV-1a 64 with the standard basis and prime.
+constexpr uint64_t kFnvBasis = 0xCBF29CE484222325ull;
+constexpr uint64_t kFnvPrime = 0x100000001B3ull;
+uint64_t fnv1a64(uint64_t h, const void* data, size_t len);
+
+// An environment switch: set, non-empty and not beginning with '0'.
+int env_switch_on(const char* name);
+
+// The front end's own entry point; main() only calls this.
+int runner_main(int argc, char** argv);

@@ -1,0 +1,412 @@
+// The host entry point: start-up in a fixed order (directory, input map,
+// command line, settings, cartridge image and its identity, SDL, window,
+// renderer, texture, audio, machine, runtime, tools), the frame loop, the
+// end-of-run reports and the shutdown in reverse order of dependency.
+#include <time.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app_config.h"
+#include "audio.h"
+#include "crash_report.h"
+#include "game_spec.h"
+#include "gamepad.h"
+#include "genesis_runtime.h"
+#include "genesis_vdp_render.h"
+#include "input_map.h"
+#include "m68k_interp.h"
+#include "main_internal.h"
+#include "mixer.h"
+#include "observability.h"
+#include "recomp_dispatch.h"
+#include "runner_image.h"
+#include "runner_paths.h"
+#include "runtime_services.h"
+
+namespace {
+
+constexpr int kWavRate = 223721;
+
+double benchmark_process_cpu_seconds() {
+    timespec ts{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts) != 0) return 0.0;
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+// GENESIS_WIDESCREEN: on when it begins with 1, y, t or "on" (any case).
+bool widescreen_env_on(const char* v) {
+    if (!v || !*v) return false;
+    const char c = v[0];
+    if (c == '1' || c == 'y' || c == 'Y' || c == 't' || c == 'T') return true;
+    return (c == 'o' || c == 'O') && (v[1] == 'n' || v[1] == 'N');
+}
+
+void widescreen_requests() {
+    int on = g_app_config.widescreen != 0;
+    int cells = g_app_config.widescreen_cells > 0 ? g_app_config.widescreen_cells : 8;
+    const char* env = getenv("GENESIS_WIDESCREEN");
+    if (env && *env) on = widescreen_env_on(env);
+    const char* cols = getenv("GENESIS_WIDESCREEN_COLUMNS");
+    if (cols && *cols) {
+        char* end = nullptr;
+        const long n = strtol(cols, &end, 10);
+        if (end != cols && n > 0 && n < 1000) cells = static_cast<int>(n);
+    }
+    s_ws_bgdiag = env_switch_on("GENESIS_WS_BGDIAG");
+    if (s_ws_bgdiag) fprintf(stderr, "[VIDEO-WIDESCREEN] Plane B diagnostic ON (constant hscroll + wrap marker)\n");
+    const char* bars = getenv("GENESIS_WS_BARS");
+    s_ws_bar_black = 1;
+    if (bars && *bars) {
+        if (!strcmp(bars, "backdrop")) s_ws_bar_black = 0;
+        else if (strcmp(bars, "black") != 0)
+            fprintf(stderr, "[VIDEO-WIDESCREEN] unknown GENESIS_WS_BARS=%s (use black|backdrop); using black\n", bars);
+    }
+    if (on) {
+        fprintf(stderr,
+                "[VIDEO-WIDESCREEN] requested ON (%d cells/side, %s bars); 16:9 window always (gameplay widened, "
+                "other screens pillarboxed); content widening active only for widescreen-capable games in gameplay "
+                "modes\n",
+                cells, s_ws_bar_black ? "black" : "backdrop");
+    }
+    // This game's RAM layout is not widescreen-capable: the request changes
+    // neither the window nor the picture.
+}
+
+void load_crash_symbols(const char* image_path) {
+    char path[kRunnerPathMax];
+    const char* slash = nullptr;
+    for (const char* p = image_path; *p; ++p) {
+        if (*p == '/' || *p == '\\') slash = p;
+    }
+    const size_t dir_len = slash ? static_cast<size_t>(slash - image_path) + 1 : 0;
+    const char* name = "annotations_from_disasm.csv";
+    if (dir_len + strlen(name) >= sizeof path) return;
+    memcpy(path, image_path, dir_len);
+    strcpy(path + dir_len, name);
+    const int n = crash_report_load_symbols(path);
+    if (n > 0) fprintf(stderr, "[crash_report] loaded %d symbols from %s\n", n, path);
+}
+
+SDL_Window* create_window(const RunnerSession& s) {
+    int scale = g_app_config.window_scale;
+    scale = scale < 1 ? 1 : scale > 8 ? 8 : scale;
+    const int w = 320 * scale, h = 224 * scale;
+    Uint32 fs = 0;
+    if (g_app_config.fullscreen == 2) fs = SDL_WINDOW_FULLSCREEN;
+    else if (g_app_config.fullscreen == 1) fs = SDL_WINDOW_FULLSCREEN_DESKTOP;
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | fs;
+    if (s.benchmark) flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+    else if (getenv("ZOQ_SCRIPT") && getenv("ZOQ_TEST_HIDDEN")) flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | fs;
+    const char* title = g_game_spec.display_name ? g_game_spec.display_name : "brmk";
+    SDL_Window* win = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!win) {
+        fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    fprintf(stderr, "[VIDEO] window %dx%d (%s)\n", w, h, "4:3");
+    return win;
+}
+
+SDL_Renderer* create_renderer(RunnerSession& s) {
+    const bool no_vsync = s.opt.uncapped || s.benchmark;
+    const Uint32 accel = SDL_RENDERER_ACCELERATED;
+    SDL_Renderer* r = SDL_CreateRenderer(s.window, -1, no_vsync ? accel : accel | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(s.window, -1, accel);
+    if (!r) r = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        fprintf(stderr, "SDL_CreateRenderer: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    const bool have_info = SDL_GetRendererInfo(r, &info) == 0;
+    s.vsync = have_info && (info.flags & SDL_RENDERER_PRESENTVSYNC) ? 1 : 0;
+    s.vsync_toggle_allowed = s.vsync;
+    fprintf(stderr, "%s name=%s vsync=%d\n", s.benchmark ? "CARTFORGE_BENCHMARK_RENDERER" : "[VIDEO] renderer",
+            have_info && info.name ? info.name : "(unknown)", s.vsync);
+    return r;
+}
+
+void screen_model(RunnerSession& s) {
+    const char* name = getenv("GENESIS_SCREEN");
+    ScreenKind kind = SCREEN_RAW;
+    if (name && *name && screen_kind_from_name(name, &kind) && kind != SCREEN_RAW) {
+        color_lut_build(&s.lut, kind, -1.0);
+        s.screen_map = 1;
+        fprintf(stderr,
+                "[VIDEO-SCREEN] present-time color model '%s' ENABLED (present-only; raw VDP output unchanged + "
+                "still the oracle)\n",
+                name);
+    } else {
+        color_lut_build(&s.lut, SCREEN_RAW, -1.0);
+        s.screen_map = 0;
+    }
+}
+
+void arm_mem_write_log(const char* spec) {
+    uint32_t lo[kMemWriteMaxRanges], hi[kMemWriteMaxRanges];
+    int n = 0, frames = 0;
+    char path[kRunnerPathMax];
+    if (!runner_parse_mem_write_spec(spec, lo, hi, &n, &frames) ||
+        !exe_relative("mem_write_log_native.log", path, sizeof path) ||
+        !cmd_server_mem_write_log_start_ranges(lo, hi, n, frames, path)) {
+        fprintf(stderr, "[MEM-WRITE-LOG] failed to arm (spec=%s)\n", spec);
+    }
+}
+
+void open_yield_log() {
+    const char* env = getenv("GENESIS_YIELD_LOG");
+    char path[kRunnerPathMax];
+    const char* p = env;
+    if (!env || !*env || !strcmp(env, "1")) p = exe_relative("yield_log_native.log", path, sizeof path);
+    g_yield_log_file = p ? fopen(p, "w") : nullptr;
+    if (!g_yield_log_file) {
+        fprintf(stderr, "[yield-log] cannot open %s\n", p ? p : "yield_log_native.log");
+        return;
+    }
+    fprintf(g_yield_log_file, "# frame cycle_acc v_vblank_count vbla_routine\n");
+    fprintf(stderr, "[yield-log] writing %s\n", p);
+}
+
+void pacing_mode(const char* cli, const char* ini) {
+    const char* name = cli ? cli : (ini && *ini ? ini : nullptr);
+    if (name) {
+        if (!strcmp(name, "accurate")) g_pacing_mode = GLUE_PACING_CYCLE_ACCURATE;
+        else if (!strcmp(name, "fiber")) g_pacing_mode = GLUE_PACING_FIBER_FULL;
+        else fprintf(stderr, "[pacing] unknown mode '%s' \xE2\x80\x94 using compiled default\n", name);
+    }
+    fprintf(stderr, "[pacing] mode=%s\n", g_pacing_mode == GLUE_PACING_CYCLE_ACCURATE ? "accurate" : "fiber");
+}
+
+void interlace_mode(const char* cli, const char* ini) {
+    const char* name = cli ? cli : ini;
+    if (name && *name) {
+        InterlaceDisplayMode m;
+        if (!runner_interlace_from_name(name, &m))
+            fprintf(stderr, "[display] unknown interlace_display=%s (use tv|raw); using tv\n", name);
+        s_interlace_display_mode = m;
+    }
+    fprintf(stderr, "[display] interlace_display=%s\n", s_interlace_display_mode == INTERLACE_DISPLAY_RAW ? "raw" : "tv");
+}
+
+void print_benchmark_line(const RunnerSession& s, uint64_t start, double cpu_start) {
+    const double seconds =
+        s.frequency ? static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(s.frequency) : 0.0;
+    const double cpu = benchmark_process_cpu_seconds() - cpu_start;
+    const uint32_t frames = s.frame;
+    CosimSubHashes sub{};
+    const uint64_t state = cosim_state_hash(&sub);
+    uint64_t ah = 0x14650FB0739D0383ull;
+    const uint64_t parts[3] = {sub.fm, sub.psg, sub.evq};
+    for (uint64_t part : parts) {
+        uint8_t le[8];
+        for (int i = 0; i < 8; ++i) le[i] = static_cast<uint8_t>(part >> (8 * i));
+        ah = fnv1a64(ah, le, 8);
+    }
+    AudioStats st{};
+    audio_get_stats(&st);
+    uint64_t pushed = 0, drops = 0;
+    audio_get_bridge_counts(&pushed, &drops);
+    const uint32_t requested = static_cast<uint32_t>(s.measured ? s.opt.measure_frames : s.opt.benchmark_frames);
+    const char* scope = s.benchmark ? "uncapped-core" : s.opt.uncapped ? "uncapped-runtime" : "paced-runtime";
+    printf("CARTFORGE_BENCHMARK {\"game\":\"%s\",\"frames\":%u,\"seconds\":%.9f,\"fps\":%.3f,\"ms_per_frame\":%.6f,"
+           "\"cpu_seconds\":%.9f,\"cpu_fps\":%.3f,\"cpu_cycles\":%llu,\"cycles_per_frame\":%.3f,"
+           "\"state_fnv1a64\":\"%016llX\",\"audio_state_fnv1a64\":\"%016llX\",\"vdp_plane_impl\":\"%s\","
+           "\"host_wait_native\":%s,\"rb_digest_impl\":\"%s\",\"workload_scope\":\"%s\",\"requested_frames\":%u,"
+           "\"complete\":%s,\"audio_flushes\":%u,\"mixed_fm_frames\":%llu,\"mixed_psg_frames\":%llu,"
+           "\"audio_pushed_frames\":%llu,\"audio_overflow_drops\":%llu}\n",
+           g_game_spec.short_name ? g_game_spec.short_name : "", frames, seconds,
+           seconds > 0 ? frames / seconds : 0.0, frames ? seconds * 1000.0 / frames : 0.0, cpu,
+           cpu > 0 ? frames / cpu : 0.0, 0ull, 0.0, static_cast<unsigned long long>(state),
+           static_cast<unsigned long long>(ah), gvdp_plane_implementation(),
+           genesis_host_wait_native_active() ? "true" : "false", genesis_rb_digest_implementation(), scope, requested,
+           frames == requested ? "true" : "false", st.total_flushes,
+           static_cast<unsigned long long>(st.total_fm_frames), static_cast<unsigned long long>(st.total_psg_frames),
+           static_cast<unsigned long long>(pushed), static_cast<unsigned long long>(drops));
+    fflush(stdout);
+}
+
+void write_coverage(const char* path) {
+    FILE* f = fopen(path, "w");
+    if (!f) {
+        fprintf(stderr, "[EXECCOV] cannot open '%s' for writing\n", path);
+        return;
+    }
+    fprintf(f, "# executed-PC coverage from the Tier-3 interpreter (m68k_interp). One word-aligned address per line.\n");
+    fprintf(f,
+            "# force_interp=%d \xE2\x80\x94 with GENESIS_FORCE_INTERP=1 this is the\n# complete set for the run; "
+            "otherwise it is floor capsules only.\n",
+            genesis_force_interp());
+    const long n = m68k_interp_cov_dump(f);
+    fclose(f);
+    if (n < 0) {
+        fprintf(stderr,
+                "[EXECCOV] nothing was interpreted this run; '%s' has no addresses. Set GENESIS_FORCE_INTERP=1 to "
+                "interpret the whole program.\n",
+                path);
+    } else {
+        fprintf(stderr, "[EXECCOV] wrote %ld executed PCs to %s\n", n, path);
+    }
+}
+
+}  // namespace
+
+int runner_main(int argc, char** argv) {
+    const char* argv0 = argc > 0 ? argv[0] : "brmk";
+    runner_set_exe_dir(argv0);
+    input_map_init_defaults();
+    const int yield_env = env_switch_on("GENESIS_YIELD_LOG");
+
+    static RunnerSession s;
+    s = RunnerSession{};
+    const char* error = nullptr;
+    if (!runner_parse_args(argc, argv, &s.opt, &error)) {
+        fputs(error, stderr);
+        return 2;
+    }
+    const RunnerOptions& o = s.opt;
+    s.benchmark = o.benchmark_frames > 0;
+    s.measured = o.measure_frames > 0;
+    s_script_start_frame = o.script_start;
+    s_script_right_frame = o.script_right;
+
+    char path[kRunnerPathMax];
+    app_config_defaults();
+    if (exe_relative("settings.ini", path, sizeof path)) app_config_load(path);
+
+    // The cartridge image.
+    char image_path[kRunnerPathMax];
+    if (!runner_choose_image(o.image_path, argv0, image_path, sizeof image_path)) return 1;
+    uint8_t* image = nullptr;
+    size_t image_size = 0;
+    if (runner_read_image(image_path, &image, &image_size) != 0) return 1;
+    if (!runner_check_identity(image, image_size)) return 1;
+
+    // A script that does not load would leave the run unscripted, which is
+    // never what its author asked for.
+    if (o.input_script && !input_script_load(o.input_script)) return 2;
+    load_crash_symbols(image_path);
+
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+        return 1;
+    }
+    gamepad_init_players(g_game_spec.logical_players);
+    widescreen_requests();
+
+    s.window = create_window(s);
+    if (!s.window) return 1;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, g_app_config.linear_filter ? "1" : "0");
+    s.renderer = create_renderer(s);
+    if (!s.renderer) return 1;
+    update_render_logical_size(s.renderer);
+    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kFrameBufWidth,
+                                  kFrameBufHeight);
+    if (!s.texture) {
+        fprintf(stderr, "SDL_CreateTexture: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_ScaleMode sm = SDL_ScaleModeNearest;
+    s.texture_filtered = SDL_GetTextureScaleMode(s.texture, &sm) != 0 || sm != SDL_ScaleModeNearest;
+
+    if (!s.benchmark && audio_init(kWavRate) != 0 && s.measured) {
+        fprintf(stderr, "--measure-runtime requires a working audio device/mixer\n");
+        SDL_Quit();
+        return 2;
+    }
+    audio_set_master_volume(g_app_config.volume);
+
+    machine_init();
+    glue_init(image, image_size);
+    trainer_init(g_game_spec.trainer_labels, g_game_spec.trainer_item_count);
+    trainer_set_choice(g_game_spec.trainer_choice_title, g_game_spec.trainer_choice_values,
+                       g_game_spec.trainer_choice_count);
+    audio_mixer_init();
+    audio_obs_init();
+    screen_model(s);
+    runner_sram_setup(image_path);
+    free(image);
+    image = nullptr;
+
+    DebugIni ini;
+    runner_read_debug_ini(exe_relative("debug.ini", path, sizeof path), &ini);
+    s.server_on = ini.exists;
+    interlace_mode(o.interlace, ini.interlace_display);
+    const double rate = o.target_fps > 0 ? o.target_fps : ini.target_fps > 0 ? ini.target_fps : 60000.0 / 1001.0;
+    fprintf(stderr, "[pacer] target frame rate: %.4f fps\n", rate);
+    const int port = o.port ? o.port : ini.port ? ini.port : 4382;
+    if (s.server_on) cmd_server_init(port);
+    pacing_mode(o.pacing, ini.pacing);
+    if (o.mem_write_log) arm_mem_write_log(o.mem_write_log);
+    if (o.wav && !audio_wav_start(o.wav)) fprintf(stderr, "[WAV] failed to open %s\n", o.wav);
+    if (o.framelog) {
+        s.framelog = fopen(o.framelog, "w");
+        if (!s.framelog) fprintf(stderr, "[framelog] cannot open %s\n", o.framelog);
+    }
+    if (o.yield_log || yield_env) open_yield_log();
+    rb_probe_set_resim_hooks(genesis_main_resim_hooks());
+    s.digest_every = env_switch_on("GENESIS_RB_DIGEST_EVERY");
+    genesis_local_states_configure(runner_exe_dir(), g_app_config.rewind_enabled, g_app_config.rewind_depth,
+                                   g_app_config.rewind_interval);
+
+    audio_set_playback_enabled(!o.turbo);
+    s.timing = HostTiming{};
+    s.frequency = SDL_GetPerformanceFrequency();
+    frame_pacer_init(&s.pacer, s.frequency, rate);
+    uint64_t bench_start = 0;
+    double cpu_start = 0;
+    if (s.benchmark || s.measured) {
+        bench_start = SDL_GetPerformanceCounter();
+        cpu_start = benchmark_process_cpu_seconds();
+    }
+
+    runner_frame_loop(&s);
+
+    if (s.script_exit) return s.script_exit_code;
+    const bool timing_dump = host_timing_dump_requested() != 0;
+    if (s.quit_requested) {
+        SDL_HideWindow(s.window);
+        audio_close();
+        if (timing_dump) {
+            host_timing_dump(&s.timing, stderr);
+            fprintf(stderr, "[session] loop ended: running=%d frame=%u\n", 0, s.frame);
+        }
+    } else {
+        if (timing_dump) host_timing_dump(&s.timing, stderr);
+        fprintf(stderr, "[session] loop ended: running=%d frame=%u\n", s.running, s.frame);
+    }
+
+    if (env_switch_on("GENESIS_RUN_DONE")) {
+        fprintf(stderr, "RUN_DONE frames=%u state=%016llx\n", s.frame,
+                static_cast<unsigned long long>(cosim_state_hash(nullptr)));
+    }
+    const char* shot = getenv("GENESIS_SCREENSHOT_AT_EXIT");
+    if (shot && *shot) runner_write_screenshot_file(shot);
+    rb_probe_summary();
+    if (o.max_frames) fprintf(stderr, "[DONE] %u frames completed\n", s.frame);
+    if (s.benchmark || s.measured) print_benchmark_line(s, bench_start, cpu_start);
+    if (!s.quit_requested || timing_dump) {
+        fprintf(stderr, "[INTERP] hybrid_jmp/call_interpret: %d total calls, %d unique true-miss addrs, %llu raw miss events\n",
+                glue_interp_total_calls(), glue_interp_seen_count(),
+                static_cast<unsigned long long>(glue_miss_count_any()));
+        fprintf(stderr, "[VBLA] cvblank_fires=%llu VBla_Exit=%d VBla_Music=%d loc_B88=%d\n",
+                static_cast<unsigned long long>(g_cvblank_fires_total), g_dbg_b64_count, g_dbg_b5e_count,
+                g_dbg_b88_count);
+    }
+    if (o.coverage) write_coverage(o.coverage);
+
+    genesis_host_wait_shutdown();
+    if (runner_sram_dirty()) runner_sram_flush();
+    if (s.server_on) cmd_server_shutdown();
+    if (s.framelog) fclose(s.framelog);
+    if (audio_wav_active()) audio_wav_stop();
+    genesis_local_states_shutdown();
+    glue_shutdown();
+    audio_close();
+    SDL_DestroyTexture(s.texture);
+    gamepad_shutdown();
+    SDL_DestroyRenderer(s.renderer);
+    SDL_DestroyWindow(s.window);
+    SDL_Quit();
+    return s.measured && s.frame < static_cast<uint32_t>(o.measure_frames) ? 2 : 0;
+}

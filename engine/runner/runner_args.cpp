@@ -1,0 +1,257 @@
+#include "runner_args.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "audio.h"
+#include "runtime_services.h"
+
+namespace {
+
+long to_long(const char* v) { return strtol(v, nullptr, 10); }
+
+// Strict decimal in 1..1,000,000: no sign, no empty text, nothing after it.
+bool strict_frame_count(const char* v, int* out) {
+    if (!*v || *v == '-' || *v == '+') return false;
+    char* end = nullptr;
+    errno = 0;
+    const long n = strtol(v, &end, 10);
+    if (errno || *end || n < 1 || n > 1000000) return false;
+    *out = static_cast<int>(n);
+    return true;
+}
+
+bool is_opt(const char* a, const char* name) { return !strcmp(a, name); }
+
+// "--name=value" form: the value after '=' when `a` starts with `prefix`.
+const char* eq_value(const char* a, const char* prefix) {
+    const size_t n = strlen(prefix);
+    return !strncmp(a, prefix, n) ? a + n : nullptr;
+}
+
+}  // namespace
+
+int runner_parse_args(int argc, char** argv, RunnerOptions* o, const char** error) {
+    *o = RunnerOptions{};
+    o->snd_dump_frame = -1;
+    o->snd_dump_vint = -1;
+    *error = nullptr;
+    bool measure_given = false, benchmark_given = false, turbo_given = false;
+
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        const bool has_next = i + 1 < argc;
+        const char* next = has_next ? argv[i + 1] : nullptr;
+        const char* v = nullptr;
+        if (a[0] != '-') {
+            o->image_path = a;
+        } else if (is_opt(a, "--max-frames")) {
+            if (has_next) {
+                o->max_frames = static_cast<uint32_t>(to_long(next));
+                o->max_frames_given = 1;
+                ++i;
+            }
+        } else if (is_opt(a, "--measure-runtime")) {
+            if (!has_next) {
+                *error = "--measure-runtime requires a positive frame count\n";
+                return 0;
+            }
+            if (!strict_frame_count(next, &o->measure_frames)) {
+                *error = "--measure-runtime requires 1..1000000 frames\n";
+                return 0;
+            }
+            measure_given = true;
+            ++i;
+        } else if (is_opt(a, "--runtime-uncapped")) {
+            o->uncapped = 1;
+        } else if (is_opt(a, "--benchmark")) {
+            // A count that is missing, zero or not a number cannot be run;
+            // neither can a negative one.
+            const long n = has_next ? to_long(next) : 0;
+            if (n <= 0 || n > 0x7FFFFFFF) {
+                *error = "--benchmark requires a positive frame count\n";
+                return 0;
+            }
+            o->benchmark_frames = static_cast<int>(n);
+            benchmark_given = true;
+            ++i;
+        } else if (is_opt(a, "--framelog")) {
+            if (has_next) o->framelog = argv[++i];
+        } else if (is_opt(a, "--turbo")) {
+            o->turbo = 1;
+            turbo_given = true;
+        } else if (is_opt(a, "--launcher") || is_opt(a, "--no-launcher")) {
+        } else if (is_opt(a, "--port")) {
+            if (has_next) o->port = static_cast<int>(to_long(argv[++i]));
+        } else if (is_opt(a, "--target-fps")) {
+            if (has_next) o->target_fps = strtod(argv[++i], nullptr);
+        } else if (is_opt(a, "--snd-dump-frame")) {
+            if (has_next) o->snd_dump_frame = to_long(argv[++i]);
+        } else if (is_opt(a, "--snd-dump-vint")) {
+            if (has_next) o->snd_dump_vint = to_long(argv[++i]);
+        } else if (is_opt(a, "--psg-vol-div")) {
+            if (has_next) {
+                o->psg_vol_div = static_cast<int>(to_long(argv[++i]));
+                audio_set_psg_vol_div(o->psg_vol_div);
+                fprintf(stderr, "[audio] PSG vol div = %d\n", o->psg_vol_div);
+            }
+        } else if (is_opt(a, "--script-start")) {
+            if (has_next) o->script_start = static_cast<uint32_t>(to_long(argv[++i]));
+        } else if (is_opt(a, "--script-right")) {
+            if (has_next) o->script_right = static_cast<uint32_t>(to_long(argv[++i]));
+        } else if (is_opt(a, "--mem-write-log")) {
+            if (has_next) o->mem_write_log = argv[++i];
+        } else if (is_opt(a, "--wav")) {
+            if (has_next) o->wav = argv[++i];
+        } else if (is_opt(a, "--pacing")) {
+            if (has_next) o->pacing = argv[++i];
+        } else if ((v = eq_value(a, "--pacing="))) {
+            o->pacing = v;
+        } else if (is_opt(a, "--interlace-display")) {
+            if (has_next) o->interlace = argv[++i];
+        } else if ((v = eq_value(a, "--interlace-display="))) {
+            o->interlace = v;
+        } else if (is_opt(a, "--hash-frames")) {
+            if (has_next) o->hash_period = static_cast<int>(to_long(argv[++i]));
+        } else if (is_opt(a, "--hash-on-mode")) {
+            o->hash_on_mode = 1;
+        } else if (is_opt(a, "--input-script")) {
+            if (has_next) o->input_script = argv[++i];
+        } else if (is_opt(a, "--exec-coverage-out")) {
+            if (has_next) o->coverage = argv[++i];
+        } else if (is_opt(a, "--yield-log")) {
+            o->yield_log = 1;
+        } else if (is_opt(a, "--fresh-evidence")) {
+            o->fresh_evidence = 1;
+            runtime_evidence_request_fresh();
+        } else if (eq_value(a, "--audio-backend=")) {
+            fprintf(stderr, "[audio] --audio-backend is obsolete (one backend)\n");
+        } else if (is_opt(a, "--widescreen") || eq_value(a, "--widescreen=")) {
+            *error = "--widescreen requires off, fit, stage, or W:H and a custom renderer\n";
+            return 0;
+        }
+        // Any other argument beginning with '-' is ignored.
+    }
+
+    if (!measure_given && o->uncapped) {
+        *error = "--runtime-uncapped requires --measure-runtime\n";
+        return 0;
+    }
+    if (measure_given) {
+        if (o->max_frames_given || benchmark_given || turbo_given) {
+            *error = "--measure-runtime cannot be combined with --max-frames, --benchmark or --turbo\n";
+            return 0;
+        }
+        o->max_frames = static_cast<uint32_t>(o->measure_frames);
+        o->turbo = 0;
+    } else if (benchmark_given) {
+        o->max_frames = static_cast<uint32_t>(o->benchmark_frames);
+        o->turbo = 1;
+    }
+    return 1;
+}
+
+void runner_read_debug_ini(const char* path, DebugIni* out) {
+    *out = DebugIni{};
+    FILE* f = path ? fopen(path, "r") : nullptr;
+    if (!f) return;
+    out->exists = 1;
+    char line[256];
+    bool in_long_line = false;
+    while (fgets(line, sizeof line, f)) {
+        const size_t len = strlen(line);
+        const bool complete = len > 0 && line[len - 1] == '\n';
+        // A line longer than the buffer is skipped whole.
+        if (in_long_line || (!complete && !feof(f))) {
+            in_long_line = !complete;
+            continue;
+        }
+        char* eq = strchr(line, '=');
+        if (!eq) continue;
+        *eq = 0;
+        char* key = line;
+        while (*key == ' ' || *key == '\t') ++key;
+        size_t kn = strlen(key);
+        while (kn > 0 && (key[kn - 1] == ' ' || key[kn - 1] == '\t')) key[--kn] = 0;
+        char* val = eq + 1;
+        while (*val == ' ' || *val == '\t') ++val;
+        size_t vn = strlen(val);
+        while (vn > 0 && (val[vn - 1] == ' ' || val[vn - 1] == '\t' || val[vn - 1] == '\r' || val[vn - 1] == '\n')) {
+            val[--vn] = 0;
+        }
+        if (!strcmp(key, "port")) {
+            out->port = static_cast<int>(strtol(val, nullptr, 10));
+        } else if (!strcmp(key, "target_fps")) {
+            out->target_fps = strtod(val, nullptr);
+        } else if (!strcmp(key, "pacing")) {
+            snprintf(out->pacing, sizeof out->pacing, "%s", val);
+        } else if (!strcmp(key, "interlace_display")) {
+            snprintf(out->interlace_display, sizeof out->interlace_display, "%s", val);
+        }
+    }
+    fclose(f);
+}
+
+int runner_interlace_from_name(const char* name, InterlaceDisplayMode* out) {
+    *out = INTERLACE_DISPLAY_TV;
+    if (!name) return 0;
+    if (!strcmp(name, "tv") || !strcmp(name, "original") || !strcmp(name, "squash")) return 1;
+    if (!strcmp(name, "raw") || !strcmp(name, "full") || !strcmp(name, "expanded")) {
+        *out = INTERLACE_DISPLAY_RAW;
+        return 1;
+    }
+    return 0;
+}
+
+namespace {
+
+// One number (decimal, 0x hexadecimal or 0 octal) ending at one of `ends`.
+bool parse_number(const char*& p, const char* ends, uint32_t* out) {
+    if (*p < '0' || *p > '9') return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long v = strtoul(p, &end, 0);
+    if (errno || end == p || v > 0xFFFFFFFFul || (*end && !strchr(ends, *end))) return false;
+    *out = static_cast<uint32_t>(v);
+    p = end;
+    return true;
+}
+
+}  // namespace
+
+int runner_parse_mem_write_spec(const char* spec, uint32_t* lo, uint32_t* hi, int* count, int* frames) {
+    *count = 0;
+    *frames = 0;
+    if (!spec || strlen(spec) > 255 || !*spec) return 0;
+    const char* p = spec;
+    for (;;) {
+        if (*count >= kMemWriteMaxRanges) return 0;
+        uint32_t a = 0, b = 0;
+        if (!parse_number(p, ",-@", &a)) return 0;
+        b = a;
+        if (*p == '-') {
+            ++p;
+            if (!parse_number(p, ",@", &b)) return 0;
+        }
+        lo[*count] = a < b ? a : b;
+        hi[*count] = a < b ? b : a;
+        *count += 1;
+        if (*p == ',') {
+            ++p;
+            continue;
+        }
+        break;
+    }
+    if (*p == '@') {
+        ++p;
+        char* end = nullptr;
+        const long f = strtol(p, &end, 10);
+        if (end == p || *end) return 0;
+        *frames = static_cast<int>(f);
+    } else if (*p) {
+        return 0;
+    }
+    return 1;
+}

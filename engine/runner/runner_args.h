@@ -1,0 +1,62 @@
+// The command line, "debug.ini" and the small option texts of the front end
+// (pacing and interlace names, the memory-write log's range list).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct RunnerOptions {
+    const char* image_path;    // last bare argument; null when none
+    uint32_t max_frames;       // 0 = no limit
+    int max_frames_given;
+    int measure_frames;        // measured run: 1..1,000,000; 0 = none
+    int benchmark_frames;      // benchmark run; 0 = none
+    int turbo;
+    int uncapped;
+    int port;
+    double target_fps;
+    const char* pacing;        // null = not given
+    const char* interlace;     // null = not given
+    const char* framelog;
+    const char* wav;
+    const char* mem_write_log;
+    const char* input_script;
+    const char* coverage;
+    int hash_period;
+    int hash_on_mode;
+    long snd_dump_frame;       // -1 = none
+    long snd_dump_vint;        // -1 = none
+    int yield_log;
+    uint32_t script_start;
+    uint32_t script_right;
+    int psg_vol_div;           // 0 = not given
+    int fresh_evidence;
+};
+
+// Reads the command line left to right (options that act at once, such as
+// "--psg-vol-div", act here), then checks the combinations. 1 on success;
+// 0 with `*error` set to the message (ending in a newline) for exit status 2.
+int runner_parse_args(int argc, char** argv, RunnerOptions* out, const char** error);
+
+struct DebugIni {
+    int exists;
+    int port;
+    double target_fps;
+    char pacing[32];
+    char interlace_display[32];
+};
+
+// Reads "debug.ini" at `path`; `exists` tells whether it opened.
+void runner_read_debug_ini(const char* path, DebugIni* out);
+
+enum InterlaceDisplayMode : int { INTERLACE_DISPLAY_TV = 0, INTERLACE_DISPLAY_RAW = 1 };
+
+// "tv", "original", "squash" -> TV; "raw", "full", "expanded" -> RAW; 1 when
+// the name is known, 0 otherwise (mode TV).
+int runner_interlace_from_name(const char* name, InterlaceDisplayMode* out);
+
+// "SPEC[@FRAMES]": ranges "A" or "A-B" separated by ',', numbers decimal,
+// 0x hexadecimal or 0 octal, at most 32 ranges and 255 characters. Each
+// pair is stored low, high. 1 on success, 0 for a malformed list.
+int runner_parse_mem_write_spec(const char* spec, uint32_t* lo, uint32_t* hi, int* count, int* frames);
+constexpr int kMemWriteMaxRanges = 32;

@@ -1,0 +1,77 @@
+#include "runner_paths.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+char s_exe_dir[kRunnerPathMax] = "./";
+
+// Keeps everything up to and including the last '/' or '\\'; "./" when
+// there is none. 0 when `text` does not fit.
+int set_dir_from(const char* text) {
+    const size_t n = strlen(text);
+    size_t cut = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (text[i] == '/' || text[i] == '\\') cut = i + 1;
+    }
+    if (cut == 0) {
+        strcpy(s_exe_dir, "./");
+        return 1;
+    }
+    if (cut >= sizeof s_exe_dir) return 0;
+    memcpy(s_exe_dir, text, cut);
+    s_exe_dir[cut] = 0;
+    return 1;
+}
+
+bool is_absolute(const char* p) {
+    if (p[0] == '/' || p[0] == '\\') return true;
+    const char c = p[0];
+    return ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && p[1] == ':';
+}
+
+}  // namespace
+
+const char* runner_set_exe_dir(const char* argv0) {
+    const char* app = getenv("APPIMAGE");
+    if (app && *app && set_dir_from(app)) return s_exe_dir;
+    char self[kRunnerPathMax];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self);
+    if (n > 0 && static_cast<size_t>(n) < sizeof self) {
+        self[n] = 0;
+        if (set_dir_from(self)) return s_exe_dir;
+    }
+    if (!argv0 || !set_dir_from(argv0)) strcpy(s_exe_dir, "./");
+    return s_exe_dir;
+}
+
+int runner_set_exe_dir_text(const char* dir) {
+    const size_t n = strlen(dir);
+    if (n >= sizeof s_exe_dir) return 0;
+    memcpy(s_exe_dir, dir, n + 1);
+    return 1;
+}
+
+const char* runner_exe_dir() { return s_exe_dir; }
+
+int runner_join_path(char* buf, size_t cap, const char* dir, const char* name) {
+    const size_t a = strlen(dir);
+    const size_t b = strlen(name);
+    if (!buf || a + b >= cap) return 0;
+    memcpy(buf, dir, a);
+    memcpy(buf + a, name, b + 1);
+    return 1;
+}
+
+const char* exe_relative(const char* name, char* buf, size_t cap) {
+    return runner_join_path(buf, cap, s_exe_dir, name ? name : "") ? buf : nullptr;
+}
+
+const char* resolve_runner_path(const char* path, char* buf, size_t cap) {
+    if (!path) path = "";
+    if (is_absolute(path)) return path;
+    return runner_join_path(buf, cap, s_exe_dir, path) ? buf : nullptr;
+}

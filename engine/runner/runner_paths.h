@@ -1,0 +1,29 @@
+// Paths of the files the program keeps beside its executable. Every path is
+// built in a buffer the caller owns; a path that does not fit is an error
+// (null), never shortened into the name of some other file.
+#pragma once
+
+#include <cstddef>
+
+// Room for any path these functions build.
+constexpr size_t kRunnerPathMax = 4096;
+
+// Finds the executable's directory (with its trailing separator): the value
+// of APPIMAGE when set and non-empty, else the target of /proc/self/exe,
+// else `argv0`; "./" when the text has no separator. A candidate that does
+// not fit is passed over for the next. Returns the directory.
+const char* runner_set_exe_dir(const char* argv0);
+// Sets the directory directly (tests); 0 when it does not fit.
+int runner_set_exe_dir_text(const char* dir);
+const char* runner_exe_dir();
+
+// The executable's directory followed by `name`, in `buf`; null when it
+// does not fit in `cap` bytes.
+const char* exe_relative(const char* name, char* buf, size_t cap);
+// A path beginning with '/' or '\\', or with an ASCII letter and ':', is
+// returned as it is; any other (including empty) is placed under the
+// executable's directory in `buf`. Null when the result does not fit.
+const char* resolve_runner_path(const char* path, char* buf, size_t cap);
+
+// `dir` followed by `name` in `buf`; 0 when it does not fit.
+int runner_join_path(char* buf, size_t cap, const char* dir, const char* name);
