@@ -81,6 +81,23 @@ struct RunnerSession {
     int script_exit_code;
 };
 
+// What one frame's input is made of, read from every source at once.
+struct SimInputSources {
+    bool script_active;
+    uint16_t script_mask[6];
+    bool script_used[6];
+    uint16_t device_mask[6];  // input_current_mask: keyboard and controller
+    bool connected[6];
+    bool six_button[2];
+    bool tcp_active;
+    uint8_t tcp_keys;
+    uint32_t frame;
+    uint32_t script_start;
+    uint32_t script_right;
+};
+// The priority rules applied to the sources.
+void sim_input_combine(const SimInputSources& src, GenesisSimInput* in);
+// Reads every source now and combines them for frame s_current_frame_for_input.
 void collect_sim_input(GenesisSimInput* in);
 
 // Frame loop: runs until it ends; the session says how.
@@ -89,6 +106,27 @@ void runner_frame_loop(RunnerSession* s);
 // Menu pass and hot keys (main_keys). The menu pass opens the menu (mode 1
 // rewind strip, 2 slot menu) and runs it until it closes: 1 when it ran, 0
 // when the menu would not open, -1 when a quit was requested meanwhile.
+enum HotKeyAction : int {
+    HOTKEY_NONE,
+    HOTKEY_TRAINER_TOGGLE,       // T: open or close the trainer menu
+    HOTKEY_TRAINER_TOGGLE_ITEM,  // Return or Space in the trainer menu
+    HOTKEY_TRAINER_CLOSE,        // Escape in the trainer menu
+    HOTKEY_TRAINER_ADJUST,       // Right / Left: arg +1 / -1
+    HOTKEY_TRAINER_MOVE,         // Down / Up: arg +1 / -1
+    HOTKEY_SLOT_MENU,
+    HOTKEY_REWIND,
+    HOTKEY_QUIT,
+    HOTKEY_FULLSCREEN,
+    HOTKEY_SAVE_SLOT,  // arg = slot 1-9
+    HOTKEY_LOAD_SLOT,  // arg = slot 1-9
+    HOTKEY_CHIP_DUMP,
+};
+struct HotKey {
+    HotKeyAction action;
+    int arg;
+};
+// What a key press does in the frame loop.
+HotKey runner_hot_key(SDL_Keycode sym, Uint16 mod, bool repeat, bool trainer_open);
 void runner_handle_key(RunnerSession* s, const SDL_KeyboardEvent& key);
 int runner_menu_pass(RunnerSession* s, int mode_request);
 void runner_toggle_fullscreen(RunnerSession* s);

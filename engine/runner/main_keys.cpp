@@ -2,9 +2,10 @@
 // the rewind strip over the frozen game.
 //
 // Function keys: F7 opens the slot menu and F8 the rewind strip (without
-// Shift or Ctrl, not on a key repeat); Shift+F1..F9 saves slot n; F1..F6
-// and F9 load their slot; Ctrl+F1..F9 loads slot n, which is the way to load
-// slots 7 and 8 by key.
+// Shift or Ctrl, not on a key repeat); Shift+F1..F9 saves slot n (repeats
+// save again); F1..F6 and F9 load their slot; Ctrl+F1..F9 loads slot n, which
+// is the way to load slots 7 and 8 by key. While the trainer menu is open
+// only T and the menu's own keys act.
 #include <cstdio>
 
 #include "app_config.h"
@@ -36,19 +37,6 @@ void load_slot(int n) {
     char path[32];
     slot_path(n, path, sizeof path);
     runner_load_state_file(path);
-}
-
-void trainer_key(const SDL_KeyboardEvent& k) {
-    switch (k.keysym.sym) {
-    case SDLK_RETURN:
-    case SDLK_SPACE: trainer_toggle_selected(); break;
-    case SDLK_ESCAPE: trainer_menu_set_open(0); break;
-    case SDLK_RIGHT: trainer_menu_adjust(1); break;
-    case SDLK_LEFT: trainer_menu_adjust(-1); break;
-    case SDLK_DOWN: trainer_menu_move(1); break;
-    case SDLK_UP: trainer_menu_move(-1); break;
-    default: break;
-    }
 }
 
 // Key presses while a menu is open (slot menu mode 2, rewind strip mode 1).
@@ -166,45 +154,58 @@ void runner_toggle_fullscreen(RunnerSession* s) {
     update_render_logical_size(s->renderer);
 }
 
-void runner_handle_key(RunnerSession* s, const SDL_KeyboardEvent& k) {
-    const SDL_Keycode sym = k.keysym.sym;
-    const Uint16 mod = k.keysym.mod;
-    const bool repeat = k.repeat != 0;
-    if (sym == SDLK_t && !repeat && no_modifier(mod)) {
-        trainer_menu_set_open(!trainer_menu_open());
-        return;
-    }
-    if (trainer_menu_open()) {
-        trainer_key(k);
-        return;
+HotKey runner_hot_key(SDL_Keycode sym, Uint16 mod, bool repeat, bool trainer_open) {
+    if (sym == SDLK_t && !repeat && no_modifier(mod)) return {HOTKEY_TRAINER_TOGGLE, 0};
+    if (trainer_open) {
+        switch (sym) {
+        case SDLK_RETURN:
+        case SDLK_SPACE: return {HOTKEY_TRAINER_TOGGLE_ITEM, 0};
+        case SDLK_ESCAPE: return {HOTKEY_TRAINER_CLOSE, 0};
+        case SDLK_RIGHT: return {HOTKEY_TRAINER_ADJUST, 1};
+        case SDLK_LEFT: return {HOTKEY_TRAINER_ADJUST, -1};
+        case SDLK_DOWN: return {HOTKEY_TRAINER_MOVE, 1};
+        case SDLK_UP: return {HOTKEY_TRAINER_MOVE, -1};
+        default: return {HOTKEY_NONE, 0};
+        }
     }
     const bool shift = (mod & KMOD_SHIFT) != 0;
     const bool ctrl = (mod & KMOD_CTRL) != 0;
     if ((sym == SDLK_F7 || sym == SDLK_F8) && !shift && !ctrl) {
-        if (!repeat) {
-            if (sym == SDLK_F7) s->slot_menu_request = 1;
-            else s->rewind_request = 1;
-        }
-        return;
+        if (repeat) return {HOTKEY_NONE, 0};
+        return {sym == SDLK_F7 ? HOTKEY_SLOT_MENU : HOTKEY_REWIND, 0};
     }
-    if (sym == SDLK_ESCAPE) {
-        s->quit_requested = 1;
-        return;
-    }
+    if (sym == SDLK_ESCAPE) return {HOTKEY_QUIT, 0};
     if ((sym == SDLK_RETURN && (mod & KMOD_ALT)) || (sym == SDLK_f && (mod & (KMOD_CTRL | KMOD_GUI))) ||
         sym == SDLK_F11) {
-        runner_toggle_fullscreen(s);
-        return;
+        return {HOTKEY_FULLSCREEN, 0};
     }
     if (sym >= SDLK_F1 && sym <= SDLK_F9) {
         const int n = static_cast<int>(sym - SDLK_F1) + 1;
-        if (shift) save_slot(n);
-        else load_slot(n);
-        return;
+        return {shift ? HOTKEY_SAVE_SLOT : HOTKEY_LOAD_SLOT, n};
     }
-    if (sym == SDLK_F12) {
+    if (sym == SDLK_F12) return {HOTKEY_CHIP_DUMP, 0};
+    return {HOTKEY_NONE, 0};
+}
+
+void runner_handle_key(RunnerSession* s, const SDL_KeyboardEvent& k) {
+    const HotKey h = runner_hot_key(k.keysym.sym, k.keysym.mod, k.repeat != 0, trainer_menu_open() != 0);
+    switch (h.action) {
+    case HOTKEY_NONE: break;
+    case HOTKEY_TRAINER_TOGGLE: trainer_menu_set_open(!trainer_menu_open()); break;
+    case HOTKEY_TRAINER_TOGGLE_ITEM: trainer_toggle_selected(); break;
+    case HOTKEY_TRAINER_CLOSE: trainer_menu_set_open(0); break;
+    case HOTKEY_TRAINER_ADJUST: trainer_menu_adjust(h.arg); break;
+    case HOTKEY_TRAINER_MOVE: trainer_menu_move(h.arg); break;
+    case HOTKEY_SLOT_MENU: s->slot_menu_request = 1; break;
+    case HOTKEY_REWIND: s->rewind_request = 1; break;
+    case HOTKEY_QUIT: s->quit_requested = 1; break;
+    case HOTKEY_FULLSCREEN: runner_toggle_fullscreen(s); break;
+    case HOTKEY_SAVE_SLOT: save_slot(h.arg); break;
+    case HOTKEY_LOAD_SLOT: load_slot(h.arg); break;
+    case HOTKEY_CHIP_DUMP:
         chip_trace_dump("chip_ring.txt");
         snd_trace_dump("snd_ring.txt");
+        break;
     }
 }
 

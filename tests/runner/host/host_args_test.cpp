@@ -1,0 +1,244 @@
+// The command line, "debug.ini", the memory-write log's range list, the
+// interlace names and the path helpers.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "asm.h"
+#include "runner_args.h"
+#include "runner_paths.h"
+
+namespace {
+
+struct Args {
+    std::vector<std::string> words;
+    std::vector<char*> argv;
+    explicit Args(std::vector<std::string> w) : words(std::move(w)) {
+        words.insert(words.begin(), "brmk");
+        for (auto& s : words) argv.push_back(s.data());
+        argv.push_back(nullptr);
+    }
+    int parse(RunnerOptions* o, const char** err) { return runner_parse_args(static_cast<int>(words.size()), argv.data(), o, err); }
+};
+
+struct ErrorCase {
+    std::vector<std::string> args;
+    const char* message;
+};
+
+TEST(CommandLine, Errors) {
+    const ErrorCase cases[] = {
+        {{"--measure-runtime"}, "--measure-runtime requires a positive frame count\n"},
+        {{"--measure-runtime", "0"}, "--measure-runtime requires 1..1000000 frames\n"},
+        {{"--measure-runtime", "1000001"}, "--measure-runtime requires 1..1000000 frames\n"},
+        {{"--measure-runtime", "12x"}, "--measure-runtime requires 1..1000000 frames\n"},
+        {{"--measure-runtime", ""}, "--measure-runtime requires 1..1000000 frames\n"},
+        {{"--measure-runtime", "-5"}, "--measure-runtime requires 1..1000000 frames\n"},
+        {{"--measure-runtime", "100", "--turbo"},
+         "--measure-runtime cannot be combined with --max-frames, --benchmark or --turbo\n"},
+        {{"--max-frames", "5", "--measure-runtime", "100"},
+         "--measure-runtime cannot be combined with --max-frames, --benchmark or --turbo\n"},
+        {{"--benchmark", "10", "--measure-runtime", "100"},
+         "--measure-runtime cannot be combined with --max-frames, --benchmark or --turbo\n"},
+        {{"--runtime-uncapped"}, "--runtime-uncapped requires --measure-runtime\n"},
+        {{"--benchmark"}, "--benchmark requires a positive frame count\n"},
+        {{"--benchmark", "0"}, "--benchmark requires a positive frame count\n"},
+        {{"--benchmark", "abc"}, "--benchmark requires a positive frame count\n"},
+        {{"--benchmark", "-3"}, "--benchmark requires a positive frame count\n"},
+        {{"--widescreen"}, "--widescreen requires off, fit, stage, or W:H and a custom renderer\n"},
+        {{"--widescreen=fit"}, "--widescreen requires off, fit, stage, or W:H and a custom renderer\n"},
+    };
+    for (const ErrorCase& k : cases) {
+        Args a(k.args);
+        RunnerOptions o;
+        const char* err = nullptr;
+        EXPECT_EQ(a.parse(&o, &err), 0) << k.message;
+        EXPECT_STREQ(err, k.message);
+    }
+}
+
+TEST(CommandLine, Options) {
+    Args a({"first.md", "--max-frames", "120", "--port", "5000", "--target-fps", "50.5", "--pacing=accurate",
+            "--interlace-display", "raw", "--framelog", "f.txt", "--wav", "o.wav", "--mem-write-log", "0xFF0000",
+            "--input-script", "s.txt", "--exec-coverage-out", "c.txt", "--hash-frames", "30", "--hash-on-mode",
+            "--snd-dump-frame", "9", "--snd-dump-vint", "4", "--yield-log", "--script-start", "100",
+            "--script-right", "40", "--unknown-option", "--launcher", "--no-launcher", "--audio-backend=sdl",
+            "--psg-vol-div", "4", "second.md", "--turbo"});
+    RunnerOptions o;
+    const char* err = nullptr;
+    ASSERT_EQ(a.parse(&o, &err), 1) << err;
+    EXPECT_STREQ(o.image_path, "second.md");
+    EXPECT_EQ(o.max_frames, 120u);
+    EXPECT_EQ(o.port, 5000);
+    EXPECT_DOUBLE_EQ(o.target_fps, 50.5);
+    EXPECT_STREQ(o.pacing, "accurate");
+    EXPECT_STREQ(o.interlace, "raw");
+    EXPECT_STREQ(o.framelog, "f.txt");
+    EXPECT_STREQ(o.wav, "o.wav");
+    EXPECT_STREQ(o.mem_write_log, "0xFF0000");
+    EXPECT_STREQ(o.input_script, "s.txt");
+    EXPECT_STREQ(o.coverage, "c.txt");
+    EXPECT_EQ(o.hash_period, 30);
+    EXPECT_EQ(o.hash_on_mode, 1);
+    EXPECT_EQ(o.snd_dump_frame, 9);
+    EXPECT_EQ(o.snd_dump_vint, 4);
+    EXPECT_EQ(o.yield_log, 1);
+    EXPECT_EQ(o.script_start, 100u);
+    EXPECT_EQ(o.script_right, 40u);
+    EXPECT_EQ(o.psg_vol_div, 4);
+    EXPECT_EQ(o.turbo, 1);
+    EXPECT_EQ(o.benchmark_frames, 0);
+}
+
+TEST(CommandLine, RunsAndTrailingOptions) {
+    {
+        Args a({"--benchmark", "300"});
+        RunnerOptions o;
+        const char* err;
+        ASSERT_EQ(a.parse(&o, &err), 1);
+        EXPECT_EQ(o.max_frames, 300u);
+        EXPECT_EQ(o.turbo, 1);
+    }
+    {
+        Args a({"--measure-runtime", "100", "--runtime-uncapped"});
+        RunnerOptions o;
+        const char* err;
+        ASSERT_EQ(a.parse(&o, &err), 1);
+        EXPECT_EQ(o.max_frames, 100u);
+        EXPECT_EQ(o.turbo, 0);
+        EXPECT_EQ(o.uncapped, 1);
+    }
+    {
+        // An option needing a value as the last word is ignored; a value is
+        // never taken for the image path.
+        Args a({"game.md", "--max-frames", "7", "--port"});
+        RunnerOptions o;
+        const char* err;
+        ASSERT_EQ(a.parse(&o, &err), 1);
+        EXPECT_STREQ(o.image_path, "game.md");
+        EXPECT_EQ(o.max_frames, 7u);
+        EXPECT_EQ(o.port, 0);
+        EXPECT_EQ(o.snd_dump_frame, -1);
+    }
+}
+
+TEST(DebugIni, Keys) {
+    const std::string dir = testasm::temp_dir();
+    const std::string path = dir + "/debug.ini";
+    DebugIni ini;
+    runner_read_debug_ini(path.c_str(), &ini);
+    EXPECT_EQ(ini.exists, 0);
+    FILE* f = fopen(path.c_str(), "w");
+    fputs("  port  =  6000\t\r\nno equals here\ntarget_fps=50\npacing = accurate   \n"
+          "interlace_display = " "abcdefghijklmnopqrstuvwxyz0123456789\nother = 1\n",
+          f);
+    fclose(f);
+    runner_read_debug_ini(path.c_str(), &ini);
+    EXPECT_EQ(ini.exists, 1);
+    EXPECT_EQ(ini.port, 6000);
+    EXPECT_DOUBLE_EQ(ini.target_fps, 50.0);
+    EXPECT_STREQ(ini.pacing, "accurate");
+    EXPECT_STREQ(ini.interlace_display, "abcdefghijklmnopqrstuvwxyz01234");  // 31 characters kept
+}
+
+struct InterlaceCase {
+    const char* name;
+    int known;
+    InterlaceDisplayMode mode;
+};
+
+TEST(Interlace, Names) {
+    const InterlaceCase cases[] = {
+        {"tv", 1, INTERLACE_DISPLAY_TV},     {"original", 1, INTERLACE_DISPLAY_TV},
+        {"squash", 1, INTERLACE_DISPLAY_TV}, {"raw", 1, INTERLACE_DISPLAY_RAW},
+        {"full", 1, INTERLACE_DISPLAY_RAW},  {"expanded", 1, INTERLACE_DISPLAY_RAW},
+        {"TV", 0, INTERLACE_DISPLAY_TV},     {"bogus", 0, INTERLACE_DISPLAY_TV},
+    };
+    for (const InterlaceCase& k : cases) {
+        InterlaceDisplayMode m = INTERLACE_DISPLAY_RAW;
+        EXPECT_EQ(runner_interlace_from_name(k.name, &m), k.known) << k.name;
+        EXPECT_EQ(m, k.mode) << k.name;
+    }
+}
+
+struct SpecCase {
+    const char* spec;
+    int ok;
+    int count;
+    uint32_t lo0, hi0, lo_last, hi_last;
+    int frames;
+};
+
+TEST(MemWriteSpec, Ranges) {
+    const SpecCase cases[] = {
+        {"0xFF0000", 1, 1, 0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0},
+        {"0xFF0000-0xFF00FF@600", 1, 1, 0xFF0000, 0xFF00FF, 0xFF0000, 0xFF00FF, 600},
+        {"100-50,010,0x20-0x30@5", 1, 3, 50, 100, 0x20, 0x30, 5},  // decimal, octal, hex; pair ordered
+        {"", 0, 0, 0, 0, 0, 0, 0},
+        {"xyz", 0, 0, 0, 0, 0, 0, 0},
+        {"0x10-", 0, 0, 0, 0, 0, 0, 0},
+        {"0x10@", 0, 0, 0, 0, 0, 0, 0},
+        {"0x10,,0x20", 0, 0, 0, 0, 0, 0, 0},
+        {"0x10junk", 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (const SpecCase& k : cases) {
+        uint32_t lo[kMemWriteMaxRanges], hi[kMemWriteMaxRanges];
+        int n = -1, frames = -1;
+        ASSERT_EQ(runner_parse_mem_write_spec(k.spec, lo, hi, &n, &frames), k.ok) << k.spec;
+        if (!k.ok) continue;
+        EXPECT_EQ(n, k.count) << k.spec;
+        EXPECT_EQ(lo[0], k.lo0) << k.spec;
+        EXPECT_EQ(hi[0], k.hi0) << k.spec;
+        EXPECT_EQ(lo[n - 1], k.lo_last) << k.spec;
+        EXPECT_EQ(hi[n - 1], k.hi_last) << k.spec;
+        EXPECT_EQ(frames, k.frames) << k.spec;
+    }
+    // 32 ranges are the most; 256 characters are too many.
+    std::string many;
+    for (int i = 0; i < 32; ++i) many += (i ? "," : "") + std::to_string(i + 1);
+    uint32_t lo[kMemWriteMaxRanges], hi[kMemWriteMaxRanges];
+    int n, frames;
+    EXPECT_EQ(runner_parse_mem_write_spec(many.c_str(), lo, hi, &n, &frames), 1);
+    EXPECT_EQ(n, 32);
+    EXPECT_EQ(runner_parse_mem_write_spec((many + ",33").c_str(), lo, hi, &n, &frames), 0);
+    const std::string longer = "1" + std::string(255, '0');
+    EXPECT_EQ(runner_parse_mem_write_spec(longer.c_str(), lo, hi, &n, &frames), 0);
+}
+
+TEST(Paths, ResolveAndExeRelative) {
+    ASSERT_EQ(runner_set_exe_dir_text("/opt/brmk/"), 1);
+    char buf[64];
+    EXPECT_STREQ(exe_relative("settings.ini", buf, sizeof buf), "/opt/brmk/settings.ini");
+    EXPECT_STREQ(resolve_runner_path("native_save_1.bin", buf, sizeof buf), "/opt/brmk/native_save_1.bin");
+    EXPECT_STREQ(resolve_runner_path("", buf, sizeof buf), "/opt/brmk/");
+    const char* abs = "/tmp/x.png";
+    EXPECT_EQ(resolve_runner_path(abs, buf, sizeof buf), abs);
+    EXPECT_STREQ(resolve_runner_path("\\share\\x", buf, sizeof buf), "\\share\\x");
+    EXPECT_STREQ(resolve_runner_path("C:x", buf, sizeof buf), "C:x");
+    // Too long for the caller's buffer: an error, never a shortened name.
+    char small[16];
+    EXPECT_EQ(exe_relative("settings.ini", small, sizeof small), nullptr);
+    EXPECT_EQ(resolve_runner_path("native_save_1.bin", small, sizeof small), nullptr);
+    char exact[sizeof("/opt/brmk/abc")];
+    EXPECT_STREQ(exe_relative("abc", exact, sizeof exact), "/opt/brmk/abc");
+    // Two callers' paths live side by side.
+    char a[64], b[64];
+    const char* pa = exe_relative("a.bin", a, sizeof a);
+    const char* pb = exe_relative("b.bin", b, sizeof b);
+    EXPECT_STREQ(pa, "/opt/brmk/a.bin");
+    EXPECT_STREQ(pb, "/opt/brmk/b.bin");
+}
+
+TEST(Paths, ExecutableDirectory) {
+    setenv("APPIMAGE", "/apps/Brinemark.AppImage", 1);
+    EXPECT_STREQ(runner_set_exe_dir("ignored"), "/apps/");
+    setenv("APPIMAGE", "", 1);
+    const std::string self = runner_set_exe_dir("ignored");
+    EXPECT_EQ(self.back(), '/');
+    EXPECT_NE(self, "./");
+    unsetenv("APPIMAGE");
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// "settings.ini": reading every section and key, the clamps, case
+// sensitivity, malformed lines, and the writer round trip.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app_config.h"
+#include "asm.h"
+#include "input_map.h"
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = testasm::temp_dir();
+        path_ = dir_ + "/settings.ini";
+        app_config_defaults();
+        input_map_init_defaults();
+    }
+    void write(const std::string& text) {
+        FILE* f = fopen(path_.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fwrite(text.data(), 1, text.size(), f);
+        fclose(f);
+    }
+    std::string dir_, path_;
+};
+
+TEST_F(SettingsTest, DefaultsAndMissingFile) {
+    EXPECT_EQ(g_app_config.window_scale, 2);
+    EXPECT_EQ(g_app_config.fullscreen, 0);
+    EXPECT_EQ(g_app_config.widescreen_cells, 8);
+    EXPECT_EQ(g_app_config.volume, 100);
+    EXPECT_EQ(g_app_config.rewind_enabled, 1);
+    EXPECT_EQ(g_app_config.rewind_depth, 60);
+    EXPECT_EQ(g_app_config.rewind_interval, 6);
+    EXPECT_EQ(app_config_load((dir_ + "/absent.ini").c_str()), 0);
+    EXPECT_EQ(g_app_config.window_scale, 2);
+}
+
+TEST_F(SettingsTest, EverySectionAndKey) {
+    write("[video]\nwindow_scale = 4\nfullscreen = 1\nlinear_filter = 1\nwidescreen = 1\nwidescreen_cells = 5\n"
+          "[audio]\nvolume = 40 ; quieter\n"
+          "[launcher]\nskip_launcher = 1\n"
+          "[rewind]\nenabled = 0\ndepth = 100\ninterval = 3\n"
+          "[mods.widescreen]\nenabled = 1\naspect = 21:9\n"
+          "[input.p2]\ndevice = 1\npad_type = 1\ndeadzone = 40\nkey.Start = 44\npad.A = button:3\n");
+    ASSERT_EQ(app_config_load(path_.c_str()), 1);
+    const AppConfig& c = g_app_config;
+    EXPECT_EQ(c.window_scale, 4);
+    EXPECT_EQ(c.fullscreen, 1);
+    EXPECT_EQ(c.linear_filter, 1);
+    EXPECT_EQ(c.widescreen, 1);
+    EXPECT_EQ(c.widescreen_cells, 5);
+    EXPECT_EQ(c.volume, 40);  // text after the number is ignored
+    EXPECT_EQ(c.skip_launcher, 1);
+    EXPECT_EQ(c.rewind_enabled, 0);
+    EXPECT_EQ(c.rewind_depth, 100);
+    EXPECT_EQ(c.rewind_interval, 3);
+    EXPECT_EQ(c.custom_widescreen, 1);
+    EXPECT_EQ(c.custom_aspect, 2);
+    const PlayerInput& p2 = g_input_map.p[1];
+    EXPECT_EQ(p2.device, INPUT_DEV_KEYBOARD);
+    EXPECT_EQ(p2.pad_type, PAD_6BUTTON);
+    EXPECT_EQ(p2.deadzone_pct, 40);
+    EXPECT_EQ(p2.key[GB_START], SDL_SCANCODE_SPACE);
+    EXPECT_EQ(p2.pad[GB_A].kind, GP_BIND_BUTTON);
+    EXPECT_EQ(p2.pad[GB_A].code, 3);
+}
+
+struct ClampCase {
+    const char* text;
+    int fullscreen;
+    int rewind_enabled;
+    int custom_widescreen;
+};
+
+TEST_F(SettingsTest, ClampsAndSwitches) {
+    const ClampCase cases[] = {
+        {"[video]\nfullscreen = 7\n[rewind]\nenabled = 2\n[mods.widescreen]\nenabled = 2\n", 2, 1, 0},
+        {"[video]\nfullscreen = -1\n[rewind]\nenabled = 0\n[mods.widescreen]\nenabled = 1\n", 0, 0, 1},
+        {"[video]\nfullscreen = two\n[rewind]\nenabled = x\n[mods.widescreen]\nenabled = on\n", 0, 0, 0},
+    };
+    for (const ClampCase& k : cases) {
+        app_config_defaults();
+        write(k.text);
+        ASSERT_EQ(app_config_load(path_.c_str()), 1);
+        EXPECT_EQ(g_app_config.fullscreen, k.fullscreen) << k.text;
+        EXPECT_EQ(g_app_config.rewind_enabled, k.rewind_enabled) << k.text;
+        EXPECT_EQ(g_app_config.custom_widescreen, k.custom_widescreen) << k.text;
+    }
+}
+
+TEST_F(SettingsTest, CommentsCaseAndMalformedLines) {
+    std::string long_line = "window_scale = 7" + std::string(600, ' ') + "x\n";
+    write("window_scale = 5\n"           // before any section: ignored
+          "  # comment\n; another\n"
+          "[Video]\nwindow_scale = 6\n"  // unknown section (case-sensitive)
+          "[video]\n"
+          "this line has no equals sign\n" +
+          long_line +                    // longer than 511 characters: skipped whole
+          "=3\n"
+          "linear_filter = 1\n"
+          "[input.p1]\nkey.start = 44\nkey.Start = 44\nkey.Bogus = 9\n"
+          "[input.p9]\ndevice = 3\n"
+          "[audio]\nvolume = 55");       // last line without a newline
+    ASSERT_EQ(app_config_load(path_.c_str()), 1);
+    EXPECT_EQ(g_app_config.window_scale, 2);
+    EXPECT_EQ(g_app_config.linear_filter, 1);
+    EXPECT_EQ(g_app_config.volume, 55);
+    EXPECT_EQ(g_input_map.p[0].key[GB_START], SDL_SCANCODE_SPACE);
+    EXPECT_EQ(g_input_map.p[0].key[GB_UP], SDL_SCANCODE_UP);
+}
+
+struct BindCase {
+    const char* value;
+    int kind;
+    int code;
+    int negative;
+};
+
+TEST_F(SettingsTest, PadBindings) {
+    const BindCase cases[] = {
+        {"axis:5:-", GP_BIND_AXIS, 5, 1}, {"axis:5", GP_BIND_AXIS, 5, 0},   {"axis:2:+", GP_BIND_AXIS, 2, 0},
+        {"button:7", GP_BIND_BUTTON, 7, 0}, {"none", GP_BIND_NONE, 0, 0}, {"stick:1", GP_BIND_NONE, 0, 0},
+    };
+    for (const BindCase& k : cases) {
+        input_map_init_defaults();
+        write(std::string("[input.p1]\npad.A = ") + k.value + "\n");
+        ASSERT_EQ(app_config_load(path_.c_str()), 1);
+        const GamepadBind& b = g_input_map.p[0].pad[GB_A];
+        EXPECT_EQ(b.kind, k.kind) << k.value;
+        if (k.kind != GP_BIND_NONE) {
+            EXPECT_EQ(b.code, k.code) << k.value;
+            EXPECT_EQ(b.axis_dir < 0, k.negative != 0) << k.value;
+        }
+    }
+}
+
+TEST_F(SettingsTest, WriterRoundTrip) {
+    AppConfig& c = g_app_config;
+    c = AppConfig{3, 2, 1, 1, 12, 1, 3, 77, 1, 0, 90, 9};
+    g_input_map.p[1].device = INPUT_DEV_BOTH;
+    g_input_map.p[1].pad_type = PAD_6BUTTON;
+    g_input_map.p[2].deadzone_pct = 150;
+    g_input_map.p[0].pad[GB_C] = GamepadBind{GP_BIND_AXIS, 4, -1};
+    g_input_map.p[0].pad[GB_X] = GamepadBind{GP_BIND_AXIS, 1, 1};
+    g_input_map.p[3].pad[GB_MODE] = GamepadBind{GP_BIND_NONE, 0, 0};
+    g_input_map.p[5].key[GB_Z] = 300;
+    const AppConfig saved = c;
+    const InputMap saved_map = g_input_map;
+    ASSERT_EQ(app_config_save(path_.c_str()), 1);
+
+    app_config_defaults();
+    input_map_init_defaults();
+    ASSERT_EQ(app_config_load(path_.c_str()), 1);
+    EXPECT_EQ(memcmp(&c, &saved, sizeof c), 0);
+    for (int p = 0; p < INPUT_MAX_PLAYERS; ++p) {
+        const PlayerInput& a = g_input_map.p[p];
+        const PlayerInput& b = saved_map.p[p];
+        EXPECT_EQ(a.device, b.device);
+        EXPECT_EQ(a.pad_type, b.pad_type);
+        EXPECT_EQ(a.deadzone_pct, b.deadzone_pct);
+        for (int k = 0; k < GB_COUNT; ++k) {
+            EXPECT_EQ(a.key[k], b.key[k]);
+            EXPECT_EQ(a.pad[k].kind, b.pad[k].kind) << p << " " << k;
+            if (b.pad[k].kind != GP_BIND_NONE) {
+                EXPECT_EQ(a.pad[k].code, b.pad[k].code);
+            }
+            if (b.pad[k].kind == GP_BIND_AXIS) {
+                EXPECT_EQ(a.pad[k].axis_dir < 0, b.pad[k].axis_dir < 0);
+            }
+        }
+    }
+}
+
+TEST_F(SettingsTest, WriterText) {
+    ASSERT_EQ(app_config_save(path_.c_str()), 1);
+    FILE* f = fopen(path_.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string text(20000, '\0');
+    text.resize(fread(text.data(), 1, text.size(), f));
+    fclose(f);
+    const std::string head =
+        "# cartforge launcher settings. Edited by the launcher;\n# hand-editable. SDL scancodes are numeric (see "
+        "SDL_scancode.h).\n\n[video]\nwindow_scale = 2\nfullscreen = 0\nlinear_filter = 0\nwidescreen = 0\n"
+        "widescreen_cells = 8\n\n[audio]\nvolume = 100\n\n[launcher]\nskip_launcher = 0\n\n[rewind]\nenabled = 1\n"
+        "depth = 60\ninterval = 6\n\n[mods.widescreen]\nenabled = 0\naspect = fit\n\n[input.p1]\n"
+        "device = 3        ; 0 none, 1 keyboard, 2 gamepad, 3 both\npad_type = 0      ; 0 = 3-button, 1 = 6-button\n"
+        "deadzone = 25\nkey.Up = 82\n";
+    EXPECT_EQ(text.substr(0, head.size()), head);
+    EXPECT_NE(text.find("pad.A = button:1\npad.B = button:0\n"), std::string::npos);
+    EXPECT_NE(text.find("[input.p6]\n"), std::string::npos);
+}
+
+TEST(AppConfigNames, AspectAndVideoDefault) {
+    EXPECT_STREQ(app_config_aspect_mode(0), "fit");
+    EXPECT_STREQ(app_config_aspect_mode(3), "32:9");
+    EXPECT_STREQ(app_config_aspect_mode(9), "fit");
+    EXPECT_EQ(app_config_aspect_index("adaptive"), 0);
+    EXPECT_EQ(app_config_aspect_index("16:9"), 1);
+    EXPECT_EQ(app_config_aspect_index("4:3"), -1);
+    EXPECT_EQ(app_config_aspect_index(nullptr), -1);
+    EXPECT_EQ(app_config_set_video_default("nonsense"), 0);
+    ASSERT_EQ(app_config_set_video_default("21:9"), 1);
+    app_config_defaults();
+    EXPECT_EQ(g_app_config.custom_widescreen, 1);
+    EXPECT_EQ(g_app_config.custom_aspect, 2);
+    ASSERT_EQ(app_config_set_video_default(nullptr), 1);
+    app_config_defaults();
+    EXPECT_EQ(g_app_config.custom_widescreen, 0);
+}
+
+TEST(RomCfg, FirstLine) {
+    const std::string dir = testasm::temp_dir();
+    const std::string p = dir + "/rom-x.cfg";
+    char out[64];
+    EXPECT_EQ(rom_cfg_read(p.c_str(), out, sizeof out), 0);
+    rom_cfg_write(p.c_str(), "/games/a b.md");
+    ASSERT_EQ(rom_cfg_read(p.c_str(), out, sizeof out), 1);
+    EXPECT_STREQ(out, "/games/a b.md");
+    char small[5];
+    EXPECT_EQ(rom_cfg_read(p.c_str(), small, sizeof small), 0);  // never a shortened path
+}
+
+}  // namespace

@@ -1,0 +1,402 @@
+// The executable end to end, headless (SDL's dummy video and audio
+// drivers): the command-line and image table with every message and exit
+// status, desktop pickers found in PATH, the test cartridge booted from its
+// reset vector with its picture and sound checked, and the benchmark line.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "asm.h"
+#include "testcart_identity.h"
+
+extern char** environ;
+
+namespace {
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const std::string& path, const std::string& text, bool exec = false) {
+    std::ofstream(path, std::ios::binary) << text;
+    if (exec) chmod(path.c_str(), 0755);
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs a program with a fixed argument vector and the given environment
+// changes, collecting standard output and standard error apart.
+Result run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env) {
+    std::vector<std::string> envs;
+    for (char** e = environ; *e; ++e) {
+        const std::string kv = *e;
+        const std::string key = kv.substr(0, kv.find('='));
+        if (!env.count(key)) envs.push_back(kv);
+    }
+    for (const auto& [k, v] : env) envs.push_back(k + "=" + v);
+    std::vector<char*> args, envp;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (const auto& e : envs) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
+    int out_pipe[2], err_pipe[2];
+    Result r;
+    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return r;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, out_pipe[1], 1);
+    posix_spawn_file_actions_adddup2(&fa, err_pipe[1], 2);
+    posix_spawn_file_actions_addclose(&fa, out_pipe[0]);
+    posix_spawn_file_actions_addclose(&fa, err_pipe[0]);
+    pid_t pid;
+    const int rc = posix_spawn(&pid, args[0], &fa, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    close(out_pipe[1]);
+    close(err_pipe[1]);
+    pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+    std::string* dst[2] = {&r.out, &r.err};
+    int open_fds = 2;
+    while (open_fds > 0 && poll(fds, 2, -1) > 0) {
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            char buf[4096];
+            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n > 0) {
+                dst[i]->append(buf, static_cast<size_t>(n));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open_fds;
+            }
+        }
+    }
+    if (rc != 0) return r;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return r;
+}
+
+// Each test gets a private directory that the executable takes for its
+// own (through APPIMAGE), an empty PATH (no picker) and the dummy drivers.
+class Exe : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = testasm::temp_dir();
+        bin_ = dir_ + "/bin";
+        mkdir(bin_.c_str(), 0755);
+        env_ = {{"APPIMAGE", dir_ + "/brmk.AppImage"},
+                {"PATH", bin_},
+                {"SDL_VIDEODRIVER", "dummy"},
+                {"SDL_AUDIODRIVER", "dummy"},
+                {"HOME", dir_}};
+    }
+    Result cart(std::vector<std::string> args) {
+        args.insert(args.begin(), BRMK_TESTCART_EXE);
+        return run(args, env_);
+    }
+    std::string image_copy(const std::string& name) {
+        const std::string p = dir_ + "/" + name;
+        write_file(p, read_file(BRMK_TESTCART_IMAGE));
+        return p;
+    }
+    std::string dir_, bin_;
+    std::map<std::string, std::string> env_;
+};
+
+std::string mismatch_crc(uint32_t got, uint32_t want) {
+    char buf[256];
+    snprintf(buf, sizeof buf,
+             "ROM identity mismatch for Test Cartridge: CRC32=%08X, expected=%08X. Refusing to execute "
+             "address-specific recompiled code.\n",
+             got, want);
+    return buf;
+}
+
+uint32_t crc32_of(const std::string& data) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : data) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+struct CliCase {
+    std::vector<std::string> args;  // "@" + name: a file of that name in the test directory
+    std::string file;               // contents of the file named in args, if any
+    int status;
+    std::string message;            // expected standard error (whole)
+};
+
+TEST_F(Exe, CommandLineAndImageTable) {
+    const std::string zeros(0x200000, '\0');
+    const std::string range = "--measure-runtime requires 1..1000000 frames\n";
+    const std::string combo = "--measure-runtime cannot be combined with --max-frames, --benchmark or --turbo\n";
+    const std::vector<CliCase> cases = {
+        {{}, "", 1, std::string("Usage: ") + BRMK_TESTCART_EXE + " <rom.bin>  (or install zenity/kdialog for a file picker)\n"},
+        {{"@missing.md"}, "", 1, "fopen: No such file or directory\n"},
+        {{"@zeros.md"}, zeros, 1, mismatch_crc(crc32_of(zeros), kTestCartCrc32)},
+        {{"@big.md"}, std::string(0x200001, '\0'), 1,
+         "ROM identity mismatch for Test Cartridge: size=2097153, expected=2097152. Refusing to execute "
+         "address-specific recompiled code.\n"},
+        {{"@small.md"}, std::string(1000, '\0'), 1,
+         "ROM identity mismatch for Test Cartridge: size=1000, expected=2097152. Refusing to execute "
+         "address-specific recompiled code.\n"},
+        {{"@huge.md"}, std::string(9 * 1024 * 1024, '\0'), 1, "ROM size out of range: 9437184 bytes\n"},
+        {{"@empty.md"}, "", 1, "ROM size out of range: 0 bytes\n"},
+        {{"--measure-runtime"}, "", 2, "--measure-runtime requires a positive frame count\n"},
+        {{"--measure-runtime", "0"}, "", 2, range},
+        {{"--measure-runtime", "1000001"}, "", 2, range},
+        {{"--measure-runtime", "12x"}, "", 2, range},
+        {{"--measure-runtime", "100", "--turbo"}, "", 2, combo},
+        {{"--max-frames", "3", "--measure-runtime", "100"}, "", 2, combo},
+        {{"--runtime-uncapped"}, "", 2, "--runtime-uncapped requires --measure-runtime\n"},
+        {{"--benchmark"}, "", 2, "--benchmark requires a positive frame count\n"},
+        {{"--benchmark", "0"}, "", 2, "--benchmark requires a positive frame count\n"},
+        {{"--widescreen"}, "", 2, "--widescreen requires off, fit, stage, or W:H and a custom renderer\n"},
+    };
+    for (const CliCase& k : cases) {
+        std::vector<std::string> args;
+        for (const std::string& a : k.args) {
+            if (a[0] != '@') {
+                args.push_back(a);
+                continue;
+            }
+            const std::string p = dir_ + "/" + a.substr(1);
+            if (a != "@missing.md") write_file(p, k.file);
+            args.push_back(p);
+        }
+        const Result r = cart(args);
+        EXPECT_EQ(r.status, k.status) << k.message;
+        EXPECT_EQ(r.err, k.message);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(Exe, ImageChoiceAndOptions) {
+    // "brmk.md" beside the executable when no path is given.
+    image_copy("brmk.md");
+    Result r = cart({"--max-frames", "2"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("[DONE] 2 frames completed\n"), std::string::npos) << r.err;
+    // A later bare argument replaces an earlier one; unknown options are
+    // ignored; "debug.ini" gives the target rate when --target-fps is 0.
+    write_file(dir_ + "/debug.ini", "target_fps = 50\npacing = sideways\n");
+    const std::string img = image_copy("cart.bin");
+    r = cart({dir_ + "/missing.md", "--no-such-option", img, "--max-frames", "1", "--target-fps", "0"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("[pacer] target frame rate: 50.0000 fps\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("[pacing] unknown mode 'sideways' \xE2\x80\x94 using compiled default\n[pacing] mode=fiber\n"),
+              std::string::npos)
+        << r.err;
+    r = cart({img, "--max-frames", "1", "--target-fps", "30", "--interlace-display=odd", "--pacing", "accurate"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("[pacer] target frame rate: 30.0000 fps\n"), std::string::npos);
+    EXPECT_NE(r.err.find("[display] unknown interlace_display=odd (use tv|raw); using tv\n[display] interlace_display=tv\n"),
+              std::string::npos);
+    EXPECT_NE(r.err.find("[pacing] mode=accurate\n"), std::string::npos);
+}
+
+TEST_F(Exe, PickersFromPath) {
+    // Cancelled picker and a picker printing nothing: the usage line.
+    write_file(bin_ + "/zenity", "#!/bin/sh\nexit 1\n", true);
+    write_file(bin_ + "/kdialog", "#!/bin/sh\necho\nexit 0\n", true);
+    Result r = cart({});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Usage: "), std::string::npos);
+    // A picked name with spaces, quotes and command substitutions is a
+    // name, nothing more.
+    const std::string name = "my cart 'x' \"y\" $(touch PWNED) `touch PWNED2`.md";
+    image_copy(name);
+    write_file(dir_ + "/picked.txt", dir_ + "/" + name + "\n");
+    write_file(bin_ + "/qarma", "#!/bin/sh\n/bin/cat '" + dir_ + "/picked.txt'\n", true);
+    r = cart({"--max-frames", "1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(exists(dir_ + "/PWNED"));
+    EXPECT_FALSE(exists(dir_ + "/PWNED2"));
+    EXPECT_FALSE(exists("PWNED"));
+}
+
+// The picture the test cartridge draws, from its own description: text,
+// two blocks, a flipped glyph in palette 1, a plane-B tile, the backdrop.
+std::string expected_picture() {
+    const uint8_t kBackdrop[3] = {0, 0, 119};
+    const uint8_t kColours[6][3] = {{0, 0, 119},   {255, 255, 255}, {255, 0, 0},
+                                    {0, 255, 0},   {255, 255, 0},   {255, 0, 255}};
+    std::vector<int> px(320 * 224, -1);
+    auto put = [&](int x, int y, int c) { px[y * 320 + x] = c; };
+    const std::map<char, std::vector<uint8_t>> font = {
+        {' ', {0, 0, 0, 0, 0, 0, 0, 0}},
+        {'B', {0x3F, 0x66, 0x66, 0x3E, 0x66, 0x66, 0x3F, 0x00}},
+        {'E', {0x7F, 0x06, 0x06, 0x3E, 0x06, 0x06, 0x7F, 0x00}},
+        {'K', {0x67, 0x66, 0x36, 0x1E, 0x36, 0x66, 0x67, 0x00}},
+        {'M', {0x63, 0x77, 0x7F, 0x7F, 0x6B, 0x63, 0x63, 0x00}},
+        {'R', {0x3F, 0x66, 0x66, 0x3E, 0x36, 0x66, 0x67, 0x00}},
+        {'S', {0x1E, 0x33, 0x07, 0x0E, 0x38, 0x33, 0x1E, 0x00}},
+        {'T', {0x3F, 0x2D, 0x0C, 0x0C, 0x0C, 0x0C, 0x1E, 0x00}},
+    };
+    const std::string text = "BRMK TEST";
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto& g = font.at(text[i]);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                if (g[y] >> x & 1) put(16 + 8 * static_cast<int>(i) + x, 16 + y, 1);
+    }
+    for (int y = 48; y < 80; ++y) {
+        for (int x = 32; x < 96; ++x) put(x, y, 2);
+        for (int x = 112; x < 176; ++x) put(x, y, ((x + y) & 1) ? 4 : 3);
+    }
+    const auto& r = font.at('R');
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            if (r[y] >> (7 - x) & 1) put(32 + x, 96 + y, 5);
+    for (int y = 112; y < 120; ++y)
+        for (int x = 160; x < 168; ++x) put(x, y, ((x + y) & 1) ? 4 : 3);
+    std::string rgb;
+    for (int c : px) {
+        const uint8_t* v = c < 0 ? kBackdrop : kColours[c];
+        rgb.append(reinterpret_cast<const char*>(v), 3);
+    }
+    return rgb;
+}
+
+struct Wav {
+    int channels = 0;
+    int rate = 0;
+    std::vector<int16_t> samples;
+};
+
+Wav read_wav(const std::string& path) {
+    const std::string d = read_file(path);
+    Wav w;
+    if (d.size() < 44 || d.compare(0, 4, "RIFF") || d.compare(8, 4, "WAVE")) return w;
+    size_t pos = 12;
+    while (pos + 8 <= d.size()) {
+        uint32_t len;
+        memcpy(&len, d.data() + pos + 4, 4);
+        const std::string id = d.substr(pos, 4);
+        if (id == "fmt ") {
+            uint16_t ch;
+            memcpy(&ch, d.data() + pos + 10, 2);
+            memcpy(&w.rate, d.data() + pos + 12, 4);
+            w.channels = ch;
+        } else if (id == "data") {
+            const size_t n = std::min<size_t>(len, d.size() - pos - 8) / 2;
+            w.samples.resize(n);
+            memcpy(w.samples.data(), d.data() + pos + 8, n * 2);
+        }
+        pos += 8 + len + (len & 1);
+    }
+    return w;
+}
+
+// Power of one frequency in the left channel (Goertzel), per sample.
+double tone_power(const Wav& w, size_t from, size_t count, double freq) {
+    const double k = 2.0 * std::cos(2.0 * M_PI * freq / w.rate);
+    double s1 = 0, s2 = 0;
+    for (size_t i = from; i < from + count; ++i) {
+        const double s0 = w.samples[i * w.channels] + k * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return (s1 * s1 + s2 * s2 - k * s1 * s2) / (static_cast<double>(count) * count);
+}
+
+TEST_F(Exe, TestCartridgeBootsDrawsAndSounds) {
+    const std::string img = image_copy("cart.bin");
+    const std::string shot = dir_ + "/shot.png";
+    const std::string wav = dir_ + "/out.wav";
+    env_["GENESIS_SCREENSHOT_AT_EXIT"] = shot;
+    const Result r = cart({img, "--max-frames", "120", "--wav", wav, "--hash-frames", "60"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("[DONE] 120 frames completed\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("[FBHASH] frame=120 w=320 h=224 hash=0x"), std::string::npos) << r.err;
+
+    std::string decoded;
+    const std::string rgb = dir_ + "/shot.rgb";
+    ASSERT_EQ(testasm::run({"python3", BRMK_PNG_DECODE, shot, rgb}, &decoded), 0) << decoded;
+    EXPECT_EQ(decoded, "320 224 215290\n");
+    const std::string got = read_file(rgb);
+    const std::string want = expected_picture();
+    ASSERT_EQ(got.size(), want.size());
+    size_t diff = 0;
+    for (size_t i = 0; i < got.size(); i += 3) diff += got.compare(i, 3, want, i, 3) != 0;
+    EXPECT_EQ(diff, 0u) << "pixels differ; picture in " << shot;
+
+    if (BRMK_SOUND_PENDING) GTEST_SKIP() << "the mixer has not landed: sound not checked";
+    const Wav w = read_wav(wav);
+    ASSERT_EQ(w.channels, 2);
+    ASSERT_EQ(w.rate, 223721);
+    const size_t frames = w.samples.size() / 2;
+    ASSERT_GT(frames, 223721u);  // more than a second of sound
+    const size_t from = frames / 2, count = 223721 / 2;  // half a second well after the start
+    double sum = 0;
+    for (size_t i = from; i < from + count; ++i) sum += static_cast<double>(w.samples[i * 2]) * w.samples[i * 2];
+    EXPECT_GT(std::sqrt(sum / count), 300.0) << "silent";
+    const double fm = tone_power(w, from, count, 440.14);
+    const double psg = tone_power(w, from, count, 3579545.0 / (32 * 127));
+    const double off1 = tone_power(w, from, count, 600.0);
+    const double off2 = tone_power(w, from, count, 1300.0);
+    EXPECT_GT(fm, 20 * off1) << "the FM note's pitch is missing";
+    EXPECT_GT(fm, 20 * off2);
+    EXPECT_GT(psg, 20 * off1) << "the PSG tone's pitch is missing";
+    EXPECT_GT(psg, 20 * off2);
+}
+
+TEST_F(Exe, BenchmarkLine) {
+    const std::string img = image_copy("cart.bin");
+    const Result r = cart({img, "--benchmark", "300"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    size_t lines = 0;
+    std::string line;
+    for (size_t p = 0; (p = r.out.find("CARTFORGE_BENCHMARK {", p)) != std::string::npos; ++p) {
+        ++lines;
+        line = r.out.substr(p, r.out.find('\n', p) - p);
+    }
+    EXPECT_EQ(lines, 1u) << r.out;
+    const size_t at = r.out.find("CARTFORGE_BENCHMARK {");
+    EXPECT_TRUE(at == 0 || r.out[at - 1] == '\n') << "the line must start a line";
+    EXPECT_NE(line.find("\"game\":\"TEST\",\"frames\":300,"), std::string::npos) << line;
+    EXPECT_NE(line.find("\"workload_scope\":\"uncapped-core\",\"requested_frames\":300,\"complete\":true,"),
+              std::string::npos)
+        << line;
+    EXPECT_NE(r.err.find("CARTFORGE_BENCHMARK_RENDERER name="), std::string::npos);
+    printf("%s\n", line.c_str());
+}
+
+TEST(ProductionExe, RefusesOtherImages) {
+    const std::string dir = testasm::temp_dir();
+    const std::string p = dir + "/zeros.md";
+    write_file(p, std::string(0x200000, '\0'));
+    const Result r = run({BRMK_EXE, p}, {{"APPIMAGE", dir + "/brmk"}, {"PATH", dir}, {"SDL_VIDEODRIVER", "dummy"}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("ROM identity mismatch for Brinemark 3: Tidereach: CRC32=8D89877E, expected=", 0), 0u)
+        << r.err;
+}
+
+}  // namespace
