@@ -348,7 +348,6 @@ TEST_F(Exe, TestCartridgeBootsDrawsAndSounds) {
     for (size_t i = 0; i < got.size(); i += 3) diff += got.compare(i, 3, want, i, 3) != 0;
     EXPECT_EQ(diff, 0u) << "pixels differ; picture in " << shot;
 
-    if (BRMK_SOUND_PENDING) GTEST_SKIP() << "the mixer has not landed: sound not checked";
     const Wav w = read_wav(wav);
     ASSERT_EQ(w.channels, 2);
     ASSERT_EQ(w.rate, 223721);
