@@ -10,6 +10,7 @@
 #include "genesis_runtime.h"
 #include "genesis_vdp_render.h"
 #include "main_internal.h"
+#include "runner_exit.h"
 #include "runtime_services.h"
 
 int16_t s_fm_accum[kFmAccumFrames * 2];
@@ -82,8 +83,7 @@ int script_actions(RunnerSession* s, uint32_t f1) {
     s->script_exit_code = input_script_exit_code();
     if (host_timing_dump_requested()) host_timing_dump(&s->timing, stderr);
     fprintf(stderr, "[input_script] exiting per script directive (code=%d)\n", s->script_exit_code);
-    if (runner_sram_dirty()) runner_sram_flush();
-    audio_wav_stop();
+    runner_flush_before_exit();
     return 1;
 }
 

@@ -21,12 +21,15 @@
 #include "observability.h"
 #include "recomp_dispatch.h"
 #include "runner_image.h"
+#include "runner_exit.h"
 #include "runner_paths.h"
 #include "runtime_services.h"
 
 namespace {
 
 constexpr int kWavRate = 223721;
+// The running session, for runner_flush_before_exit.
+RunnerSession* s_active;
 
 double benchmark_process_cpu_seconds() {
     timespec ts{};
@@ -251,6 +254,15 @@ void write_coverage(const char* path) {
 
 }  // namespace
 
+void runner_flush_before_exit() {
+    if (runner_sram_dirty()) runner_sram_flush();
+    if (audio_wav_active()) audio_wav_stop();
+    if (s_active && s_active->framelog) fflush(s_active->framelog);
+    if (g_yield_log_file) fflush(g_yield_log_file);
+    fflush(stdout);
+    fflush(stderr);
+}
+
 int runner_main(int argc, char** argv) {
     const char* argv0 = argc > 0 ? argv[0] : "brmk";
     runner_set_exe_dir(argv0);
@@ -259,6 +271,7 @@ int runner_main(int argc, char** argv) {
 
     static RunnerSession s;
     s = RunnerSession{};
+    s_active = &s;
     const char* error = nullptr;
     if (!runner_parse_args(argc, argv, &s.opt, &error)) {
         fputs(error, stderr);
