@@ -298,6 +298,7 @@ int runner_main(int argc, char** argv) {
     // A script that does not load would leave the run unscripted, which is
     // never what its author asked for.
     if (o.input_script && !input_script_load(o.input_script)) return 2;
+    input_script_set_shutdown_hook(runner_flush_before_exit);
     load_crash_symbols(image_path);
 
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {

@@ -1,6 +1,5 @@
-// Temporary until the save slots, rewind, overlay and trainer land: the
-// definitions the front end needs to link. No menu ever opens and the
-// trainer has no items. No test relies on them.
+// Temporary until the save slots and rewind land: the definitions the front
+// end needs to link. No menu ever opens. No test relies on them.
 #include "runtime_services.h"
 
 void genesis_local_states_configure(const char*, int, int, int) {}  // temporary until local_states lands
@@ -18,13 +17,3 @@ int genesis_local_states_accept() { return 0; }           // temporary until loc
 int genesis_local_states_save() { return 0; }             // temporary until local_states lands
 int genesis_local_states_overlay(const uint32_t**, int*, int*) { return 0; }  // temporary until local_states lands
 
-void trainer_init(const char* const*, int) {}             // temporary until trainer lands
-void trainer_set_choice(const char*, const char* const*, int) {}  // temporary until trainer lands
-int trainer_choice() { return 0; }                        // temporary until trainer lands
-uint32_t trainer_mask() { return 0; }                     // temporary until trainer lands
-int trainer_menu_open() { return 0; }                     // temporary until trainer lands
-void trainer_menu_set_open(int) {}                        // temporary until trainer lands
-void trainer_menu_move(int) {}                            // temporary until trainer lands
-void trainer_menu_adjust(int) {}                          // temporary until trainer lands
-void trainer_toggle_selected() {}                         // temporary until trainer lands
-void trainer_draw(uint32_t*, int, int, int, int) {}       // temporary until trainer lands

@@ -388,6 +388,24 @@ TEST_F(Exe, BenchmarkLine) {
     printf("%s\n", line.c_str());
 }
 
+TEST_F(Exe, InputScriptActionsAndExit) {
+    const std::string img = image_copy("cart.bin");
+    const std::string script = dir_ + "/run.txt";
+    write_file(script, "WAIT 30\nWRITE_RAM8 FF0010 5A\nWAIT 1\nASSERT_RAM8 FF0010 5A\nSCREENSHOT " + dir_ +
+                           "/s.png\nDUMP_RAM " + dir_ + "/ram.bin\nWAIT 1\nEXIT 7\n");
+    const Result r = cart({img, "--input-script", script, "--turbo"});
+    EXPECT_EQ(r.status, 7) << r.err;
+    EXPECT_NE(r.err.find("[input_script] exiting per script directive (code=7)\n"), std::string::npos) << r.err;
+    EXPECT_TRUE(exists(dir_ + "/s.png"));
+    const std::string ram = read_file(dir_ + "/ram.bin");
+    ASSERT_EQ(ram.size(), 0x10000u);
+    EXPECT_EQ(static_cast<uint8_t>(ram[0x10]), 0x5A);
+    // A script that does not load ends the run before it starts.
+    write_file(script, "WAIT\n");
+    EXPECT_EQ(cart({img, "--input-script", script, "--max-frames", "5"}).status, 2);
+    EXPECT_EQ(cart({img, "--input-script", dir_ + "/none.txt", "--max-frames", "5"}).status, 2);
+}
+
 TEST(ProductionExe, RefusesOtherImages) {
     const std::string dir = testasm::temp_dir();
     const std::string p = dir + "/zeros.md";
