@@ -1,0 +1,219 @@
+// Input scripts and the state hash through the test-cartridge executable,
+// headless: scripted pads reach the console's ports at the frames the
+// script names; an assertion that holds lets the run go on, one that fails
+// ends it with status 3 and the crash report after the orderly shutdown
+// (the WAV capture is closed with its sizes); EXIT ends with its code; a
+// malformed script ends the run with status 2 naming its line before
+// anything starts; and the run-done state hash repeats run for run and
+// follows the pads.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "asm.h"
+
+extern char** environ;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// Runs the test-cartridge executable in `dir` (its working directory and,
+// through APPIMAGE, its own directory) with SDL's dummy drivers.
+Result run_cart(const std::string& dir, const std::vector<std::string>& args,
+                const std::map<std::string, std::string>& extra_env = {}) {
+    std::map<std::string, std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string kv = *e;
+        const size_t eq = kv.find('=');
+        if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
+    }
+    for (const char* name : {"GENESIS_RB_PROBE", "GENESIS_RB_SELFTEST", "GENESIS_RUN_DONE"}) env.erase(name);
+    env["APPIMAGE"] = dir + "/brmk.AppImage";
+    env["SDL_VIDEODRIVER"] = "dummy";
+    env["SDL_AUDIODRIVER"] = "dummy";
+    env["HOME"] = dir;
+    for (const auto& [k, v] : extra_env) env[k] = v;
+    std::vector<std::string> envs, argv{BRMK_TESTCART_EXE};
+    for (const auto& [k, v] : env) envs.push_back(k + "=" + v);
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> a, e;
+    for (auto& s : argv) a.push_back(s.data());
+    a.push_back(nullptr);
+    for (auto& s : envs) e.push_back(s.data());
+    e.push_back(nullptr);
+
+    Result r;
+    int out_pipe[2], err_pipe[2];
+    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return r;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out_pipe[1], 1);
+        dup2(err_pipe[1], 2);
+        close(out_pipe[0]);
+        close(err_pipe[0]);
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        execve(a[0], a.data(), e.data());
+        _exit(127);
+    }
+    close(out_pipe[1]);
+    close(err_pipe[1]);
+    pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+    std::string* dst[2] = {&r.out, &r.err};
+    int open_fds = 2;
+    while (open_fds > 0 && poll(fds, 2, -1) > 0) {
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            char buf[4096];
+            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n > 0) {
+                dst[i]->append(buf, static_cast<size_t>(n));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open_fds;
+            }
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return r;
+}
+
+class ScriptRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = testasm::temp_dir();
+        image_ = dir_ + "/cart.bin";
+        write_file(image_, read_file(BRMK_TESTCART_IMAGE));
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    Result script(const std::string& text, std::vector<std::string> args = {},
+                  const std::map<std::string, std::string>& env = {}) {
+        write_file(dir_ + "/script.txt", text);
+        args.insert(args.begin(), {image_, "--input-script", dir_ + "/script.txt", "--turbo"});
+        return run_cart(dir_, args, env);
+    }
+    std::string dir_, image_;
+};
+
+// The pad ports as the 68000 reads them with TH low (the cartridge never
+// raises it): bit 5 Start, bit 4 A, bit 1 Down, bit 0 Up, 0 = pressed.
+TEST_F(ScriptRun, PadsReachThePortsAtTheirFrames) {
+    const Result r = script(
+        "WAIT 3\n"
+        "ASSERT_RAM8 A10003 33   # frame 4: nothing pressed\n"
+        "PRESS START 2           # frames 5 and 6\n"
+        "WAIT 1\n"
+        "ASSERT_RAM8 A10003 13\n"
+        "WAIT 1\n"
+        "ASSERT_RAM8 A10003 13\n"
+        "HOLD UP                 # from frame 7\n"
+        "WAIT 1\n"
+        "ASSERT_RAM8 A10003 32   # Start's two frames are over\n"
+        "RELEASE\n"
+        "WAIT 1\n"
+        "ASSERT_RAM8 A10003 33\n"
+        "PLAYER 2\n"
+        "HOLD A\n"
+        "WAIT 1\n"
+        "ASSERT_RAM8 A10005 23   # the second port\n"
+        "EXIT\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("CRASH REPORT"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("input_script: loaded 17 directives from "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("[input_script] EXIT 0 at frame 9\n[input_script] exiting per script directive (code=0)\n"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST_F(ScriptRun, FailedAssertionReportsAndExitsThreeAfterTheShutdown) {
+    const std::string wav = dir_ + "/capture.wav";
+    const Result r = script("WAIT 5\nASSERT_RAM8 FF0002 FF\nEXIT 9\n", {"--wav", wav});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.err.find("CRASH REPORT  frame=6  reason: input_script line 2: ASSERT_RAM8 $FF0002 expected $FF got $00"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("Last access: READ $FF0002"), std::string::npos);
+    EXPECT_EQ(r.err.find("exiting per script directive"), std::string::npos);
+    // The report went to the log in the working directory too.
+    EXPECT_NE(read_file(dir_ + "/last_error.log").find("input_script line 2: ASSERT_RAM8"), std::string::npos);
+    // The shutdown ran before the exit: the capture's header has its sizes.
+    EXPECT_NE(r.err.find("[audio] WAV capture stopped: "), std::string::npos) << r.err;
+    const std::string bytes = read_file(wav);
+    ASSERT_GT(bytes.size(), 44u);
+    auto u32 = [&](size_t at) {
+        uint32_t v;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    };
+    EXPECT_EQ(u32(4), bytes.size() - 8);
+    EXPECT_EQ(u32(40), bytes.size() - 44);
+}
+
+TEST_F(ScriptRun, ExitEndsWithItsCode) {
+    const Result r = script("WAIT 2\nEXIT 0x2A\nHOLD A\n");
+    EXPECT_EQ(r.status, 42) << r.err;
+    EXPECT_NE(r.err.find("[input_script] EXIT 42 at frame 3\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("[input_script] exiting per script directive (code=42)\n"), std::string::npos);
+}
+
+TEST_F(ScriptRun, MalformedScriptStopsTheRunNamingTheLine) {
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"WAIT 1\n\nASSERT_RAM8 $FF0000 0\n", "input_script: parse error at line 3: ASSERT_RAM8 $FF0000 0\n"},
+        {"# comment\nWAIT 0x\n", "input_script: parse error at line 2: WAIT 0x\n"},
+        {"WAIT 1\n" + std::string(300, 'W') + "\n",
+         "input_script: parse error at line 2: line longer than 254 characters\n"},
+        {"PLAYER 7\n", "input_script: parse error at line 1: PLAYER 7\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const Result r = script(c.text, {"--max-frames", "30"});
+        EXPECT_EQ(r.status, 2);
+        // Nothing started: the message is all there is.
+        EXPECT_EQ(r.err, c.message);
+    }
+}
+
+TEST_F(ScriptRun, StateHashRepeatsAndFollowsThePads) {
+    const std::map<std::string, std::string> env{{"GENESIS_RUN_DONE", "1"}};
+    auto state = [&](const std::string& text) {
+        const Result r = script(text, {"--max-frames", "90"}, env);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const size_t at = r.err.find("RUN_DONE frames=90 state=");
+        EXPECT_NE(at, std::string::npos) << r.err;
+        return at == std::string::npos ? std::string() : r.err.substr(at, r.err.find('\n', at) - at);
+    };
+    const std::string idle = state("WAIT 1\n");
+    EXPECT_EQ(idle.size(), std::string("RUN_DONE frames=90 state=").size() + 16);
+    EXPECT_EQ(state("WAIT 1\n"), idle);
+    EXPECT_NE(state("WAIT 50\nHOLD B\n"), idle);
+}
+
+}  // namespace
