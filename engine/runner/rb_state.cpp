@@ -1,0 +1,244 @@
+// The rollback blob: the section table, the sections this module owns, the
+// framing, save and the all-or-nothing load.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "event_queue.h"
+#include "game_spec.h"
+#include "genesis_machine.h"
+#include "genesis_runtime.h"
+#include "rb_state_internal.h"
+#include "sim_step.h"
+#include "sn76489.h"
+#include "ym2612.h"
+
+namespace {
+
+constexpr char kMagic[4] = {'C', 'F', 'B', '1'};
+constexpr size_t kCpuSize = sizeof(M68KState);          // 76
+constexpr size_t kInputSize = sizeof(GenesisSimInput) + 4;  // 24
+static_assert(kCpuSize == 76 && kInputSize == 24);
+
+void put_u32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+uint32_t get_u32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// The runtime's sections take byte pointers.
+size_t exec_save(void* dst, size_t cap) { return glue_rb_exec_save(static_cast<uint8_t*>(dst), cap); }
+int exec_load(const void* src, size_t len) { return glue_rb_exec_load(static_cast<const uint8_t*>(src), len); }
+size_t sched_save(void* dst, size_t cap) { return glue_rb_sched_save(static_cast<uint8_t*>(dst), cap); }
+int sched_load(const void* src, size_t len) { return glue_rb_sched_load(static_cast<const uint8_t*>(src), len); }
+
+// A fixed-size section copied from and to one live object.
+size_t copy_out(void* dst, size_t cap, const void* live, size_t size) {
+    if (!dst) return size;
+    if (cap < size) return 0;
+    std::memcpy(dst, live, size);
+    return size;
+}
+
+// ---------------------------------------------------------------------------
+// The negative control: a diagnostic switch naming one section that every
+// load skips, so that the self test can be seen to fail.
+
+const char* negative_control() {
+    static char name[64];
+    static bool read = false;
+    if (!read) {
+        read = true;
+        const char* v = std::getenv("GENESIS_RB_NEGCTL_SKIP");
+        if (v && *v) {
+            std::snprintf(name, sizeof name, "%s", v);
+            std::fprintf(stderr, "[rb_state] NEGATIVE CONTROL: section '%s' is not restored\n", v);
+        }
+    }
+    return name[0] ? name : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The state from before a load, kept so that a blob one of whose sections is
+// refused changes nothing: the sections already applied are put back.
+
+uint8_t* s_undo_buf;
+size_t s_undo_cap;
+
+size_t undo_take() {
+    size_t need = genesis_rb_bound();
+    if (need > s_undo_cap) {
+        auto* grown = static_cast<uint8_t*>(std::realloc(s_undo_buf, need));
+        if (!grown) return 0;
+        s_undo_buf = grown;
+        s_undo_cap = need;
+    }
+    return genesis_rb_save(s_undo_buf, s_undo_cap);
+}
+
+void undo_restore(size_t undo_len, const bool applied[kRbSectionCount]) {
+    size_t off[kRbSectionCount], len[kRbSectionCount];
+    bool ok = rb_frame(s_undo_buf, undo_len, off, len) != 0;
+    for (int i = 0; ok && i < kRbSectionCount; ++i) {
+        if (applied[i] && !k_sections[i].load(s_undo_buf + off[i], len[i])) ok = false;
+    }
+    if (!ok) {
+        // Only a serialiser that disagrees with itself gets here; the live
+        // state would be a mixture of two states.
+        std::fputs("[rb_state] fatal: could not restore the state from before the load\n", stderr);
+        std::fflush(stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Sections owned here.
+
+size_t sec_cpu_save(void* dst, size_t cap) { return copy_out(dst, cap, &g_cpu, kCpuSize); }
+
+int sec_cpu_load(const void* src, size_t len) {
+    if (!src || len != kCpuSize) return 0;
+    std::memcpy(&g_cpu, src, kCpuSize);
+    return 1;
+}
+
+size_t sec_ram_save(void* dst, size_t cap) { return copy_out(dst, cap, g_ram, kRamSize); }
+
+int sec_ram_load(const void* src, size_t len) {
+    if (!src || len != kRamSize) return 0;
+    std::memcpy(g_ram, src, kRamSize);
+    return 1;
+}
+
+size_t sec_input_save(void* dst, size_t cap) {
+    if (!dst) return kInputSize;
+    if (cap < kInputSize) return 0;
+    auto* out = static_cast<uint8_t*>(dst);
+    std::memcpy(out, genesis_sim_input(), sizeof(GenesisSimInput));
+    put_u32(out + sizeof(GenesisSimInput), genesis_sim_tick_count());
+    return kInputSize;
+}
+
+int sec_input_load(const void* src, size_t len) {
+    if (!src || len != kInputSize) return 0;
+    const auto* in = static_cast<const uint8_t*>(src);
+    GenesisSimInput latched;
+    std::memcpy(&latched, in, sizeof latched);
+    genesis_sim_input_restore(&latched);
+    genesis_sim_set_tick_count(get_u32(in + sizeof latched));
+    return 1;
+}
+
+// The adapter's own state, when it keeps any (through its rollback hooks,
+// by the same section protocol); none is an empty section.
+size_t sec_game_save(void* dst, size_t cap) {
+    if (!g_game_spec.rb_state_save) return 0;
+    return g_game_spec.rb_state_save(static_cast<uint8_t*>(dst), cap);
+}
+
+int sec_game_load(const void* src, size_t len) {
+    if (!g_game_spec.rb_state_load) return len == 0 ? 1 : 0;
+    return g_game_spec.rb_state_load(static_cast<const uint8_t*>(src), len);
+}
+
+size_t sec_fm_save(void* dst, size_t cap) { return ym2612_rb_save(dst, cap); }
+int sec_fm_load(const void* src, size_t len) { return ym2612_rb_load(src, len); }
+size_t sec_psg_save(void* dst, size_t cap) { return psg_rb_save(dst, cap); }
+int sec_psg_load(const void* src, size_t len) { return psg_rb_load(src, len); }
+size_t sec_evq_save(void* dst, size_t cap) { return audio_event_rb_save(dst, cap); }
+int sec_evq_load(const void* src, size_t len) { return audio_event_rb_load(src, len); }
+
+const RbSection k_sections[kRbSectionCount] = {
+    {"exec", GENESIS_RB_PART_EXEC, exec_save, exec_load, digest_exec},
+    {"cpu", GENESIS_RB_PART_CPU, sec_cpu_save, sec_cpu_load, digest_bytes},
+    {"sched", GENESIS_RB_PART_SCHED, sched_save, sched_load, digest_bytes},
+    {"ram", GENESIS_RB_PART_RAM, sec_ram_save, sec_ram_load, digest_bytes},
+    {"machine", GENESIS_RB_PART_VDP, machine_rb_save, machine_rb_load, digest_machine},
+    {"fm", GENESIS_RB_PART_FM, sec_fm_save, sec_fm_load, digest_bytes},
+    {"psg", GENESIS_RB_PART_PSG, sec_psg_save, sec_psg_load, digest_bytes},
+    {"evq", GENESIS_RB_PART_EVQ, sec_evq_save, sec_evq_load, digest_bytes},
+    {"input", GENESIS_RB_PART_INPUT, sec_input_save, sec_input_load, digest_bytes},
+    {"game", GENESIS_RB_PART_GAME, sec_game_save, sec_game_load, digest_bytes},
+};
+
+// ---------------------------------------------------------------------------
+// Framing, save and load.
+
+int rb_frame(const void* blob, size_t len, size_t offset[kRbSectionCount], size_t length[kRbSectionCount]) {
+    if (!blob || len < 12) return 0;
+    const auto* p = static_cast<const uint8_t*>(blob);
+    if (std::memcmp(p, kMagic, 4) != 0 || get_u32(p + 4) != kRbSectionCount) return 0;
+    size_t at = kRbHeaderSize;
+    for (int i = 0; i < kRbSectionCount; ++i) {
+        if (len - at < 4) return 0;
+        size_t n = get_u32(p + at);
+        at += 4;
+        if (n > len - at) return 0;
+        offset[i] = at;
+        length[i] = n;
+        at += n;
+    }
+    return at == len ? 1 : 0;
+}
+
+size_t genesis_rb_bound() {
+    size_t total = kRbHeaderSize;
+    for (const RbSection& s : k_sections) total += 4 + s.save(nullptr, 0);
+    return total;
+}
+
+size_t genesis_rb_save(void* dst, size_t cap) {
+    if (!dst || cap < kRbHeaderSize) return 0;
+    auto* out = static_cast<uint8_t*>(dst);
+    std::memcpy(out, kMagic, 4);
+    put_u32(out + 4, kRbSectionCount);
+    size_t at = kRbHeaderSize;
+    for (const RbSection& s : k_sections) {
+        size_t need = s.save(nullptr, 0);
+        if (cap - at < 4 || cap - at - 4 < need) return 0;
+        if (need == 0) {
+            put_u32(out + at, 0);
+            at += 4;
+            continue;
+        }
+        size_t wrote = s.save(out + at + 4, need);
+        if (wrote == 0) {
+            std::fprintf(stderr, "[rb_state] save: section %s failed\n", s.name);
+            return 0;
+        }
+        put_u32(out + at, static_cast<uint32_t>(wrote));
+        at += 4 + wrote;
+    }
+    return at;
+}
+
+int genesis_rb_load(const void* src, size_t len) {
+    const char* skip = negative_control();
+    size_t off[kRbSectionCount], n[kRbSectionCount];
+    if (!rb_frame(src, len, off, n)) {
+        std::fprintf(stderr, "[rb_state] load: malformed blob (%zu bytes)\n", len);
+        return 0;
+    }
+    size_t undo_len = undo_take();
+    if (undo_len == 0) {
+        std::fputs("[rb_state] load: could not preserve the live state; nothing loaded\n", stderr);
+        return 0;
+    }
+    const auto* p = static_cast<const uint8_t*>(src);
+    bool applied[kRbSectionCount] = {};
+    for (int i = 0; i < kRbSectionCount; ++i) {
+        const RbSection& s = k_sections[i];
+        if (n[i] == 0 && s.save(nullptr, 0) == 0) continue;
+        if (skip && std::strcmp(s.name, skip) == 0) continue;
+        if (!s.load(p + off[i], n[i])) {
+            std::fprintf(stderr, "[rb_state] load: section %s rejected (%zu bytes)\n", s.name, n[i]);
+            undo_restore(undo_len, applied);
+            return 0;
+        }
+        applied[i] = true;
+    }
+    return 1;
+}

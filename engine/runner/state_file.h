@@ -1,0 +1,53 @@
+// State files and the cartridge's battery RAM on disk.
+//
+// A state file ("native_save_%d.bin" for the slots) holds the machine twice:
+// the portable sections (magic "CFOWNS2", runtime section, work RAM, machine,
+// FM, PSG), enough to restart the game at its resume address, and a rollback
+// blob as trailer ("CFBRB1", u64 length, the blob) from which this same
+// process resumes the game fiber exactly where it was.
+//
+// Every file these functions write replaces the previous one atomically: the
+// new content goes to "<path>.tmp", is flushed and synced, and is renamed
+// over the old file only when complete, so a failed write leaves the old
+// file as it was.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// 1 saved / 0 failed (the previous file at that path is then unchanged).
+int runner_save_state_file(const char* path);
+// 1 loaded / 0 failed (the live machine is then exactly as before the call).
+int runner_load_state_file(const char* path);
+
+// Cartridge SRAM: the window from the image header and the ".srm" file named
+// after `image_path` beside the executable, loaded when present and of the
+// right size.
+void runner_sram_setup(const char* image_path);
+// The per-frame watch: `frame` is the pass number (frame + 1). Flushes 30
+// frames after the last change; after a failed flush, retries back off.
+void runner_sram_watch(uint32_t frame);
+int runner_sram_active();
+int runner_sram_dirty();
+// Writes the SRAM file now (nothing without SRAM).
+void runner_sram_flush();
+
+// Atomic replacement of one file, shared by the state files, the SRAM file
+// and the slot thumbnails.
+constexpr size_t kFileReplacePathMax = 4096;
+struct RunnerFileReplace {
+    FILE* file;                              // open on the temporary file while writing
+    char path[kFileReplacePathMax];          // the file to replace
+    char tmp_path[kFileReplacePathMax + 4];  // path + ".tmp"
+};
+// Opens "<path>.tmp" for writing; null when that fails (nothing changed).
+FILE* runner_file_replace_begin(RunnerFileReplace* r, const char* path);
+// Flushes, syncs and closes the temporary file and renames it over the
+// target; 1 on success. On any failure (a write error seen by the stream
+// included) the temporary file is removed and the target is unchanged.
+int runner_file_replace_commit(RunnerFileReplace* r);
+// Abandons the write: closes and removes the temporary file.
+void runner_file_replace_abort(RunnerFileReplace* r);
+// The whole sequence for `size` bytes; 1 on success.
+int runner_file_replace_bytes(const char* path, const void* data, size_t size);

@@ -1,0 +1,305 @@
+// State files on a running game: the layout, exact resume in the process
+// that saved, portable resume without a trailer or from another process,
+// damaged files refused with the live state unchanged, and saves that fail
+// part-way leaving the previous file as it was.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "asm.h"
+#include "event_queue.h"
+#include "genesis_machine.h"
+#include "genesis_runtime.h"
+#include "runner_paths.h"
+#include "saving_game.h"
+#include "state_file.h"
+#include "test_adapter.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using saving_game::digest;
+using saving_game::same;
+
+Bytes read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_file(const std::string& path, const Bytes& b) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
+}
+
+bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+void put_u64(Bytes& b, size_t at, uint64_t v) { std::memcpy(b.data() + at, &v, 8); }
+
+// Offsets of the parts of a state file.
+constexpr size_t kRuntimeAt = 8;
+constexpr size_t kRamAt = kRuntimeAt + 93;
+constexpr size_t kMachineAt = kRamAt + 65536;
+constexpr size_t kFmAt = kMachineAt + 90576 + 8;
+
+size_t psg_end(const Bytes& f) {
+    uint32_t chip_len;
+    std::memcpy(&chip_len, f.data() + kFmAt, 4);
+    return kFmAt + 4 + chip_len + 4 + 8 + 8 + 52;
+}
+
+int s_fixups, s_loaded_hooks;
+uint8_t s_resume_mode = 0xEE;
+
+class StateFile : public ::testing::Test {
+protected:
+    std::string dir;
+    std::string path;
+    void SetUp() override {
+        dir = testasm::temp_dir();
+        ASSERT_FALSE(dir.empty());
+        ASSERT_TRUE(runner_set_exe_dir_text((dir + "/").c_str()));
+        path = dir + "/native_save_1.bin";
+        saving_game::start();
+        s_fixups = s_loaded_hooks = 0;
+        s_resume_mode = 0xEE;
+        testadapter::spec.portable_load_fixup = [] { ++s_fixups; };
+        testadapter::spec.on_state_loaded = [] { ++s_loaded_hooks; };
+        testadapter::spec.save_resume_pc = [](uint8_t mode) -> uint32_t {
+            s_resume_mode = mode;
+            return 0x200;
+        };
+        saving_game::run(20);
+    }
+    void TearDown() override {
+        saving_game::stop();
+        testasm::run({"rm", "-rf", dir});
+    }
+    // Saves to `path`, checking the message.
+    void save() {
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(runner_save_state_file(path.c_str()), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "[SAVE] saved " + path + "\n");
+    }
+    // Loads `file`; returns the messages.
+    std::string load(const std::string& file, int want) {
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(runner_load_state_file(file.c_str()), want) << file;
+        testing::internal::GetCapturedStdout();
+        return testing::internal::GetCapturedStderr();
+    }
+};
+
+TEST_F(StateFile, LayoutOfTheFile) {
+    save();
+    Bytes f = read_file(path);
+    ASSERT_GT(f.size(), psg_end(f) + 16);
+    EXPECT_EQ(std::memcmp(f.data(), "CFOWNS2\0", 8), 0);
+    EXPECT_EQ(std::memcmp(f.data() + kRuntimeAt, &g_cpu, 76), 0);
+    EXPECT_EQ(std::memcmp(f.data() + kRamAt, g_ram, 65536), 0);
+    EXPECT_EQ(std::memcmp(f.data() + kMachineAt + 65824, &g_machine.bus, 100), 0);
+    size_t t = psg_end(f);
+    EXPECT_EQ(std::memcmp(f.data() + t, "CFBRB1\0\0", 8), 0);
+    uint64_t blob_len;
+    std::memcpy(&blob_len, f.data() + t + 8, 8);
+    EXPECT_EQ(f.size(), t + 16 + blob_len);
+    EXPECT_EQ(std::memcmp(f.data() + t + 16, "CFB1", 4), 0);
+    EXPECT_FALSE(exists(path + ".tmp"));
+}
+
+TEST_F(StateFile, SaveRunLoadResumesExactly) {
+    save();
+    GenesisRbDigest at_save = digest();
+    auto first = saving_game::run_digests(10);
+    std::string err = load(path, 1);
+    EXPECT_EQ(err, "[LOAD] exact fiber resume\n[LOAD] loaded " + path + "\n");
+    GenesisRbDigest loaded = digest();
+    EXPECT_TRUE(same(loaded, at_save)) << saving_game::diff(loaded, at_save);
+    auto again = saving_game::run_digests(10);
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_TRUE(same(first[i], again[i])) << "frame " << i << ": " << saving_game::diff(first[i], again[i]);
+    EXPECT_EQ(s_fixups, 0);
+    EXPECT_EQ(s_loaded_hooks, 1);
+}
+
+TEST_F(StateFile, RelativePathsLiveBesideTheExecutable) {
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(runner_save_state_file("native_save_3.bin"), 1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(exists(dir + "/native_save_3.bin"));
+    EXPECT_EQ(load("native_save_3.bin", 1), "[LOAD] exact fiber resume\n[LOAD] loaded " + dir + "/native_save_3.bin\n");
+}
+
+// Without a usable execution image the game restarts at the adapter's
+// resume address over the loaded RAM and machine.
+void expect_portable(const std::string& err, const std::string& file, const Bytes& saved) {
+    EXPECT_EQ(err.find("exact fiber resume"), std::string::npos) << err;
+    EXPECT_NE(err.find("[LOAD] loaded " + file + "\n"), std::string::npos) << err;
+    EXPECT_EQ(s_fixups, 1);
+    EXPECT_EQ(s_loaded_hooks, 1);
+    EXPECT_EQ(s_resume_mode, g_ram[0x2799]);
+    EXPECT_EQ(std::memcmp(g_ram, saved.data() + kRamAt, 65536), 0);
+    EXPECT_EQ(audio_event_queue_count(), 0u);
+    uint16_t frames = glue_peek16(saving_game::kFrameCounter);
+    saving_game::run(5);
+    EXPECT_GT(glue_peek16(saving_game::kFrameCounter), frames);  // the game runs on
+}
+
+TEST_F(StateFile, WithoutATrailerTheGameResumesPortably) {
+    save();
+    Bytes f = read_file(path);
+    f.resize(psg_end(f));
+    write_file(path, f);
+    saving_game::run(7);
+    expect_portable(load(path, 1), path, f);
+}
+
+TEST_F(StateFile, ATrailerOfLengthZeroMeansNoBlob) {
+    save();
+    Bytes f = read_file(path);
+    f.resize(psg_end(f) + 16);
+    put_u64(f, psg_end(f) + 8, 0);
+    write_file(path, f);
+    expect_portable(load(path, 1), path, f);
+}
+
+TEST_F(StateFile, AFileFromAnotherProcessResumesPortably) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Another process run: its execution image means nothing here.
+        freopen("/dev/null", "w", stderr);
+        _exit(runner_save_state_file(path.c_str()) == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    Bytes f = read_file(path);
+    saving_game::run(4);
+    std::string err = load(path, 1);
+    EXPECT_NE(err.find("[rb_state] load: section exec rejected"), std::string::npos) << err;
+    expect_portable(err, path, f);
+}
+
+TEST_F(StateFile, DamagedFilesAreRefusedAndChangeNothing) {
+    save();
+    const Bytes good = read_file(path);
+    const size_t t = psg_end(good);
+    saving_game::run(6);  // the live state moves on from the file's
+    const GenesisRbDigest before = digest();
+
+    struct Case {
+        const char* what;
+        Bytes file;
+        const char* message;  // printed with the path
+    };
+    auto cut = [&](size_t n) { return Bytes(good.begin(), good.begin() + static_cast<long>(n)); };
+    auto with = [&](auto change) {
+        Bytes b = good;
+        change(b);
+        return b;
+    };
+    const char* failed = "[LOAD] failed/truncated %s\n";
+    std::vector<Case> cases = {
+        {"cut in the runtime section", cut(kRuntimeAt + 40), failed},
+        {"cut in work RAM", cut(kRamAt + 1000), failed},
+        {"cut in the machine", cut(kMachineAt + 50000), failed},
+        {"cut in the FM section", cut(kFmAt + 10), failed},
+        {"cut in the PSG section", cut(t - 3), failed},
+        {"cut in the trailer magic", cut(t + 3), failed},
+        {"cut in the trailer length", cut(t + 12), failed},
+        {"cut in the blob", cut(good.size() - 1), failed},
+        {"one byte more", with([](Bytes& b) { b.push_back(0); }), failed},
+        {"one byte more without a trailer", with([&](Bytes& b) { b.resize(t + 1); }), failed},
+        {"bad trailer magic", with([&](Bytes& b) { b[t + 5] = '2'; }), failed},
+        {"trailer length over the cap", with([&](Bytes& b) { put_u64(b, t + 8, 0x20000001ull); }), failed},
+        {"trailer length past the end", with([&](Bytes& b) { put_u64(b, t + 8, good.size()); }), failed},
+        {"VDP scanline out of range",
+         with([](Bytes& b) {
+             uint32_t v = 300;
+             std::memcpy(b.data() + kMachineAt + offsetof(GVDP, scanline), &v, sizeof g_machine.vdp.scanline);
+         }),
+         failed},
+        {"Z80 bank out of range",
+         with([](Bytes& b) {
+             uint32_t v = 0x200;
+             std::memcpy(b.data() + kMachineAt + 65824 + offsetof(GenesisBus, z80_bank), &v,
+                         sizeof g_machine.bus.z80_bank);
+         }),
+         failed},
+        {"another magic", with([](Bytes& b) { b[6] = '1'; }), "[LOAD] %s is not an own-backend save (old format?)\n"},
+        {"shorter than the magic", cut(5), "[LOAD] %s is not an own-backend save (old format?)\n"},
+    };
+    for (const Case& c : cases) {
+        write_file(path, c.file);
+        std::string err = load(path, 0);
+        char want[8192];
+        std::snprintf(want, sizeof want, c.message, path.c_str());
+        EXPECT_EQ(err.substr(err.size() < std::strlen(want) ? 0 : err.size() - std::strlen(want)), want) << c.what;
+        GenesisRbDigest after = digest();
+        EXPECT_TRUE(same(after, before)) << c.what << ": " << saving_game::diff(after, before);
+    }
+    EXPECT_EQ(load(dir + "/missing.bin", 0), "[LOAD] empty/missing " + dir + "/missing.bin\n");
+    EXPECT_EQ(s_loaded_hooks, 0);
+    EXPECT_EQ(s_fixups, 0);
+}
+
+TEST_F(StateFile, AnUnavailableAdapterRefusesBoth) {
+    testadapter::spec.state_unavailable_reason = [] { return "netplay session"; };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runner_save_state_file(path.c_str()), 0);
+    EXPECT_EQ(runner_load_state_file(path.c_str()), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[SAVE] unavailable: netplay session\n[LOAD] unavailable: netplay session\n");
+    EXPECT_FALSE(exists(path));
+    testadapter::spec.state_unavailable_reason = [] { return static_cast<const char*>(nullptr); };
+    save();
+}
+
+// A save that cannot complete leaves the previous slot file untouched.
+TEST_F(StateFile, AFailedSaveKeepsThePreviousFile) {
+    save();
+    const Bytes old = read_file(path);
+    saving_game::run(3);
+
+    // The disk fills part-way through the new file (the file-size limit
+    // stands in for a full file system: writes past it fail).
+    struct rlimit saved_limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved_limit), 0);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved_limit;
+    small.rlim_cur = 100000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    testing::internal::CaptureStderr();
+    int saved = runner_save_state_file(path.c_str());
+    std::string err = testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &saved_limit);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(err, "[SAVE] failed while writing " + path + "\n");
+    EXPECT_EQ(read_file(path), old);
+    EXPECT_FALSE(exists(path + ".tmp"));
+
+    // The new file cannot even be created (a directory holds the
+    // temporary file's name).
+    ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0755), 0);
+    testing::internal::CaptureStderr();
+    saved = runner_save_state_file(path.c_str());
+    err = testing::internal::GetCapturedStderr();
+    rmdir((path + ".tmp").c_str());
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(err, "[SAVE] failed to open " + path + "\n");
+    EXPECT_EQ(read_file(path), old);
+
+    // The old file still loads.
+    EXPECT_NE(load(path, 1).find("[LOAD] exact fiber resume\n"), std::string::npos);
+}
+
+}  // namespace
