@@ -1,0 +1,418 @@
+// The command server's core: the listening socket on the loopback interface
+// and its one client, the assembly of request lines, the dispatch of a
+// request to its command, the reply queue, and the deferred reply of
+// "run_frames".
+//
+// A line that is not a JSON object ends the connection before anything on
+// it runs: a web page that points a browser at the port can make it send an
+// HTTP request, whose first line is never JSON, so nothing such a page
+// sends is ever executed.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cmd_server_internal.h"
+#include "game_spec.h"
+#include "genesis_runtime.h"
+#include "runtime_evidence.h"
+
+namespace {
+
+constexpr size_t kRecvBufSize = 8192;  // at most 8,191 bytes of unconsumed input
+// Replies that the socket has not taken yet wait in the queue. Past the soft
+// limit no further request is read until the client has taken some; past the
+// hard limit the client is dropped.
+constexpr size_t kOutSoftLimit = 1u << 20;
+constexpr size_t kOutHardLimit = 64u << 20;
+constexpr size_t kOutFlushAt = 64u << 10;
+// A poll serves requests for at most this long; the rest wait, in order, for
+// the next poll, so that a client cannot take a frame's time.
+constexpr auto kPollBudget = std::chrono::microseconds(2000);
+
+int s_listen = -1;
+int s_client = -1;
+int s_port = 0;
+char s_recv_buf[kRecvBufSize];
+int s_recv_len = 0;
+std::string s_out;      // reply bytes not yet sent
+size_t s_out_head = 0;  // how many of them went out already
+
+// The commands that only read, served while an outside owner of execution
+// holds the machine. The three "rdb_" names have no command and end as
+// "unknown command".
+const char* const kOnlineAllowed[] = {
+    "ping",          "screenshot",     "get_registers",     "crash_trail",      "crash_trail_main", "sched_info",
+    "read_memory",   "read_ram",       "velko_history",     "vblank_info",      "frame_info",       "frame_range",
+    "addr_history",  "read_vram",      "read_cram",         "audio_stats",      "frame_performance", "get_frame",
+    "frame_timeseries", "z80_state",   "read_z80_ram",      "fm_state",         "psg_state",        "vdp_state",
+    "vdp_events",    "read_vsram",     "dispatch_miss_info", "rdb_range",       "rdb_dump",         "rdb_count",
+    "coverage_dump", "quit",
+};
+
+struct BuiltinCommand {
+    const char* name;
+    CmdHandler handler;
+};
+
+const BuiltinCommand kBuiltins[] = {
+    {"pause", cmd_pause},
+    {"continue", cmd_continue},
+    {"ping", cmd_ping},
+    {"save_state", cmd_save_state},
+    {"load_state", cmd_load_state},
+    {"screenshot", cmd_screenshot},
+    {"video_configure", cmd_video_configure},
+    {"ws_set", cmd_ws_set},
+    {"get_registers", cmd_get_registers},
+    {"crash_trail", cmd_crash_trail},
+    {"crash_trail_main", cmd_crash_trail_main},
+    {"sched_info", cmd_sched_info},
+    {"read_memory", cmd_read_memory},
+    {"write_memory", cmd_write_memory},
+    {"read_ram", cmd_read_ram},
+    {"velko_history", cmd_velko_history},
+    {"vblank_info", cmd_vblank_info},
+    {"frame_info", cmd_frame_info},
+    {"frame_range", cmd_frame_range},
+    {"watch", cmd_watch},
+    {"unwatch", cmd_unwatch},
+    {"run_frames", cmd_run_frames},
+    {"set_input", cmd_set_input},
+    {"addr_history", cmd_addr_history},
+    {"read_vram", cmd_read_vram},
+    {"read_cram", cmd_read_cram},
+    {"dump_vram", cmd_dump_vram},
+    {"audio_stats", cmd_audio_stats},
+    {"audio_delivery_dump", cmd_audio_delivery_dump},
+    {"audio_wav", cmd_audio_wav},
+    {"snd_dump", cmd_snd_dump},
+    {"io_log", cmd_io_log},
+    {"read_joypad_port", cmd_read_joypad_port},
+    {"frame_performance", cmd_frame_performance},
+    {"get_frame", cmd_get_frame},
+    {"frame_timeseries", cmd_frame_timeseries},
+    {"z80_state", cmd_z80_state},
+    {"read_z80_ram", cmd_read_z80_ram},
+    {"fm_state", cmd_fm_state},
+    {"psg_state", cmd_psg_state},
+    {"vdp_state", cmd_vdp_state},
+    {"vdp_events", cmd_vdp_events},
+    {"read_vsram", cmd_read_vsram},
+    {"dispatch_miss_info", cmd_dispatch_miss_info},
+    {"coverage_dump", cmd_coverage_dump},
+    {"fm_trace", cmd_fm_trace},
+    {"memory_write_log", cmd_memory_write_log},
+    {"quit", cmd_quit},
+};
+
+int online_allowed(const char* cmd) {
+    for (const char* name : kOnlineAllowed) {
+        if (strcmp(name, cmd) == 0) return 1;
+    }
+    return 0;
+}
+
+void drop_client(const char* why) {
+    if (s_client >= 0) close(s_client);
+    s_client = -1;
+    s_recv_len = 0;
+    s_recv_buf[0] = 0;
+    s_out.clear();
+    s_out_head = 0;
+    fputs(why, stderr);
+}
+
+size_t out_pending() { return s_out.size() - s_out_head; }
+
+// Sends what the socket takes now; a socket that fails drops the client.
+void flush_out() {
+    while (s_client >= 0 && out_pending() > 0) {
+        const ssize_t n = send(s_client, s_out.data() + s_out_head, out_pending(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            s_out_head += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        drop_client("[cmd] Client connection failed; disconnected\n");
+        return;
+    }
+    if (s_out_head == s_out.size()) {
+        s_out.clear();
+        s_out_head = 0;
+    } else if (s_out_head > (1u << 20)) {
+        s_out.erase(0, s_out_head);
+        s_out_head = 0;
+    }
+}
+
+void queue_line(const char* text, size_t n) {
+    if (s_client < 0) return;
+    if (n > kOutHardLimit || out_pending() > kOutHardLimit - n) {
+        drop_client("[cmd] Client does not take its replies; disconnected\n");
+        return;
+    }
+    s_out.append(text, n);
+    s_out.push_back('\n');
+    if (out_pending() >= kOutFlushAt) flush_out();
+}
+
+void merge_result(CmdResult* into, const CmdResult& r) {
+    if (r.should_quit) into->should_quit = true;
+    if (r.run_extra_frames > 0) into->run_extra_frames = r.run_extra_frames;
+    if (r.input_override) {
+        into->input_override = true;
+        into->input_keys = r.input_keys;
+    }
+    if (r.input_release) into->input_release = true;
+}
+
+// Runs one request line. 0 when the line is not a JSON object.
+int dispatch_command(const char* line, size_t len, CmdResult* result) {
+    *result = CmdResult{};
+    CmdRequest req;
+    if (!cmd_request_open(&req, line, len)) return 0;
+    char cmd[64];
+    if (!req_str(&req, "cmd", cmd, sizeof cmd)) {
+        send_err(req.id, "missing cmd");
+    } else if (g_cmd_server_online && g_cmd_server_online() && !online_allowed(cmd)) {
+        send_err(req.id, "refused: a netplay session owns execution (read-only queries only)");
+    } else {
+        bool served = false;
+        // The game's own commands come first and may replace a built-in one.
+        for (int i = 0; i < g_game_spec.command_count && g_game_spec.commands; ++i) {
+            const GameDebugCommand& row = g_game_spec.commands[i];
+            if (row.name && row.handler && strcmp(row.name, cmd) == 0) {
+                row.handler(req.id, line);
+                served = true;
+                break;
+            }
+        }
+        for (size_t i = 0; !served && i < sizeof kBuiltins / sizeof kBuiltins[0]; ++i) {
+            if (strcmp(kBuiltins[i].name, cmd) == 0) {
+                kBuiltins[i].handler(&req, result);
+                served = true;
+            }
+        }
+        if (!served) send_err(req.id, "unknown command");
+    }
+    cmd_request_close(&req);
+    return 1;
+}
+
+bool blank_line(const char* line, size_t len) {
+    for (size_t i = 0; i < len; ++i) {
+        if (line[i] != ' ' && line[i] != '\t' && line[i] != '\r') return false;
+    }
+    return true;
+}
+
+void receive() {
+    const size_t room = kRecvBufSize - 1 - static_cast<size_t>(s_recv_len);
+    if (room == 0) return;
+    const ssize_t n = recv(s_client, s_recv_buf + s_recv_len, room, MSG_DONTWAIT);
+    if (n > 0) {
+        s_recv_len += static_cast<int>(n);
+        s_recv_buf[s_recv_len] = 0;
+    } else if (n == 0) {
+        drop_client("[cmd] Client disconnected\n");
+    } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+        drop_client("[cmd] Client connection failed; disconnected\n");
+    }
+}
+
+// Serves the complete lines in the buffer, in order, while the reply queue
+// has room and the poll's time lasts.
+void serve_lines(CmdResult* merged) {
+    const auto deadline = std::chrono::steady_clock::now() + kPollBudget;
+    int start = 0;
+    while (s_client >= 0 && out_pending() < kOutSoftLimit && std::chrono::steady_clock::now() < deadline) {
+        char* nl = static_cast<char*>(memchr(s_recv_buf + start, '\n', static_cast<size_t>(s_recv_len - start)));
+        if (!nl) break;
+        *nl = 0;
+        const char* line = s_recv_buf + start;
+        const size_t len = static_cast<size_t>(nl - line);
+        start = static_cast<int>(nl - s_recv_buf) + 1;
+        if (blank_line(line, len)) continue;
+        CmdResult r;
+        if (!dispatch_command(line, len, &r)) {
+            drop_client("[cmd] Request is not a JSON object; client disconnected\n");
+            return;
+        }
+        merge_result(merged, r);
+    }
+    if (s_client < 0) return;
+    memmove(s_recv_buf, s_recv_buf + start, static_cast<size_t>(s_recv_len - start));
+    s_recv_len -= start;
+    s_recv_buf[s_recv_len] = 0;
+    // A full buffer without a newline can neither be read into nor served.
+    if (s_recv_len == static_cast<int>(kRecvBufSize - 1) && !memchr(s_recv_buf, '\n', kRecvBufSize - 1)) {
+        drop_client("[cmd] Request line too long; client disconnected\n");
+    }
+}
+
+void try_accept() {
+    const int c = accept4(s_listen, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (c < 0) return;
+    s_client = c;
+    s_recv_len = 0;
+    s_recv_buf[0] = 0;
+    s_out.clear();
+    s_out_head = 0;
+    fputs("[cmd] Client connected\n", stderr);
+}
+
+void send_frames_run(int frames_run) {
+    char buf[128];
+    snprintf(buf, sizeof buf, "{\"id\":%d,\"ok\":true,\"frames_run\":%d}", s_pending_frame_id, frames_run);
+    s_pending_frame_id = -1;
+    send_response(buf);
+    flush_out();
+}
+
+}  // namespace
+
+uint32_t s_current_frame = 0;
+int s_paused = 0;
+int s_pending_frame_id = -1;
+int (*g_cmd_server_online)() = nullptr;
+
+void cmd_server_init(int port) {
+    if (s_client >= 0) drop_client("[cmd] Client disconnected\n");
+    if (s_listen >= 0) close(s_listen);
+    s_listen = -1;
+    s_port = 0;
+    s_pending_frame_id = -1;
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        fputs("[cmd] Failed to create socket\n", stderr);
+        return;
+    }
+    const int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // never any other interface
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    if (port < 0 || port > 65535 || bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        listen(fd, 1) != 0) {
+        fprintf(stderr, "[cmd] Failed to bind port %d\n", port);
+        close(fd);
+        return;
+    }
+    sockaddr_in bound{};
+    socklen_t bound_len = sizeof bound;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &bound_len) == 0) s_port = ntohs(bound.sin_port);
+    s_listen = fd;
+    cmd_watchpoints_clear();
+    fprintf(stderr, "[cmd] Listening on 127.0.0.1:%d\n", s_port);
+}
+
+CmdResult cmd_server_poll() {
+    CmdResult merged{};
+    if (s_listen < 0) return merged;
+    // A "run_frames" whose frames the frame loop did not run (it skipped the
+    // rest of its frame) is answered now, with none run, so it cannot block
+    // the next one.
+    if (s_pending_frame_id >= 0) send_frames_run(0);
+    if (s_client < 0) {
+        try_accept();
+        if (s_client < 0) return merged;
+    }
+    flush_out();
+    if (s_client < 0) return merged;
+    cmd_watchpoints_push();
+    if (out_pending() < kOutSoftLimit) receive();
+    serve_lines(&merged);
+    flush_out();
+    return merged;
+}
+
+void cmd_server_send_frame_result(int frames_run) {
+    if (s_pending_frame_id < 0) return;
+    send_frames_run(frames_run);
+}
+
+int cmd_server_is_paused() { return s_paused != 0; }
+
+int cmd_server_port() { return s_listen >= 0 ? s_port : 0; }
+
+int cmd_server_has_client() { return s_client >= 0; }
+
+void cmd_server_shutdown() {
+    if (s_pending_frame_id >= 0) send_frames_run(0);
+    flush_out();
+    if (s_client >= 0) close(s_client);
+    s_client = -1;
+    s_recv_len = 0;
+    s_out.clear();
+    s_out_head = 0;
+    if (s_listen >= 0) close(s_listen);
+    s_listen = -1;
+    s_port = 0;
+    const int misses = genesis_write_dispatch_miss_evidence();
+    if (misses > 0) {
+        fprintf(stderr, "[cmd] %d unique dispatch misses (this build, all sessions) in dispatch_misses.toml\n", misses);
+    }
+    fputs("[cmd] Shutdown\n", stderr);
+}
+
+// ---------------------------------------------------------------------------
+// Replies.
+
+void send_response(const char* json) { queue_line(json, strlen(json)); }
+
+void send_ok(int id) {
+    char buf[128];
+    snprintf(buf, sizeof buf, "{\"id\":%d,\"ok\":true}", id);
+    send_response(buf);
+}
+
+void send_err(int id, const char* msg) {
+    char text[400];
+    json_escape_copy(text, sizeof text, msg ? msg : "");
+    char buf[512];
+    snprintf(buf, sizeof buf, "{\"id\":%d,\"ok\":false,\"error\":\"%s\"}", id, text);
+    send_response(buf);
+}
+
+void send_file_action_result(int id, const char* cmd, const char* path, int ok) {
+    if (!ok) {
+        char msg[96];
+        snprintf(msg, sizeof msg, "%s failed", cmd);
+        send_err(id, msg);
+        return;
+    }
+    char esc[1600];
+    json_escape_copy(esc, sizeof esc, path);
+    char buf[1800];
+    snprintf(buf, sizeof buf, "{\"id\":%d,\"ok\":true,\"cmd\":\"%s\",\"path\":\"%s\"}", id, cmd, esc);
+    send_response(buf);
+}
+
+void send_jbuf(int id, JBuf* j) {
+    if (j->failed) send_err(id, "alloc failed");
+    else send_response(j->buf);
+    jb_free(j);
+}
+
+void cmd_send_response(const char* json) { send_response(json); }
+
+void cmd_send_err(int id, const char* msg) { send_err(id, msg); }
+
+uint32_t cmd_server_current_frame() { return s_current_frame; }
+
+uint32_t cmd_server_current_a7() { return g_cpu.A[7]; }
+
+uint32_t cmd_server_stack_read32(uint32_t a) {
+    uint32_t v = 0;
+    for (uint32_t k = 0; k < 4; ++k) v = v << 8 | g_ram[(a + k) & 0xFFFF];
+    return v;
+}

@@ -1,0 +1,119 @@
+// Commands on the sound output: delivery statistics, the delivery report,
+// WAV capture of the mix and the sound side's trace dumps. The audio work
+// belongs to the host audio output; these pass requests through and report
+// the results.
+#include <cstdio>
+#include <cstring>
+
+#include "audio.h"
+#include "cmd_server_internal.h"
+#include "genesis_machine.h"
+#include "runner_paths.h"
+
+namespace {
+
+constexpr const char* kChipStateRefused = "chip-state snapshot is dev/oracle-only (not on the own backend)";
+
+// Sends the reply `{"id":..,"ok":true,"<key>":"<name>"}`.
+void reply_name(int id, const char* key, const char* name) {
+    JBuf j;
+    jb_init(&j);
+    jb_printf(&j, "{\"id\":%d,\"ok\":true,\"%s\":\"", id, key);
+    jb_append_escaped(&j, name);
+    jb_puts(&j, "\"}");
+    send_jbuf(id, &j);
+}
+
+}  // namespace
+
+void cmd_audio_stats(const CmdRequest* r, CmdResult*) {
+    AudioStats st{};
+    audio_get_stats(&st);
+    char buf[768];
+    snprintf(buf, sizeof buf,
+             "{\"id\":%d,\"ok\":true,\"last_fm_frames\":%zu,\"last_psg_frames\":%zu,\"total_fm_frames\":%zu,"
+             "\"total_psg_frames\":%zu,\"total_flushes\":%u,\"dropped_flushes\":%u,\"turbo_dropped_flushes\":%u,"
+             "\"underrun_flushes\":%u,\"min_queued_bytes\":%u,\"queued_bytes\":%u,\"wav_active\":%d}",
+             r->id, st.last_fm_frames, st.last_psg_frames, st.total_fm_frames, st.total_psg_frames, st.total_flushes,
+             st.dropped_flushes, st.turbo_dropped_flushes, st.underrun_flushes, st.min_queued_bytes,
+             audio_queued_bytes(), audio_wav_active() ? 1 : 0);
+    send_response(buf);
+}
+
+void cmd_audio_delivery_dump(const CmdRequest* r, CmdResult*) {
+    char name[260];
+    char path[kRunnerPathMax];
+    if (!req_file_name(r, "path", "audio_delivery_ring.txt", name, sizeof name)) {
+        send_err(r->id, kBadFileNameError);
+        return;
+    }
+    if (!cmd_resolve_file(name, path, sizeof path) || audio_delivery_dump(path) != 0) {
+        send_err(r->id, "cannot open dump file");
+        return;
+    }
+    reply_name(r->id, "path", name);
+}
+
+void cmd_audio_wav(const CmdRequest* r, CmdResult*) {
+    char action[32];
+    if (!req_str(r, "action", action, sizeof action)) {
+        send_err(r->id, "missing action (start/stop/status)");
+        return;
+    }
+    if (strcmp(action, "start") == 0) {
+        char name[256];
+        char path[kRunnerPathMax];
+        if (!req_file_name(r, "path", "audio_capture.wav", name, sizeof name)) {
+            send_err(r->id, kBadFileNameError);
+            return;
+        }
+        // audio_wav_start answers 1 when the new capture runs.
+        if (!cmd_resolve_file(name, path, sizeof path) || audio_wav_start(path) != 1) {
+            send_err(r->id, "cannot open wav file");
+            return;
+        }
+        send_ok(r->id);
+    } else if (strcmp(action, "stop") == 0) {
+        audio_wav_stop();
+        send_ok(r->id);
+    } else if (strcmp(action, "status") == 0) {
+        char buf[96];
+        snprintf(buf, sizeof buf, "{\"id\":%d,\"ok\":true,\"active\":%d}", r->id, audio_wav_active() ? 1 : 0);
+        send_response(buf);
+    } else {
+        send_err(r->id, "action must be start/stop/status");
+    }
+}
+
+void cmd_snd_dump(const CmdRequest* r, CmdResult*) {
+    char prefix[161];
+    if (!req_str(r, "prefix", prefix, sizeof prefix)) prefix[0] = 0;
+    const char* const kSuffix[3] = {"chip_ring.txt", "snd_ring.txt", "z80_ram.bin"};
+    char names[3][256];
+    char paths[3][kRunnerPathMax];
+    for (int i = 0; i < 3; ++i) {
+        snprintf(names[i], sizeof names[i], "%s%s", prefix, kSuffix[i]);
+        if (strlen(prefix) > 159 || !cmd_file_name_ok(names[i], 255) ||
+            !cmd_resolve_file(names[i], paths[i], sizeof paths[i])) {
+            send_err(r->id, kBadFileNameError);
+            return;
+        }
+    }
+    chip_trace_dump(paths[0]);
+    snd_trace_dump(paths[1]);
+    z80_ram_dump(paths[2]);
+    JBuf j;
+    jb_init(&j);
+    jb_printf(&j, "{\"id\":%d,\"ok\":true,\"chip_ring\":\"", r->id);
+    jb_append_escaped(&j, names[0]);
+    jb_puts(&j, "\",\"snd_ring\":\"");
+    jb_append_escaped(&j, names[1]);
+    jb_puts(&j, "\",\"z80_ram\":\"");
+    jb_append_escaped(&j, names[2]);
+    jb_puts(&j, "\"}");
+    send_jbuf(r->id, &j);
+}
+
+void cmd_fm_state(const CmdRequest* r, CmdResult*) { send_err(r->id, kChipStateRefused); }
+
+void cmd_psg_state(const CmdRequest* r, CmdResult*) { send_err(r->id, kChipStateRefused); }

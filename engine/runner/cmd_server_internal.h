@@ -1,0 +1,178 @@
+// What the files of the command server share: the reply text buffer, the
+// request with its field readers, the reply senders, and the commands of
+// each family.
+#pragma once
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+
+#include "cmd_server.h"
+
+// ---------------------------------------------------------------------------
+// A growable text buffer, always NUL-terminated. When memory runs out the
+// buffer keeps what it had and `failed` is set; a reply built in a failed
+// buffer is not sent.
+struct JBuf {
+    char* buf;
+    size_t len;
+    size_t cap;
+    int failed;
+};
+
+int jb_init(JBuf* j);  // 4,096 bytes to start with; 0 when that cannot be had
+// Room for `extra` more characters and the NUL; 0 (and `failed`) when not.
+int jb_reserve(JBuf* j, size_t extra);
+void jb_append(JBuf* j, const char* text, size_t n);
+void jb_puts(JBuf* j, const char* text);
+[[gnu::format(printf, 2, 3)]] void jb_printf(JBuf* j, const char* fmt, ...);
+// Two lower-case digits per byte.
+void jb_append_hex(JBuf* j, const uint8_t* data, size_t len);
+// Two upper-case digits per byte.
+void jb_append_hex_upper(JBuf* j, const uint8_t* data, size_t len);
+// `text` as the inside of a JSON string (quotes, backslashes and control
+// characters escaped).
+void jb_append_escaped(JBuf* j, const char* text);
+void jb_free(JBuf* j);
+
+// `src` escaped for a JSON string into `dst`, cut (never inside an escape)
+// to fit `dst_len` bytes with its NUL; returns the length written.
+size_t json_escape_copy(char* dst, size_t dst_len, const char* src);
+// Two lower-case digits per byte into `out` (2 x len characters, no NUL).
+void hex_encode(const uint8_t* in, size_t len, char* out);
+// Whether the comma-separated list `include` holds `tok` as a whole item.
+bool include_has(const char* include, const char* tok);
+
+// Hexadecimal text: an optional 0x or 0X, then digits up to the first other
+// character (none: 0). 1 with the value; 0 when the value needs more than
+// 32 bits.
+int hex_text_to_u32(const char* s, uint32_t* out);
+
+// ---------------------------------------------------------------------------
+// One request: its id, the line it came in, and the parsed JSON object.
+struct CmdRequest {
+    int id;
+    const char* line;
+    const void* object;  // the parsed object, read through the functions below
+};
+
+// Parses `line` (`len` bytes) as one JSON object. For a key named more than
+// once the first occurrence counts. 0 when the text is not a JSON object.
+int cmd_request_open(CmdRequest* r, const char* line, size_t len);
+void cmd_request_close(CmdRequest* r);
+
+// A number field: an integer kept to the int range (values beyond it are
+// pinned to INT_MIN or INT_MAX, so a range check refuses them); `def` when
+// the field is missing or not an integer.
+int req_int(const CmdRequest* r, const char* key, int def);
+// A text field copied into `out`, at most `out_sz` - 1 bytes of it (the rest
+// dropped, as is anything after a NUL inside it); null when the field is
+// missing or not a text.
+const char* req_str(const CmdRequest* r, const char* key, char* out, size_t out_sz);
+// A hexadecimal address given as text: 1 with the value, 0 when the field
+// is missing or not a text, -1 when the value needs more than 32 bits.
+int req_hex(const CmdRequest* r, const char* key, uint32_t* out);
+
+enum ReqListStatus : int {
+    REQ_LIST_OK = 0,
+    REQ_LIST_MISSING = 1,    // no such field
+    REQ_LIST_NOT_ARRAY = 2,  // the field is not an array
+    REQ_LIST_BAD_ITEM = 3,   // an item (among the first `max`) is not an address
+};
+// An array of addresses: integers from 0 to $FFFFFFFF, or texts read with an
+// automatic base (decimal, hexadecimal after 0x, octal after a leading 0).
+// At most `max` items are read; further ones are ignored.
+ReqListStatus req_addr_list(const CmdRequest* r, const char* key, uint32_t* out, int max, int* n);
+
+// A file name a client sends: a bare name (no "/", no "..", not starting
+// with ".", no control characters, not empty, shorter than `out_sz`)
+// copied into `out`; `def` when the field is missing or not a text. 0 when
+// the name is refused.
+int req_file_name(const CmdRequest* r, const char* key, const char* def, char* out, size_t out_sz);
+int cmd_file_name_ok(const char* name, size_t max_len);
+// The name placed in the executable's directory; null when it does not fit.
+const char* cmd_resolve_file(const char* name, char* buf, size_t cap);
+
+constexpr const char* kBadFileNameError = "path must be a bare file name (no '/', no '..', no leading '.')";
+
+// ---------------------------------------------------------------------------
+// Replies. Each goes out as one line; without a client nothing is sent.
+void send_response(const char* json);
+void send_ok(int id);
+void send_err(int id, const char* msg);
+void send_file_action_result(int id, const char* cmd, const char* path, int ok);
+// Sends the text of `j` and frees it; "alloc failed" when it ran out of
+// memory.
+void send_jbuf(int id, JBuf* j);
+
+// File-scope state that several files read.
+extern uint32_t s_current_frame;
+extern int s_paused;
+extern int s_pending_frame_id;
+
+// ---------------------------------------------------------------------------
+// Commands. Each sends exactly one reply, except "run_frames" (deferred).
+using CmdHandler = void (*)(const CmdRequest* r, CmdResult* out);
+
+// Control, state files and runtime diagnostics.
+void cmd_pause(const CmdRequest* r, CmdResult* out);
+void cmd_continue(const CmdRequest* r, CmdResult* out);
+void cmd_ping(const CmdRequest* r, CmdResult* out);
+void cmd_quit(const CmdRequest* r, CmdResult* out);
+void cmd_run_frames(const CmdRequest* r, CmdResult* out);
+void cmd_set_input(const CmdRequest* r, CmdResult* out);
+void cmd_save_state(const CmdRequest* r, CmdResult* out);
+void cmd_load_state(const CmdRequest* r, CmdResult* out);
+void cmd_screenshot(const CmdRequest* r, CmdResult* out);
+void cmd_video_configure(const CmdRequest* r, CmdResult* out);
+void cmd_ws_set(const CmdRequest* r, CmdResult* out);
+void cmd_io_log(const CmdRequest* r, CmdResult* out);
+void cmd_sched_info(const CmdRequest* r, CmdResult* out);
+void cmd_vblank_info(const CmdRequest* r, CmdResult* out);
+void cmd_crash_trail(const CmdRequest* r, CmdResult* out);
+void cmd_crash_trail_main(const CmdRequest* r, CmdResult* out);
+void cmd_dispatch_miss_info(const CmdRequest* r, CmdResult* out);
+void cmd_coverage_dump(const CmdRequest* r, CmdResult* out);
+
+// Registers, memory, watchpoints, pad port.
+void cmd_get_registers(const CmdRequest* r, CmdResult* out);
+void cmd_read_memory(const CmdRequest* r, CmdResult* out);
+void cmd_write_memory(const CmdRequest* r, CmdResult* out);
+void cmd_read_ram(const CmdRequest* r, CmdResult* out);
+void cmd_watch(const CmdRequest* r, CmdResult* out);
+void cmd_unwatch(const CmdRequest* r, CmdResult* out);
+void cmd_addr_history(const CmdRequest* r, CmdResult* out);
+void cmd_read_joypad_port(const CmdRequest* r, CmdResult* out);
+void cmd_watchpoints_clear();
+// Sends an event line for every watched byte that changed since last time.
+void cmd_watchpoints_push();
+
+// Video and Z80.
+void cmd_read_vram(const CmdRequest* r, CmdResult* out);
+void cmd_read_cram(const CmdRequest* r, CmdResult* out);
+void cmd_read_vsram(const CmdRequest* r, CmdResult* out);
+void cmd_dump_vram(const CmdRequest* r, CmdResult* out);
+void cmd_vdp_state(const CmdRequest* r, CmdResult* out);
+void cmd_vdp_events(const CmdRequest* r, CmdResult* out);
+void cmd_z80_state(const CmdRequest* r, CmdResult* out);
+void cmd_read_z80_ram(const CmdRequest* r, CmdResult* out);
+
+// Audio and sound chips.
+void cmd_audio_stats(const CmdRequest* r, CmdResult* out);
+void cmd_audio_delivery_dump(const CmdRequest* r, CmdResult* out);
+void cmd_audio_wav(const CmdRequest* r, CmdResult* out);
+void cmd_snd_dump(const CmdRequest* r, CmdResult* out);
+void cmd_fm_state(const CmdRequest* r, CmdResult* out);
+void cmd_psg_state(const CmdRequest* r, CmdResult* out);
+
+// Frame history.
+void cmd_frame_info(const CmdRequest* r, CmdResult* out);
+void cmd_get_frame(const CmdRequest* r, CmdResult* out);
+void cmd_frame_range(const CmdRequest* r, CmdResult* out);
+void cmd_velko_history(const CmdRequest* r, CmdResult* out);
+void cmd_frame_timeseries(const CmdRequest* r, CmdResult* out);
+void cmd_frame_performance(const CmdRequest* r, CmdResult* out);
+
+// Memory-write log and FM trace.
+void cmd_fm_trace(const CmdRequest* r, CmdResult* out);
+void cmd_memory_write_log(const CmdRequest* r, CmdResult* out);

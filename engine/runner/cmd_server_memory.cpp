@@ -1,0 +1,211 @@
+// Commands on the live 68000 side between frames: registers, memory reads
+// and writes, watchpoints on work-RAM bytes with their pushed events, and a
+// probe of the first pad port made the way the game reads it.
+#include <cstdio>
+#include <cstring>
+
+#include "cmd_server_internal.h"
+#include "genesis_machine.h"
+#include "genesis_runtime.h"
+
+namespace {
+
+constexpr int kMaxDumpSize = 4096;
+constexpr int kWatchSlots = 8;
+
+struct Watchpoint {
+    uint32_t addr;  // as the client gave it; its low 16 bits pick the work-RAM byte
+    uint8_t prev;
+    bool active;
+};
+
+Watchpoint s_watchpoints[kWatchSlots];
+
+// The request's "addr" as a hexadecimal text; sends the error and returns 0
+// when it is missing or too large.
+int request_addr(const CmdRequest* r, uint32_t* addr) {
+    const int got = req_hex(r, "addr", addr);
+    if (got == 0) send_err(r->id, "missing addr");
+    else if (got < 0) send_err(r->id, "invalid addr");
+    return got > 0;
+}
+
+// The request's "size", 1 to 4,096; sends the error and returns 0 otherwise.
+int request_size(const CmdRequest* r, int def, int* size) {
+    *size = req_int(r, "size", def);
+    if (*size < 1 || *size > kMaxDumpSize) {
+        send_err(r->id, "size must be 1-4096");
+        return 0;
+    }
+    return 1;
+}
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+void cmd_get_registers(const CmdRequest* r, CmdResult*) {
+    const M68KState& c = g_cpu;
+    char buf[1024];
+    snprintf(buf, sizeof buf,
+             "{\"id\":%d,\"ok\":true,\"D0\":%u,\"D1\":%u,\"D2\":%u,\"D3\":%u,\"D4\":%u,\"D5\":%u,\"D6\":%u,\"D7\":%u,"
+             "\"A0\":%u,\"A1\":%u,\"A2\":%u,\"A3\":%u,\"A4\":%u,\"A5\":%u,\"A6\":%u,\"A7\":%u,\"PC\":%u,\"SR\":%u,"
+             "\"USP\":%u,\"C\":%d,\"V\":%d,\"Z\":%d,\"N\":%d,\"X\":%d,\"S\":%d,\"imask\":%d}",
+             r->id, c.D[0], c.D[1], c.D[2], c.D[3], c.D[4], c.D[5], c.D[6], c.D[7], c.A[0], c.A[1], c.A[2], c.A[3],
+             c.A[4], c.A[5], c.A[6], c.A[7], c.PC, static_cast<unsigned>(c.SR), c.USP, c.SR & 1, (c.SR >> 1) & 1,
+             (c.SR >> 2) & 1, (c.SR >> 3) & 1, (c.SR >> 4) & 1, (c.SR >> 13) & 1, (c.SR >> 8) & 7);
+    send_response(buf);
+}
+
+void cmd_read_memory(const CmdRequest* r, CmdResult*) {
+    uint32_t addr = 0;
+    int size = 0;
+    if (!request_addr(r, &addr) || !request_size(r, 16, &size)) return;
+    uint8_t bytes[kMaxDumpSize];
+    // The peek keeps 24 bits, so a dump past $FFFFFF wraps to $000000.
+    for (int i = 0; i < size; ++i) bytes[i] = glue_peek8(addr + static_cast<uint32_t>(i));
+    JBuf j;
+    jb_init(&j);
+    jb_printf(&j, "{\"id\":%d,\"ok\":true,\"addr\":\"0x%06X\",\"size\":%d,\"hex\":\"", r->id, addr & 0xFFFFFF, size);
+    jb_append_hex_upper(&j, bytes, static_cast<size_t>(size));
+    jb_puts(&j, "\"}");
+    send_jbuf(r->id, &j);
+}
+
+void cmd_write_memory(const CmdRequest* r, CmdResult*) {
+    uint32_t addr = 0;
+    if (!request_addr(r, &addr)) return;
+    char hex[8192];
+    if (!req_str(r, "hex", hex, sizeof hex)) {
+        send_err(r->id, "missing hex data");
+        return;
+    }
+    // Every digit is checked before the first byte is written, so a request
+    // with bad data writes nothing. A final odd digit is ignored.
+    const size_t len = strlen(hex);
+    for (size_t i = 0; i < len; ++i) {
+        if (hex_value(hex[i]) < 0) {
+            send_err(r->id, "hex data must be hexadecimal digits");
+            return;
+        }
+    }
+    const size_t n = len / 2;
+    for (size_t i = 0; i < n; ++i) {
+        const int v = hex_value(hex[2 * i]) * 16 + hex_value(hex[2 * i + 1]);
+        glue_poke8(addr + static_cast<uint32_t>(i), static_cast<uint8_t>(v));
+    }
+    char buf[96];
+    snprintf(buf, sizeof buf, "{\"id\":%d,\"ok\":true,\"bytes_written\":%d}", r->id, static_cast<int>(n));
+    send_response(buf);
+}
+
+void cmd_read_ram(const CmdRequest* r, CmdResult*) {
+    uint32_t addr = 0;
+    int size = 0;
+    if (!request_addr(r, &addr) || !request_size(r, 16, &size)) return;
+    const uint32_t offset = addr & 0xFFFF;
+    uint8_t bytes[kMaxDumpSize];
+    for (int i = 0; i < size; ++i) bytes[i] = g_ram[(offset + static_cast<uint32_t>(i)) & 0xFFFF];
+    JBuf j;
+    jb_init(&j);
+    jb_printf(&j, "{\"id\":%d,\"ok\":true,\"addr\":\"0x%04X\",\"size\":%d,\"hex\":\"", r->id, offset, size);
+    jb_append_hex_upper(&j, bytes, static_cast<size_t>(size));
+    jb_puts(&j, "\"}");
+    send_jbuf(r->id, &j);
+}
+
+void cmd_watch(const CmdRequest* r, CmdResult*) {
+    uint32_t addr = 0;
+    if (!request_addr(r, &addr)) return;
+    for (int i = 0; i < kWatchSlots; ++i) {
+        Watchpoint& w = s_watchpoints[i];
+        if (w.active) continue;
+        w.addr = addr;
+        w.prev = g_ram[addr & 0xFFFF];
+        w.active = true;
+        char buf[96];
+        snprintf(buf, sizeof buf, "{\"id\":%d,\"ok\":true,\"slot\":%d,\"addr\":\"0x%04X\"}", r->id, i, addr & 0xFFFF);
+        send_response(buf);
+        return;
+    }
+    send_err(r->id, "all 8 watchpoint slots full");
+}
+
+void cmd_unwatch(const CmdRequest* r, CmdResult*) {
+    uint32_t addr = 0;
+    if (!request_addr(r, &addr)) return;
+    for (Watchpoint& w : s_watchpoints) {
+        if (!w.active || w.addr != addr) continue;
+        w.active = false;
+        char buf[96];
+        snprintf(buf, sizeof buf, "{\"id\":%d,\"ok\":true,\"cleared\":\"0x%04X\"}", r->id, addr & 0xFFFF);
+        send_response(buf);
+        return;
+    }
+    send_err(r->id, "watchpoint not found");
+}
+
+void cmd_addr_history(const CmdRequest* r, CmdResult*) {
+    char addr[32];
+    if (!req_str(r, "addr", addr, sizeof addr)) {
+        send_err(r->id, "missing addr");
+        return;
+    }
+    const int start = req_int(r, "start", -1);
+    const int end = req_int(r, "end", -1);
+    if (start < 0 || end < 0 || end < start) {
+        send_err(r->id, "invalid start/end");
+        return;
+    }
+    if (end - start > kCmdHistoryFrames - 1) {
+        send_err(r->id, "max 600 frames per request");
+        return;
+    }
+    send_err(r->id, "addr_history requires watchpoint recording (use watch + velko_history for now)");
+}
+
+void cmd_read_joypad_port(const CmdRequest* r, CmdResult*) {
+    GenesisBus& bus = g_machine.bus;
+    const uint8_t th_count = bus.pad_th_count[0];
+    const uint8_t th_prev = bus.pad_th_prev[0];
+    const uint8_t data = bus.io_data[0];
+    glue_poke8(0xA10003, 0x00);
+    const uint8_t phase0 = glue_peek8(0xA10003);
+    glue_poke8(0xA10003, 0x40);
+    const uint8_t phase1 = glue_peek8(0xA10003);
+    bus.pad_th_count[0] = th_count;
+    bus.pad_th_prev[0] = th_prev;
+    bus.io_data[0] = data;
+    // Start and A come from the TH-low phase, C, B and the directions from
+    // the TH-high phase; the port reads 0 for a pressed button.
+    const uint8_t combined = static_cast<uint8_t>(((phase0 << 2) & 0xC0) | (phase1 & 0x3F));
+    const uint8_t buttons = static_cast<uint8_t>(~combined);
+    char buf[256];
+    snprintf(buf, sizeof buf,
+             "{\"id\":%d,\"ok\":true,\"phase0_raw\":\"0x%02X\",\"phase1_raw\":\"0x%02X\",\"combined\":\"0x%02X\","
+             "\"buttons\":\"0x%02X\",\"F604_held\":\"0x%02X\",\"F605_press\":\"0x%02X\"}",
+             r->id, phase0, phase1, combined, buttons, g_ram[0xF604], g_ram[0xF605]);
+    send_response(buf);
+}
+
+void cmd_watchpoints_clear() {
+    for (Watchpoint& w : s_watchpoints) w = Watchpoint{};
+}
+
+void cmd_watchpoints_push() {
+    for (Watchpoint& w : s_watchpoints) {
+        if (!w.active) continue;
+        const uint8_t now = g_ram[w.addr & 0xFFFF];
+        if (now == w.prev) continue;
+        char buf[128];
+        snprintf(buf, sizeof buf, "{\"watchpoint\":{\"addr\":\"0x%04X\",\"old\":%u,\"new\":%u,\"frame\":%u}}",
+                 w.addr & 0xFFFF, static_cast<unsigned>(w.prev), static_cast<unsigned>(now), s_current_frame);
+        send_response(buf);
+        w.prev = now;
+    }
+}

@@ -1,0 +1,347 @@
+// Request parsing and reply text for the command server. Requests are read
+// with a real JSON parser, so a field is only ever found where it stands in
+// the object, never inside another field's text; the readers below give
+// the commands their fields with the defaults and types they expect.
+#include <nlohmann/json.hpp>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "cmd_server_internal.h"
+#include "runner_paths.h"
+
+using nlohmann::json;
+
+// ---------------------------------------------------------------------------
+// JBuf.
+
+int jb_init(JBuf* j) {
+    j->len = 0;
+    j->failed = 0;
+    j->cap = 4096;
+    j->buf = static_cast<char*>(malloc(j->cap));
+    if (!j->buf) {
+        j->cap = 0;
+        j->failed = 1;
+        return 0;
+    }
+    j->buf[0] = 0;
+    return 1;
+}
+
+int jb_reserve(JBuf* j, size_t extra) {
+    if (j->failed) return 0;
+    if (extra > SIZE_MAX / 4 - j->len) {
+        j->failed = 1;
+        return 0;
+    }
+    const size_t need = j->len + extra + 1;
+    if (need <= j->cap) return 1;
+    size_t cap = j->cap ? j->cap : 4096;
+    while (cap < need) cap *= 2;
+    char* p = static_cast<char*>(realloc(j->buf, cap));
+    if (!p) {
+        j->failed = 1;
+        return 0;
+    }
+    j->buf = p;
+    j->cap = cap;
+    return 1;
+}
+
+void jb_append(JBuf* j, const char* text, size_t n) {
+    if (!jb_reserve(j, n)) return;
+    memcpy(j->buf + j->len, text, n);
+    j->len += n;
+    j->buf[j->len] = 0;
+}
+
+void jb_puts(JBuf* j, const char* text) { jb_append(j, text, strlen(text)); }
+
+void jb_printf(JBuf* j, const char* fmt, ...) {
+    if (j->failed) return;
+    va_list ap;
+    va_start(ap, fmt);
+    va_list ap2;
+    va_copy(ap2, ap);
+    const int n = vsnprintf(j->buf + j->len, j->cap - j->len, fmt, ap);
+    va_end(ap);
+    if (n < 0) {
+        va_end(ap2);
+        j->failed = 1;
+        return;
+    }
+    if (static_cast<size_t>(n) >= j->cap - j->len) {
+        if (jb_reserve(j, static_cast<size_t>(n))) vsnprintf(j->buf + j->len, j->cap - j->len, fmt, ap2);
+    }
+    va_end(ap2);
+    if (j->failed) {
+        j->buf[j->len] = 0;
+        return;
+    }
+    j->len += static_cast<size_t>(n);
+}
+
+namespace {
+
+void append_hex_digits(JBuf* j, const uint8_t* data, size_t len, const char* digits) {
+    if (len > SIZE_MAX / 4 || !jb_reserve(j, len * 2)) return;
+    char* out = j->buf + j->len;
+    for (size_t i = 0; i < len; ++i) {
+        out[2 * i] = digits[data[i] >> 4];
+        out[2 * i + 1] = digits[data[i] & 15];
+    }
+    j->len += len * 2;
+    j->buf[j->len] = 0;
+}
+
+// The escaped form of one byte: its length, written to `out` (up to 6).
+size_t escape_byte(unsigned char c, char* out) {
+    switch (c) {
+    case '"': out[0] = '\\'; out[1] = '"'; return 2;
+    case '\\': out[0] = '\\'; out[1] = '\\'; return 2;
+    case '\n': out[0] = '\\'; out[1] = 'n'; return 2;
+    case '\r': out[0] = '\\'; out[1] = 'r'; return 2;
+    case '\t': out[0] = '\\'; out[1] = 't'; return 2;
+    default: break;
+    }
+    if (c < 0x20 || c == 0x7F) {
+        snprintf(out, 7, "\\u%04x", c);
+        return 6;
+    }
+    out[0] = static_cast<char>(c);
+    return 1;
+}
+
+}  // namespace
+
+void jb_append_hex(JBuf* j, const uint8_t* data, size_t len) { append_hex_digits(j, data, len, "0123456789abcdef"); }
+
+void jb_append_hex_upper(JBuf* j, const uint8_t* data, size_t len) {
+    append_hex_digits(j, data, len, "0123456789ABCDEF");
+}
+
+void jb_append_escaped(JBuf* j, const char* text) {
+    char e[8];
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        jb_append(j, e, escape_byte(*p, e));
+    }
+}
+
+void jb_free(JBuf* j) {
+    free(j->buf);
+    j->buf = nullptr;
+    j->len = j->cap = 0;
+}
+
+size_t json_escape_copy(char* dst, size_t dst_len, const char* src) {
+    if (dst_len == 0) return 0;
+    size_t n = 0;
+    char e[8];
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(src); *p; ++p) {
+        const size_t k = escape_byte(*p, e);
+        if (k >= dst_len - n) break;
+        memcpy(dst + n, e, k);
+        n += k;
+    }
+    dst[n] = 0;
+    return n;
+}
+
+void hex_encode(const uint8_t* in, size_t len, char* out) {
+    static const char kDigits[] = "0123456789abcdef";
+    for (size_t i = 0; i < len; ++i) {
+        out[2 * i] = kDigits[in[i] >> 4];
+        out[2 * i + 1] = kDigits[in[i] & 15];
+    }
+}
+
+bool include_has(const char* include, const char* tok) {
+    if (!include || !tok) return false;
+    const size_t tl = strlen(tok);
+    const char* p = include;
+    while (*p) {
+        const char* comma = strchr(p, ',');
+        const size_t len = comma ? static_cast<size_t>(comma - p) : strlen(p);
+        if (len == tl && memcmp(p, tok, tl) == 0) return true;
+        if (!comma) break;
+        p = comma + 1;
+    }
+    return false;
+}
+
+namespace {
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+int hex_text_to_u32(const char* s, uint32_t* out) {
+    if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s += 2;
+    uint64_t v = 0;
+    for (int d; (d = hex_digit(*s)) >= 0; ++s) {
+        v = v * 16 + static_cast<uint64_t>(d);
+        if (v > 0xFFFFFFFFull) return 0;
+    }
+    *out = static_cast<uint32_t>(v);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Requests.
+
+namespace {
+
+struct ParsedRequest {
+    json value;
+};
+
+const json* field(const CmdRequest* r, const char* key) {
+    const json& obj = static_cast<const ParsedRequest*>(r->object)->value;
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+}
+
+// An integer of any width pinned to [lo, hi]; 0 when `v` is no integer.
+int integer_value(const json& v, int64_t lo, int64_t hi, int64_t* out) {
+    if (v.is_number_unsigned()) {
+        const uint64_t u = v.get<uint64_t>();
+        *out = u > static_cast<uint64_t>(hi) ? hi : static_cast<int64_t>(u);
+        return 1;
+    }
+    if (v.is_number_integer()) {
+        const int64_t s = v.get<int64_t>();
+        *out = s < lo ? lo : (s > hi ? hi : s);
+        return 1;
+    }
+    return 0;
+}
+
+// An address text with an automatic base, wholly read and within 32 bits.
+int address_text(const std::string& s, uint32_t* out) {
+    if (s.empty() || s[0] == '-' || s[0] == '+' || s[0] == ' ' || s.find('\0') != std::string::npos) return 0;
+    char* end = nullptr;
+    const unsigned long long v = strtoull(s.c_str(), &end, 0);
+    if (end == s.c_str() || *end != 0 || v > 0xFFFFFFFFull) return 0;
+    *out = static_cast<uint32_t>(v);
+    return 1;
+}
+
+}  // namespace
+
+int cmd_request_open(CmdRequest* r, const char* line, size_t len) {
+    r->id = 0;
+    r->line = line;
+    r->object = nullptr;
+    // The parser would take a NUL byte for the end of its input.
+    if (memchr(line, 0, len)) return 0;
+    // The first occurrence of a top-level key counts: later ones are dropped
+    // while parsing instead of replacing it.
+    std::vector<std::string> seen;
+    json::parser_callback_t keep_first = [&seen](int depth, json::parse_event_t event, json& parsed) {
+        if (event != json::parse_event_t::key || depth != 1 || !parsed.is_string()) return true;
+        const std::string& k = parsed.get_ref<const std::string&>();
+        for (const std::string& s : seen) {
+            if (s == k) return false;
+        }
+        seen.push_back(k);
+        return true;
+    };
+    auto* p = new (std::nothrow) ParsedRequest;
+    if (!p) return 0;
+    p->value = json::parse(line, line + len, keep_first, /*allow_exceptions=*/false);
+    if (p->value.is_discarded() || !p->value.is_object()) {
+        delete p;
+        return 0;
+    }
+    r->object = p;
+    r->id = req_int(r, "id", 0);
+    return 1;
+}
+
+void cmd_request_close(CmdRequest* r) {
+    delete static_cast<const ParsedRequest*>(r->object);
+    r->object = nullptr;
+}
+
+int req_int(const CmdRequest* r, const char* key, int def) {
+    const json* v = field(r, key);
+    int64_t n = 0;
+    if (!v || !integer_value(*v, INT_MIN, INT_MAX, &n)) return def;
+    return static_cast<int>(n);
+}
+
+const char* req_str(const CmdRequest* r, const char* key, char* out, size_t out_sz) {
+    const json* v = field(r, key);
+    if (!v || !v->is_string() || out_sz == 0) return nullptr;
+    const std::string& s = v->get_ref<const std::string&>();
+    const size_t n = s.size() < out_sz - 1 ? s.size() : out_sz - 1;
+    memcpy(out, s.data(), n);
+    out[n] = 0;
+    return out;
+}
+
+int req_hex(const CmdRequest* r, const char* key, uint32_t* out) {
+    const json* v = field(r, key);
+    if (!v || !v->is_string()) return 0;
+    const std::string& s = v->get_ref<const std::string&>();
+    return hex_text_to_u32(s.c_str(), out) ? 1 : -1;
+}
+
+ReqListStatus req_addr_list(const CmdRequest* r, const char* key, uint32_t* out, int max, int* n) {
+    *n = 0;
+    const json* v = field(r, key);
+    if (!v) return REQ_LIST_MISSING;
+    if (!v->is_array()) return REQ_LIST_NOT_ARRAY;
+    int count = 0;
+    for (const json& item : *v) {
+        if (count >= max) break;
+        int64_t value = 0;
+        uint32_t a = 0;
+        if (integer_value(item, INT64_MIN, INT64_MAX, &value)) {
+            if (value < 0 || value > 0xFFFFFFFFll) return REQ_LIST_BAD_ITEM;
+            a = static_cast<uint32_t>(value);
+        } else if (!item.is_string() || !address_text(item.get_ref<const std::string&>(), &a)) {
+            return REQ_LIST_BAD_ITEM;
+        }
+        out[count++] = a;
+    }
+    *n = count;
+    return REQ_LIST_OK;
+}
+
+int cmd_file_name_ok(const char* name, size_t max_len) {
+    const size_t n = strlen(name);
+    if (n == 0 || n > max_len || name[0] == '.') return 0;
+    if (strchr(name, '/') || strstr(name, "..")) return 0;
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c < 0x20 || c == 0x7F) return 0;
+    }
+    return 1;
+}
+
+int req_file_name(const CmdRequest* r, const char* key, const char* def, char* out, size_t out_sz) {
+    const json* v = field(r, key);
+    if (!v || !v->is_string()) {
+        if (strlen(def) >= out_sz) return 0;
+        strcpy(out, def);
+        return 1;
+    }
+    const std::string& s = v->get_ref<const std::string&>();
+    if (s.size() >= out_sz || s.find('\0') != std::string::npos) return 0;
+    memcpy(out, s.c_str(), s.size() + 1);
+    return cmd_file_name_ok(out, out_sz - 1);
+}
+
+const char* cmd_resolve_file(const char* name, char* buf, size_t cap) { return exe_relative(name, buf, cap); }

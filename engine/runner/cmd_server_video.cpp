@@ -1,0 +1,187 @@
+// Commands that show the live VDP and Z80 between frames: VRAM, CRAM and
+// VSRAM, a VRAM dump to a file, the decoded VDP registers, the log of recent
+// VDP port writes, the Z80 registers and its RAM. None of them changes the
+// machine.
+#include <cstdio>
+
+#include "cmd_server_internal.h"
+#include "frame_snapshots.h"
+#include "genesis_machine.h"
+#include "runner_paths.h"
+#include "state_file.h"
+
+namespace {
+
+constexpr uint32_t kVramSize = 65536;
+constexpr int kZ80RamSize = 8192;
+constexpr int kMaxDumpSize = 4096;
+
+// Fresh copies for the replies; they are large, so they are not put on the
+// stack.
+VdpSnap s_vdp;
+Z80RegSnap s_z80;
+
+}  // namespace
+
+void cmd_read_vram(const CmdRequest* r, CmdResult*) {
+    uint32_t addr = 0;
+    const int got = req_hex(r, "addr", &addr);
+    if (got <= 0) {
+        send_err(r->id, got == 0 ? "missing addr" : "invalid addr");
+        return;
+    }
+    const int size = req_int(r, "size", 32);
+    if (size < 1 || size > kMaxDumpSize) {
+        send_err(r->id, "size must be 1-4096");
+        return;
+    }
+    if (addr >= kVramSize || static_cast<uint32_t>(size) > kVramSize - addr) {
+        send_err(r->id, "addr+size exceeds 64KB VRAM");
+        return;
+    }
+    JBuf j;
+    jb_init(&j);
+    jb_printf(&j, "{\"id\":%d,\"ok\":true,\"addr\":\"0x%04X\",\"size\":%d,\"hex\":\"", r->id, addr, size);
+    jb_append_hex_upper(&j, g_machine.vdp.vram + addr, static_cast<size_t>(size));
+    jb_puts(&j, "\"}");
+    send_jbuf(r->id, &j);
+}
+
+void cmd_read_cram(const CmdRequest* r, CmdResult*) {
+    JBuf j;
+    jb_init(&j);
+    jb_printf(&j, "{\"id\":%d,\"ok\":true,\"entries\":64,\"hex\":\"", r->id);
+    for (uint16_t w : g_machine.vdp.cram) jb_printf(&j, "%04X", static_cast<unsigned>(w));
+    jb_puts(&j, "\"}");
+    send_jbuf(r->id, &j);
+}
+
+void cmd_read_vsram(const CmdRequest* r, CmdResult*) {
+    JBuf j;
+    jb_init(&j);
+    jb_printf(&j, "{\"id\":%d,\"ok\":true,\"vsram\":[", r->id);
+    for (int i = 0; i < 64; ++i) {
+        const unsigned w = i < 40 ? g_machine.vdp.vsram[i] : 0;
+        jb_printf(&j, "%s%u", i ? "," : "", w);
+    }
+    jb_puts(&j, "]}");
+    send_jbuf(r->id, &j);
+}
+
+void cmd_dump_vram(const CmdRequest* r, CmdResult*) {
+    char name[256];
+    if (!req_file_name(r, "path", "vram_dump.bin", name, sizeof name)) {
+        send_err(r->id, kBadFileNameError);
+        return;
+    }
+    const int offset = req_int(r, "offset", 0);
+    const int size = req_int(r, "size", static_cast<int>(kVramSize));
+    if (offset < 0 || size < 0 || static_cast<uint32_t>(offset) > kVramSize ||
+        static_cast<uint32_t>(size) > kVramSize - static_cast<uint32_t>(offset)) {
+        send_err(r->id, "offset+size exceeds 64KB VRAM");
+        return;
+    }
+    char path[kRunnerPathMax];
+    RunnerFileReplace file;
+    FILE* f = cmd_resolve_file(name, path, sizeof path) ? runner_file_replace_begin(&file, path) : nullptr;
+    if (!f) {
+        send_err(r->id, "cannot open file");
+        return;
+    }
+    // The dump goes to a temporary name first, so a failed write leaves no
+    // partial file behind.
+    const size_t n = static_cast<size_t>(size);
+    if (n && fwrite(g_machine.vdp.vram + offset, 1, n, f) != n) {
+        runner_file_replace_abort(&file);
+        send_err(r->id, "cannot write file");
+        return;
+    }
+    if (!runner_file_replace_commit(&file)) {
+        send_err(r->id, "cannot write file");
+        return;
+    }
+    JBuf j;
+    jb_init(&j);
+    jb_printf(&j, "{\"id\":%d,\"ok\":true,\"path\":\"", r->id);
+    jb_append_escaped(&j, name);
+    jb_printf(&j, "\",\"offset\":%d,\"size\":%d}", offset, size);
+    send_jbuf(r->id, &j);
+}
+
+void cmd_vdp_state(const CmdRequest* r, CmdResult*) {
+    char include[64];
+    if (!req_str(r, "include", include, sizeof include)) include[0] = 0;
+    vdp_snapshot(&s_vdp);
+    JBuf j;
+    jb_init(&j);
+    jb_printf(&j, "{\"id\":%d,\"ok\":true,", r->id);
+    json_vdp(&j, &s_vdp, include);
+    jb_puts(&j, "}");
+    send_jbuf(r->id, &j);
+}
+
+void cmd_vdp_events(const CmdRequest* r, CmdResult*) {
+    int count = req_int(r, "count", 256);
+    if (count < 1) count = 1;
+    if (count > static_cast<int>(kGvdpEventCount)) count = static_cast<int>(kGvdpEventCount);
+    const int kind = req_int(r, "kind", 0);
+    const uint32_t seq_end = g_gvdp_event_seq;
+    const uint32_t w = seq_end < kGvdpEventCount ? seq_end : kGvdpEventCount;
+    const uint32_t first = seq_end - w;
+    // An event is present while its slot still holds it (a newer event may
+    // have taken the slot).
+    auto matches = [kind](uint32_t s) {
+        const GVdpEvent& e = g_gvdp_events[s & (kGvdpEventCount - 1)];
+        return e.seq == s && (kind == 0 || e.kind == kind);
+    };
+    uint32_t total = 0;
+    for (uint32_t s = first; s != seq_end; ++s) total += matches(s) ? 1 : 0;
+    uint32_t skip = total > static_cast<uint32_t>(count) ? total - static_cast<uint32_t>(count) : 0;
+    JBuf j;
+    jb_init(&j);
+    jb_printf(&j, "{\"id\":%d,\"ok\":true,\"seq_end\":%u,\"matches\":%u,\"events\":[", r->id, seq_end, total);
+    int emitted = 0;
+    for (uint32_t s = first; s != seq_end; ++s) {
+        if (!matches(s)) continue;
+        if (skip) {
+            --skip;
+            continue;
+        }
+        const GVdpEvent& e = g_gvdp_events[s & (kGvdpEventCount - 1)];
+        jb_printf(&j,
+                  "%s{\"seq\":%u,\"kind\":%u,\"code\":%u,\"reason\":%u,\"vbl\":%u,\"line\":%u,\"addr\":%u,\"value\":%u,"
+                  "\"inc\":%u,\"len\":%u,\"src\":%u}",
+                  emitted ? "," : "", e.seq, e.kind, e.code, e.reason, e.in_vblank, e.scanline, e.addr, e.value, e.inc,
+                  e.len, e.src);
+        ++emitted;
+    }
+    jb_printf(&j, "],\"emitted\":%d}", emitted);
+    send_jbuf(r->id, &j);
+}
+
+void cmd_z80_state(const CmdRequest* r, CmdResult*) {
+    const int include_ram = req_int(r, "include_ram", 0);
+    z80_snapshot(&s_z80);
+    JBuf j;
+    jb_init(&j);
+    jb_printf(&j, "{\"id\":%d,\"ok\":true,", r->id);
+    json_z80(&j, &s_z80, include_ram != 0);
+    jb_puts(&j, "}");
+    send_jbuf(r->id, &j);
+}
+
+void cmd_read_z80_ram(const CmdRequest* r, CmdResult*) {
+    const int addr = req_int(r, "addr", 0);
+    const int len = req_int(r, "len", 16);
+    if (addr < 0 || len < 0 || addr > kZ80RamSize || len > kZ80RamSize - addr) {
+        send_err(r->id, "addr/len out of Z80 RAM range");
+        return;
+    }
+    z80_snapshot(&s_z80);
+    JBuf j;
+    jb_init(&j);
+    jb_printf(&j, "{\"id\":%d,\"ok\":true,\"addr\":%d,\"len\":%d,\"data\":\"", r->id, addr, len);
+    jb_append_hex(&j, s_z80.ram + addr, static_cast<size_t>(len));
+    jb_puts(&j, "\"}");
+    send_jbuf(r->id, &j);
+}

@@ -1,0 +1,70 @@
+// A test client for the command server over a real loopback socket. The
+// server runs in the test's own process, so every wait for a reply polls the
+// server between attempts to read.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "cmd_server.h"
+
+namespace cmdtest {
+
+// Polls the server once and merges what it asks of the frame loop.
+struct Pump {
+    CmdResult merged{};
+    int polls = 0;
+    void once();
+};
+
+class Client {
+public:
+    ~Client() { close(); }
+    bool connect(int port);
+    void close();
+    bool connected() const { return fd_ >= 0; }
+    // Sends all of `text`, polling the server whenever the socket is full.
+    bool send_raw(const std::string& text, Pump* pump);
+    // The next reply line, polling the server up to `max_polls` times while
+    // none is there. False when none came or the connection ended.
+    bool read_line(std::string* line, Pump* pump, int max_polls = 200);
+    // Every complete line that has arrived, without polling the server.
+    std::vector<std::string> lines_ready(int wait_ms = 20);
+    // True when the server closed the connection within `max_polls` polls.
+    bool closed_by_server(Pump* pump, int max_polls = 200);
+
+private:
+    int fd_ = -1;
+    std::string buffered_;
+    bool eof_ = false;
+    bool fill(int wait_ms);
+};
+
+// A fresh server on a free port with one connected client, the executable's
+// directory set to a temporary folder and a cold machine.
+class ServerTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Sends one request line and returns the parsed reply (null when none
+    // came); the server's result of the polls is kept in `last`.
+    nlohmann::json request(const std::string& line);
+    // The raw reply line of a request.
+    std::string request_text(const std::string& line);
+    // Every line that arrives within `polls` polls.
+    std::vector<std::string> drain(int polls = 3);
+    std::string file_path(const std::string& name) const { return dir_ + "/" + name; }
+    bool file_exists(const std::string& name) const;
+    std::vector<std::string> files() const;
+
+    Client client;
+    Pump last;
+    std::string dir_;
+};
+
+}  // namespace cmdtest

@@ -1,0 +1,429 @@
+// The command families over a real loopback socket: control and runtime
+// diagnostics, registers, memory and watchpoints, the pad port, video and
+// Z80 inspection, audio, and the file commands with their bare-name rule.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+
+#include "audio.h"
+#include "cmd_client.h"
+#include "genesis_machine.h"
+#include "genesis_runtime.h"
+#include "runtime_evidence.h"
+
+using nlohmann::json;
+
+namespace cmdtest {
+namespace {
+
+struct ErrorCase {
+    const char* request;
+    const char* error;
+};
+
+class CmdCommandsTest : public ServerTest {
+protected:
+    void expect_errors(const ErrorCase* cases, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            const json r = request(cases[i].request);
+            EXPECT_EQ(r["ok"], false) << cases[i].request;
+            EXPECT_EQ(r["error"], cases[i].error) << cases[i].request;
+        }
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Control and runtime diagnostics.
+
+TEST_F(CmdCommandsTest, ControlCommands) {
+    const json pause = request(R"({"id":1,"cmd":"pause"})");
+    EXPECT_EQ(pause["ok"], false);
+    EXPECT_EQ(pause["error"],
+              "pause is disabled by policy; query the always-on rings (frame_timeseries / get_frame / rdb_*) for the "
+              "window of interest. If the ring is too small, enlarge it.");
+    EXPECT_EQ(request_text(R"({"id":2,"cmd":"continue"})"), R"({"id":2,"ok":true})");
+    EXPECT_EQ(cmd_server_is_paused(), 0);
+    EXPECT_EQ(request_text(R"({"id":3,"cmd":"video_configure","mode":"x","window_width":640})"),
+              R"({"id":3,"ok":false,"error":"invalid custom video mode or window dimensions"})");
+    EXPECT_EQ(request_text(R"({"id":4,"cmd":"ws_set","on":0})"), R"({"id":4,"ok":true,"ws_user_on":0})");
+    EXPECT_EQ(request_text(R"({"id":5,"cmd":"ws_set"})"), R"({"id":5,"ok":true,"ws_user_on":1})");
+    EXPECT_EQ(request_text(R"({"id":6,"cmd":"coverage_dump"})"),
+              R"({"id":6,"ok":false,"error":"coverage_dump only available in interpreter mode"})");
+}
+
+TEST_F(CmdCommandsTest, SetInputForms) {
+    struct Case {
+        const char* request;
+        bool override_;
+        bool release;
+        uint8_t keys;
+    };
+    const Case cases[] = {
+        {R"({"id":1,"cmd":"set_input","keys":"0x81"})", true, false, 0x81},
+        {R"({"id":1,"cmd":"set_input","keys":129})", true, false, 0x81},
+        {R"({"id":1,"cmd":"set_input","keys":"1C0"})", true, false, 0xC0},
+        {R"({"id":1,"cmd":"set_input","keys":"release"})", false, true, 0},
+        {R"({"id":1,"cmd":"set_input","keys":"off"})", false, true, 0},
+        {R"({"id":1,"cmd":"set_input"})", true, false, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(request_text(c.request), R"({"id":1,"ok":true})") << c.request;
+        EXPECT_EQ(last.merged.input_override, c.override_) << c.request;
+        EXPECT_EQ(last.merged.input_release, c.release) << c.request;
+        EXPECT_EQ(last.merged.input_keys, c.keys) << c.request;
+    }
+    EXPECT_EQ(request(R"({"id":1,"cmd":"set_input","keys":"0x100000000"})")["ok"], false);
+    EXPECT_FALSE(last.merged.input_override);
+}
+
+TEST_F(CmdCommandsTest, RuntimeDiagnostics) {
+    s_io_log_enabled = 0;
+    s_io_log_count = 7;
+    EXPECT_EQ(request_text(R"({"id":1,"cmd":"io_log"})"), R"({"id":1,"ok":true,"enabled":0,"logged":7})");
+    EXPECT_EQ(request_text(R"({"id":1,"cmd":"io_log","enable":1})"), R"({"id":1,"ok":true,"enabled":1,"logged":0})");
+    s_io_log_enabled = 0;
+
+    g_cpu.SR = 0x2500;
+    g_cycle_accumulator = 1234;
+    g_frame_count = 5000000000ull;
+    EXPECT_EQ(request_text(R"({"id":2,"cmd":"vblank_info"})"),
+              "{\"id\":2,\"ok\":true,\"cycle_accum\":1234,\"threshold\":" + std::to_string(g_vblank_threshold) +
+                  ",\"imask\":5,\"frame_count\":5000000000}");
+    g_frame_count = 0;
+    g_cycle_accumulator = 0;
+
+    const json sched = request(R"({"id":3,"cmd":"sched_info"})");
+    EXPECT_EQ(sched["id"], 3);
+    EXPECT_EQ(sched["ok"], true);
+    EXPECT_TRUE(sched.contains("yield_site"));
+    EXPECT_EQ(sched["sr"], 0x2500);
+
+    EXPECT_EQ(request_text(R"({"id":4,"cmd":"crash_trail"})"), R"({"id":4,"ok":true,"total":0,"blocks":[]})");
+    EXPECT_EQ(request_text(R"({"id":5,"cmd":"crash_trail_main"})"), R"({"id":5,"ok":true,"total":0,"blocks":[]})");
+
+    const json miss = request(R"({"id":6,"cmd":"dispatch_miss_info"})");
+    EXPECT_EQ(miss["count"], g_miss_count_any);
+    EXPECT_EQ(miss["unique_count"], g_miss_unique_count);
+    EXPECT_EQ(miss["unique"].size(), static_cast<size_t>(g_miss_unique_count));
+}
+
+// ---------------------------------------------------------------------------
+// Registers, memory, watchpoints, pad port.
+
+TEST_F(CmdCommandsTest, Registers) {
+    for (int i = 0; i < 8; ++i) {
+        g_cpu.D[i] = 0x11111111u * static_cast<uint32_t>(i);
+        g_cpu.A[i] = 0xFF0000u + static_cast<uint32_t>(i);
+    }
+    g_cpu.PC = 0x000200;
+    g_cpu.SR = 0x271F;
+    g_cpu.USP = 0xFFFE00;
+    const json r = request(R"({"id":1,"cmd":"get_registers"})");
+    EXPECT_EQ(r["D7"], 0x77777777u);
+    EXPECT_EQ(r["A7"], 0xFF0007u);
+    EXPECT_EQ(r["PC"], 0x200);
+    EXPECT_EQ(r["SR"], 0x271F);
+    EXPECT_EQ(r["USP"], 0xFFFE00);
+    for (const char* f : {"C", "V", "Z", "N", "X", "S"}) EXPECT_EQ(r[f], 1) << f;
+    EXPECT_EQ(r["imask"], 7);
+}
+
+TEST_F(CmdCommandsTest, ReadsAndWrites) {
+    g_ram[0xFFFE] = 0xAA;
+    g_ram[0xFFFF] = 0xBB;
+    g_ram[0x0000] = 0xCC;
+    g_ram[0x0001] = 0xDD;
+    g_rom[0] = 0x12;
+    g_rom[1] = 0x34;
+    EXPECT_EQ(request_text(R"({"id":1,"cmd":"read_memory","addr":"FFFFFE","size":4})"),
+              R"({"id":1,"ok":true,"addr":"0xFFFFFE","size":4,"hex":"AABB1234"})");
+    EXPECT_EQ(request_text(R"({"id":2,"cmd":"read_ram","addr":"0xFFFE","size":4})"),
+              R"({"id":2,"ok":true,"addr":"0xFFFE","size":4,"hex":"AABBCCDD"})");
+    EXPECT_EQ(request(R"({"id":3,"cmd":"read_memory","addr":"FF0000"})")["hex"].get<std::string>().size(), 32u);
+    g_rom[0] = g_rom[1] = 0;
+
+    EXPECT_EQ(request_text(R"({"id":4,"cmd":"write_memory","addr":"FF0100","hex":"0A0B0"})"),
+              R"({"id":4,"ok":true,"bytes_written":2})");
+    EXPECT_EQ(g_ram[0x100], 0x0A);
+    EXPECT_EQ(g_ram[0x101], 0x0B);
+    EXPECT_EQ(g_ram[0x102], 0x00);
+    EXPECT_EQ(request_text(R"({"id":5,"cmd":"write_memory","addr":"FF0100","hex":""})"),
+              R"({"id":5,"ok":true,"bytes_written":0})");
+    // Z80 RAM is written directly.
+    EXPECT_EQ(request(R"({"id":6,"cmd":"write_memory","addr":"A00010","hex":"5A"})")["bytes_written"], 1);
+    EXPECT_EQ(g_machine.bus.z80_ram[0x10], 0x5A);
+
+    const ErrorCase errors[] = {
+        {R"({"id":9,"cmd":"read_memory","size":4})", "missing addr"},
+        {R"({"id":9,"cmd":"read_memory","addr":16711680})", "missing addr"},
+        {R"({"id":9,"cmd":"read_memory","addr":"FF0000","size":0})", "size must be 1-4096"},
+        {R"({"id":9,"cmd":"read_memory","addr":"FF0000","size":4097})", "size must be 1-4096"},
+        {R"({"id":9,"cmd":"read_memory","addr":"FF0000","size":4294967297})", "size must be 1-4096"},
+        {R"({"id":9,"cmd":"read_memory","addr":"100000000"})", "invalid addr"},
+        {R"({"id":9,"cmd":"read_ram","addr":"0","size":-1})", "size must be 1-4096"},
+        {R"({"id":9,"cmd":"write_memory","hex":"00"})", "missing addr"},
+        {R"({"id":9,"cmd":"write_memory","addr":"FF0100"})", "missing hex data"},
+        {R"({"id":9,"cmd":"write_memory","addr":"FF0100","hex":255})", "missing hex data"},
+        {R"({"id":9,"cmd":"write_memory","addr":"FF0100","hex":"11G1"})", "hex data must be hexadecimal digits"},
+    };
+    expect_errors(errors, std::size(errors));
+    // Addresses keep 24 bits; one that needs more than 32 was refused above.
+    EXPECT_EQ(request(R"({"id":9,"cmd":"read_memory","addr":"1FF0000"})")["addr"], "0xFF0000");
+    EXPECT_EQ(g_ram[0x100], 0x0A);  // the refused write changed nothing
+    EXPECT_EQ(g_ram[0x101], 0x0B);
+}
+
+TEST_F(CmdCommandsTest, WatchpointsPushOneEventPerChangeBeforeReplies) {
+    EXPECT_EQ(request_text(R"({"id":1,"cmd":"watch","addr":"FF2799"})"),
+              R"({"id":1,"ok":true,"slot":0,"addr":"0x2799"})");
+    EXPECT_EQ(request_text(R"({"id":2,"cmd":"watch","addr":"2799"})"), R"({"id":2,"ok":true,"slot":1,"addr":"0x2799"})");
+    g_ram[0x2799] = 3;
+    g_ram[0x2799] = 4;
+    const std::vector<std::string> lines = [&] {
+        EXPECT_TRUE(client.send_raw("{\"id\":3,\"cmd\":\"ping\"}\n", &last));
+        return drain();
+    }();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], R"({"watchpoint":{"addr":"0x2799","old":0,"new":4,"frame":0}})");
+    EXPECT_EQ(lines[1], R"({"watchpoint":{"addr":"0x2799","old":0,"new":4,"frame":0}})");
+    EXPECT_EQ(lines[2], R"({"id":3,"ok":true,"frame":0})");
+    EXPECT_TRUE(drain().empty());  // reported once
+
+    EXPECT_EQ(request_text(R"({"id":4,"cmd":"unwatch","addr":"12799"})"),
+              R"({"id":4,"ok":false,"error":"watchpoint not found"})");
+    EXPECT_EQ(request_text(R"({"id":5,"cmd":"unwatch","addr":"FF2799"})"), R"({"id":5,"ok":true,"cleared":"0x2799"})");
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(request(R"({"id":6,"cmd":"watch","addr":"FF0000"})")["ok"], true);
+    EXPECT_EQ(request_text(R"({"id":7,"cmd":"watch","addr":"FF0001"})"),
+              R"({"id":7,"ok":false,"error":"all 8 watchpoint slots full"})");
+    EXPECT_EQ(request(R"({"id":8,"cmd":"watch"})")["error"], "missing addr");
+}
+
+TEST_F(CmdCommandsTest, AddrHistoryChecksThenRefuses) {
+    const ErrorCase errors[] = {
+        {R"({"id":1,"cmd":"addr_history","start":0,"end":1})", "missing addr"},
+        {R"({"id":1,"cmd":"addr_history","addr":"FF0000","start":5,"end":4})", "invalid start/end"},
+        {R"({"id":1,"cmd":"addr_history","addr":"FF0000","start":0,"end":600})", "max 600 frames per request"},
+        {R"({"id":1,"cmd":"addr_history","addr":"FF0000","start":0,"end":599})",
+         "addr_history requires watchpoint recording (use watch + velko_history for now)"},
+    };
+    expect_errors(errors, std::size(errors));
+}
+
+TEST_F(CmdCommandsTest, JoypadPortReadsLikeTheGameAndLeavesThePortAsItWas) {
+    g_machine.bus.io_ctrl[0] = 0x40;  // TH is an output, as the game sets it
+    machine_set_pad(0, GPAD_START | GPAD_UP | GPAD_C);
+    g_ram[0xF604] = 0x12;
+    g_ram[0xF605] = 0x34;
+    const uint8_t count = g_machine.bus.pad_th_count[0];
+    const uint8_t prev = g_machine.bus.pad_th_prev[0];
+    const uint8_t data = g_machine.bus.io_data[0];
+    const json r = request(R"({"id":1,"cmd":"read_joypad_port"})");
+    EXPECT_EQ(r["buttons"], "0xA1");  // Start, C, Up
+    EXPECT_EQ(r["F604_held"], "0x12");
+    EXPECT_EQ(r["F605_press"], "0x34");
+    EXPECT_EQ(g_machine.bus.pad_th_count[0], count);
+    EXPECT_EQ(g_machine.bus.pad_th_prev[0], prev);
+    EXPECT_EQ(g_machine.bus.io_data[0], data);
+}
+
+// ---------------------------------------------------------------------------
+// Video and Z80.
+
+TEST_F(CmdCommandsTest, VideoMemories) {
+    for (int i = 0; i < 16; ++i) g_machine.vdp.vram[0xFFF0 + i] = static_cast<uint8_t>(0xF0 + i);
+    g_machine.vdp.cram[0] = 0x0EEE;
+    g_machine.vdp.cram[63] = 0x0123;
+    g_machine.vdp.vsram[39] = 0x3FF;
+    EXPECT_EQ(request_text(R"({"id":1,"cmd":"read_vram","addr":"FFF0","size":16})"),
+              R"({"id":1,"ok":true,"addr":"0xFFF0","size":16,"hex":"F0F1F2F3F4F5F6F7F8F9FAFBFCFDFEFF"})");
+    EXPECT_EQ(request(R"({"id":2,"cmd":"read_vram","addr":"0"})")["size"], 32);
+    const json cram = request(R"({"id":3,"cmd":"read_cram"})");
+    EXPECT_EQ(cram["entries"], 64);
+    const std::string hex = cram["hex"];
+    ASSERT_EQ(hex.size(), 256u);
+    EXPECT_EQ(hex.substr(0, 4), "0EEE");
+    EXPECT_EQ(hex.substr(252), "0123");
+    const json vsram = request(R"({"id":4,"cmd":"read_vsram"})")["vsram"];
+    ASSERT_EQ(vsram.size(), 64u);
+    EXPECT_EQ(vsram[39], 0x3FF);
+    EXPECT_EQ(vsram[63], 0);
+
+    const ErrorCase errors[] = {
+        {R"({"id":5,"cmd":"read_vram","addr":"FFF0","size":17})", "addr+size exceeds 64KB VRAM"},
+        {R"({"id":5,"cmd":"read_vram","addr":"10000","size":1})", "addr+size exceeds 64KB VRAM"},
+        {R"({"id":5,"cmd":"read_vram","addr":"FFFFFFFF","size":2})", "addr+size exceeds 64KB VRAM"},
+        {R"({"id":5,"cmd":"read_vram","addr":"0","size":0})", "size must be 1-4096"},
+        {R"({"id":5,"cmd":"read_vram","size":1})", "missing addr"},
+    };
+    expect_errors(errors, std::size(errors));
+}
+
+TEST_F(CmdCommandsTest, VdpStateAndEvents) {
+    gbus_write16(&g_machine.bus, 0xC00004, 0x8174);  // display, V-int, DMA, mode 5
+    gbus_write16(&g_machine.bus, 0xC00004, 0x8230);  // plane A at $C000
+    gbus_write16(&g_machine.bus, 0xC00004, 0x8C81);  // 40 cells
+    json v = request(R"({"id":1,"cmd":"vdp_state"})")["vdp"];
+    EXPECT_EQ(v["plane_a"], 0xC000);
+    EXPECT_EQ(v["display"], 1);
+    EXPECT_EQ(v["vint"], 1);
+    EXPECT_EQ(v["dma"], 1);
+    EXPECT_EQ(v["h40"], 1);
+    EXPECT_FALSE(v.contains("vram"));
+    v = request(R"({"id":2,"cmd":"vdp_state","include":"vsram,cram"})")["vdp"];
+    EXPECT_TRUE(v.contains("cram"));
+    EXPECT_TRUE(v.contains("vsram"));
+    EXPECT_FALSE(v.contains("vram"));
+    v = request(R"({"id":3,"cmd":"vdp_state","include":"vram2,vra"})")["vdp"];
+    EXPECT_FALSE(v.contains("vram"));
+
+    const json e = request(R"({"id":4,"cmd":"vdp_events","count":0,"kind":1})");
+    EXPECT_EQ(e["seq_end"], g_gvdp_event_seq);
+    EXPECT_LE(e["emitted"].get<int>(), 1);
+    if (e["matches"].get<unsigned>() > 0) {
+        EXPECT_EQ(e["events"][0]["kind"], 1);
+        EXPECT_EQ(e["events"][0]["seq"].get<unsigned>() + 1, g_gvdp_event_seq);  // the newest register write
+    }
+    const json all = request(R"({"id":5,"cmd":"vdp_events"})");
+    EXPECT_EQ(all["emitted"].get<unsigned>(), std::min<unsigned>(all["matches"].get<unsigned>(), 256));
+}
+
+TEST_F(CmdCommandsTest, Z80StateAndRam) {
+    g_machine.z80.a = 0x12;
+    g_machine.z80.ix = 0xABCD;
+    g_machine.z80.pc = 0x0150;
+    g_machine.bus.z80_ram[8190] = 0xEE;
+    g_machine.bus.z80_ram[8191] = 0xFF;
+    json z = request(R"({"id":1,"cmd":"z80_state"})")["z80"];
+    EXPECT_EQ(z["A"], 0x12);
+    EXPECT_EQ(z["IXH"], 0xAB);
+    EXPECT_EQ(z["IXL"], 0xCD);
+    EXPECT_EQ(z["PC"], 0x150);
+    EXPECT_EQ(z["reset_held"], 1);
+    EXPECT_FALSE(z.contains("ram"));
+    z = request(R"({"id":2,"cmd":"z80_state","include_ram":true})")["z80"];
+    EXPECT_FALSE(z.contains("ram"));
+    z = request(R"({"id":3,"cmd":"z80_state","include_ram":1})")["z80"];
+    EXPECT_EQ(z["ram"].get<std::string>().size(), 16384u);
+    EXPECT_EQ(request_text(R"({"id":4,"cmd":"read_z80_ram","addr":8190,"len":2})"),
+              R"({"id":4,"ok":true,"addr":8190,"len":2,"data":"eeff"})");
+    EXPECT_EQ(request(R"({"id":5,"cmd":"read_z80_ram","addr":8192,"len":0})")["data"], "");
+    const ErrorCase errors[] = {
+        {R"({"id":6,"cmd":"read_z80_ram","addr":8190,"len":3})", "addr/len out of Z80 RAM range"},
+        {R"({"id":6,"cmd":"read_z80_ram","addr":-1,"len":1})", "addr/len out of Z80 RAM range"},
+        {R"({"id":6,"cmd":"read_z80_ram","addr":1,"len":2147483647})", "addr/len out of Z80 RAM range"},
+        {R"({"id":6,"cmd":"read_z80_ram","addr":4294967296,"len":1})", "addr/len out of Z80 RAM range"},
+    };
+    expect_errors(errors, std::size(errors));
+}
+
+// ---------------------------------------------------------------------------
+// Files: bare names beside the executable, nothing else.
+
+TEST_F(CmdCommandsTest, DumpVramWritesWhatItSaysAndRefusesTheRest) {
+    for (int i = 0; i < 65536; ++i) g_machine.vdp.vram[i] = static_cast<uint8_t>(i * 7);
+    EXPECT_EQ(request_text(R"({"id":1,"cmd":"dump_vram"})"),
+              R"({"id":1,"ok":true,"path":"vram_dump.bin","offset":0,"size":65536})");
+    struct stat st;
+    ASSERT_EQ(stat(file_path("vram_dump.bin").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 65536);
+    EXPECT_EQ(request(R"({"id":2,"cmd":"dump_vram","path":"one\"byte.bin","offset":65535,"size":1})")["path"],
+              "one\"byte.bin");
+    FILE* f = fopen(file_path("one\"byte.bin").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(fgetc(f), static_cast<uint8_t>(65535 * 7));
+    EXPECT_EQ(fgetc(f), EOF);
+    fclose(f);
+
+    const size_t files_before = files().size();
+    const ErrorCase errors[] = {
+        {R"({"id":3,"cmd":"dump_vram","offset":1})", "offset+size exceeds 64KB VRAM"},
+        {R"({"id":3,"cmd":"dump_vram","offset":-1,"size":1})", "offset+size exceeds 64KB VRAM"},
+        {R"({"id":3,"cmd":"dump_vram","offset":65537,"size":0})", "offset+size exceeds 64KB VRAM"},
+        {R"({"id":3,"cmd":"dump_vram","offset":2147483647,"size":2147483647})", "offset+size exceeds 64KB VRAM"},
+        {R"({"id":3,"cmd":"dump_vram","offset":4294967295,"size":2})", "offset+size exceeds 64KB VRAM"},
+        {R"({"id":3,"cmd":"dump_vram","offset":1,"size":18446744073709551615})", "offset+size exceeds 64KB VRAM"},
+    };
+    expect_errors(errors, std::size(errors));
+    EXPECT_EQ(files().size(), files_before);
+}
+
+TEST_F(CmdCommandsTest, ClientPathsMustBeBareNames) {
+    const char* commands[] = {
+        R"("cmd":"save_state")", R"("cmd":"load_state")",  R"("cmd":"screenshot")",
+        R"("cmd":"dump_vram")",  R"("cmd":"audio_delivery_dump")", R"("cmd":"audio_wav","action":"start")",
+    };
+    const char* paths[] = {"../escape.bin", "sub/x.bin", "/tmp/cmdserver_abs.bin", ".hidden", "", "a..b", "tab\there",
+                           "..", "x/"};
+    for (const char* c : commands) {
+        for (const char* p : paths) {
+            const std::string req = std::string("{\"id\":1,") + c + ",\"path\":" + json(p).dump() + "}";
+            const json r = request(req);
+            EXPECT_EQ(r["ok"], false) << req;
+            EXPECT_EQ(r["error"], "path must be a bare file name (no '/', no '..', no leading '.')") << req;
+        }
+    }
+    for (const char* prefix : {"out/", "../", "."}) {
+        const json r = request(std::string("{\"id\":2,\"cmd\":\"snd_dump\",\"prefix\":\"") + prefix + "\"}");
+        EXPECT_EQ(r["ok"], false) << prefix;
+    }
+    EXPECT_TRUE(files().empty());
+    struct stat st;
+    EXPECT_NE(stat("/tmp/cmdserver_abs.bin", &st), 0);
+    EXPECT_NE(stat((dir_ + "/../escape.bin").c_str(), &st), 0);
+    EXPECT_FALSE(audio_wav_active());
+}
+
+TEST_F(CmdCommandsTest, FileActionsAnswerWithTheFrontEndsResult) {
+    // The screenshot is the front end's last presented picture.
+    const json shot = request(R"({"id":1,"cmd":"screenshot","path":"pic.png"})");
+    EXPECT_EQ(shot["ok"], true);
+    EXPECT_EQ(shot["cmd"], "screenshot");
+    EXPECT_EQ(shot["path"], "pic.png");
+    EXPECT_TRUE(file_exists("pic.png"));
+    // A state file that is not there does not load.
+    EXPECT_EQ(request_text(R"({"id":2,"cmd":"load_state","path":"missing.bin"})"),
+              R"({"id":2,"ok":false,"error":"load_state failed"})");
+}
+
+// ---------------------------------------------------------------------------
+// Audio.
+
+TEST_F(CmdCommandsTest, AudioCommands) {
+    const json st = request(R"({"id":1,"cmd":"audio_stats"})");
+    for (const char* k : {"last_fm_frames", "last_psg_frames", "total_fm_frames", "total_psg_frames", "total_flushes",
+                          "dropped_flushes", "turbo_dropped_flushes", "underrun_flushes", "min_queued_bytes",
+                          "queued_bytes", "wav_active"}) {
+        EXPECT_TRUE(st.contains(k)) << k;
+    }
+    const ErrorCase errors[] = {
+        {R"({"id":2,"cmd":"audio_wav"})", "missing action (start/stop/status)"},
+        {R"({"id":2,"cmd":"audio_wav","action":1})", "missing action (start/stop/status)"},
+        {R"({"id":2,"cmd":"audio_wav","action":"Start"})", "action must be start/stop/status"},
+        {R"({"id":2,"cmd":"fm_state"})", "chip-state snapshot is dev/oracle-only (not on the own backend)"},
+        {R"({"id":2,"cmd":"psg_state"})", "chip-state snapshot is dev/oracle-only (not on the own backend)"},
+    };
+    expect_errors(errors, std::size(errors));
+    EXPECT_EQ(request_text(R"({"id":3,"cmd":"audio_wav","action":"stop"})"), R"({"id":3,"ok":true})");
+    EXPECT_EQ(request_text(R"({"id":4,"cmd":"audio_wav","action":"start"})"), R"({"id":4,"ok":true})");
+    EXPECT_TRUE(file_exists("audio_capture.wav"));
+    EXPECT_EQ(request_text(R"({"id":5,"cmd":"audio_wav","action":"status"})"), R"({"id":5,"ok":true,"active":1})");
+    EXPECT_EQ(request_text(R"({"id":6,"cmd":"audio_wav","action":"stop"})"), R"({"id":6,"ok":true})");
+    EXPECT_EQ(request_text(R"({"id":7,"cmd":"audio_wav","action":"status"})"), R"({"id":7,"ok":true,"active":0})");
+
+    EXPECT_EQ(request_text(R"({"id":8,"cmd":"audio_delivery_dump"})"),
+              R"({"id":8,"ok":true,"path":"audio_delivery_ring.txt"})");
+    EXPECT_TRUE(file_exists("audio_delivery_ring.txt"));
+
+    const size_t before = files().size();
+    EXPECT_EQ(request_text(R"({"id":9,"cmd":"snd_dump","prefix":"run1_"})"),
+              R"({"id":9,"ok":true,"chip_ring":"run1_chip_ring.txt","snd_ring":"run1_snd_ring.txt","z80_ram":"run1_z80_ram.bin"})");
+    EXPECT_EQ(request_text(R"({"id":10,"cmd":"snd_dump"})"),
+              R"({"id":10,"ok":true,"chip_ring":"chip_ring.txt","snd_ring":"snd_ring.txt","z80_ram":"z80_ram.bin"})");
+    EXPECT_EQ(files().size(), before);  // the traces are not built into this system
+}
+
+}  // namespace
+}  // namespace cmdtest

@@ -1,0 +1,229 @@
+// The command server's core over a real loopback socket: the line protocol,
+// the reply envelope, dispatch, refusals of what is not a request, the
+// reply that "run_frames" owes, and the connection's life.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "cmd_client.h"
+#include "cmd_server.h"
+#include "genesis_runtime.h"
+#include "test_adapter.h"
+
+using nlohmann::json;
+
+namespace cmdtest {
+namespace {
+
+class CmdCoreTest : public ServerTest {};
+
+TEST_F(CmdCoreTest, EnvelopeIdsAndFieldErrors) {
+    struct Case {
+        const char* request;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {R"({"id":7,"cmd":"ping"})", R"({"id":7,"ok":true,"frame":0})"},
+        {R"({"cmd":"ping"})", R"({"id":0,"ok":true,"frame":0})"},
+        {R"({"id":"12","cmd":"ping"})", R"({"id":0,"ok":true,"frame":0})"},  // a quoted id is no number
+        {R"({"id":-3,"cmd":"continue"})", R"({"id":-3,"ok":true})"},
+        {R"({"id":4})", R"({"id":4,"ok":false,"error":"missing cmd"})"},
+        {R"({"id":5,"cmd":42})", R"({"id":5,"ok":false,"error":"missing cmd"})"},
+        {R"({"id":6,"cmd":"no_such_thing"})", R"({"id":6,"ok":false,"error":"unknown command"})"},
+        {R"({"id":8,"cmd":"rdb_count"})", R"({"id":8,"ok":false,"error":"unknown command"})"},
+        // The first occurrence of a key counts.
+        {R"({"id":9,"cmd":"continue","cmd":"quit"})", R"({"id":9,"ok":true})"},
+        // An id beyond the int range is pinned, never wrapped.
+        {R"({"id":99999999999,"cmd":"continue"})", R"({"id":2147483647,"ok":true})"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(request_text(c.request), c.reply) << c.request;
+        EXPECT_FALSE(last.merged.should_quit) << c.request;
+    }
+}
+
+TEST_F(CmdCoreTest, RequestsInOnePacketAreAnsweredInOrderAndSplitOnesWhenComplete) {
+    ASSERT_TRUE(client.send_raw("{\"id\":1,\"cmd\":\"ping\"}\n\n   \n{\"id\":2,\"cmd\":\"continue\"}\n", &last));
+    std::string a, b;
+    ASSERT_TRUE(client.read_line(&a, &last));
+    ASSERT_TRUE(client.read_line(&b, &last));
+    EXPECT_EQ(a, R"({"id":1,"ok":true,"frame":0})");
+    EXPECT_EQ(b, R"({"id":2,"ok":true})");
+    EXPECT_TRUE(drain().empty());  // blank lines get no reply
+
+    ASSERT_TRUE(client.send_raw("{\"id\":3,\"cm", &last));
+    EXPECT_TRUE(drain().empty());
+    ASSERT_TRUE(client.send_raw("d\":\"ping\"}\r\n", &last));
+    ASSERT_TRUE(client.read_line(&a, &last));
+    EXPECT_EQ(a, R"({"id":3,"ok":true,"frame":0})");
+}
+
+// Whatever is not a JSON object ends the connection, and neither it nor
+// anything after it runs.
+TEST_F(CmdCoreTest, NonRequestsCloseTheConnectionBeforeAnythingRuns) {
+    const char* bad_lines[] = {
+        "POST / HTTP/1.1\r\nHost: 127.0.0.1:4382\r\nContent-Type: text/plain\r\n\r\n"
+        "{\"cmd\":\"write_memory\",\"addr\":\"FF0010\",\"hex\":\"AB\"}\n",
+        "GET /?{\"cmd\":\"quit\"} HTTP/1.1\r\n\r\n",
+        "{\"cmd\":\"write_memory\",\"addr\":\"FF0010\",\"hex\":\"AB\"\n"
+        "{\"cmd\":\"write_memory\",\"addr\":\"FF0010\",\"hex\":\"AB\"}\n",
+        "[{\"cmd\":\"quit\"}]\n",
+        "\"quit\"\n",
+        "{\"cmd\":\"quit\"} {\"cmd\":\"quit\"}\n",
+    };
+    for (const char* text : bad_lines) {
+        g_ram[0x0010] = 0;
+        Pump pump;
+        ASSERT_TRUE(client.send_raw(text, &pump)) << text;
+        EXPECT_TRUE(client.closed_by_server(&pump)) << text;
+        EXPECT_FALSE(pump.merged.should_quit) << text;
+        EXPECT_EQ(g_ram[0x0010], 0) << text;
+        EXPECT_FALSE(cmd_server_has_client());
+        // The slot is free again for the next client.
+        ASSERT_TRUE(client.connect(cmd_server_port()));
+        EXPECT_EQ(request_text(R"({"id":1,"cmd":"ping"})"), R"({"id":1,"ok":true,"frame":0})");
+    }
+}
+
+TEST_F(CmdCoreTest, NulInsideALineIsNotJson) {
+    Pump pump;
+    ASSERT_TRUE(client.send_raw(std::string("{\"cmd\":\"quit\"}\0x\n", 17), &pump));
+    EXPECT_TRUE(client.closed_by_server(&pump));
+    EXPECT_FALSE(pump.merged.should_quit);
+}
+
+TEST_F(CmdCoreTest, OverlongLineDropsTheClient) {
+    std::string line = "{\"id\":1,\"cmd\":\"ping\",\"pad\":\"" + std::string(9000, 'x');
+    Pump pump;
+    client.send_raw(line, &pump);  // the server may drop the client while this is still being sent
+    EXPECT_TRUE(client.closed_by_server(&pump));
+    ASSERT_TRUE(client.connect(cmd_server_port()));
+    EXPECT_EQ(request_text(R"({"id":2,"cmd":"ping"})"), R"({"id":2,"ok":true,"frame":0})");
+    // A line just under the limit is still served.
+    std::string fits = "{\"id\":3,\"cmd\":\"ping\",\"pad\":\"" + std::string(8000, 'y') + "\"}";
+    EXPECT_EQ(request_text(fits), R"({"id":3,"ok":true,"frame":0})");
+}
+
+TEST_F(CmdCoreTest, SecondClientWaitsForTheFirst) {
+    Client second;
+    ASSERT_TRUE(second.connect(cmd_server_port()));
+    ASSERT_TRUE(second.send_raw("{\"id\":2,\"cmd\":\"ping\"}\n", &last));
+    Pump pump;
+    std::string line;
+    EXPECT_FALSE(second.read_line(&line, &pump, 10));
+    EXPECT_EQ(request_text(R"({"id":1,"cmd":"ping"})"), R"({"id":1,"ok":true,"frame":0})");
+    client.close();
+    ASSERT_TRUE(second.read_line(&line, &pump));
+    EXPECT_EQ(line, R"({"id":2,"ok":true,"frame":0})");
+}
+
+TEST_F(CmdCoreTest, QuitAndSetInputResultsMergeOverOnePoll) {
+    EXPECT_EQ(request_text(R"({"id":1,"cmd":"quit"})"), R"({"id":1,"ok":true})");
+    EXPECT_TRUE(last.merged.should_quit);
+
+    last = Pump{};
+    ASSERT_TRUE(client.send_raw("{\"id\":2,\"cmd\":\"set_input\",\"keys\":\"0x81\"}\n"
+                                "{\"id\":3,\"cmd\":\"set_input\",\"keys\":\"release\"}\n",
+                                &last));
+    EXPECT_EQ(drain().size(), 2u);
+    EXPECT_TRUE(last.merged.input_override);
+    EXPECT_TRUE(last.merged.input_release);  // the front end lets the release win
+}
+
+TEST_F(CmdCoreTest, RunFramesOwesOneReplyWithTheFramesRun) {
+    for (const char* req : {R"({"id":1,"cmd":"run_frames"})", R"({"id":1,"cmd":"run_frames","count":0})",
+                            R"({"id":1,"cmd":"run_frames","count":-5})", R"({"id":1,"cmd":"run_frames","count":36001})",
+                            R"({"id":1,"cmd":"run_frames","count":4294967297})"}) {
+        EXPECT_EQ(request_text(req), R"({"id":1,"ok":false,"error":"count must be 1-36000"})") << req;
+        EXPECT_EQ(last.merged.run_extra_frames, 0);
+    }
+    cmd_server_send_frame_result(3);
+    EXPECT_TRUE(drain().empty());  // nothing was owed
+
+    // A valid request: no reply until the frame loop reports, a second one
+    // meanwhile is refused, and the reply carries the frames actually run.
+    last = Pump{};
+    ASSERT_TRUE(client.send_raw("{\"id\":10,\"cmd\":\"run_frames\",\"count\":36000}\n"
+                                "{\"id\":11,\"cmd\":\"run_frames\",\"count\":5}\n"
+                                "{\"id\":12,\"cmd\":\"ping\"}\n",
+                                &last));
+    client.lines_ready();
+    last.once();
+    std::vector<std::string> lines = client.lines_ready();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], R"({"id":11,"ok":false,"error":"run_frames already pending"})");
+    EXPECT_EQ(lines[1], R"({"id":12,"ok":true,"frame":0})");
+    EXPECT_EQ(last.merged.run_extra_frames, 36000);
+    cmd_server_send_frame_result(17);
+    EXPECT_EQ(client.lines_ready(), std::vector<std::string>{R"({"id":10,"ok":true,"frames_run":17})"});
+
+    // When the frame loop does not run them before its next poll, that poll
+    // answers with none run.
+    ASSERT_TRUE(client.send_raw("{\"id\":20,\"cmd\":\"run_frames\",\"count\":2}\n", &last));
+    client.lines_ready();
+    last.once();
+    EXPECT_TRUE(client.lines_ready().empty());
+    last.once();
+    EXPECT_EQ(client.lines_ready(), std::vector<std::string>{R"({"id":20,"ok":true,"frames_run":0})"});
+}
+
+void game_ping(int id, const char* line) {
+    char buf[256];
+    snprintf(buf, sizeof buf, "{\"id\":%d,\"ok\":true,\"game\":%zu}", id, strlen(line));
+    cmd_send_response(buf);
+}
+
+void game_refuse(int id, const char*) { cmd_send_err(id, "game says no"); }
+
+TEST_F(CmdCoreTest, GameRowsComeFirstAndReadOnlyModeRefusesWrites) {
+    const GameDebugCommand rows[] = {{"ping", game_ping}, {"levelinfo", game_refuse}};
+    testadapter::spec.commands = rows;
+    testadapter::spec.command_count = 2;
+    EXPECT_EQ(request_text(R"({"id":1,"cmd":"ping"})"), R"({"id":1,"ok":true,"game":21})");
+    EXPECT_EQ(request_text(R"({"id":2,"cmd":"levelinfo"})"), R"({"id":2,"ok":false,"error":"game says no"})");
+    testadapter::reset();
+
+    g_cmd_server_online = [] { return 1; };
+    EXPECT_EQ(request_text(R"({"id":3,"cmd":"write_memory","addr":"FF0000","hex":"01"})"),
+              R"x({"id":3,"ok":false,"error":"refused: a netplay session owns execution (read-only queries only)"})x");
+    EXPECT_EQ(g_ram[0], 0);
+    EXPECT_EQ(request(R"({"id":4,"cmd":"read_ram","addr":"0"})")["ok"], true);
+    EXPECT_EQ(request_text(R"({"id":5,"cmd":"rdb_dump"})"), R"({"id":5,"ok":false,"error":"unknown command"})");
+    g_cmd_server_online = nullptr;
+}
+
+TEST_F(CmdCoreTest, RepliesAfterTheClientLeftDoNotEndTheProcess) {
+    ASSERT_TRUE(client.send_raw("{\"id\":1,\"cmd\":\"read_ram\",\"addr\":\"0\",\"size\":4096}\n", &last));
+    client.close();
+    Pump pump;
+    for (int i = 0; i < 20; ++i) pump.once();
+    EXPECT_FALSE(cmd_server_has_client());
+}
+
+// A client that sends many requests in a row gets every reply, in order.
+TEST_F(CmdCoreTest, TenThousandRequestsTenThousandRepliesInOrder) {
+    std::string batch;
+    for (int i = 0; i < 10000; ++i) batch += "{\"id\":" + std::to_string(i) + ",\"cmd\":\"ping\"}\n";
+    Pump pump;
+    ASSERT_TRUE(client.send_raw(batch, &pump));
+    int next = 0;
+    std::string line;
+    while (next < 10000 && client.read_line(&line, &pump)) {
+        ASSERT_EQ(line, "{\"id\":" + std::to_string(next) + ",\"ok\":true,\"frame\":0}");
+        ++next;
+    }
+    EXPECT_EQ(next, 10000);
+    EXPECT_TRUE(cmd_server_has_client());
+}
+
+TEST(CmdServerListen, RefusedPortLeavesNoListener) {
+    cmd_server_init(70000);
+    EXPECT_EQ(cmd_server_port(), 0);
+    const CmdResult r = cmd_server_poll();
+    EXPECT_FALSE(r.should_quit);
+    cmd_server_shutdown();
+}
+
+}  // namespace
+}  // namespace cmdtest
