@@ -9,6 +9,7 @@
 // sends is ever executed.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -261,6 +262,10 @@ void serve_lines(CmdResult* merged) {
 void try_accept() {
     const int c = accept4(s_listen, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (c < 0) return;
+    // Replies leave once per poll, already gathered; holding back a small
+    // one until the previous one is acknowledged would only add latency.
+    const int one = 1;
+    setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     s_client = c;
     s_recv_len = 0;
     s_recv_buf[0] = 0;

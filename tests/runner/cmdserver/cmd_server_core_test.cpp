@@ -93,6 +93,14 @@ TEST_F(CmdCoreTest, NulInsideALineIsNotJson) {
     EXPECT_FALSE(pump.merged.should_quit);
 }
 
+TEST_F(CmdCoreTest, DeeplyNestedAndEscapedFieldsAreJustFields) {
+    const std::string nested = std::string(3000, '[') + std::string(3000, ']');
+    EXPECT_EQ(request_text("{\"id\":1,\"x\":" + nested + ",\"cmd\":\"ping\"}"), R"({"id":1,"ok":true,"frame":0})");
+    // A key inside a text is no key.
+    EXPECT_EQ(request_text(R"({"id":2,"note":"\"cmd\":\"quit\"","cmd":"c\u006fntinue"})"), R"({"id":2,"ok":true})");
+    EXPECT_FALSE(last.merged.should_quit);
+}
+
 TEST_F(CmdCoreTest, OverlongLineDropsTheClient) {
     std::string line = "{\"id\":1,\"cmd\":\"ping\",\"pad\":\"" + std::string(9000, 'x');
     Pump pump;

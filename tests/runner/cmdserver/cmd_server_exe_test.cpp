@@ -1,0 +1,171 @@
+// The command server inside the running program: the test-cartridge
+// executable is started headless with a "debug.ini" beside it, and a client
+// drives its frame loop over the loopback socket (frames on request, pad
+// input, the history of the frames it ran, a screenshot, quit).
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "asm.h"
+
+extern char** environ;
+
+using nlohmann::json;
+
+namespace {
+
+int free_port() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    close(fd);
+    return ntohs(a.sin_port);
+}
+
+class ExeClient {
+public:
+    ~ExeClient() {
+        if (fd_ >= 0) close(fd_);
+    }
+    bool connect_within(int port, int ms) {
+        for (int waited = 0; waited < ms; waited += 20) {
+            fd_ = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            a.sin_port = htons(static_cast<uint16_t>(port));
+            if (connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return true;
+            close(fd_);
+            fd_ = -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    // One request, and the next line that is a reply (pushed events are
+    // skipped).
+    json call(const std::string& line) {
+        const std::string text = line + "\n";
+        if (send(fd_, text.data(), text.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(text.size())) return nullptr;
+        return next_reply();
+    }
+    json next_reply() {
+        for (std::string l; read_line(&l);) {
+            json j = json::parse(l, nullptr, false);
+            if (!j.is_discarded() && j.contains("id")) return j;
+        }
+        return nullptr;
+    }
+    bool read_line(std::string* line) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < until) {
+            const size_t nl = buf_.find('\n');
+            if (nl != std::string::npos) {
+                *line = buf_.substr(0, nl);
+                buf_.erase(0, nl + 1);
+                return true;
+            }
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) continue;
+            char chunk[65536];
+            const ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
+            if (n <= 0) return false;
+            buf_.append(chunk, static_cast<size_t>(n));
+        }
+        return false;
+    }
+
+private:
+    int fd_ = -1;
+    std::string buf_;
+};
+
+TEST(CmdServerExe, DrivesTheFrameLoop) {
+    const std::string dir = testasm::temp_dir();
+    {
+        std::ifstream in(BRMK_TESTCART_IMAGE, std::ios::binary);
+        std::ofstream out(dir + "/brmk.md", std::ios::binary);
+        out << in.rdbuf();
+    }
+    std::ofstream(dir + "/debug.ini") << "port = 1\n";  // the command line's port wins
+    const int port = free_port();
+    const std::string port_text = std::to_string(port);
+    const std::string err_path = dir + "/stderr.txt";
+    std::vector<std::string> env = {"APPIMAGE=" + dir + "/brmk.AppImage", "SDL_VIDEODRIVER=dummy",
+                                    "SDL_AUDIODRIVER=dummy", "HOME=" + dir, "PATH=" + dir};
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args = {BRMK_TESTCART_EXE, "--port", port_text};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&fa);
+
+    ExeClient c;
+    bool connected = c.connect_within(port, 20000);
+    if (connected) {
+        EXPECT_EQ(c.call(R"({"id":1,"cmd":"ping"})")["ok"], true);
+        // Extra frames: the reply comes once they ran, with their count,
+        // and the history holds them.
+        const uint32_t before = c.call(R"({"id":2,"cmd":"frame_info"})")["current_frame"];
+        EXPECT_EQ(c.call(R"({"id":3,"cmd":"run_frames","count":30})"), json::parse(R"({"id":3,"ok":true,"frames_run":30})"));
+        const json info = c.call(R"({"id":4,"cmd":"frame_info"})");
+        EXPECT_GE(info["current_frame"].get<uint32_t>(), before + 30);
+        const json frame = c.call("{\"id\":5,\"cmd\":\"get_frame\",\"frame\":" +
+                                  std::to_string(info["current_frame"].get<uint32_t>() - 1) + "}");
+        EXPECT_EQ(frame["ok"], true) << frame.dump().substr(0, 200);
+
+        // Pad input from the server reaches the console's first port.
+        EXPECT_EQ(c.call(R"({"id":6,"cmd":"set_input","keys":"0x81"})")["ok"], true);
+        EXPECT_EQ(c.call(R"({"id":7,"cmd":"run_frames","count":2})")["frames_run"], 2);
+        EXPECT_EQ(c.call(R"({"id":8,"cmd":"read_joypad_port"})")["buttons"], "0x81");
+        EXPECT_EQ(c.call(R"({"id":9,"cmd":"set_input","keys":"release"})")["ok"], true);
+        EXPECT_EQ(c.call(R"({"id":10,"cmd":"run_frames","count":1})")["frames_run"], 1);
+        EXPECT_EQ(c.call(R"({"id":11,"cmd":"read_joypad_port"})")["buttons"], "0x00");
+
+        EXPECT_EQ(c.call(R"({"id":12,"cmd":"screenshot","path":"shot.png"})")["path"], "shot.png");
+        struct stat st;
+        EXPECT_EQ(stat((dir + "/shot.png").c_str(), &st), 0);
+        EXPECT_EQ(c.call(R"({"id":13,"cmd":"screenshot","path":"../shot.png"})")["ok"], false);
+        EXPECT_NE(stat((dir + "/../shot.png").c_str(), &st), 0);
+
+        EXPECT_EQ(c.call(R"({"id":14,"cmd":"quit"})"), json::parse(R"({"id":14,"ok":true})"));
+    } else {
+        kill(pid, SIGTERM);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream err_in(err_path);
+    const std::string err((std::istreambuf_iterator<char>(err_in)), {});
+    ASSERT_TRUE(connected) << err;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+    EXPECT_NE(err.find("[cmd] Listening on 127.0.0.1:" + port_text + "\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("[cmd] Shutdown\n"), std::string::npos) << err;
+}
+
+}  // namespace
