@@ -10,7 +10,7 @@
 #include "genesis_runtime.h"
 #include "main_internal.h"
 #include "runtime_evidence.h"
-#include "runtime_services.h"
+#include "state_file.h"
 
 namespace {
 

@@ -154,7 +154,16 @@ TEST(CmdServerExe, DrivesTheFrameLoop) {
         EXPECT_EQ(c.call(R"({"id":13,"cmd":"screenshot","path":"../shot.png"})")["ok"], false);
         EXPECT_NE(stat((dir + "/../shot.png").c_str(), &st), 0);
 
-        EXPECT_EQ(c.call(R"({"id":14,"cmd":"quit"})"), json::parse(R"({"id":14,"ok":true})"));
+        // State files beside the executable: the default name, then back.
+        EXPECT_EQ(c.call(R"({"id":14,"cmd":"save_state"})"),
+                  json::parse(R"({"id":14,"ok":true,"cmd":"save_state","path":"tcp_save.bin"})"));
+        EXPECT_EQ(stat((dir + "/tcp_save.bin").c_str(), &st), 0);
+        EXPECT_EQ(c.call(R"({"id":15,"cmd":"run_frames","count":3})")["frames_run"], 3);
+        EXPECT_EQ(c.call(R"({"id":16,"cmd":"load_state","path":"tcp_save.bin"})"),
+                  json::parse(R"({"id":16,"ok":true,"cmd":"load_state","path":"tcp_save.bin"})"));
+        EXPECT_EQ(c.call(R"({"id":17,"cmd":"load_state","path":"nothing.bin"})")["error"], "load_state failed");
+
+        EXPECT_EQ(c.call(R"({"id":18,"cmd":"quit"})"), json::parse(R"({"id":18,"ok":true})"));
     } else {
         kill(pid, SIGTERM);
     }
