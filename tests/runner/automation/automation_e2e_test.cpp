@@ -1,11 +1,11 @@
-// Input scripts and the state hash through the test-cartridge executable,
-// headless: scripted pads reach the console's ports at the frames the
+// Input scripts, the state hash and the determinism probe through the
+// test-cartridge executable, headless: scripted pads reach the console's ports at the frames the
 // script names; an assertion that holds lets the run go on, one that fails
 // ends it with status 3 and the crash report after the orderly shutdown
 // (the WAV capture is closed with its sizes); EXIT ends with its code; a
 // malformed script ends the run with status 2 naming its line before
-// anything starts; and the run-done state hash repeats run for run and
-// follows the pads.
+// anything starts; the run-done state hash repeats run for run and follows
+// the pads; and the probe's passes over a few hundred frames all agree.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -214,6 +214,27 @@ TEST_F(ScriptRun, StateHashRepeatsAndFollowsThePads) {
     EXPECT_EQ(idle.size(), std::string("RUN_DONE frames=90 state=").size() + 16);
     EXPECT_EQ(state("WAIT 1\n"), idle);
     EXPECT_NE(state("WAIT 50\nHOLD B\n"), idle);
+}
+
+TEST_F(ScriptRun, ProbePassesAgreeOverTheTestCartridge) {
+    // The cartridge runs unscripted apart from a Start press in the middle
+    // of a pass, so that the recorded inputs differ from tick to tick.
+    const Result r = script("WAIT 104\nPRESS START 3\n", {"--max-frames", "300"},
+                            {{"GENESIS_RB_PROBE", "50:8"}, {"GENESIS_RB_SELFTEST", "10"}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("rb_probe: armed period=50 depth=8 statics=0 stackscan=0\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("rb_probe: selftest at tick 10\n"), std::string::npos);
+    EXPECT_NE(r.err.find("[rb_selftest] PASS (0 failure(s))\n"), std::string::npos) << r.err;
+    for (int pass = 1; pass <= 5; ++pass) {
+        const std::string ok = "rb_probe: pass=" + std::to_string(pass) + " tick=" + std::to_string(50 * pass) +
+                               " depth=8 OK\n";
+        EXPECT_NE(r.err.find(ok), std::string::npos) << ok << r.err;
+    }
+    EXPECT_EQ(r.err.find("DIVERGE"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("ASYMMETRIC"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("rb_probe: summary passes=5 divergences=0 asymmetric=0 period=50 depth=8\n"),
+              std::string::npos)
+        << r.err;
 }
 
 }  // namespace
