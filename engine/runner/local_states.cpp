@@ -107,15 +107,17 @@ void refresh_slots() {
     }
 }
 
-// Writes the slot's thumbnail from the live one. The file is replaced
-// atomically, so a write that fails leaves the previous thumbnail whole;
-// failures are otherwise ignored (the tile then shows what the disk holds).
+// Writes the slot's thumbnail from the live one, after its state file was
+// saved. The file is replaced atomically, so it is never left half written.
+// When the write fails, the previous thumbnail shows a moment the slot no
+// longer holds: it is removed, and the tile shows a saved slot without a
+// picture. Failures are otherwise ignored.
 void write_thumb(int slot) {
     char path[kLocalPathMax + 32];
     if (!thumb_path(slot, path, sizeof path)) return;
     memcpy(s_thumb_file, kThumbMagic, sizeof kThumbMagic);
     for (int i = 0; i < kThumbPixels; ++i) put_le32(s_thumb_file + 8 + 4 * i, s_live_thumb[i]);
-    runner_file_replace_bytes(path, s_thumb_file, kThumbFileSize);
+    if (!runner_file_replace_bytes(path, s_thumb_file, kThumbFileSize)) remove(path);
 }
 
 // Nearest-neighbour reduction of the presented frame, alpha forced opaque.

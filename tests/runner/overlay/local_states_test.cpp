@@ -617,8 +617,9 @@ TEST_F(LocalStates, EmptySlotDoesNothingAndFailuresShowInTheStatusLine) {
 }
 
 // A save that cannot be completed leaves the slot's previous state file and
-// thumbnail as they were.
-TEST_F(LocalStates, FailedSaveKeepsThePreviousFiles) {
+// thumbnail as they were; a thumbnail that cannot follow a completed save is
+// removed rather than left showing an older moment.
+TEST_F(LocalStates, FailedSavesKeepOrDropTheFilesSoundly) {
     frame();
     ASSERT_EQ(genesis_local_states_open_menu(), 1);
     select_slot(6);
@@ -626,29 +627,34 @@ TEST_F(LocalStates, FailedSaveKeepsThePreviousFiles) {
     const std::vector<uint8_t> state = read_file(slot_file(6));
     const std::vector<uint8_t> thumb = read_file(slot_file(6) + ".thumb");
     ASSERT_EQ(thumb, thumb_file(thumb_of(1)));
-
-    // The thumbnail's temporary file cannot be made: the state is saved,
-    // the old thumbnail stays whole.
-    frame();
-    ASSERT_EQ(mkdir((slot_file(6) + ".thumb.tmp").c_str(), 0700), 0);
-    genesis_local_states_cancel();
-    ASSERT_EQ(genesis_local_states_open_menu(), 1);
-    select_slot(6);
-    EXPECT_EQ(quiet_save(), 1);
-    EXPECT_EQ(read_file(slot_file(6) + ".thumb"), thumb);
-
-    // Neither can the state file's: the save fails, nothing changes.
-    frame();
-    ASSERT_EQ(mkdir((slot_file(6) + ".tmp").c_str(), 0700), 0);
-    const std::vector<uint8_t> state2 = read_file(slot_file(6));
-    EXPECT_EQ(quiet_save(), 0);
-    EXPECT_EQ(read_file(slot_file(6)), state2);
-    EXPECT_EQ(read_file(slot_file(6) + ".thumb"), thumb);
     SlotLook looks[9] = {};
     const std::vector<uint32_t> t1 = thumb_of(1);
     looks[5] = {true, t1.data()};
+
+    // The state file's temporary file cannot be made: the save fails and
+    // both files stay as they were.
+    genesis_local_states_cancel();
+    frame();
+    const std::string state_tmp = slot_file(6) + ".tmp";
+    ASSERT_EQ(mkdir(state_tmp.c_str(), 0700), 0);
+    ASSERT_EQ(genesis_local_states_open_menu(), 1);
+    select_slot(6);
+    EXPECT_EQ(quiet_save(), 0);
+    EXPECT_TRUE(read_file(slot_file(6)) == state);
+    EXPECT_TRUE(read_file(slot_file(6) + ".thumb") == thumb);
     expect_panel(overlay(), expected_slot_menu(looks, 5, "SAVE FAILED"), "save failed");
-    (void)state;
+    ASSERT_EQ(rmdir(state_tmp.c_str()), 0);
+
+    // The thumbnail's temporary file cannot be made: the state is saved and
+    // the old picture goes.
+    const std::string thumb_tmp = slot_file(6) + ".thumb.tmp";
+    ASSERT_EQ(mkdir(thumb_tmp.c_str(), 0700), 0);
+    EXPECT_EQ(quiet_save(), 1);
+    EXPECT_FALSE(read_file(slot_file(6)) == state);
+    struct stat st;
+    EXPECT_NE(stat((slot_file(6) + ".thumb").c_str(), &st), 0);
+    looks[5] = {true, nullptr};
+    expect_panel(overlay(), expected_slot_menu(looks, 5, "SLOT 6 SAVED"), "thumbnail failed");
 }
 
 }  // namespace
