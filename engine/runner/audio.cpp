@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "le_bytes.h"
 #include "recomp_audio_drc.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -73,31 +74,22 @@ void genesis_audio_callback(void* /*user*/, Uint8* stream, int len) {
     if (us > s_callback_peak_us) s_callback_peak_us = us;
 }
 
-void put_u16(uint8_t* p, uint16_t v) {
-    p[0] = (uint8_t)v;
-    p[1] = (uint8_t)(v >> 8);
-}
-
-void put_u32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; i++) p[i] = (uint8_t)(v >> (8 * i));
-}
-
 // The 44-byte header of a 16-bit stereo PCM file; 1 when fully written.
 int wav_write_header(FILE* f, uint32_t sample_rate, uint32_t data_bytes) {
     uint8_t h[44];
     memcpy(h, "RIFF", 4);
-    put_u32(h + 4, 36u + data_bytes);
+    le_put32(h + 4, 36u + data_bytes);
     memcpy(h + 8, "WAVE", 4);
     memcpy(h + 12, "fmt ", 4);
-    put_u32(h + 16, 16);
-    put_u16(h + 20, 1);  // PCM
-    put_u16(h + 22, 2);  // channels
-    put_u32(h + 24, sample_rate);
-    put_u32(h + 28, sample_rate * 4);
-    put_u16(h + 32, 4);   // block align
-    put_u16(h + 34, 16);  // bits per sample
+    le_put32(h + 16, 16);
+    le_put16(h + 20, 1);  // PCM
+    le_put16(h + 22, 2);  // channels
+    le_put32(h + 24, sample_rate);
+    le_put32(h + 28, sample_rate * 4);
+    le_put16(h + 32, 4);   // block align
+    le_put16(h + 34, 16);  // bits per sample
     memcpy(h + 36, "data", 4);
-    put_u32(h + 40, data_bytes);
+    le_put32(h + 40, data_bytes);
     return fwrite(h, 1, sizeof h, f) == sizeof h;
 }
 

@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "le_bytes.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 #define BRMK_FIBER_ASAN 1
@@ -235,11 +237,6 @@ void stack_copy(uint8_t* dst, const uint8_t* src, size_t n) {
     for (size_t i = 0; i < n; ++i) dst[i] = src[i];
 }
 
-void put_u32(uint8_t* p, uint32_t v) { memcpy(p, &v, 4); }
-void put_u64(uint8_t* p, uint64_t v) { memcpy(p, &v, 8); }
-uint32_t get_u32(const uint8_t* p) { uint32_t v; memcpy(&v, p, 4); return v; }
-uint64_t get_u64(const uint8_t* p) { uint64_t v; memcpy(&v, p, 8); return v; }
-
 // copy_lo for a suspended fiber, or 0 when no snapshot can be made.
 uintptr_t snapshot_copy_lo(fiber_impl* f) {
     FiberCo* co = f->co;
@@ -396,13 +393,13 @@ size_t fiber_snapshot_save(fiber_t fiber, uint8_t* dst, size_t cap) {
     size_t span = reinterpret_cast<uintptr_t>(fiber->stack_top) - lo;
     if (cap < kFiberSnapHeader + span) return 0;
     memset(dst, 0, kFiberSnapHeader);
-    put_u32(dst + 0, kFiberSnapMagic);
-    put_u32(dst + 4, kFiberSnapVersion);
-    put_u64(dst + 8, reinterpret_cast<uintptr_t>(fiber->stack_lo));
-    put_u64(dst + 16, reinterpret_cast<uintptr_t>(fiber->stack_top));
-    put_u64(dst + 24, lo);
-    put_u64(dst + 32, span);
-    put_u64(dst + 40, kFiberContextSize);
+    le_put32(dst + 0, kFiberSnapMagic);
+    le_put32(dst + 4, kFiberSnapVersion);
+    le_put64(dst + 8, reinterpret_cast<uintptr_t>(fiber->stack_lo));
+    le_put64(dst + 16, reinterpret_cast<uintptr_t>(fiber->stack_top));
+    le_put64(dst + 24, lo);
+    le_put64(dst + 32, span);
+    le_put64(dst + 40, kFiberContextSize);
     memcpy(dst + 48, fiber->co->ctx, kFiberContextSize);
     stack_copy(dst + kFiberSnapHeader, reinterpret_cast<const uint8_t*>(lo), span);
     return kFiberSnapHeader + span;
@@ -411,15 +408,15 @@ size_t fiber_snapshot_save(fiber_t fiber, uint8_t* dst, size_t cap) {
 int fiber_snapshot_load(fiber_t fiber, const uint8_t* src, size_t len) {
     if (!valid_created(fiber) || fiber == s_current || !src || fiber->co->state != CO_SUSPENDED) return -1;
     if (len < kFiberSnapHeader) return -2;
-    uint64_t span = get_u64(src + 32);
-    if (get_u32(src) != kFiberSnapMagic || get_u32(src + 4) != kFiberSnapVersion ||
-        get_u64(src + 40) != kFiberContextSize || span > len - kFiberSnapHeader ||
+    uint64_t span = le_get64(src + 32);
+    if (le_get32(src) != kFiberSnapMagic || le_get32(src + 4) != kFiberSnapVersion ||
+        le_get64(src + 40) != kFiberContextSize || span > len - kFiberSnapHeader ||
         len != kFiberSnapHeader + span)
         return -2;
     auto lo = reinterpret_cast<uintptr_t>(fiber->stack_lo);
     auto top = reinterpret_cast<uintptr_t>(fiber->stack_top);
-    if (get_u64(src + 8) != lo || get_u64(src + 16) != top) return -3;
-    uint64_t copy_lo = get_u64(src + 24);
+    if (le_get64(src + 8) != lo || le_get64(src + 16) != top) return -3;
+    uint64_t copy_lo = le_get64(src + 24);
     uint64_t ctx[8];
     memcpy(ctx, src + 48, sizeof ctx);
     if (copy_lo < lo || copy_lo > top || copy_lo + span != top || ctx[1] < copy_lo || ctx[1] > top) return -4;

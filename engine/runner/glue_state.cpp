@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "glue_internal.h"
+#include "le_bytes.h"
 
 namespace {
 
@@ -189,11 +190,6 @@ uint64_t build_identity() {
     return id;
 }
 
-void put_u32(uint8_t* p, uint32_t v) { memcpy(p, &v, 4); }
-void put_u64(uint8_t* p, uint64_t v) { memcpy(p, &v, 8); }
-uint32_t get_u32(const uint8_t* p) { uint32_t v; memcpy(&v, p, 4); return v; }
-uint64_t get_u64(const uint8_t* p) { uint64_t v; memcpy(&v, p, 8); return v; }
-
 uint64_t fnv_u32(uint64_t h, uint32_t v) {
     uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
                     static_cast<uint8_t>(v >> 24)};
@@ -256,24 +252,24 @@ size_t glue_rb_exec_save(uint8_t* dst, size_t cap) {
         n = fiber_snapshot_save(s_game_fiber, dst + kExecHead, cap - kExecHead - kExecTrailer);
         if (n == 0) return 0;
     }
-    put_u64(dst, reinterpret_cast<uintptr_t>(recomp_tail_frame_get()));
-    put_u32(dst + 8, static_cast<uint32_t>(n));
-    put_u64(dst + kExecHead + n, process_value());
-    put_u64(dst + kExecHead + n + 8, build_identity());
+    le_put64(dst, reinterpret_cast<uintptr_t>(recomp_tail_frame_get()));
+    le_put32(dst + 8, static_cast<uint32_t>(n));
+    le_put64(dst + kExecHead + n, process_value());
+    le_put64(dst + kExecHead + n + 8, build_identity());
     return kExecHead + n + kExecTrailer;
 }
 
 int glue_rb_exec_load(const uint8_t* src, size_t len) {
     if (!src || len < kExecHead + kExecTrailer) return 0;
-    size_t n = get_u32(src + 8);
+    size_t n = le_get32(src + 8);
     if (len != kExecHead + n + kExecTrailer) return 0;
-    if (get_u64(src + kExecHead + n) != process_value() || get_u64(src + kExecHead + n + 8) != build_identity())
+    if (le_get64(src + kExecHead + n) != process_value() || le_get64(src + kExecHead + n + 8) != build_identity())
         return 0;
     if (n != 0) {
         if (!s_game_fiber) return 0;
         if (fiber_snapshot_load(s_game_fiber, src + kExecHead, n) != 0) return 0;
     }
-    recomp_tail_frame_set(reinterpret_cast<RecompTailFrame*>(static_cast<uintptr_t>(get_u64(src))));
+    recomp_tail_frame_set(reinterpret_cast<RecompTailFrame*>(static_cast<uintptr_t>(le_get64(src))));
     return 1;
 }
 

@@ -8,6 +8,7 @@
 #include "game_spec.h"
 #include "genesis_machine.h"
 #include "genesis_runtime.h"
+#include "le_bytes.h"
 #include "rb_state_internal.h"
 #include "sim_step.h"
 #include "sn76489.h"
@@ -19,13 +20,6 @@ constexpr char kMagic[4] = {'C', 'F', 'B', '1'};
 constexpr size_t kCpuSize = sizeof(M68KState);          // 76
 constexpr size_t kInputSize = sizeof(GenesisSimInput) + 4;  // 24
 static_assert(kCpuSize == 76 && kInputSize == 24);
-
-void put_u32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
-uint32_t get_u32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
 
 // The runtime's sections take byte pointers.
 size_t exec_save(void* dst, size_t cap) { return glue_rb_exec_save(static_cast<uint8_t*>(dst), cap); }
@@ -118,7 +112,7 @@ size_t sec_input_save(void* dst, size_t cap) {
     if (cap < kInputSize) return 0;
     auto* out = static_cast<uint8_t*>(dst);
     std::memcpy(out, genesis_sim_input(), sizeof(GenesisSimInput));
-    put_u32(out + sizeof(GenesisSimInput), genesis_sim_tick_count());
+    le_put32(out + sizeof(GenesisSimInput), genesis_sim_tick_count());
     return kInputSize;
 }
 
@@ -128,7 +122,7 @@ int sec_input_load(const void* src, size_t len) {
     GenesisSimInput latched;
     std::memcpy(&latched, in, sizeof latched);
     genesis_sim_input_restore(&latched);
-    genesis_sim_set_tick_count(get_u32(in + sizeof latched));
+    genesis_sim_set_tick_count(le_get32(in + sizeof latched));
     return 1;
 }
 
@@ -170,11 +164,11 @@ const RbSection k_sections[kRbSectionCount] = {
 int rb_frame(const void* blob, size_t len, size_t offset[kRbSectionCount], size_t length[kRbSectionCount]) {
     if (!blob || len < 12) return 0;
     const auto* p = static_cast<const uint8_t*>(blob);
-    if (std::memcmp(p, kMagic, 4) != 0 || get_u32(p + 4) != kRbSectionCount) return 0;
+    if (std::memcmp(p, kMagic, 4) != 0 || le_get32(p + 4) != kRbSectionCount) return 0;
     size_t at = kRbHeaderSize;
     for (int i = 0; i < kRbSectionCount; ++i) {
         if (len - at < 4) return 0;
-        size_t n = get_u32(p + at);
+        size_t n = le_get32(p + at);
         at += 4;
         if (n > len - at) return 0;
         offset[i] = at;
@@ -194,13 +188,13 @@ size_t genesis_rb_save(void* dst, size_t cap) {
     if (!dst || cap < kRbHeaderSize) return 0;
     auto* out = static_cast<uint8_t*>(dst);
     std::memcpy(out, kMagic, 4);
-    put_u32(out + 4, kRbSectionCount);
+    le_put32(out + 4, kRbSectionCount);
     size_t at = kRbHeaderSize;
     for (const RbSection& s : k_sections) {
         size_t need = s.save(nullptr, 0);
         if (cap - at < 4 || cap - at - 4 < need) return 0;
         if (need == 0) {
-            put_u32(out + at, 0);
+            le_put32(out + at, 0);
             at += 4;
             continue;
         }
@@ -209,7 +203,7 @@ size_t genesis_rb_save(void* dst, size_t cap) {
             std::fprintf(stderr, "[rb_state] save: section %s failed\n", s.name);
             return 0;
         }
-        put_u32(out + at, static_cast<uint32_t>(wrote));
+        le_put32(out + at, static_cast<uint32_t>(wrote));
         at += 4 + wrote;
     }
     return at;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "le_bytes.h"
 #include "sound_hash.h"
 
 uint64_t g_snd_frame = 0;
@@ -54,25 +55,14 @@ void dump_write(uint32_t stamp, uint8_t port, uint8_t value) {
     }
 }
 
-uint32_t read_u32(const uint8_t* p) {
-    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
-
-void write_u32(uint8_t* p, uint32_t v) {
-    p[0] = v & 0xFF;
-    p[1] = (v >> 8) & 0xFF;
-    p[2] = (v >> 16) & 0xFF;
-    p[3] = v >> 24;
-}
-
 // Count followed by the pending events, oldest first.
 void write_events(uint8_t* dst) {
     size_t count = audio_event_queue_count();
-    write_u32(dst, (uint32_t)count);
+    le_put32(dst, (uint32_t)count);
     for (size_t i = 0; i < count; i++) {
         const AudioEvent& ev = s_ring[(s_tail + i) & kMask];
         uint8_t* rec = dst + 4 + 8 * i;
-        write_u32(rec, ev.cycle_stamp);
+        le_put32(rec, ev.cycle_stamp);
         rec[4] = ev.port;
         rec[5] = ev.value;
         rec[6] = ev.spare[0];
@@ -82,7 +72,7 @@ void write_events(uint8_t* dst) {
 
 // Checks a saved count and its events; returns the count or -1.
 long check_events(const uint8_t* src) {
-    uint32_t count = read_u32(src);
+    uint32_t count = le_get32(src);
     if (count > kMaxPending) return -1;
     for (uint32_t i = 0; i < count; i++) {
         if (src[4 + 8 * i + 4] > AUDIO_PORT_PSG) return -1;
@@ -94,7 +84,7 @@ void place_events(const uint8_t* src, uint32_t count) {
     for (uint32_t i = 0; i < count; i++) {
         const uint8_t* rec = src + 4 + 8 * i;
         AudioEvent& ev = s_ring[i];
-        ev.cycle_stamp = read_u32(rec);
+        ev.cycle_stamp = le_get32(rec);
         ev.port = rec[4];
         ev.value = rec[5];
         ev.spare[0] = rec[6];
@@ -165,7 +155,7 @@ size_t audio_event_rb_save(void* dst, size_t cap) {
 int audio_event_rb_load(const void* src, size_t len) {
     if (!src || len < 4) return 0;
     const uint8_t* p = static_cast<const uint8_t*>(src);
-    uint32_t count = read_u32(p);
+    uint32_t count = le_get32(p);
     if (count > kMaxPending || len != 4 + 8 * (size_t)count) return 0;
     if (check_events(p) < 0) return 0;
     place_events(p, count);

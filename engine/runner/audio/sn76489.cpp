@@ -1,6 +1,7 @@
 // The SN76489 model. Each sample steps the three tone counters and the noise
 // clock, mixes the four channels bipolar at their attenuation and passes the
 // mix through a one-pole low-pass with a zero at half the sample rate.
+#include "le_bytes.h"
 #include "sn76489.h"
 
 #include <cstring>
@@ -156,17 +157,6 @@ void chip_from_bytes(SN76489* c, const uint8_t* src) {
     memset(c->spare1, 0, sizeof c->spare1);
 }
 
-uint32_t read_u32(const uint8_t* p) {
-    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
-
-void write_u32(uint8_t* p, uint32_t v) {
-    p[0] = v & 0xFF;
-    p[1] = (v >> 8) & 0xFF;
-    p[2] = (v >> 16) & 0xFF;
-    p[3] = v >> 24;
-}
-
 }  // namespace
 
 // --- The chip ----------------------------------------------------------------
@@ -296,7 +286,7 @@ int psg_save_state(FILE* f) {
     ensure_init();
     uint8_t buf[kPsgStateFileSize];
     memcpy(buf, &s_chip, sizeof s_chip);
-    write_u32(buf + sizeof s_chip, s_leftover_master_cycles);
+    le_put32(buf + sizeof s_chip, s_leftover_master_cycles);
     return fwrite(buf, 1, sizeof buf, f) == sizeof buf;
 }
 
@@ -308,7 +298,7 @@ int psg_load_state(FILE* f) {
     chip_from_bytes(&chip, buf);
     if (!chip_in_range(chip)) return 0;
     s_chip = chip;
-    s_leftover_master_cycles = read_u32(buf + sizeof chip);
+    s_leftover_master_cycles = le_get32(buf + sizeof chip);
     s_scratch_read = 0;
     s_scratch_write = 0;
     return 1;
@@ -322,13 +312,9 @@ size_t psg_rb_save(void* dst, size_t cap) {
     if (cap < size) return 0;
     uint8_t* d = static_cast<uint8_t*>(dst);
     memcpy(d, &s_chip, sizeof s_chip);
-    write_u32(d + 48, s_leftover_master_cycles);
-    write_u32(d + 52, (uint32_t)n);
-    for (size_t i = 0; i < n; i++) {
-        uint16_t v = (uint16_t)s_scratch[s_scratch_read + i];
-        d[56 + 2 * i] = v & 0xFF;
-        d[57 + 2 * i] = v >> 8;
-    }
+    le_put32(d + 48, s_leftover_master_cycles);
+    le_put32(d + 52, (uint32_t)n);
+    for (size_t i = 0; i < n; i++) le_put16(d + 56 + 2 * i, (uint16_t)s_scratch[s_scratch_read + i]);
     return size;
 }
 
@@ -336,14 +322,14 @@ int psg_rb_load(const void* src, size_t len) {
     ensure_init();
     if (!src || len < 56) return 0;
     const uint8_t* s = static_cast<const uint8_t*>(src);
-    uint32_t n = read_u32(s + 52);
+    uint32_t n = le_get32(s + 52);
     if (n > kPsgBufferSamples || len != 56 + 2 * (size_t)n) return 0;
     SN76489 chip;
     chip_from_bytes(&chip, s);
     if (!chip_in_range(chip)) return 0;
     s_chip = chip;
-    s_leftover_master_cycles = read_u32(s + 48);
-    for (uint32_t i = 0; i < n; i++) s_scratch[i] = (int16_t)(s[56 + 2 * i] | s[57 + 2 * i] << 8);
+    s_leftover_master_cycles = le_get32(s + 48);
+    for (uint32_t i = 0; i < n; i++) s_scratch[i] = (int16_t)le_get16(s + 56 + 2 * i);
     s_scratch_read = 0;
     s_scratch_write = n;
     return 1;

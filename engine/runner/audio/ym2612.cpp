@@ -3,6 +3,7 @@
 // sums to 16-bit range and smooths them with a one-pole low-pass that has a
 // zero at half the frame rate. The chip's timers are held: the timer status
 // the game polls is modelled on the bus, so this chip never interrupts.
+#include "le_bytes.h"
 #include "ym2612.h"
 
 #include <cstring>
@@ -65,35 +66,24 @@ void emit_samples(uint64_t count) {
     }
 }
 
-uint32_t read_u32(const uint8_t* p) {
-    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
-
-void write_u32(uint8_t* p, uint32_t v) {
-    p[0] = v & 0xFF;
-    p[1] = (v >> 8) & 0xFF;
-    p[2] = (v >> 16) & 0xFF;
-    p[3] = v >> 24;
-}
-
 // The wrapper's own fields after the chip bytes: accumulator, filter inputs,
 // filter outputs (20 bytes).
 constexpr size_t kTailSize = 20;
 
 void write_tail(uint8_t* p) {
-    write_u32(p, s_master_accum);
-    write_u32(p + 4, (uint32_t)s_fm_lpf_prev[0]);
-    write_u32(p + 8, (uint32_t)s_fm_lpf_prev[1]);
-    write_u32(p + 12, (uint32_t)s_fm_lpf_out[0]);
-    write_u32(p + 16, (uint32_t)s_fm_lpf_out[1]);
+    le_put32(p, s_master_accum);
+    le_put32(p + 4, (uint32_t)s_fm_lpf_prev[0]);
+    le_put32(p + 8, (uint32_t)s_fm_lpf_prev[1]);
+    le_put32(p + 12, (uint32_t)s_fm_lpf_out[0]);
+    le_put32(p + 16, (uint32_t)s_fm_lpf_out[1]);
 }
 
 void read_tail(const uint8_t* p) {
-    s_master_accum = read_u32(p);
-    s_fm_lpf_prev[0] = (int32_t)read_u32(p + 4);
-    s_fm_lpf_prev[1] = (int32_t)read_u32(p + 8);
-    s_fm_lpf_out[0] = (int32_t)read_u32(p + 12);
-    s_fm_lpf_out[1] = (int32_t)read_u32(p + 16);
+    s_master_accum = le_get32(p);
+    s_fm_lpf_prev[0] = (int32_t)le_get32(p + 4);
+    s_fm_lpf_prev[1] = (int32_t)le_get32(p + 8);
+    s_fm_lpf_out[0] = (int32_t)le_get32(p + 12);
+    s_fm_lpf_out[1] = (int32_t)le_get32(p + 16);
 }
 
 // The chip's state bytes (L = the core's state size).
@@ -158,7 +148,7 @@ int ym2612_save_state(FILE* f) {
     ensure_init();
     std::vector<uint8_t> chip = chip_bytes();
     uint8_t len[4];
-    write_u32(len, (uint32_t)chip.size());
+    le_put32(len, (uint32_t)chip.size());
     uint8_t tail[kTailSize];
     write_tail(tail);
     return fwrite(len, 1, 4, f) == 4 && fwrite(chip.data(), 1, chip.size(), f) == chip.size() &&
@@ -171,7 +161,7 @@ int ym2612_load_state(FILE* f) {
     ensure_init();
     uint8_t len[4];
     if (fread(len, 1, 4, f) != 4) return 0;
-    uint32_t l = read_u32(len);
+    uint32_t l = le_get32(len);
     if (l > kFmMaxChipStateBytes) return 0;
     std::vector<uint8_t> chip(l);
     if (fread(chip.data(), 1, l, f) != l) return 0;
@@ -192,16 +182,12 @@ size_t ym2612_rb_save(void* dst, size_t cap) {
     if (!dst) return size;
     if (cap < size) return 0;
     uint8_t* d = static_cast<uint8_t*>(dst);
-    write_u32(d, (uint32_t)l);
+    le_put32(d, (uint32_t)l);
     if (fmsynth_save(&s_chip, d + 4, l) != l) return 0;
     write_tail(d + 4 + l);
-    write_u32(d + 24 + l, (uint32_t)n);
+    le_put32(d + 24 + l, (uint32_t)n);
     uint8_t* frames = d + 28 + l;
-    for (size_t i = 0; i < 2 * n; i++) {
-        uint16_t v = (uint16_t)s_scratch[2 * s_scratch_read + i];
-        frames[2 * i] = v & 0xFF;
-        frames[2 * i + 1] = v >> 8;
-    }
+    for (size_t i = 0; i < 2 * n; i++) le_put16(frames + 2 * i, (uint16_t)s_scratch[2 * s_scratch_read + i]);
     return size;
 }
 
@@ -209,16 +195,16 @@ int ym2612_rb_load(const void* src, size_t len) {
     ensure_init();
     if (!src || len < 4) return 0;
     const uint8_t* s = static_cast<const uint8_t*>(src);
-    uint32_t l = read_u32(s);
+    uint32_t l = le_get32(s);
     if (l > kFmMaxChipStateBytes || len < (size_t)l + 28) return 0;
-    uint32_t n = read_u32(s + 24 + l);
+    uint32_t n = le_get32(s + 24 + l);
     if (n > kFmBufferFrames || len != 28 + (size_t)l + 4 * (size_t)n) return 0;
     // The core refuses a state of any length but its own, so a short or
     // foreign chip image cannot be read past its end.
     if (!fmsynth_load(&s_chip, s + 4, l)) return 0;
     read_tail(s + 4 + l);
     const uint8_t* frames = s + 28 + l;
-    for (size_t i = 0; i < 2 * (size_t)n; i++) s_scratch[i] = (int16_t)(frames[2 * i] | frames[2 * i + 1] << 8);
+    for (size_t i = 0; i < 2 * (size_t)n; i++) s_scratch[i] = (int16_t)le_get16(frames + 2 * i);
     s_scratch_read = 0;
     s_scratch_write = n;
     return 1;
