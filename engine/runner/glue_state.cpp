@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "fnv1a64.h"
 #include "glue_internal.h"
 #include "le_bytes.h"
 
@@ -116,15 +117,6 @@ void sched_walk(Io& io) {
 constexpr size_t kExecHead = 12;     // chain head u64, snapshot length u32
 constexpr size_t kExecTrailer = 16;  // process value u64, build identity u64
 
-uint64_t fnv1a(uint64_t h, const void* data, size_t n) {
-    auto p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < n; ++i) {
-        h ^= p[i];
-        h *= 0x100000001B3ull;
-    }
-    return h;
-}
-
 uint64_t s_process_value;
 
 void draw_process_value() {
@@ -135,7 +127,7 @@ void draw_process_value() {
         clock_gettime(CLOCK_MONOTONIC, &ts);
         uint64_t mix[4] = {static_cast<uint64_t>(getpid()), static_cast<uint64_t>(ts.tv_sec),
                            static_cast<uint64_t>(ts.tv_nsec), reinterpret_cast<uintptr_t>(&v)};
-        v = fnv1a(0xCBF29CE484222325ull, mix, sizeof mix);
+        v = fnv1a64_update(kFnv1a64Basis, mix, sizeof mix);
     }
     s_process_value = v | 1;  // never 0, so an all-zero trailer never matches
 }
@@ -165,7 +157,7 @@ int build_id_note(struct dl_phdr_info* info, size_t, void* out) {
             size_t name_at = off + sizeof(ElfW(Nhdr));
             size_t desc_at = name_at + ((n->n_namesz + 3) & ~3u);
             if (n->n_type == NT_GNU_BUILD_ID && n->n_namesz == 4 && memcmp(p + name_at, "GNU", 4) == 0) {
-                *h = fnv1a(*h, p + desc_at, n->n_descsz);
+                *h = fnv1a64_update(*h, p + desc_at, n->n_descsz);
                 return 1;
             }
             off = desc_at + ((n->n_descsz + 3) & ~3u);
@@ -178,22 +170,16 @@ int build_id_note(struct dl_phdr_info* info, size_t, void* out) {
 // this file was compiled.
 uint64_t build_identity() {
     static const uint64_t id = [] {
-        uint64_t h = 0xCBF29CE484222325ull;
+        uint64_t h = kFnv1a64Basis;
         uint64_t before = h;
         dl_iterate_phdr(build_id_note, &h);
         if (h == before) {
             static const char stamp[] = __DATE__ " " __TIME__ " " __VERSION__;
-            h = fnv1a(h, stamp, sizeof stamp);
+            h = fnv1a64_update(h, stamp, sizeof stamp);
         }
         return h;
     }();
     return id;
-}
-
-uint64_t fnv_u32(uint64_t h, uint32_t v) {
-    uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                    static_cast<uint8_t>(v >> 24)};
-    return fnv1a(h, b, 4);
 }
 
 }  // namespace
@@ -275,14 +261,14 @@ int glue_rb_exec_load(const uint8_t* src, size_t len) {
 
 void rb_exec_visit(int pending, uint32_t addr, void* user) {
     auto* h = static_cast<uint64_t*>(user);
-    *h = fnv_u32(*h, static_cast<uint32_t>(pending));
-    *h = fnv_u32(*h, addr & 0xFFFFFF);
+    *h = fnv1a64_le(*h, static_cast<uint32_t>(pending), 4);
+    *h = fnv1a64_le(*h, addr & 0xFFFFFF, 4);
 }
 
 uint64_t glue_rb_exec_digest(uint64_t h) {
-    h = fnv_u32(h, static_cast<uint32_t>(s_yield_site));
-    h = fnv_u32(h, static_cast<uint32_t>(s_game_running));
-    h = fnv_u32(h, s_game_fiber_resume_pc);
+    h = fnv1a64_le(h, static_cast<uint32_t>(s_yield_site), 4);
+    h = fnv1a64_le(h, static_cast<uint32_t>(s_game_running), 4);
+    h = fnv1a64_le(h, s_game_fiber_resume_pc, 4);
     recomp_tail_frame_walk(rb_exec_visit, &h);
     return h;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fnv1a64.h"
 #include "genesis_machine.h"
 #include "genesis_runtime.h"
 #include "rb_state_internal.h"
@@ -26,21 +27,9 @@ static_assert(kVdpBytes == 65824 && kBusBytes == 24664);
 uint8_t* s_dig_buf;
 size_t s_dig_cap;
 
-uint64_t fnv1a(uint64_t h, const uint8_t* p, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-        h ^= p[i];
-        h *= 0x100000001B3ull;
-    }
-    return h;
-}
-
 uint64_t master_of(const GenesisRbDigest& d) {
     uint64_t h = kRbDigestBasis;
-    for (uint64_t part : d.part) {
-        uint8_t le[8];
-        for (int b = 0; b < 8; ++b) le[b] = static_cast<uint8_t>(part >> (8 * b));
-        h = fnv1a(h, le, 8);
-    }
+    for (uint64_t part : d.part) h = fnv1a64_le(h, part, 8);
     return h;
 }
 

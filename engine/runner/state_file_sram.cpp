@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "fnv1a64.h"
 #include "game_spec.h"
 #include "genesis_bus.h"
 #include "genesis_machine.h"
@@ -39,15 +40,7 @@ constexpr uint32_t kFlushDelay = 29;  // flush once more than 29 passes passed s
 uint8_t* sram_bytes() { return gbus_sram_buffer(&g_machine.bus); }
 size_t sram_size() { return gbus_sram_size(&g_machine.bus); }
 
-uint64_t sram_hash() {
-    uint64_t h = 0xCBF29CE484222325ull;
-    const uint8_t* p = sram_bytes();
-    for (size_t i = 0, n = sram_size(); i < n; ++i) {
-        h ^= p[i];
-        h *= 0x100000001B3ull;
-    }
-    return h;
-}
+uint64_t sram_hash() { return fnv1a64_update(kFnv1a64Basis, sram_bytes(), sram_size()); }
 
 // "<image base name without its last extension>.srm", at most 255 characters.
 void sram_file_name(const char* image_path, char* name, size_t cap) {

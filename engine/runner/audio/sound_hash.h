@@ -1,27 +1,17 @@
-// FNV-1a 64 as used by the machine-state and co-simulation hashes, which start
-// from their own offset basis rather than the standard one.
+// The machine-state and co-simulation hashes: FNV-1a 64 started from their
+// own offset basis rather than the standard one.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "fnv1a64.h"
+
 constexpr uint64_t kSndHashBasis = 0x14650FB0739D0383ull;
-constexpr uint64_t kSndHashPrime = 0x100000001B3ull;
 
 static inline uint64_t snd_hash_bytes(uint64_t h, const void* data, size_t len) {
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < len; i++) {
-        h ^= p[i];
-        h *= kSndHashPrime;
-    }
-    return h;
+    return fnv1a64_update(h, data, len);
 }
 
 // Feeds an integer as `bytes` little-endian bytes.
-static inline uint64_t snd_hash_le(uint64_t h, uint64_t v, unsigned bytes) {
-    for (unsigned i = 0; i < bytes; i++) {
-        h ^= (v >> (8 * i)) & 0xFF;
-        h *= kSndHashPrime;
-    }
-    return h;
-}
+static inline uint64_t snd_hash_le(uint64_t h, uint64_t v, unsigned bytes) { return fnv1a64_le(h, v, bytes); }
