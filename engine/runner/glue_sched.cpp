@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "env_switch.h"
 #include "game_spec.h"
 #include "genesis_machine.h"
 #include "glue_internal.h"
@@ -47,10 +48,7 @@ uint64_t s_pace_insns_prev;
 uint64_t s_pace_bus_prev;
 
 bool interleave_irq_on() {
-    if (s_interleave_irq < 0) {
-        const char* v = getenv("GENESIS_INTERLEAVE_IRQ");
-        s_interleave_irq = (v && *v && *v != '0') ? 1 : 0;
-    }
+    if (s_interleave_irq < 0) s_interleave_irq = env_switch_on("GENESIS_INTERLEAVE_IRQ");
     return s_interleave_irq == 1;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "env_switch.h"
 #include "game_spec.h"
 #include "m68k_interp.h"
 
@@ -223,8 +224,7 @@ int genesis_rts_continuation(uint32_t rts_pc, uint32_t addr) {
 int genesis_force_interp() {
     static int s_force = -1;
     if (s_force < 0) {
-        const char* v = std::getenv("GENESIS_FORCE_INTERP");
-        s_force = (v && *v && *v != '0') ? 1 : 0;
+        s_force = env_switch_on("GENESIS_FORCE_INTERP");
         if (s_force) {
             std::fprintf(stderr, "[FORCE_INTERP] enabled — m68k_interp drives the game\n");
         }

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "audio_shadow.h"
+#include "env_switch.h"
 #include "fmsynth.h"
 #include "ym2612.h"
 
@@ -28,11 +29,6 @@ uint32_t s_master_accum = 0;  // 0 to 1007
 float s_scratch[kFmShadowBufferFrames][2];
 size_t s_scratch_read = 0;
 size_t s_scratch_write = 0;
-
-int env_on(const char* name) {
-    const char* v = getenv(name);
-    return v && v[0] && v[0] != '0';
-}
 
 void lazy_init() {
     const FmChipKind kind = s_ladder_correct ? FM_CHIP_YM3438 : FM_CHIP_YM2612;
@@ -74,7 +70,7 @@ int16_t clamp_trunc(float v) {
 }  // namespace
 
 void fm_shadow_init() {
-    s_enabled = env_on("GENESIS_AUDIO_SHADOW");
+    s_enabled = env_switch_on("GENESIS_AUDIO_SHADOW");
     const char* ladder = getenv("GENESIS_FM_LADDER");
     s_ladder_correct = ladder && strcmp(ladder, "off") == 0;
     if (!s_enabled) return;

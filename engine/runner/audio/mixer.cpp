@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "env_switch.h"
 #include "event_order.h"
 #include "event_queue.h"
 #include "fm_shadow.h"
@@ -33,17 +34,12 @@ MixerToggles s_toggles;
 bool s_toggles_read = false;
 FILE* s_applied_dump = nullptr;
 
-int env_on(const char* name) {
-    const char* v = getenv(name);
-    return v && v[0] && v[0] != '0';
-}
-
 void mixer_read_toggles() {
     s_toggles_read = true;
-    s_toggles.no_spread = env_on("GENESIS_MIXER_NO_SPREAD");
-    s_toggles.no_pairguard = env_on("GENESIS_MIXER_NO_PAIRGUARD");
-    s_toggles.no_leftover = env_on("GENESIS_MIXER_NO_LEFTOVER");
-    s_toggles.no_clamp = env_on("GENESIS_MIXER_NO_CLAMP");
+    s_toggles.no_spread = env_switch_on("GENESIS_MIXER_NO_SPREAD");
+    s_toggles.no_pairguard = env_switch_on("GENESIS_MIXER_NO_PAIRGUARD");
+    s_toggles.no_leftover = env_switch_on("GENESIS_MIXER_NO_LEFTOVER");
+    s_toggles.no_clamp = env_switch_on("GENESIS_MIXER_NO_CLAMP");
     if (s_toggles.no_spread || s_toggles.no_pairguard || s_toggles.no_leftover || s_toggles.no_clamp) {
         fprintf(stderr, "[MIXER-TOGGLE] no_spread=%d no_pairguard=%d no_leftover=%d no_clamp=%d\n",
                 s_toggles.no_spread, s_toggles.no_pairguard, s_toggles.no_leftover, s_toggles.no_clamp);
