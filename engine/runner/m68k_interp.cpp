@@ -28,6 +28,14 @@ uint8_t* s_exec_cov;
 GenesisRom s_busview;
 bool s_busview_init;
 
+// The cartridge area read straight from g_rom, without a call per byte: for
+// an instruction that lies wholly inside the cartridge (at most ten bytes)
+// it reads exactly the bytes busview_fetch8 would give. Set up with
+// s_busview.
+constexpr uint32_t kLongestInstruction = 10;
+static_assert(kCartEnd == kRomCapacity);
+GenesisRom s_cartview;
+
 enum RunKind { RUN_STEP, RUN_PLAIN, RUN_FRAMED, RUN_HANDLER, RUN_RAM_HANDLER };
 
 struct Run {
@@ -43,9 +51,17 @@ const GenesisRom* busview() {
         s_busview.rom_data = g_rom;
         s_busview.rom_size = 0x1000000;
         s_busview.read8_override = busview_fetch8;
+        std::memset(&s_cartview, 0, sizeof s_cartview);
+        s_cartview.rom_data = g_rom;
+        s_cartview.rom_size = kCartEnd;
         s_busview_init = true;
     }
     return &s_busview;
+}
+
+const GenesisRom* decode_view(uint32_t pc) {
+    const GenesisRom* bus = busview();
+    return pc <= kCartEnd - kLongestInstruction ? &s_cartview : bus;
 }
 
 void cov_mark(uint32_t pc) {
@@ -137,7 +153,7 @@ int run_loop(Run& run) {
         }
 
         M68KInstr ins;
-        m68k_decode(busview(), pc, &ins);
+        m68k_decode(decode_view(pc), pc, &ins);
         if (ends_before(run, ins)) return M68KI_OK;
 
         cov_mark(pc);

@@ -183,6 +183,25 @@ TEST_F(Floor, PcOutsideTheAcceptedAreasHaltsWithStatus3) {
     }
 }
 
+// Instructions near the end of the cartridge area decode the same whichever
+// way their words are fetched: the bytes of the image, and $FF for any byte
+// past $3FFFFF.
+TEST_F(Floor, InstructionsAtTheEndOfTheCartridgeAreaDecodeWhole) {
+    struct Row { uint32_t origin; uint32_t d0; };
+    const Row rows[] = {
+        {0x3FFFF0, 0x12345678}, {0x3FFFF6, 0x12345678}, {0x3FFFF8, 0x12345678},
+        {0x3FFFFA, 0x12345678}, {0x3FFFFB, 0x123456FF}, {0x3FFFFC, 0x1234FFFF},
+    };
+    for (const auto& r : rows) {
+        harness_reset();
+        load_words({0x203C, 0x1234, 0x5678}, r.origin);  // move.l #$12345678,d0
+        g_cpu.PC = r.origin;
+        EXPECT_EQ(m68k_interp_step(), M68KI_OK) << std::hex << r.origin;
+        EXPECT_EQ(g_cpu.D[0], r.d0) << std::hex << r.origin;
+        EXPECT_EQ(g_cpu.PC, (r.origin + 6) & 0xFFFFFF) << std::hex << r.origin;
+    }
+}
+
 TEST_F(Floor, RunLeavingTheCartridgeAreaHalts) {
     load("jmp 0x400000");
     uint32_t exit_pc = 5;
