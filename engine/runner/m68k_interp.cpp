@@ -172,6 +172,20 @@ int run_loop(Run& run) {
     }
 }
 
+// A run that ends at a return and reports where it returns to; the exit PC
+// is 0 whenever the run halts.
+int run_to_exit(RunKind kind, uint32_t entry_pc, uint32_t* exit_pc) {
+    uint32_t local = 0;
+    if (!exit_pc) exit_pc = &local;
+    *exit_pc = 0;
+    begin_run();
+    g_cpu.PC = entry_pc & kAddrMask;
+    Run run{kind, 0, exit_pc, 0};
+    const int st = run_loop(run);
+    if (st != M68KI_OK) *exit_pc = 0;
+    return st;
+}
+
 }  // namespace
 
 uint32_t busview_fetch8(uint32_t addr, void*) {
@@ -194,15 +208,7 @@ int m68k_interp_run(uint32_t entry_pc, uint32_t stop_pc) {
 }
 
 int m68k_interp_run_framed(uint32_t entry_pc, uint32_t* exit_pc) {
-    uint32_t local = 0;
-    if (!exit_pc) exit_pc = &local;
-    *exit_pc = 0;
-    begin_run();
-    g_cpu.PC = entry_pc & kAddrMask;
-    Run run{RUN_FRAMED, 0, exit_pc, 0};
-    const int st = run_loop(run);
-    if (st != M68KI_OK) *exit_pc = 0;
-    return st;
+    return run_to_exit(RUN_FRAMED, entry_pc, exit_pc);
 }
 
 int m68k_interp_run_handler(uint32_t entry_pc) {
@@ -213,15 +219,7 @@ int m68k_interp_run_handler(uint32_t entry_pc) {
 }
 
 int m68k_interp_run_ram_handler(uint32_t entry_pc, uint32_t* exit_pc) {
-    uint32_t local = 0;
-    if (!exit_pc) exit_pc = &local;
-    *exit_pc = 0;
-    begin_run();
-    g_cpu.PC = entry_pc & kAddrMask;
-    Run run{RUN_RAM_HANDLER, 0, exit_pc, 0};
-    const int st = run_loop(run);
-    if (st != M68KI_OK) *exit_pc = 0;
-    return st;
+    return run_to_exit(RUN_RAM_HANDLER, entry_pc, exit_pc);
 }
 
 int m68k_interp_cov_active() { return s_exec_cov != nullptr; }
