@@ -17,6 +17,7 @@
 #include <string>
 
 #include "floor_harness.h"
+#include "floor_vector_case.h"
 #include "m68k_decoder.h"
 #include "m68k_interp.h"
 #include "m68k_interp_internal.h"
@@ -55,32 +56,10 @@ const Intended* intended_for(M68KMnemonic mn) {
     return nullptr;
 }
 
-uint32_t fetch8(uint32_t addr, void*) { return harness_peek8(addr); }
-
 struct Tally {
     long passed = 0, failed = 0;
     std::map<std::string, long> left;  // reason -> cases not compared
 };
-
-// Sets up the machine from a case's initial state. A7 is the stack pointer
-// of the mode SR selects; the other one waits in the USP field.
-void load_case(const M68kVectorCase& c) {
-    harness_reset();
-    const M68kVectorState& s = c.initial;
-    for (int i = 0; i < 8; ++i) g_cpu.D[i] = s.d[i];
-    for (int i = 0; i < 7; ++i) g_cpu.A[i] = s.a[i];
-    const bool super = s.sr & 0x2000;
-    g_cpu.A[7] = super ? s.ssp : s.usp;
-    g_cpu.USP = super ? s.usp : s.ssp;
-    g_cpu.SR = s.sr;
-    g_cpu.PC = (s.pc - 4) & 0xFFFFFF;
-    for (const auto& [addr, v] : s.ram) harness_poke8(addr, v);
-    for (int i = 0; i < 2; ++i) {
-        harness_poke8(g_cpu.PC + 2u * static_cast<uint32_t>(i), static_cast<uint8_t>(s.prefetch[i] >> 8));
-        harness_poke8(g_cpu.PC + 2u * static_cast<uint32_t>(i) + 1, static_cast<uint8_t>(s.prefetch[i]));
-    }
-    g_harness.log_accesses = true;
-}
 
 // The differences between the floor's result and the case's final state.
 std::string compare(const M68kVectorCase& c, uint32_t next_pc, const Intended* intended, bool* v_left) {
@@ -115,15 +94,6 @@ std::string compare(const M68kVectorCase& c, uint32_t next_pc, const Intended* i
     return out.str();
 }
 
-M68KInstr decode_case() {
-    GenesisRom view;
-    std::memset(&view, 0, sizeof view);
-    view.read8_override = fetch8;
-    M68KInstr ins;
-    m68k_decode(&view, g_cpu.PC, &ins);
-    return ins;
-}
-
 // Exceptions the processor takes where the floor's rule is to halt with
 // status 1 instead, leaving the register file as the instruction found it
 // (apart from operand side effects). Returns the reason, or null when the
@@ -143,8 +113,9 @@ const char* halting_exception(const M68KInstr& ins) {
 }
 
 void run_exception_case(const M68kVectorCase& c, Tally& t, long* skipped) {
-    load_case(c);
-    const M68KInstr ins = decode_case();
+    harness_load_vector_case(c);
+    g_harness.log_accesses = true;
+    const M68KInstr ins = harness_decode_at_pc();
     const char* reason = halting_exception(ins);
     // A DIVU/DIVS case is run only with a data-register divisor of zero: a
     // memory divisor may instead have taken an address error.
@@ -168,8 +139,9 @@ void run_exception_case(const M68kVectorCase& c, Tally& t, long* skipped) {
 }
 
 void run_case(const M68kVectorCase& c, Tally& t) {
-    load_case(c);
-    const M68KInstr ins = decode_case();
+    harness_load_vector_case(c);
+    g_harness.log_accesses = true;
+    const M68KInstr ins = harness_decode_at_pc();
     const Intended* intended = intended_for(ins.mnemonic);
     uint32_t next = 0;
     const int st = m68k_interp_execute(&ins, &next);

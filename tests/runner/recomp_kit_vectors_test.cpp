@@ -15,6 +15,7 @@
 #include <variant>
 
 #include "floor_harness.h"
+#include "floor_vector_case.h"
 #include "m68k_decoder.h"
 #include "m68k_vector_file.h"
 #include "recomp_kit_flow.h"
@@ -487,33 +488,6 @@ bool operand_dependent(const M68KInstr& ins) {
     }
 }
 
-uint32_t fetch8(uint32_t addr, void*) { return harness_peek8(addr); }
-
-void load_case(const M68kVectorCase& c) {
-    harness_reset();
-    const M68kVectorState& s = c.initial;
-    for (int i = 0; i < 8; ++i) g_cpu.D[i] = s.d[i];
-    for (int i = 0; i < 7; ++i) g_cpu.A[i] = s.a[i];
-    const bool super = s.sr & 0x2000;
-    g_cpu.A[7] = super ? s.ssp : s.usp;
-    g_cpu.USP = super ? s.usp : s.ssp;
-    g_cpu.SR = s.sr;
-    g_cpu.PC = (s.pc - 4) & 0xFFFFFF;
-    for (const auto& [addr, v] : s.ram) harness_poke8(addr, v);
-    for (uint32_t i = 0; i < 2; ++i) {
-        harness_poke8(g_cpu.PC + 2 * i, static_cast<uint8_t>(s.prefetch[i] >> 8));
-        harness_poke8(g_cpu.PC + 2 * i + 1, static_cast<uint8_t>(s.prefetch[i]));
-    }
-}
-
-M68KInstr decode_case() {
-    GenesisRom view{};
-    view.read8_override = fetch8;
-    M68KInstr ins;
-    m68k_decode(&view, g_cpu.PC, &ins);
-    return ins;
-}
-
 // Registers, flags and memory against the case's final state. The decimal
 // instructions clear V where the processor leaves a by-product of its
 // correction (the shared semantics' rule).
@@ -555,8 +529,8 @@ TEST(KitVectors, InstructionFormsMatchTheProcessor) {
         ASSERT_TRUE(m68k_vector_load(file, cases, &err)) << err;
         for (const auto& c : cases) {
             if (c.exception || ((c.initial.sr ^ c.final.sr) & 0x2000)) continue;
-            load_case(c);
-            const M68KInstr ins = decode_case();
+            harness_load_vector_case(c);
+            const M68KInstr ins = harness_decode_at_pc();
             if (ins.mnemonic == MN_Bcc || ins.mnemonic == MN_DBcc) continue;  // below
             const uint32_t c0 = g_audio_cycle_counter;
             if (!run_kit(ins)) continue;
@@ -588,8 +562,8 @@ TEST(KitVectors, BranchesTakeTheProcessorsPathAndTime) {
         if (!m68k_vector_load(dir + "/" + name, cases, &err)) GTEST_SKIP() << err;
         for (const auto& c : cases) {
             if (c.exception) continue;
-            load_case(c);
-            const M68KInstr ins = decode_case();
+            harness_load_vector_case(c);
+            const M68KInstr ins = harness_decode_at_pc();
             const bool word = (ins.words[0] & 0xFF) == 0;
             const uint32_t c0 = g_audio_cycle_counter;
             bool taken = false;
