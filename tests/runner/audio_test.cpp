@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "asm.h"
 #include "recomp_audio_drc.h"
 
 namespace {
@@ -27,10 +28,7 @@ std::string temp_path(const char* name) {
     return std::string(dir && dir[0] ? dir : "/tmp") + "/brmk_host_audio_" + std::to_string(getpid()) + "_" + name;
 }
 
-std::vector<uint8_t> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
+using testasm::read_file;
 
 uint32_t u32_at(const std::vector<uint8_t>& b, size_t o) {
     return (uint32_t)b[o] | (uint32_t)b[o + 1] << 8 | (uint32_t)b[o + 2] << 16 | (uint32_t)b[o + 3] << 24;

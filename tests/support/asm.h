@@ -26,4 +26,9 @@ int run(const std::vector<std::string>& argv, std::string* out = nullptr);
 // A fresh private directory under the system's temporary directory.
 std::string temp_dir();
 
+// The whole content of a file (empty when it cannot be read), and a file
+// written with exactly `bytes`.
+std::vector<uint8_t> read_file(const std::string& path);
+void write_file(const std::string& path, const std::vector<uint8_t>& bytes);
+
 }  // namespace testasm

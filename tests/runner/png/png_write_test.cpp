@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "asm.h"
 #include "crc32.h"
 #include "png_write.h"
 
@@ -24,16 +25,7 @@ TEST(Crc32, KnownValuesAndChaining) {
     EXPECT_EQ(crc32_update(0, "IEND", 4), 0xAE426082u);
 }
 
-std::vector<uint8_t> read_file(const std::string& path) {
-    std::vector<uint8_t> data;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return data;
-    uint8_t buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
-    std::fclose(f);
-    return data;
-}
+using testasm::read_file;
 
 struct Chunk {
     std::string type;
