@@ -1,0 +1,114 @@
+// The frame loop in process with the test cartridge, headless: frames and
+// ticks, the trainer menu holding the game (frames go on, the machine does
+// not, the trainer's pokes still run, the menu is drawn over the picture),
+// and the picture size taken from the VDP after each tick.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "audio.h"
+#include "color_lut.h"
+#include "genesis_machine.h"
+#include "genesis_runtime.h"
+#include "main_internal.h"
+#include "mixer.h"
+#include "observability.h"
+#include "sim_step.h"
+#include "test_adapter.h"
+#include "trainer.h"
+
+namespace {
+
+std::vector<uint8_t> load_image() {
+    std::vector<uint8_t> data(0x200000);
+    FILE* f = std::fopen(BRMK_TESTCART_IMAGE, "rb");
+    if (!f) return {};
+    data.resize(std::fread(data.data(), 1, data.size(), f));
+    std::fclose(f);
+    return data;
+}
+
+uint32_t crc32_of(const std::vector<uint8_t>& d) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (uint8_t b : d) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+TEST(FrameLoop, TicksAndTheTrainerMenuHoldingTheGame) {
+    const std::vector<uint8_t> image = load_image();
+    ASSERT_FALSE(image.empty());
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    testadapter::use_cart(static_cast<uint32_t>(image.size()), crc32_of(image));
+
+    static RunnerSession s;
+    s.window = SDL_CreateWindow("t", 0, 0, 320, 224, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(s.window, nullptr);
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(s.renderer, nullptr);
+    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 512, 480);
+    ASSERT_NE(s.texture, nullptr);
+    color_lut_build(&s.lut, SCREEN_RAW, -1.0);
+    s.frequency = SDL_GetPerformanceFrequency();
+    frame_pacer_init(&s.pacer, s.frequency, 60000.0 / 1001.0);
+    s.opt.turbo = 1;  // no pacing wait
+    s.opt.snd_dump_frame = -1;
+    s.opt.snd_dump_vint = -1;
+
+    machine_init();
+    glue_init(image.data(), image.size());
+    trainer_init(g_game_spec.trainer_labels, g_game_spec.trainer_item_count);
+    trainer_set_choice(g_game_spec.trainer_choice_title, g_game_spec.trainer_choice_values,
+                       g_game_spec.trainer_choice_count);
+    audio_mixer_init();
+    audio_obs_init();
+
+    s.opt.max_frames = 10;
+    runner_frame_loop(&s);
+    EXPECT_EQ(s.frame, 10u);
+    EXPECT_EQ(s.running, 1);
+    EXPECT_EQ(genesis_sim_tick_count(), 10u);
+    EXPECT_EQ(s_screen_width, 320);
+    EXPECT_EQ(s_screen_height, 224);
+    const uint32_t counter = glue_peek32(testadapter::kCartFrameCounter);
+    EXPECT_GT(counter, 0u);
+    EXPECT_EQ(s_framebuf[16 * 512 + 17], 0xFFFFFFFFu);  // the text's first glyph
+
+    // The trainer menu holds the game: frames are counted, no tick runs,
+    // the trainer's pokes still happen every frame.
+    trainer_menu_set_open(1);
+    ASSERT_TRUE(trainer_menu_open());
+    trainer_menu_move(1);
+    trainer_toggle_selected();  // item 1: write the choice to the marker byte
+    trainer_menu_move(1);
+    trainer_menu_adjust(2);     // the choice row: "TWO"
+    EXPECT_EQ(trainer_mask(), 2u);
+    glue_poke8(testadapter::kCartMarker, 0);
+    s.opt.max_frames = 15;
+    runner_frame_loop(&s);
+    EXPECT_EQ(s.frame, 15u);
+    EXPECT_EQ(genesis_sim_tick_count(), 10u);
+    EXPECT_EQ(glue_peek32(testadapter::kCartFrameCounter), counter);
+    EXPECT_EQ(glue_peek8(testadapter::kCartMarker), 2);
+    // The menu is drawn over the presented copy, never into the picture.
+    EXPECT_NE(memcmp(s_present_buf, s_framebuf, sizeof s_framebuf), 0);
+
+    trainer_menu_set_open(0);
+    s.opt.max_frames = 20;
+    runner_frame_loop(&s);
+    EXPECT_EQ(genesis_sim_tick_count(), 15u);
+    EXPECT_GT(glue_peek32(testadapter::kCartFrameCounter), counter);
+
+    glue_shutdown();
+    SDL_DestroyTexture(s.texture);
+    SDL_DestroyRenderer(s.renderer);
+    SDL_DestroyWindow(s.window);
+    SDL_Quit();
+}
+
+}  // namespace
