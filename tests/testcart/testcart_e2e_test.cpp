@@ -391,11 +391,15 @@ TEST_F(Exe, BenchmarkLine) {
 TEST_F(Exe, InputScriptActionsAndExit) {
     const std::string img = image_copy("cart.bin");
     const std::string script = dir_ + "/run.txt";
-    write_file(script, "WAIT 30\nWRITE_RAM8 FF0010 5A\nWAIT 1\nASSERT_RAM8 FF0010 5A\nSCREENSHOT " + dir_ +
-                           "/s.png\nDUMP_RAM " + dir_ + "/ram.bin\nWAIT 1\nEXIT 7\n");
+    write_file(script, "WAIT 30\nWRITE_RAM8 FF0010 5A\nWAIT 1\nASSERT_RAM8 FF0010 5A\nSAVE_STATE " + dir_ +
+                           "/st.bin\nWAIT 1\nWRITE_RAM8 FF0010 11\nWAIT 1\nLOAD_STATE " + dir_ +
+                           "/st.bin\nWAIT 1\nASSERT_RAM8 FF0010 5A\nSCREENSHOT " + dir_ + "/s.png\nDUMP_RAM " +
+                           dir_ + "/ram.bin\nWAIT 1\nEXIT 7\n");
     const Result r = cart({img, "--input-script", script, "--turbo"});
     EXPECT_EQ(r.status, 7) << r.err;
     EXPECT_NE(r.err.find("[input_script] exiting per script directive (code=7)\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("[SAVE] saved " + dir_ + "/st.bin\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("[LOAD] loaded " + dir_ + "/st.bin\n"), std::string::npos) << r.err;
     EXPECT_TRUE(exists(dir_ + "/s.png"));
     const std::string ram = read_file(dir_ + "/ram.bin");
     ASSERT_EQ(ram.size(), 0x10000u);
