@@ -4,7 +4,10 @@
 // reset vector with its picture and sound checked, and the benchmark line.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "asm.h"
@@ -408,6 +412,57 @@ TEST_F(Exe, InputScriptActionsAndExit) {
     write_file(script, "WAIT\n");
     EXPECT_EQ(cart({img, "--input-script", script, "--max-frames", "5"}).status, 2);
     EXPECT_EQ(cart({img, "--input-script", dir_ + "/none.txt", "--max-frames", "5"}).status, 2);
+}
+
+int free_port() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    close(fd);
+    return ntohs(a.sin_port);
+}
+
+// Extra frames asked for by the command server run the input script's
+// per-frame work: a script that waits 300 frames and then dumps RAM and
+// exits does so inside a request for 1,000 extra frames, with the
+// cartridge's frame counter near 300, not after all 1,000 have run.
+TEST_F(Exe, ExtraFramesRunTheScriptEachFrame) {
+    const std::string img = image_copy("cart.bin");
+    const int port = free_port();
+    write_file(dir_ + "/debug.ini", "port = " + std::to_string(port) + "\n");
+    const std::string script = dir_ + "/run.txt";
+    write_file(script, "WAIT 300\nDUMP_RAM " + dir_ + "/ram.bin\nEXIT 9\n");
+    Result r;
+    std::thread exe([&] { r = cart({img, "--input-script", script}); });
+    int fd = -1;
+    for (int i = 0; i < 250 && fd < 0; ++i) {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            close(fd);
+            fd = -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ASSERT_GE(fd, 0);
+    const std::string req = "{\"id\":1,\"cmd\":\"run_frames\",\"count\":1000}\n";
+    EXPECT_EQ(send(fd, req.data(), req.size(), MSG_NOSIGNAL), static_cast<ssize_t>(req.size()));
+    exe.join();
+    close(fd);
+    EXPECT_EQ(r.status, 9) << r.err;
+    const std::string ram = read_file(dir_ + "/ram.bin");
+    ASSERT_EQ(ram.size(), 0x10000u);
+    const uint32_t counter = static_cast<uint8_t>(ram[2]) << 24 | static_cast<uint8_t>(ram[3]) << 16 |
+                             static_cast<uint8_t>(ram[4]) << 8 | static_cast<uint8_t>(ram[5]);
+    EXPECT_GT(counter, 250u);
+    EXPECT_LT(counter, 400u);
 }
 
 TEST(ProductionExe, RefusesOtherImages) {
