@@ -151,13 +151,5 @@ int runner_custom_video_set(const char* mode, int width, int height);
 void runner_dump_ram(const char* path);
 void runner_dump_vram(const char* path);
 
-// FNV-1a 64 with the standard basis and prime.
-constexpr uint64_t kFnvBasis = 0xCBF29CE484222325ull;
-constexpr uint64_t kFnvPrime = 0x100000001B3ull;
-uint64_t fnv1a64(uint64_t h, const void* data, size_t len);
-
-// An environment switch: set, non-empty and not beginning with '0'.
-int env_switch_on(const char* name);
-
 // The front end's own entry point; main() only calls this.
 int runner_main(int argc, char** argv);

@@ -10,6 +10,8 @@
 #include "app_config.h"
 #include "audio.h"
 #include "crash_report.h"
+#include "env_switch.h"
+#include "fnv1a64.h"
 #include "game_spec.h"
 #include "gamepad.h"
 #include "genesis_runtime.h"
@@ -201,11 +203,7 @@ void print_benchmark_line(const RunnerSession& s, uint64_t start, double cpu_sta
     const uint64_t state = cosim_state_hash(&sub);
     uint64_t ah = 0x14650FB0739D0383ull;
     const uint64_t parts[3] = {sub.fm, sub.psg, sub.evq};
-    for (uint64_t part : parts) {
-        uint8_t le[8];
-        for (int i = 0; i < 8; ++i) le[i] = static_cast<uint8_t>(part >> (8 * i));
-        ah = fnv1a64(ah, le, 8);
-    }
+    for (uint64_t part : parts) ah = fnv1a64_le(ah, part, 8);
     AudioStats st{};
     audio_get_stats(&st);
     uint64_t pushed = 0, drops = 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "event_queue.h"
+#include "fnv1a64.h"
 #include "game_spec.h"
 #include "genesis_runtime.h"
 #include "genesis_vdp_render.h"
@@ -53,20 +54,6 @@ int dump_bytes(const char* path, const uint8_t* bytes, char* resolved, size_t ca
 }  // namespace
 
 const GenesisScanlineProducer s_custom_producer = {own_custom_row_enabled, own_custom_row};
-
-uint64_t fnv1a64(uint64_t h, const void* data, size_t len) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < len; ++i) {
-        h ^= p[i];
-        h *= kFnvPrime;
-    }
-    return h;
-}
-
-int env_switch_on(const char* name) {
-    const char* v = getenv(name);
-    return v && *v && *v != '0' ? 1 : 0;
-}
 
 void own_scanline_sink(void*, int line, const uint32_t* argb, int width) {
     s_screen_width = s_custom_width ? s_custom_width : width;
@@ -150,10 +137,10 @@ int runner_write_screenshot_file(const char* path) {
 }
 
 uint64_t framebuf_active_hash() {
-    uint64_t h = kFnvBasis;
+    uint64_t h = kFnv1a64Basis;
     for (int y = 0; y < s_screen_height && y < kFrameBufHeight; ++y) {
         const int w = s_screen_width < s_frame_stride ? s_screen_width : s_frame_stride;
-        h = fnv1a64(h, s_framebuf + static_cast<size_t>(y) * s_frame_stride, static_cast<size_t>(w) * 4);
+        h = fnv1a64_update(h, s_framebuf + static_cast<size_t>(y) * s_frame_stride, static_cast<size_t>(w) * 4);
     }
     return h;
 }
@@ -183,7 +170,7 @@ void dump_predrc(size_t fm_frames, size_t psg_frames) {
 void runner_write_frame_log(FILE* f, uint32_t frame) {
     const GameRamLayout& L = g_game_layout;
     const uint32_t P = L.player_object_addr;
-    const uint64_t wh = fnv1a64(kFnvBasis, g_ram, sizeof g_ram);
+    const uint64_t wh = fnv1a64_update(kFnv1a64Basis, g_ram, sizeof g_ram);
     const unsigned v = ram8(L.vint_routine_addr);
     fprintf(f,
             "F%03u wh=%016llX mode=%02X vbl=%02X cnt=%04X scrl=%04X plc=%04X fcnt=%08X obj0=%02X/%02X "

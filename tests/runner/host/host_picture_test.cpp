@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "asm.h"
+#include "fnv1a64.h"
 #include "genesis_runtime.h"
 #include "main_internal.h"
 #include "test_adapter.h"
@@ -96,13 +97,13 @@ TEST(Picture, ScreenshotFailures) {
 TEST(Picture, ActiveHash) {
     fill_rows(256, 224);
     s_screen_width = 256;
-    uint64_t h = kFnvBasis;
+    uint64_t h = kFnv1a64Basis;
     for (int y = 0; y < 224; ++y) {
         for (int x = 0; x < 256; ++x) {
             const uint32_t p = pattern(x, y);
             const uint8_t b[4] = {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p >> 16),
                                   static_cast<uint8_t>(p >> 24)};
-            for (uint8_t c : b) h = (h ^ c) * kFnvPrime;
+            for (uint8_t c : b) h = (h ^ c) * kFnv1a64Prime;
         }
     }
     EXPECT_EQ(framebuf_active_hash(), h);
@@ -123,8 +124,8 @@ TEST(Picture, FrameLogLine) {
     g_ram[0xB009] = 0xCD;
     g_ram[0xB024] = 0x07;            // routine byte
     g_ram[0xF623] = 0x99;            // tf
-    uint64_t wh = kFnvBasis;
-    for (uint8_t b : g_ram) wh = (wh ^ b) * kFnvPrime;
+    uint64_t wh = kFnv1a64Basis;
+    for (uint8_t b : g_ram) wh = (wh ^ b) * kFnv1a64Prime;
     char* text = nullptr;
     size_t len = 0;
     FILE* f = open_memstream(&text, &len);
