@@ -1,16 +1,15 @@
 // The main of every GoogleTest program. It sets the environment the program
 // is meant to run in before any test starts: SDL's dummy drivers, so no test
 // opens a window or a sound card, and the variables the program's CMake
-// entry asks for (BRMK_TEST_ENV, "NAME=value" pairs separated by ';').
+// entry asks for (brmk_test_env, "NAME=value" pairs separated by ';',
+// generated beside each program).
 // A variable already set by whoever runs the program is left as it is.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
-#ifndef BRMK_TEST_ENV
-#define BRMK_TEST_ENV ""
-#endif
+extern const char* const brmk_test_env;
 
 static void set_default_env(const std::string& pair) {
     size_t eq = pair.find('=');
@@ -21,7 +20,7 @@ static void set_default_env(const std::string& pair) {
 int main(int argc, char** argv) {
     set_default_env("SDL_VIDEODRIVER=dummy");
     set_default_env("SDL_AUDIODRIVER=dummy");
-    std::string list = BRMK_TEST_ENV;
+    std::string list = brmk_test_env;
     size_t start = 0;
     while (start <= list.size()) {
         size_t end = list.find(';', start);
