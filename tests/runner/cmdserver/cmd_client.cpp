@@ -4,13 +4,17 @@
 #include <dirent.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "genesis_machine.h"
 #include "genesis_runtime.h"
@@ -66,7 +70,22 @@ bool Client::send_raw(const std::string& text, Pump* pump) {
         pump->once();
         fill(0);
     }
-    return true;
+    return wait_delivered();
+}
+
+// Loopback delivery can be deferred to the kernel's soft-interrupt thread on
+// a busy machine, so a poll right after send() may find nothing yet. The
+// send queue empties only when the server's side has acknowledged every
+// byte, that is when it sits in the server's receive queue.
+bool Client::wait_delivered() {
+    for (int i = 0; i < 2000; ++i) {
+        int unacked = 0;
+        if (ioctl(fd_, SIOCOUTQ, &unacked) != 0) return false;
+        if (unacked == 0) return true;
+        const timespec ms{0, 1000000};
+        nanosleep(&ms, nullptr);
+    }
+    return true;  // a full receive window: the server reads the rest on its next polls
 }
 
 bool Client::fill(int wait_ms) {
@@ -98,7 +117,12 @@ bool Client::read_line(std::string* line, Pump* pump, int max_polls) {
     return false;
 }
 
-std::vector<std::string> Client::lines_ready(int wait_ms) {
+std::vector<std::string> Client::lines_ready(size_t want, int wait_ms) {
+    // Wait up to two seconds for the lines the caller expects, then take
+    // whatever else arrives in the next `wait_ms`.
+    for (int i = 0; i < 1000 && std::count(buffered_.begin(), buffered_.end(), '\n') < static_cast<long>(want); ++i) {
+        if (!fill(2) && eof_) break;
+    }
     while (fill(wait_ms)) {
     }
     std::vector<std::string> out;

@@ -27,13 +27,15 @@ public:
     bool connect(int port);
     void close();
     bool connected() const { return fd_ >= 0; }
-    // Sends all of `text`, polling the server whenever the socket is full.
+    // Sends all of `text`, polling the server whenever the socket is full,
+    // and returns once the server's side holds every byte.
     bool send_raw(const std::string& text, Pump* pump);
     // The next reply line, polling the server up to `max_polls` times while
     // none is there. False when none came or the connection ended.
     bool read_line(std::string* line, Pump* pump, int max_polls = 200);
-    // Every complete line that has arrived, without polling the server.
-    std::vector<std::string> lines_ready(int wait_ms = 20);
+    // Every complete line that has arrived, without polling the server,
+    // waiting a while for `want` of them.
+    std::vector<std::string> lines_ready(size_t want = 0, int wait_ms = 20);
     // True when the server closed the connection within `max_polls` polls.
     bool closed_by_server(Pump* pump, int max_polls = 200);
 
@@ -42,6 +44,7 @@ private:
     std::string buffered_;
     bool eof_ = false;
     bool fill(int wait_ms);
+    bool wait_delivered();
 };
 
 // A fresh server on a free port with one connected client, the executable's

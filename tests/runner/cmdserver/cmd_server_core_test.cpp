@@ -158,13 +158,13 @@ TEST_F(CmdCoreTest, RunFramesOwesOneReplyWithTheFramesRun) {
                                 &last));
     client.lines_ready();
     last.once();
-    std::vector<std::string> lines = client.lines_ready();
+    std::vector<std::string> lines = client.lines_ready(2);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], R"({"id":11,"ok":false,"error":"run_frames already pending"})");
     EXPECT_EQ(lines[1], R"({"id":12,"ok":true,"frame":0})");
     EXPECT_EQ(last.merged.run_extra_frames, 36000);
     cmd_server_send_frame_result(17);
-    EXPECT_EQ(client.lines_ready(), std::vector<std::string>{R"({"id":10,"ok":true,"frames_run":17})"});
+    EXPECT_EQ(client.lines_ready(1), std::vector<std::string>{R"({"id":10,"ok":true,"frames_run":17})"});
 
     // When the frame loop does not run them before its next poll, that poll
     // answers with none run.
@@ -173,7 +173,7 @@ TEST_F(CmdCoreTest, RunFramesOwesOneReplyWithTheFramesRun) {
     last.once();
     EXPECT_TRUE(client.lines_ready().empty());
     last.once();
-    EXPECT_EQ(client.lines_ready(), std::vector<std::string>{R"({"id":20,"ok":true,"frames_run":0})"});
+    EXPECT_EQ(client.lines_ready(1), std::vector<std::string>{R"({"id":20,"ok":true,"frames_run":0})"});
 }
 
 void game_ping(int id, const char* line) {
