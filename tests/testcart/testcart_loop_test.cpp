@@ -1,7 +1,9 @@
 // The frame loop in process with the test cartridge, headless: frames and
 // ticks, the trainer menu holding the game (frames go on, the machine does
-// not, the trainer's pokes still run, the menu is drawn over the picture),
-// and the picture size taken from the VDP after each tick.
+// not, the trainer's pokes still run, the menu is drawn over the picture,
+// no rewind snapshot is taken), the picture size taken from the VDP after
+// each tick, and the menu pass driven by key events (F7 slot menu with S
+// saving, F8 rewind strip restoring two snapshots back).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -13,10 +15,13 @@
 #include "color_lut.h"
 #include "genesis_machine.h"
 #include "genesis_runtime.h"
+#include "local_states.h"
 #include "main_internal.h"
 #include "mixer.h"
+#include "runner_paths.h"
 #include "observability.h"
 #include "sim_step.h"
+#include "asm.h"
 #include "test_adapter.h"
 #include "trainer.h"
 
@@ -40,10 +45,31 @@ uint32_t crc32_of(const std::vector<uint8_t>& d) {
     return ~c;
 }
 
-TEST(FrameLoop, TicksAndTheTrainerMenuHoldingTheGame) {
+void push_key(SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    SDL_PushEvent(&e);
+}
+
+// A key press delivered `ms` milliseconds from now, from SDL's timer
+// thread, so that it arrives while a menu pass is waiting for events.
+void push_later(Uint32 ms, SDL_Keycode sym) {
+    SDL_AddTimer(
+        ms,
+        [](Uint32, void* param) -> Uint32 {
+            push_key(static_cast<SDL_Keycode>(reinterpret_cast<intptr_t>(param)));
+            return 0;
+        },
+        reinterpret_cast<void*>(static_cast<intptr_t>(sym)));
+}
+
+TEST(FrameLoop, TicksTrainerHoldAndMenuPasses) {
     const std::vector<uint8_t> image = load_image();
     ASSERT_FALSE(image.empty());
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER), 0) << SDL_GetError();
     testadapter::use_cart(static_cast<uint32_t>(image.size()), crc32_of(image));
 
     static RunnerSession s;
@@ -68,8 +94,13 @@ TEST(FrameLoop, TicksAndTheTrainerMenuHoldingTheGame) {
     audio_mixer_init();
     audio_obs_init();
 
+    const std::string dir = testasm::temp_dir() + "/";
+    ASSERT_EQ(runner_set_exe_dir_text(dir.c_str()), 1);
+    genesis_local_states_configure(runner_exe_dir(), 1, 60, 1);
+
     s.opt.max_frames = 10;
     runner_frame_loop(&s);
+    EXPECT_EQ(genesis_local_states_snapshot_count(), 10);
     EXPECT_EQ(s.frame, 10u);
     EXPECT_EQ(s.running, 1);
     EXPECT_EQ(genesis_sim_tick_count(), 10u);
@@ -95,6 +126,7 @@ TEST(FrameLoop, TicksAndTheTrainerMenuHoldingTheGame) {
     EXPECT_EQ(genesis_sim_tick_count(), 10u);
     EXPECT_EQ(glue_peek32(testadapter::kCartFrameCounter), counter);
     EXPECT_EQ(glue_peek8(testadapter::kCartMarker), 2);
+    EXPECT_EQ(genesis_local_states_snapshot_count(), 10);  // no capture while the game is held
     // The menu is drawn over the presented copy, never into the picture.
     EXPECT_NE(memcmp(s_present_buf, s_framebuf, sizeof s_framebuf), 0);
 
@@ -103,6 +135,36 @@ TEST(FrameLoop, TicksAndTheTrainerMenuHoldingTheGame) {
     runner_frame_loop(&s);
     EXPECT_EQ(genesis_sim_tick_count(), 15u);
     EXPECT_GT(glue_peek32(testadapter::kCartFrameCounter), counter);
+    EXPECT_EQ(genesis_local_states_snapshot_count(), 15);
+
+    // F7 opens the slot menu; keys arriving while it runs save slot 1 (S)
+    // and close it (Escape). The menu pass counts no frame.
+    push_key(SDLK_F7);
+    push_later(150, SDLK_s);
+    push_later(300, SDLK_ESCAPE);
+    s.opt.max_frames = 21;
+    runner_frame_loop(&s);
+    EXPECT_EQ(s.quit_requested, 0);
+    EXPECT_EQ(s.frame, 21u);
+    EXPECT_EQ(genesis_sim_tick_count(), 16u);
+    EXPECT_EQ(testasm::read_file(dir + "native_save_1.bin").empty(), false);
+    EXPECT_EQ(testasm::read_file(dir + "native_save_1.bin.thumb").size(), 46088u);
+
+    // F8 opens the rewind strip; Left twice and Return restore the snapshot
+    // two back from the newest, which becomes the newest.
+    const int before = genesis_local_states_snapshot_count();
+    const uint32_t counter_before = glue_peek32(testadapter::kCartFrameCounter);
+    push_key(SDLK_F8);
+    push_later(150, SDLK_LEFT);
+    push_later(200, SDLK_LEFT);
+    push_later(300, SDLK_RETURN);
+    s.opt.max_frames = 22;
+    runner_frame_loop(&s);
+    EXPECT_EQ(s.quit_requested, 0);
+    // Restored two back, then one more frame ran and was captured.
+    EXPECT_EQ(genesis_local_states_snapshot_count(), before - 2 + 1);
+    EXPECT_LT(glue_peek32(testadapter::kCartFrameCounter), counter_before);
+    genesis_local_states_shutdown();
 
     glue_shutdown();
     SDL_DestroyTexture(s.texture);
