@@ -8,6 +8,22 @@
 
 namespace {
 
+// The whole content of a file; on failure the error names the file and why.
+bool read_whole_file(const char* path, std::string* bytes, std::string* error) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) {
+        if (error) *error = std::string(path) + ": " + std::strerror(errno);
+        return false;
+    }
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes->append(buf, n);
+    const bool bad = std::ferror(f) != 0;
+    std::fclose(f);
+    if (bad && error) *error = std::string(path) + ": read error";
+    return !bad;
+}
+
 // Parses one unsigned decimal field; advances *p past it.
 bool parse_number(const char** p, const char* end, uint64_t limit, uint64_t* value) {
     const char* s = *p;
@@ -77,21 +93,8 @@ int fmscript_parse(const std::string& text, FmScript* out, std::string* error) {
 }
 
 int fmscript_load(const char* path, FmScript* out, std::string* error) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) {
-        if (error) *error = std::string(path) + ": " + std::strerror(errno);
-        return 0;
-    }
     std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    const bool bad = std::ferror(f) != 0;
-    std::fclose(f);
-    if (bad) {
-        if (error) *error = std::string(path) + ": read error";
-        return 0;
-    }
+    if (!read_whole_file(path, &text, error)) return 0;
     std::string why;
     if (!fmscript_parse(text, out, &why)) {
         if (error) *error = std::string(path) + ": " + why;
@@ -134,24 +137,15 @@ size_t fmscript_reachable_writes(const FmScript& script) {
 }
 
 int fmscript_load_output(const char* path, std::vector<int32_t>* out, std::string* error) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) {
-        if (error) *error = std::string(path) + ": " + std::strerror(errno);
-        return 0;
-    }
-    std::vector<uint8_t> bytes;
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-    const bool bad = std::ferror(f) != 0;
-    std::fclose(f);
-    if (bad || bytes.size() % 8 != 0) {
-        if (error) *error = std::string(path) + (bad ? ": read error" : ": not a whole number of frames");
+    std::string bytes;
+    if (!read_whole_file(path, &bytes, error)) return 0;
+    if (bytes.size() % 8 != 0) {
+        if (error) *error = std::string(path) + ": not a whole number of frames";
         return 0;
     }
     out->resize(bytes.size() / 4);
     for (size_t i = 0; i < out->size(); ++i) {
-        const uint8_t* b = &bytes[i * 4];
+        const auto* b = reinterpret_cast<const uint8_t*>(bytes.data() + i * 4);
         (*out)[i] = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
                                          static_cast<uint32_t>(b[2]) << 16 |
                                          static_cast<uint32_t>(b[3]) << 24);

@@ -2,7 +2,9 @@
 // chip kinds, port handling, the timers and the script runner.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "fmsynth.h"
@@ -262,6 +264,48 @@ TEST(FmScript, RejectsMalformedLines) {
         EXPECT_EQ(fmscript_parse(c.text, &script, &error), 0) << c.text;
         EXPECT_EQ(error, c.error);
     }
+}
+
+// Scripts and raw outputs on disk: a round trip of the output format, and
+// the reasons given for a file that is missing, cut short or malformed.
+TEST(FmScript, FilesRoundTripAndNameWhatIsWrongWithThem) {
+    const std::string dir = ::testing::TempDir();
+    const std::string out_path = dir + "fmscript_out.bin";
+    const std::vector<int32_t> frames = {1, -1, 0x12345678, -0x7FFFFFFF - 1};
+    std::string error;
+    ASSERT_EQ(fmscript_save_output(out_path.c_str(), frames, &error), 1) << error;
+    std::vector<int32_t> back;
+    ASSERT_EQ(fmscript_load_output(out_path.c_str(), &back, &error), 1) << error;
+    EXPECT_EQ(back, frames);
+
+    const std::string script_path = dir + "fmscript_script.txt";
+    auto write = [](const std::string& path, const std::string& bytes) {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    };
+    write(script_path, "frames 3\n0 0 34\n");
+    FmScript script;
+    ASSERT_EQ(fmscript_load(script_path.c_str(), &script, &error), 1) << error;
+    EXPECT_EQ(script.frames, 3u);
+    EXPECT_EQ(script.writes.size(), 1u);
+
+    const std::string missing = dir + "fmscript_missing";
+    EXPECT_EQ(fmscript_load(missing.c_str(), &script, &error), 0);
+    EXPECT_EQ(error, missing + ": No such file or directory");
+    EXPECT_EQ(fmscript_load_output(missing.c_str(), &back, &error), 0);
+    EXPECT_EQ(error, missing + ": No such file or directory");
+
+    write(out_path, std::string(12, '\0'));
+    EXPECT_EQ(fmscript_load_output(out_path.c_str(), &back, &error), 0);
+    EXPECT_EQ(error, out_path + ": not a whole number of frames");
+
+    write(script_path, "frames ten\n");
+    EXPECT_EQ(fmscript_load(script_path.c_str(), &script, &error), 0);
+    EXPECT_EQ(error, script_path + ": line 1: expected \"frames N\"");
+    std::remove(out_path.c_str());
+    std::remove(script_path.c_str());
 }
 
 TEST(FmScript, AWriteBackInTimeStopsTheQueue) {
