@@ -132,6 +132,38 @@ uint32_t be32(uint32_t at) {
     return static_cast<uint32_t>(g_rom[at]) << 24 | g_rom[at + 1] << 16 | g_rom[at + 2] << 8 | g_rom[at + 3];
 }
 
+// The 68000's word read, and the peek that shows the same word without its
+// side effects: a read of the VDP ports advances their state and a read of
+// the YM2612 status first catches the timer up; a peek does neither. The
+// pads' value depends only on the latched state, so both read it alike.
+template <bool kPeek>
+uint16_t read_word(GenesisBus* bus, uint32_t a) {
+    a &= 0xFFFFFF;
+    if (gbus_in_sram_window(bus, a)) return sram_word(bus, a);
+    if (a < 0x400000) return rom_word(a);
+    if (a > 0xFEFFFF) return ram_word(a);
+    if (in_vdp_ports(a)) return kPeek ? vdp_port_peek(bus, a) : vdp_port_read(bus, a);
+    if (in_z80_area(a)) {
+        uint32_t o = a & 0xFFFF;
+        if (o < 0x2000) return z80_ram_word(bus, a);
+        if (o <= 0x5FFF) {
+            if (!kPeek) gbus_timer_catch_up(bus, gbus_absolute_time(gbus_m68k_stamp()));
+            return static_cast<uint16_t>(bus->ym_status * 257);
+        }
+        return 0xFFFF;
+    }
+    if (in_io(a)) return io_read(bus, a);
+    return latch_read(bus, a);
+}
+
+template <bool kPeek>
+uint8_t read_byte(GenesisBus* bus, uint32_t a) {
+    a &= 0xFFFFFF;
+    if (a >= 0xA00000 && a <= 0xA01FFF) return bus->z80_ram[a & 0x1FFF];
+    if (gbus_in_sram_window(bus, a)) return bus->sram[a - bus->sram_base];
+    return word_byte(read_word<kPeek>(bus, a & 0xFFFFFE), a);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -160,54 +192,13 @@ void gbus_init(GenesisBus* bus, GVDP* vdp) {
     bus->version = 0x80;
 }
 
-uint16_t gbus_read16(GenesisBus* bus, uint32_t a) {
-    a &= 0xFFFFFF;
-    if (gbus_in_sram_window(bus, a)) return sram_word(bus, a);
-    if (a < 0x400000) return rom_word(a);
-    if (a > 0xFEFFFF) return ram_word(a);
-    if (in_vdp_ports(a)) return vdp_port_read(bus, a);
-    if (in_z80_area(a)) {
-        uint32_t o = a & 0xFFFF;
-        if (o < 0x2000) return z80_ram_word(bus, a);
-        if (o <= 0x5FFF) {
-            gbus_timer_catch_up(bus, gbus_absolute_time(gbus_m68k_stamp()));
-            return static_cast<uint16_t>(bus->ym_status * 257);
-        }
-        return 0xFFFF;
-    }
-    if (in_io(a)) return io_read(bus, a);
-    return latch_read(bus, a);
-}
+uint16_t gbus_read16(GenesisBus* bus, uint32_t a) { return read_word<false>(bus, a); }
 
-uint8_t gbus_read8(GenesisBus* bus, uint32_t a) {
-    a &= 0xFFFFFF;
-    if (a >= 0xA00000 && a <= 0xA01FFF) return bus->z80_ram[a & 0x1FFF];
-    if (gbus_in_sram_window(bus, a)) return bus->sram[a - bus->sram_base];
-    return word_byte(gbus_read16(bus, a & 0xFFFFFE), a);
-}
+uint8_t gbus_read8(GenesisBus* bus, uint32_t a) { return read_byte<false>(bus, a); }
 
-uint16_t gbus_peek16(GenesisBus* bus, uint32_t a) {
-    a &= 0xFFFFFF;
-    if (gbus_in_sram_window(bus, a)) return sram_word(bus, a);
-    if (a < 0x400000) return rom_word(a);
-    if (a > 0xFEFFFF) return ram_word(a);
-    if (in_vdp_ports(a)) return vdp_port_peek(bus, a);
-    if (in_z80_area(a)) {
-        uint32_t o = a & 0xFFFF;
-        if (o < 0x2000) return z80_ram_word(bus, a);
-        if (o <= 0x5FFF) return static_cast<uint16_t>(bus->ym_status * 257);
-        return 0xFFFF;
-    }
-    if (in_io(a)) return io_read(bus, a);  // the pads' value depends only on the latched state
-    return latch_read(bus, a);
-}
+uint16_t gbus_peek16(GenesisBus* bus, uint32_t a) { return read_word<true>(bus, a); }
 
-uint8_t gbus_peek8(GenesisBus* bus, uint32_t a) {
-    a &= 0xFFFFFF;
-    if (a >= 0xA00000 && a <= 0xA01FFF) return bus->z80_ram[a & 0x1FFF];
-    if (gbus_in_sram_window(bus, a)) return bus->sram[a - bus->sram_base];
-    return word_byte(gbus_peek16(bus, a & 0xFFFFFE), a);
-}
+uint8_t gbus_peek8(GenesisBus* bus, uint32_t a) { return read_byte<true>(bus, a); }
 
 void gbus_write16(GenesisBus* bus, uint32_t a, uint16_t value) {
     a &= 0xFFFFFF;
