@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "asm.h"
+#include "crc32.h"
+
 namespace glue_harness {
 
 namespace {
@@ -94,6 +97,29 @@ void run_frame(GVDP* vdp) {
     }
     glue_service_vblank();
     glue_end_of_wall_frame();
+}
+
+const char* const kCartVectors = R"(
+    .long 0x00FFFE00
+    .long reset
+    .rept 26
+    .long ignore
+    .endr
+    .long hblank
+    .long ignore
+    .long vblank
+    .org 0x200
+)";
+
+std::vector<uint8_t> boot_cart(const std::string& source) {
+    std::vector<uint8_t> image = testasm::m68k(source, 0);
+    EXPECT_FALSE(image.empty());
+    image.resize(0x20000, 0xFF);
+    reset_runtime_state();
+    machine_init();
+    testadapter::use_cart(static_cast<uint32_t>(image.size()), crc32_update(0, image.data(), image.size()));
+    glue_init(image.data(), image.size());
+    return image;
 }
 
 }  // namespace glue_harness

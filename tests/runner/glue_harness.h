@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "game_spec.h"
@@ -30,6 +31,16 @@ void stop();
 // 488 cycles, the latched V-interrupt check after each, the V-interrupt at
 // line 224, then the frame-boundary calls.
 void run_frame(GVDP* vdp);
+
+// The exception vectors of a test cartridge: the stack at $FFFE00, `reset`
+// as the entry, `vblank` and `hblank` for levels 6 and 4, `ignore` for every
+// other vector; what follows is assembled from $200.
+extern const char* const kCartVectors;
+
+// Assembles a test cartridge (at 0, padded to 128 KiB with $FF), resets the
+// runtime, starts the machine and installs the test cartridge's adapter with
+// the image's identity. The returned image must outlive the run.
+std::vector<uint8_t> boot_cart(const std::string& source);
 
 }  // namespace glue_harness
 

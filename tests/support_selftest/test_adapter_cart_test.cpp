@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "asm.h"
-#include "crc32.h"
 #include "genesis_bus.h"
 #include "genesis_machine.h"
 #include "glue_harness.h"
@@ -20,16 +18,7 @@ namespace {
 
 using namespace testadapter;
 
-const char* const kCart = R"(
-    .long 0x00FFFE00
-    .long reset
-    .rept 26
-    .long ignore
-    .endr
-    .long hblank
-    .long ignore
-    .long vblank
-    .org 0x200
+const std::string kCart = std::string(glue_harness::kCartVectors) + R"(
 reset:
     move.w #0x2700,sr
     move.w #0x8164,(0xC00004).l
@@ -53,13 +42,7 @@ uint32_t frames_counted() { return glue_peek32(kCartFrameCounter); }
 class TestCart : public ::testing::Test {
 protected:
     void boot(const std::string& source) {
-        image_ = testasm::m68k(source, 0);
-        ASSERT_FALSE(image_.empty());
-        image_.resize(0x20000, 0xFF);
-        glue_harness::reset_runtime_state();
-        machine_init();
-        use_cart(static_cast<uint32_t>(image_.size()), crc32_update(0, image_.data(), image_.size()));
-        glue_init(image_.data(), image_.size());
+        image_ = glue_harness::boot_cart(source);
     }
     void TearDown() override {
         glue_shutdown();

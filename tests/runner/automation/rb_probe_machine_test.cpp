@@ -11,9 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "asm.h"
 #include "cosim_state.h"
-#include "crc32.h"
 #include "genesis_machine.h"
 #include "genesis_runtime.h"
 #include "glue_harness.h"
@@ -26,16 +24,7 @@ namespace {
 
 using probe_child::lines_with;
 
-const char* const kCart = R"(
-    .long 0x00FFFE00
-    .long reset
-    .rept 26
-    .long ignore
-    .endr
-    .long ignore
-    .long ignore
-    .long vblank
-    .org 0x200
+const std::string kCart = std::string(glue_harness::kCartVectors) + R"(
 reset:
     move.w #0x2700,sr
     move.w #0x8164,(0xC00004).l
@@ -61,6 +50,7 @@ main:
     bra.s main
 vblank:
     st (0xFF0000).l
+hblank:
 ignore:
     rte
 )";
@@ -68,13 +58,7 @@ ignore:
 std::vector<uint8_t> s_image;
 
 void boot() {
-    s_image = testasm::m68k(kCart, 0);
-    ASSERT_FALSE(s_image.empty());
-    s_image.resize(0x20000, 0xFF);
-    glue_harness::reset_runtime_state();
-    machine_init();
-    testadapter::use_cart(static_cast<uint32_t>(s_image.size()), crc32_update(0, s_image.data(), s_image.size()));
-    glue_init(s_image.data(), s_image.size());
+    s_image = glue_harness::boot_cart(kCart);
 }
 
 // The live tick's pre-raster hook applies an armed injection: a difference

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "asm.h"
-#include "crc32.h"
 #include "genesis_machine.h"
 #include "genesis_runtime.h"
 #include "glue_harness.h"
@@ -35,16 +34,7 @@ constexpr int kPicH = 224;
 constexpr int kPanel = kLocalPanelWidth * kLocalPanelHeight;
 
 // Counts frames at $FF0002 and its waiting passes in D0.
-const char* const kCart = R"(
-    .long 0x00FFFE00
-    .long reset
-    .rept 26
-    .long ignore
-    .endr
-    .long ignore
-    .long ignore
-    .long vblank
-    .org 0x200
+const std::string kCart = std::string(glue_harness::kCartVectors) + R"(
 reset:
     move.w #0x2700,sr
     move.w #0x8164,(0xC00004).l
@@ -58,6 +48,7 @@ main:
     bra.s main
 vblank:
     st (0xFF0000).l
+hblank:
 ignore:
     rte
 )";
@@ -184,13 +175,7 @@ protected:
         unsetenv("CARTFORGE_REWIND");
         unsetenv("CARTFORGE_REWIND_DEPTH");
         unsetenv("CARTFORGE_REWIND_INTERVAL");
-        image_ = testasm::m68k(kCart, 0);
-        ASSERT_FALSE(image_.empty());
-        image_.resize(0x20000, 0xFF);
-        glue_harness::reset_runtime_state();
-        machine_init();
-        testadapter::use_cart(static_cast<uint32_t>(image_.size()), crc32_update(0, image_.data(), image_.size()));
-        glue_init(image_.data(), image_.size());
+        image_ = glue_harness::boot_cart(kCart);
         genesis_sim_set_tick_count(0);
         dir_ = testasm::temp_dir() + "/";
         configure(1, 60, 1);

@@ -7,8 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "asm.h"
-#include "crc32.h"
 #include "genesis_machine.h"
 #include "glue_harness.h"
 #include "overlay_draw.h"
@@ -137,16 +135,7 @@ TEST_F(Trainer, OpeningKeepsTheSelectionAndNeedsItems) {
 // The frame loop's part, on the test cartridge running in the machine: before
 // every frame the adapter's hook receives the mask and choice the menu
 // produced, whether the menu is open or not, and pokes the cartridge's RAM.
-const char* const kCart = R"(
-    .long 0x00FFFE00
-    .long reset
-    .rept 26
-    .long ignore
-    .endr
-    .long ignore
-    .long ignore
-    .long vblank
-    .org 0x200
+const std::string kCart = std::string(glue_harness::kCartVectors) + R"(
 reset:
     move.w #0x2700,sr
     move.w #0x8164,(0xC00004).l
@@ -159,18 +148,13 @@ main:
     bra.s main
 vblank:
     st (0xFF0000).l
+hblank:
 ignore:
     rte
 )";
 
 TEST_F(Trainer, TogglesDriveTheAdapterHook) {
-    std::vector<uint8_t> image = testasm::m68k(kCart, 0);
-    ASSERT_FALSE(image.empty());
-    image.resize(0x20000, 0xFF);
-    glue_harness::reset_runtime_state();
-    machine_init();
-    testadapter::use_cart(static_cast<uint32_t>(image.size()), crc32_update(0, image.data(), image.size()));
-    glue_init(image.data(), image.size());
+    const std::vector<uint8_t> image = glue_harness::boot_cart(kCart);
     const GameSpec& spec = g_game_spec;
     trainer_init(spec.trainer_labels, spec.trainer_item_count);
     trainer_set_choice(spec.trainer_choice_title, spec.trainer_choice_values, spec.trainer_choice_count);
