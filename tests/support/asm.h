@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,21 @@ std::vector<uint8_t> z80(const std::string& source);
 // Runs a program with a fixed argument vector (no shell) and returns its exit
 // status, or -1 when it could not be started. Output goes to `out` if given.
 int run(const std::vector<std::string>& argv, std::string* out = nullptr);
+
+// What a program run with run_captured() left: its exit status (128 + the
+// signal when one ended it, -1 when it could not be started) and its
+// standard output and standard error apart.
+struct Captured {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs a program with a fixed argument vector (no shell) in `dir` (the
+// current directory when empty), with this process's environment changed by
+// `env`: a name with a value is set, a name with an empty value is removed.
+Captured run_captured(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+                      const std::string& dir = {});
 
 // A fresh private directory under the system's temporary directory.
 std::string temp_dir();

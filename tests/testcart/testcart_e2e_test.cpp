@@ -6,11 +6,8 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -25,8 +22,6 @@
 
 #include "asm.h"
 #include "testcart_identity.h"
-
-extern char** environ;
 
 namespace {
 
@@ -45,65 +40,7 @@ bool exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs a program with a fixed argument vector and the given environment
-// changes, collecting standard output and standard error apart.
-Result run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env) {
-    std::vector<std::string> envs;
-    for (char** e = environ; *e; ++e) {
-        const std::string kv = *e;
-        const std::string key = kv.substr(0, kv.find('='));
-        if (!env.count(key)) envs.push_back(kv);
-    }
-    for (const auto& [k, v] : env) envs.push_back(k + "=" + v);
-    std::vector<char*> args, envp;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (const auto& e : envs) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-
-    int out_pipe[2], err_pipe[2];
-    Result r;
-    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return r;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, out_pipe[1], 1);
-    posix_spawn_file_actions_adddup2(&fa, err_pipe[1], 2);
-    posix_spawn_file_actions_addclose(&fa, out_pipe[0]);
-    posix_spawn_file_actions_addclose(&fa, err_pipe[0]);
-    pid_t pid;
-    const int rc = posix_spawn(&pid, args[0], &fa, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    close(out_pipe[1]);
-    close(err_pipe[1]);
-    pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-    std::string* dst[2] = {&r.out, &r.err};
-    int open_fds = 2;
-    while (open_fds > 0 && poll(fds, 2, -1) > 0) {
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
-            char buf[4096];
-            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
-            if (n > 0) {
-                dst[i]->append(buf, static_cast<size_t>(n));
-            } else {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open_fds;
-            }
-        }
-    }
-    if (rc != 0) return r;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return r;
-}
+using Result = testasm::Captured;
 
 // Each test gets a private directory that the executable takes for its
 // own (through APPIMAGE), an empty PATH (no picker) and the dummy drivers.
@@ -121,7 +58,7 @@ protected:
     }
     Result cart(std::vector<std::string> args) {
         args.insert(args.begin(), BRMK_TESTCART_EXE);
-        return run(args, env_);
+        return testasm::run_captured(args, env_);
     }
     std::string image_copy(const std::string& name) {
         const std::string p = dir_ + "/" + name;
@@ -469,7 +406,7 @@ TEST(ProductionExe, RefusesOtherImages) {
     const std::string dir = testasm::temp_dir();
     const std::string p = dir + "/zeros.md";
     write_file(p, std::string(0x200000, '\0'));
-    const Result r = run({BRMK_EXE, p}, {{"APPIMAGE", dir + "/brmk"}, {"PATH", dir}, {"SDL_VIDEODRIVER", "dummy"}});
+    const Result r = testasm::run_captured({BRMK_EXE, p}, {{"APPIMAGE", dir + "/brmk"}, {"PATH", dir}, {"SDL_VIDEODRIVER", "dummy"}});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.rfind("ROM identity mismatch for Brinemark 3: Tidereach: CRC32=8D89877E, expected=", 0), 0u)
         << r.err;

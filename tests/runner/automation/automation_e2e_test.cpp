@@ -8,10 +8,6 @@
 // the pads; and the probe's passes over a few hundred frames all agree.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -23,15 +19,9 @@
 
 #include "asm.h"
 
-extern char** environ;
-
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Result = testasm::Captured;
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -44,63 +34,17 @@ void write_file(const std::string& path, const std::string& text) { std::ofstrea
 // through APPIMAGE, its own directory) with SDL's dummy drivers.
 Result run_cart(const std::string& dir, const std::vector<std::string>& args,
                 const std::map<std::string, std::string>& extra_env = {}) {
-    std::map<std::string, std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string kv = *e;
-        const size_t eq = kv.find('=');
-        if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
-    }
-    for (const char* name : {"GENESIS_RB_PROBE", "GENESIS_RB_SELFTEST", "GENESIS_RUN_DONE"}) env.erase(name);
-    env["APPIMAGE"] = dir + "/brmk.AppImage";
-    env["SDL_VIDEODRIVER"] = "dummy";
-    env["SDL_AUDIODRIVER"] = "dummy";
-    env["HOME"] = dir;
+    std::map<std::string, std::string> env{{"GENESIS_RB_PROBE", ""},
+                                           {"GENESIS_RB_SELFTEST", ""},
+                                           {"GENESIS_RUN_DONE", ""},
+                                           {"APPIMAGE", dir + "/brmk.AppImage"},
+                                           {"SDL_VIDEODRIVER", "dummy"},
+                                           {"SDL_AUDIODRIVER", "dummy"},
+                                           {"HOME", dir}};
     for (const auto& [k, v] : extra_env) env[k] = v;
-    std::vector<std::string> envs, argv{BRMK_TESTCART_EXE};
-    for (const auto& [k, v] : env) envs.push_back(k + "=" + v);
+    std::vector<std::string> argv{BRMK_TESTCART_EXE};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> a, e;
-    for (auto& s : argv) a.push_back(s.data());
-    a.push_back(nullptr);
-    for (auto& s : envs) e.push_back(s.data());
-    e.push_back(nullptr);
-
-    Result r;
-    int out_pipe[2], err_pipe[2];
-    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return r;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out_pipe[1], 1);
-        dup2(err_pipe[1], 2);
-        close(out_pipe[0]);
-        close(err_pipe[0]);
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        execve(a[0], a.data(), e.data());
-        _exit(127);
-    }
-    close(out_pipe[1]);
-    close(err_pipe[1]);
-    pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-    std::string* dst[2] = {&r.out, &r.err};
-    int open_fds = 2;
-    while (open_fds > 0 && poll(fds, 2, -1) > 0) {
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
-            char buf[4096];
-            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
-            if (n > 0) {
-                dst[i]->append(buf, static_cast<size_t>(n));
-            } else {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open_fds;
-            }
-        }
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return r;
+    return testasm::run_captured(argv, env, dir);
 }
 
 class ScriptRun : public ::testing::Test {
