@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "input_map.h"
+#include "input_script.h"
 #include "main_internal.h"
-#include "runtime_services.h"
 
 uint32_t s_script_start_frame;
 uint32_t s_script_right_frame;

@@ -13,8 +13,10 @@
 #include "game_spec.h"
 #include "gamepad.h"
 #include "genesis_machine.h"
+#include "local_states.h"
 #include "main_internal.h"
-#include "runtime_services.h"
+#include "state_file.h"
+#include "trainer.h"
 
 namespace {
 

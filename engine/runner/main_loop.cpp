@@ -5,13 +5,20 @@
 #include <cstring>
 
 #include "audio.h"
+#include "cmd_server.h"
 #include "game_spec.h"
 #include "gamepad.h"
 #include "genesis_runtime.h"
 #include "genesis_vdp_render.h"
+#include "input_script.h"
+#include "local_states.h"
 #include "main_internal.h"
+#include "rb_probe.h"
+#include "rb_state.h"
 #include "runner_exit.h"
-#include "runtime_services.h"
+#include "sim_step.h"
+#include "state_file.h"
+#include "trainer.h"
 
 int16_t s_fm_accum[kFmAccumFrames * 2];
 int16_t s_psg_accum[kPsgAccumSamples];

@@ -9,6 +9,8 @@
 
 #include "app_config.h"
 #include "audio.h"
+#include "cmd_server.h"
+#include "cosim_state.h"
 #include "crash_report.h"
 #include "env_switch.h"
 #include "fnv1a64.h"
@@ -17,15 +19,21 @@
 #include "genesis_runtime.h"
 #include "genesis_vdp_render.h"
 #include "input_map.h"
+#include "input_script.h"
+#include "local_states.h"
 #include "m68k_interp.h"
 #include "main_internal.h"
 #include "mixer.h"
 #include "observability.h"
+#include "rb_probe.h"
+#include "rb_state.h"
 #include "recomp_dispatch.h"
-#include "runner_image.h"
 #include "runner_exit.h"
+#include "runner_image.h"
 #include "runner_paths.h"
-#include "runtime_services.h"
+#include "runtime_evidence.h"
+#include "state_file.h"
+#include "trainer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "audio.h"
-#include "runtime_services.h"
+#include "runtime_evidence.h"
 
 namespace {
 
