@@ -111,6 +111,24 @@ const char* const kCartVectors = R"(
     .org 0x200
 )";
 
+const std::string kFrameCountingCart = std::string(kCartVectors) + R"(
+reset:
+    move.w #0x2700,sr
+    move.w #0x8164,(0xC00004).l
+    move.w #0x2000,sr
+main:
+    clr.b (0xFF0000).l
+1:  tst.b (0xFF0000).l
+    beq.s 1b
+    addq.l #1,(0xFF0002).l
+    bra.s main
+vblank:
+    st (0xFF0000).l
+hblank:
+ignore:
+    rte
+)";
+
 std::vector<uint8_t> boot_cart(const std::string& source) {
     std::vector<uint8_t> image = testasm::m68k(source, 0);
     EXPECT_FALSE(image.empty());

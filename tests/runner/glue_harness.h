@@ -37,6 +37,10 @@ void run_frame(GVDP* vdp);
 // other vector; what follows is assembled from $200.
 extern const char* const kCartVectors;
 
+// The plainest test cartridge: its main loop waits for each vertical blank
+// and counts it in the long at testadapter::kCartFrameCounter.
+extern const std::string kFrameCountingCart;
+
 // Assembles a test cartridge (at 0, padded to 128 KiB with $FF), resets the
 // runtime, starts the machine and installs the test cartridge's adapter with
 // the image's identity. The returned image must outlive the run.

@@ -18,24 +18,7 @@ namespace {
 
 using namespace testadapter;
 
-const std::string kCart = std::string(glue_harness::kCartVectors) + R"(
-reset:
-    move.w #0x2700,sr
-    move.w #0x8164,(0xC00004).l
-    move.w #0x2000,sr
-main:
-    clr.b (0xFF0000).l
-1:  tst.b (0xFF0000).l
-    beq.s 1b
-    addq.l #1,(0xFF0002).l
-    bra.s main
-vblank:
-    st (0xFF0000).l
-    rte
-hblank:
-ignore:
-    rte
-)";
+const std::string& kCart = glue_harness::kFrameCountingCart;
 
 uint32_t frames_counted() { return glue_peek32(kCartFrameCounter); }
 

@@ -135,23 +135,7 @@ TEST_F(Trainer, OpeningKeepsTheSelectionAndNeedsItems) {
 // The frame loop's part, on the test cartridge running in the machine: before
 // every frame the adapter's hook receives the mask and choice the menu
 // produced, whether the menu is open or not, and pokes the cartridge's RAM.
-const std::string kCart = std::string(glue_harness::kCartVectors) + R"(
-reset:
-    move.w #0x2700,sr
-    move.w #0x8164,(0xC00004).l
-    move.w #0x2000,sr
-main:
-    clr.b (0xFF0000).l
-1:  tst.b (0xFF0000).l
-    beq.s 1b
-    addq.l #1,(0xFF0002).l
-    bra.s main
-vblank:
-    st (0xFF0000).l
-hblank:
-ignore:
-    rte
-)";
+const std::string& kCart = glue_harness::kFrameCountingCart;
 
 TEST_F(Trainer, TogglesDriveTheAdapterHook) {
     const std::vector<uint8_t> image = glue_harness::boot_cart(kCart);
