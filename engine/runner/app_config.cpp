@@ -6,6 +6,7 @@
 
 #include "game_spec.h"
 #include "input_map.h"
+#include "whole_lines.h"
 
 AppConfig g_app_config;
 
@@ -161,14 +162,7 @@ int app_config_load(const char* path) {
     char line[514];  // 511 characters, "\r\n" and the terminator
     Section sec = SEC_NONE;
     int player = 0;
-    bool in_long_line = false;
-    while (fgets(line, sizeof line, f)) {
-        const size_t len = strlen(line);
-        const bool complete = len > 0 && line[len - 1] == '\n';
-        if (in_long_line || (!complete && !feof(f))) {
-            in_long_line = !complete;
-            continue;
-        }
+    while (read_whole_line(f, line, sizeof line)) {
         char* s = skip_blanks(line);
         if (*s == 0 || *s == '\r' || *s == '\n' || *s == '#' || *s == ';') continue;
         if (*s == '[') {

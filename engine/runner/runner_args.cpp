@@ -7,6 +7,7 @@
 
 #include "audio.h"
 #include "runtime_evidence.h"
+#include "whole_lines.h"
 
 namespace {
 
@@ -159,15 +160,7 @@ void runner_read_debug_ini(const char* path, DebugIni* out) {
     if (!f) return;
     out->exists = 1;
     char line[256];
-    bool in_long_line = false;
-    while (fgets(line, sizeof line, f)) {
-        const size_t len = strlen(line);
-        const bool complete = len > 0 && line[len - 1] == '\n';
-        // A line longer than the buffer is skipped whole.
-        if (in_long_line || (!complete && !feof(f))) {
-            in_long_line = !complete;
-            continue;
-        }
+    while (read_whole_line(f, line, sizeof line)) {
         char* eq = strchr(line, '=');
         if (!eq) continue;
         *eq = 0;
