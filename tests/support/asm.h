@@ -46,5 +46,11 @@ std::string temp_dir();
 // written with exactly `bytes`.
 std::vector<uint8_t> read_file(const std::string& path);
 void write_file(const std::string& path, const std::vector<uint8_t>& bytes);
+// The same for text; `executable` also marks the written file executable.
+std::string read_text(const std::string& path);
+void write_text(const std::string& path, const std::string& text, bool executable = false);
+
+// A loopback TCP port that was free a moment ago, for a server the test starts.
+int free_port();
 
 }  // namespace testasm

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -24,16 +23,6 @@
 #include "testcart_identity.h"
 
 namespace {
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_file(const std::string& path, const std::string& text, bool exec = false) {
-    std::ofstream(path, std::ios::binary) << text;
-    if (exec) chmod(path.c_str(), 0755);
-}
 
 bool exists(const std::string& path) {
     struct stat st;
@@ -62,7 +51,7 @@ protected:
     }
     std::string image_copy(const std::string& name) {
         const std::string p = dir_ + "/" + name;
-        write_file(p, read_file(BRMK_TESTCART_IMAGE));
+        testasm::write_text(p, testasm::read_text(BRMK_TESTCART_IMAGE));
         return p;
     }
     std::string dir_, bin_;
@@ -129,7 +118,7 @@ TEST_F(Exe, CommandLineAndImageTable) {
                 continue;
             }
             const std::string p = dir_ + "/" + a.substr(1);
-            if (a != "@missing.md") write_file(p, k.file);
+            if (a != "@missing.md") testasm::write_text(p, k.file);
             args.push_back(p);
         }
         const Result r = cart(args);
@@ -147,7 +136,7 @@ TEST_F(Exe, ImageChoiceAndOptions) {
     EXPECT_NE(r.err.find("[DONE] 2 frames completed\n"), std::string::npos) << r.err;
     // A later bare argument replaces an earlier one; unknown options are
     // ignored; "debug.ini" gives the target rate when --target-fps is 0.
-    write_file(dir_ + "/debug.ini", "target_fps = 50\npacing = sideways\n");
+    testasm::write_text(dir_ + "/debug.ini", "target_fps = 50\npacing = sideways\n");
     const std::string img = image_copy("cart.bin");
     r = cart({dir_ + "/missing.md", "--no-such-option", img, "--max-frames", "1", "--target-fps", "0"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -165,8 +154,8 @@ TEST_F(Exe, ImageChoiceAndOptions) {
 
 TEST_F(Exe, PickersFromPath) {
     // Cancelled picker and a picker printing nothing: the usage line.
-    write_file(bin_ + "/zenity", "#!/bin/sh\nexit 1\n", true);
-    write_file(bin_ + "/kdialog", "#!/bin/sh\necho\nexit 0\n", true);
+    testasm::write_text(bin_ + "/zenity", "#!/bin/sh\nexit 1\n", true);
+    testasm::write_text(bin_ + "/kdialog", "#!/bin/sh\necho\nexit 0\n", true);
     Result r = cart({});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("Usage: "), std::string::npos);
@@ -174,8 +163,8 @@ TEST_F(Exe, PickersFromPath) {
     // name, nothing more.
     const std::string name = "my cart 'x' \"y\" $(touch PWNED) `touch PWNED2`.md";
     image_copy(name);
-    write_file(dir_ + "/picked.txt", dir_ + "/" + name + "\n");
-    write_file(bin_ + "/qarma", "#!/bin/sh\n/bin/cat '" + dir_ + "/picked.txt'\n", true);
+    testasm::write_text(dir_ + "/picked.txt", dir_ + "/" + name + "\n");
+    testasm::write_text(bin_ + "/qarma", "#!/bin/sh\n/bin/cat '" + dir_ + "/picked.txt'\n", true);
     r = cart({"--max-frames", "1"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(exists(dir_ + "/PWNED"));
@@ -233,7 +222,7 @@ struct Wav {
 };
 
 Wav read_wav(const std::string& path) {
-    const std::string d = read_file(path);
+    const std::string d = testasm::read_text(path);
     Wav w;
     if (d.size() < 44 || d.compare(0, 4, "RIFF") || d.compare(8, 4, "WAVE")) return w;
     size_t pos = 12;
@@ -282,7 +271,7 @@ TEST_F(Exe, TestCartridgeBootsDrawsAndSounds) {
     const std::string rgb = dir_ + "/shot.rgb";
     ASSERT_EQ(testasm::run({"python3", BRMK_PNG_DECODE, shot, rgb}, &decoded), 0) << decoded;
     EXPECT_EQ(decoded, "320 224 215290\n");
-    const std::string got = read_file(rgb);
+    const std::string got = testasm::read_text(rgb);
     const std::string want = expected_picture();
     ASSERT_EQ(got.size(), want.size());
     size_t diff = 0;
@@ -332,7 +321,7 @@ TEST_F(Exe, BenchmarkLine) {
 TEST_F(Exe, InputScriptActionsAndExit) {
     const std::string img = image_copy("cart.bin");
     const std::string script = dir_ + "/run.txt";
-    write_file(script, "WAIT 30\nWRITE_RAM8 FF0010 5A\nWAIT 1\nASSERT_RAM8 FF0010 5A\nSAVE_STATE " + dir_ +
+    testasm::write_text(script, "WAIT 30\nWRITE_RAM8 FF0010 5A\nWAIT 1\nASSERT_RAM8 FF0010 5A\nSAVE_STATE " + dir_ +
                            "/st.bin\nWAIT 1\nWRITE_RAM8 FF0010 11\nWAIT 1\nLOAD_STATE " + dir_ +
                            "/st.bin\nWAIT 1\nASSERT_RAM8 FF0010 5A\nSCREENSHOT " + dir_ + "/s.png\nDUMP_RAM " +
                            dir_ + "/ram.bin\nWAIT 1\nEXIT 7\n");
@@ -342,25 +331,13 @@ TEST_F(Exe, InputScriptActionsAndExit) {
     EXPECT_NE(r.err.find("[SAVE] saved " + dir_ + "/st.bin\n"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("[LOAD] loaded " + dir_ + "/st.bin\n"), std::string::npos) << r.err;
     EXPECT_TRUE(exists(dir_ + "/s.png"));
-    const std::string ram = read_file(dir_ + "/ram.bin");
+    const std::string ram = testasm::read_text(dir_ + "/ram.bin");
     ASSERT_EQ(ram.size(), 0x10000u);
     EXPECT_EQ(static_cast<uint8_t>(ram[0x10]), 0x5A);
     // A script that does not load ends the run before it starts.
-    write_file(script, "WAIT\n");
+    testasm::write_text(script, "WAIT\n");
     EXPECT_EQ(cart({img, "--input-script", script, "--max-frames", "5"}).status, 2);
     EXPECT_EQ(cart({img, "--input-script", dir_ + "/none.txt", "--max-frames", "5"}).status, 2);
-}
-
-int free_port() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
 }
 
 // Extra frames asked for by the command server run the input script's
@@ -369,10 +346,10 @@ int free_port() {
 // cartridge's frame counter near 300, not after all 1,000 have run.
 TEST_F(Exe, ExtraFramesRunTheScriptEachFrame) {
     const std::string img = image_copy("cart.bin");
-    const int port = free_port();
-    write_file(dir_ + "/debug.ini", "port = " + std::to_string(port) + "\n");
+    const int port = testasm::free_port();
+    testasm::write_text(dir_ + "/debug.ini", "port = " + std::to_string(port) + "\n");
     const std::string script = dir_ + "/run.txt";
-    write_file(script, "WAIT 300\nDUMP_RAM " + dir_ + "/ram.bin\nEXIT 9\n");
+    testasm::write_text(script, "WAIT 300\nDUMP_RAM " + dir_ + "/ram.bin\nEXIT 9\n");
     Result r;
     std::thread exe([&] { r = cart({img, "--input-script", script}); });
     int fd = -1;
@@ -394,7 +371,7 @@ TEST_F(Exe, ExtraFramesRunTheScriptEachFrame) {
     exe.join();
     close(fd);
     EXPECT_EQ(r.status, 9) << r.err;
-    const std::string ram = read_file(dir_ + "/ram.bin");
+    const std::string ram = testasm::read_text(dir_ + "/ram.bin");
     ASSERT_EQ(ram.size(), 0x10000u);
     const uint32_t counter = static_cast<uint8_t>(ram[2]) << 24 | static_cast<uint8_t>(ram[3]) << 16 |
                              static_cast<uint8_t>(ram[4]) << 8 | static_cast<uint8_t>(ram[5]);
@@ -405,7 +382,7 @@ TEST_F(Exe, ExtraFramesRunTheScriptEachFrame) {
 TEST(ProductionExe, RefusesOtherImages) {
     const std::string dir = testasm::temp_dir();
     const std::string p = dir + "/zeros.md";
-    write_file(p, std::string(0x200000, '\0'));
+    testasm::write_text(p, std::string(0x200000, '\0'));
     const Result r = testasm::run_captured({BRMK_EXE, p}, {{"APPIMAGE", dir + "/brmk"}, {"PATH", dir}, {"SDL_VIDEODRIVER", "dummy"}});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.rfind("ROM identity mismatch for Brinemark 3: Tidereach: CRC32=8D89877E, expected=", 0), 0u)

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "asm.h"
 #include "event_queue.h"
 #include "mixer.h"
 
@@ -15,13 +14,6 @@ namespace {
 
 const std::string kWriteDump = SOUND_DUMP_DIR "/sound_writedump.txt";
 const std::string kAppliedDump = SOUND_DUMP_DIR "/sound_applieddump.txt";
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 TEST(SoundDumps, WriteAndAppliedDumpLines) {
     ASSERT_EQ(setenv("GENESIS_AUDIO_WRITEDUMP", kWriteDump.c_str(), 1), 0);
@@ -39,12 +31,12 @@ TEST(SoundDumps, WriteAndAppliedDumpLines) {
     audio_mixer_drain(895780, fm.data(), 4096, &nfm, psg.data(), 16384, &npsg);
     fflush(nullptr);
 
-    EXPECT_EQ(read_file(kWriteDump),
+    EXPECT_EQ(testasm::read_text(kWriteDump),
               "f=7 sl=0 FM  p0 $28 mc=1000 wf=7 pcz=$FFFF\n"
               "f=7 sl=0 PSG $9F mc=3000 wf=7 pcz=$01A2\n"
               "f=7 sl=1 FM  p1 $F1 mc=5000 wf=7 pcz=$FFFF\n");
     // The select is applied with its data write, after the PSG write between.
-    EXPECT_EQ(read_file(kAppliedDump),
+    EXPECT_EQ(testasm::read_text(kAppliedDump),
               "f=7 APP PSG $9F cyc=3000 pi=1\n"
               "f=7 APP FM  p0 $28 cyc=5000 pi=0\n"
               "f=7 APP FM  p1 $F1 cyc=5000 pi=2\n");

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,13 +21,6 @@
 namespace {
 
 using Result = testasm::Captured;
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_file(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // Runs the test-cartridge executable in `dir` (its working directory and,
 // through APPIMAGE, its own directory) with SDL's dummy drivers.
@@ -52,12 +44,12 @@ protected:
     void SetUp() override {
         dir_ = testasm::temp_dir();
         image_ = dir_ + "/cart.bin";
-        write_file(image_, read_file(BRMK_TESTCART_IMAGE));
+        testasm::write_text(image_, testasm::read_text(BRMK_TESTCART_IMAGE));
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
     Result script(const std::string& text, std::vector<std::string> args = {},
                   const std::map<std::string, std::string>& env = {}) {
-        write_file(dir_ + "/script.txt", text);
+        testasm::write_text(dir_ + "/script.txt", text);
         args.insert(args.begin(), {image_, "--input-script", dir_ + "/script.txt", "--turbo"});
         return run_cart(dir_, args, env);
     }
@@ -104,10 +96,10 @@ TEST_F(ScriptRun, FailedAssertionReportsAndExitsThreeAfterTheShutdown) {
     EXPECT_NE(r.err.find("Last access: READ $FF0002"), std::string::npos);
     EXPECT_EQ(r.err.find("exiting per script directive"), std::string::npos);
     // The report went to the log in the working directory too.
-    EXPECT_NE(read_file(dir_ + "/last_error.log").find("input_script line 2: ASSERT_RAM8"), std::string::npos);
+    EXPECT_NE(testasm::read_text(dir_ + "/last_error.log").find("input_script line 2: ASSERT_RAM8"), std::string::npos);
     // The shutdown ran before the exit: the capture's header has its sizes.
     EXPECT_NE(r.err.find("[audio] WAV capture stopped: "), std::string::npos) << r.err;
-    const std::string bytes = read_file(wav);
+    const std::string bytes = testasm::read_text(wav);
     ASSERT_GT(bytes.size(), 44u);
     auto u32 = [&](size_t at) {
         uint32_t v;

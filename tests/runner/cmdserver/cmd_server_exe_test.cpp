@@ -30,18 +30,6 @@ using nlohmann::json;
 
 namespace {
 
-int free_port() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
-
 class ExeClient {
 public:
     ~ExeClient() {
@@ -107,7 +95,7 @@ TEST(CmdServerExe, DrivesTheFrameLoop) {
         out << in.rdbuf();
     }
     std::ofstream(dir + "/debug.ini") << "port = 1\n";  // the command line's port wins
-    const int port = free_port();
+    const int port = testasm::free_port();
     const std::string port_text = std::to_string(port);
     const std::string err_path = dir + "/stderr.txt";
     std::vector<std::string> env = {"APPIMAGE=" + dir + "/brmk.AppImage", "SDL_VIDEODRIVER=dummy",

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,16 +17,6 @@
 #include "test_adapter.h"
 
 namespace {
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_file(const std::string& path, const std::string& text, bool exec = false) {
-    std::ofstream(path, std::ios::binary) << text;
-    if (exec) chmod(path.c_str(), 0755);
-}
 
 // A PATH holding only fake pickers, for the length of one test.
 class PickerTest : public ::testing::Test {
@@ -44,7 +33,7 @@ protected:
     // A picker script that records its arguments, prints `out` and exits
     // with `status`.
     void picker(const std::string& name, const std::string& out, int status) {
-        write_file(bin_ + "/" + name,
+        testasm::write_text(bin_ + "/" + name,
                    "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + dir_ + "/" + name +
                        ".args\"\nprintf '%s' '" + out + "'\necho oops >&2\nexit " + std::to_string(status) + "\n",
                    true);
@@ -67,7 +56,7 @@ TEST_F(PickerTest, CancelAndEmptyOutputFallThrough) {
     picker("osascript", "/last/resort.md\r\n", 0);
     ASSERT_EQ(runner_pick_image(out, sizeof out), 1);
     EXPECT_STREQ(out, "/last/resort.md");
-    EXPECT_EQ(read_file(dir_ + "/osascript.args"),
+    EXPECT_EQ(testasm::read_text(dir_ + "/osascript.args"),
               "-e\nPOSIX path of (choose file with prompt \"Select Genesis ROM\")\n");
 }
 
@@ -78,27 +67,27 @@ TEST_F(PickerTest, FixedArgumentVectors) {
     char out[kRunnerPathMax];
     ASSERT_EQ(runner_pick_image(out, sizeof out), 1);
     EXPECT_STREQ(out, "/x.md");
-    EXPECT_EQ(read_file(dir_ + "/zenity.args"),
+    EXPECT_EQ(testasm::read_text(dir_ + "/zenity.args"),
               "--file-selection\n--title=Select Genesis/Mega Drive ROM\n"
               "--file-filter=Genesis ROMs | *.bin *.md *.gen *.smd *.BIN *.MD *.GEN *.SMD\n"
               "--file-filter=All files | *\n");
-    EXPECT_EQ(read_file(dir_ + "/kdialog.args"),
+    EXPECT_EQ(testasm::read_text(dir_ + "/kdialog.args"),
               "--getopenfilename\n/home/some one\n*.bin *.md *.gen *.smd|Genesis/Mega Drive ROMs\n");
     unsetenv("HOME");
     ASSERT_EQ(runner_pick_image(out, sizeof out), 1);
-    EXPECT_EQ(read_file(dir_ + "/kdialog.args"), "--getopenfilename\n/\n*.bin *.md *.gen *.smd|Genesis/Mega Drive ROMs\n");
+    EXPECT_EQ(testasm::read_text(dir_ + "/kdialog.args"), "--getopenfilename\n/\n*.bin *.md *.gen *.smd|Genesis/Mega Drive ROMs\n");
 }
 
 TEST_F(PickerTest, PathIsData) {
     // Spaces, quotes and a command substitution stay literal characters of
     // the name: nothing runs them.
     const std::string name = dir_ + "/a b \"c\" 'd' $(touch PWNED) `touch PWNED2`.md";
-    write_file(bin_ + "/zenity", "#!/bin/sh\n/bin/cat \"" + dir_ + "/name.txt\"\n", true);
-    write_file(dir_ + "/name.txt", name + "\n");
+    testasm::write_text(bin_ + "/zenity", "#!/bin/sh\n/bin/cat \"" + dir_ + "/name.txt\"\n", true);
+    testasm::write_text(dir_ + "/name.txt", name + "\n");
     char out[kRunnerPathMax];
     ASSERT_EQ(runner_pick_image(out, sizeof out), 1);
     EXPECT_EQ(std::string(out), name);
-    write_file(name, "image");
+    testasm::write_text(name, "image");
     uint8_t* data = nullptr;
     size_t size = 0;
     ASSERT_EQ(runner_read_image(out, &data, &size), 0);
@@ -112,10 +101,10 @@ TEST_F(PickerTest, PathIsData) {
 TEST_F(PickerTest, LongAndLargeOutput) {
     // A line that does not fit is refused, not shortened; a picker that
     // prints more than a pipe holds still finishes.
-    write_file(bin_ + "/zenity", "#!/bin/sh\n/usr/bin/head -c 300000 /dev/zero | /usr/bin/tr '\\0' 'x'\necho\n", true);
+    testasm::write_text(bin_ + "/zenity", "#!/bin/sh\n/usr/bin/head -c 300000 /dev/zero | /usr/bin/tr '\\0' 'x'\necho\n", true);
     char out[64];
     EXPECT_EQ(runner_pick_image(out, sizeof out), 0);
-    write_file(bin_ + "/zenity", "#!/bin/sh\necho /ok.md\n/usr/bin/head -c 300000 /dev/zero\n", true);
+    testasm::write_text(bin_ + "/zenity", "#!/bin/sh\necho /ok.md\n/usr/bin/head -c 300000 /dev/zero\n", true);
     ASSERT_EQ(runner_pick_image(out, sizeof out), 1);
     EXPECT_STREQ(out, "/ok.md");
 }
@@ -130,7 +119,7 @@ TEST_F(PickerTest, ChoiceOrder) {
     picker("qarma", "/picked.md", 0);
     ASSERT_EQ(runner_choose_image(nullptr, "./brmk", out, sizeof out), 1);
     EXPECT_STREQ(out, "/picked.md");
-    write_file(dir_ + "/brmk.md", "x");
+    testasm::write_text(dir_ + "/brmk.md", "x");
     ASSERT_EQ(runner_choose_image(nullptr, "./brmk", out, sizeof out), 1);
     EXPECT_EQ(std::string(out), dir_ + "/brmk.md");
     ASSERT_EQ(runner_choose_image("given.bin", "./brmk", out, sizeof out), 1);
@@ -154,7 +143,7 @@ TEST(ImageRead, SizeLimits) {
     };
     for (const ReadCase& k : cases) {
         const std::string p = dir + "/img.bin";
-        write_file(p, std::string(k.bytes, '\x5A'));
+        testasm::write_text(p, std::string(k.bytes, '\x5A'));
         uint8_t* data = nullptr;
         size_t size = 0;
         testing::internal::CaptureStderr();

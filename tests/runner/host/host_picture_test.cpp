@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,11 +17,6 @@
 #include "test_adapter.h"
 
 namespace {
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 uint32_t pattern(int x, int y) {
     return 0xFF000000u | static_cast<uint32_t>(x * 3 & 0xFF) << 16 | static_cast<uint32_t>(y & 0xFF) << 8 |
@@ -68,7 +62,7 @@ TEST(Picture, ScreenshotDecodesWithTheStandardReader) {
     const std::string rgb = dir + "/shot.rgb";
     ASSERT_EQ(testasm::run({"python3", BRMK_HOST_TEST_DIR "/png_decode.py", png, rgb}, &out), 0) << out;
     EXPECT_EQ(out, "320 224 215290\n");
-    const std::string pixels = read_file(rgb);
+    const std::string pixels = testasm::read_text(rgb);
     ASSERT_EQ(pixels.size(), 320u * 224u * 3u);
     std::string want;
     for (int y = 0; y < 224; ++y) {

@@ -28,6 +28,9 @@
 
 namespace {
 
+using testasm::read_file;
+using testasm::write_file;
+
 constexpr int kStride = 512;
 constexpr int kPicW = 320;
 constexpr int kPicH = 224;
@@ -78,16 +81,6 @@ uint64_t digest() {
     GenesisRbDigest d;
     genesis_rb_digest(&d);
     return d.master;
-}
-
-std::vector<uint8_t> read_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<uint8_t> thumb_file(const std::vector<uint32_t>& t) {
