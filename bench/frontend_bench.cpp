@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "asm.h"
+#include "crc32.h"
 #include "genesis_machine.h"
 #include "genesis_runtime.h"
 #include "m68k_interp.h"
@@ -19,25 +21,6 @@
 namespace {
 
 #ifdef BRMK_TESTCART_IMAGE
-std::vector<uint8_t> load_image() {
-    std::vector<uint8_t> data;
-    FILE* f = std::fopen(BRMK_TESTCART_IMAGE, "rb");
-    if (!f) return data;
-    data.resize(0x200000);
-    data.resize(std::fread(data.data(), 1, data.size(), f));
-    std::fclose(f);
-    return data;
-}
-
-uint32_t crc32_of(const std::vector<uint8_t>& d) {
-    uint32_t c = 0xFFFFFFFFu;
-    for (uint8_t b : d) {
-        c ^= b;
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-    }
-    return ~c;
-}
-
 uint32_t s_rows[512 * 480];
 void sink(void*, int line, const uint32_t* argb, int width) {
     for (int x = 0; x < width; ++x) s_rows[line * 512 + x] = argb[x];
@@ -54,14 +37,14 @@ void cart_floor_entry() {
 }
 
 void BM_TestCartFrame(benchmark::State& state) {
-    static std::vector<uint8_t> image = load_image();
+    static std::vector<uint8_t> image = testasm::read_file(BRMK_TESTCART_IMAGE);
     if (image.empty()) {
         state.SkipWithError("test cartridge image not built");
         return;
     }
     static bool started = false;
     if (!started) {
-        testadapter::use_cart(static_cast<uint32_t>(image.size()), crc32_of(image));
+        testadapter::use_cart(static_cast<uint32_t>(image.size()), crc32_update(0, image.data(), image.size()));
         testadapter::spec.call_entry_point = cart_floor_entry;
         machine_init();
         glue_init(image.data(), image.size());

@@ -13,6 +13,7 @@
 
 #include "audio.h"
 #include "color_lut.h"
+#include "crc32.h"
 #include "genesis_machine.h"
 #include "genesis_runtime.h"
 #include "local_states.h"
@@ -26,24 +27,6 @@
 #include "trainer.h"
 
 namespace {
-
-std::vector<uint8_t> load_image() {
-    std::vector<uint8_t> data(0x200000);
-    FILE* f = std::fopen(BRMK_TESTCART_IMAGE, "rb");
-    if (!f) return {};
-    data.resize(std::fread(data.data(), 1, data.size(), f));
-    std::fclose(f);
-    return data;
-}
-
-uint32_t crc32_of(const std::vector<uint8_t>& d) {
-    uint32_t c = 0xFFFFFFFFu;
-    for (uint8_t b : d) {
-        c ^= b;
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-    }
-    return ~c;
-}
 
 void push_key(SDL_Keycode sym) {
     SDL_Event e{};
@@ -67,10 +50,10 @@ void push_later(Uint32 ms, SDL_Keycode sym) {
 }
 
 TEST(FrameLoop, TicksTrainerHoldAndMenuPasses) {
-    const std::vector<uint8_t> image = load_image();
+    const std::vector<uint8_t> image = testasm::read_file(BRMK_TESTCART_IMAGE);
     ASSERT_FALSE(image.empty());
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER), 0) << SDL_GetError();
-    testadapter::use_cart(static_cast<uint32_t>(image.size()), crc32_of(image));
+    testadapter::use_cart(static_cast<uint32_t>(image.size()), crc32_update(0, image.data(), image.size()));
 
     static RunnerSession s;
     s.window = SDL_CreateWindow("t", 0, 0, 320, 224, SDL_WINDOW_HIDDEN);
