@@ -176,7 +176,7 @@ void fm_refresh_operator(FmSynth* chip, uint32_t ch, uint32_t op) {
     const FmChannel& chan = chip->ch[ch];
     FmOperator& o = chip->ch[ch].op[op];
     chip->step[ch * 4 + op] = fm_current_step(o, chan.pms, chip->lfo_counter >> 2);
-    fm_update_att(o, fm_lfo_tremolo(chip) >> chan.am_shift);
+    chip->att[ch * 4 + op] = fm_operator_att(o, fm_lfo_tremolo(chip) >> chan.am_shift);
     uint8_t any = 0;
     for (const FmOperator& other : chan.op) any |= (other.cache.ssg >> 3) & 1;
     chip->ch[ch].ssg_any = any;

@@ -43,12 +43,9 @@ enum FmEnvState : uint8_t {
     FM_ENV_RELEASE = 3,
 };
 
-// Values derived from the registers (and, for the step and the total
-// attenuation, from the LFO and the envelope) so the per-frame work stays
-// small. They are rebuilt after every write and after a load and are never
-// saved.
+// Values derived from the registers so the per-frame work stays small.
+// They are rebuilt after every write and after a load and are never saved.
 struct FmOperatorCache {
-    uint32_t att4;           // total attenuation x 4; $1FFF when the envelope silences it
     uint32_t phase_step;     // phase step without vibrato
     uint16_t fnum;           // 11-bit frequency number
     uint16_t total_level;    // TL in attenuation units (TL x 8)
@@ -115,6 +112,9 @@ struct FmSynth {
     // Operator n of channel c at [c * 4 + n].
     uint32_t phase[FM_CHANNELS * FM_OPERATORS];  // 20-bit phase accumulators; the top 10 bits index the sine
     uint32_t step[FM_CHANNELS * FM_OPERATORS];   // derived: phase added per frame, vibrato included
+    // Derived: total attenuation x 4 from the envelope, SSG-EG, total level
+    // and tremolo, at most the level that silences the operator.
+    uint16_t att[FM_CHANNELS * FM_OPERATORS];
 };
 
 // Sets the chip kind and resets. The record holds no pointers, so it may be

@@ -149,11 +149,12 @@ bool env_tick(FmOperator& o, uint32_t counter) {
     return true;
 }
 
-// Operator output: 14-bit signed, from the phase plus modulation (in sine
-// steps) and the total attenuation, through the log-sine and power tables.
-inline int32_t op_output(const FmTables& t, const FmOperator& o, uint32_t phase, int32_t mod) {
-    const uint32_t idx = ((phase >> 10) + static_cast<uint32_t>(mod)) & 0x3FF;
-    const int32_t v = t.volume[t.half_logsin[idx & 0x1FF] + o.cache.att4];
+// Operator output: 14-bit signed, from the phase's top ten bits plus
+// modulation (in sine steps) and the total attenuation, through the
+// log-sine and power tables.
+inline int32_t op_output(const FmTables& t, uint32_t phase_hi, int32_t mod, uint32_t att) {
+    const uint32_t idx = (phase_hi + static_cast<uint32_t>(mod)) & 0x3FF;
+    const int32_t v = t.volume[t.half_logsin[idx & 0x1FF] + att];
     const int32_t neg = -static_cast<int32_t>(idx >> 9);
     return (v ^ neg) - neg;
 }
@@ -163,61 +164,110 @@ inline int32_t accumulate(int32_t sum, int32_t v) {
     return sum > 256 ? 256 : sum < -257 ? -257 : sum;
 }
 
-// The channel's 9-bit code. Modulators feed half their output into the next
-// operator's phase; operator 1 feeds back the sum of its last two outputs
-// scaled by FB. Each carrier reaches the channel's accumulator as its top
-// nine bits, operator 4 first, the accumulator saturating at -257 and 256
-// after each addition.
-int32_t channel_code(const FmTables& t, FmChannel& c, const uint32_t* phase) {
-    const FmOperator* op = c.op;
-    if (op[0].cache.att4 == kAttSilent && op[1].cache.att4 == kAttSilent && op[2].cache.att4 == kAttSilent &&
-        op[3].cache.att4 == kAttSilent) {
-        c.feedback[1] = c.feedback[0];
-        c.feedback[0] = 0;
-        return 0;
-    }
-    const int32_t mod1 = c.feedback_shift ? (c.feedback[0] + c.feedback[1]) >> c.feedback_shift : 0;
-    const int32_t o1 = op_output(t, op[0], phase[0], mod1);
-    c.feedback[1] = c.feedback[0];
-    c.feedback[0] = static_cast<int16_t>(o1);
+// What the envelope and phase stage hands the operator networks for each
+// frame of a batch: every operator's phase (top ten bits) and total
+// attenuation, in the order of FmSynth::phase.
+struct FrameInputs {
+    uint16_t phase_hi[FM_MAX_GENERATE][FM_CHANNELS * FM_OPERATORS];
+    uint16_t att[FM_MAX_GENERATE][FM_CHANNELS * FM_OPERATORS];
+};
+
+// The channel's 9-bit code for one frame. Modulators feed half their output
+// into the next operator's phase; operator 1 feeds back the sum of its last
+// two outputs scaled by FB. Each carrier reaches the channel's accumulator
+// as its top nine bits, operator 4 first, the accumulator saturating at -257
+// and 256 after each addition.
+template <uint32_t Alg>
+inline int32_t channel_code(const FmTables& t, const uint16_t* p, const uint16_t* a, int32_t o1) {
     int32_t o2, o3, o4;
-    switch (c.algorithm) {
-    case 0:  // 1 > 2 > 3 > 4
-        o2 = op_output(t, op[1], phase[1], o1 >> 1);
-        o3 = op_output(t, op[2], phase[2], o2 >> 1);
-        return op_output(t, op[3], phase[3], o3 >> 1) >> 5;
-    case 1:  // (1 + 2) > 3 > 4
-        o2 = op_output(t, op[1], phase[1], 0);
-        o3 = op_output(t, op[2], phase[2], (o1 + o2) >> 1);
-        return op_output(t, op[3], phase[3], o3 >> 1) >> 5;
-    case 2:  // (1 + (2 > 3)) > 4
-        o2 = op_output(t, op[1], phase[1], 0);
-        o3 = op_output(t, op[2], phase[2], o2 >> 1);
-        return op_output(t, op[3], phase[3], (o1 + o3) >> 1) >> 5;
-    case 3:  // ((1 > 2) + 3) > 4
-        o2 = op_output(t, op[1], phase[1], o1 >> 1);
-        o3 = op_output(t, op[2], phase[2], 0);
-        return op_output(t, op[3], phase[3], (o2 + o3) >> 1) >> 5;
-    case 4:  // (1 > 2) + (3 > 4)
-        o2 = op_output(t, op[1], phase[1], o1 >> 1);
-        o3 = op_output(t, op[2], phase[2], 0);
-        o4 = op_output(t, op[3], phase[3], o3 >> 1);
+    if constexpr (Alg == 0) {  // 1 > 2 > 3 > 4
+        o2 = op_output(t, p[1], o1 >> 1, a[1]);
+        o3 = op_output(t, p[2], o2 >> 1, a[2]);
+        return op_output(t, p[3], o3 >> 1, a[3]) >> 5;
+    } else if constexpr (Alg == 1) {  // (1 + 2) > 3 > 4
+        o2 = op_output(t, p[1], 0, a[1]);
+        o3 = op_output(t, p[2], (o1 + o2) >> 1, a[2]);
+        return op_output(t, p[3], o3 >> 1, a[3]) >> 5;
+    } else if constexpr (Alg == 2) {  // (1 + (2 > 3)) > 4
+        o2 = op_output(t, p[1], 0, a[1]);
+        o3 = op_output(t, p[2], o2 >> 1, a[2]);
+        return op_output(t, p[3], (o1 + o3) >> 1, a[3]) >> 5;
+    } else if constexpr (Alg == 3) {  // ((1 > 2) + 3) > 4
+        o2 = op_output(t, p[1], o1 >> 1, a[1]);
+        o3 = op_output(t, p[2], 0, a[2]);
+        return op_output(t, p[3], (o2 + o3) >> 1, a[3]) >> 5;
+    } else if constexpr (Alg == 4) {  // (1 > 2) + (3 > 4)
+        o2 = op_output(t, p[1], o1 >> 1, a[1]);
+        o3 = op_output(t, p[2], 0, a[2]);
+        o4 = op_output(t, p[3], o3 >> 1, a[3]);
         return accumulate(o4 >> 5, o2);
-    case 5:  // 1 > (2 + 3 + 4)
-        o2 = op_output(t, op[1], phase[1], o1 >> 1);
-        o3 = op_output(t, op[2], phase[2], o1 >> 1);
-        o4 = op_output(t, op[3], phase[3], o1 >> 1);
+    } else if constexpr (Alg == 5) {  // 1 > (2 + 3 + 4)
+        o2 = op_output(t, p[1], o1 >> 1, a[1]);
+        o3 = op_output(t, p[2], o1 >> 1, a[2]);
+        o4 = op_output(t, p[3], o1 >> 1, a[3]);
         return accumulate(accumulate(o4 >> 5, o2), o3);
-    case 6:  // (1 > 2) + 3 + 4
-        o2 = op_output(t, op[1], phase[1], o1 >> 1);
-        o3 = op_output(t, op[2], phase[2], 0);
-        o4 = op_output(t, op[3], phase[3], 0);
+    } else if constexpr (Alg == 6) {  // (1 > 2) + 3 + 4
+        o2 = op_output(t, p[1], o1 >> 1, a[1]);
+        o3 = op_output(t, p[2], 0, a[2]);
+        o4 = op_output(t, p[3], 0, a[3]);
         return accumulate(accumulate(o4 >> 5, o2), o3);
-    default:  // 1 + 2 + 3 + 4
-        o2 = op_output(t, op[1], phase[1], 0);
-        o3 = op_output(t, op[2], phase[2], 0);
-        o4 = op_output(t, op[3], phase[3], 0);
+    } else {  // 1 + 2 + 3 + 4
+        o2 = op_output(t, p[1], 0, a[1]);
+        o3 = op_output(t, p[2], 0, a[2]);
+        o4 = op_output(t, p[3], 0, a[3]);
         return accumulate(accumulate(accumulate(o4 >> 5, o1), o2), o3);
+    }
+}
+
+// One channel's codes for a batch of frames, with the algorithm fixed so
+// the loop carries no dispatch and the feedback stays in registers.
+template <uint32_t Alg>
+void channel_codes(const FmTables& t, FmChannel& c, const FrameInputs& in, uint32_t first, uint32_t frames,
+                   int32_t* code) {
+    // Without feedback the shifted sum is masked to 0.
+    const uint32_t fb_shift = c.feedback_shift;
+    const int32_t fb_mask = fb_shift ? -1 : 0;
+    int32_t fb0 = c.feedback[0], fb1 = c.feedback[1];
+    for (uint32_t i = 0; i < frames; ++i) {
+        const uint16_t* p = &in.phase_hi[i][first];
+        const uint16_t* a = &in.att[i][first];
+        const int32_t o1 = op_output(t, p[0], ((fb0 + fb1) >> fb_shift) & fb_mask, a[0]);
+        fb1 = fb0;
+        fb0 = o1;
+        code[i] = channel_code<Alg>(t, p, a, o1);
+    }
+    c.feedback[0] = static_cast<int16_t>(fb0);
+    c.feedback[1] = static_cast<int16_t>(fb1);
+}
+
+// A channel whose four operators stay silent through the batch puts out 0
+// and feeds back 0, whatever its algorithm; it is filled in without the
+// table lookups.
+bool channel_silent(const FrameInputs& in, uint32_t first, uint32_t frames) {
+    uint32_t loud = 0;
+    for (uint32_t i = 0; i < frames; ++i)
+        for (uint32_t op = 0; op < FM_OPERATORS; ++op) loud |= in.att[i][first + op] ^ kAttSilent;
+    return loud == 0;
+}
+
+void channel_batch(const FmTables& t, FmChannel& c, const FrameInputs& in, uint32_t ch, uint32_t frames,
+                   int32_t* code) {
+    const uint32_t first = ch * FM_OPERATORS;
+    if (channel_silent(in, first, frames)) {
+        c.feedback[1] = frames > 1 ? 0 : c.feedback[0];
+        c.feedback[0] = 0;
+        for (uint32_t i = 0; i < frames; ++i) code[i] = 0;
+        return;
+    }
+    switch (c.algorithm) {
+    case 0: channel_codes<0>(t, c, in, first, frames, code); break;
+    case 1: channel_codes<1>(t, c, in, first, frames, code); break;
+    case 2: channel_codes<2>(t, c, in, first, frames, code); break;
+    case 3: channel_codes<3>(t, c, in, first, frames, code); break;
+    case 4: channel_codes<4>(t, c, in, first, frames, code); break;
+    case 5: channel_codes<5>(t, c, in, first, frames, code); break;
+    case 6: channel_codes<6>(t, c, in, first, frames, code); break;
+    default: channel_codes<7>(t, c, in, first, frames, code); break;
     }
 }
 
@@ -262,12 +312,6 @@ bool lfo_step(FmSynth* chip) {
     return true;
 }
 
-// The DAC's input for a channel code: with the ladder, 4 steps up from 0
-// and 3 steps down below it (branch-free: audio signs do not predict).
-inline int32_t dac_code(int32_t code, int32_t up, int32_t span) {
-    return code + up - ((code >> 31) & span);
-}
-
 // Key changes, SSG-EG and the envelope tick for one channel's operators,
 // in that order per operator, then the total attenuation of those whose
 // envelope may have moved (of all four after key changes or when the
@@ -281,14 +325,33 @@ void update_envelopes(FmSynth* chip, uint32_t ch, bool eg_tick, bool lfo_moved, 
     const uint32_t tremolo = am >> c.am_shift;
     for (uint32_t op = 0; op < FM_OPERATORS; ++op) {
         FmOperator& o = c.op[op];
-        const bool ssg = o.cache.ssg & 8;
+        // SSG-EG acts only once the attenuation reaches $200.
+        const bool ssg = (o.cache.ssg & 8) && o.env_att >= 0x200;
         if (ssg) ssg_step(o, phase[op]);
         const bool moved = eg_tick && env_tick(o, chip->eg_counter);
-        if (all || ssg || moved) fm_update_att(o, tremolo);
+        if (all || ssg || moved) chip->att[ch * FM_OPERATORS + op] = fm_operator_att(o, tremolo);
     }
 }
 
-void generate_frame(FmSynth* chip, const FmTables& t, int32_t* out) {
+// A frame with no envelope tick, LFO step or key change: only the SSG-EG
+// operators at or past $200 have anything to do.
+void update_ssg_only(FmSynth* chip, uint32_t am) {
+    for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
+        if (!((chip->ssg_channels >> ch) & 1)) continue;
+        FmChannel& c = chip->ch[ch];
+        for (uint32_t op = 0; op < FM_OPERATORS; ++op) {
+            FmOperator& o = c.op[op];
+            if (!(o.cache.ssg & 8) || o.env_att < 0x200) continue;
+            ssg_step(o, chip->phase[ch * FM_OPERATORS + op]);
+            chip->att[ch * FM_OPERATORS + op] = fm_operator_att(o, am >> c.am_shift);
+        }
+    }
+}
+
+// Everything of one frame but the operator networks: timers, LFO, the
+// envelope generator and the phases. Leaves the frame's phases and
+// attenuations in `in` at row i.
+void step_frame(FmSynth* chip, FrameInputs& in, uint32_t i) {
     if (chip->run_timers) timers_step(chip);
     const uint32_t vib_before = chip->lfo_counter >> 2;
     const bool lfo_moved = lfo_step(chip);
@@ -301,10 +364,12 @@ void generate_frame(FmSynth* chip, const FmTables& t, int32_t* out) {
 
     // Envelopes (and what follows from them) change only on envelope
     // ticks, LFO steps, key writes and while SSG-EG runs.
-    if (eg_tick || lfo_moved || chip->keys_pending || chip->ssg_channels) {
+    if (eg_tick || lfo_moved || chip->keys_pending) {
         const uint32_t am = fm_lfo_tremolo(chip);
         for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) update_envelopes(chip, ch, eg_tick, lfo_moved, am);
         chip->keys_pending = 0;
+    } else if (chip->ssg_channels) {
+        update_ssg_only(chip, fm_lfo_tremolo(chip));
     }
     if (vib_pos != vib_before) {
         for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
@@ -314,32 +379,64 @@ void generate_frame(FmSynth* chip, const FmTables& t, int32_t* out) {
                 chip->step[ch * FM_OPERATORS + op] = fm_current_step(c.op[op], c.pms, vib_pos);
         }
     }
-    for (uint32_t i = 0; i < FM_CHANNELS * FM_OPERATORS; ++i)
-        chip->phase[i] = (chip->phase[i] + chip->step[i]) & 0xFFFFF;
-
-    const int32_t up = chip->kind == FM_CHIP_YM2612 ? 4 : 0;
-    const int32_t span = chip->kind == FM_CHIP_YM2612 ? 7 : 0;
-    int32_t left = 0, right = 0;
-    for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
-        FmChannel& c = chip->ch[ch];
-        int32_t code = channel_code(t, c, &chip->phase[ch * FM_OPERATORS]);
-        // With the DAC on, channel 6's code comes from $2A (offset binary,
-        // doubled) with its low bit from bit 3 of test register $2C. The FM
-        // channel keeps running underneath.
-        if (ch == FM_CHANNELS - 1 && (chip->regs[0x2B] & 0x80))
-            code = (static_cast<int32_t>(chip->regs[0x2A]) - 128) * 2 + ((chip->regs[0x2C] >> 3) & 1);
-        left += dac_code(code & -static_cast<int32_t>(c.pan_left), up, span);
-        right += dac_code(code & -static_cast<int32_t>(c.pan_right), up, span);
+    for (uint32_t k = 0; k < FM_CHANNELS * FM_OPERATORS; ++k) {
+        const uint32_t p = (chip->phase[k] + chip->step[k]) & 0xFFFFF;
+        chip->phase[k] = p;
+        in.phase_hi[i][k] = static_cast<uint16_t>(p >> 10);
+        in.att[i][k] = chip->att[k];
     }
-    out[0] = left * 4096 / 195;
-    out[1] = right * 4096 / 195;
+}
+
+// The DAC's input for a channel code, less the ladder's lift of 4 steps
+// that every code gets (a side a channel is not sent to gets the lift
+// alone): with the ladder, a negative code goes 7 steps down from there.
+inline int32_t dac_code(int32_t code, int32_t span) {
+    return code - ((code >> 31) & span);
+}
+
+// Sums the channels' codes on each side through the DAC.
+void mix_batch(const FmSynth* chip, const int32_t (*code)[FM_MAX_GENERATE], uint32_t frames, int32_t* out) {
+    const bool ladder = chip->kind == FM_CHIP_YM2612;
+    const int32_t lift = ladder ? 4 * static_cast<int32_t>(FM_CHANNELS) : 0;
+    const int32_t span = ladder ? 7 : 0;
+    int32_t left_mask[FM_CHANNELS], right_mask[FM_CHANNELS];
+    for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
+        left_mask[ch] = -static_cast<int32_t>(chip->ch[ch].pan_left);
+        right_mask[ch] = -static_cast<int32_t>(chip->ch[ch].pan_right);
+    }
+    for (uint32_t i = 0; i < frames; ++i) {
+        int32_t left = lift, right = lift;
+        for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
+            const int32_t d = dac_code(code[ch][i], span);
+            left += d & left_mask[ch];
+            right += d & right_mask[ch];
+        }
+        out[2 * i] = left * 4096 / 195;
+        out[2 * i + 1] = right * 4096 / 195;
+    }
 }
 
 }  // namespace
 
+// The frames are made in two passes: first the timers, LFO, envelopes and
+// phases frame by frame, then each channel's operator network over all the
+// frames at once, then the DAC. Nothing the first pass reads depends on the
+// networks' outputs, and register writes fall between calls, so the order
+// changes no sample.
 uint32_t fmsynth_generate(FmSynth* chip, int32_t* out, uint32_t frames) {
     if (frames > FM_MAX_GENERATE) frames = FM_MAX_GENERATE;
     const FmTables& t = fm_tables();
-    for (uint32_t i = 0; i < frames; ++i) generate_frame(chip, t, out + 2 * i);
+    FrameInputs in;
+    for (uint32_t i = 0; i < frames; ++i) step_frame(chip, in, i);
+    int32_t code[FM_CHANNELS][FM_MAX_GENERATE];
+    for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) channel_batch(t, chip->ch[ch], in, ch, frames, code[ch]);
+    // With the DAC on, channel 6's code comes from $2A (offset binary,
+    // doubled) with its low bit from bit 3 of test register $2C. The FM
+    // channel keeps running underneath.
+    if (chip->regs[0x2B] & 0x80) {
+        const int32_t dac = (static_cast<int32_t>(chip->regs[0x2A]) - 128) * 2 + ((chip->regs[0x2C] >> 3) & 1);
+        for (uint32_t i = 0; i < frames; ++i) code[FM_CHANNELS - 1][i] = dac;
+    }
+    mix_batch(chip, code, frames, out);
     return frames;
 }

@@ -51,17 +51,14 @@ uint32_t fm_current_step(const FmOperator& o, uint32_t pms, uint32_t vib_pos);
 // The operator's total attenuation (x 4, at most kAttSilent) from its
 // envelope, SSG-EG mirror, total level and the channel's tremolo; an
 // envelope above $380 silences the operator outright.
-inline void fm_update_att(FmOperator& o, uint32_t tremolo) {
-    if (o.env_att > kEnvQuiet) {
-        o.cache.att4 = kAttSilent;
-        return;
-    }
+inline uint16_t fm_operator_att(const FmOperator& o, uint32_t tremolo) {
+    if (o.env_att > kEnvQuiet) return kAttSilent;
     uint32_t att = o.env_att;
     if (o.ssg_inverted) att = (0x200 - att) & 0x3FF;
     att += o.cache.total_level;
     if (o.cache.am_on) att += tremolo;
     att = (att > 0x3FF ? 0x3FF : att) << 2;
-    o.cache.att4 = att < kAttSilent ? att : kAttSilent;
+    return static_cast<uint16_t>(att < kAttSilent ? att : kAttSilent);
 }
 
 // Rebuilds the derived values of one operator, of one channel (its own and
