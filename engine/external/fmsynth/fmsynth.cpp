@@ -62,10 +62,16 @@ FmTables build_tables() {
         const long mantissa = std::lround((std::exp2((255 - i) / 256.0) - 1.0) * 1024.0);
         power[i] = static_cast<int32_t>((mantissa | 0x400) << 2);
     }
-    // The second quarter of the half wave runs the table backwards.
-    for (int i = 0; i < 512; ++i) t.half_logsin[i] = logsin[(i & 0x100) ? (i & 0xFF) ^ 0xFF : i & 0xFF];
-    for (uint32_t total = 0; total < sizeof t.volume / sizeof t.volume[0]; ++total)
-        t.volume[total] = static_cast<int16_t>(total >= kAttSilent ? 0 : power[total & 0xFF] >> (total >> 8));
+    // The second and fourth quarters run the table backwards.
+    for (uint32_t i = 0; i < 1024; ++i) {
+        const uint32_t q = (i & 0x100) ? (i & 0xFF) ^ 0xFF : i & 0xFF;
+        t.logsin[i] = static_cast<uint16_t>(logsin[q] + (i & 0x200 ? kVolumeHalf : 0));
+    }
+    for (uint32_t total = 0; total < kVolumeHalf; ++total) {
+        const int32_t v = total >= kAttSilent ? 0 : power[total & 0xFF] >> (total >> 8);
+        t.volume[total] = static_cast<int16_t>(v);
+        t.volume[kVolumeHalf + total] = static_cast<int16_t>(-v);
+    }
     return t;
 }
 

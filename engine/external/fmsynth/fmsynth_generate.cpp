@@ -153,10 +153,7 @@ bool env_tick(FmOperator& o, uint32_t counter) {
 // modulation (in sine steps) and the total attenuation, through the
 // log-sine and power tables.
 inline int32_t op_output(const FmTables& t, uint32_t phase_hi, int32_t mod, uint32_t att) {
-    const uint32_t idx = (phase_hi + static_cast<uint32_t>(mod)) & 0x3FF;
-    const int32_t v = t.volume[t.half_logsin[idx & 0x1FF] + att];
-    const int32_t neg = -static_cast<int32_t>(idx >> 9);
-    return (v ^ neg) - neg;
+    return t.volume[t.logsin[(phase_hi + static_cast<uint32_t>(mod)) & 0x3FF] + att];
 }
 
 inline int32_t accumulate(int32_t sum, int32_t v) {
@@ -219,30 +216,50 @@ inline int32_t channel_code(const FmTables& t, const uint16_t* p, const uint16_t
     }
 }
 
-// One channel's codes for a batch of frames, with the algorithm fixed so
-// the loop carries no dispatch and the feedback stays in registers.
-template <uint32_t Alg>
-void channel_codes(const FmTables& t, FmChannel& c, const FrameInputs& in, uint32_t first, uint32_t frames,
-                   int32_t* code) {
-    // Without feedback the shifted sum is masked to 0.
-    const uint32_t fb_shift = c.feedback_shift;
-    const int32_t fb_mask = fb_shift ? -1 : 0;
-    int32_t fb0 = c.feedback[0], fb1 = c.feedback[1];
-    for (uint32_t i = 0; i < frames; ++i) {
-        const uint16_t* p = &in.phase_hi[i][first];
-        const uint16_t* a = &in.att[i][first];
-        const int32_t o1 = op_output(t, p[0], ((fb0 + fb1) >> fb_shift) & fb_mask, a[0]);
-        fb1 = fb0;
-        fb0 = o1;
-        code[i] = channel_code<Alg>(t, p, a, o1);
+// Operator 1 of every channel over a batch of frames. Its feedback makes
+// each channel's operator 1 a chain from frame to frame; running the six
+// chains side by side lets them overlap instead of waiting on each other.
+void operator1_batch(const FmTables& t, FmSynth* chip, const FrameInputs& in, uint32_t frames,
+                     int32_t (*o1)[FM_MAX_GENERATE]) {
+    int32_t fb0[FM_CHANNELS], fb1[FM_CHANNELS], fb_mask[FM_CHANNELS];
+    uint32_t fb_shift[FM_CHANNELS];
+    for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
+        const FmChannel& c = chip->ch[ch];
+        fb0[ch] = c.feedback[0];
+        fb1[ch] = c.feedback[1];
+        // Without feedback the shifted sum is masked to 0.
+        fb_shift[ch] = c.feedback_shift;
+        fb_mask[ch] = c.feedback_shift ? -1 : 0;
     }
-    c.feedback[0] = static_cast<int16_t>(fb0);
-    c.feedback[1] = static_cast<int16_t>(fb1);
+    for (uint32_t i = 0; i < frames; ++i) {
+        for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
+            const uint32_t k = ch * FM_OPERATORS;
+            const int32_t mod = ((fb0[ch] + fb1[ch]) >> fb_shift[ch]) & fb_mask[ch];
+            const int32_t v = op_output(t, in.phase_hi[i][k], mod, in.att[i][k]);
+            fb1[ch] = fb0[ch];
+            fb0[ch] = v;
+            o1[ch][i] = v;
+        }
+    }
+    for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
+        chip->ch[ch].feedback[0] = static_cast<int16_t>(fb0[ch]);
+        chip->ch[ch].feedback[1] = static_cast<int16_t>(fb1[ch]);
+    }
+}
+
+// The rest of one channel's network over a batch of frames, with the
+// algorithm fixed so the loop carries no dispatch and no frame waits on
+// another.
+template <uint32_t Alg>
+void channel_codes(const FmTables& t, const FrameInputs& in, uint32_t first, uint32_t frames, const int32_t* o1,
+                   int32_t* code) {
+    for (uint32_t i = 0; i < frames; ++i)
+        code[i] = channel_code<Alg>(t, &in.phase_hi[i][first], &in.att[i][first], o1[i]);
 }
 
 // A channel whose four operators stay silent through the batch puts out 0
-// and feeds back 0, whatever its algorithm; it is filled in without the
-// table lookups.
+// (its operator 1, and so its feedback, gives 0 too); it is filled in
+// without the table lookups.
 bool channel_silent(const FrameInputs& in, uint32_t first, uint32_t frames) {
     uint32_t loud = 0;
     for (uint32_t i = 0; i < frames; ++i)
@@ -250,24 +267,22 @@ bool channel_silent(const FrameInputs& in, uint32_t first, uint32_t frames) {
     return loud == 0;
 }
 
-void channel_batch(const FmTables& t, FmChannel& c, const FrameInputs& in, uint32_t ch, uint32_t frames,
-                   int32_t* code) {
+void channel_batch(const FmTables& t, uint32_t algorithm, const FrameInputs& in, uint32_t ch, uint32_t frames,
+                   const int32_t* o1, int32_t* code) {
     const uint32_t first = ch * FM_OPERATORS;
     if (channel_silent(in, first, frames)) {
-        c.feedback[1] = frames > 1 ? 0 : c.feedback[0];
-        c.feedback[0] = 0;
         for (uint32_t i = 0; i < frames; ++i) code[i] = 0;
         return;
     }
-    switch (c.algorithm) {
-    case 0: channel_codes<0>(t, c, in, first, frames, code); break;
-    case 1: channel_codes<1>(t, c, in, first, frames, code); break;
-    case 2: channel_codes<2>(t, c, in, first, frames, code); break;
-    case 3: channel_codes<3>(t, c, in, first, frames, code); break;
-    case 4: channel_codes<4>(t, c, in, first, frames, code); break;
-    case 5: channel_codes<5>(t, c, in, first, frames, code); break;
-    case 6: channel_codes<6>(t, c, in, first, frames, code); break;
-    default: channel_codes<7>(t, c, in, first, frames, code); break;
+    switch (algorithm) {
+    case 0: channel_codes<0>(t, in, first, frames, o1, code); break;
+    case 1: channel_codes<1>(t, in, first, frames, o1, code); break;
+    case 2: channel_codes<2>(t, in, first, frames, o1, code); break;
+    case 3: channel_codes<3>(t, in, first, frames, o1, code); break;
+    case 4: channel_codes<4>(t, in, first, frames, o1, code); break;
+    case 5: channel_codes<5>(t, in, first, frames, o1, code); break;
+    case 6: channel_codes<6>(t, in, first, frames, o1, code); break;
+    default: channel_codes<7>(t, in, first, frames, o1, code); break;
     }
 }
 
@@ -418,18 +433,21 @@ void mix_batch(const FmSynth* chip, const int32_t (*code)[FM_MAX_GENERATE], uint
 
 }  // namespace
 
-// The frames are made in two passes: first the timers, LFO, envelopes and
-// phases frame by frame, then each channel's operator network over all the
-// frames at once, then the DAC. Nothing the first pass reads depends on the
-// networks' outputs, and register writes fall between calls, so the order
-// changes no sample.
+// The frames are made in passes: first the timers, LFO, envelopes and
+// phases frame by frame, then operator 1 of all channels, then the rest of
+// each channel's operator network over all the frames at once, then the DAC.
+// Nothing the first pass reads depends on the networks' outputs, and
+// register writes fall between calls, so the order changes no sample.
 uint32_t fmsynth_generate(FmSynth* chip, int32_t* out, uint32_t frames) {
     if (frames > FM_MAX_GENERATE) frames = FM_MAX_GENERATE;
     const FmTables& t = fm_tables();
     FrameInputs in;
     for (uint32_t i = 0; i < frames; ++i) step_frame(chip, in, i);
+    int32_t o1[FM_CHANNELS][FM_MAX_GENERATE];
+    operator1_batch(t, chip, in, frames, o1);
     int32_t code[FM_CHANNELS][FM_MAX_GENERATE];
-    for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) channel_batch(t, chip->ch[ch], in, ch, frames, code[ch]);
+    for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch)
+        channel_batch(t, chip->ch[ch].algorithm, in, ch, frames, o1[ch], code[ch]);
     // With the DAC on, channel 6's code comes from $2A (offset binary,
     // doubled) with its low bit from bit 3 of test register $2C. The FM
     // channel keeps running underneath.

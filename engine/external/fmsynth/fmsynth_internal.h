@@ -18,12 +18,15 @@ constexpr uint32_t kEnvQuiet = 0x380;
 // Fixed tables, built once on first use. The chip looks up a quarter sine
 // in a log-sine table (-log2(sin), 4.8 fixed point), adds the attenuation
 // and converts back through a power table (2^(j/256) - 1 in 10 bits, with
-// the leading 1 added and the result shifted right by the whole part).
-// Here the quarter wave is unfolded over a half wave and the power table
-// is expanded over every sum that is not silent.
+// the leading 1 added and the result shifted right by the whole part),
+// negating the result in the second half of the wave. Here the quarter
+// wave is unfolded over the whole wave, the power table is expanded over
+// every sum that is not silent, and the sign rides in the sum: the log-sine
+// of the negative half wave points into a negated copy of the power table.
+constexpr uint32_t kVolumeHalf = kAttSilent + 0x860;
 struct FmTables {
-    uint16_t half_logsin[512];   // by the low nine bits of the sine index
-    int16_t volume[kAttSilent + 0x860];  // by log-sine + attenuation: 13-bit magnitude
+    uint16_t logsin[1024];              // by the 10-bit sine index; + kVolumeHalf when negative
+    int16_t volume[2 * kVolumeHalf];    // by log-sine + attenuation: 14-bit signed output
 };
 const FmTables& fm_tables();
 
