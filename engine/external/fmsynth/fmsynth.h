@@ -80,8 +80,7 @@ struct FmChannel {
     uint8_t pan_left, pan_right;  // 1 when the channel is sent to the side
     uint8_t am_shift;             // right shift of the tremolo depth
     uint8_t pms;                  // vibrato depth 0-7
-    uint8_t ssg_any;              // 1 when an operator has SSG-EG on
-    uint8_t pad_[2];
+    uint8_t pad_[3];
 };
 
 struct FmSynth {
@@ -102,10 +101,12 @@ struct FmSynth {
     uint16_t timer_a_count;       // 10-bit timer A counter
     uint8_t timer_b_count;        // 8-bit timer B counter
     // Derived: channels (bit n = channel n) whose key bits changed since
-    // their operators last looked, and channels running SSG-EG.
+    // their operators last looked, and the operators (bit n = FmSynth::phase
+    // index n) with SSG-EG on whose attenuation is $200 or more, the only
+    // ones SSG-EG acts on.
     uint8_t keys_pending;
-    uint8_t ssg_channels;
-    uint8_t pad_[1];
+    uint8_t pad_[2];
+    uint32_t ssg_active;
 
     FmChannel ch[FM_CHANNELS];
 

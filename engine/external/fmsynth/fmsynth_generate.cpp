@@ -3,6 +3,8 @@
 // applies key changes, runs SSG-EG, steps the envelope and advances the
 // phase; finally it evaluates the six channels' operator networks and puts
 // each channel's 9-bit code on the DAC.
+#include <bit>
+
 #include "fmsynth.h"
 #include "fmsynth_internal.h"
 
@@ -124,15 +126,15 @@ void ssg_step(FmOperator& o, uint32_t& phase) {
 // at the sustain level), then the step of the current phase's rate. With
 // SSG-EG the decay phases run four times as fast and stop at $200. Returns
 // true when the attenuation moved.
-bool env_tick(FmOperator& o, uint32_t counter) {
+bool env_tick(FmOperator& o, uint32_t counter, uint64_t stepping) {
     uint32_t state = o.env_state;
     int32_t att = o.env_att;
     if (state == FM_ENV_ATTACK && att == 0) state = FM_ENV_DECAY;
     if (state == FM_ENV_DECAY && att >= o.cache.sustain_level) state = FM_ENV_SUSTAIN;
     o.env_state = static_cast<uint8_t>(state);
     const uint32_t rate = o.cache.rate[state];
+    if (!((stepping >> rate) & 1)) return false;
     const EgRate& e = kEgRates.rate[rate];
-    if (counter & e.mask) return false;
     const int32_t inc = e.inc[(counter >> e.shift) & 7];
     if (state == FM_ENV_ATTACK) {
         // Rates 62 and 63 finish the attack at key on; they do not move it
@@ -147,6 +149,14 @@ bool env_tick(FmOperator& o, uint32_t counter) {
     if (att == o.env_att) return false;
     o.env_att = static_cast<uint16_t>(att);
     return true;
+}
+
+// The rates that step on an envelope generator tick, as a mask by rate:
+// a rate below 48 steps when the counter's low 11 - rate/4 bits are clear,
+// so every rate from four times (11 - trailing zero bits) up steps.
+uint64_t stepping_rates(uint32_t counter) {
+    const uint32_t zeros = counter ? static_cast<uint32_t>(std::countr_zero(counter)) : 12;
+    return zeros >= 11 ? ~0ull : ~0ull << (4 * (11 - zeros));
 }
 
 // Operator output: 14-bit signed, from the phase's top ten bits plus
@@ -167,6 +177,8 @@ inline int32_t accumulate(int32_t sum, int32_t v) {
 struct FrameInputs {
     uint16_t phase_hi[FM_MAX_GENERATE][FM_CHANNELS * FM_OPERATORS];
     uint16_t att[FM_MAX_GENERATE][FM_CHANNELS * FM_OPERATORS];
+    // Per operator: nonzero when it sounds in any frame of the batch.
+    uint16_t loud[FM_CHANNELS * FM_OPERATORS];
 };
 
 // The channel's 9-bit code for one frame. Modulators feed half their output
@@ -260,17 +272,14 @@ void channel_codes(const FmTables& t, const FrameInputs& in, uint32_t first, uin
 // A channel whose four operators stay silent through the batch puts out 0
 // (its operator 1, and so its feedback, gives 0 too); it is filled in
 // without the table lookups.
-bool channel_silent(const FrameInputs& in, uint32_t first, uint32_t frames) {
-    uint32_t loud = 0;
-    for (uint32_t i = 0; i < frames; ++i)
-        for (uint32_t op = 0; op < FM_OPERATORS; ++op) loud |= in.att[i][first + op] ^ kAttSilent;
-    return loud == 0;
+bool channel_silent(const FrameInputs& in, uint32_t first) {
+    return (in.loud[first] | in.loud[first + 1] | in.loud[first + 2] | in.loud[first + 3]) == 0;
 }
 
 void channel_batch(const FmTables& t, uint32_t algorithm, const FrameInputs& in, uint32_t ch, uint32_t frames,
                    const int32_t* o1, int32_t* code) {
     const uint32_t first = ch * FM_OPERATORS;
-    if (channel_silent(in, first, frames)) {
+    if (channel_silent(in, first)) {
         for (uint32_t i = 0; i < frames; ++i) code[i] = 0;
         return;
     }
@@ -331,7 +340,7 @@ bool lfo_step(FmSynth* chip) {
 // in that order per operator, then the total attenuation of those whose
 // envelope may have moved (of all four after key changes or when the
 // tremolo may have moved).
-void update_envelopes(FmSynth* chip, uint32_t ch, bool eg_tick, bool lfo_moved, uint32_t am) {
+void update_envelopes(FmSynth* chip, uint32_t ch, bool eg_tick, uint64_t stepping, bool lfo_moved, uint32_t am) {
     FmChannel& c = chip->ch[ch];
     uint32_t* phase = &chip->phase[ch * FM_OPERATORS];
     const bool keys = (chip->keys_pending >> ch) & 1;
@@ -343,23 +352,23 @@ void update_envelopes(FmSynth* chip, uint32_t ch, bool eg_tick, bool lfo_moved, 
         // SSG-EG acts only once the attenuation reaches $200.
         const bool ssg = (o.cache.ssg & 8) && o.env_att >= 0x200;
         if (ssg) ssg_step(o, phase[op]);
-        const bool moved = eg_tick && env_tick(o, chip->eg_counter);
-        if (all || ssg || moved) chip->att[ch * FM_OPERATORS + op] = fm_operator_att(o, tremolo);
+        const bool moved = eg_tick && env_tick(o, chip->eg_counter, stepping);
+        const uint32_t k = ch * FM_OPERATORS + op;
+        if (all || ssg || moved) chip->att[k] = fm_operator_att(o, tremolo);
+        if (o.cache.ssg & 8) fm_track_ssg(chip, k, o);
     }
 }
 
 // A frame with no envelope tick, LFO step or key change: only the SSG-EG
 // operators at or past $200 have anything to do.
 void update_ssg_only(FmSynth* chip, uint32_t am) {
-    for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
-        if (!((chip->ssg_channels >> ch) & 1)) continue;
-        FmChannel& c = chip->ch[ch];
-        for (uint32_t op = 0; op < FM_OPERATORS; ++op) {
-            FmOperator& o = c.op[op];
-            if (!(o.cache.ssg & 8) || o.env_att < 0x200) continue;
-            ssg_step(o, chip->phase[ch * FM_OPERATORS + op]);
-            chip->att[ch * FM_OPERATORS + op] = fm_operator_att(o, am >> c.am_shift);
-        }
+    for (uint32_t active = chip->ssg_active; active; active &= active - 1) {
+        const uint32_t k = static_cast<uint32_t>(std::countr_zero(active));
+        const FmChannel& c = chip->ch[k / FM_OPERATORS];
+        FmOperator& o = chip->ch[k / FM_OPERATORS].op[k % FM_OPERATORS];
+        ssg_step(o, chip->phase[k]);
+        chip->att[k] = fm_operator_att(o, am >> c.am_shift);
+        fm_track_ssg(chip, k, o);
     }
 }
 
@@ -381,9 +390,11 @@ void step_frame(FmSynth* chip, FrameInputs& in, uint32_t i) {
     // ticks, LFO steps, key writes and while SSG-EG runs.
     if (eg_tick || lfo_moved || chip->keys_pending) {
         const uint32_t am = fm_lfo_tremolo(chip);
-        for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) update_envelopes(chip, ch, eg_tick, lfo_moved, am);
+        const uint64_t stepping = stepping_rates(chip->eg_counter);
+        for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch)
+            update_envelopes(chip, ch, eg_tick, stepping, lfo_moved, am);
         chip->keys_pending = 0;
-    } else if (chip->ssg_channels) {
+    } else if (chip->ssg_active) {
         update_ssg_only(chip, fm_lfo_tremolo(chip));
     }
     if (vib_pos != vib_before) {
@@ -399,6 +410,7 @@ void step_frame(FmSynth* chip, FrameInputs& in, uint32_t i) {
         chip->phase[k] = p;
         in.phase_hi[i][k] = static_cast<uint16_t>(p >> 10);
         in.att[i][k] = chip->att[k];
+        in.loud[k] |= chip->att[k] ^ kAttSilent;
     }
 }
 
@@ -442,6 +454,7 @@ uint32_t fmsynth_generate(FmSynth* chip, int32_t* out, uint32_t frames) {
     if (frames > FM_MAX_GENERATE) frames = FM_MAX_GENERATE;
     const FmTables& t = fm_tables();
     FrameInputs in;
+    for (uint16_t& l : in.loud) l = 0;
     for (uint32_t i = 0; i < frames; ++i) step_frame(chip, in, i);
     int32_t o1[FM_CHANNELS][FM_MAX_GENERATE];
     operator1_batch(t, chip, in, frames, o1);

@@ -64,6 +64,12 @@ inline uint16_t fm_operator_att(const FmOperator& o, uint32_t tremolo) {
     return static_cast<uint16_t>(att < kAttSilent ? att : kAttSilent);
 }
 
+// Keeps operator k's bit of FmSynth::ssg_active in step with its state.
+inline void fm_track_ssg(FmSynth* chip, uint32_t k, const FmOperator& o) {
+    const uint32_t on = (o.cache.ssg & 8) && o.env_att >= 0x200 ? 1u : 0u;
+    chip->ssg_active = (chip->ssg_active & ~(1u << k)) | (on << k);
+}
+
 // Rebuilds the derived values of one operator, of one channel (its own and
 // its operators'), or of the whole chip from the register image.
 void fm_refresh_operator(FmSynth* chip, uint32_t ch, uint32_t op);
