@@ -336,39 +336,24 @@ bool lfo_step(FmSynth* chip) {
     return true;
 }
 
-// Key changes, SSG-EG and the envelope tick for one channel's operators,
-// in that order per operator, then the total attenuation of those whose
-// envelope may have moved (of all four after key changes or when the
-// tremolo may have moved).
-void update_envelopes(FmSynth* chip, uint32_t ch, bool eg_tick, uint64_t stepping, bool lfo_moved, uint32_t am) {
-    FmChannel& c = chip->ch[ch];
-    uint32_t* phase = &chip->phase[ch * FM_OPERATORS];
-    const bool keys = (chip->keys_pending >> ch) & 1;
-    const bool all = lfo_moved || keys;
-    if (keys) update_keys(c, phase, ch == 2 ? chip->csm_keyon : 0);
-    const uint32_t tremolo = am >> c.am_shift;
-    for (uint32_t op = 0; op < FM_OPERATORS; ++op) {
-        FmOperator& o = c.op[op];
+// SSG-EG and the envelope tick for each operator in `ops` (bit n =
+// FmSynth::phase index n), in that order, then its total attenuation when
+// either may have moved it (or always, with `all`). Operators left out are
+// known to have nothing to do. The operator masks are refreshed whenever
+// an envelope may have changed; left alone they can only claim too much,
+// which costs a visit, not a sample.
+void update_operators(FmSynth* chip, uint32_t ops, bool eg_tick, uint64_t stepping, bool all, uint32_t am) {
+    for (; ops; ops &= ops - 1) {
+        const uint32_t k = static_cast<uint32_t>(std::countr_zero(ops));
+        FmChannel& c = chip->ch[k / FM_OPERATORS];
+        FmOperator& o = c.op[k % FM_OPERATORS];
+        const uint8_t state_before = o.env_state;
         // SSG-EG acts only once the attenuation reaches $200.
         const bool ssg = (o.cache.ssg & 8) && o.env_att >= 0x200;
-        if (ssg) ssg_step(o, phase[op]);
+        if (ssg) ssg_step(o, chip->phase[k]);
         const bool moved = eg_tick && env_tick(o, chip->eg_counter, stepping);
-        const uint32_t k = ch * FM_OPERATORS + op;
-        if (all || ssg || moved) chip->att[k] = fm_operator_att(o, tremolo);
-        if (o.cache.ssg & 8) fm_track_ssg(chip, k, o);
-    }
-}
-
-// A frame with no envelope tick, LFO step or key change: only the SSG-EG
-// operators at or past $200 have anything to do.
-void update_ssg_only(FmSynth* chip, uint32_t am) {
-    for (uint32_t active = chip->ssg_active; active; active &= active - 1) {
-        const uint32_t k = static_cast<uint32_t>(std::countr_zero(active));
-        const FmChannel& c = chip->ch[k / FM_OPERATORS];
-        FmOperator& o = chip->ch[k / FM_OPERATORS].op[k % FM_OPERATORS];
-        ssg_step(o, chip->phase[k]);
-        chip->att[k] = fm_operator_att(o, am >> c.am_shift);
-        fm_track_ssg(chip, k, o);
+        if (all || ssg || moved) chip->att[k] = fm_operator_att(o, am >> c.am_shift);
+        if (all || ssg || moved || o.env_state != state_before) fm_track_operator(chip, k, o);
     }
 }
 
@@ -387,15 +372,29 @@ void step_frame(FmSynth* chip, FrameInputs& in, uint32_t i) {
     chip->eg_subcount = eg_tick ? 0 : chip->eg_subcount + 1;
 
     // Envelopes (and what follows from them) change only on envelope
-    // ticks, LFO steps, key writes and while SSG-EG runs.
-    if (eg_tick || lfo_moved || chip->keys_pending) {
+    // ticks, LFO steps, key writes and while SSG-EG runs. A key change or
+    // an LFO step (which moves the tremolo) touches every channel that has
+    // one; otherwise only the operators that SSG-EG or the tick can move.
+    const uint64_t stepping = eg_tick ? stepping_rates(chip->eg_counter) : 0;
+    if (lfo_moved || chip->keys_pending) {
         const uint32_t am = fm_lfo_tremolo(chip);
-        const uint64_t stepping = stepping_rates(chip->eg_counter);
-        for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch)
-            update_envelopes(chip, ch, eg_tick, stepping, lfo_moved, am);
+        for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
+            const uint32_t mine = 15u << (ch * FM_OPERATORS);
+            if (lfo_moved || ((chip->keys_pending >> ch) & 1)) {
+                // Key changes first, then every operator, its attenuation
+                // rebuilt whatever happens.
+                if ((chip->keys_pending >> ch) & 1)
+                    update_keys(chip->ch[ch], &chip->phase[ch * FM_OPERATORS], ch == 2 ? chip->csm_keyon : 0);
+                update_operators(chip, mine, eg_tick, stepping, true, am);
+            } else {
+                update_operators(chip, (chip->ssg_active | (eg_tick ? chip->env_busy : 0)) & mine, eg_tick,
+                                 stepping, false, am);
+            }
+        }
         chip->keys_pending = 0;
-    } else if (chip->ssg_active) {
-        update_ssg_only(chip, fm_lfo_tremolo(chip));
+    } else {
+        const uint32_t ops = chip->ssg_active | (eg_tick ? chip->env_busy : 0);
+        if (ops) update_operators(chip, ops, eg_tick, stepping, false, fm_lfo_tremolo(chip));
     }
     if (vib_pos != vib_before) {
         for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {

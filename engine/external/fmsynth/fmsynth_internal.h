@@ -64,10 +64,23 @@ inline uint16_t fm_operator_att(const FmOperator& o, uint32_t tremolo) {
     return static_cast<uint16_t>(att < kAttSilent ? att : kAttSilent);
 }
 
-// Keeps operator k's bit of FmSynth::ssg_active in step with its state.
-inline void fm_track_ssg(FmSynth* chip, uint32_t k, const FmOperator& o) {
-    const uint32_t on = (o.cache.ssg & 8) && o.env_att >= 0x200 ? 1u : 0u;
-    chip->ssg_active = (chip->ssg_active & ~(1u << k)) | (on << k);
+// Whether an envelope tick can change the operator: in the sustain and
+// release phases there is nothing to change into, so it cannot when the
+// rate adds nothing (rates 0 and 1), when the attenuation is already at
+// its end, or when an SSG-EG envelope has reached $200, where it stops.
+inline bool fm_env_busy(const FmOperator& o) {
+    if (o.env_state < FM_ENV_SUSTAIN) return true;
+    if (o.cache.rate[o.env_state] < 2 || o.env_att == 0x3FF) return false;
+    return !((o.cache.ssg & 8) && o.env_att >= 0x200);
+}
+
+// Sets operator k's bits of FmSynth::ssg_active and env_busy from its
+// state.
+inline void fm_track_operator(FmSynth* chip, uint32_t k, const FmOperator& o) {
+    const uint32_t ssg = (o.cache.ssg & 8) && o.env_att >= 0x200 ? 1u : 0u;
+    chip->ssg_active = (chip->ssg_active & ~(1u << k)) | (ssg << k);
+    const uint32_t busy = fm_env_busy(o) ? 1u : 0u;
+    chip->env_busy = (chip->env_busy & ~(1u << k)) | (busy << k);
 }
 
 // Rebuilds the derived values of one operator, of one channel (its own and
