@@ -1,8 +1,11 @@
-// FM core behaviour the reference vectors cannot show: state bytes, the two
-// chip kinds, port handling, the timers and the script runner.
+// FM core behaviour the reference vectors cannot show: state bytes, output
+// that does not depend on how a run is cut into calls, the two chip kinds,
+// port handling, the timers and the script runner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -121,6 +124,48 @@ TEST(FmSynthState, RefusesAStateItDidNotWrite) {
     EXPECT_EQ(fmsynth_load(&chip, other_kind.data(), other_kind.size()), 0) << "state of the other kind";
     EXPECT_EQ(save(chip), good);
     EXPECT_EQ(fmsynth_save(&chip, std::vector<uint8_t>(good.size()).data(), good.size() - 1), 0u);
+}
+
+// Frames come out the same however a run is cut into calls: the core works
+// a call's frames in batches, and nothing may hang on where a batch ends.
+// The run keys channel 1 off until it falls silent and on again, so batches
+// also start and end with the channel sounding, fading and silent.
+TEST(FmSynthGenerate, OutputDoesNotDependOnHowFramesAreAsked) {
+    constexpr uint32_t kFrames = 2400, kKeyOff = 900, kKeyOn = 1500, kMax = FM_MAX_GENERATE;
+    FmSynth whole, pieces;
+    for (FmSynth* chip : {&whole, &pieces}) {
+        fmsynth_init(chip, FM_CHIP_YM2612);
+        busy_patch(chip);
+    }
+    const uint32_t sizes[] = {1, 2, 3, 64, 5, 63, 17, 100, 4};
+    std::vector<int32_t> expected(kFrames * 2), got(kFrames * 2);
+    uint32_t next = 0;
+    for (uint32_t done = 0; done < kFrames;) {
+        // Both chips take the key writes at the same frame.
+        const uint32_t stop = done < kKeyOff ? kKeyOff : done < kKeyOn ? kKeyOn : kFrames;
+        for (uint32_t at = done; at < stop;) {
+            const uint32_t n = std::min(stop - at, kMax);
+            at += fmsynth_generate(&whole, expected.data() + at * 2, n);
+        }
+        for (uint32_t at = done; at < stop;) {
+            const uint32_t want = std::min(stop - at, sizes[next++ % std::size(sizes)]);
+            const uint32_t made = fmsynth_generate(&pieces, got.data() + at * 2, want);
+            ASSERT_EQ(made, std::min(want, kMax));
+            at += made;
+        }
+        if (stop == kKeyOn) {
+            // The key-off stretch has run channel 1 down to silence.
+            for (const FmOperator& o : whole.ch[0].op) ASSERT_EQ(o.env_att, 0x3FF);
+        }
+        const uint8_t key = done < kKeyOff ? 0x00 : 0xF0;
+        for (FmSynth* chip : {&whole, &pieces}) {
+            // The fastest release, so the key-off stretch ends in silence.
+            for (uint8_t slot = 0; slot < 4; ++slot) reg(chip, 0, static_cast<uint8_t>(0x80 + slot * 4), 0x3F);
+            reg(chip, 0, 0x28, key);
+        }
+        done = stop;
+    }
+    EXPECT_EQ(got, expected);
 }
 
 // The output scale: one DAC code step is 4096/195 units, truncated.
