@@ -101,14 +101,16 @@ struct FmSynth {
     uint16_t timer_a_count;       // 10-bit timer A counter
     uint8_t timer_b_count;        // 8-bit timer B counter
     // Derived: channels (bit n = channel n) whose key bits changed since
-    // their operators last looked. Then two operator masks (bit n =
+    // their operators last looked. Then operator masks (bit n =
     // FmSynth::phase index n) that may claim more than they need but never
     // less: operators with SSG-EG on whose attenuation is $200 or more, the
-    // only ones SSG-EG acts on, and operators an envelope tick may change.
+    // only ones SSG-EG acts on, and operators an envelope tick may change,
+    // filed by the trailing zero bits the tick's counter needs for that
+    // (index 0: every tick).
     uint8_t keys_pending;
     uint8_t pad_[2];
     uint32_t ssg_active;
-    uint32_t env_busy;
+    uint32_t env_due[12];
 
     FmChannel ch[FM_CHANNELS];
 

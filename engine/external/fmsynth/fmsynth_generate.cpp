@@ -151,12 +151,25 @@ bool env_tick(FmOperator& o, uint32_t counter, uint64_t stepping) {
     return true;
 }
 
+// The trailing zero bits of the envelope generator's counter, 12 for 0.
+uint32_t counter_zeros(uint32_t counter) {
+    return counter ? static_cast<uint32_t>(std::countr_zero(counter)) : 12;
+}
+
 // The rates that step on an envelope generator tick, as a mask by rate:
 // a rate below 48 steps when the counter's low 11 - rate/4 bits are clear,
 // so every rate from four times (11 - trailing zero bits) up steps.
 uint64_t stepping_rates(uint32_t counter) {
-    const uint32_t zeros = counter ? static_cast<uint32_t>(std::countr_zero(counter)) : 12;
+    const uint32_t zeros = counter_zeros(counter);
     return zeros >= 11 ? ~0ull : ~0ull << (4 * (11 - zeros));
+}
+
+// The operators a tick of the counter may change.
+uint32_t due_operators(const FmSynth* chip, uint32_t counter) {
+    const uint32_t zeros = counter_zeros(counter);
+    uint32_t ops = 0;
+    for (uint32_t z = 0; z <= zeros && z < kEnvNever; ++z) ops |= chip->env_due[z];
+    return ops;
 }
 
 // Operator output: 14-bit signed, from the phase's top ten bits plus
@@ -374,8 +387,9 @@ void step_frame(FmSynth* chip, FrameInputs& in, uint32_t i) {
     // Envelopes (and what follows from them) change only on envelope
     // ticks, LFO steps, key writes and while SSG-EG runs. A key change or
     // an LFO step (which moves the tremolo) touches every channel that has
-    // one; otherwise only the operators that SSG-EG or the tick can move.
+    // one; otherwise only the operators that SSG-EG or this tick can move.
     const uint64_t stepping = eg_tick ? stepping_rates(chip->eg_counter) : 0;
+    const uint32_t due = eg_tick ? due_operators(chip, chip->eg_counter) : 0;
     if (lfo_moved || chip->keys_pending) {
         const uint32_t am = fm_lfo_tremolo(chip);
         for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
@@ -387,13 +401,12 @@ void step_frame(FmSynth* chip, FrameInputs& in, uint32_t i) {
                     update_keys(chip->ch[ch], &chip->phase[ch * FM_OPERATORS], ch == 2 ? chip->csm_keyon : 0);
                 update_operators(chip, mine, eg_tick, stepping, true, am);
             } else {
-                update_operators(chip, (chip->ssg_active | (eg_tick ? chip->env_busy : 0)) & mine, eg_tick,
-                                 stepping, false, am);
+                update_operators(chip, (chip->ssg_active | due) & mine, eg_tick, stepping, false, am);
             }
         }
         chip->keys_pending = 0;
     } else {
-        const uint32_t ops = chip->ssg_active | (eg_tick ? chip->env_busy : 0);
+        const uint32_t ops = chip->ssg_active | due;
         if (ops) update_operators(chip, ops, eg_tick, stepping, false, fm_lfo_tremolo(chip));
     }
     if (vib_pos != vib_before) {

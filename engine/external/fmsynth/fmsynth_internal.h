@@ -74,13 +74,28 @@ inline bool fm_env_busy(const FmOperator& o) {
     return !((o.cache.ssg & 8) && o.env_att >= 0x200);
 }
 
-// Sets operator k's bits of FmSynth::ssg_active and env_busy from its
-// state.
+// The trailing zero bits the envelope generator's counter needs before a
+// tick can change the operator, kEnvNever when none can. A pending phase
+// change (attack at 0, decay at the sustain level) happens on the next
+// tick; otherwise only a tick on which the phase's rate steps does
+// anything, and a rate below 48 steps when the counter's low 11 - rate/4
+// bits are clear.
+constexpr uint32_t kEnvNever = 12;
+inline uint32_t fm_env_due(const FmOperator& o) {
+    if (!fm_env_busy(o)) return kEnvNever;
+    if (o.env_state == FM_ENV_ATTACK && o.env_att == 0) return 0;
+    if (o.env_state == FM_ENV_DECAY && o.env_att >= o.cache.sustain_level) return 0;
+    const uint32_t rate = o.cache.rate[o.env_state];
+    return rate >= 48 ? 0 : 11 - rate / 4;
+}
+
+// Files operator k in FmSynth::ssg_active and env_due from its state.
 inline void fm_track_operator(FmSynth* chip, uint32_t k, const FmOperator& o) {
     const uint32_t ssg = (o.cache.ssg & 8) && o.env_att >= 0x200 ? 1u : 0u;
     chip->ssg_active = (chip->ssg_active & ~(1u << k)) | (ssg << k);
-    const uint32_t busy = fm_env_busy(o) ? 1u : 0u;
-    chip->env_busy = (chip->env_busy & ~(1u << k)) | (busy << k);
+    for (uint32_t& due : chip->env_due) due &= ~(1u << k);
+    const uint32_t zeros = fm_env_due(o);
+    if (zeros != kEnvNever) chip->env_due[zeros] |= 1u << k;
 }
 
 // Rebuilds the derived values of one operator, of one channel (its own and
