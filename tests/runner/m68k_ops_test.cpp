@@ -170,36 +170,28 @@ uint16_t compared_sr_bits(const M68KInstr& ins) {
 
 TEST(M68kOps, RegisterFormsAgreeWithProcessorVectors) {
     const std::string dir = std::string(BRMK_TESTDATA_DIR) + "/m68000";
-    const auto files = m68k_vector_files(dir);
-    if (files.empty()) GTEST_SKIP() << "no 68000 vectors in " << dir;
     int checked = 0;
     std::map<std::string, int> bad;
     std::ostringstream first;
-    for (const auto& file : files) {
-        std::vector<M68kVectorCase> cases;
-        std::string err;
-        ASSERT_TRUE(m68k_vector_load(file, cases, &err)) << err;
-        for (const auto& c : cases) {
-            if (c.exception) continue;
-            M68kVectorMem mem(c.initial);
-            M68KInstr ins;
-            m68k_decode(&mem.view, (c.initial.pc - 4) & 0xFFFFFF, &ins);
-            uint32_t d[8];
-            for (int i = 0; i < 8; ++i) d[i] = c.initial.d[i];
-            uint16_t sr = c.initial.sr;
-            if (!run_register_form(ins, d, sr)) continue;
-            ++checked;
-            std::ostringstream diff;
-            for (int i = 0; i < 8; ++i)
-                if (d[i] != c.final.d[i]) diff << " D" << i << " got " << std::hex << d[i] << " want " << c.final.d[i] << std::dec;
-            const uint16_t mask = compared_sr_bits(ins);
-            if ((sr & mask) != (c.final.sr & mask)) diff << " SR got " << std::hex << sr << " want " << c.final.sr << std::dec;
-            if (!diff.str().empty()) {
-                const std::string key = c.name.substr(4, c.name.find(' ', 4) - 4);
-                if (bad[key]++ < 3) first << "  " << c.name << ":" << diff.str() << "\n";
-            }
+    std::string err;
+    const int files = m68k_vector_for_each_decoded(dir, [&](const M68kVectorCase& c, const M68KInstr& ins) {
+        uint32_t d[8];
+        for (int i = 0; i < 8; ++i) d[i] = c.initial.d[i];
+        uint16_t sr = c.initial.sr;
+        if (!run_register_form(ins, d, sr)) return;
+        ++checked;
+        std::ostringstream diff;
+        for (int i = 0; i < 8; ++i)
+            if (d[i] != c.final.d[i]) diff << " D" << i << " got " << std::hex << d[i] << " want " << c.final.d[i] << std::dec;
+        const uint16_t mask = compared_sr_bits(ins);
+        if ((sr & mask) != (c.final.sr & mask)) diff << " SR got " << std::hex << sr << " want " << c.final.sr << std::dec;
+        if (!diff.str().empty()) {
+            const std::string key = c.name.substr(4, c.name.find(' ', 4) - 4);
+            if (bad[key]++ < 3) first << "  " << c.name << ":" << diff.str() << "\n";
         }
-    }
+    }, &err);
+    ASSERT_GE(files, 0) << err;
+    if (files == 0) GTEST_SKIP() << "no 68000 vectors in " << dir;
     EXPECT_GT(checked, 3000);
     EXPECT_TRUE(bad.empty()) << "of " << checked << " register-form cases:\n" << first.str();
 }

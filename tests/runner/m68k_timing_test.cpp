@@ -40,34 +40,26 @@ M68kPath path_of(const M68KInstr& ins, const M68kVectorCase& c) {
 
 TEST(M68kTiming, AgreesWithProcessorVectors) {
     const std::string dir = std::string(BRMK_TESTDATA_DIR) + "/m68000";
-    const auto files = m68k_vector_files(dir);
-    if (files.empty()) GTEST_SKIP() << "no 68000 vectors in " << dir;
     int checked = 0;
     std::map<std::string, int> bad;  // form description -> count
     std::ostringstream first;
-    for (const auto& file : files) {
-        std::vector<M68kVectorCase> cases;
-        std::string err;
-        ASSERT_TRUE(m68k_vector_load(file, cases, &err)) << err;
-        for (const auto& c : cases) {
-            if (c.exception) continue;
-            M68kVectorMem mem(c.initial);
-            M68KInstr ins;
-            m68k_decode(&mem.view, (c.initial.pc - 4) & 0xFFFFFF, &ins);
-            if (operand_dependent(ins)) continue;
-            int count = 0;
-            if (ins.src_ea >= 0 && ins.src_ea < 8 && !ins.mem_shift) count = static_cast<int>(c.initial.d[ins.src_ea] & 63);
-            const M68kForm f = m68k_form_of(ins, path_of(ins, c), count);
-            const int want = c.cycles;
-            const int got = m68k_form_cycles(f);
-            ++checked;
-            if (got != want) {
-                std::ostringstream key;
-                key << c.name.substr(4, c.name.rfind(' ') - 4) << " table " << got << " real " << want;
-                if (bad[key.str()]++ == 0 && bad.size() <= 400) first << "  " << key.str() << "\n";
-            }
+    std::string err;
+    const int files = m68k_vector_for_each_decoded(dir, [&](const M68kVectorCase& c, const M68KInstr& ins) {
+        if (operand_dependent(ins)) return;
+        int count = 0;
+        if (ins.src_ea >= 0 && ins.src_ea < 8 && !ins.mem_shift) count = static_cast<int>(c.initial.d[ins.src_ea] & 63);
+        const M68kForm f = m68k_form_of(ins, path_of(ins, c), count);
+        const int want = c.cycles;
+        const int got = m68k_form_cycles(f);
+        ++checked;
+        if (got != want) {
+            std::ostringstream key;
+            key << c.name.substr(4, c.name.rfind(' ') - 4) << " table " << got << " real " << want;
+            if (bad[key.str()]++ == 0 && bad.size() <= 400) first << "  " << key.str() << "\n";
         }
-    }
+    }, &err);
+    ASSERT_GE(files, 0) << err;
+    if (files == 0) GTEST_SKIP() << "no 68000 vectors in " << dir;
     EXPECT_GT(checked, 10000);
     EXPECT_TRUE(bad.empty()) << bad.size() << " forms disagree (of " << checked << " cases):\n" << first.str();
 }

@@ -22,3 +22,21 @@ uint8_t M68kVectorMem::read(uint32_t addr) const {
     auto it = bytes.find(addr & 0xFFFFFFu);
     return it == bytes.end() ? 0 : it->second;
 }
+
+int m68k_vector_for_each_decoded(const std::string& dir,
+                                 const std::function<void(const M68kVectorCase&, const M68KInstr&)>& visit,
+                                 std::string* error) {
+    const std::vector<std::string> files = m68k_vector_files(dir);
+    for (const std::string& file : files) {
+        std::vector<M68kVectorCase> cases;
+        if (!m68k_vector_load(file, cases, error)) return -1;
+        for (const M68kVectorCase& c : cases) {
+            if (c.exception) continue;
+            M68kVectorMem mem(c.initial);
+            M68KInstr ins;
+            m68k_decode(&mem.view, (c.initial.pc - 4) & 0xFFFFFF, &ins);
+            visit(c, ins);
+        }
+    }
+    return static_cast<int>(files.size());
+}

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <unordered_map>
 
 #include "m68k_decoder.h"
@@ -16,3 +18,11 @@ struct M68kVectorMem {
     explicit M68kVectorMem(const M68kVectorState& s);
     uint8_t read(uint32_t addr) const;
 };
+
+// Visits every case of every vector file in `dir` that takes no exception,
+// with its instruction decoded from the case's own memory. Returns the
+// number of files read (0 when the folder has none), or -1 with a message in
+// `error` when a file cannot be read.
+int m68k_vector_for_each_decoded(const std::string& dir,
+                                 const std::function<void(const M68kVectorCase&, const M68KInstr&)>& visit,
+                                 std::string* error);
