@@ -5,7 +5,7 @@
 // brmk_spec_state.cpp.
 #include "brmk_spec.h"
 
-#include "brmk_ram.h"
+#include "brmk_layout.h"
 #include "recomp_dispatch.h"
 
 #ifndef BRMK_ROM_CRC32

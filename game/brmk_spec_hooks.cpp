@@ -1,6 +1,6 @@
 // The adapter's corrections of single instructions of the game, keyed by the
 // instruction's address, and the trainer's RAM pokes.
-#include "brmk_ram.h"
+#include "brmk_layout.h"
 #include "brmk_spec.h"
 #include "genesis_machine.h"
 #include "genesis_runtime.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "brmk_ram.h"
+#include "brmk_layout.h"
 #include "brmk_spec.h"
 #include "genesis_machine.h"
 #include "genesis_runtime.h"

@@ -28,12 +28,14 @@ void reset();
 // - entry: the reset vector (the long at $000004); resume after a portable
 //   state load: the reset vector as well (the cartridge's start-up code
 //   keeps work RAM and re-enters its main loop);
-// - every address the dispatcher is asked to run has no translated routine
-//   and runs in the interpreter floor from there for good (a run that hits
-//   the floor's runaway guard continues where it stopped; a halt prints one
-//   "[TESTCART]" line and returns);
+// - an address the dispatcher is asked to run without a translated routine
+//   runs in the interpreter floor from there for good (a run that hits the
+//   floor's runaway guard continues where it stopped; a halt prints one
+//   "[TESTCART]" line and returns); the test-cartridge executable carries
+//   the cartridge's translated routines, tests in process do not;
 // - V-blank and H-blank: the handlers of the level 6 and level 4 vectors
-//   ($78, $70), interpreted up to their RTE;
+//   ($78, $70), translated where the program has them, else interpreted up
+//   to their RTE;
 // - trainer: item 0 "FREEZE FRAME COUNTER" writes 0 to the long at
 //   kCartFrameCounter, item 1 "SET MARKER" writes the choice (0-2, "ZERO",
 //   "ONE", "TWO") to the byte at kCartMarker;

@@ -1,7 +1,8 @@
 // The adapter of the synthetic test cartridge (see test_adapter.h). The
-// cartridge has no translated routines, so every address the dispatcher is
-// asked to run (the entry, a resume address) is interpreted in the floor for
-// good, and the interrupt handlers are interpreted from the exception
+// test-cartridge executable carries the cartridge's translated routines, so
+// the entry and the interrupt handlers run translated there; a program
+// without them (an in-process test) interprets every address the dispatcher
+// is asked to run in the floor for good, and the handlers from the exception
 // vectors.
 #include <cstdio>
 
@@ -42,8 +43,15 @@ int cart_run(uint32_t addr) {
 uint32_t vector(uint32_t at) { return glue_peek32(at) & kAddrMask; }
 
 void cart_entry() { recomp_call_addr(vector(kResetVector)); }
-void cart_vblank() { m68k_interp_run_handler(vector(kLevel6Vector)); }
-void cart_hblank() { m68k_interp_run_handler(vector(kLevel4Vector)); }
+// A handler with a translation runs through the dispatcher; without one it
+// is interpreted up to its RTE.
+void cart_handler(uint32_t at) {
+    const uint32_t entry = vector(at);
+    if (recomp_lookup(entry)) recomp_call_addr(entry);
+    else m68k_interp_run_handler(entry);
+}
+void cart_vblank() { cart_handler(kLevel6Vector); }
+void cart_hblank() { cart_handler(kLevel4Vector); }
 uint32_t cart_resume_pc(uint8_t) { return vector(kResetVector); }
 
 void cart_trainer_apply(uint32_t mask, int choice) {

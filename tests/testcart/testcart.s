@@ -1,7 +1,10 @@
 | The test cartridge: boots from its reset vector, sets up the VDP, draws
 | tiles and a line of text, uploads a Z80 program that plays an FM note and a
 | PSG tone, then waits for the vertical blank in a loop. Assembled with GNU
-| as for a plain 68000; the image is padded to 2 MiB.
+| as for a plain 68000 and translated by the recompiler like the game: the
+| vectors and header are a data block, the program a code block whose
+| routines are marked with ENTRY; the image is 2 MiB.
+        .include "recomp_macros.inc"
 
     .equ VDP_DATA,    0xC00000
     .equ VDP_CTRL,    0xC00004
@@ -11,7 +14,7 @@
     .equ VBLANK_FLAG, 0xFF0000
     .equ FRAME_COUNT, 0xFF0002
 
-    .text
+    DATA 0
 | Exception vectors: stack, reset, then every vector to an RTE except the
 | H-blank (level 4, $70) and V-blank (level 6, $78) interrupts.
 vectors:
@@ -34,6 +37,8 @@ vectors:
     .ascii "BRMK FRONT END TEST CARTRIDGE"
     .org 0x200, 0x20
 
+    CODE 0x200
+    ENTRY
 reset:
     move.w  #0x2700, sr
     lea     VDP_CTRL, a1
@@ -129,12 +134,14 @@ reset:
 main:
     clr.b   VBLANK_FLAG
 14: tst.b   VBLANK_FLAG
+    POLL
     beq.s   14b
     addq.l  #1, FRAME_COUNT
     bra.s   main
 
 | Writes tile word d6 into 4 rows of 8 cells; d5 = the VDP write command of
 | the first row's first cell.
+    ENTRY
 block:
     moveq   #3, d0
 15: move.l  d5, (a1)
@@ -145,9 +152,11 @@ block:
     dbra    d0, 15b
     rts
 
+    ENTRY
 vblank:
     st      VBLANK_FLAG
     rte
+    ENTRY
 hblank:
 ignore:
     rte

@@ -11,7 +11,7 @@
 
 #include "asm.h"
 #include "brmk_hook_sites.h"
-#include "brmk_ram.h"
+#include "brmk_layout.h"
 #include "brmk_spec.h"
 #include "genesis_machine.h"
 #include "m68k_interp.h"

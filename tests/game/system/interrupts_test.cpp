@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "brmk_ram.h"
+#include "brmk_layout.h"
 #include "brmk_routines.h"
 #include "genesis_bus.h"
 #include "genesis_machine.h"

@@ -1,0 +1,229 @@
+#include "asm_program.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kCodePrefix = ".brmk.code.";
+constexpr const char* kDataPrefix = ".brmk.data.";
+
+std::string hex6(uint32_t v) {
+    char b[16];
+    std::snprintf(b, sizeof b, "$%06X", v);
+    return b;
+}
+
+bool parse_number(const std::string& s, uint32_t& v) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    const unsigned long n = std::strtoul(s.c_str(), &end, 0);
+    if (*end != '\0' || n > 0xFFFFFFFFul) return false;
+    v = static_cast<uint32_t>(n);
+    return true;
+}
+
+// "func_" and six upper-case hex digits: the name of the routine at that
+// address. Returns -1 for other names, -2 for a malformed func_ name.
+long routine_name_address(const std::string& name) {
+    if (name.rfind("func_", 0) != 0) return -1;
+    if (name.size() > 11 && name[11] == '.') return -1;  // a routine's local label
+    if (name.size() != 11) return -2;
+    long v = 0;
+    for (size_t i = 5; i < 11; ++i) {
+        const char c = name[i];
+        if (c >= '0' && c <= '9') v = v * 16 + (c - '0');
+        else if (c >= 'A' && c <= 'F') v = v * 16 + (c - 'A' + 10);
+        else return -2;
+    }
+    return v;
+}
+
+}  // namespace
+
+std::string AsmProgram::where(uint32_t addr) const {
+    auto it = instrs.lower_bound(addr);
+    if (it == instrs.end()) return hex6(addr);
+    const std::string& f = it->second.file >= 0 && it->second.file < static_cast<int>(files.size())
+                               ? files[it->second.file]
+                               : std::string("?");
+    return f + ":" + std::to_string(it->second.line);
+}
+
+bool AsmProgram::has_note(uint32_t addr, uint32_t kind, uint32_t* arg) const {
+    auto [lo, hi] = notes.equal_range(addr);
+    for (auto it = lo; it != hi; ++it) {
+        if (it->second.kind != kind) continue;
+        if (arg) *arg = it->second.arg;
+        return true;
+    }
+    return false;
+}
+
+bool asm_program_load(const ElfFile& elf, uint32_t image_size, const std::vector<uint32_t>& hook_sites,
+                      AsmProgram& out, std::vector<std::string>& errors) {
+    const size_t errors_before = errors.size();
+    out = AsmProgram{};
+    out.hook_sites = hook_sites;
+    out.image.assign(image_size, 0);
+    for (uint32_t a = 0; a + 1 < image_size; a += 2) {
+        out.image[a] = 0x4A;
+        out.image[a + 1] = 0xFC;
+    }
+
+    // Where each instruction came from.
+    LineTable lines;
+    if (const ElfSection* dl = elf.section(".debug_line")) {
+        std::string err;
+        if (!dwarf_read_lines(dl->data, lines, err)) {
+            errors.push_back(elf.path + ": " + err);
+            return false;
+        }
+    } else {
+        errors.push_back(elf.path + ": no line table (assemble with --gdwarf-3)");
+        return false;
+    }
+    out.files = lines.files;
+    std::map<uint32_t, LineRow> rows;
+    for (const LineRow& r : lines.rows) rows.emplace(r.addr, r);
+    auto line_of = [&](uint32_t lo, uint32_t hi) -> std::string {
+        auto it = rows.lower_bound(lo);
+        if (it == rows.end() || it->first >= hi) return {};
+        const int f = it->second.file;
+        return (f >= 0 && f < static_cast<int>(out.files.size()) ? out.files[f] : std::string("?")) + ":" +
+               std::to_string(it->second.line);
+    };
+
+    // Blocks, placed at the addresses their names give.
+    std::vector<int> code_sections;
+    for (size_t i = 0; i < elf.sections.size(); ++i) {
+        const ElfSection& s = elf.sections[i];
+        if (!(s.flags & kElfShfAlloc) || s.size == 0) continue;
+        const bool code = s.name.rfind(kCodePrefix, 0) == 0;
+        const bool data = s.name.rfind(kDataPrefix, 0) == 0;
+        if (!code && !data) {
+            const std::string at = line_of(s.addr, s.addr + s.size);
+            errors.push_back((at.empty() ? elf.path : at) + ": " + (at.empty() ? "data" : "an instruction") +
+                             " outside a CODE or DATA block (section " + s.name + ")");
+            continue;
+        }
+        uint32_t placed = 0;
+        // The linker script names each object's block <input name>.<object>.
+        std::string suffix = s.name.substr(code ? std::string(kCodePrefix).size() : std::string(kDataPrefix).size());
+        suffix = suffix.substr(0, suffix.find('.'));
+        if (!parse_number(suffix, placed) || placed != s.addr) {
+            errors.push_back(elf.path + ": block " + s.name + " is not at the address its name gives");
+            continue;
+        }
+        if (static_cast<uint64_t>(s.addr) + s.size > image_size || s.type == kElfShtNobits) {
+            errors.push_back(line_of(s.addr, s.addr + s.size) + ": block at " + hex6(s.addr) + " (" +
+                             std::to_string(s.size) + " bytes) does not fit the " + std::to_string(image_size) +
+                             "-byte image");
+            continue;
+        }
+        out.blocks.push_back({s.name, s.addr, s.size, code});
+        if (code) code_sections.push_back(static_cast<int>(i));
+        std::copy(s.data.begin(), s.data.end(), out.image.begin() + s.addr);
+    }
+    std::sort(out.blocks.begin(), out.blocks.end(), [](const AsmBlock& a, const AsmBlock& b) { return a.addr < b.addr; });
+    for (size_t i = 1; i < out.blocks.size(); ++i) {
+        const AsmBlock& a = out.blocks[i - 1];
+        const AsmBlock& b = out.blocks[i];
+        if (b.addr < a.addr + a.size) {
+            const std::string wa = line_of(a.addr, a.addr + a.size), wb = line_of(b.addr, b.addr + b.size);
+            errors.push_back((wb.empty() ? b.section : wb) + ": code at " + hex6(b.addr) + " overlaps the block at " +
+                             hex6(a.addr) + "-" + hex6(a.addr + a.size - 1) + " (" + (wa.empty() ? a.section : wa) + ")");
+        }
+    }
+    if (errors.size() != errors_before) return false;
+
+    auto block_of = [&](uint32_t addr) -> const AsmBlock* {
+        for (const AsmBlock& b : out.blocks)
+            if (addr >= b.addr && addr < b.addr + b.size) return &b;
+        return nullptr;
+    };
+
+    // Instructions: every line-table row inside a code block, decoded from
+    // the image; each must end where the next one starts or where data does.
+    GenesisRom rom{};
+    rom.rom_data = out.image.data();
+    rom.rom_size = image_size;
+    for (const auto& [addr, row] : rows) {
+        const AsmBlock* b = block_of(addr);
+        if (!b) continue;
+        const std::string at = line_of(addr, addr + 1);
+        if (!b->code) {
+            errors.push_back(at + ": an instruction in a DATA block");
+            continue;
+        }
+        AsmInstr ai{};
+        m68k_decode_68000(&rom, addr, &ai.ins);
+        ai.file = row.file;
+        ai.line = row.line;
+        out.instrs.emplace(addr, ai);
+    }
+    for (auto it = out.instrs.begin(); it != out.instrs.end(); ++it) {
+        const uint32_t end = it->first + it->second.ins.byte_length;
+        auto next = std::next(it);
+        const AsmBlock* b = block_of(it->first);
+        if (end > b->addr + b->size || (next != out.instrs.end() && end > next->first)) {
+            errors.push_back(out.where(it->first) + ": the instruction at " + hex6(it->first) + " decodes to " +
+                             std::to_string(it->second.ins.byte_length) + " bytes, past the next instruction or its block");
+        }
+    }
+
+    // Labels and routine entries.
+    for (const ElfSymbol& s : elf.symbols) {
+        if (s.type == kElfSttSection || s.type == kElfSttFile || s.name.empty()) continue;
+        const bool in_code = std::find(code_sections.begin(), code_sections.end(), s.shndx) != code_sections.end();
+        const long named = routine_name_address(s.name);
+        if (named == -2) {
+            errors.push_back((in_code ? out.where(s.value) : elf.path) + ": '" + s.name +
+                             "' is not 'func_' and six upper-case hex digits");
+            continue;
+        }
+        if (!in_code) continue;
+        out.labels[s.value].push_back(s.name);
+        if (named < 0) continue;
+        if (static_cast<uint32_t>(named) != s.value) {
+            errors.push_back(out.where(s.value) + ": " + s.name + " landed at " + hex6(s.value) +
+                             ": a routine's entry must be at the address its name gives");
+        } else if (!out.instrs.count(s.value)) {
+            errors.push_back(out.where(s.value) + ": " + s.name + " is not at an instruction");
+        } else {
+            out.entries.insert(s.value);
+        }
+    }
+
+    // Notes.
+    if (const ElfSection* ns = elf.section(".brmk.notes")) {
+        if (ns->data.size() % 12 != 0) errors.push_back(elf.path + ": the notes section is not whole notes");
+        for (size_t at = 0; at + 12 <= ns->data.size(); at += 12) {
+            const AsmNote n{be32(ns->data, at), be32(ns->data, at + 4), be32(ns->data, at + 8)};
+            const std::string w = out.where(n.addr);
+            if (n.kind < kNotePoll || n.kind > kNoteEntry) {
+                errors.push_back(w + ": unknown annotation (note kind " + std::to_string(n.kind) + ")");
+                continue;
+            }
+            if (!out.instrs.count(n.addr)) {
+                errors.push_back(w + ": an annotation that qualifies no instruction (at " + hex6(n.addr) + ")");
+                continue;
+            }
+            if (n.kind == kNoteAt && n.addr != n.arg) {
+                errors.push_back(w + ": this instruction landed at " + hex6(n.addr) + " but must be at " + hex6(n.arg));
+                continue;
+            }
+            if (n.kind == kNoteEntry) out.entries.insert(n.addr);
+            out.notes.emplace(n.addr, n);
+        }
+    }
+
+    // The adapter's hook sites that lie in translated code must be
+    // instructions there.
+    for (uint32_t site : hook_sites) {
+        const AsmBlock* b = block_of(site);
+        if (b && b->code && !out.instrs.count(site))
+            errors.push_back(out.where(site) + ": the instruction-hook site " + hex6(site) + " is not at an instruction");
+    }
+    return errors.size() == errors_before;
+}

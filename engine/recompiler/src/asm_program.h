@@ -1,0 +1,67 @@
+// The game's program as the assembler and linker left it: the cartridge
+// image with its code and data blocks, where each instruction came from in
+// the source, the routine entries, the labels and the notes the source's
+// annotation macros leave. Loading it checks everything the bytes and the
+// notes must agree on, each fault naming its source line.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dwarf_lines.h"
+#include "elf_image.h"
+#include "m68k_decoder.h"
+
+// The notes of the annotation macros (section .brmk.notes: three longs a
+// note: kind, the address of the instruction it qualifies, an argument).
+enum AsmNoteKind : uint32_t {
+    kNotePoll = 1,    // the branch is the back edge of a loop that waits for an interrupt
+    kNoteSplit = 2,   // at this return or jump the routine has popped `arg` bytes of its own
+    kNoteByAddr = 3,  // the call goes through the dispatcher by address, not by name
+    kNoteAt = 4,      // the instruction must be at address `arg`
+    kNoteEntry = 5,   // the instruction is a routine entry (named by where it landed)
+};
+
+struct AsmNote {
+    uint32_t kind;
+    uint32_t addr;
+    uint32_t arg;
+};
+
+struct AsmBlock {
+    std::string section;
+    uint32_t addr;
+    uint32_t size;
+    bool code;
+};
+
+struct AsmInstr {
+    M68KInstr ins;
+    int file;
+    int line;
+};
+
+struct AsmProgram {
+    std::vector<uint8_t> image;  // unused space holds ILLEGAL words ($4AFC)
+    std::vector<AsmBlock> blocks;
+    std::vector<std::string> files;
+    std::map<uint32_t, AsmInstr> instrs;                // instruction starts in code blocks
+    std::map<uint32_t, std::vector<std::string>> labels;  // symbols at code addresses
+    std::set<uint32_t> entries;
+    std::multimap<uint32_t, AsmNote> notes;
+    std::vector<uint32_t> hook_sites;
+
+    // "file:line" of the instruction at or after `addr` in its block, for
+    // messages; "<addr>" when there is none.
+    std::string where(uint32_t addr) const;
+    bool has_note(uint32_t addr, uint32_t kind, uint32_t* arg = nullptr) const;
+};
+
+// Reads the linked program. `image_size` is the cartridge size the image is
+// built to; `hook_sites` are the adapter's instruction-hook addresses.
+// Every fault goes to `errors`; the program is usable only when none did.
+bool asm_program_load(const ElfFile& elf, uint32_t image_size, const std::vector<uint32_t>& hook_sites,
+                      AsmProgram& out, std::vector<std::string>& errors);

@@ -1,0 +1,278 @@
+#include "routine_emit.h"
+
+#include <cstdio>
+#include <set>
+
+#include "kit_translate.h"
+
+namespace {
+
+std::string hex6(uint32_t v) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%06X", v & 0xFFFFFF);
+    return b;
+}
+std::string c_addr(uint32_t v) { return "0x" + hex6(v); }
+std::string func_name(uint32_t v) { return "func_" + hex6(v); }
+std::string label_name(uint32_t v) { return "L_" + hex6(v); }
+
+const char* kRegNames[8] = {"d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7"};
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(c));
+    return s;
+}
+
+struct Routine {
+    uint32_t entry;
+    std::vector<uint32_t> instrs;  // addresses in order
+};
+
+class Emitter {
+public:
+    Emitter(const AsmProgram& p, const Routine& r, std::vector<std::string>& errors)
+        : p_(p), r_(r), errors_(errors), own_(r.instrs.begin(), r.instrs.end()) {}
+
+    std::string run() {
+        for (uint32_t a : r_.instrs)
+            if (p_.notes.count(a) && p_.has_note(a, kNoteSplit)) split_ = true;
+        collect_labels();
+        const AsmInstr& first = p_.instrs.at(r_.entry);
+        out_ += "#line " + std::to_string(first.line) + " \"" + file(first.file) + "\"\n";
+        out_ += "void " + func_name(r_.entry) + "() {\n";
+        if (split_) out_ += "    const Split own = take_split();\n";
+        for (size_t i = 0; i < r_.instrs.size(); ++i) instruction(r_.instrs[i], i + 1 == r_.instrs.size());
+        out_ += "}\n";
+        return out_;
+    }
+
+private:
+    const AsmProgram& p_;
+    const Routine& r_;
+    std::vector<std::string>& errors_;
+    std::set<uint32_t> own_;
+    std::set<uint32_t> labels_;
+    bool split_ = false;
+    std::string out_;
+
+    std::string file(int f) const {
+        std::string s = f >= 0 && f < static_cast<int>(p_.files.size()) ? p_.files[f] : std::string("?");
+        std::string q;
+        for (char c : s) {
+            if (c == '"' || c == '\\') q.push_back('\\');
+            q.push_back(c);
+        }
+        return q;
+    }
+
+    void error(uint32_t pc, const std::string& msg) { errors_.push_back(p_.where(pc) + ": " + msg); }
+
+    bool internal(uint32_t target) const { return own_.count(target & 0xFFFFFF) != 0; }
+    bool entry(uint32_t target) const { return p_.entries.count(target & 0xFFFFFF) != 0; }
+    bool in_code(uint32_t target) const {
+        for (const AsmBlock& b : p_.blocks)
+            if (b.code && target >= b.addr && target < b.addr + b.size) return true;
+        return false;
+    }
+
+    void collect_labels() {
+        for (uint32_t a : r_.instrs) {
+            const M68KInstr& ins = p_.instrs.at(a).ins;
+            const bool branch = ins.mnemonic == MN_BRA || ins.mnemonic == MN_Bcc || ins.mnemonic == MN_DBcc;
+            if (branch && internal(ins.target_addr)) labels_.insert(ins.target_addr & 0xFFFFFF);
+        }
+    }
+
+    // A branch target: an instruction of the routine, or another entry.
+    enum class Target { Local, Entry, Bad };
+    Target branch_target(uint32_t pc, uint32_t target) {
+        target &= 0xFFFFFF;
+        if (internal(target)) return Target::Local;
+        if (entry(target)) return Target::Entry;
+        error(pc, "branch to $" + hex6(target) + ", which is neither a label in this routine nor a routine entry");
+        return Target::Bad;
+    }
+
+    int split_pops(uint32_t pc) const {
+        uint32_t n = 0;
+        return p_.has_note(pc, kNoteSplit, &n) ? static_cast<int32_t>(n) : 0;
+    }
+
+    // `return tail(...)` for a jump to another routine, handing on the count.
+    std::string tail(uint32_t pc, uint32_t target) const {
+        if (split_) return "return tail<" + std::to_string(split_pops(pc)) + ">(own, " + c_addr(target) + ");";
+        return "return tail(" + c_addr(target) + ");";
+    }
+
+    void check_notes(uint32_t pc, const M68KInstr& ins) {
+        const bool branch = ins.mnemonic == MN_BRA || ins.mnemonic == MN_Bcc || ins.mnemonic == MN_DBcc;
+        if (p_.has_note(pc, kNotePoll) && !(branch && internal(ins.target_addr)))
+            error(pc, "POLL must stand before a branch back inside its routine");
+        if (p_.has_note(pc, kNoteByAddr) && !(ins.mnemonic == MN_JSR || ins.mnemonic == MN_BSR))
+            error(pc, "BYADDR must stand before a JSR or BSR");
+        if (p_.has_note(pc, kNoteSplit)) {
+            const bool exit = ins.mnemonic == MN_RTS || ins.mnemonic == MN_RTR || ins.mnemonic == MN_JMP ||
+                              (branch && !internal(ins.target_addr));
+            if (!exit) error(pc, "SPLIT must stand before a return or a jump out of its routine");
+        }
+    }
+
+    std::string call_statement(uint32_t pc, const M68KInstr& ins) {
+        const uint32_t ret = pc + ins.byte_length;
+        const std::string site = c_addr(pc) + ", " + c_addr(ret);
+        if (ins.mnemonic == MN_BSR) {
+            const uint32_t t = ins.target_addr & 0xFFFFFF;
+            const std::string form = (ins.words[0] & 0xFF) == 0 ? "bsr_w" : "bsr_s";
+            if (entry(t) && !p_.has_note(pc, kNoteByAddr))
+                return "if (" + form + "(" + func_name(t) + ", " + site + ")) return;";
+            if (in_code(t) && !entry(t)) {
+                error(pc, "a call to $" + hex6(t) + ", which is not a routine entry");
+                return "";
+            }
+            return "if (" + form + "(" + c_addr(t) + ", " + site + ")) return;";
+        }
+        KitExtReader x{ins};
+        const KitOperand dst = kit_operand(ins.src_ea, M68K_SIZE_L, x);
+        const std::string operand = kit_operand_text(dst);
+        if (!ins.has_target) return "if (jsr(" + operand + ", " + site + ")) return;";
+        const uint32_t t = ins.target_addr & 0xFFFFFF;
+        if (entry(t) && !p_.has_note(pc, kNoteByAddr))
+            return "if (jsr(" + operand + ", " + func_name(t) + ", " + site + ")) return;";
+        if (in_code(t) && !entry(t)) {
+            error(pc, "a call to $" + hex6(t) + ", which is not a routine entry");
+            return "";
+        }
+        return "if (jsr(" + operand + ", " + site + ")) return;";
+    }
+
+    std::string statement(uint32_t pc, const M68KInstr& ins) {
+        const uint16_t op = ins.words[0];
+        const bool poll = p_.has_note(pc, kNotePoll);
+        switch (ins.mnemonic) {
+            case MN_Bcc: {
+                const std::string test = "b" + lower(kit_condition((op >> 8) & 15)) + ((op & 0xFF) == 0 ? "_w()" : "_s()");
+                switch (branch_target(pc, ins.target_addr)) {
+                    case Target::Local:
+                        if (poll) return "if (" + test + ") { irq_poll(); goto " + label_name(ins.target_addr) + "; }";
+                        return "if (" + test + ") goto " + label_name(ins.target_addr) + ";";
+                    case Target::Entry: return "if (" + test + ") " + tail(pc, ins.target_addr);
+                    default: return "";
+                }
+            }
+            case MN_BRA:
+                switch (branch_target(pc, ins.target_addr)) {
+                    case Target::Local:
+                        return std::string("bra(); ") + (poll ? "irq_poll(); " : "") + "goto " + label_name(ins.target_addr) + ";";
+                    case Target::Entry:
+                        if (split_) return "bra(); " + tail(pc, ins.target_addr);
+                        return "return bra(" + c_addr(ins.target_addr) + ");";
+                    default: return "";
+                }
+            case MN_DBcc: {
+                const int cc = (op >> 8) & 15;
+                const std::string test = cc == 1 ? "dbf(" + std::string(kRegNames[ins.reg]) + ")"
+                                                 : "db<" + std::string(kit_condition(cc)) + ">(" + kRegNames[ins.reg] + ")";
+                switch (branch_target(pc, ins.target_addr)) {
+                    case Target::Local:
+                        if (poll) return "if (" + test + ") { irq_poll(); goto " + label_name(ins.target_addr) + "; }";
+                        return "if (" + test + ") goto " + label_name(ins.target_addr) + ";";
+                    case Target::Entry: return "if (" + test + ") " + tail(pc, ins.target_addr);
+                    default: return "";
+                }
+            }
+            case MN_BSR: case MN_JSR: return call_statement(pc, ins);
+            case MN_JMP: {
+                KitExtReader x{ins};
+                const KitOperand dst = kit_operand(ins.src_ea, M68K_SIZE_L, x);
+                if (ins.has_target) {
+                    const uint32_t t = ins.target_addr & 0xFFFFFF;
+                    if (in_code(t) && !entry(t)) {
+                        error(pc, "a jump to $" + hex6(t) + ", which is not a routine entry");
+                        return "";
+                    }
+                }
+                if (dst.kind == KitOp::Dn || dst.kind == KitOp::An || dst.kind == KitOp::PostInc ||
+                    dst.kind == KitOp::PreDec || dst.kind == KitOp::Imm) {
+                    error(pc, "JMP needs an operand with an address");
+                    return "";
+                }
+                if (split_) return "return jmp<" + std::to_string(split_pops(pc)) + ">(own, " + kit_operand_text(dst) + ");";
+                return "return jmp(" + kit_operand_text(dst) + ");";
+            }
+            case MN_RTS:
+                if (split_) return "return rts<" + std::to_string(split_pops(pc)) + ">(own, " + c_addr(pc) + ");";
+                return "return rts();";
+            case MN_RTR:
+                if (split_) return "return rtr<" + std::to_string(split_pops(pc)) + ">(own, " + c_addr(pc) + ");";
+                return "return rtr();";
+            case MN_RTE: return "return rte();";
+            case MN_ILLEGAL: case MN_OTHER: return "illegal(" + c_addr(pc) + ", 0x" + hex6(op).substr(2) + ");";
+            default: break;
+        }
+        KitCall call;
+        std::string why;
+        if (!kit_translate_data(ins, call, why)) {
+            error(pc, "'" + kit_disassemble(ins) + "' has no 68000 form: " + why);
+            return "";
+        }
+        return kit_render(call, pc) + ";";
+    }
+
+    static bool terminal(const M68KInstr& ins) {
+        switch (ins.mnemonic) {
+            case MN_BRA: case MN_JMP: case MN_RTS: case MN_RTR: case MN_RTE: case MN_ILLEGAL: case MN_OTHER: return true;
+            default: return false;
+        }
+    }
+
+    void line(const std::string& stmt, uint32_t pc, const std::string& text) {
+        std::string s = "    " + stmt;
+        if (s.size() < 60) s.append(60 - s.size(), ' ');
+        else s += "  ";
+        out_ += s + "// $" + hex6(pc) + "  " + text + "\n";
+    }
+
+    void instruction(uint32_t pc, bool last) {
+        const AsmInstr& ai = p_.instrs.at(pc);
+        const M68KInstr& ins = ai.ins;
+        check_notes(pc, ins);
+        if (labels_.count(pc)) out_ += label_name(pc) + ":\n";
+        for (uint32_t site : p_.hook_sites)
+            if (site == pc) out_ += "    if (hook(" + c_addr(pc) + ")) return;\n";
+        out_ += "#line " + std::to_string(ai.line) + " \"" + file(ai.file) + "\"\n";
+        line(statement(pc, ins), pc, kit_disassemble(ins));
+        const uint32_t next = pc + ins.byte_length;
+        if (terminal(ins)) return;
+        if (last || !p_.instrs.count(next) || !own_.count(next)) {
+            if (entry(next)) {
+                out_ += "    " + tail(pc, next) + "\n";
+            } else {
+                error(pc, "the routine runs on into $" + hex6(next) + ", which is not a routine entry");
+            }
+        }
+    }
+};
+
+}  // namespace
+
+std::vector<EmittedRoutine> emit_routines(const AsmProgram& program, std::vector<std::string>& errors) {
+    // Routines: from each entry to the next entry or the end of its block.
+    std::vector<Routine> routines;
+    const AsmBlock* block = nullptr;
+    for (const auto& [addr, ai] : program.instrs) {
+        const AsmBlock* b = nullptr;
+        for (const AsmBlock& x : program.blocks)
+            if (addr >= x.addr && addr < x.addr + x.size) b = &x;
+        if (program.entries.count(addr)) {
+            routines.push_back({addr, {}});
+            block = b;
+        } else if (routines.empty() || b != block) {
+            errors.push_back(program.where(addr) + ": this instruction belongs to no routine (start its block with a routine entry)");
+            continue;
+        }
+        routines.back().instrs.push_back(addr);
+    }
+    std::vector<EmittedRoutine> out;
+    for (const Routine& r : routines) out.push_back({r.entry, Emitter(program, r, errors).run()});
+    return out;
+}

@@ -1,0 +1,23 @@
+// Writes each routine of an assembled program as one C++ function of kit
+// calls: one call per instruction, each preceded by a #line directive that
+// points at the 68000 source and followed by a comment with the address and
+// the disassembly. Control flow is derived from the bytes: branches inside
+// the routine become gotos, branches and jumps to other routines' entries
+// tail calls, calls go to the routine by name (or by address where the
+// target has no routine or the source asks for it), and a routine that runs
+// into the next entry continues there as a tail call.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "asm_program.h"
+
+struct EmittedRoutine {
+    uint32_t addr;
+    std::string text;  // the function definition
+};
+
+// Every fault goes to `errors`, naming its source line.
+std::vector<EmittedRoutine> emit_routines(const AsmProgram& program, std::vector<std::string>& errors);

@@ -1,0 +1,203 @@
+// The recompiler: turns the game's assembled 68000 program into C++.
+//
+//   brmk_recomp scope --in FILE --out FILE
+//       qualifies routine-local labels (.wait -> func_0B61C0.wait) for as
+//   brmk_recomp layout --def FILE --name N --out-dir DIR
+//       writes N_layout.h (C++ names) and N_layout.inc (assembler equates)
+//   brmk_recomp link-script [--def FILE] --out FILE OBJECT...
+//       writes the linker script that places the objects' blocks
+//   brmk_recomp translate --elf FILE --name N --parts K --image-size BYTES
+//                         --out-dir DIR [--hook-sites HEADER] [--image FILE]
+//       reads the linked program and writes N_part00.cpp ... (K parts),
+//       N_routines.h, N_dispatch.cpp and the program image
+//   brmk_recomp table --name N --out-dir DIR [--hook-sites HEADER] SOURCE...
+//       the dispatch table of routines written by hand with the kit (tests)
+//
+// Faults are printed as "file:line: error: message", all of them, and the
+// exit status is 1; nothing is written then.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "asm_program.h"
+#include "asm_scope.h"
+#include "elf_image.h"
+#include "layout_def.h"
+#include "link_script.h"
+#include "program_files.h"
+#include "routine_emit.h"
+
+namespace {
+
+struct Args {
+    std::map<std::string, std::string> opts;
+    std::vector<std::string> rest;
+};
+
+bool parse(int argc, char** argv, Args& a) {
+    for (int i = 2; i < argc; ++i) {
+        const std::string s = argv[i];
+        if (s.rfind("--", 0) == 0) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "brmk_recomp: %s needs a value\n", s.c_str());
+                return false;
+            }
+            a.opts[s] = argv[++i];
+        } else {
+            a.rest.push_back(s);
+        }
+    }
+    return true;
+}
+
+bool need(const Args& a, std::initializer_list<const char*> names) {
+    for (const char* n : names) {
+        if (!a.opts.count(n)) {
+            std::fprintf(stderr, "brmk_recomp: missing %s\n", n);
+            return false;
+        }
+    }
+    return true;
+}
+
+int report(const std::vector<std::string>& errors) {
+    for (const std::string& e : errors) {
+        const size_t colon = e.find(": ");
+        if (colon == std::string::npos) std::fprintf(stderr, "error: %s\n", e.c_str());
+        else std::fprintf(stderr, "%s: error: %s\n", e.substr(0, colon).c_str(), e.substr(colon + 2).c_str());
+    }
+    return errors.empty() ? 0 : 1;
+}
+
+bool write(const std::string& path, const std::string& text, std::vector<std::string>& errors) {
+    if (write_if_changed(path, text)) return true;
+    errors.push_back(path + ": cannot be written");
+    return false;
+}
+
+int cmd_scope(const Args& a) {
+    if (!need(a, {"--in", "--out"})) return 2;
+    std::vector<std::string> errors;
+    std::ifstream in(a.opts.at("--in"));
+    if (!in) {
+        errors.push_back(a.opts.at("--in") + ": cannot be read");
+        return report(errors);
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string out = asm_scope_labels(text.str(), a.opts.at("--in"), errors);
+    if (errors.empty()) write(a.opts.at("--out"), out, errors);
+    return report(errors);
+}
+
+int cmd_layout(const Args& a) {
+    if (!need(a, {"--def", "--name", "--out-dir"})) return 2;
+    std::vector<std::string> errors;
+    const auto names = layout_read(a.opts.at("--def"), errors);
+    if (!errors.empty()) return report(errors);
+    const std::string base = a.opts.at("--out-dir") + "/" + a.opts.at("--name");
+    const std::string src = a.opts.at("--def");
+    write(base + "_layout.h", layout_cpp_header(names, src), errors);
+    write(base + "_layout.inc", layout_asm_include(names, src), errors);
+    return report(errors);
+}
+
+int cmd_link_script(const Args& a) {
+    if (!need(a, {"--out"})) return 2;
+    std::vector<std::string> errors;
+    std::vector<LayoutName> names;
+    if (a.opts.count("--def")) names = layout_read(a.opts.at("--def"), errors);
+    std::vector<ElfFile> objects;
+    for (const std::string& path : a.rest) {
+        ElfFile f;
+        std::string err;
+        if (elf_read(path, f, err)) objects.push_back(std::move(f));
+        else errors.push_back(err);
+    }
+    if (!errors.empty()) return report(errors);
+    const std::string script = link_script(objects, names, errors);
+    if (errors.empty()) write(a.opts.at("--out"), script, errors);
+    return report(errors);
+}
+
+int cmd_translate(const Args& a) {
+    if (!need(a, {"--elf", "--name", "--parts", "--image-size", "--out-dir"})) return 2;
+    std::vector<std::string> errors;
+    const int parts = std::atoi(a.opts.at("--parts").c_str());
+    const unsigned long image_size = std::strtoul(a.opts.at("--image-size").c_str(), nullptr, 0);
+    if (parts < 1 || parts > 999 || image_size == 0 || image_size > 0x400000 || (image_size & 1)) {
+        std::fprintf(stderr, "brmk_recomp: --parts 1-999 and an even --image-size up to 4 MiB\n");
+        return 2;
+    }
+    std::vector<uint32_t> sites;
+    std::string hooks;
+    if (a.opts.count("--hook-sites")) {
+        hooks = a.opts.at("--hook-sites");
+        std::string err;
+        if (!read_hook_sites(hooks, sites, err)) errors.push_back(err);
+    }
+    ElfFile elf;
+    std::string err;
+    if (!elf_read(a.opts.at("--elf"), elf, err)) errors.push_back(err);
+    if (!errors.empty()) return report(errors);
+    AsmProgram program;
+    if (!asm_program_load(elf, static_cast<uint32_t>(image_size), sites, program, errors)) return report(errors);
+    const std::vector<EmittedRoutine> routines = emit_routines(program, errors);
+    if (!errors.empty()) return report(errors);
+
+    const std::string name = a.opts.at("--name");
+    const std::string base = a.opts.at("--out-dir") + "/" + name;
+    std::vector<uint32_t> addrs;
+    for (const EmittedRoutine& r : routines) addrs.push_back(r.addr);
+    for (int i = 0; i < parts; ++i) {
+        const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
+        write(base + "_part" + number + ".cpp", part_source(name, routines, i, parts), errors);
+    }
+    write(base + "_routines.h", routines_header(addrs), errors);
+    write(base + "_dispatch.cpp", dispatch_source(name, addrs, hooks), errors);
+    if (a.opts.count("--image")) {
+        write(a.opts.at("--image"), std::string(program.image.begin(), program.image.end()), errors);
+    }
+    return report(errors);
+}
+
+int cmd_table(const Args& a) {
+    if (!need(a, {"--name", "--out-dir"})) return 2;
+    std::vector<std::string> errors;
+    std::vector<uint32_t> sites;
+    std::string hooks;
+    if (a.opts.count("--hook-sites")) {
+        hooks = a.opts.at("--hook-sites");
+        std::string err;
+        if (!read_hook_sites(hooks, sites, err)) errors.push_back(err);
+    }
+    const std::vector<uint32_t> addrs = find_cpp_routines(a.rest, errors);
+    if (!errors.empty()) return report(errors);
+    const std::string base = a.opts.at("--out-dir") + "/" + a.opts.at("--name");
+    write(base + "_routines.h", routines_header(addrs), errors);
+    write(base + "_dispatch.cpp", dispatch_source(a.opts.at("--name"), addrs, hooks), errors);
+    return report(errors);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: brmk_recomp scope|layout|link-script|translate|table [options]\n");
+        return 2;
+    }
+    Args a;
+    if (!parse(argc, argv, a)) return 2;
+    const std::string cmd = argv[1];
+    if (cmd == "scope") return cmd_scope(a);
+    if (cmd == "layout") return cmd_layout(a);
+    if (cmd == "link-script") return cmd_link_script(a);
+    if (cmd == "translate") return cmd_translate(a);
+    if (cmd == "table") return cmd_table(a);
+    std::fprintf(stderr, "brmk_recomp: unknown command '%s'\n", cmd.c_str());
+    return 2;
+}
