@@ -1,7 +1,7 @@
 # Building 68000 programs into translated C++ with our own recompiler
 # (engine/recompiler, the host program brmk_recomp).
 #
-# brmk_program(NAME n TARGET t [INTERFACE] SOURCES a.s ... [LAYOUT file.def]
+# brmk_program(NAME n TARGET t [INTERFACE] SOURCES a.s ... [LAYOUT a.def ...]
 #              [HOOK_SITES header] [PARTS k] [IMAGE_SIZE bytes] [IMAGE path] [INCLUDES dirs]
 #              [DEPENDS files])
 #   Assembles each source with GNU as for a plain 68000, after qualifying its
@@ -36,8 +36,8 @@ function(brmk_attach_generated target interface dir)
 endfunction()
 
 function(brmk_program)
-  cmake_parse_arguments(ARG "INTERFACE" "NAME;TARGET;LAYOUT;HOOK_SITES;PARTS;IMAGE_SIZE;IMAGE"
-                        "SOURCES;INCLUDES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "INTERFACE" "NAME;TARGET;HOOK_SITES;PARTS;IMAGE_SIZE;IMAGE"
+                        "SOURCES;LAYOUT;INCLUDES;DEPENDS" ${ARGN})
   if(NOT ARG_PARTS)
     set(ARG_PARTS 1)
   endif()
@@ -56,15 +56,17 @@ function(brmk_program)
   set(asm_deps ${BRMK_RECOMP_MACROS_DIR}/recomp_macros.inc ${ARG_DEPENDS})
   set(layout_args)
   if(ARG_LAYOUT)
+    foreach(def ${ARG_LAYOUT})
+      list(APPEND layout_args --def ${def})
+    endforeach()
     add_custom_command(
       OUTPUT ${dir}/${n}_layout.h ${dir}/${n}_layout.inc
-      COMMAND brmk_recomp layout --def ${ARG_LAYOUT} --name ${n} --out-dir ${dir}
+      COMMAND brmk_recomp layout ${layout_args} --name ${n} --out-dir ${dir}
       DEPENDS brmk_recomp ${ARG_LAYOUT}
       COMMENT "Generating the ${n} layout"
       VERBATIM)
     list(APPEND asm_includes -I ${dir})
     list(APPEND asm_deps ${dir}/${n}_layout.inc)
-    set(layout_args --def ${ARG_LAYOUT})
   endif()
   foreach(inc ${ARG_INCLUDES})
     list(APPEND asm_includes -I ${inc})

@@ -23,20 +23,22 @@ struct LayoutName {
     uint32_t value;
     std::string comment;
     std::string group;  // the heading above it
+    std::string file;
     int line;
 };
 
-// Reads a definition file; every fault is added to `errors` as
-// "path:line: message" and the names that were read are returned.
-std::vector<LayoutName> layout_read(const std::string& path, std::vector<std::string>& errors);
+// Reads definition files (a name is defined once across all of them); every
+// fault is added to `errors` as "path:line: message" and the names that
+// were read are returned, in file and line order.
+std::vector<LayoutName> layout_read(const std::vector<std::string>& paths, std::vector<std::string>& errors);
 
 // The C++ header: constexpr uint32_t names in namespace brmk, 24-bit
 // addresses, grouped as in the definition.
-std::string layout_cpp_header(const std::vector<LayoutName>& names, const std::string& source);
+std::string layout_cpp_header(const std::vector<LayoutName>& names);
 // The assembler's equates for ram, port and const names. A RAM name from
 // $FF8000 up is given as its sign-extended long (0xFFFFxxxx), so that it
 // can be written as an absolute short operand; cartridge tables are linker
 // symbols (so PC-relative operands can reach them) and not listed here.
-std::string layout_asm_include(const std::vector<LayoutName>& names, const std::string& source);
+std::string layout_asm_include(const std::vector<LayoutName>& names);
 // The linker-script assignments of the cartridge tables.
 std::string layout_linker_symbols(const std::vector<LayoutName>& names);

@@ -2,9 +2,9 @@
 //
 //   brmk_recomp scope --in FILE --out FILE
 //       qualifies routine-local labels (.wait -> func_0B61C0.wait) for as
-//   brmk_recomp layout --def FILE --name N --out-dir DIR
+//   brmk_recomp layout --def FILE [--def FILE ...] --name N --out-dir DIR
 //       writes N_layout.h (C++ names) and N_layout.inc (assembler equates)
-//   brmk_recomp link-script [--def FILE] --out FILE OBJECT...
+//   brmk_recomp link-script [--def FILE ...] --out FILE OBJECT...
 //       writes the linker script that places the objects' blocks
 //   brmk_recomp translate --elf FILE --name N --parts K --image-size BYTES
 //                         --out-dir DIR [--hook-sites HEADER] [--image FILE]
@@ -35,6 +35,7 @@ namespace {
 
 struct Args {
     std::map<std::string, std::string> opts;
+    std::vector<std::string> defs;  // every --def, in order
     std::vector<std::string> rest;
 };
 
@@ -47,6 +48,7 @@ bool parse(int argc, char** argv, Args& a) {
                 return false;
             }
             a.opts[s] = argv[++i];
+            if (s == "--def") a.defs.push_back(a.opts[s]);
         } else {
             a.rest.push_back(s);
         }
@@ -97,12 +99,11 @@ int cmd_scope(const Args& a) {
 int cmd_layout(const Args& a) {
     if (!need(a, {"--def", "--name", "--out-dir"})) return 2;
     std::vector<std::string> errors;
-    const auto names = layout_read(a.opts.at("--def"), errors);
+    const auto names = layout_read(a.defs, errors);
     if (!errors.empty()) return report(errors);
     const std::string base = a.opts.at("--out-dir") + "/" + a.opts.at("--name");
-    const std::string src = a.opts.at("--def");
-    write(base + "_layout.h", layout_cpp_header(names, src), errors);
-    write(base + "_layout.inc", layout_asm_include(names, src), errors);
+    write(base + "_layout.h", layout_cpp_header(names), errors);
+    write(base + "_layout.inc", layout_asm_include(names), errors);
     return report(errors);
 }
 
@@ -110,7 +111,7 @@ int cmd_link_script(const Args& a) {
     if (!need(a, {"--out"})) return 2;
     std::vector<std::string> errors;
     std::vector<LayoutName> names;
-    if (a.opts.count("--def")) names = layout_read(a.opts.at("--def"), errors);
+    if (!a.defs.empty()) names = layout_read(a.defs, errors);
     std::vector<ElfFile> objects;
     for (const std::string& path : a.rest) {
         ElfFile f;
