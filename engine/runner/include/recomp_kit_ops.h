@@ -23,7 +23,8 @@ inline void set_sr(uint16_t sr) { g_cpu.SR = sr; }
 template <Size S, class Src, class Dst>
 inline void move(Src src, Dst dst) {
     static_assert(Dst::mode != Ea::An, "MOVE: an address register destination is MOVEA (movea)");
-    static_assert(ea_data_alterable(Dst::mode), "MOVE: the destination must be Dn or alterable memory (not #imm or PC-relative)");
+    static_assert(Dst::mode == Ea::An || ea_data_alterable(Dst::mode),
+                  "MOVE: the destination must be Dn or alterable memory (not #imm or PC-relative)");
     static_assert(S != B || Src::mode != Ea::An, "MOVE: a byte cannot be read from an address register");
     constexpr uint32_t n = cycles::form(MN_MOVE, S, Src::mode, Dst::mode);
     const uint32_t v = read<S>(src);
@@ -128,7 +129,7 @@ inline void unary(UnOp op, Dst dst, uint32_t n) {
 template <Size S, class Src, class Dst>
 inline void add(Src src, Dst dst) {
     static_assert(Dst::mode != Ea::An, "ADD: an address register destination is ADDA (adda)");
-    static_assert(Dst::mode == Ea::Dn || ea_memory_alterable(Dst::mode),
+    static_assert(Dst::mode == Ea::An || Dst::mode == Ea::Dn || ea_memory_alterable(Dst::mode),
                   "ADD: the destination must be Dn or alterable memory (not #imm or PC-relative)");
     static_assert(Dst::mode == Ea::Dn || Src::mode == Ea::Dn, "ADD: to memory the source must be Dn (#imm,<ea> is ADDI)");
     static_assert(S != B || Src::mode != Ea::An, "ADD: a byte cannot be read from an address register");
@@ -137,7 +138,7 @@ inline void add(Src src, Dst dst) {
 template <Size S, class Src, class Dst>
 inline void sub(Src src, Dst dst) {
     static_assert(Dst::mode != Ea::An, "SUB: an address register destination is SUBA (suba)");
-    static_assert(Dst::mode == Ea::Dn || ea_memory_alterable(Dst::mode),
+    static_assert(Dst::mode == Ea::An || Dst::mode == Ea::Dn || ea_memory_alterable(Dst::mode),
                   "SUB: the destination must be Dn or alterable memory (not #imm or PC-relative)");
     static_assert(Dst::mode == Ea::Dn || Src::mode == Ea::Dn, "SUB: to memory the source must be Dn (#imm,<ea> is SUBI)");
     static_assert(S != B || Src::mode != Ea::An, "SUB: a byte cannot be read from an address register");
