@@ -77,8 +77,8 @@ struct RegList {
     uint16_t bits;  // bit 0 = D0 ... bit 7 = D7, bit 8 = A0 ... bit 15 = A7
     // How the list was written, for the ranges that join it: its first and
     // last register in source order (numbered as the bits), whether the list
-    // is one register alone, and whether its first or last register is
-    // already the end of a range.
+    // is one register alone, and whether its first or last register already
+    // bounds a range.
     int8_t first = -1;
     int8_t last = -1;
     bool single = false;
