@@ -165,33 +165,33 @@ void snippet() { cmpm<W>(d0, d1); }
 
 // Quick values, MOVEQ data and immediate shift counts out of range, and
 // values the routine does not fix.
-#elif defined(KIT_REJECT_addq_0)  // expect: kit::reject::addq_subq_value_outside_1_to_8
+#elif defined(KIT_REJECT_addq_0)  // expect: addq_subq_value_outside_1_to_8
 void snippet() { addq<W>(0, d0); }
-#elif defined(KIT_REJECT_subq_9)  // expect: kit::reject::addq_subq_value_outside_1_to_8
+#elif defined(KIT_REJECT_subq_9)  // expect: addq_subq_value_outside_1_to_8
 void snippet() { subq<L>(9, a0); }
 #elif defined(KIT_REJECT_addq_not_a_constant)  // expect: is not a constant expression
 void snippet(int q) { addq<W>(q, d0); }
-#elif defined(KIT_REJECT_moveq_128)  // expect: kit::reject::moveq_value_outside_minus_128_to_127
+#elif defined(KIT_REJECT_moveq_128)  // expect: moveq_value_outside_minus_128_to_127
 void snippet() { moveq(128, d0); }
-#elif defined(KIT_REJECT_moveq_minus_129)  // expect: kit::reject::moveq_value_outside_minus_128_to_127
+#elif defined(KIT_REJECT_moveq_minus_129)  // expect: moveq_value_outside_minus_128_to_127
 void snippet() { moveq(-129, d0); }
-#elif defined(KIT_REJECT_shift_count_9)  // expect: kit::reject::shift_count_outside_1_to_8
+#elif defined(KIT_REJECT_shift_count_9)  // expect: shift_count_outside_1_to_8
 void snippet() { asl<W>(imm(9), d0); }
-#elif defined(KIT_REJECT_shift_count_0)  // expect: kit::reject::shift_count_outside_1_to_8
+#elif defined(KIT_REJECT_shift_count_0)  // expect: shift_count_outside_1_to_8
 void snippet() { ror<L>(imm(0), d1); }
 
 // Register lists: ranges ascend and join two single registers.
-#elif defined(KIT_REJECT_range_backwards)  // expect: kit::reject::register_range_written_backwards
+#elif defined(KIT_REJECT_range_backwards)  // expect: register_range_written_backwards
 void snippet() { movem<L>(d7 - d0, predec(sp)); }
-#elif defined(KIT_REJECT_range_from_a_to_d)  // expect: kit::reject::register_range_written_backwards
+#elif defined(KIT_REJECT_range_from_a_to_d)  // expect: register_range_written_backwards
 void snippet() { movem<L>(postinc(sp), a0 - d3); }
-#elif defined(KIT_REJECT_range_backwards_inside_a_list)  // expect: kit::reject::register_range_written_backwards
+#elif defined(KIT_REJECT_range_backwards_inside_a_list)  // expect: register_range_written_backwards
 void snippet() { movem<W>(d0 / d6 - d2 / a0, predec(sp)); }
-#elif defined(KIT_REJECT_range_chained)  // expect: kit::reject::register_range_must_join_two_single_registers
+#elif defined(KIT_REJECT_range_chained)  // expect: register_range_must_join_two_single_registers
 void snippet() { movem<L>(d0 - d3 - d5, predec(sp)); }
 
 // The forms the processor's own control adds.
-#elif defined(KIT_REJECT_trap_16)  // expect: kit::reject::trap_number_outside_0_to_15
+#elif defined(KIT_REJECT_trap_16)  // expect: trap_number_outside_0_to_15
 void snippet() { trap(imm(16), 0x001000); }
 #elif defined(KIT_REJECT_chk_long)  // expect: CHK: the 68000 checks a word only (chk.w)
 void snippet() { chk<L>(d1, d0, 0x001000); }
