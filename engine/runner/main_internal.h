@@ -79,6 +79,7 @@ struct RunnerSession {
     uint32_t script_frame_done;  // last pass number the input script ran for
     int script_exit;     // an input script's EXIT ended the run
     int script_exit_code;
+    int script_files_lost;  // input-script file actions that failed
 };
 
 // What one frame's input is made of, read from every source at once.
