@@ -90,6 +90,14 @@ void refuse(int id, const char* subject, const char* why) {
 // (naming `subject`) and returns 0 otherwise.
 int writable(int id, CmdFileKind kind, const char* subject, const char* path) {
     const KindInfo& k = info(kind);
+    // The files written whole go to "<path>.tmp" first, and whatever has
+    // that name is removed to make room.
+    char tmp[kRunnerPathMax + 8];
+    snprintf(tmp, sizeof tmp, "%s.tmp", path);
+    if (runner_file_is_protected(tmp)) {
+        refuse(id, subject, "names a file whose temporary name is the loaded image, the executable or an ini file");
+        return 0;
+    }
     struct stat st;
     if (lstat(path, &st) != 0) {
         if (errno == ENOENT) return 1;

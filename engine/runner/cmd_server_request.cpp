@@ -1,7 +1,10 @@
 // Request parsing and reply text for the command server. Requests are read
 // with a real JSON parser, so a field is only ever found where it stands in
 // the object, never inside another field's text; the readers below give
-// the commands their fields with the defaults and types they expect.
+// the commands their fields with the defaults and types they expect, and
+// refuse a field of another type, out of range or with trailing characters
+// with an error that names it, so that nothing malformed is served as if it
+// were well formed.
 #include <nlohmann/json.hpp>
 
 #include <climits>
@@ -13,7 +16,6 @@
 #include <vector>
 
 #include "cmd_server_internal.h"
-#include "runner_paths.h"
 
 using nlohmann::json;
 

@@ -98,7 +98,9 @@ protected:
         ASSERT_EQ(symlink(file_path("rom.bin").c_str(), file_path("link.bin").c_str()), 0);
         write_file(file_path("native_save_1.bin"), kStateMagic + std::string(64, '\0'));
         write_file(file_path("native_save_1.bin.thumb"), std::string("GTHUMB1\0", 8) + std::string(64, '\0'));
-        for (const char* own : {"rom.bin", "brmk", "settings.ini", "debug.ini"}) {
+        // A second image whose name is a state file's temporary name.
+        write_file(file_path("cart.bin.tmp"), std::string(4096, '\x33'));
+        for (const char* own : {"rom.bin", "brmk", "settings.ini", "debug.ini", "cart.bin.tmp"}) {
             ASSERT_EQ(runner_protect_file(file_path(own).c_str()), 1);
         }
     }
@@ -142,7 +144,7 @@ TEST_F(CmdRefusalsTest, FileCommandsWriteOnlyTheirOwnKindBesideTheExecutable) {
     const char* const names[] = {
         "C:x",     "\\x",       "x:y",      "brmk.md",  "settings.ini",      "debug.ini",
         "brmk",    "rom.bin",   "alias.bin", "link.png", "link.bin",          "native_save_1.bin",
-        "native_save_1.bin.thumb",
+        "native_save_1.bin.thumb", "cart.bin",
     };
     for (const char* c : kWriters) {
         for (const char* n : names) {
