@@ -3,7 +3,7 @@
 # programs that must also pass under a sanitizer, each in its own build tree.
 set -eu
 cd "$(dirname "$0")/.."
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${BRMK_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRMK_WERROR=ON
 cmake --build build -j "$jobs"
@@ -24,7 +24,7 @@ sanitized() {
 
 # Test programs whose code runs on more than one thread, or owns heap blobs
 # handed between modules, run again under the matching sanitizer.
-ASAN_TESTS="genesis_bus_test genesis_machine_test genesis_machine_z80_test fiber_compat_test glue_memory_test glue_sched_test glue_state_test glue_cosim_test glue_force_interp_test vdp_render_test png_write_test recomp_dispatch_test game_interrupts_test runtime_evidence_test m68k_decoder_test m68k_interp_test crash_report_test rbe_snap_ring_test host_sim_step_test host_settings_test host_picture_test rb_state_test state_file_test state_file_sram_test cmd_server_core_test cmd_server_commands_test cmd_server_history_test chip_trace_test rb_probe_test rb_probe_machine_test local_states_test testcart_loop_test"
+ASAN_TESTS="genesis_bus_test genesis_machine_test genesis_machine_z80_test fiber_compat_test glue_memory_test glue_sched_test glue_state_test glue_cosim_test glue_force_interp_test vdp_render_test png_write_test recomp_dispatch_test game_interrupts_test runtime_evidence_test m68k_decoder_test m68k_interp_test crash_report_test rbe_snap_ring_test host_sim_step_test host_settings_test host_picture_test rb_state_test state_file_test state_file_sram_test cmd_server_core_test cmd_server_commands_test cmd_server_refusals_test cmd_server_history_test chip_trace_test rb_probe_test rb_probe_machine_test local_states_test testcart_loop_test"
 TSAN_TESTS="host_audio_test"
 # shellcheck disable=SC2086
 sanitized build-asan address $ASAN_TESTS

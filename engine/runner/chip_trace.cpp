@@ -161,9 +161,11 @@ int cmd_server_mem_write_log_active() { return s_mem_write_log_active; }
 
 void cmd_memory_write_log(const CmdRequest* r, CmdResult*) {
     char action[16];
-    if (!req_str(r, "action", action, sizeof action)) {
+    const ReqStatus got = req_text(r, "action", action, sizeof action);
+    if (got == REQ_BAD) return;
+    if (got == REQ_MISSING) {
         char buf[160];
-        snprintf(buf, sizeof buf, "{\"id\":%d,\"active\":%s,\"frames\":%d,\"addrs\":%d}", r->id,
+        snprintf(buf, sizeof buf, "{\"id\":%d,\"ok\":true,\"active\":%s,\"frames\":%d,\"addrs\":%d}", r->id,
                  s_mem_write_log_active ? "true" : "false", s_mem_write_log_frame_count, s_mem_write_log_watch_count);
         send_response(buf);
         return;
@@ -190,10 +192,12 @@ void cmd_memory_write_log(const CmdRequest* r, CmdResult*) {
         send_err(r->id, "addrs empty");
         return;
     }
-    int frames = req_int(r, "frames", 600);
+    int frames = 600;
+    if (!req_int_or(r, "frames", 600, &frames)) return;
     if (frames < 1) frames = 600;
     char path[kRunnerPathMax];
-    if (!cmd_resolve_file(kMemLogName, path, sizeof path) || !mem_log_arm(addrs, addrs, n, frames, path)) {
+    if (!cmd_output_fixed(r->id, CMD_FILE_MEM_WRITE_LOG, path, sizeof path)) return;
+    if (!mem_log_arm(addrs, addrs, n, frames, path)) {
         send_err(r->id, "failed to open log file");
         return;
     }
@@ -233,9 +237,11 @@ int cmd_server_fm_trace_active() { return s_fm_trace_active; }
 
 void cmd_fm_trace(const CmdRequest* r, CmdResult*) {
     char action[16];
-    if (!req_str(r, "action", action, sizeof action)) {
+    const ReqStatus got = req_text(r, "action", action, sizeof action);
+    if (got == REQ_BAD) return;
+    if (got == REQ_MISSING) {
         char buf[128];
-        snprintf(buf, sizeof buf, "{\"id\":%d,\"active\":%s,\"frames\":%d}", r->id,
+        snprintf(buf, sizeof buf, "{\"id\":%d,\"ok\":true,\"active\":%s,\"frames\":%d}", r->id,
                  s_fm_trace_active ? "true" : "false", s_fm_trace_frame_count);
         send_response(buf);
         return;
@@ -250,12 +256,12 @@ void cmd_fm_trace(const CmdRequest* r, CmdResult*) {
         send_err(r->id, "action must be on or off");
         return;
     }
-    int frames = req_int(r, "frames", 300);
+    int frames = 300;
+    if (!req_int_or(r, "frames", 300, &frames)) return;
     if (frames < 1) frames = 300;
     char path[kRunnerPathMax];
-    FILE* f = cmd_resolve_file(kFmTraceName, path, sizeof path)
-                  ? open_log(path, kFmTraceHeader, nullptr, nullptr, 0)
-                  : nullptr;
+    if (!cmd_output_fixed(r->id, CMD_FILE_FM_TRACE, path, sizeof path)) return;
+    FILE* f = open_log(path, kFmTraceHeader, nullptr, nullptr, 0);
     if (!f) {
         send_err(r->id, "failed to open trace file");
         return;

@@ -181,8 +181,11 @@ int dispatch_command(const char* line, size_t len, CmdResult* result) {
     CmdRequest req;
     if (!cmd_request_open(&req, line, len)) return 0;
     char cmd[64];
-    if (!req_str(&req, "cmd", cmd, sizeof cmd)) {
-        send_err(req.id, "missing cmd");
+    ReqStatus got = REQ_BAD;
+    if (!cmd_request_id_ok(&req)) {
+        send_err(0, "id must be an integer within 32 bits");
+    } else if ((got = req_text(&req, "cmd", cmd, sizeof cmd)) != REQ_OK) {
+        if (got == REQ_MISSING) send_err(req.id, "missing cmd");
     } else if (g_cmd_server_online && g_cmd_server_online() && !online_allowed(cmd)) {
         send_err(req.id, "refused: a netplay session owns execution (read-only queries only)");
     } else {

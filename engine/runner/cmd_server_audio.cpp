@@ -43,11 +43,8 @@ void cmd_audio_stats(const CmdRequest* r, CmdResult*) {
 void cmd_audio_delivery_dump(const CmdRequest* r, CmdResult*) {
     char name[260];
     char path[kRunnerPathMax];
-    if (!req_file_name(r, "path", "audio_delivery_ring.txt", name, sizeof name)) {
-        send_err(r->id, kBadFileNameError);
-        return;
-    }
-    if (!cmd_resolve_file(name, path, sizeof path) || audio_delivery_dump(path) != 0) {
+    if (!cmd_output_file(r, CMD_FILE_DELIVERY_DUMP, name, sizeof name, path, sizeof path)) return;
+    if (audio_delivery_dump(path) != 0) {
         send_err(r->id, "cannot open dump file");
         return;
     }
@@ -56,19 +53,18 @@ void cmd_audio_delivery_dump(const CmdRequest* r, CmdResult*) {
 
 void cmd_audio_wav(const CmdRequest* r, CmdResult*) {
     char action[32];
-    if (!req_str(r, "action", action, sizeof action)) {
+    const ReqStatus got = req_text(r, "action", action, sizeof action);
+    if (got == REQ_MISSING) {
         send_err(r->id, "missing action (start/stop/status)");
         return;
     }
+    if (got == REQ_BAD) return;
     if (strcmp(action, "start") == 0) {
         char name[256];
         char path[kRunnerPathMax];
-        if (!req_file_name(r, "path", "audio_capture.wav", name, sizeof name)) {
-            send_err(r->id, kBadFileNameError);
-            return;
-        }
+        if (!cmd_output_file(r, CMD_FILE_WAV, name, sizeof name, path, sizeof path)) return;
         // audio_wav_start answers 1 when the new capture runs.
-        if (!cmd_resolve_file(name, path, sizeof path) || audio_wav_start(path) != 1) {
+        if (audio_wav_start(path) != 1) {
             send_err(r->id, "cannot open wav file");
             return;
         }
@@ -86,32 +82,18 @@ void cmd_audio_wav(const CmdRequest* r, CmdResult*) {
 }
 
 void cmd_snd_dump(const CmdRequest* r, CmdResult*) {
-    char prefix[161];
-    if (!req_str(r, "prefix", prefix, sizeof prefix)) prefix[0] = 0;
-    const char* const kSuffix[3] = {"chip_ring.txt", "snd_ring.txt", "z80_ram.bin"};
-    char names[3][256];
-    char paths[3][kRunnerPathMax];
-    for (int i = 0; i < 3; ++i) {
-        snprintf(names[i], sizeof names[i], "%s%s", prefix, kSuffix[i]);
-        if (strlen(prefix) > 159 || !cmd_file_name_ok(names[i], 255) ||
-            !cmd_resolve_file(names[i], paths[i], sizeof paths[i])) {
-            send_err(r->id, kBadFileNameError);
-            return;
-        }
+    char prefix[160];
+    if (!req_text_or(r, "prefix", "", prefix, sizeof prefix)) return;
+    char name[256];
+    snprintf(name, sizeof name, "%schip_ring.txt", prefix);
+    if (!cmd_file_name_ok(name, 255)) {
+        send_err(r->id, kBadFileNameError);
+        return;
     }
-    chip_trace_dump(paths[0]);
-    snd_trace_dump(paths[1]);
-    z80_ram_dump(paths[2]);
-    JBuf j;
-    jb_init(&j);
-    jb_printf(&j, "{\"id\":%d,\"ok\":true,\"chip_ring\":\"", r->id);
-    jb_append_escaped(&j, names[0]);
-    jb_puts(&j, "\",\"snd_ring\":\"");
-    jb_append_escaped(&j, names[1]);
-    jb_puts(&j, "\",\"z80_ram\":\"");
-    jb_append_escaped(&j, names[2]);
-    jb_puts(&j, "\"}");
-    send_jbuf(r->id, &j);
+    // The sound side's traces are not built into this program: nothing
+    // would be written, so the request fails instead of naming files that
+    // never appear.
+    send_err(r->id, "snd_dump: the sound traces are not compiled into this build; nothing was written");
 }
 
 void cmd_fm_state(const CmdRequest* r, CmdResult*) { send_err(r->id, kChipStateRefused); }

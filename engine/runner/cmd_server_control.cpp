@@ -9,6 +9,7 @@
 #include "crash_report.h"
 #include "genesis_runtime.h"
 #include "main_internal.h"
+#include "runner_paths.h"
 #include "runtime_evidence.h"
 #include "state_file.h"
 
@@ -17,15 +18,11 @@ namespace {
 constexpr int kRunFramesMax = 36000;
 constexpr size_t kFileNameMax = 255;
 
-// The three file actions share one shape: a bare file name (default
-// `def`), the front end's operation, the file-action reply.
-void file_action(const CmdRequest* r, const char* cmd, const char* def, int (*action)(const char*)) {
-    char path[kFileNameMax + 1];
-    if (!req_file_name(r, "path", def, path, sizeof path)) {
-        send_err(r->id, kBadFileNameError);
-        return;
-    }
-    send_file_action_result(r->id, cmd, path, action(path));
+// The front end's operations take a path that is already placed in the
+// executable's directory.
+void reply_file_action(const CmdRequest* r, const char* cmd, const char* name, const char* path,
+                       int (*action)(const char*)) {
+    send_file_action_result(r->id, cmd, name, action(path));
 }
 
 void crash_trail_reply(int id, int (*recent)(uint32_t*, int, uint32_t*)) {
@@ -74,7 +71,8 @@ void cmd_quit(const CmdRequest* r, CmdResult* out) {
 }
 
 void cmd_run_frames(const CmdRequest* r, CmdResult* out) {
-    const int count = req_int(r, "count", 0);
+    int count = 0;
+    if (!req_int_or(r, "count", 0, &count)) return;
     if (count < 1 || count > kRunFramesMax) {
         send_err(r->id, "count must be 1-36000");
         return;
@@ -90,57 +88,82 @@ void cmd_run_frames(const CmdRequest* r, CmdResult* out) {
 }
 
 void cmd_set_input(const CmdRequest* r, CmdResult* out) {
+    // The pad byte has eight buttons: a value beyond it is refused, never
+    // cut to its low bits.
+    constexpr const char* kBadKeys = "keys must be 0-255, hexadecimal text 00-FF, \"off\" or \"release\"";
     char keys[32];
-    if (req_str(r, "keys", keys, sizeof keys)) {
+    uint32_t v = 0;
+    if (req_is_text(r, "keys")) {
+        if (req_text(r, "keys", keys, sizeof keys) != REQ_OK) return;
         if (strcmp(keys, "off") == 0 || strcmp(keys, "release") == 0) {
             out->input_release = true;
             out->input_keys = 0;
-        } else {
-            uint32_t v = 0;
-            if (!hex_text_to_u32(keys, &v)) {
-                send_err(r->id, "keys must be hexadecimal text or a number");
-                return;
-            }
-            out->input_override = true;
-            out->input_keys = static_cast<uint8_t>(v);
+            send_ok(r->id);
+            return;
         }
-    } else {
-        out->input_override = true;
-        out->input_keys = static_cast<uint8_t>(req_int(r, "keys", 0));
+        if (!hex_text_strict(keys, &v) || v > 0xFF) {
+            send_err(r->id, kBadKeys);
+            return;
+        }
+    } else if (req_has(r, "keys")) {
+        int number = 0;
+        if (req_int(r, "keys", &number) != REQ_OK) return;
+        if (number < 0 || number > 0xFF) {
+            send_err(r->id, kBadKeys);
+            return;
+        }
+        v = static_cast<uint32_t>(number);
     }
+    out->input_override = true;
+    out->input_keys = static_cast<uint8_t>(v);
     send_ok(r->id);
 }
 
 void cmd_save_state(const CmdRequest* r, CmdResult*) {
-    file_action(r, "save_state", "tcp_save.bin", runner_save_state_file);
+    char name[kFileNameMax + 1];
+    char path[kRunnerPathMax];
+    if (!cmd_output_file(r, CMD_FILE_STATE, name, sizeof name, path, sizeof path)) return;
+    reply_file_action(r, "save_state", name, path, runner_save_state_at);
 }
 
 void cmd_load_state(const CmdRequest* r, CmdResult*) {
-    file_action(r, "load_state", "tcp_save.bin", runner_load_state_file);
+    char name[kFileNameMax + 1];
+    char path[kRunnerPathMax];
+    if (!cmd_input_file(r, cmd_file_default_name(CMD_FILE_STATE), name, sizeof name, path, sizeof path)) return;
+    reply_file_action(r, "load_state", name, path, runner_load_state_at);
 }
 
 void cmd_screenshot(const CmdRequest* r, CmdResult*) {
-    file_action(r, "screenshot", "tcp_screenshot.png", runner_write_screenshot_file);
+    char name[kFileNameMax + 1];
+    char path[kRunnerPathMax];
+    if (!cmd_output_file(r, CMD_FILE_PNG, name, sizeof name, path, sizeof path)) return;
+    reply_file_action(r, "screenshot", name, path, runner_write_screenshot_at);
 }
 
 void cmd_video_configure(const CmdRequest* r, CmdResult*) {
     char mode[64];
-    if (!req_str(r, "mode", mode, sizeof mode)) mode[0] = 0;
-    const int w = req_int(r, "window_width", 0);
-    const int h = req_int(r, "window_height", 0);
+    int w = 0;
+    int h = 0;
+    if (!req_text_or(r, "mode", "", mode, sizeof mode) || !req_int_or(r, "window_width", 0, &w) ||
+        !req_int_or(r, "window_height", 0, &h)) {
+        return;
+    }
     if (runner_custom_video_set(mode, w, h)) send_ok(r->id);
     else send_err(r->id, "invalid custom video mode or window dimensions");
 }
 
 void cmd_ws_set(const CmdRequest* r, CmdResult*) {
-    const int on = runner_ws_set_user(req_int(r, "on", 1));
+    int want = 1;
+    if (!req_int_or(r, "on", 1, &want)) return;
+    const int on = runner_ws_set_user(want);
     char buf[96];
     snprintf(buf, sizeof buf, "{\"id\":%d,\"ok\":true,\"ws_user_on\":%d}", r->id, on);
     send_response(buf);
 }
 
 void cmd_io_log(const CmdRequest* r, CmdResult*) {
-    const int enable = req_int(r, "enable", -1);
+    int enable = -1;
+    if (!req_int_or(r, "enable", -1, &enable)) return;
     if (enable >= 0) {
         s_io_log_enabled = enable;
         s_io_log_count = 0;

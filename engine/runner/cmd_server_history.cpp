@@ -32,8 +32,7 @@ const FrameRecord* frame_lookup(int64_t f) {
 // The "start"/"end" pair of the range commands; sends the error and returns
 // 0 when it is refused.
 int request_range(const CmdRequest* r, int* start, int* end) {
-    *start = req_int(r, "start", -1);
-    *end = req_int(r, "end", -1);
+    if (!req_int_or(r, "start", -1, start) || !req_int_or(r, "end", -1, end)) return 0;
     if (*start < 0 || *end < 0 || *end < *start) {
         send_err(r->id, "invalid start/end");
         return 0;
@@ -85,6 +84,36 @@ uint32_t be_at(const uint8_t* mem, uint32_t offset, int bytes) {
     return v;
 }
 
+struct Indexed {
+    const char* prefix;
+    int kind;
+};
+const Indexed kIndexed[] = {{"wram[", 0}, {"wram16[", 1}, {"wram32[", 2}, {"z80ram[", 3}, {"fm[", 4}};
+
+// The offset of a bracket form "<prefix>HEX]": 1 with the offset, 0 when the
+// field does not begin with the prefix, -1 when it does but the rest is not
+// hexadecimal digits (within 32 bits) closed by the bracket.
+int indexed_offset(const char* field, const char* prefix, uint32_t* off) {
+    const size_t n = strlen(prefix);
+    if (strncmp(field, prefix, n) != 0) return 0;
+    char digits[64];
+    const char* close = strchr(field + n, ']');
+    if (!close || close[1] != 0 || static_cast<size_t>(close - field - n) >= sizeof digits) return -1;
+    memcpy(digits, field + n, static_cast<size_t>(close - field - n));
+    digits[close - field - n] = 0;
+    return hex_text_strict(digits, off) ? 1 : -1;
+}
+
+// A bracket form must be well formed; any other name is accepted (one that
+// is not known gives null values).
+bool series_field_ok(const char* field) {
+    uint32_t off = 0;
+    for (const Indexed& ix : kIndexed) {
+        if (indexed_offset(field, ix.prefix, &off) < 0) return false;
+    }
+    return true;
+}
+
 // One value of a time series: 1 with the value printed into `out`, 0 when
 // the field is none of those known.
 int series_value(const FrameRecord* rec, const char* field, char* out, size_t cap) {
@@ -115,16 +144,9 @@ int series_value(const FrameRecord* rec, const char* field, char* out, size_t ca
             return 1;
         }
     }
-    struct Indexed {
-        const char* prefix;
-        int kind;
-    };
-    const Indexed indexed[] = {{"wram[", 0}, {"wram16[", 1}, {"wram32[", 2}, {"z80ram[", 3}, {"fm[", 4}};
-    for (const Indexed& ix : indexed) {
-        const size_t n = strlen(ix.prefix);
-        if (strncmp(field, ix.prefix, n) != 0) continue;
+    for (const Indexed& ix : kIndexed) {
         uint32_t off = 0;
-        if (!hex_text_to_u32(field + n, &off)) return 0;
+        if (indexed_offset(field, ix.prefix, &off) <= 0) continue;
         uint32_t value = 0;
         switch (ix.kind) {
         case 0: value = rec->wram[off & 0xFFFF]; break;
@@ -176,18 +198,19 @@ void cmd_frame_info(const CmdRequest* r, CmdResult*) {
 }
 
 void cmd_get_frame(const CmdRequest* r, CmdResult*) {
-    const int frame = req_int(r, "frame", -1);
+    int frame = -1;
+    if (!req_int_or(r, "frame", -1, &frame)) return;
     if (frame < 0) {
         send_err(r->id, "missing or invalid frame");
         return;
     }
+    char include[256];
+    if (!req_text_or(r, "include", "", include, sizeof include)) return;
     const FrameRecord* rec = frame_lookup(frame);
     if (!rec) {
         send_err(r->id, "frame not in ring buffer");
         return;
     }
-    char include[256];
-    if (!req_str(r, "include", include, sizeof include)) include[0] = 0;
     const bool all = include_has(include, "all");
     JBuf j;
     if (!jb_init(&j)) {
@@ -220,8 +243,9 @@ void cmd_frame_range(const CmdRequest* r, CmdResult*) { range_reply(r, frame_ran
 void cmd_velko_history(const CmdRequest* r, CmdResult*) { range_reply(r, velko_element); }
 
 void cmd_frame_timeseries(const CmdRequest* r, CmdResult*) {
-    const int from = req_int(r, "from", -1);
-    const int to = req_int(r, "to", -1);
+    int from = -1;
+    int to = -1;
+    if (!req_int_or(r, "from", -1, &from) || !req_int_or(r, "to", -1, &to)) return;
     if (from < 0 || to < 0 || to < from) {
         send_err(r->id, "invalid from/to");
         return;
@@ -231,8 +255,15 @@ void cmd_frame_timeseries(const CmdRequest* r, CmdResult*) {
         return;
     }
     char field[64];
-    if (!req_str(r, "field", field, sizeof field)) {
-        send_err(r->id, "missing field");
+    const ReqStatus got = req_text(r, "field", field, sizeof field);
+    if (got != REQ_OK) {
+        if (got == REQ_MISSING) send_err(r->id, "missing field");
+        return;
+    }
+    if (!series_field_ok(field)) {
+        send_err(r->id,
+                 "field must be a value name or wram[HEX], wram16[HEX], wram32[HEX], z80ram[HEX] or fm[HEX] with "
+                 "hexadecimal digits and nothing after the bracket");
         return;
     }
     JBuf j;

@@ -47,6 +47,9 @@ bool include_has(const char* include, const char* tok);
 // character (none: 0). 1 with the value; 0 when the value needs more than
 // 32 bits.
 int hex_text_to_u32(const char* s, uint32_t* out);
+// Hexadecimal text read strictly: an optional 0x or 0X, at least one digit,
+// nothing after the digits, at most 32 bits. 1 with the value, else 0.
+int hex_text_strict(const char* s, uint32_t* out);
 
 // ---------------------------------------------------------------------------
 // One request: its id, the line it came in, and the parsed JSON object.
@@ -58,42 +61,84 @@ struct CmdRequest {
 
 // Parses `line` (`len` bytes) as one JSON object. For a key named more than
 // once the first occurrence counts. 0 when the text is not a JSON object.
+// The id is 0 when the request has none or a bad one; cmd_request_id_ok
+// tells which.
 int cmd_request_open(CmdRequest* r, const char* line, size_t len);
 void cmd_request_close(CmdRequest* r);
+// 0 when the request gives an "id" that is not an integer within the int
+// range.
+int cmd_request_id_ok(const CmdRequest* r);
 
-// A number field: an integer kept to the int range (values beyond it are
-// pinned to INT_MIN or INT_MAX, so a range check refuses them); `def` when
-// the field is missing or not an integer.
-int req_int(const CmdRequest* r, const char* key, int def);
-// A text field copied into `out`, at most `out_sz` - 1 bytes of it (the rest
-// dropped, as is anything after a NUL inside it); null when the field is
-// missing or not a text.
-const char* req_str(const CmdRequest* r, const char* key, char* out, size_t out_sz);
-// A hexadecimal address given as text: 1 with the value, 0 when the field
-// is missing or not a text, -1 when the value needs more than 32 bits.
-int req_hex(const CmdRequest* r, const char* key, uint32_t* out);
+// Fields are read strictly: a field of the wrong type, out of its range or
+// with trailing characters is refused with an error reply that names it, and
+// the command then changes nothing. A reader that refuses a field has sent
+// that reply and answers REQ_BAD (or 0 for the forms with a default).
+enum ReqStatus : int { REQ_BAD = -1, REQ_MISSING = 0, REQ_OK = 1 };
+
+// An integer (a JSON number without fraction or exponent, of any size,
+// pinned to the int range so that the command's own range check refuses
+// what lies beyond it). Any other type: "<key> must be an integer".
+ReqStatus req_int(const CmdRequest* r, const char* key, int* out);
+// A text of at most `out_sz` - 1 bytes, copied into `out`. Refused when it
+// is no text ("<key> must be a text"), longer ("<key> is longer than N
+// characters") or holds a NUL character.
+ReqStatus req_text(const CmdRequest* r, const char* key, char* out, size_t out_sz);
+// A hexadecimal address text read by hex_text_strict; anything else
+// (another type included): "<key> must be hexadecimal text within 32 bits".
+ReqStatus req_hex(const CmdRequest* r, const char* key, uint32_t* out);
+// Whether the field is there, and whether it is a text (no reply either way).
+bool req_has(const CmdRequest* r, const char* key);
+bool req_is_text(const CmdRequest* r, const char* key);
+// The same with a default for a missing field: 1 with the value, 0 after
+// the refusal was sent.
+int req_int_or(const CmdRequest* r, const char* key, int def, int* out);
+int req_text_or(const CmdRequest* r, const char* key, const char* def, char* out, size_t out_sz);
 
 enum ReqListStatus : int {
     REQ_LIST_OK = 0,
     REQ_LIST_MISSING = 1,    // no such field
     REQ_LIST_NOT_ARRAY = 2,  // the field is not an array
-    REQ_LIST_BAD_ITEM = 3,   // an item (among the first `max`) is not an address
+    REQ_LIST_BAD_ITEM = 3,   // an item is not an address
 };
 // An array of addresses: integers from 0 to $FFFFFFFF, or texts read with an
 // automatic base (decimal, hexadecimal after 0x, octal after a leading 0).
-// At most `max` items are read; further ones are ignored.
+// Every item is checked; at most `max` are stored, further ones ignored.
 ReqListStatus req_addr_list(const CmdRequest* r, const char* key, uint32_t* out, int max, int* n);
 
 // A file name a client sends: a bare name (no "/", no "..", not starting
 // with ".", no control characters, not empty, shorter than `out_sz`)
-// copied into `out`; `def` when the field is missing or not a text. 0 when
-// the name is refused.
+// copied into `out`; `def` when the field is missing. 0 after the refusal
+// (a field that is no text, or a name that is not bare) was sent.
 int req_file_name(const CmdRequest* r, const char* key, const char* def, char* out, size_t out_sz);
 int cmd_file_name_ok(const char* name, size_t max_len);
-// The name placed in the executable's directory; null when it does not fit.
-const char* cmd_resolve_file(const char* name, char* buf, size_t cap);
 
 constexpr const char* kBadFileNameError = "path must be a bare file name (no '/', no '..', no leading '.')";
+
+// What the file commands write. Each kind has its extension (that of its
+// default name) and a way to recognise an existing file of its kind.
+enum CmdFileKind : int {
+    CMD_FILE_STATE,           // save_state: "tcp_save.bin", a state file's magic
+    CMD_FILE_PNG,             // screenshot: "tcp_screenshot.png", the PNG signature
+    CMD_FILE_VRAM_DUMP,       // dump_vram: "vram_dump.bin", raw VRAM bytes (at most 64 KiB)
+    CMD_FILE_DELIVERY_DUMP,   // audio_delivery_dump: "audio_delivery_ring.txt", its heading
+    CMD_FILE_WAV,             // audio_wav: "audio_capture.wav", a RIFF WAVE header
+    CMD_FILE_MEM_WRITE_LOG,   // memory_write_log: "mem_write_log_native.log", its header line
+    CMD_FILE_FM_TRACE,        // fm_trace: "fm_trace_native.log", its header line
+};
+const char* cmd_file_default_name(CmdFileKind kind);
+// The file named by the request's "path" (default: the kind's name), placed
+// in the executable's directory whatever its first characters, into `path`.
+// The name goes to `name`. Writing there must be allowed: the name ends in
+// the kind's extension, and a file that is there already is a regular file
+// (not a link) of this kind (an empty one counts) and none of the program's
+// own files (the image, the executable, settings.ini, debug.ini, by file
+// identity). 0 after the refusal was sent; nothing has been written then.
+int cmd_output_file(const CmdRequest* r, CmdFileKind kind, char* name, size_t name_cap, char* path, size_t path_cap);
+// The same for a fixed name (the logs), without a request field.
+int cmd_output_fixed(int id, CmdFileKind kind, char* path, size_t path_cap);
+// The file named by the request's "path" for reading (default `def`): the
+// bare name placed in the executable's directory. 0 after the refusal.
+int cmd_input_file(const CmdRequest* r, const char* def, char* name, size_t name_cap, char* path, size_t path_cap);
 
 // ---------------------------------------------------------------------------
 // Replies. Each goes out as one line; without a client nothing is sent.

@@ -24,15 +24,14 @@ Watchpoint s_watchpoints[kWatchSlots];
 // The request's "addr" as a hexadecimal text; sends the error and returns 0
 // when it is missing or too large.
 int request_addr(const CmdRequest* r, uint32_t* addr) {
-    const int got = req_hex(r, "addr", addr);
-    if (got == 0) send_err(r->id, "missing addr");
-    else if (got < 0) send_err(r->id, "invalid addr");
-    return got > 0;
+    const ReqStatus got = req_hex(r, "addr", addr);
+    if (got == REQ_MISSING) send_err(r->id, "missing addr");
+    return got == REQ_OK;
 }
 
 // The request's "size", 1 to 4,096; sends the error and returns 0 otherwise.
 int request_size(const CmdRequest* r, int def, int* size) {
-    *size = req_int(r, "size", def);
+    if (!req_int_or(r, "size", def, size)) return 0;
     if (*size < 1 || *size > kMaxDumpSize) {
         send_err(r->id, "size must be 1-4096");
         return 0;
@@ -81,18 +80,24 @@ void cmd_write_memory(const CmdRequest* r, CmdResult*) {
     uint32_t addr = 0;
     if (!request_addr(r, &addr)) return;
     char hex[8192];
-    if (!req_str(r, "hex", hex, sizeof hex)) {
-        send_err(r->id, "missing hex data");
+    const ReqStatus got = req_text(r, "hex", hex, sizeof hex);
+    if (got != REQ_OK) {
+        if (got == REQ_MISSING) send_err(r->id, "missing hex data");
         return;
     }
     // Every digit is checked before the first byte is written, so a request
-    // with bad data writes nothing. A final odd digit is ignored.
+    // with bad data writes nothing. Bytes are digit pairs: a final digit
+    // without its pair is refused rather than dropped.
     const size_t len = strlen(hex);
     for (size_t i = 0; i < len; ++i) {
         if (hex_value(hex[i]) < 0) {
             send_err(r->id, "hex data must be hexadecimal digits");
             return;
         }
+    }
+    if (len % 2 != 0) {
+        send_err(r->id, "hex data must be whole bytes (an even number of digits)");
+        return;
     }
     const size_t n = len / 2;
     for (size_t i = 0; i < n; ++i) {
@@ -151,13 +156,14 @@ void cmd_unwatch(const CmdRequest* r, CmdResult*) {
 }
 
 void cmd_addr_history(const CmdRequest* r, CmdResult*) {
-    char addr[32];
-    if (!req_str(r, "addr", addr, sizeof addr)) {
-        send_err(r->id, "missing addr");
+    uint32_t addr = 0;
+    int start = -1;
+    int end = -1;
+    int size = 1;  // read for its type only: the command does not use it
+    if (!request_addr(r, &addr) || !req_int_or(r, "start", -1, &start) || !req_int_or(r, "end", -1, &end) ||
+        !req_int_or(r, "size", 1, &size)) {
         return;
     }
-    const int start = req_int(r, "start", -1);
-    const int end = req_int(r, "end", -1);
     if (start < 0 || end < 0 || end < start) {
         send_err(r->id, "invalid start/end");
         return;

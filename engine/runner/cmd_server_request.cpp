@@ -1,7 +1,10 @@
 // Request parsing and reply text for the command server. Requests are read
 // with a real JSON parser, so a field is only ever found where it stands in
 // the object, never inside another field's text; the readers below give
-// the commands their fields with the defaults and types they expect.
+// the commands their fields with the defaults and types they expect, and
+// refuse a field of another type, out of range or with trailing characters
+// with an error that names it, so that nothing malformed is served as if it
+// were well formed.
 #include <nlohmann/json.hpp>
 
 #include <climits>
@@ -13,7 +16,6 @@
 #include <vector>
 
 #include "cmd_server_internal.h"
-#include "runner_paths.h"
 
 using nlohmann::json;
 
@@ -197,6 +199,17 @@ int hex_text_to_u32(const char* s, uint32_t* out) {
     return 1;
 }
 
+int hex_text_strict(const char* s, uint32_t* out) {
+    if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s += 2;
+    if (hex_digit(*s) < 0) return 0;
+    uint32_t v = 0;
+    if (!hex_text_to_u32(s, &v)) return 0;
+    while (hex_digit(*s) >= 0) ++s;
+    if (*s) return 0;
+    *out = v;
+    return 1;
+}
+
 // ---------------------------------------------------------------------------
 // Requests.
 
@@ -265,7 +278,11 @@ int cmd_request_open(CmdRequest* r, const char* line, size_t len) {
         return 0;
     }
     r->object = p;
-    r->id = req_int(r, "id", 0);
+    int64_t id = 0;
+    if (const json* v = field(r, "id"); v && integer_value(*v, INT64_MIN, INT64_MAX, &id) && id >= INT_MIN &&
+                                        id <= INT_MAX) {
+        r->id = static_cast<int>(id);
+    }
     return 1;
 }
 
@@ -274,28 +291,85 @@ void cmd_request_close(CmdRequest* r) {
     r->object = nullptr;
 }
 
-int req_int(const CmdRequest* r, const char* key, int def) {
+int cmd_request_id_ok(const CmdRequest* r) {
+    const json* v = field(r, "id");
+    int64_t id = 0;
+    if (!v) return 1;
+    return integer_value(*v, INT64_MIN, INT64_MAX, &id) && id >= INT_MIN && id <= INT_MAX;
+}
+
+namespace {
+
+void refuse(const CmdRequest* r, const char* key, const char* what) {
+    char msg[256];
+    snprintf(msg, sizeof msg, "%s %s", key, what);
+    send_err(r->id, msg);
+}
+
+}  // namespace
+
+ReqStatus req_int(const CmdRequest* r, const char* key, int* out) {
     const json* v = field(r, key);
+    if (!v) return REQ_MISSING;
     int64_t n = 0;
-    if (!v || !integer_value(*v, INT_MIN, INT_MAX, &n)) return def;
-    return static_cast<int>(n);
+    if (!integer_value(*v, INT_MIN, INT_MAX, &n)) {
+        refuse(r, key, "must be an integer");
+        return REQ_BAD;
+    }
+    *out = static_cast<int>(n);
+    return REQ_OK;
 }
 
-const char* req_str(const CmdRequest* r, const char* key, char* out, size_t out_sz) {
+ReqStatus req_text(const CmdRequest* r, const char* key, char* out, size_t out_sz) {
     const json* v = field(r, key);
-    if (!v || !v->is_string() || out_sz == 0) return nullptr;
+    if (!v) return REQ_MISSING;
+    if (!v->is_string()) {
+        refuse(r, key, "must be a text");
+        return REQ_BAD;
+    }
     const std::string& s = v->get_ref<const std::string&>();
-    const size_t n = s.size() < out_sz - 1 ? s.size() : out_sz - 1;
-    memcpy(out, s.data(), n);
-    out[n] = 0;
-    return out;
+    if (s.size() >= out_sz) {
+        char what[64];
+        snprintf(what, sizeof what, "is longer than %zu characters", out_sz - 1);
+        refuse(r, key, what);
+        return REQ_BAD;
+    }
+    if (s.find('\0') != std::string::npos) {
+        refuse(r, key, "must not hold a NUL character");
+        return REQ_BAD;
+    }
+    memcpy(out, s.c_str(), s.size() + 1);
+    return REQ_OK;
 }
 
-int req_hex(const CmdRequest* r, const char* key, uint32_t* out) {
+ReqStatus req_hex(const CmdRequest* r, const char* key, uint32_t* out) {
     const json* v = field(r, key);
-    if (!v || !v->is_string()) return 0;
-    const std::string& s = v->get_ref<const std::string&>();
-    return hex_text_to_u32(s.c_str(), out) ? 1 : -1;
+    if (!v) return REQ_MISSING;
+    if (!v->is_string() || v->get_ref<const std::string&>().find('\0') != std::string::npos ||
+        !hex_text_strict(v->get_ref<const std::string&>().c_str(), out)) {
+        refuse(r, key, "must be hexadecimal text within 32 bits");
+        return REQ_BAD;
+    }
+    return REQ_OK;
+}
+
+bool req_has(const CmdRequest* r, const char* key) { return field(r, key) != nullptr; }
+
+bool req_is_text(const CmdRequest* r, const char* key) {
+    const json* v = field(r, key);
+    return v && v->is_string();
+}
+
+int req_int_or(const CmdRequest* r, const char* key, int def, int* out) {
+    const ReqStatus st = req_int(r, key, out);
+    if (st == REQ_MISSING) *out = def;
+    return st != REQ_BAD;
+}
+
+int req_text_or(const CmdRequest* r, const char* key, const char* def, char* out, size_t out_sz) {
+    const ReqStatus st = req_text(r, key, out, out_sz);
+    if (st == REQ_MISSING) snprintf(out, out_sz, "%s", def);
+    return st != REQ_BAD;
 }
 
 ReqListStatus req_addr_list(const CmdRequest* r, const char* key, uint32_t* out, int max, int* n) {
@@ -305,7 +379,6 @@ ReqListStatus req_addr_list(const CmdRequest* r, const char* key, uint32_t* out,
     if (!v->is_array()) return REQ_LIST_NOT_ARRAY;
     int count = 0;
     for (const json& item : *v) {
-        if (count >= max) break;
         int64_t value = 0;
         uint32_t a = 0;
         if (integer_value(item, INT64_MIN, INT64_MAX, &value)) {
@@ -314,7 +387,7 @@ ReqListStatus req_addr_list(const CmdRequest* r, const char* key, uint32_t* out,
         } else if (!item.is_string() || !address_text(item.get_ref<const std::string&>(), &a)) {
             return REQ_LIST_BAD_ITEM;
         }
-        out[count++] = a;
+        if (count < max) out[count++] = a;
     }
     *n = count;
     return REQ_LIST_OK;
@@ -332,16 +405,10 @@ int cmd_file_name_ok(const char* name, size_t max_len) {
 }
 
 int req_file_name(const CmdRequest* r, const char* key, const char* def, char* out, size_t out_sz) {
-    const json* v = field(r, key);
-    if (!v || !v->is_string()) {
-        if (strlen(def) >= out_sz) return 0;
-        strcpy(out, def);
-        return 1;
+    if (!req_text_or(r, key, def, out, out_sz)) return 0;
+    if (!cmd_file_name_ok(out, out_sz - 1)) {
+        send_err(r->id, kBadFileNameError);
+        return 0;
     }
-    const std::string& s = v->get_ref<const std::string&>();
-    if (s.size() >= out_sz || s.find('\0') != std::string::npos) return 0;
-    memcpy(out, s.c_str(), s.size() + 1);
-    return cmd_file_name_ok(out, out_sz - 1);
+    return 1;
 }
-
-const char* cmd_resolve_file(const char* name, char* buf, size_t cap) { return exe_relative(name, buf, cap); }

@@ -25,12 +25,13 @@ Z80RegSnap s_z80;
 
 void cmd_read_vram(const CmdRequest* r, CmdResult*) {
     uint32_t addr = 0;
-    const int got = req_hex(r, "addr", &addr);
-    if (got <= 0) {
-        send_err(r->id, got == 0 ? "missing addr" : "invalid addr");
+    const ReqStatus got = req_hex(r, "addr", &addr);
+    if (got != REQ_OK) {
+        if (got == REQ_MISSING) send_err(r->id, "missing addr");
         return;
     }
-    const int size = req_int(r, "size", 32);
+    int size = 32;
+    if (!req_int_or(r, "size", 32, &size)) return;
     if (size < 1 || size > kMaxDumpSize) {
         send_err(r->id, "size must be 1-4096");
         return;
@@ -70,20 +71,20 @@ void cmd_read_vsram(const CmdRequest* r, CmdResult*) {
 
 void cmd_dump_vram(const CmdRequest* r, CmdResult*) {
     char name[256];
-    if (!req_file_name(r, "path", "vram_dump.bin", name, sizeof name)) {
-        send_err(r->id, kBadFileNameError);
+    char path[kRunnerPathMax];
+    int offset = 0;
+    int size = static_cast<int>(kVramSize);
+    if (!cmd_output_file(r, CMD_FILE_VRAM_DUMP, name, sizeof name, path, sizeof path) ||
+        !req_int_or(r, "offset", 0, &offset) || !req_int_or(r, "size", static_cast<int>(kVramSize), &size)) {
         return;
     }
-    const int offset = req_int(r, "offset", 0);
-    const int size = req_int(r, "size", static_cast<int>(kVramSize));
     if (offset < 0 || size < 0 || static_cast<uint32_t>(offset) > kVramSize ||
         static_cast<uint32_t>(size) > kVramSize - static_cast<uint32_t>(offset)) {
         send_err(r->id, "offset+size exceeds 64KB VRAM");
         return;
     }
-    char path[kRunnerPathMax];
     RunnerFileReplace file;
-    FILE* f = cmd_resolve_file(name, path, sizeof path) ? runner_file_replace_begin(&file, path) : nullptr;
+    FILE* f = runner_file_replace_begin(&file, path);
     if (!f) {
         send_err(r->id, "cannot open file");
         return;
@@ -110,7 +111,7 @@ void cmd_dump_vram(const CmdRequest* r, CmdResult*) {
 
 void cmd_vdp_state(const CmdRequest* r, CmdResult*) {
     char include[64];
-    if (!req_str(r, "include", include, sizeof include)) include[0] = 0;
+    if (!req_text_or(r, "include", "", include, sizeof include)) return;
     vdp_snapshot(&s_vdp);
     JBuf j;
     jb_init(&j);
@@ -121,10 +122,16 @@ void cmd_vdp_state(const CmdRequest* r, CmdResult*) {
 }
 
 void cmd_vdp_events(const CmdRequest* r, CmdResult*) {
-    int count = req_int(r, "count", 256);
+    int count = 256;
+    int kind = 0;
+    if (!req_int_or(r, "count", 256, &count) || !req_int_or(r, "kind", 0, &kind)) return;
+    // Events carry their kind in a byte; 0 asks for every kind.
+    if (kind < 0 || kind > 255) {
+        send_err(r->id, "kind must be 0-255");
+        return;
+    }
     if (count < 1) count = 1;
     if (count > static_cast<int>(kGvdpEventCount)) count = static_cast<int>(kGvdpEventCount);
-    const int kind = req_int(r, "kind", 0);
     const uint32_t seq_end = g_gvdp_event_seq;
     const uint32_t w = seq_end < kGvdpEventCount ? seq_end : kGvdpEventCount;
     const uint32_t first = seq_end - w;
@@ -160,7 +167,8 @@ void cmd_vdp_events(const CmdRequest* r, CmdResult*) {
 }
 
 void cmd_z80_state(const CmdRequest* r, CmdResult*) {
-    const int include_ram = req_int(r, "include_ram", 0);
+    int include_ram = 0;
+    if (!req_int_or(r, "include_ram", 0, &include_ram)) return;
     z80_snapshot(&s_z80);
     JBuf j;
     jb_init(&j);
@@ -171,8 +179,9 @@ void cmd_z80_state(const CmdRequest* r, CmdResult*) {
 }
 
 void cmd_read_z80_ram(const CmdRequest* r, CmdResult*) {
-    const int addr = req_int(r, "addr", 0);
-    const int len = req_int(r, "len", 16);
+    int addr = 0;
+    int len = 16;
+    if (!req_int_or(r, "addr", 0, &addr) || !req_int_or(r, "len", 16, &len)) return;
     if (addr < 0 || len < 0 || addr > kZ80RamSize || len > kZ80RamSize - addr) {
         send_err(r->id, "addr/len out of Z80 RAM range");
         return;

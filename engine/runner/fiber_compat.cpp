@@ -20,13 +20,28 @@
 
 #include "le_bytes.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
+// The sanitizers must be told about every stack switch. GCC announces them
+// with __SANITIZE_ADDRESS__ and __SANITIZE_THREAD__; Clang only through
+// __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
 #define BRMK_FIBER_ASAN 1
 #endif
-#if defined(__SANITIZE_THREAD__)
-#include <sanitizer/tsan_interface.h>
+#if __has_feature(thread_sanitizer)
 #define BRMK_FIBER_TSAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(BRMK_FIBER_ASAN)
+#define BRMK_FIBER_ASAN 1
+#endif
+#if defined(__SANITIZE_THREAD__) && !defined(BRMK_FIBER_TSAN)
+#define BRMK_FIBER_TSAN 1
+#endif
+#if BRMK_FIBER_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+#if BRMK_FIBER_TSAN
+#include <sanitizer/tsan_interface.h>
 #endif
 
 namespace {

@@ -4,9 +4,23 @@
 
 #include <cmath>
 
+bool frame_pacer_rate_usable(double rate, uint64_t frequency) {
+    if (!std::isfinite(rate) || !(rate > 0)) return false;
+    // The period is kept in a 64-bit count of ticks; 2^63 leaves room for
+    // the deadline it is added to.
+    const double ticks = static_cast<double>(frequency) / rate;
+    return std::isfinite(ticks) && ticks < 9223372036854775808.0;
+}
+
+double frame_pacer_pick_rate(double cli, double ini, uint64_t frequency) {
+    if (frame_pacer_rate_usable(cli, frequency)) return cli;
+    if (frame_pacer_rate_usable(ini, frequency)) return ini;
+    return kFramePacerDefaultRate;
+}
+
 void frame_pacer_init(FramePacer* p, uint64_t frequency, double rate) {
     *p = FramePacer{};
-    if (rate <= 0) rate = 60000.0 / 1001.0;
+    if (!frame_pacer_rate_usable(rate, frequency)) rate = kFramePacerDefaultRate;
     const double ticks = static_cast<double>(frequency) / rate;
     p->period = static_cast<uint64_t>(std::floor(ticks));
     p->fraction = ticks - static_cast<double>(p->period);

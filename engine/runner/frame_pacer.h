@@ -14,6 +14,17 @@ struct FramePacer {
     int active;         // 0 until the first paced frame
 };
 
+// The rate when none is given: the console's 60000/1001 frames a second.
+constexpr double kFramePacerDefaultRate = 60000.0 / 1001.0;
+
+// Whether `rate` can pace frames at `frequency` counter ticks a second: a
+// finite rate above 0 whose period in ticks fits the counter. A rate that
+// is not finite, or so low that its period would not, cannot.
+bool frame_pacer_rate_usable(double rate, uint64_t frequency);
+// The target rate: `cli` (--target-fps) when usable, else `ini` (debug.ini)
+// when usable, else the default.
+double frame_pacer_pick_rate(double cli, double ini, uint64_t frequency);
+// A rate that is not usable paces at the default rate.
 void frame_pacer_init(FramePacer* p, uint64_t frequency, double rate);
 // Marks the pacer inactive: the next paced frame re-anchors.
 void frame_pacer_reset(FramePacer* p);

@@ -28,6 +28,9 @@ constexpr size_t kInputScriptPathCap = 260;
 constexpr size_t kInputScriptLineMax = 254;
 // Exit status of the process after a failed assertion.
 constexpr int kInputScriptAssertStatus = 3;
+// Exit status of a run in which a file action of the script (state file,
+// dump, screenshot) failed, when nothing else gives a non-zero status.
+constexpr int kInputScriptLostFileStatus = 4;
 
 // Parses the file; 1 when it loaded (the script becomes active), 0 with a
 // message on standard error naming the cause (and the line, for a line that

@@ -79,6 +79,7 @@ struct RunnerSession {
     uint32_t script_frame_done;  // last pass number the input script ran for
     int script_exit;     // an input script's EXIT ended the run
     int script_exit_code;
+    int script_files_lost;  // input-script file actions that failed
 };
 
 // What one frame's input is made of, read from every source at once.
@@ -141,15 +142,17 @@ int live_post_drain(void* ctx);
 int rdb_post_drain(void* ctx);
 void update_render_logical_size(SDL_Renderer* renderer);
 int runner_write_screenshot_file(const char* path);
+// The same at a path used as it is (already placed by the caller).
+int runner_write_screenshot_at(const char* full_path);
 uint64_t framebuf_active_hash();
 void dump_predrc(size_t fm_frames, size_t psg_frames);
 void runner_write_frame_log(FILE* f, uint32_t frame);
 const GenesisSimHooks* genesis_main_resim_hooks();
 int runner_ws_set_user(int on);
 int runner_custom_video_set(const char* mode, int width, int height);
-// The work RAM or VRAM image to a file (input-script dumps).
-void runner_dump_ram(const char* path);
-void runner_dump_vram(const char* path);
+// The work RAM or VRAM image to a file (input-script dumps); 1 written.
+int runner_dump_ram(const char* path);
+int runner_dump_vram(const char* path);
 
 // The front end's own entry point; main() only calls this.
 int runner_main(int argc, char** argv);

@@ -258,6 +258,14 @@ void write_coverage(const char* path) {
     }
 }
 
+// The exit status once the run has ended with `status`: a run whose input
+// script lost a requested file does not end with 0.
+int script_status(const RunnerSession& s, int status) {
+    if (s.script_files_lost == 0) return status;
+    fprintf(stderr, "[input_script] %d requested file action(s) failed\n", s.script_files_lost);
+    return status != 0 ? status : kInputScriptLostFileStatus;
+}
+
 }  // namespace
 
 void runner_flush_before_exit() {
@@ -284,18 +292,29 @@ int runner_main(int argc, char** argv) {
         return 2;
     }
     const RunnerOptions& o = s.opt;
+    if (o.help) {
+        runner_print_usage(stdout, argv0);
+        return 0;
+    }
     s.benchmark = o.benchmark_frames > 0;
     s.measured = o.measure_frames > 0;
     s_script_start_frame = o.script_start;
     s_script_right_frame = o.script_right;
 
+    // The program's own files, which no tool may write over (the image is
+    // added once it is chosen).
     char path[kRunnerPathMax];
+    runner_protect_file("/proc/self/exe");
+    if (const char* app = getenv("APPIMAGE"); app && *app) runner_protect_file(app);
+    if (exe_relative("settings.ini", path, sizeof path)) runner_protect_file(path);
+    if (exe_relative("debug.ini", path, sizeof path)) runner_protect_file(path);
     app_config_defaults();
     if (exe_relative("settings.ini", path, sizeof path)) app_config_load(path);
 
     // The cartridge image.
     char image_path[kRunnerPathMax];
     if (!runner_choose_image(o.image_path, argv0, image_path, sizeof image_path)) return 1;
+    runner_protect_file(image_path);
     uint8_t* image = nullptr;
     size_t image_size = 0;
     if (runner_read_image(image_path, &image, &image_size) != 0) return 1;
@@ -352,7 +371,9 @@ int runner_main(int argc, char** argv) {
     runner_read_debug_ini(exe_relative("debug.ini", path, sizeof path), &ini);
     s.server_on = ini.exists;
     interlace_mode(o.interlace, ini.interlace_display);
-    const double rate = o.target_fps > 0 ? o.target_fps : ini.target_fps > 0 ? ini.target_fps : 60000.0 / 1001.0;
+    // A rate that cannot pace (not finite, or so low that a frame would
+    // last longer than the counter can hold) counts as not given.
+    const double rate = frame_pacer_pick_rate(o.target_fps, ini.target_fps, SDL_GetPerformanceFrequency());
     fprintf(stderr, "[pacer] target frame rate: %.4f fps\n", rate);
     const int port = o.port ? o.port : ini.port ? ini.port : 4382;
     if (s.server_on) cmd_server_init(port);
@@ -382,7 +403,7 @@ int runner_main(int argc, char** argv) {
 
     runner_frame_loop(&s);
 
-    if (s.script_exit) return s.script_exit_code;
+    if (s.script_exit) return script_status(s, s.script_exit_code);
     const bool timing_dump = host_timing_dump_requested() != 0;
     if (s.quit_requested) {
         SDL_HideWindow(s.window);
@@ -428,5 +449,5 @@ int runner_main(int argc, char** argv) {
     SDL_DestroyRenderer(s.renderer);
     SDL_DestroyWindow(s.window);
     SDL_Quit();
-    return s.measured && s.frame < static_cast<uint32_t>(o.measure_frames) ? 2 : 0;
+    return script_status(s, s.measured && s.frame < static_cast<uint32_t>(o.measure_frames) ? 2 : 0);
 }

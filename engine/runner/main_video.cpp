@@ -117,10 +117,12 @@ void update_render_logical_size(SDL_Renderer* renderer) {
 int runner_write_screenshot_file(const char* path) {
     char buf[kRunnerPathMax];
     const char* p = resolve_runner_path(path, buf, sizeof buf);
-    if (!p) {
-        fprintf(stderr, "[SCREENSHOT] failed to write %s\n", path ? path : "");
-        return 0;
-    }
+    if (p) return runner_write_screenshot_at(p);
+    fprintf(stderr, "[SCREENSHOT] failed to write %s\n", path ? path : "");
+    return 0;
+}
+
+int runner_write_screenshot_at(const char* p) {
     FILE* f = fopen(p, "wb");
     if (!f) {
         fprintf(stderr, "[SCREENSHOT] failed to write %s\n", p);
@@ -186,15 +188,16 @@ void runner_write_frame_log(FILE* f, uint32_t frame) {
     fflush(f);
 }
 
-void runner_dump_ram(const char* path) {
+int runner_dump_ram(const char* path) {
     char resolved[kRunnerPathMax];
     const int r = dump_bytes(path, g_ram, resolved, sizeof resolved);
     if (r == 1) fprintf(stderr, "[RAMDUMP] wrote %s\n", resolved);
     else if (r == 0) fprintf(stderr, "[RAMDUMP] failed while writing %s\n", resolved);
     else fprintf(stderr, "[RAMDUMP] failed to open %s\n", path);
+    return r == 1;
 }
 
-void runner_dump_vram(const char* path) {
+int runner_dump_vram(const char* path) {
     char resolved[kRunnerPathMax];
     const GVDP& v = g_machine.vdp;
     const int r = dump_bytes(path, v.vram, resolved, sizeof resolved);
@@ -208,4 +211,5 @@ void runner_dump_vram(const char* path) {
     } else {
         fprintf(stderr, "[VRAMDUMP] failed to open %s\n", path);
     }
+    return r == 1;
 }

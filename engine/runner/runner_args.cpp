@@ -48,6 +48,9 @@ int runner_parse_args(int argc, char** argv, RunnerOptions* o, const char** erro
         const char* v = nullptr;
         if (a[0] != '-') {
             o->image_path = a;
+        } else if (is_opt(a, "--help")) {
+            o->help = 1;
+            return 1;
         } else if (is_opt(a, "--max-frames")) {
             if (has_next) {
                 o->max_frames = static_cast<uint32_t>(to_long(next));

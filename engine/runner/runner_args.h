@@ -31,6 +31,7 @@ struct RunnerOptions {
     uint32_t script_right;
     int psg_vol_div;           // 0 = not given
     int fresh_evidence;
+    int help;                  // "--help": the usage, then exit 0
 };
 
 // Reads the command line left to right (options that act at once, such as

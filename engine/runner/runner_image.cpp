@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -121,13 +122,25 @@ int runner_choose_image(const char* cli_path, const char* argv0, char* out, size
         }
     }
     if (runner_pick_image(out, cap)) return 1;
-    fprintf(stderr, "Usage: %s <rom.bin>  (or install zenity/kdialog for a file picker)\n", argv0 ? argv0 : "brmk");
+    runner_print_usage(stderr, argv0);
     return 0;
+}
+
+void runner_print_usage(FILE* f, const char* argv0) {
+    fprintf(f, "Usage: %s <rom.bin>  (or install zenity/kdialog for a file picker)\n", argv0 ? argv0 : "brmk");
+    fprintf(f, "Without <rom.bin>, brmk.md beside the executable (in %s) is used when it is there.\n", runner_exe_dir());
 }
 
 int runner_read_image(const char* path, uint8_t** data, size_t* size) {
     *data = nullptr;
     *size = 0;
+    // A directory opens for reading on this system and reports a size that
+    // means nothing; name what was given instead.
+    struct stat st;
+    if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
+        fprintf(stderr, "ROM path is not a regular file: %s\n", path);
+        return 1;
+    }
     FILE* f = fopen(path, "rb");
     if (!f) {
         perror("fopen");
@@ -172,6 +185,14 @@ int runner_check_identity(const uint8_t* data, size_t size) {
                 "ROM identity mismatch for %s: CRC32=%08X, expected=%08X. Refusing to execute address-specific "
                 "recompiled code.\n",
                 display_name(), crc, g_game_spec.expected_rom_crc32);
+        // The adapter's CRC-32 is set when the program is configured; a build
+        // that was not given it holds the placeholder 0 and refuses every
+        // image, the right one included.
+        if (g_game_spec.expected_rom_crc32 == 0) {
+            fprintf(stderr,
+                    "This build records no expected CRC-32 (the placeholder 00000000): configure it with "
+                    "-DBRMK_ROM_CRC32=<the CRC-32 of your own dump of the cartridge> and build again.\n");
+        }
         return 0;
     }
     return 1;

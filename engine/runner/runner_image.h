@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 // One desktop picker: its program and a fixed argument vector (argv[0] is
 // the program name, searched in PATH), run without a shell.
@@ -26,6 +27,9 @@ int runner_pick_image(char* out, size_t cap);
 // directory when it opens for reading, else a picker's choice. 0 when none
 // (the usage line is printed with `argv0`).
 int runner_choose_image(const char* cli_path, const char* argv0, char* out, size_t cap);
+
+// The usage lines: the command form and where "brmk.md" is looked for.
+void runner_print_usage(FILE* f, const char* argv0);
 
 // Reads the whole image (1 to 8 MiB). 0 on success with `*data` (malloc'd)
 // and `*size` set; otherwise the exit status 1 after its message.

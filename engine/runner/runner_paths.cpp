@@ -1,5 +1,6 @@
 #include "runner_paths.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -8,6 +9,15 @@
 namespace {
 
 char s_exe_dir[kRunnerPathMax] = "./";
+
+struct ProtectedFile {
+    char path[kRunnerPathMax];
+    bool known;  // dev and ino hold the file the path named when registered
+    dev_t dev;
+    ino_t ino;
+};
+ProtectedFile s_protected[kRunnerProtectedMax];
+int s_protected_count = 0;
 
 // Keeps everything up to and including the last '/' or '\\'; "./" when
 // there is none. 0 when `text` does not fit.
@@ -74,4 +84,31 @@ const char* resolve_runner_path(const char* path, char* buf, size_t cap) {
     if (!path) path = "";
     if (is_absolute(path)) return path;
     return runner_join_path(buf, cap, s_exe_dir, path) ? buf : nullptr;
+}
+
+int runner_protect_file(const char* path) {
+    if (!path || s_protected_count >= kRunnerProtectedMax || strlen(path) >= kRunnerPathMax) return 0;
+    ProtectedFile& p = s_protected[s_protected_count++];
+    strcpy(p.path, path);
+    struct stat st;
+    p.known = stat(path, &st) == 0;
+    p.dev = p.known ? st.st_dev : 0;
+    p.ino = p.known ? st.st_ino : 0;
+    return 1;
+}
+
+void runner_protect_clear() { s_protected_count = 0; }
+
+int runner_file_is_protected(const char* path) {
+    struct stat target;
+    if (!path || stat(path, &target) != 0) return 0;
+    for (int i = 0; i < s_protected_count; ++i) {
+        const ProtectedFile& p = s_protected[i];
+        if (p.known && p.dev == target.st_dev && p.ino == target.st_ino) return 1;
+        // The file the path names now: settings.ini may have been written
+        // since start-up, which gives it a new inode.
+        struct stat now;
+        if (stat(p.path, &now) == 0 && now.st_dev == target.st_dev && now.st_ino == target.st_ino) return 1;
+    }
+    return 0;
 }

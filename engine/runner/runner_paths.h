@@ -27,3 +27,14 @@ const char* resolve_runner_path(const char* path, char* buf, size_t cap);
 
 // `dir` followed by `name` in `buf`; 0 when it does not fit.
 int runner_join_path(char* buf, size_t cap, const char* dir, const char* name);
+
+// Files that no tool of the program may write over: the loaded image, the
+// executable, "settings.ini" and "debug.ini". Each is known by its path and
+// by the file it named when it was registered, so that a second name or a
+// link reaches it too. At most kRunnerProtectedMax; 0 when the table is full.
+constexpr int kRunnerProtectedMax = 8;
+int runner_protect_file(const char* path);
+void runner_protect_clear();
+// 1 when `path` reaches one of those files (the same device and inode, links
+// followed); 0 when it does not or does not exist.
+int runner_file_is_protected(const char* path);

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr char kFileMagic[8] = {'C', 'F', 'O', 'W', 'N', 'S', '2', 0};
 constexpr char kTrailerMagic[8] = {'C', 'F', 'B', 'R', 'B', '1', 0, 0};
 constexpr uint64_t kTrailerMax = 0x20000000;  // 512 MiB
 constexpr size_t kRamBytes = 65536;
@@ -30,7 +29,7 @@ const char* unavailable_reason() {
 }
 
 int write_portable_sections(FILE* f) {
-    return std::fwrite(kFileMagic, sizeof kFileMagic, 1, f) == 1 && glue_save_state(f) &&
+    return std::fwrite(kStateFileMagic, sizeof kStateFileMagic, 1, f) == 1 && glue_save_state(f) &&
            std::fwrite(g_ram, kRamBytes, 1, f) == 1 && machine_save_state(f) && ym2612_save_state(f) &&
            psg_save_state(f);
 }
@@ -112,16 +111,22 @@ void restore_backup(const void* backup, size_t len) {
 }  // namespace
 
 int runner_save_state_file(const char* path) {
+    char buf[kRunnerPathMax];
+    const char* full = resolve_runner_path(path, buf, sizeof buf);
+    if (full) return runner_save_state_at(full);
+    std::fprintf(stderr, "[SAVE] failed to open %s\n", path ? path : "");
+    return 0;
+}
+
+int runner_save_state_at(const char* full) {
     if (const char* why = unavailable_reason()) {
         std::fprintf(stderr, "[SAVE] unavailable: %s\n", why);
         return 0;
     }
-    char buf[kRunnerPathMax];
-    const char* full = resolve_runner_path(path, buf, sizeof buf);
     RunnerFileReplace out;
-    FILE* f = full ? runner_file_replace_begin(&out, full) : nullptr;
+    FILE* f = runner_file_replace_begin(&out, full);
     if (!f) {
-        std::fprintf(stderr, "[SAVE] failed to open %s\n", full ? full : path);
+        std::fprintf(stderr, "[SAVE] failed to open %s\n", full);
         return 0;
     }
     if (!write_portable_sections(f) || !write_trailer(f)) {
@@ -138,19 +143,25 @@ int runner_save_state_file(const char* path) {
 }
 
 int runner_load_state_file(const char* path) {
+    char buf[kRunnerPathMax];
+    const char* full = resolve_runner_path(path, buf, sizeof buf);
+    if (full) return runner_load_state_at(full);
+    std::fprintf(stderr, "[LOAD] empty/missing %s\n", path ? path : "");
+    return 0;
+}
+
+int runner_load_state_at(const char* full) {
     if (const char* why = unavailable_reason()) {
         std::fprintf(stderr, "[LOAD] unavailable: %s\n", why);
         return 0;
     }
-    char buf[kRunnerPathMax];
-    const char* full = resolve_runner_path(path, buf, sizeof buf);
-    FILE* f = full ? std::fopen(full, "rb") : nullptr;
+    FILE* f = std::fopen(full, "rb");
     if (!f) {
-        std::fprintf(stderr, "[LOAD] empty/missing %s\n", full ? full : path);
+        std::fprintf(stderr, "[LOAD] empty/missing %s\n", full);
         return 0;
     }
     char magic[8];
-    if (std::fread(magic, 1, sizeof magic, f) != sizeof magic || std::memcmp(magic, kFileMagic, sizeof magic) != 0) {
+    if (std::fread(magic, 1, sizeof magic, f) != sizeof magic || std::memcmp(magic, kStateFileMagic, sizeof magic) != 0) {
         std::fprintf(stderr, "[LOAD] %s is not an own-backend save (old format?)\n", full);
         std::fclose(f);
         return 0;

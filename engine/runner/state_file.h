@@ -17,9 +17,16 @@
 #include <cstdio>
 
 // 1 saved / 0 failed (the previous file at that path is then unchanged).
+// `path` is resolved with resolve_runner_path.
 int runner_save_state_file(const char* path);
 // 1 loaded / 0 failed (the live machine is then exactly as before the call).
 int runner_load_state_file(const char* path);
+// The same at a path that is used as it is (already placed by the caller).
+int runner_save_state_at(const char* full_path);
+int runner_load_state_at(const char* full_path);
+
+// The magic at the start of every state file.
+constexpr char kStateFileMagic[8] = {'C', 'F', 'O', 'W', 'N', 'S', '2', 0};
 
 // Cartridge SRAM: the window from the image header and the ".srm" file named
 // after `image_path` beside the executable, loaded when present and of the

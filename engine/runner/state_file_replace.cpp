@@ -34,7 +34,17 @@ FILE* runner_file_replace_begin(RunnerFileReplace* r, const char* path) {
     if (n >= sizeof r->path) return nullptr;
     std::memcpy(r->path, path, n + 1);
     std::snprintf(r->tmp_path, sizeof r->tmp_path, "%s.tmp", path);
-    r->file = std::fopen(r->tmp_path, "wb");
+    // A temporary left over by an earlier run is removed first and a new
+    // file created in its place, so that a link planted under that name
+    // cannot lead the write into some other file.
+    unlink(r->tmp_path);
+    const int fd = open(r->tmp_path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    r->file = fdopen(fd, "wb");
+    if (!r->file) {
+        close(fd);
+        std::remove(r->tmp_path);
+    }
     return r->file;
 }
 

@@ -21,6 +21,25 @@ void counting_entry(void*) {
     }
 }
 
+// Keeps arrays in its frame whose addresses escape, so that under the
+// address sanitizer the frame holds poisoned red zones between them, and
+// checks them after every resume.
+void __attribute__((noinline)) publish(volatile uint8_t* a, volatile uint8_t* b) {
+    a[0] = static_cast<uint8_t>(g_counter);
+    b[31] = static_cast<uint8_t>(g_counter);
+}
+
+void array_entry(void*) {
+    volatile uint8_t a[24];
+    volatile uint8_t b[32];
+    for (int i = 1;; ++i) {
+        g_counter = i;
+        publish(a, b);
+        fiber_switch(g_thread);
+        if (a[0] != static_cast<uint8_t>(g_counter) || b[31] != static_cast<uint8_t>(g_counter)) g_counter = -1;
+    }
+}
+
 class FiberTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -85,6 +104,24 @@ TEST_F(FiberTest, SnapshotPutsASuspendedFiberBackExactly) {
     EXPECT_EQ(g_counter, 4);  // continued from the third yield
     fiber_switch(f);
     EXPECT_EQ(g_counter, 5);
+}
+
+// Under the address sanitizer (GCC or Clang) the switches and the stack
+// copy are annotated: a frame with poisoned red zones is saved, restored and
+// resumed without a report.
+TEST_F(FiberTest, SnapshotOfAFrameWithLocalArrays) {
+    fiber_t g = fiber_create(256 * 1024, 256 * 1024, array_entry, nullptr);
+    ASSERT_NE(g, nullptr);
+    for (int i = 0; i < 2; ++i) fiber_switch(g);
+    std::vector<uint8_t> snap(fiber_snapshot_bound(g));
+    ASSERT_EQ(fiber_snapshot_save(g, snap.data(), snap.size()), snap.size());
+    for (int i = 0; i < 3; ++i) fiber_switch(g);
+    EXPECT_EQ(g_counter, 5);
+    ASSERT_EQ(fiber_snapshot_load(g, snap.data(), snap.size()), 0);
+    g_counter = 2;  // what the restored frame published
+    fiber_switch(g);
+    EXPECT_EQ(g_counter, 3);
+    fiber_destroy(g);
 }
 
 TEST_F(FiberTest, BadSnapshotsAreRefusedAndChangeNothing) {

@@ -54,6 +54,11 @@ protected:
         testasm::write_text(p, testasm::read_text(BRMK_TESTCART_IMAGE));
         return p;
     }
+    std::string usage() const {
+        return std::string("Usage: ") + BRMK_TESTCART_EXE +
+               " <rom.bin>  (or install zenity/kdialog for a file picker)\nWithout <rom.bin>, brmk.md beside the "
+               "executable (in " + dir_ + "/) is used when it is there.\n";
+    }
     std::string dir_, bin_;
     std::map<std::string, std::string> env_;
 };
@@ -88,7 +93,8 @@ TEST_F(Exe, CommandLineAndImageTable) {
     const std::string range = "--measure-runtime requires 1..1000000 frames\n";
     const std::string combo = "--measure-runtime cannot be combined with --max-frames, --benchmark or --turbo\n";
     const std::vector<CliCase> cases = {
-        {{}, "", 1, std::string("Usage: ") + BRMK_TESTCART_EXE + " <rom.bin>  (or install zenity/kdialog for a file picker)\n"},
+        {{}, "", 1, usage()},
+        {{"@folder"}, "", 1, "ROM path is not a regular file: " + dir_ + "/folder\n"},
         {{"@missing.md"}, "", 1, "fopen: No such file or directory\n"},
         {{"@zeros.md"}, zeros, 1, mismatch_crc(crc32_of(zeros), kTestCartCrc32)},
         {{"@big.md"}, std::string(0x200001, '\0'), 1,
@@ -118,7 +124,8 @@ TEST_F(Exe, CommandLineAndImageTable) {
                 continue;
             }
             const std::string p = dir_ + "/" + a.substr(1);
-            if (a != "@missing.md") testasm::write_text(p, k.file);
+            if (a == "@folder") mkdir(p.c_str(), 0755);
+            else if (a != "@missing.md") testasm::write_text(p, k.file);
             args.push_back(p);
         }
         const Result r = cart(args);
@@ -126,6 +133,11 @@ TEST_F(Exe, CommandLineAndImageTable) {
         EXPECT_EQ(r.err, k.message);
         EXPECT_EQ(r.out, "");
     }
+    // --help: the usage on standard output, status 0, nothing started.
+    const Result help = cart({"--help", "--widescreen"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, usage());
+    EXPECT_EQ(help.err, "");
 }
 
 TEST_F(Exe, ImageChoiceAndOptions) {
@@ -150,6 +162,13 @@ TEST_F(Exe, ImageChoiceAndOptions) {
     EXPECT_NE(r.err.find("[display] unknown interlace_display=odd (use tv|raw); using tv\n[display] interlace_display=tv\n"),
               std::string::npos);
     EXPECT_NE(r.err.find("[pacing] mode=accurate\n"), std::string::npos);
+    // A rate that cannot pace counts as not given: the file's, then the default.
+    r = cart({img, "--max-frames", "1", "--target-fps", "1e-300"});
+    EXPECT_NE(r.err.find("[pacer] target frame rate: 50.0000 fps\n"), std::string::npos) << r.err;
+    testasm::write_text(dir_ + "/debug.ini", "target_fps = nan\n");
+    r = cart({img, "--max-frames", "1", "--target-fps", "inf"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("[pacer] target frame rate: 59.9401 fps\n"), std::string::npos) << r.err;
 }
 
 TEST_F(Exe, PickersFromPath) {
@@ -340,6 +359,42 @@ TEST_F(Exe, InputScriptActionsAndExit) {
     EXPECT_EQ(cart({img, "--input-script", dir_ + "/none.txt", "--max-frames", "5"}).status, 2);
 }
 
+// A script whose file actions fail goes on running, and the run then ends,
+// after the orderly shutdown, with status 4 (unless something else gave it a
+// non-zero one).
+TEST_F(Exe, InputScriptLostFilesEndWithStatusFour) {
+    const std::string img = image_copy("cart.bin");
+    const std::string script = dir_ + "/run.txt";
+    const std::string lost = dir_ + "/no/such/dir";
+    struct Case {
+        std::string tail;  // what follows the failing actions
+        std::vector<std::string> args;
+        int status;
+        bool shutdown;  // the normal end's report lines
+    };
+    const Case cases[] = {
+        {"", {"--max-frames", "5"}, 4, true},
+        {"WAIT 1\nEXIT 0\n", {}, 4, false},
+        {"WAIT 1\nEXIT 7\n", {}, 7, false},
+    };
+    for (const Case& c : cases) {
+        testasm::write_text(script, "WAIT 1\nSAVE_STATE " + lost + "/st.bin\nDUMP_VRAM " + lost +
+                                        "/v.bin\nSCREENSHOT " + dir_ + "/ok.png\n" + c.tail);
+        std::vector<std::string> args = {img, "--input-script", script, "--turbo"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = cart(args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find("[SAVE] failed to open " + lost + "/st.bin\n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("[VRAMDUMP] failed to open " + lost + "/v.bin\n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("[input_script] 2 requested file action(s) failed\n"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("[session] loop ended: running=1 frame=5\n") != std::string::npos, c.shutdown) << r.err;
+        EXPECT_TRUE(exists(dir_ + "/ok.png"));
+    }
+    // Without a failed action the same run ends with 0.
+    testasm::write_text(script, "WAIT 1\nSCREENSHOT " + dir_ + "/ok.png\n");
+    EXPECT_EQ(cart({img, "--input-script", script, "--turbo", "--max-frames", "5"}).status, 0);
+}
+
 // Extra frames asked for by the command server run the input script's
 // per-frame work: a script that waits 300 frames and then dumps RAM and
 // exits does so inside a request for 1,000 extra frames, with the
@@ -386,6 +441,12 @@ TEST(ProductionExe, RefusesOtherImages) {
     const Result r = testasm::run_captured({BRMK_EXE, p}, {{"APPIMAGE", dir + "/brmk"}, {"PATH", dir}, {"SDL_VIDEODRIVER", "dummy"}});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.rfind("ROM identity mismatch for Brinemark 3: Tidereach: CRC32=8D89877E, expected=", 0), 0u)
+        << r.err;
+    // A build configured without the image's CRC-32 says so and how to set it.
+    const bool placeholder = r.err.find("expected=00000000. ") != std::string::npos;
+    EXPECT_EQ(r.err.find("\nThis build records no expected CRC-32 (the placeholder 00000000): configure it with "
+                         "-DBRMK_ROM_CRC32=") != std::string::npos,
+              placeholder)
         << r.err;
 }
 

@@ -9,6 +9,17 @@
 #include "m68k_timing.h"
 #include "recomp_kit_operands.h"
 
+// Clang 14 refuses a consteval call whose arguments depend on a template
+// parameter ("cannot take address of consteval function"); with it the
+// figures are constexpr instead. They are the same numbers; only the check
+// that every form has a timing-table row is then left to the other
+// compilers' builds.
+#if defined(__clang__) && __clang_major__ < 15
+#define KIT_CONSTEVAL constexpr
+#else
+#define KIT_CONSTEVAL consteval
+#endif
+
 namespace kit::cycles {
 
 // The 6-bit effective-address field that stands for an addressing mode (the
@@ -20,7 +31,7 @@ constexpr int ea_field(Ea m) {
 }
 
 // The figure of one form; a form the tables do not know does not compile.
-consteval uint32_t form(M68KMnemonic mn, int size, Ea src, Ea dst, int count = 0,
+KIT_CONSTEVAL uint32_t form(M68KMnemonic mn, int size, Ea src, Ea dst, int count = 0,
                         M68kPath path = M68K_PATH_ANY) {
     const int c = m68k_form_cycles({mn, size, ea_field(src), ea_field(dst), count, path});
     if (c < 0) throw "no timing-table row for this instruction form";

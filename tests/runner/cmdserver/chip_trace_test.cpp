@@ -148,16 +148,16 @@ TEST_F(ChipTraceTest, MemoryWriteLogCommands) {
     EXPECT_EQ(request_text(R"({"id":3,"cmd":"memory_write_log","action":"on","addrs":)" + list + "}"),
               R"({"id":3,"ok":true,"file":"mem_write_log_native.log","max_frames":600,"addrs":32})");
     frames(3);
-    EXPECT_EQ(request_text(R"({"id":4,"cmd":"memory_write_log"})"), R"({"id":4,"active":true,"frames":3,"addrs":32})");
+    EXPECT_EQ(request_text(R"({"id":4,"cmd":"memory_write_log"})"), R"({"id":4,"ok":true,"active":true,"frames":3,"addrs":32})");
     const std::vector<std::string> lines = read_lines(file_path("mem_write_log_native.log"));
     ASSERT_EQ(lines.size(), 2u + 3u);
     EXPECT_EQ(lines[1].rfind("# watching: 0xFF2799 0x00FFFF 0xFF1002", 0), 0u) << lines[1];
 
     // A refused request leaves the running log as it was.
     EXPECT_EQ(request(R"({"id":5,"cmd":"memory_write_log","action":"on","addrs":[]})")["error"], "addrs empty");
-    EXPECT_EQ(request_text(R"({"id":6,"cmd":"memory_write_log"})"), R"({"id":6,"active":true,"frames":3,"addrs":32})");
+    EXPECT_EQ(request_text(R"({"id":6,"cmd":"memory_write_log"})"), R"({"id":6,"ok":true,"active":true,"frames":3,"addrs":32})");
     EXPECT_EQ(request_text(R"({"id":7,"cmd":"memory_write_log","action":"off"})"), R"({"id":7,"ok":true})");
-    EXPECT_EQ(request_text(R"({"id":8,"cmd":"memory_write_log"})"), R"({"id":8,"active":false,"frames":3,"addrs":32})");
+    EXPECT_EQ(request_text(R"({"id":8,"cmd":"memory_write_log"})"), R"({"id":8,"ok":true,"active":false,"frames":3,"addrs":32})");
     EXPECT_EQ(g_mem_write_trace_fn, nullptr);
 
     // Without "frames" the log stops after 600.
@@ -179,7 +179,7 @@ TEST_F(ChipTraceTest, FmTraceCommands) {
     EXPECT_EQ(g_fm_write_trace_fn, fm_trace_callback);
     g_fm_write_trace_fn(0x2B, 0x80, 1234);  // as a sound chip that calls the hook would
     for (int i = 0; i < 299; ++i) cmd_server_fm_trace_tick();
-    EXPECT_EQ(request_text(R"({"id":4,"cmd":"fm_trace"})"), R"({"id":4,"active":true,"frames":299})");
+    EXPECT_EQ(request_text(R"({"id":4,"cmd":"fm_trace"})"), R"({"id":4,"ok":true,"active":true,"frames":299})");
     cmd_server_fm_trace_tick();
     EXPECT_FALSE(cmd_server_fm_trace_active());
     EXPECT_EQ(g_fm_write_trace_fn, nullptr);

@@ -147,6 +147,7 @@ void ServerTest::SetUp() {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     ASSERT_TRUE(runner_set_exe_dir_text((dir_ + "/").c_str()));
+    runner_protect_clear();
     machine_init();
     memset(&g_cpu, 0, sizeof g_cpu);
     memset(g_ram, 0, sizeof g_ram);

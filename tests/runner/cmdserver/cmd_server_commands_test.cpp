@@ -64,7 +64,8 @@ TEST_F(CmdCommandsTest, SetInputForms) {
     const Case cases[] = {
         {R"({"id":1,"cmd":"set_input","keys":"0x81"})", true, false, 0x81},
         {R"({"id":1,"cmd":"set_input","keys":129})", true, false, 0x81},
-        {R"({"id":1,"cmd":"set_input","keys":"1C0"})", true, false, 0xC0},
+        {R"({"id":1,"cmd":"set_input","keys":"C0"})", true, false, 0xC0},
+        {R"({"id":1,"cmd":"set_input","keys":255})", true, false, 0xFF},
         {R"({"id":1,"cmd":"set_input","keys":"release"})", false, true, 0},
         {R"({"id":1,"cmd":"set_input","keys":"off"})", false, true, 0},
         {R"({"id":1,"cmd":"set_input"})", true, false, 0},
@@ -75,8 +76,17 @@ TEST_F(CmdCommandsTest, SetInputForms) {
         EXPECT_EQ(last.merged.input_release, c.release) << c.request;
         EXPECT_EQ(last.merged.input_keys, c.keys) << c.request;
     }
-    EXPECT_EQ(request(R"({"id":1,"cmd":"set_input","keys":"0x100000000"})")["ok"], false);
-    EXPECT_FALSE(last.merged.input_override);
+    // A value beyond the eight buttons, or text that is not hexadecimal, is
+    // refused, never cut to its low bits or read as 0.
+    for (const char* keys : {R"("0x100000000")", R"("1C0")", "256", "-1", R"("zz")", R"("81x")", R"("")", "true",
+                             "null", "1.5"}) {
+        const std::string req = std::string(R"({"id":1,"cmd":"set_input","keys":)") + keys + "}";
+        const json r = request(req);
+        EXPECT_EQ(r["ok"], false) << req;
+        EXPECT_NE(r["error"].get<std::string>().find("keys"), std::string::npos) << req;
+        EXPECT_FALSE(last.merged.input_override) << req;
+        EXPECT_FALSE(last.merged.input_release) << req;
+    }
 }
 
 TEST_F(CmdCommandsTest, RuntimeDiagnostics) {
@@ -145,7 +155,7 @@ TEST_F(CmdCommandsTest, ReadsAndWrites) {
     EXPECT_EQ(request(R"({"id":3,"cmd":"read_memory","addr":"FF0000"})")["hex"].get<std::string>().size(), 32u);
     g_rom[0] = g_rom[1] = 0;
 
-    EXPECT_EQ(request_text(R"({"id":4,"cmd":"write_memory","addr":"FF0100","hex":"0A0B0"})"),
+    EXPECT_EQ(request_text(R"({"id":4,"cmd":"write_memory","addr":"FF0100","hex":"0A0B"})"),
               R"({"id":4,"ok":true,"bytes_written":2})");
     EXPECT_EQ(g_ram[0x100], 0x0A);
     EXPECT_EQ(g_ram[0x101], 0x0B);
@@ -158,16 +168,18 @@ TEST_F(CmdCommandsTest, ReadsAndWrites) {
 
     const ErrorCase errors[] = {
         {R"({"id":9,"cmd":"read_memory","size":4})", "missing addr"},
-        {R"({"id":9,"cmd":"read_memory","addr":16711680})", "missing addr"},
+        {R"({"id":9,"cmd":"read_memory","addr":16711680})", "addr must be hexadecimal text within 32 bits"},
         {R"({"id":9,"cmd":"read_memory","addr":"FF0000","size":0})", "size must be 1-4096"},
         {R"({"id":9,"cmd":"read_memory","addr":"FF0000","size":4097})", "size must be 1-4096"},
         {R"({"id":9,"cmd":"read_memory","addr":"FF0000","size":4294967297})", "size must be 1-4096"},
-        {R"({"id":9,"cmd":"read_memory","addr":"100000000"})", "invalid addr"},
+        {R"({"id":9,"cmd":"read_memory","addr":"100000000"})", "addr must be hexadecimal text within 32 bits"},
         {R"({"id":9,"cmd":"read_ram","addr":"0","size":-1})", "size must be 1-4096"},
         {R"({"id":9,"cmd":"write_memory","hex":"00"})", "missing addr"},
         {R"({"id":9,"cmd":"write_memory","addr":"FF0100"})", "missing hex data"},
-        {R"({"id":9,"cmd":"write_memory","addr":"FF0100","hex":255})", "missing hex data"},
+        {R"({"id":9,"cmd":"write_memory","addr":"FF0100","hex":255})", "hex must be a text"},
         {R"({"id":9,"cmd":"write_memory","addr":"FF0100","hex":"11G1"})", "hex data must be hexadecimal digits"},
+        {R"({"id":9,"cmd":"write_memory","addr":"FF0100","hex":"ABC"})",
+         "hex data must be whole bytes (an even number of digits)"},
     };
     expect_errors(errors, std::size(errors));
     // Addresses keep 24 bits; one that needs more than 32 was refused above.
@@ -303,8 +315,7 @@ TEST_F(CmdCommandsTest, Z80StateAndRam) {
     EXPECT_EQ(z["PC"], 0x150);
     EXPECT_EQ(z["reset_held"], 1);
     EXPECT_FALSE(z.contains("ram"));
-    z = request(R"({"id":2,"cmd":"z80_state","include_ram":true})")["z80"];
-    EXPECT_FALSE(z.contains("ram"));
+    EXPECT_EQ(request(R"({"id":2,"cmd":"z80_state","include_ram":true})")["error"], "include_ram must be an integer");
     z = request(R"({"id":3,"cmd":"z80_state","include_ram":1})")["z80"];
     EXPECT_EQ(z["ram"].get<std::string>().size(), 16384u);
     EXPECT_EQ(request_text(R"({"id":4,"cmd":"read_z80_ram","addr":8190,"len":2})"),
@@ -400,7 +411,7 @@ TEST_F(CmdCommandsTest, AudioCommands) {
     }
     const ErrorCase errors[] = {
         {R"({"id":2,"cmd":"audio_wav"})", "missing action (start/stop/status)"},
-        {R"({"id":2,"cmd":"audio_wav","action":1})", "missing action (start/stop/status)"},
+        {R"({"id":2,"cmd":"audio_wav","action":1})", "action must be a text"},
         {R"({"id":2,"cmd":"audio_wav","action":"Start"})", "action must be start/stop/status"},
         {R"({"id":2,"cmd":"fm_state"})", "chip-state snapshot is dev/oracle-only (not on the own backend)"},
         {R"({"id":2,"cmd":"psg_state"})", "chip-state snapshot is dev/oracle-only (not on the own backend)"},
@@ -417,12 +428,14 @@ TEST_F(CmdCommandsTest, AudioCommands) {
               R"({"id":8,"ok":true,"path":"audio_delivery_ring.txt"})");
     EXPECT_TRUE(file_exists("audio_delivery_ring.txt"));
 
+    // The sound traces are not built into this program: the dump writes
+    // nothing, and says so instead of naming files that never appear.
     const size_t before = files().size();
-    EXPECT_EQ(request_text(R"({"id":9,"cmd":"snd_dump","prefix":"run1_"})"),
-              R"({"id":9,"ok":true,"chip_ring":"run1_chip_ring.txt","snd_ring":"run1_snd_ring.txt","z80_ram":"run1_z80_ram.bin"})");
-    EXPECT_EQ(request_text(R"({"id":10,"cmd":"snd_dump"})"),
-              R"({"id":10,"ok":true,"chip_ring":"chip_ring.txt","snd_ring":"snd_ring.txt","z80_ram":"z80_ram.bin"})");
-    EXPECT_EQ(files().size(), before);  // the traces are not built into this system
+    for (const char* req : {R"({"id":9,"cmd":"snd_dump","prefix":"run1_"})", R"({"id":9,"cmd":"snd_dump"})"}) {
+        EXPECT_EQ(request_text(req),
+                  R"({"id":9,"ok":false,"error":"snd_dump: the sound traces are not compiled into this build; nothing was written"})");
+    }
+    EXPECT_EQ(files().size(), before);
 }
 
 }  // namespace

@@ -26,16 +26,20 @@ TEST_F(CmdCoreTest, EnvelopeIdsAndFieldErrors) {
     const Case cases[] = {
         {R"({"id":7,"cmd":"ping"})", R"({"id":7,"ok":true,"frame":0})"},
         {R"({"cmd":"ping"})", R"({"id":0,"ok":true,"frame":0})"},
-        {R"({"id":"12","cmd":"ping"})", R"({"id":0,"ok":true,"frame":0})"},  // a quoted id is no number
+        // An id that is no integer within 32 bits is refused, answered with id 0.
+        {R"({"id":"12","cmd":"ping"})", R"({"id":0,"ok":false,"error":"id must be an integer within 32 bits"})"},
+        {R"({"id":1.5,"cmd":"ping"})", R"({"id":0,"ok":false,"error":"id must be an integer within 32 bits"})"},
+        {R"({"id":null,"cmd":"ping"})", R"({"id":0,"ok":false,"error":"id must be an integer within 32 bits"})"},
         {R"({"id":-3,"cmd":"continue"})", R"({"id":-3,"ok":true})"},
         {R"({"id":4})", R"({"id":4,"ok":false,"error":"missing cmd"})"},
-        {R"({"id":5,"cmd":42})", R"({"id":5,"ok":false,"error":"missing cmd"})"},
+        {R"({"id":5,"cmd":42})", R"({"id":5,"ok":false,"error":"cmd must be a text"})"},
         {R"({"id":6,"cmd":"no_such_thing"})", R"({"id":6,"ok":false,"error":"unknown command"})"},
         {R"({"id":8,"cmd":"rdb_count"})", R"({"id":8,"ok":false,"error":"unknown command"})"},
         // The first occurrence of a key counts.
         {R"({"id":9,"cmd":"continue","cmd":"quit"})", R"({"id":9,"ok":true})"},
-        // An id beyond the int range is pinned, never wrapped.
-        {R"({"id":99999999999,"cmd":"continue"})", R"({"id":2147483647,"ok":true})"},
+        // An id beyond the int range is refused, never pinned or wrapped.
+        {R"({"id":99999999999,"cmd":"continue"})", R"({"id":0,"ok":false,"error":"id must be an integer within 32 bits"})"},
+        {R"({"id":-2147483648,"cmd":"continue"})", R"({"id":-2147483648,"ok":true})"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(request_text(c.request), c.reply) << c.request;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -18,6 +19,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -163,6 +165,113 @@ TEST(CmdServerExe, DrivesTheFrameLoop) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
     EXPECT_NE(err.find("[cmd] Listening on 127.0.0.1:" + port_text + "\n"), std::string::npos) << err;
     EXPECT_NE(err.find("[cmd] Shutdown\n"), std::string::npos) << err;
+}
+
+// Every entry of a directory: a link by its target, a file by its inode and
+// contents.
+std::map<std::string, std::string> snapshot(const std::string& dir) {
+    std::map<std::string, std::string> out;
+    DIR* d = opendir(dir.c_str());
+    if (!d) return out;
+    while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        const std::string p = dir + "/" + name;
+        struct stat st;
+        if (lstat(p.c_str(), &st) != 0) continue;
+        if (S_ISLNK(st.st_mode)) {
+            char target[4096];
+            const ssize_t n = readlink(p.c_str(), target, sizeof target);
+            out[name] = "link:" + std::string(target, n > 0 ? static_cast<size_t>(n) : 0);
+            continue;
+        }
+        std::ifstream in(p, std::ios::binary);
+        out[name] = std::to_string(st.st_ino) + ":" + std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+    closedir(d);
+    return out;
+}
+
+void copy_file(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    out << in.rdbuf();
+}
+
+// The program installed as a user would: the executable with its image,
+// settings.ini and debug.ini in one folder, started from another working
+// directory. No client name reaches the working directory or any of the
+// program's own files, whatever name or link it uses.
+TEST(CmdServerExe, ClientFilesStayBesideTheExecutableAndNeverReplaceItsOwn) {
+    const std::string dir = testasm::temp_dir();
+    const std::string cwd = testasm::temp_dir();
+    const std::string exe = dir + "/brmk";
+    copy_file(BRMK_TESTCART_EXE, exe);
+    ASSERT_EQ(chmod(exe.c_str(), 0755), 0);
+    copy_file(BRMK_TESTCART_IMAGE, dir + "/brmk.md");
+    const int port = testasm::free_port();
+    std::ofstream(dir + "/debug.ini") << "port = " << port << "\n";
+    std::ofstream(dir + "/settings.ini") << "[audio]\nvolume = 100\n";
+    // Second names: the image as a dump would be named, the executable as a
+    // state file would; a link shaped like a screenshot.
+    ASSERT_EQ(link((dir + "/brmk.md").c_str(), (dir + "/rom.bin").c_str()), 0);
+    ASSERT_EQ(link(exe.c_str(), (dir + "/exe.bin").c_str()), 0);
+    ASSERT_EQ(symlink((dir + "/brmk.md").c_str(), (dir + "/link.png").c_str()), 0);
+
+    const std::string err_path = testasm::temp_dir() + "/stderr.txt";
+    std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + cwd, "PATH=" + cwd};
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args = {exe};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
+    posix_spawn_file_actions_addopen(&fa, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&fa);
+
+    ExeClient c;
+    const bool connected = c.connect_within(port, 20000);
+    if (connected) {
+        const auto dir_before = snapshot(dir);
+        const auto cwd_before = snapshot(cwd);
+        const char* const writers[] = {
+            R"("cmd":"save_state")",          R"("cmd":"screenshot")", R"("cmd":"dump_vram")",
+            R"("cmd":"audio_delivery_dump")", R"("cmd":"audio_wav","action":"start")",
+        };
+        const char* const names[] = {"C:x",   "\\x",      "x:y",     "brmk.md",  "settings.ini",
+                                     "debug.ini", "brmk", "rom.bin", "exe.bin", "link.png"};
+        for (const char* w : writers) {
+            for (const char* n : names) {
+                const std::string req = std::string("{\"id\":1,") + w + ",\"path\":" + json(n).dump() + "}";
+                const json r = c.call(req);
+                EXPECT_EQ(r["ok"], false) << req;
+                EXPECT_NE(r.value("error", "").find("path"), std::string::npos) << req << " " << r.dump();
+            }
+        }
+        EXPECT_EQ(snapshot(dir), dir_before);
+        EXPECT_EQ(snapshot(cwd), cwd_before);
+        // A name that would be absolute elsewhere is a file beside the
+        // executable here.
+        EXPECT_EQ(c.call(R"({"id":2,"cmd":"save_state","path":"C:x.bin"})")["ok"], true);
+        struct stat st;
+        EXPECT_EQ(stat((dir + "/C:x.bin").c_str(), &st), 0);
+        EXPECT_EQ(snapshot(cwd), cwd_before);
+        EXPECT_EQ(c.call(R"({"id":3,"cmd":"quit"})")["ok"], true);
+    } else {
+        kill(pid, SIGTERM);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream err_in(err_path);
+    const std::string err((std::istreambuf_iterator<char>(err_in)), {});
+    ASSERT_TRUE(connected) << err;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "asm.h"
+#include "frame_pacer.h"
 #include "runner_args.h"
 #include "runner_paths.h"
 
@@ -141,6 +142,32 @@ TEST(DebugIni, Keys) {
     EXPECT_DOUBLE_EQ(ini.target_fps, 50.0);
     EXPECT_STREQ(ini.pacing, "accurate");
     EXPECT_STREQ(ini.interlace_display, "abcdefghijklmnopqrstuvwxyz01234");  // 31 characters kept
+}
+
+// Rates found by fuzzing "debug.ini": each is read as written, and one that
+// cannot pace frames (not finite, or so low that a frame's period in counter
+// ticks overflows) takes the default rate like a missing one.
+TEST(DebugIni, TargetRatesThatCannotPaceTakeTheDefault) {
+    const std::string dir = testasm::temp_dir();
+    const std::string path = dir + "/debug.ini";
+    struct Case {
+        const char* text;
+        double picked;  // 0: the default rate
+    };
+    const Case cases[] = {
+        {"1e-300", 0},  {"4.9e-324", 0}, {"inf", 0},      {"nan", 0}, {"-nan", 0},
+        {"1e-11", 0},   {"-5", 0},       {"1e300", 1e300}, {"59.94", 59.94},
+    };
+    for (const Case& c : cases) {
+        testasm::write_text(path, std::string("target_fps = ") + c.text + "\n");
+        DebugIni ini;
+        runner_read_debug_ini(path.c_str(), &ini);
+        const double want = c.picked != 0 ? c.picked : kFramePacerDefaultRate;
+        EXPECT_EQ(frame_pacer_pick_rate(0, ini.target_fps, 1000000000ull), want) << c.text;
+        // The command line's rate falls back the same way, to the file's.
+        EXPECT_EQ(frame_pacer_pick_rate(ini.target_fps, 50.0, 1000000000ull), c.picked != 0 ? c.picked : 50.0)
+            << c.text;
+    }
 }
 
 struct InterlaceCase {

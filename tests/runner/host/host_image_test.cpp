@@ -115,7 +115,9 @@ TEST_F(PickerTest, ChoiceOrder) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(runner_choose_image(nullptr, "./brmk", out, sizeof out), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Usage: ./brmk <rom.bin>  (or install zenity/kdialog for a file picker)\n");
+              "Usage: ./brmk <rom.bin>  (or install zenity/kdialog for a file picker)\n"
+              "Without <rom.bin>, brmk.md beside the executable (in " +
+                  dir_ + "/) is used when it is there.\n");
     picker("qarma", "/picked.md", 0);
     ASSERT_EQ(runner_choose_image(nullptr, "./brmk", out, sizeof out), 1);
     EXPECT_STREQ(out, "/picked.md");
@@ -160,6 +162,16 @@ TEST(ImageRead, SizeLimits) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(runner_read_image((dir + "/missing.bin").c_str(), &data, &size), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "fopen: No such file or directory\n");
+    // A directory opens for reading and seeks to a meaningless size; a FIFO
+    // would block the start-up until something writes to it.
+    const std::string fifo = dir + "/pipe.md";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& p : {dir, fifo}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(runner_read_image(p.c_str(), &data, &size), 1) << p;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "ROM path is not a regular file: " + p + "\n");
+        EXPECT_EQ(data, nullptr);
+    }
 }
 
 TEST(ImageIdentity, SizeThenCrc) {
@@ -172,7 +184,7 @@ TEST(ImageIdentity, SizeThenCrc) {
 
     image[0x1234] = 0x43;  // one changed byte
     const uint32_t other = crc32_update(0, image.data(), image.size());
-    char want[256];
+    char want[512];
     snprintf(want, sizeof want,
              "ROM identity mismatch for Test Cartridge: CRC32=%08X, expected=%08X. Refusing to execute "
              "address-specific recompiled code.\n",
@@ -180,6 +192,20 @@ TEST(ImageIdentity, SizeThenCrc) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(runner_check_identity(image.data(), image.size()), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), want);
+
+    // A build that records no CRC-32 (the placeholder 0) says so after the
+    // mismatch line, and how to configure it.
+    testadapter::spec.expected_rom_crc32 = 0;
+    snprintf(want, sizeof want,
+             "ROM identity mismatch for Test Cartridge: CRC32=%08X, expected=00000000. Refusing to execute "
+             "address-specific recompiled code.\n"
+             "This build records no expected CRC-32 (the placeholder 00000000): configure it with "
+             "-DBRMK_ROM_CRC32=<the CRC-32 of your own dump of the cartridge> and build again.\n",
+             other);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runner_check_identity(image.data(), image.size()), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), want);
+    testadapter::spec.expected_rom_crc32 = crc;
 
     image.push_back(0);  // 2 MiB + 1 byte
     testing::internal::CaptureStderr();

@@ -36,6 +36,38 @@ TEST(FramePacer, HundredThousandFramesDriftAtMostOneTick) {
     }
 }
 
+// A rate from "debug.ini" or --target-fps that cannot pace (found by
+// fuzzing) must still give a finite period: the default rate's.
+TEST(FramePacer, EveryRateGivesAFinitePeriod) {
+    struct Case {
+        double rate;
+        bool usable;
+    };
+    const Case cases[] = {
+        {1e-300, false}, {4.9e-324, false}, {INFINITY, false}, {-INFINITY, false}, {NAN, false},
+        {0, false},      {-1, false},       {1e300, true},     {59.94, true},
+    };
+    for (uint64_t freq : {1000000000ull, 3579545ull}) {
+        FramePacer def;
+        frame_pacer_init(&def, freq, kFramePacerDefaultRate);
+        for (const Case& c : cases) {
+            FramePacer p;
+            frame_pacer_init(&p, freq, c.rate);
+            EXPECT_EQ(frame_pacer_rate_usable(c.rate, freq), c.usable) << c.rate;
+            EXPECT_TRUE(std::isfinite(p.fraction) && p.fraction >= 0 && p.fraction < 1) << c.rate;
+            if (c.usable) {
+                EXPECT_EQ(p.period, static_cast<uint64_t>(std::floor(static_cast<double>(freq) / c.rate))) << c.rate;
+            } else {
+                EXPECT_EQ(p.period, def.period) << c.rate;
+                EXPECT_DOUBLE_EQ(p.fraction, def.fraction) << c.rate;
+            }
+            uint64_t s = 0;
+            frame_pacer_step(&p, 1000, &s);
+            EXPECT_EQ(s, 1000 + p.period) << c.rate;
+        }
+    }
+}
+
 TEST(FramePacer, LateFrameReanchorsWithoutCatchUp) {
     FramePacer p;
     frame_pacer_init(&p, 1000000, 50.0);  // 20,000 ticks a frame

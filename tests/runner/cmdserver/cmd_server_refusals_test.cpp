@@ -1,0 +1,305 @@
+// What a client may not do to the running program: write outside the
+// executable's directory, write over the program's own files or over a file
+// of another kind, or get a malformed request served as if it were
+// well formed. Every refusal is an error reply naming the field, and leaves
+// the machine (its state digest), the files and the frame loop's result as
+// they were.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "audio.h"
+#include "cmd_client.h"
+#include "genesis_runtime.h"
+#include "glue_harness.h"
+#include "rb_state.h"
+#include "runner_paths.h"
+#include "state_file.h"
+
+using nlohmann::json;
+
+namespace cmdtest {
+namespace {
+
+const std::string kStateMagic("CFOWNS2\0", 8);
+const std::string kPngSignature("\x89PNG\r\n\x1A\n", 8);
+
+void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every entry of a directory: a link by its target, a file by its inode and
+// contents.
+std::map<std::string, std::string> snapshot(const std::string& dir) {
+    std::map<std::string, std::string> out;
+    DIR* d = opendir(dir.c_str());
+    if (!d) return out;
+    while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        const std::string p = dir + "/" + name;
+        struct stat st;
+        if (lstat(p.c_str(), &st) != 0) continue;
+        if (S_ISLNK(st.st_mode)) {
+            char target[4096];
+            const ssize_t n = readlink(p.c_str(), target, sizeof target);
+            out[name] = "link:" + std::string(target, n > 0 ? static_cast<size_t>(n) : 0);
+            continue;
+        }
+        std::ifstream in(p, std::ios::binary);
+        out[name] = std::to_string(st.st_ino) + ":" + std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+    closedir(d);
+    return out;
+}
+
+uint64_t digest() {
+    GenesisRbDigest d;
+    genesis_rb_digest(&d);
+    return d.master;
+}
+
+// A running machine behind the server, a working directory of its own that
+// differs from the executable's, and the program's own files beside the
+// executable, registered as start-up registers them.
+class CmdRefusalsTest : public ServerTest {
+protected:
+    void SetUp() override {
+        glue_harness::start();
+        ServerTest::SetUp();
+        glue_harness::set_body([] {
+            for (;;) glue_yield_for_interrupt_poll();
+        });
+        glue_harness::run_frame(&g_machine.vdp);
+        char tmpl[] = "/tmp/cmdserver_cwd_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        cwd_ = tmpl;
+        ASSERT_NE(getcwd(old_cwd_, sizeof old_cwd_), nullptr);
+        ASSERT_EQ(chdir(cwd_.c_str()), 0);
+
+        // The loaded image is named like a state file and starts like one,
+        // and is small enough for a VRAM dump: only its identity protects it.
+        write_file(file_path("rom.bin"), kStateMagic + std::string(1000, '\x5A'));
+        write_file(file_path("brmk.md"), std::string(4096, '\x11'));
+        write_file(file_path("settings.ini"), "[video]\nscale = 3\n");
+        write_file(file_path("debug.ini"), "");
+        write_file(file_path("brmk"), "\x7F" "ELF fake executable");
+        ASSERT_EQ(link(file_path("rom.bin").c_str(), file_path("alias.bin").c_str()), 0);
+        ASSERT_EQ(symlink(file_path("brmk.md").c_str(), file_path("link.png").c_str()), 0);
+        ASSERT_EQ(symlink(file_path("rom.bin").c_str(), file_path("link.bin").c_str()), 0);
+        write_file(file_path("native_save_1.bin"), kStateMagic + std::string(64, '\0'));
+        write_file(file_path("native_save_1.bin.thumb"), std::string("GTHUMB1\0", 8) + std::string(64, '\0'));
+        // A second image whose name is a state file's temporary name.
+        write_file(file_path("cart.bin.tmp"), std::string(4096, '\x33'));
+        for (const char* own : {"rom.bin", "brmk", "settings.ini", "debug.ini", "cart.bin.tmp"}) {
+            ASSERT_EQ(runner_protect_file(file_path(own).c_str()), 1);
+        }
+    }
+    void TearDown() override {
+        runner_protect_clear();
+        if (audio_wav_active()) audio_wav_stop();
+        if (chdir(old_cwd_) != 0) ADD_FAILURE() << "cannot return to " << old_cwd_;
+        for (const auto& [name, content] : snapshot(cwd_)) unlink((cwd_ + "/" + name).c_str());
+        rmdir(cwd_.c_str());
+        ServerTest::TearDown();
+        glue_harness::stop();
+    }
+
+    // The request refused with an error naming `field`; nothing changed.
+    void expect_refused(const std::string& req, const std::string& field) {
+        const auto dir_before = snapshot(dir_);
+        const auto cwd_before = snapshot(cwd_);
+        const uint64_t before = digest();
+        const json r = request(req);
+        EXPECT_EQ(r["ok"], false) << req;
+        const std::string error = r.value("error", "");
+        EXPECT_NE(error.find(field), std::string::npos) << req << " -> " << error;
+        EXPECT_EQ(digest(), before) << req;
+        EXPECT_EQ(snapshot(dir_), dir_before) << req;
+        EXPECT_EQ(snapshot(cwd_), cwd_before) << req;
+        EXPECT_FALSE(last.merged.should_quit || last.merged.input_override || last.merged.input_release) << req;
+        EXPECT_EQ(last.merged.run_extra_frames, 0) << req;
+        EXPECT_FALSE(audio_wav_active()) << req;
+    }
+
+    std::string cwd_;
+    char old_cwd_[4096];
+};
+
+const char* const kWriters[] = {
+    R"("cmd":"save_state")",          R"("cmd":"screenshot")", R"("cmd":"dump_vram")",
+    R"("cmd":"audio_delivery_dump")", R"("cmd":"audio_wav","action":"start")",
+};
+
+TEST_F(CmdRefusalsTest, FileCommandsWriteOnlyTheirOwnKindBesideTheExecutable) {
+    const char* const names[] = {
+        "C:x",     "\\x",       "x:y",      "brmk.md",  "settings.ini",      "debug.ini",
+        "brmk",    "rom.bin",   "alias.bin", "link.png", "link.bin",          "native_save_1.bin",
+        "native_save_1.bin.thumb", "cart.bin",
+    };
+    for (const char* c : kWriters) {
+        for (const char* n : names) {
+            // A slot's state file is save_state's own kind.
+            if (strcmp(n, "native_save_1.bin") == 0 && strstr(c, "save_state")) continue;
+            expect_refused(std::string("{\"id\":1,") + c + ",\"path\":" + json(n).dump() + "}", "path");
+        }
+    }
+}
+
+TEST_F(CmdRefusalsTest, NamesThatLookAbsoluteElsewhereLandBesideTheExecutable) {
+    const auto cwd_before = snapshot(cwd_);
+    EXPECT_EQ(request(R"({"id":1,"cmd":"save_state","path":"C:x.bin"})")["ok"], true);
+    EXPECT_EQ(request(R"({"id":2,"cmd":"screenshot","path":"\\x.png"})")["ok"], true);
+    EXPECT_EQ(request(R"({"id":3,"cmd":"dump_vram","path":"x:y.bin"})")["ok"], true);
+    EXPECT_EQ(request(R"({"id":4,"cmd":"load_state","path":"C:x.bin"})")["ok"], true);
+    EXPECT_EQ(snapshot(cwd_), cwd_before);
+    for (const char* n : {"C:x.bin", "\\x.png", "x:y.bin"}) EXPECT_TRUE(file_exists(n)) << n;
+    std::ifstream saved(file_path("C:x.bin"), std::ios::binary);
+    std::string magic(8, '\0');
+    saved.read(magic.data(), 8);
+    EXPECT_EQ(magic, kStateMagic);
+}
+
+TEST_F(CmdRefusalsTest, AFileOfTheSameKindIsReplaced) {
+    write_file(file_path("old.png"), kPngSignature + "old picture");
+    write_file(file_path("empty.png"), "");
+    write_file(file_path("old_vram.bin"), std::string(65536, '\x22'));
+    write_file(file_path("big.bin"), std::string(65537, '\x22'));
+    EXPECT_EQ(request(R"({"id":1,"cmd":"save_state","path":"native_save_1.bin"})")["ok"], true);
+    EXPECT_EQ(request(R"({"id":2,"cmd":"screenshot","path":"old.png"})")["ok"], true);
+    EXPECT_EQ(request(R"({"id":3,"cmd":"screenshot","path":"empty.png"})")["ok"], true);
+    EXPECT_EQ(request(R"({"id":4,"cmd":"dump_vram","path":"old_vram.bin","size":16})")["ok"], true);
+    expect_refused(R"({"id":5,"cmd":"dump_vram","path":"big.bin"})", "path");
+    expect_refused(R"({"id":6,"cmd":"save_state","path":"old_vram.bin"})", "path");
+    expect_refused(R"({"id":7,"cmd":"dump_vram","path":"native_save_1.bin"})", "path");
+    EXPECT_EQ(snapshot(dir_)["old.png"].find(kPngSignature + "old picture"), std::string::npos);
+}
+
+struct Malformed {
+    const char* request;
+    const char* error;  // the whole error text
+};
+
+// Per command: a field of the wrong type, out of its range, with trailing
+// characters, or missing when it is required.
+const Malformed kMalformed[] = {
+    {R"({"id":1,"cmd":"read_memory","addr":"zzz"})", "addr must be hexadecimal text within 32 bits"},
+    {R"({"id":1,"cmd":"read_memory","addr":"-1"})", "addr must be hexadecimal text within 32 bits"},
+    {R"({"id":1,"cmd":"read_memory","addr":"FF0000junk"})", "addr must be hexadecimal text within 32 bits"},
+    {R"({"id":1,"cmd":"read_memory","addr":"0x"})", "addr must be hexadecimal text within 32 bits"},
+    {R"({"id":1,"cmd":"read_memory","addr":""})", "addr must be hexadecimal text within 32 bits"},
+    {R"({"id":1,"cmd":"read_memory","addr":16711680})", "addr must be hexadecimal text within 32 bits"},
+    {R"({"id":1,"cmd":"read_memory","addr":null})", "addr must be hexadecimal text within 32 bits"},
+    {R"({"id":1,"cmd":"read_memory","addr":"FF0000","size":"4"})", "size must be an integer"},
+    {R"({"id":1,"cmd":"read_memory","addr":"FF0000","size":4.5})", "size must be an integer"},
+    {R"({"id":1,"cmd":"read_memory","addr":"FF0000","size":0})", "size must be 1-4096"},
+    {R"({"id":1,"cmd":"read_memory"})", "missing addr"},
+    {R"({"id":1,"cmd":"read_ram","addr":"FFFFjunk"})", "addr must be hexadecimal text within 32 bits"},
+    {R"({"id":1,"cmd":"read_ram","addr":"0","size":[16]})", "size must be an integer"},
+    {R"({"id":1,"cmd":"write_memory","addr":"FF0010x","hex":"AB"})", "addr must be hexadecimal text within 32 bits"},
+    {R"({"id":1,"cmd":"write_memory","addr":"FF0010","hex":"ABC"})",
+     "hex data must be whole bytes (an even number of digits)"},
+    {R"({"id":1,"cmd":"write_memory","addr":"FF0010","hex":"AB "})", "hex data must be hexadecimal digits"},
+    {R"({"id":1,"cmd":"write_memory","addr":"FF0010","hex":["AB"]})", "hex must be a text"},
+    {R"({"id":1,"cmd":"write_memory","addr":"FF0010"})", "missing hex data"},
+    {R"({"id":1,"cmd":"watch","addr":"2799 "})", "addr must be hexadecimal text within 32 bits"},
+    {R"({"id":1,"cmd":"watch","addr":true})", "addr must be hexadecimal text within 32 bits"},
+    {R"({"id":1,"cmd":"unwatch","addr":"x2799"})", "addr must be hexadecimal text within 32 bits"},
+    {R"({"id":1,"cmd":"addr_history","addr":"FFjunk","start":0,"end":1})",
+     "addr must be hexadecimal text within 32 bits"},
+    {R"({"id":1,"cmd":"addr_history","addr":"FF","start":"0","end":1})", "start must be an integer"},
+    {R"({"id":1,"cmd":"addr_history","addr":"FF","start":0,"end":1,"size":"1"})", "size must be an integer"},
+    {R"({"id":1,"cmd":"run_frames","count":"5"})", "count must be an integer"},
+    {R"({"id":1,"cmd":"run_frames","count":36001})", "count must be 1-36000"},
+    {R"({"id":1,"cmd":"run_frames"})", "count must be 1-36000"},
+    {R"({"id":1,"cmd":"set_input","keys":"zz"})", R"(keys must be 0-255, hexadecimal text 00-FF, "off" or "release")"},
+    {R"({"id":1,"cmd":"set_input","keys":256})", R"(keys must be 0-255, hexadecimal text 00-FF, "off" or "release")"},
+    {R"({"id":1,"cmd":"set_input","keys":"0x81 "})", R"(keys must be 0-255, hexadecimal text 00-FF, "off" or "release")"},
+    {R"({"id":1,"cmd":"set_input","keys":[1]})", "keys must be an integer"},
+    {R"({"id":1,"cmd":"save_state","path":7})", "path must be a text"},
+    {R"({"id":1,"cmd":"save_state","path":null})", "path must be a text"},
+    {R"({"id":1,"cmd":"load_state","path":["tcp_save.bin"]})", "path must be a text"},
+    {R"({"id":1,"cmd":"load_state","path":"../tcp_save.bin"})",
+     "path must be a bare file name (no '/', no '..', no leading '.')"},
+    {R"({"id":1,"cmd":"screenshot","path":false})", "path must be a text"},
+    {R"({"id":1,"cmd":"screenshot","path":"shot.bmp"})", "path must end in .png (screenshot writes only .png files)"},
+    {R"({"id":1,"cmd":"dump_vram","path":{}})", "path must be a text"},
+    {R"({"id":1,"cmd":"dump_vram","offset":"0"})", "offset must be an integer"},
+    {R"({"id":1,"cmd":"dump_vram","size":65537})", "offset+size exceeds 64KB VRAM"},
+    {R"({"id":1,"cmd":"audio_delivery_dump","path":1})", "path must be a text"},
+    {R"({"id":1,"cmd":"audio_wav","action":"start","path":1})", "path must be a text"},
+    {R"({"id":1,"cmd":"audio_wav","action":["start"]})", "action must be a text"},
+    {R"({"id":1,"cmd":"audio_wav"})", "missing action (start/stop/status)"},
+    {R"({"id":1,"cmd":"snd_dump","prefix":3})", "prefix must be a text"},
+    {R"({"id":1,"cmd":"video_configure","window_width":"640"})", "window_width must be an integer"},
+    {R"({"id":1,"cmd":"video_configure","mode":5})", "mode must be a text"},
+    {R"({"id":1,"cmd":"ws_set","on":"1"})", "on must be an integer"},
+    {R"({"id":1,"cmd":"io_log","enable":true})", "enable must be an integer"},
+    {R"({"id":1,"cmd":"read_vram","addr":"10junk"})", "addr must be hexadecimal text within 32 bits"},
+    {R"({"id":1,"cmd":"read_vram","addr":"10","size":"32"})", "size must be an integer"},
+    {R"({"id":1,"cmd":"vdp_state","include":["vram"]})", "include must be a text"},
+    {R"({"id":1,"cmd":"vdp_events","count":"8"})", "count must be an integer"},
+    {R"({"id":1,"cmd":"vdp_events","kind":256})", "kind must be 0-255"},
+    {R"({"id":1,"cmd":"z80_state","include_ram":"1"})", "include_ram must be an integer"},
+    {R"({"id":1,"cmd":"read_z80_ram","addr":"10"})", "addr must be an integer"},
+    {R"({"id":1,"cmd":"read_z80_ram","len":8193})", "addr/len out of Z80 RAM range"},
+    {R"({"id":1,"cmd":"get_frame","frame":"0"})", "frame must be an integer"},
+    {R"({"id":1,"cmd":"get_frame"})", "missing or invalid frame"},
+    {R"({"id":1,"cmd":"get_frame","frame":0,"include":7})", "include must be a text"},
+    {R"({"id":1,"cmd":"frame_range","start":0,"end":"5"})", "end must be an integer"},
+    {R"({"id":1,"cmd":"velko_history","start":-1,"end":5})", "invalid start/end"},
+    {R"({"id":1,"cmd":"frame_timeseries","from":0,"to":1.0,"field":"game_mode"})", "to must be an integer"},
+    {R"({"id":1,"cmd":"frame_timeseries","from":0,"to":1,"field":"wram[10]junk"})",
+     "field must be a value name or wram[HEX], wram16[HEX], wram32[HEX], z80ram[HEX] or fm[HEX] with hexadecimal "
+     "digits and nothing after the bracket"},
+    {R"({"id":1,"cmd":"frame_timeseries","from":0,"to":1,"field":"wram[zz]"})",
+     "field must be a value name or wram[HEX], wram16[HEX], wram32[HEX], z80ram[HEX] or fm[HEX] with hexadecimal "
+     "digits and nothing after the bracket"},
+    {R"({"id":1,"cmd":"frame_timeseries","from":0,"to":1})", "missing field"},
+    {R"({"id":1,"cmd":"memory_write_log","action":1})", "action must be a text"},
+    {R"({"id":1,"cmd":"memory_write_log","action":"on","addrs":[16721817],"frames":"10"})",
+     "frames must be an integer"},
+    {R"({"id":1,"cmd":"memory_write_log","action":"on","addrs":[16721817,"zz"]})",
+     "addrs items must be addresses (numbers or texts)"},
+    {R"({"id":1,"cmd":"memory_write_log","action":"on"})", "missing addrs array"},
+    {R"({"id":1,"cmd":"fm_trace","action":null})", "action must be a text"},
+    {R"({"id":1,"cmd":"fm_trace","action":"on","frames":[300]})", "frames must be an integer"},
+    {R"({"id":"1","cmd":"ping"})", "id must be an integer within 32 bits"},
+    {R"({"id":1,"cmd":["ping"]})", "cmd must be a text"},
+};
+
+TEST_F(CmdRefusalsTest, MalformedFieldsAreRefusedAndChangeNothing) {
+    // Something for the refused writes and loads to spoil.
+    ASSERT_EQ(request(R"({"id":0,"cmd":"save_state"})")["ok"], true);
+    g_ram[0x0010] = 0x77;
+    for (const Malformed& m : kMalformed) {
+        const auto dir_before = snapshot(dir_);
+        const uint64_t before = digest();
+        const json r = request(m.request);
+        EXPECT_EQ(r["ok"], false) << m.request;
+        EXPECT_EQ(r["error"], m.error) << m.request;
+        EXPECT_EQ(digest(), before) << m.request;
+        EXPECT_EQ(snapshot(dir_), dir_before) << m.request;
+        EXPECT_FALSE(last.merged.should_quit || last.merged.input_override || last.merged.input_release)
+            << m.request;
+        EXPECT_EQ(last.merged.run_extra_frames, 0) << m.request;
+    }
+    EXPECT_EQ(g_ram[0x0010], 0x77);
+    EXPECT_FALSE(audio_wav_active());
+    // The digest does see what a served request changes.
+    const uint64_t before = digest();
+    EXPECT_EQ(request(R"({"id":2,"cmd":"write_memory","addr":"FF0010","hex":"78"})")["ok"], true);
+    EXPECT_NE(digest(), before);
+}
+
+}  // namespace
+}  // namespace cmdtest
