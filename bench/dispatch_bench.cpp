@@ -23,7 +23,7 @@ void quiet_watchdogs() {
 // native call, an empty drain and the RTS's bookkeeping.
 void BM_CallFunc(benchmark::State& st) {
     quiet_watchdogs();
-    for (auto _ : st) recomp_call_func(func_000200);
+    for (auto _ : st) recomp_call_func(func_200000);
 }
 BENCHMARK(BM_CallFunc)->Iterations(kCalls);
 
@@ -31,7 +31,7 @@ BENCHMARK(BM_CallFunc)->Iterations(kCalls);
 // entry point, call, check A7 against the slot and pop, count the JSR.
 void BM_JsrTemplate(benchmark::State& st) {
     quiet_watchdogs();
-    for (auto _ : st) benchmark::DoNotOptimize(kit::jsr(kit::absl(0x000200), func_000200, 0x001000, 0x001006));
+    for (auto _ : st) benchmark::DoNotOptimize(kit::jsr(kit::absl(0x200000), func_200000, 0x001000, 0x001006));
 }
 BENCHMARK(BM_JsrTemplate)->Iterations(kCalls);
 

@@ -30,6 +30,7 @@ int s_vblank_executed_this_frame;
 
 uint32_t g_68k_stamp_rebase;
 uint64_t g_frame_count;
+uint64_t g_interrupts_served;
 PaceSnap g_pace_snap;
 FILE* g_yield_log_file;
 GluePacingMode g_pacing_mode = GLUE_PACING_FIBER_FULL;
@@ -124,6 +125,7 @@ void deliver_on_scheduler(int level, GVDP* vdp) {
     uint32_t c0 = g_audio_cycle_counter;
 
     run_handler(level);
+    g_interrupts_served += 1;
 
     s_irq_cycle_debt += g_audio_cycle_counter - c0;
     if (s_irq_cycle_debt != 0) {
@@ -153,6 +155,7 @@ void deliver_on_fiber(int level) {
     g_rte_pending_ptr = &s_rte_dummy;
     s_rte_dummy = 0;
     run_handler(level);
+    g_interrupts_served += 1;
     g_rte_pending_ptr = &s_rte_real;
     vdp->in_vblank = saved_in_vblank;
     irq_restore_ram(save);

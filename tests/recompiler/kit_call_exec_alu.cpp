@@ -1,5 +1,6 @@
 // The kit-call executor's handlers of moves, arithmetic and logic,
-// register-only instructions, shifts, bit operations, multiply and divide.
+// register-only instructions, shifts, bit operations, multiply, divide and
+// CHK.
 #include "kit_call_exec_internal.h"
 
 namespace kit_call_exec {
@@ -12,7 +13,7 @@ bool h_move(Ctx& x) {
     return sized(x, [&](auto S) {
         return visit2(x, [&](auto s, auto d) {
             constexpr Ea sm = mode_of<decltype(s)>, dm = mode_of<decltype(d)>;
-            if constexpr (writable(dm) && has_form(MN_MOVE, S, sm, dm)) {
+            if constexpr (ea_data_alterable(dm) && (S != B || sm != Ea::An)) {
                 move<S>(s, d);
                 return true;
             } else {
@@ -28,7 +29,7 @@ bool h_movea(Ctx& x) {
     if (!an) return false;
     return sized(x, [&](auto S) {
         return visit1(x, 0, [&](auto s) {
-            if constexpr (S != B && has_form(MN_MOVEA, S, mode_of<decltype(s)>, Ea::An)) {
+            if constexpr (S != B) {
                 movea<S>(s, *an);
                 return true;
             } else {
@@ -43,17 +44,28 @@ bool h_moveq(Ctx& x) {
     const auto v = number(x, 0, -128, 127);
     const auto dn = fixed<Dn>(x, 1);
     if (!v || !dn) return false;
-    moveq(static_cast<int8_t>(*v), *dn);
-    return true;
+    return with_value<-128, 127>(*v, [&](auto V) { moveq(decltype(V)::value, *dn); });
 }
 
 // ---------------------------------------------------------------------------
 // Two-operand arithmetic and logic, src and dst in the record's order; one
 // of them is a data register in every form the kit has (CMP's destination,
 // EOR's source by the kit's signatures).
+// Whether the kit takes the form (as its checks when a routine is compiled).
+template <M68KMnemonic Mn, Size S, Ea Src, Ea Dst>
+constexpr bool arith_form() {
+    const bool to_dn_or_memory = Dst == Ea::Dn || (ea_memory_alterable(Dst) && Src == Ea::Dn);
+    switch (Mn) {
+        case MN_ADD: case MN_SUB: return to_dn_or_memory && (S != B || Src != Ea::An);
+        case MN_AND: case MN_OR: return to_dn_or_memory && ea_data(Src);
+        case MN_CMP: return Dst == Ea::Dn && (S != B || Src != Ea::An);
+        default: return Src == Ea::Dn && ea_data_alterable(Dst);  // EOR
+    }
+}
+
 template <M68KMnemonic Mn, Size S, class Src, class Dst>
 bool arith(Src s, Dst d) {
-    if constexpr (!has_form(Mn, S, mode_of<Src>, mode_of<Dst>)) {
+    if constexpr (!arith_form<Mn, S, mode_of<Src>, mode_of<Dst>>()) {
         return false;
     } else {
         if constexpr (Mn == MN_ADD) add<S>(s, d);
@@ -102,9 +114,7 @@ bool same_kind(Ctx& x, F f) {
 // SBCD the same on bytes without a size.
 template <M68KMnemonic Mn, Size S, class Op>
 bool extended(Op s, Op d) {
-    if constexpr (!has_form(Mn, S, mode_of<Op>, mode_of<Op>)) {
-        return false;
-    } else {
+    {
         if constexpr (Mn == MN_ADDX) addx<S>(s, d);
         else if constexpr (Mn == MN_SUBX) subx<S>(s, d);
         else if constexpr (Mn == MN_CMPM) cmpm<S>(s, d);
@@ -138,7 +148,7 @@ bool h_address(Ctx& x) {
     if (!an) return x.fail("the destination must be an address register");
     return sized(x, [&](auto S) {
         return visit1(x, 0, [&](auto s) {
-            if constexpr (S == B || !has_form(Mn, S, mode_of<decltype(s)>, Ea::An)) {
+            if constexpr (S == B) {
                 return false;
             } else {
                 if constexpr (Mn == MN_ADDA) adda<S>(s, *an);
@@ -158,7 +168,7 @@ bool h_immediate(Ctx& x) {
     if (!i) return x.fail("the source must be an immediate");
     return sized(x, [&](auto S) {
         return visit1(x, 1, [&](auto d) {
-            if constexpr (!has_form(Mn, S, Ea::Imm, mode_of<decltype(d)>)) {
+            if constexpr (!ea_data_alterable(mode_of<decltype(d)>)) {
                 return false;
             } else {
                 if constexpr (Mn == MN_ADDI) addi<S>(*i, d);
@@ -180,12 +190,14 @@ bool h_quick(Ctx& x) {
     if (!q) return false;
     return sized(x, [&](auto S) {
         return visit1(x, 1, [&](auto d) {
-            if constexpr (!has_form(Mn, S, Ea::Imm, mode_of<decltype(d)>)) {
+            constexpr Ea dm = mode_of<decltype(d)>;
+            if constexpr (!ea_alterable(dm) || (S == B && dm == Ea::An)) {
                 return false;
             } else {
-                if constexpr (Mn == MN_ADDQ) addq<S>(static_cast<uint32_t>(*q), d);
-                else subq<S>(static_cast<uint32_t>(*q), d);
-                return true;
+                return with_value<1, 8>(*q, [&](auto Q) {
+                    if constexpr (Mn == MN_ADDQ) addq<S>(decltype(Q)::value, d);
+                    else subq<S>(decltype(Q)::value, d);
+                });
             }
         });
     });
@@ -197,7 +209,7 @@ bool h_unary(Ctx& x) {
     return sized(x, [&](auto S) {
         return visit1(x, 0, [&](auto d) {
             constexpr Ea dm = mode_of<decltype(d)>;
-            if constexpr (!has_form(Mn, S, Ea::None, dm)) {
+            if constexpr (!ea_data_alterable(dm)) {
                 return false;
             } else {
                 if constexpr (Mn == MN_CLR) clr<S>(d);
@@ -216,7 +228,7 @@ template <M68KMnemonic Mn>
 bool h_byte(Ctx& x) {
     if (!shape(x, Shape::Unsized, 1)) return false;
     return visit1(x, 0, [&](auto d) {
-        if constexpr (!has_form(Mn, B, Ea::None, mode_of<decltype(d)>)) {
+        if constexpr (!ea_data_alterable(mode_of<decltype(d)>)) {
             return false;
         } else {
             if constexpr (Mn == MN_NBCD) nbcd(d);
@@ -231,8 +243,7 @@ bool h_scc(Ctx& x) {
     return with_cond(cond_number(x.call.cond), [&](auto C) {
         return visit1(x, 0, [&](auto d) {
             constexpr Ea dm = mode_of<decltype(d)>;
-            if constexpr (!has_form(MN_Scc, B, Ea::None, dm, 0, M68K_PATH_TAKEN) ||
-                          !has_form(MN_Scc, B, Ea::None, dm, 0, M68K_PATH_NOT_TAKEN)) {
+            if constexpr (!ea_data_alterable(dm)) {
                 return false;
             } else {
                 s<C>(d);
@@ -317,7 +328,7 @@ bool h_shift(Ctx& x) {
         if (!shape(x, Shape::Unsized, 1)) return false;
         return visit1(x, 0, [&](auto d) {
             constexpr Ea dm = mode_of<decltype(d)>;
-            if constexpr (memory(dm) && has_form(Mn, W, Ea::None, dm)) {
+            if constexpr (ea_memory_alterable(dm)) {
                 shift_mem<Mn>(d);
                 return true;
             } else {
@@ -330,8 +341,10 @@ bool h_shift(Ctx& x) {
     if (!dst) return x.fail("a register shift's destination is a data register");
     return sized(x, [&](auto S) {
         if (const auto n = fixed<Imm>(x, 0)) {
-            shift_reg<Mn, S>(*n, *dst);
-            return true;
+            // The count is a constant of the routine, 1 to 8.
+            return n->v <= 8 && with_value<1, 8>(static_cast<int>(n->v), [&](auto N) {
+                shift_reg<Mn, S>(ShiftCount(imm(decltype(N)::value)), *dst);
+            });
         }
         if (const auto r = fixed<Dn>(x, 0)) {
             shift_reg<Mn, S>(*r, *dst);
@@ -346,8 +359,8 @@ bool h_shift(Ctx& x) {
 template <M68KMnemonic Mn, class Bit, class Dst>
 bool bit_op(Bit bit, Dst d) {
     constexpr Ea bm = mode_of<Bit>, dm = mode_of<Dst>;
-    constexpr int size = dm == Ea::Dn ? L : B;
-    if constexpr (!has_form(Mn, size, bm, dm, 0) || !has_form(Mn, size, bm, dm, 16)) {
+    constexpr bool ok = Mn == MN_BTST ? ea_data(dm) && (bm == Ea::Dn || dm != Ea::Imm) : ea_data_alterable(dm);
+    if constexpr (!ok) {
         return false;
     } else {
         if constexpr (Mn == MN_BTST) btst(bit, d);
@@ -367,16 +380,21 @@ bool h_bit(Ctx& x) {
 }
 
 // ---------------------------------------------------------------------------
-// Multiply and divide: <ea>, Dn; the divides pass their address.
+// Multiply, divide and CHK: <ea>, Dn; the divides and CHK pass their
+// address, CHK has its size.
 template <M68KMnemonic Mn>
 bool h_muldiv(Ctx& x) {
-    const bool divide = Mn == MN_DIVU || Mn == MN_DIVS;
-    if (!shape(x, Shape::Unsized, 2, divide)) return false;
+    const bool pass_pc = Mn == MN_DIVU || Mn == MN_DIVS || Mn == MN_CHK;
+    if (!shape(x, Mn == MN_CHK ? Shape::Sized : Shape::Unsized, 2, pass_pc)) return false;
     const auto dn = fixed<Dn>(x, 1);
     if (!dn) return x.fail("the destination must be a data register");
     return visit1(x, 0, [&](auto s) {
-        if constexpr (!has_form(Mn, W, mode_of<decltype(s)>, Ea::Dn)) {
+        if constexpr (!ea_data(mode_of<decltype(s)>)) {
             return false;
+        } else if constexpr (Mn == MN_CHK) {
+            if (x.call.size != W) return false;
+            chk<W>(s, *dn, x.pc);
+            return true;
         } else {
             if constexpr (Mn == MN_MULU) mulu(s, *dn);
             else if constexpr (Mn == MN_MULS) muls(s, *dn);
@@ -443,6 +461,7 @@ void add_alu_handlers(HandlerTable& table) {
     table.emplace("muls", h_muldiv<MN_MULS>);
     table.emplace("divu", h_muldiv<MN_DIVU>);
     table.emplace("divs", h_muldiv<MN_DIVS>);
+    table.emplace("chk", h_muldiv<MN_CHK>);
 }
 
 }  // namespace kit_call_exec

@@ -1,5 +1,6 @@
-// The kit-call executor's handlers of addresses and the stack frame, MOVEM,
-// the status register and USP, and the branch tests.
+// The kit-call executor's handlers of addresses and the stack frame, MOVEM
+// and MOVEP, the status register and USP, traps and the processor's own
+// control, and the branch tests.
 #include "kit_call_exec_internal.h"
 
 namespace kit_call_exec {
@@ -12,7 +13,7 @@ bool h_lea(Ctx& x) {
     const auto an = fixed<An>(x, 1);
     if (!an) return x.fail("LEA loads an address register");
     return visit1(x, 0, [&](auto s) {
-        if constexpr (control(mode_of<decltype(s)>) && has_form(MN_LEA, L, mode_of<decltype(s)>, Ea::An)) {
+        if constexpr (ea_control(mode_of<decltype(s)>)) {
             lea(s, *an);
             return true;
         } else {
@@ -24,7 +25,7 @@ bool h_lea(Ctx& x) {
 bool h_pea(Ctx& x) {
     if (!shape(x, Shape::Unsized, 1)) return false;
     return visit1(x, 0, [&](auto s) {
-        if constexpr (control(mode_of<decltype(s)>) && has_form(MN_PEA, L, mode_of<decltype(s)>, Ea::None)) {
+        if constexpr (ea_control(mode_of<decltype(s)>)) {
             pea(s);
             return true;
         } else {
@@ -50,6 +51,29 @@ bool h_unlk(Ctx& x) {
     return true;
 }
 
+// MOVEP: Dn,d16(An) or d16(An),Dn.
+bool h_movep(Ctx& x) {
+    if (!shape(x, Shape::Sized, 2)) return false;
+    return sized(x, [&](auto S) {
+        if constexpr (S == B) {
+            return false;
+        } else {
+            if (const auto dn = fixed<Dn>(x, 0)) {
+                if (const auto mem = fixed<Disp>(x, 1)) {
+                    movep<S>(*dn, *mem);
+                    return true;
+                }
+            } else if (const auto mem = fixed<Disp>(x, 0)) {
+                if (const auto dst = fixed<Dn>(x, 1)) {
+                    movep<S>(*mem, *dst);
+                    return true;
+                }
+            }
+            return x.fail("MOVEP moves between a data register and d16(An)");
+        }
+    });
+}
+
 // MOVEM: a list and a memory operand, in either order.
 bool h_movem(Ctx& x) {
     if (!shape(x, Shape::Sized, 2)) return false;
@@ -62,17 +86,17 @@ bool h_movem(Ctx& x) {
     return sized(x, [&](auto S) {
         return visit1(x, 1 - list_at, [&](auto e) {
             constexpr Ea m = mode_of<decltype(e)>;
-            if constexpr (S == B || !memory(m)) {
+            if constexpr (S == B) {
                 return false;
             } else if (to_memory) {
-                if constexpr (has_form(MN_MOVEM, S, Ea::None, m, 0) && has_form(MN_MOVEM, S, Ea::None, m, 1)) {
+                if constexpr (m == Ea::PreDec || (ea_control(m) && ea_alterable(m))) {
                     movem<S>(list, e);
                     return true;
                 } else {
                     return false;
                 }
             } else {
-                if constexpr (has_form(MN_MOVEM, S, m, Ea::None, 0) && has_form(MN_MOVEM, S, m, Ea::None, 1)) {
+                if constexpr (m == Ea::PostInc || ea_control(m)) {
                     movem<S>(e, list);
                     return true;
                 } else {
@@ -90,11 +114,11 @@ bool h_status(Ctx& x) {
     if (!shape(x, Shape::Unsized, 1)) return false;
     return visit1(x, 0, [&](auto e) {
         constexpr Ea m = mode_of<decltype(e)>;
-        if constexpr (To && has_form(Mn, W, m, Ea::None)) {
+        if constexpr (To && ea_data(m)) {
             if constexpr (Mn == MN_MOVE_SR) move_to_sr(e);
             else move_to_ccr(e);
             return true;
-        } else if constexpr (!To && writable(m) && has_form(Mn, W, Ea::None, m)) {
+        } else if constexpr (!To && Mn == MN_MOVE_SR && ea_data_alterable(m)) {
             move_from_sr(e);
             return true;
         } else {
@@ -118,6 +142,38 @@ bool h_usp(Ctx& x) {
     const auto an = fixed<An>(x, 0);
     if (!an) return x.fail("takes an address register");
     Fn(*an);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Traps and the processor's own control.
+bool h_trap(Ctx& x) {
+    if (!shape(x, Shape::Unsized, 1, true)) return false;
+    const auto n = fixed<Imm>(x, 0);
+    if (!n) return x.fail("TRAP takes an immediate");
+    // The trap number is a constant of the routine, 0 to 15.
+    return n->v <= 15 && with_value<0, 15>(static_cast<int>(n->v), [&](auto N) {
+        trap(imm(decltype(N)::value), x.pc);
+    });
+}
+
+bool h_trapv(Ctx& x) {
+    if (!shape(x, Shape::Unsized, 0, true)) return false;
+    trapv(x.pc);
+    return true;
+}
+
+bool h_stop(Ctx& x) {
+    if (!shape(x, Shape::Unsized, 1, true)) return false;
+    const auto sr = fixed<Imm>(x, 0);
+    if (!sr) return x.fail("STOP takes an immediate");
+    stop(*sr, x.pc);
+    return true;
+}
+
+bool h_reset(Ctx& x) {
+    if (!shape(x, Shape::Unsized, 0)) return false;
+    reset();
     return true;
 }
 
@@ -161,6 +217,7 @@ void add_flow_handlers(HandlerTable& table) {
     table.emplace("link", h_link);
     table.emplace("unlk", h_unlk);
     table.emplace("movem", h_movem);
+    table.emplace("movep", h_movep);
     table.emplace("move_to_sr", h_status<MN_MOVE_SR, true>);
     table.emplace("move_to_ccr", h_status<MN_MOVE_CCR, true>);
     table.emplace("move_from_sr", h_status<MN_MOVE_SR, false>);
@@ -172,6 +229,10 @@ void add_flow_handlers(HandlerTable& table) {
     table.emplace("eori_ccr", h_status_imm<eori_ccr>);
     table.emplace("move_to_usp", h_usp<move_to_usp>);
     table.emplace("move_from_usp", h_usp<move_from_usp>);
+    table.emplace("trap", h_trap);
+    table.emplace("trapv", h_trapv);
+    table.emplace("stop", h_stop);
+    table.emplace("reset", h_reset);
     table.emplace("bra", h_bra);
     table.emplace("bhi_s", h_branch<bhi_s>);
     table.emplace("bls_s", h_branch<bls_s>);

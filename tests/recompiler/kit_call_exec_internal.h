@@ -78,10 +78,10 @@ using Handler = bool (*)(Ctx&);
 using HandlerTable = std::unordered_map<std::string_view, Handler>;
 
 // Moves, arithmetic and logic, register-only instructions, shifts, bit
-// operations, multiply and divide.
+// operations, multiply, divide and CHK.
 void add_alu_handlers(HandlerTable& table);
-// Addresses and the stack frame, MOVEM, the status register and USP, and
-// the branch tests.
+// Addresses and the stack frame, MOVEM and MOVEP, the status register and
+// USP, traps and the processor's own control, and the branch tests.
 void add_flow_handlers(HandlerTable& table);
 
 }  // namespace kit_call_exec

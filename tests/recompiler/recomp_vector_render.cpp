@@ -4,8 +4,7 @@
 // the cases, and the edges of the notation) rendered as kit expressions,
 // with tables the test walks.
 // Only cases the recompiler's vector test runs are taken: no exception, no
-// change of the S bit, an instruction the floor models, and a data
-// instruction or a branch.
+// change of the S bit, and a data instruction or a branch.
 //
 // Usage: recomp_vector_render <vector folder> <output.cpp>
 // An empty or missing folder gives empty tables.
@@ -17,7 +16,6 @@
 
 #include "kit_translate.h"
 #include "m68k_decoder.h"
-#include "m68k_vector_check.h"
 #include "m68k_vector_file.h"
 #include "m68k_vector_mem.h"
 
@@ -87,8 +85,6 @@ int main(int argc, char** argv) {
             M68kVectorMem mem(c.initial);
             M68KInstr ins;
             if (!m68k_decode_68000(&mem.view, (c.initial.pc - 4) & 0xFFFFFF, &ins)) continue;
-            const M68kVectorIntended* intended = m68k_vector_intended(ins.mnemonic);
-            if (intended && intended->leave == M68K_LEAVE_CASE) continue;
             KitCall call;
             std::string why;
             const bool branch = kit_branch_test(ins, call);

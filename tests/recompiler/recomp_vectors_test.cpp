@@ -10,11 +10,13 @@
 // and DBcc run through the branch test the routine emitter writes and must
 // take the processor's path.
 //
-// Cases are not run when they take an exception or change the S bit, when
-// the floor does not model the instruction (the intended differences of
-// m68k_vector_check, each listed with its reason), and for the calls, jumps
-// and returns that go through the dispatcher (the dispatcher's differential
-// tests cover those with the routines around them).
+// Cases are not run when they take an exception or change the S bit, and
+// for the calls, jumps and returns that go through the dispatcher (the
+// dispatcher's differential tests cover those with the routines around
+// them); each is counted under its reason. The decimal instructions' V flag
+// is left out as the floor's intended difference says. Cases that trap
+// (TRAP, TRAPV, CHK, a zero divisor) must reach the trap with the vector
+// and the instruction's address.
 //
 // The text path: a few cases of every file were rendered by the recompiler
 // as C++ and compiled into this test (recomp_vector_render); they must
@@ -29,6 +31,7 @@
 #include "floor_harness.h"
 #include "floor_vector_case.h"
 #include "kit_call_exec.h"
+#include "kit_harness.h"
 #include "kit_translate.h"
 #include "m68k_decoder.h"
 #include "m68k_ops.h"
@@ -36,13 +39,6 @@
 #include "m68k_vector_file.h"
 #include "m68k_vector_mem.h"
 #include "recomp_vector_rendered.h"
-
-// The kit's traps (a zero divisor): thrown back to the test, since they must
-// not return into the instruction.
-struct KitTrap {
-    uint8_t vec;
-};
-void m68k_trap_vector(uint8_t vec) { throw KitTrap{vec}; }
 
 namespace {
 
@@ -87,7 +83,8 @@ struct NotRun {
     }
 };
 
-constexpr const char* kSkipped = "an exception the floor does not model, or a change of the S bit";
+constexpr const char* kSkipped =
+    "an exception (the traps of the instructions' own are run by the trap test), or a change of the S bit";
 constexpr const char* kDispatcher =
     "a call, jump or return through the dispatcher (JSR, BSR, JMP, RTS, RTE, RTR), covered by the dispatcher's "
     "differential tests";
@@ -101,11 +98,6 @@ bool runnable(const M68kVectorCase& c, const M68KInstr& ins, NotRun& not_run) {
     }
     if (control_transfer(ins.mnemonic)) {
         not_run.by_reason[kDispatcher] += 1;
-        return false;
-    }
-    const M68kVectorIntended* intended = m68k_vector_intended(ins.mnemonic);
-    if (intended && intended->leave == M68K_LEAVE_CASE) {
-        not_run.by_reason[intended->reason] += 1;
         return false;
     }
     return true;
@@ -125,6 +117,7 @@ template <class Go>
 void check_case(const M68kVectorCase& c, const M68KInstr& ins, M68kVectorDisagreements& bad, long& v_left, Go go) {
     harness_load_vector_case(c);
     g_harness.log_accesses = true;
+    g_kit_interrupt_polls = 0;
     const uint32_t c0 = g_audio_cycle_counter;
     bool taken = false;
     try {
@@ -136,13 +129,17 @@ void check_case(const M68kVectorCase& c, const M68KInstr& ins, M68kVectorDisagre
     const std::string diff = harness_state_difference(c, sr_mask(ins));
     if (!diff.empty()) bad.add(c, diff);
     if (sr_mask(ins) != 0xFFFF && ((g_cpu.SR ^ c.final.sr) & ~sr_mask(ins))) ++v_left;
+    // STOP waits for one interrupt; nothing else polls.
+    if (g_kit_interrupt_polls != (ins.mnemonic == MN_STOP ? 1 : 0)) bad.add(c, " interrupt polls");
     if (!m68k_vector_time_depends_on_operands(ins) && g_audio_cycle_counter - c0 != static_cast<uint32_t>(c.cycles))
         bad.add(c, " cycles " + std::to_string(g_audio_cycle_counter - c0) + " real " + std::to_string(c.cycles));
     if (branch(ins.mnemonic)) {
         const bool real = ((c.final.pc - 4) & 0xFFFFFF) == (ins.target_addr & 0xFFFFFF);
         if (taken != real) bad.add(c, taken ? " branches where the processor did not" : " does not branch where the processor did");
-    } else if (((c.final.pc - c.initial.pc) & 0xFFFFFF) != ins.byte_length) {
-        bad.add(c, " length " + std::to_string(ins.byte_length));
+    } else if (ins.mnemonic != MN_STOP) {
+        // The next instruction follows this one (a STOP waits where it is).
+        if (((c.final.pc - c.initial.pc) & 0xFFFFFF) != ins.byte_length)
+            bad.add(c, " length " + std::to_string(ins.byte_length));
     }
 }
 
@@ -205,6 +202,52 @@ TEST(RecompVectors, BranchTestsTakeTheProcessorsPath) {
         }
     std::printf("%ld branch cases run\n", run);
     not_run.print();
+    EXPECT_GT(run, 0);
+    EXPECT_TRUE(bad.kinds.empty()) << bad.kinds.size() << " kinds of disagreement (" << run << " cases run):\n"
+                                   << bad.first.str();
+}
+
+// Cases where the processor took a trap of the instruction's own (TRAP #n,
+// TRAPV with V set, CHK out of bounds, a zero divisor): the translated call
+// must reach the trap with that vector and the instruction's address, the
+// condition codes as the processor left them. Cases where the processor
+// took another exception first (an address error) are not run.
+TEST(RecompVectors, TrapsReachTheirVectorWithTheInstructionsAddress) {
+    const auto& files = vector_files();
+    if (files.empty()) GTEST_SKIP() << "no 68000 vectors in " << BRMK_TESTDATA_DIR << "/m68000";
+    M68kVectorDisagreements bad;
+    long run = 0;
+    for (const VectorFile& f : files)
+        for (const M68kVectorCase& c : f.cases) {
+            if (!c.exception) continue;
+            const M68KInstr ins = decode(c);
+            uint32_t vec = 0;
+            switch (ins.mnemonic) {
+                case MN_TRAP: vec = 32 + ins.imm32; break;
+                case MN_TRAPV: vec = 7; break;
+                case MN_CHK: vec = 6; break;
+                case MN_DIVU: case MN_DIVS: vec = 5; break;
+                default: continue;
+            }
+            harness_load_vector_case(c);
+            if (((harness_peek32(4 * vec) + 4) & 0xFFFFFF) != (c.final.pc & 0xFFFFFF)) continue;
+            KitCall call;
+            std::string why;
+            if (!kit_translate_data(ins, call, why)) {
+                bad.add(c, " not translated: " + why);
+                continue;
+            }
+            ++run;
+            try {
+                const KitCallRun r = kit_call_execute(call, ins.addr);
+                bad.add(c, r.ran ? " no trap" : " `" + kit_render(call, ins.addr) + "` does not run: " + r.why);
+            } catch (const KitTrap& t) {
+                if (t.vec != vec) bad.add(c, " vector " + std::to_string(t.vec));
+                if (t.pc != ins.addr) bad.add(c, " trap address");
+                if ((g_cpu.SR ^ c.final.sr) & M68K_CCR_BITS) bad.add(c, " CCR");
+            }
+        }
+    std::printf("%ld trapping cases run\n", run);
     EXPECT_GT(run, 0);
     EXPECT_TRUE(bad.kinds.empty()) << bad.kinds.size() << " kinds of disagreement (" << run << " cases run):\n"
                                    << bad.first.str();

@@ -68,4 +68,27 @@ tbl:    dc.w    0x0014, 0x0024
         .org 0x0630
         moveq   #30,d7
         rts
+
+        .org 0x0B00             | $001B00: return restoring the condition codes
+        move.w  #0x0015,-(sp)
+        moveq   #0,d0
+        rtr
+
+        .org 0x0B10             | $001B10: RTR past the caller (P = 4)
+        jsr     (0x001B20).l
+        moveq   #9,d3
+        rts
+        .org 0x0B20
+        jsr     (0x001B30).l
+        moveq   #7,d4
+        rts
+        .org 0x0B30
+        addq.l  #4,sp
+        move.w  #0x001B,-(sp)
+        rtr
+
+        .org 0x0B40             | $001B40: RTR to a pushed address (P = -4)
+        pea     (0x001410).l
+        move.w  #0x0011,-(sp)
+        rtr
 )";

@@ -171,3 +171,43 @@ void func_001A20() {
     addq<L>(4, sp);                // $001A20  addq.l #4,sp
     return rts<4>(own, 0x001A22);  // $001A22  rts
 }
+
+// RTR: the condition codes come from the word the routine pushed, then it
+// returns as RTS does.
+void func_001B00() {
+    trace(0x001B00);
+    move<W>(imm(0x0015), predec(sp));  // $001B00  move.w #$15,-(sp)
+    moveq(0, d0);                      // $001B04  moveq #0,d0
+    rtr();                             // $001B06  rtr
+}
+
+// An RTR that returns past its caller: func_001B20 returns at once and
+// func_001B10 continues after its JSR.
+void func_001B10() {
+    trace(0x001B10);
+    if (jsr(absl(0x001B20), func_001B20, 0x001B10, 0x001B16)) return;  // $001B10  jsr ($001B20).l
+    moveq(9, d3);                                                      // $001B16  moveq #9,d3
+    rts();                                                             // $001B18  rts
+}
+void func_001B20() {
+    trace(0x001B20);
+    if (jsr(absl(0x001B30), func_001B30, 0x001B20, 0x001B26)) return;  // $001B20  jsr ($001B30).l
+    moveq(7, d4);                                                      // $001B26  moveq #7,d4
+    rts();                                                             // $001B28  rts
+}
+void func_001B30() {
+    trace(0x001B30);
+    Split own = take_split();
+    addq<L>(4, sp);                    // $001B30  addq.l #4,sp
+    move<W>(imm(0x001B), predec(sp));  // $001B32  move.w #$1B,-(sp)
+    return rtr<4>(own, 0x001B36);      // $001B36  rtr
+}
+
+// An RTR to an address the routine pushed: a jump to $001410.
+void func_001B40() {
+    trace(0x001B40);
+    Split own = take_split();
+    pea(absl(0x001410));               // $001B40  pea ($001410).l
+    move<W>(imm(0x0011), predec(sp));  // $001B46  move.w #$11,-(sp)
+    return rtr<-4>(own, 0x001B4A);     // $001B4A  rtr
+}

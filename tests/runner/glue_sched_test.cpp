@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "glue_harness.h"
+#include "recomp_kit_flow.h"
 
 namespace {
 
@@ -270,6 +271,47 @@ TEST_F(SchedTest, EveryGameFiberYieldIsCounted) {
     EXPECT_EQ(g_game_fiber_yields, 3u);
     glue_yield_for_interrupt_poll();  // from the scheduler fiber: not a game-fiber yield
     EXPECT_EQ(g_game_fiber_yields, 3u);
+}
+
+// A translated STOP loads SR and gives the rest of every scanline back until
+// an interrupt handler has run; with the interrupts it waits for masked it
+// goes on waiting. Inside a handler nothing could end the wait, so it ends
+// at once.
+TEST_F(SchedTest, StopWaitsUntilAnInterruptHandlerHasRun) {
+    static int handled;
+    handled = 0;
+    testadapter::spec.call_vblank = [] { ++handled; };
+    testadapter::spec.call_hblank = [] {
+        kit::stop(kit::imm(0x2000), 0x002000);
+        ++handled;
+    };
+    int passed = 0;
+    glue_harness::set_body([&] {
+        kit::stop(kit::imm(0x2000), 0x001000);
+        ++passed;
+        kit::stop(kit::imm(0x2700), 0x001004);
+        ++passed;
+    });
+    glue_run_game_chunk(488);
+    EXPECT_EQ(g_cpu.SR, 0x2000);
+    EXPECT_EQ(g_cpu.PC, 0x001000u);
+    glue_run_game_chunk(488);
+    EXPECT_EQ(passed, 0) << "no interrupt yet";
+    glue_own_interrupt(6, &vdp);
+    EXPECT_EQ(handled, 1);
+    glue_run_game_chunk(488);
+    EXPECT_EQ(passed, 1);
+    EXPECT_EQ(g_cpu.SR, 0x2700);
+    glue_own_interrupt(6, &vdp);  // latched, not delivered
+    glue_own_interrupt(4, &vdp);  // lost
+    glue_run_game_chunk(488);
+    glue_run_game_chunk(488);
+    EXPECT_EQ(passed, 1);
+    EXPECT_EQ(handled, 1);
+
+    g_cpu.SR = 0x2000;
+    glue_own_interrupt(4, &vdp);  // the H-blank handler stops
+    EXPECT_EQ(handled, 2);
 }
 
 TEST_F(SchedTest, ColdStartSetsTheResetStackAndMasksInterrupts) {

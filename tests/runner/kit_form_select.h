@@ -1,10 +1,12 @@
 // Choosing the kit's templates at run time, for the tests that run decoded
-// or translated instructions through the kit: a size or a condition number
-// as a template argument, and whether the kit has a form (the kit compiles
-// only the forms the timing tables know).
+// or translated instructions through the kit: a size, a condition number or
+// a value the kit takes as a constant of the routine (a quick value, a shift
+// count, a trap number), as the template argument of one instantiation made
+// for each possible value.
 #pragma once
 
 #include <type_traits>
+#include <utility>
 
 #include "recomp_kit_flow.h"
 #include "recomp_kit_ops.h"
@@ -44,14 +46,15 @@ auto with_cond(int cc, Fn f) {
     }
 }
 
-// Whether the tables have a figure for a form.
-constexpr bool has_form(M68KMnemonic mn, int size, Ea src, Ea dst, int count = 0, M68kPath path = M68K_PATH_ANY) {
-    return m68k_form_cycles({mn, size, kit::cycles::ea_field(src), kit::cycles::ea_field(dst), count, path}) >= 0;
+// Calls `f` with the value `v` as a constant when it lies in Lo..Hi; false
+// when it does not.
+template <int Lo, class Fn, int... I>
+bool with_value_in(int v, Fn& f, std::integer_sequence<int, I...>) {
+    return ((v == Lo + I ? (f(std::integral_constant<int, Lo + I>{}), true) : false) || ...);
 }
-constexpr bool writable(Ea m) { return m != Ea::An && m != Ea::Imm && m != Ea::PcDisp && m != Ea::PcIndex; }
-constexpr bool memory(Ea m) { return m != Ea::Dn && m != Ea::An && m != Ea::Imm; }
-constexpr bool control(Ea m) {
-    return m != Ea::Dn && m != Ea::An && m != Ea::Imm && m != Ea::PostInc && m != Ea::PreDec;
+template <int Lo, int Hi, class Fn>
+bool with_value(int v, Fn f) {
+    return with_value_in<Lo>(v, f, std::make_integer_sequence<int, Hi - Lo + 1>{});
 }
 
 template <class T>

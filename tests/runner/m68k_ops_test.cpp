@@ -149,6 +149,13 @@ bool run_register_form(const M68KInstr& ins, uint32_t d[8], uint16_t& sr) {
               : m68k_op_bset(2, d[ea], bit, sr);
             d[ea] = r.value; sr = r.sr; return true;
         }
+        case MN_CHK: {
+            if (!ea_dn) return false;
+            const M68kChk c = m68k_op_chk(d[ea], d[rx], sr);
+            EXPECT_FALSE(c.trap) << "CHK trapped where the processor went on";
+            sr = c.sr;
+            return true;
+        }
         case MN_MULU: case MN_MULS: case MN_DIVU: case MN_DIVS: {
             if (!ea_dn) return false;
             r = ins.mnemonic == MN_MULU ? m68k_op_mulu(d[ea], d[rx], sr) : ins.mnemonic == MN_MULS ? m68k_op_muls(d[ea], d[rx], sr)

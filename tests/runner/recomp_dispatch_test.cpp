@@ -63,13 +63,13 @@ protected:
 
 TEST_F(Dispatch, TableIsSortedEndsWithZeroRowAndIsSearchedByAddress) {
     const uint32_t n = game_dispatch_table_size();
-    ASSERT_EQ(n, 23u);
+    ASSERT_EQ(n, 28u);
     const DispatchEntry* rows = game_dispatch_table();
     for (uint32_t i = 0; i + 1 < n; ++i) EXPECT_LT(rows[i].addr, rows[i + 1].addr);
     EXPECT_EQ(rows[n].addr, 0u);
     EXPECT_EQ(rows[n].fn, nullptr);
     EXPECT_EQ(game_dispatch_table_addr(0), 0x001000u);
-    EXPECT_EQ(game_dispatch_table_addr(n - 1), 0x001A20u);
+    EXPECT_EQ(game_dispatch_table_addr(n - 1), 0x001B40u);
     EXPECT_EQ(game_dispatch_table_addr(n), 0u);
     EXPECT_EQ(game_dispatch_table_addr(uint32_t(-1)), 0u);
 

@@ -161,6 +161,9 @@ TEST_F(KitAgainstFloor, CallsReturnsJumpsAndUnwinding) {
         {"callee drops its caller's return address (P = 4)", 0x001300},
         {"pushed-address return (P = -4)", 0x001400},
         {"jump table", 0x001600},
+        {"RTR", 0x001B00},
+        {"RTR past the caller (P = 4)", 0x001B10},
+        {"RTR to a pushed address (P = -4)", 0x001B40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

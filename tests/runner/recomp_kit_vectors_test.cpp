@@ -3,33 +3,28 @@
 // the kit's operand types, and the kit instruction runs on the case's start
 // state. The cycles charged must equal the processor's for every form whose
 // time does not depend on operand values, and registers, flags and memory
-// must equal the processor's final state. Control transfers through the
-// dispatcher (JMP, JSR, BSR, RTS, RTE, RTR) are covered by the dispatcher's
-// differential tests instead.
+// must equal the processor's final state. Every case of an instruction the
+// kit has must run: the kit accepts every form the processor executes.
+// Control transfers through the dispatcher (JMP, JSR, BSR, RTS, RTE, RTR) are
+// covered by the dispatcher's differential tests instead.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <map>
 #include <sstream>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "floor_harness.h"
 #include "floor_vector_case.h"
 #include "kit_form_select.h"
+#include "kit_harness.h"
 #include "m68k_decoder.h"
 #include "m68k_vector_check.h"
 #include "m68k_vector_file.h"
 #include "recomp_kit_flow.h"
 #include "recomp_kit_ops.h"
-
-// The zero-divide trap of the kit: recorded and thrown back to the test,
-// since it must not return into the instruction.
-struct ZeroDivideTrap {
-    uint8_t vec;
-    uint32_t pc;
-};
-void m68k_trap_vector(uint8_t vec) { throw ZeroDivideTrap{vec, g_cpu.PC}; }
 
 namespace {
 
@@ -93,15 +88,18 @@ Operand operand(int ea, int size, Ext& x) {
     }
 }
 
-// Runs the kit instruction for one decoded case; false when this test has
-// no kit form for it.
-bool run_kit(const M68KInstr& ins) {
+// Runs the kit instruction for one decoded case: kRan, kNoKitForm when the
+// kit has no such instruction, kRejected when this test filtered the
+// operands out as a form no 68000 executes (none of the vectors should be).
+enum Outcome { kRan, kNoKitForm, kRejected };
+
+Outcome run_kit(const M68KInstr& ins) {
     Ext x{ins};
     const int sz = ins.size < 0 ? int(W) : int(ins.size);
     const uint16_t op = ins.words[0];
     const int rx = ins.reg < 0 ? 0 : ins.reg;
-    bool ran = true;
-    auto unsupported = [&] { ran = false; };
+    Outcome outcome = kRan;
+    auto rejected = [&] { outcome = kRejected; };
 
     switch (ins.mnemonic) {
         case MN_MOVE: {
@@ -109,9 +107,10 @@ bool run_kit(const M68KInstr& ins) {
             const Operand d = operand(ins.dst_ea, sz, x);
             with_size(sz, [&](auto S) {
                 std::visit([&](auto so, auto dop) {
-                    if constexpr (writable(mode_of<decltype(dop)>) && has_form(MN_MOVE, S, mode_of<decltype(so)>, mode_of<decltype(dop)>))
+                    using Src = decltype(so);
+                    if constexpr (ea_data_alterable(mode_of<decltype(dop)>) && (S != B || mode_of<Src> != Ea::An))
                         move<S>(so, dop);
-                    else unsupported();
+                    else rejected();
                 }, s, d);
             });
             break;
@@ -121,37 +120,46 @@ bool run_kit(const M68KInstr& ins) {
             with_size(sz, [&](auto S) {
                 std::visit([&](auto so) {
                     if constexpr (S != B) movea<S>(so, An{rx});
-                    else unsupported();
+                    else rejected();
                 }, s);
             });
             break;
         }
-        case MN_MOVEQ: moveq(static_cast<int8_t>(op & 0xFF), Dn{rx}); break;
+        case MN_MOVEQ:
+            with_value<-128, 127>(static_cast<int8_t>(op & 0xFF), [&](auto V) { moveq(decltype(V)::value, Dn{rx}); });
+            break;
         case MN_ADD: case MN_SUB: case MN_AND: case MN_OR: case MN_CMP: case MN_EOR: {
             const Operand e = operand(ins.src_ea, sz, x);
             const bool to_ea = ins.mnemonic == MN_EOR || (ins.mnemonic != MN_CMP && (op & 0x0100));
             const M68KMnemonic mn = ins.mnemonic;
             with_size(sz, [&](auto S) {
                 std::visit([&](auto eo) {
-                    using E = decltype(eo);
+                    constexpr Ea E = mode_of<decltype(eo)>;
                     if (to_ea) {
-                        if constexpr (writable(mode_of<E>) && has_form(MN_ADD, S, Ea::Dn, mode_of<E>)) {
+                        if (mn == MN_EOR) {
+                            if constexpr (ea_data_alterable(E)) eor<S>(Dn{rx}, eo);
+                            else rejected();
+                        } else if constexpr (ea_memory_alterable(E)) {
                             if (mn == MN_ADD) add<S>(Dn{rx}, eo);
                             else if (mn == MN_SUB) sub<S>(Dn{rx}, eo);
                             else if (mn == MN_AND) and_<S>(Dn{rx}, eo);
-                            else if (mn == MN_OR) or_<S>(Dn{rx}, eo);
-                            else eor<S>(Dn{rx}, eo);
-                        } else if constexpr (mode_of<E> == Ea::Dn) {
-                            eor<S>(Dn{rx}, eo);
+                            else or_<S>(Dn{rx}, eo);
                         } else {
-                            unsupported();
+                            rejected();
                         }
-                    } else {
+                    } else if (mn == MN_AND || mn == MN_OR) {
+                        if constexpr (ea_data(E)) {
+                            if (mn == MN_AND) and_<S>(eo, Dn{rx});
+                            else or_<S>(eo, Dn{rx});
+                        } else {
+                            rejected();
+                        }
+                    } else if constexpr (S != B || E != Ea::An) {
                         if (mn == MN_ADD) add<S>(eo, Dn{rx});
                         else if (mn == MN_SUB) sub<S>(eo, Dn{rx});
-                        else if (mn == MN_AND) and_<S>(eo, Dn{rx});
-                        else if (mn == MN_OR) or_<S>(eo, Dn{rx});
                         else cmp<S>(eo, Dn{rx});
+                    } else {
+                        rejected();
                     }
                 }, e);
             });
@@ -167,7 +175,7 @@ bool run_kit(const M68KInstr& ins) {
                         else if (mn == MN_SUBA) suba<S>(eo, An{rx});
                         else cmpa<S>(eo, An{rx});
                     } else {
-                        unsupported();
+                        rejected();
                     }
                 }, e);
             });
@@ -179,21 +187,16 @@ bool run_kit(const M68KInstr& ins) {
             const M68KMnemonic mn = ins.mnemonic;
             with_size(sz, [&](auto S) {
                 std::visit([&](auto dop) {
-                    using D = decltype(dop);
                     const Imm i = std::get<Imm>(s);
-                    if constexpr (mode_of<D> != Ea::An && mode_of<D> != Ea::Imm && has_form(MN_CMPI, S, Ea::Imm, mode_of<D>)) {
+                    if constexpr (ea_data_alterable(mode_of<decltype(dop)>)) {
                         if (mn == MN_CMPI) cmpi<S>(i, dop);
-                        else if constexpr (writable(mode_of<D>)) {
-                            if (mn == MN_ADDI) addi<S>(i, dop);
-                            else if (mn == MN_SUBI) subi<S>(i, dop);
-                            else if (mn == MN_ANDI) andi<S>(i, dop);
-                            else if (mn == MN_ORI) ori<S>(i, dop);
-                            else eori<S>(i, dop);
-                        } else {
-                            unsupported();
-                        }
+                        else if (mn == MN_ADDI) addi<S>(i, dop);
+                        else if (mn == MN_SUBI) subi<S>(i, dop);
+                        else if (mn == MN_ANDI) andi<S>(i, dop);
+                        else if (mn == MN_ORI) ori<S>(i, dop);
+                        else eori<S>(i, dop);
                     } else {
-                        unsupported();
+                        rejected();
                     }
                 }, d);
             });
@@ -204,11 +207,14 @@ bool run_kit(const M68KInstr& ins) {
             const M68KMnemonic mn = ins.mnemonic;
             with_size(sz, [&](auto S) {
                 std::visit([&](auto dop) {
-                    if constexpr (mode_of<decltype(dop)> == Ea::An || writable(mode_of<decltype(dop)>)) {
-                        if (mn == MN_ADDQ) addq<S>(ins.imm32, dop);
-                        else subq<S>(ins.imm32, dop);
+                    constexpr Ea D = mode_of<decltype(dop)>;
+                    if constexpr (ea_alterable(D) && (S != B || D != Ea::An)) {
+                        with_value<1, 8>(static_cast<int>(ins.imm32), [&](auto Q) {
+                            if (mn == MN_ADDQ) addq<S>(decltype(Q)::value, dop);
+                            else subq<S>(decltype(Q)::value, dop);
+                        });
                     } else {
-                        unsupported();
+                        rejected();
                     }
                 }, d);
             });
@@ -219,15 +225,14 @@ bool run_kit(const M68KInstr& ins) {
             const M68KMnemonic mn = ins.mnemonic;
             with_size(sz, [&](auto S) {
                 std::visit([&](auto dop) {
-                    using D = decltype(dop);
-                    if (mn == MN_TST) tst<S>(dop);
-                    else if constexpr (writable(mode_of<D>)) {
-                        if (mn == MN_CLR) clr<S>(dop);
+                    if constexpr (ea_data_alterable(mode_of<decltype(dop)>)) {
+                        if (mn == MN_TST) tst<S>(dop);
+                        else if (mn == MN_CLR) clr<S>(dop);
                         else if (mn == MN_NEG) neg<S>(dop);
                         else if (mn == MN_NEGX) negx<S>(dop);
                         else not_<S>(dop);
                     } else {
-                        unsupported();
+                        rejected();
                     }
                 }, d);
             });
@@ -253,19 +258,19 @@ bool run_kit(const M68KInstr& ins) {
             const Operand d = operand(ins.src_ea, B, x);
             const M68KMnemonic mn = ins.mnemonic;
             std::visit([&](auto dop) {
-                if constexpr (writable(mode_of<decltype(dop)>)) {
+                if constexpr (ea_data_alterable(mode_of<decltype(dop)>)) {
                     if (mn == MN_NBCD) nbcd(dop);
                     else if (mn == MN_TAS) tas(dop);
                     else with_cond((op >> 8) & 15, [&](auto C) { s<C>(dop); });
                 } else {
-                    unsupported();
+                    rejected();
                 }
             }, d);
             break;
         }
         case MN_EXT: with_size(sz, [&](auto S) {
             if constexpr (S != B) ext<S>(Dn{rx});
-            else unsupported();
+            else rejected();
         }); break;
         case MN_SWAP: swap(Dn{rx}); break;
         case MN_EXG: {
@@ -283,7 +288,7 @@ bool run_kit(const M68KInstr& ins) {
             if (ins.mem_shift) {
                 const Operand d = operand(ins.src_ea, W, x);
                 std::visit([&](auto dop) {
-                    if constexpr (writable(mode_of<decltype(dop)>) && memory(mode_of<decltype(dop)>)) {
+                    if constexpr (ea_memory_alterable(mode_of<decltype(dop)>)) {
                         switch (mn) {
                             case MN_ASL: asl(dop); break;
                             case MN_ASR: asr(dop); break;
@@ -295,7 +300,7 @@ bool run_kit(const M68KInstr& ins) {
                             default: roxr(dop); break;
                         }
                     } else {
-                        unsupported();
+                        rejected();
                     }
                 }, d);
                 break;
@@ -313,8 +318,12 @@ bool run_kit(const M68KInstr& ins) {
                         default: roxr<S>(count, Dn{rx}); break;
                     }
                 };
-                if (ins.src_ea < 0) go(Imm{ins.imm32});
-                else go(Dn{ins.src_ea & 7});
+                if (ins.src_ea < 0) {
+                    with_value<1, 8>(static_cast<int>(ins.imm32),
+                                     [&](auto N) { go(ShiftCount(imm(decltype(N)::value))); });
+                } else {
+                    go(Dn{ins.src_ea & 7});
+                }
             });
             break;
         }
@@ -325,16 +334,16 @@ bool run_kit(const M68KInstr& ins) {
             const Operand d = operand(ins.src_ea, B, x);
             auto go = [&](auto bit) {
                 std::visit([&](auto dop) {
-                    using D = decltype(dop);
+                    constexpr Ea D = mode_of<decltype(dop)>;
                     if (mn == MN_BTST) {
-                        if constexpr (mode_of<D> != Ea::An) btst(bit, dop);
-                        else unsupported();
-                    } else if constexpr (writable(mode_of<D>)) {
+                        if constexpr (ea_data(D) && (mode_of<decltype(bit)> == Ea::Dn || D != Ea::Imm)) btst(bit, dop);
+                        else rejected();
+                    } else if constexpr (ea_data_alterable(D)) {
                         if (mn == MN_BCHG) bchg(bit, dop);
                         else if (mn == MN_BCLR) bclr(bit, dop);
                         else bset(bit, dop);
                     } else {
-                        unsupported();
+                        rejected();
                     }
                 }, d);
             };
@@ -342,17 +351,18 @@ bool run_kit(const M68KInstr& ins) {
             else go(Imm{ins.imm32});
             break;
         }
-        case MN_MULU: case MN_MULS: case MN_DIVU: case MN_DIVS: {
+        case MN_MULU: case MN_MULS: case MN_DIVU: case MN_DIVS: case MN_CHK: {
             const Operand s = operand(ins.src_ea, W, x);
             const M68KMnemonic mn = ins.mnemonic;
             std::visit([&](auto so) {
-                if constexpr (mode_of<decltype(so)> != Ea::An) {
+                if constexpr (ea_data(mode_of<decltype(so)>)) {
                     if (mn == MN_MULU) mulu(so, Dn{rx});
                     else if (mn == MN_MULS) muls(so, Dn{rx});
                     else if (mn == MN_DIVU) divu(so, Dn{rx}, ins.addr);
-                    else divs(so, Dn{rx}, ins.addr);
+                    else if (mn == MN_DIVS) divs(so, Dn{rx}, ins.addr);
+                    else chk<W>(so, Dn{rx}, ins.addr);
                 } else {
-                    unsupported();
+                    rejected();
                 }
             }, s);
             break;
@@ -361,11 +371,11 @@ bool run_kit(const M68KInstr& ins) {
             const Operand s = operand(ins.src_ea, L, x);
             const M68KMnemonic mn = ins.mnemonic;
             std::visit([&](auto so) {
-                if constexpr (control(mode_of<decltype(so)>)) {
+                if constexpr (ea_control(mode_of<decltype(so)>)) {
                     if (mn == MN_LEA) lea(so, An{rx});
                     else pea(so);
                 } else {
-                    unsupported();
+                    rejected();
                 }
             }, s);
             break;
@@ -385,18 +395,27 @@ bool run_kit(const M68KInstr& ins) {
             }
             with_size(sz, [&](auto S) {
                 std::visit([&](auto eo) {
-                    using E = decltype(eo);
+                    constexpr Ea E = mode_of<decltype(eo)>;
                     if constexpr (S == B) {
-                        unsupported();
+                        rejected();
                     } else if (to_regs) {
-                        if constexpr (control(mode_of<E>) || mode_of<E> == Ea::PostInc) movem<S>(eo, RegList{mask});
-                        else unsupported();
+                        if constexpr (ea_control(E) || E == Ea::PostInc) movem<S>(eo, RegList{mask});
+                        else rejected();
                     } else {
-                        if constexpr (writable(mode_of<E>) && memory(mode_of<E>) && mode_of<E> != Ea::PostInc)
+                        if constexpr ((ea_control(E) && ea_alterable(E)) || E == Ea::PreDec)
                             movem<S>(RegList{mask}, eo);
-                        else unsupported();
+                        else rejected();
                     }
                 }, e);
+            });
+            break;
+        }
+        case MN_MOVEP: {
+            const Disp mem{static_cast<int16_t>(ins.words[1]), ins.src_ea & 7};
+            with_size(sz, [&](auto S) {
+                if constexpr (S == B) rejected();
+                else if (op & 0x0080) movep<S>(Dn{rx}, mem);
+                else movep<S>(mem, Dn{rx});
             });
             break;
         }
@@ -405,19 +424,20 @@ bool run_kit(const M68KInstr& ins) {
             const M68KMnemonic mn = ins.mnemonic;
             const bool from = ins.dst_is_ea;
             std::visit([&](auto eo) {
-                using E = decltype(eo);
+                constexpr Ea E = mode_of<decltype(eo)>;
                 if (from) {
-                    if constexpr (writable(mode_of<E>)) {
+                    // MOVE from CCR is not a 68000 instruction.
+                    if constexpr (ea_data_alterable(E)) {
                         if (mn == MN_MOVE_SR) move_from_sr(eo);
-                        else unsupported();
+                        else rejected();
                     } else {
-                        unsupported();
+                        rejected();
                     }
-                } else if constexpr (mode_of<E> != Ea::An) {
+                } else if constexpr (ea_data(E)) {
                     if (mn == MN_MOVE_SR) move_to_sr(eo);
                     else move_to_ccr(eo);
                 } else {
-                    unsupported();
+                    rejected();
                 }
             }, e);
             break;
@@ -432,9 +452,15 @@ bool run_kit(const M68KInstr& ins) {
             if (op & 8) move_from_usp(An{rx});
             else move_to_usp(An{rx});
             break;
-        default: unsupported(); break;
+        case MN_TRAP:
+            with_value<0, 15>(static_cast<int>(ins.imm32), [&](auto N) { trap(imm(decltype(N)::value), ins.addr); });
+            break;
+        case MN_TRAPV: trapv(ins.addr); break;
+        case MN_STOP: stop(Imm{ins.imm32}, ins.addr); break;
+        case MN_RESET: reset(); break;
+        default: outcome = kNoKitForm; break;
     }
-    return ran;
+    return outcome;
 }
 
 TEST(KitVectors, InstructionFormsMatchTheProcessor) {
@@ -443,6 +469,7 @@ TEST(KitVectors, InstructionFormsMatchTheProcessor) {
     if (files.empty()) GTEST_SKIP() << "no 68000 vectors in " << dir;
     int checked = 0, timed = 0;
     M68kVectorDisagreements bad;
+    std::map<std::string, int> refused;  // vector cases this test found no kit form for
     for (const auto& file : files) {
         std::vector<M68kVectorCase> cases;
         std::string err;
@@ -453,12 +480,17 @@ TEST(KitVectors, InstructionFormsMatchTheProcessor) {
             const M68KInstr ins = harness_decode_at_pc();
             if (ins.mnemonic == MN_Bcc || ins.mnemonic == MN_DBcc) continue;  // below
             const uint32_t c0 = g_audio_cycle_counter;
-            if (!run_kit(ins)) continue;
+            g_kit_interrupt_polls = 0;
+            const Outcome outcome = run_kit(ins);
+            if (outcome == kRejected) refused[c.name.substr(4)] += 1;
+            if (outcome != kRan) continue;
             ++checked;
             const M68kVectorIntended* intended = m68k_vector_intended(ins.mnemonic);
             const uint16_t sr_mask = intended && intended->leave == M68K_LEAVE_SR_V ? uint16_t(~M68K_SR_V) : 0xFFFF;
             const std::string diff = harness_state_difference(c, sr_mask);
             if (!diff.empty()) bad.add(c, diff);
+            // STOP waits for one interrupt; nothing else polls.
+            if (g_kit_interrupt_polls != (ins.mnemonic == MN_STOP ? 1 : 0)) bad.add(c, " interrupt polls");
             if (!m68k_vector_time_depends_on_operands(ins)) {
                 ++timed;
                 const uint32_t got = g_audio_cycle_counter - c0;
@@ -473,6 +505,9 @@ TEST(KitVectors, InstructionFormsMatchTheProcessor) {
     EXPECT_GT(timed, 12000);
     EXPECT_TRUE(bad.kinds.empty()) << bad.kinds.size() << " kinds of disagreement (" << checked << " cases run):\n"
                                    << bad.first.str();
+    std::ostringstream refused_names;
+    for (const auto& [name, n] : refused) refused_names << "  " << name << " (" << n << ")\n";
+    EXPECT_TRUE(refused.empty()) << "forms the processor executes that found no kit form:\n" << refused_names.str();
 }
 
 // Conditional branches and DBcc: the path the kit takes and its figure.
@@ -515,7 +550,7 @@ TEST(KitVectors, ZeroDivisorRaisesTheTrap) {
         try {
             if (which == 0) divu(Dn{2}, Dn{1}, 0x00ABCD);
             else divs(Dn{2}, Dn{1}, 0x00ABCD);
-        } catch (const ZeroDivideTrap& t) {
+        } catch (const KitTrap& t) {
             trapped = true;
             EXPECT_EQ(t.vec, 5);
             EXPECT_EQ(t.pc, 0x00ABCDu);
@@ -523,6 +558,44 @@ TEST(KitVectors, ZeroDivisorRaisesTheTrap) {
         EXPECT_TRUE(trapped);
         EXPECT_EQ(g_cpu.D[1], 0x12345678u);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// TRAP, TRAPV with V set and CHK out of bounds reach the trap path with the
+// processor's vector and the instruction's address, the condition codes as
+// the processor left them. Cases where the processor took an address error
+// instead (the kit does not model those) are not compared.
+TEST(KitVectors, TrapsReachTheTrapPathWithTheirVectorAndAddress) {
+    const std::string dir = std::string(BRMK_TESTDATA_DIR) + "/m68000";
+    std::map<std::string, int> trapped;
+    for (const char* name : {"TRAP.jsonl", "TRAPV.jsonl", "CHK.jsonl"}) {
+        std::vector<M68kVectorCase> cases;
+        std::string err;
+        if (!m68k_vector_load(dir + "/" + name, cases, &err)) GTEST_SKIP() << err;
+        for (const auto& c : cases) {
+            if (!c.exception) continue;
+            harness_load_vector_case(c);
+            const M68KInstr ins = harness_decode_at_pc();
+            const uint32_t vec = ins.mnemonic == MN_TRAP ? 32 + ins.imm32 : ins.mnemonic == MN_TRAPV ? 7 : 6;
+            if (((harness_peek32(4 * vec) + 4) & 0xFFFFFF) != (c.final.pc & 0xFFFFFF)) continue;
+            bool raised = false;
+            try {
+                run_kit(ins);
+            } catch (const KitTrap& t) {
+                raised = true;
+                EXPECT_EQ(t.vec, vec) << c.name;
+                EXPECT_EQ(t.pc, ins.addr) << c.name;
+            }
+            EXPECT_TRUE(raised) << c.name;
+            EXPECT_EQ(g_cpu.SR & M68K_CCR_BITS, c.final.sr & M68K_CCR_BITS) << c.name;
+            trapped[name] += 1;
+        }
+    }
+    // Each file has cases that trap.
+    EXPECT_EQ(trapped.size(), 3u);
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ long routine_name_address(const std::string& name) {
 
 std::string AsmProgram::where(uint32_t addr) const {
     auto it = instrs.lower_bound(addr);
+    if (it == instrs.end() && it != instrs.begin()) --it;  // data after the last instruction: the line before it
     if (it == instrs.end()) return hex6(addr);
     const std::string& f = it->second.file >= 0 && it->second.file < static_cast<int>(files.size())
                                ? files[it->second.file]
@@ -126,13 +127,30 @@ bool asm_program_load(const ElfFile& elf, uint32_t image_size, const std::vector
         std::copy(s.data.begin(), s.data.end(), out.image.begin() + s.addr);
     }
     std::sort(out.blocks.begin(), out.blocks.end(), [](const AsmBlock& a, const AsmBlock& b) { return a.addr < b.addr; });
+    // Where each block begins in its source: the line sequence that starts
+    // at its address (blocks that overlap share addresses, not sequences).
+    std::vector<bool> taken(lines.sequences.size(), false);
+    auto block_line = [&](const AsmBlock& b) -> std::string {
+        for (size_t q = 0; q < lines.sequences.size(); ++q) {
+            const LineRow& first = lines.rows[lines.sequences[q].first];
+            if (taken[q] || first.addr != b.addr) continue;
+            taken[q] = true;
+            return (first.file >= 0 && first.file < static_cast<int>(out.files.size()) ? out.files[first.file]
+                                                                                       : std::string("?")) +
+                   ":" + std::to_string(first.line);
+        }
+        return b.section;
+    };
+    std::vector<std::string> block_lines;
+    for (const AsmBlock& b : out.blocks) block_lines.push_back(block_line(b));
     for (size_t i = 1; i < out.blocks.size(); ++i) {
         const AsmBlock& a = out.blocks[i - 1];
         const AsmBlock& b = out.blocks[i];
         if (b.addr < a.addr + a.size) {
-            const std::string wa = line_of(a.addr, a.addr + a.size), wb = line_of(b.addr, b.addr + b.size);
-            errors.push_back((wb.empty() ? b.section : wb) + ": code at " + hex6(b.addr) + " overlaps the block at " +
-                             hex6(a.addr) + "-" + hex6(a.addr + a.size - 1) + " (" + (wa.empty() ? a.section : wa) + ")");
+            const std::string& wa = block_lines[i - 1];
+            const std::string& wb = block_lines[i];
+            errors.push_back(wb + ": code at " + hex6(b.addr) + " overlaps the block at " + hex6(a.addr) + "-" +
+                             hex6(a.addr + a.size - 1) + " (" + wa + ")");
         }
     }
     if (errors.size() != errors_before) return false;

@@ -54,8 +54,8 @@ struct AsmProgram {
     std::multimap<uint32_t, AsmNote> notes;
     std::vector<uint32_t> hook_sites;
 
-    // "file:line" of the instruction at or after `addr` in its block, for
-    // messages; "<addr>" when there is none.
+    // "file:line" of the instruction at or after `addr` (or, past the last
+    // one, of the last), for messages; "$addr" when there is none.
     std::string where(uint32_t addr) const;
     bool has_note(uint32_t addr, uint32_t kind, uint32_t* arg = nullptr) const;
 };

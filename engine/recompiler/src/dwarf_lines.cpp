@@ -112,7 +112,11 @@ bool dwarf_read_lines(const std::vector<uint8_t>& section, LineTable& out, std::
             const int f = file < files.size() ? files[file] : -1;
             out.rows.push_back({addr, f, static_cast<int>(line)});
         };
+        size_t sequence_start = out.rows.size();
         auto reset = [&] {
+            if (out.rows.size() > sequence_start)
+                out.sequences.emplace_back(sequence_start, out.rows.size() - sequence_start);
+            sequence_start = out.rows.size();
             addr = 0;
             file = 1;
             line = 1;

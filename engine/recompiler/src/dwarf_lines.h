@@ -17,6 +17,9 @@ struct LineRow {
 struct LineTable {
     std::vector<std::string> files;
     std::vector<LineRow> rows;  // instruction starts, in the order the program lists them
+    // Each sequence's rows: [first, first + count). A sequence covers one
+    // block of one source, from its start address up.
+    std::vector<std::pair<size_t, size_t>> sequences;
 };
 
 // Decodes every line program of the section (DWARF versions 2 to 4, 32-bit

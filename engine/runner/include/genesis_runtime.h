@@ -162,6 +162,10 @@ extern int g_dbg_b64_count;
 extern int g_dbg_b5e_count;
 extern int g_dbg_b88_count;
 
+// Interrupt handlers run to completion (on either context), counted since
+// the process started; a STOP waits for it to move.
+extern uint64_t g_interrupts_served;
+
 void glue_run_game_chunk(uint32_t cycles);
 int glue_own_vint_service_latched(GVDP* vdp);
 void glue_own_interrupt(int level, GVDP* vdp);

@@ -223,6 +223,36 @@ constexpr M68kResult m68k_op_divs(uint32_t src, uint32_t dn, uint16_t sr) {
     return {((static_cast<uint32_t>(r) & 0xFFFFu) << 16) | qw, m68k_op_tst(M68K_OPSZ_W, qw, sr)};
 }
 
+// CHK.W: the register's low word is checked against 0 and the bound, both as
+// signed words; outside them the processor traps (vector 6). N is set when
+// the word is negative and cleared otherwise, on either path; Z is set when
+// the word is 0; V and C are cleared; X is kept.
+struct M68kChk {
+    bool trap;
+    uint16_t sr;
+};
+constexpr M68kChk m68k_op_chk(uint32_t bound, uint32_t dn, uint16_t sr) {
+    const int32_t v = static_cast<int16_t>(dn & 0xFFFF);
+    const int32_t b = static_cast<int16_t>(bound & 0xFFFF);
+    uint16_t f = 0;
+    if (v < 0) f |= M68K_SR_N;
+    if (v == 0) f |= M68K_SR_Z;
+    return {v < 0 || v > b, m68k_ccr_set(sr, M68K_SR_N | M68K_SR_Z | M68K_SR_V | M68K_SR_C, f)};
+}
+
+// MOVEP moves a data register's word or long to or from every other byte of
+// memory, the most significant byte first (the bytes a peripheral on one half
+// of the data bus sees). Flags do not change.
+// The i-th byte written (0 = the first, at the operand's address).
+constexpr uint32_t m68k_movep_byte(int sz, uint32_t dn, int i) {
+    return (dn >> (8 * (m68k_sz_bytes(sz) - 1 - i))) & 0xFFu;
+}
+// The register after a load of `bytes`, the bytes read with the first one
+// most significant; a word load keeps the register's upper word.
+constexpr uint32_t m68k_movep_load(int sz, uint32_t dn, uint32_t bytes) {
+    return sz == M68K_OPSZ_W ? (dn & 0xFFFF0000u) | (bytes & 0xFFFFu) : bytes;
+}
+
 // ---------------------------------------------------------------------------
 // Shifts and rotates of a sized value by `count` bits (a register count is
 // already taken modulo 64 by the caller; immediate counts are 1-8; memory

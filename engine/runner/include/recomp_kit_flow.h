@@ -1,6 +1,6 @@
 // Control flow of translated routines: conditions and branches, DBcc, the
-// JSR/BSR template, outgoing jumps, jump tables, RTS, RTE, instruction hooks
-// and the interrupt-poll yield of busy-wait loops.
+// JSR/BSR template, outgoing jumps, jump tables, RTS, RTR, RTE, instruction
+// hooks, the interrupt-poll yield of busy-wait loops, traps, STOP and RESET.
 //
 // A branch inside a routine is a C++ `goto` to a label named by address; the
 // kit call charges the figure of the path taken and says which path that is.
@@ -160,6 +160,7 @@ constexpr bool static_target() {
 // JSR to a known routine through a static operand (abs.W, abs.L, d16(PC)).
 template <class Dst>
 [[nodiscard]] inline bool jsr(Dst dst, RecompFuncPtr fn, uint32_t pc, uint32_t ret) {
+    static_assert(ea_control(Dst::mode), "JSR: the target must be a control mode ((An), d16(An), d8(An,Xn), abs, PC-relative)");
     static_assert(detail::static_target<Dst>(), "a routine known by name is reached by a static operand");
     constexpr uint32_t n = cycles::form(MN_JSR, L, Dst::mode, Ea::None);
     return detail::call({pc, ret, dst.addr, false, n}, fn);
@@ -167,6 +168,7 @@ template <class Dst>
 // JSR by address: static operands name a fixed target, the others compute it.
 template <class Dst>
 [[nodiscard]] inline bool jsr(Dst dst, uint32_t pc, uint32_t ret) {
+    static_assert(ea_control(Dst::mode), "JSR: the target must be a control mode ((An), d16(An), d8(An,Xn), abs, PC-relative)");
     constexpr uint32_t n = cycles::form(MN_JSR, L, Dst::mode, Ea::None);
     return detail::call({pc, ret, address<L>(dst), !detail::static_target<Dst>(), n}, nullptr);
 }
@@ -187,9 +189,12 @@ inline Split take_split() {
     return s;
 }
 
-// RTS of a routine that leaves the inherited count in the global: P is the
-// global itself.
-inline void rts() {
+namespace detail {
+
+// The return templates, charging `n` (RTS or RTR) once on the path taken.
+// A routine that leaves the inherited count in the global: P is the global
+// itself.
+inline void ret(uint32_t n) {
     const int p = g_split_sp_popped;
     if (p > 3) {
         *g_rte_pending_ptr = p / 4;  // return into a level above the caller
@@ -199,29 +204,29 @@ inline void rts() {
         uint32_t t = m68k_read32(g_cpu.A[7]);
         g_cpu.A[7] += 4;
         g_split_sp_popped += 4;
-        m68k_account(cycles::rts);
+        m68k_account(n);
         recomp_tail_call(t);
         return;
     }
-    m68k_account(cycles::rts);
+    m68k_account(n);
 }
 
-// RTS of a routine that keeps its own count: Pops is the routine's own net
-// pop of A7 at this RTS (negative when it pushed), `pc` the RTS's address.
+// A routine that keeps its own count: Pops is the routine's own net pop of
+// A7 at this return (negative when it pushed), `pc` the return's address.
 template <int Pops>
-inline void rts(Split own, uint32_t pc) {
+inline void ret(Split own, uint32_t pc, uint32_t n) {
     const int p = Pops + own.inherited;
     if (p > 3) {
         uint32_t t = m68k_read32(g_cpu.A[7]);
         if (genesis_rts_continuation(pc, t & 0xFFFFFF)) {
             recomp_defer_skip(p / 4);
             g_cpu.A[7] += 4;
-            m68k_account(cycles::rts);
+            m68k_account(n);
             recomp_tail_call(t);
             return;
         }
         *g_rte_pending_ptr = p / 4;
-        m68k_account(cycles::rts);
+        m68k_account(n);
         return;
     }
     if (g_split_sp_popped > 3) {
@@ -232,11 +237,44 @@ inline void rts(Split own, uint32_t pc) {
         uint32_t t = m68k_read32(g_cpu.A[7]);
         g_cpu.A[7] += 4;
         g_split_sp_popped += p + 4;
-        m68k_account(cycles::rts);
+        m68k_account(n);
         recomp_tail_call(t);
         return;
     }
-    m68k_account(cycles::rts);
+    m68k_account(n);
+}
+
+// RTR's first step: the condition codes from the word at A7 (the rest of SR
+// stays), and A7 past it.
+inline void pop_ccr() {
+    g_cpu.SR = m68k_ccr_write(g_cpu.SR, m68k_read16(g_cpu.A[7]));
+    g_cpu.A[7] += 2;
+}
+
+}  // namespace detail
+
+// RTS of a routine that leaves the inherited count in the global.
+inline void rts() { detail::ret(cycles::rts); }
+
+// RTS of a routine that keeps its own count: Pops is the routine's own net
+// pop of A7 at this RTS (negative when it pushed), `pc` the RTS's address.
+template <int Pops>
+inline void rts(Split own, uint32_t pc) {
+    detail::ret<Pops>(own, pc, cycles::rts);
+}
+
+// RTR: the condition codes from the stack, then the return exactly as RTS
+// (the return address stays for the caller's JSR template), charged as RTR.
+// For the counting form, Pops is the routine's net pop once RTR has taken its
+// condition-code word.
+inline void rtr() {
+    detail::pop_ccr();
+    detail::ret(cycles::rtr);
+}
+template <int Pops>
+inline void rtr(Split own, uint32_t pc) {
+    detail::pop_ccr();
+    detail::ret<Pops>(own, pc, cycles::rtr);
 }
 
 // RTE: pop SR and PC, end the handler's (or the interrupted level's)
@@ -273,6 +311,7 @@ inline void bra(uint32_t target) {
 // returns when the target returns, after which the routine returns too.
 template <class Dst>
 inline void jmp(Dst dst) {
+    static_assert(ea_control(Dst::mode), "JMP: the target must be a control mode ((An), d16(An), d8(An,Xn), abs, PC-relative)");
     constexpr uint32_t n = cycles::form(MN_JMP, L, Dst::mode, Ea::None);
     uint32_t t = address<L>(dst);
     m68k_account(n);
@@ -281,6 +320,7 @@ inline void jmp(Dst dst) {
 }
 template <int Pops, class Dst>
 inline void jmp(Split own, Dst dst) {
+    static_assert(ea_control(Dst::mode), "JMP: the target must be a control mode ((An), d16(An), d8(An,Xn), abs, PC-relative)");
     constexpr uint32_t n = cycles::form(MN_JMP, L, Dst::mode, Ea::None);
     uint32_t t = address<L>(dst);
     m68k_account(n);
@@ -296,5 +336,47 @@ inline void jmp(Split own, Dst dst) {
 
 // An opcode that is not a valid instruction (line-A, line-F, ILLEGAL).
 [[noreturn]] inline void illegal(uint32_t pc, uint16_t op) { m68k_illegal_trap(pc, op); }
+
+// ---------------------------------------------------------------------------
+// Traps. The runtime builds no exception frame: it reports the vector and
+// the trapping instruction's address (`pc`) and stops.
+
+// TRAP #n (0-15): vector 32 + n.
+[[noreturn]] inline void trap(TrapNumber n, uint32_t pc) {
+    g_cpu.PC = pc;
+    m68k_trap_vector(static_cast<uint8_t>(32 + n.v));
+}
+
+// TRAPV: vector 7 when V is set; otherwise nothing happens.
+inline void trapv(uint32_t pc) {
+    if (g_cpu.SR & M68K_SR_V) {
+        g_cpu.PC = pc;
+        m68k_trap_vector(7);
+    }
+    m68k_account(cycles::trapv);
+}
+
+// ---------------------------------------------------------------------------
+// STOP #v: SR := v, then the processor waits for an interrupt. Translated
+// code gives the rest of each scanline back to the scheduler until a handler
+// has run. `pc` (the STOP's address) stays in PC meanwhile, so reports show
+// where the game waits. Where no wait is possible (inside an interrupt
+// handler, or with no game fiber to suspend) nothing could end it, so it
+// ends at once.
+inline void stop(Imm sr, uint32_t pc) {
+    g_cpu.SR = m68k_sr_write(sr.v);
+    g_cpu.PC = pc;
+    const uint64_t served = g_interrupts_served;
+    m68k_account(cycles::stop);
+    while (g_interrupts_served == served) {
+        const uint64_t yields = g_game_fiber_yields;
+        glue_yield_for_interrupt_poll();
+        if (g_game_fiber_yields == yields) break;
+    }
+}
+
+// RESET pulses the reset line of the devices on the bus; nothing in the
+// console model answers it, so it only takes its time.
+inline void reset() { m68k_account(cycles::reset); }
 
 }  // namespace kit

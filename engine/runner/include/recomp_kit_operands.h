@@ -44,9 +44,46 @@ constexpr uint32_t step(int r) {
 }
 
 // ---------------------------------------------------------------------------
+// What no 68000 can do does not compile. A value the processor cannot encode
+// (a quick value, a shift count, a trap number, a register range) is checked
+// by a consteval constructor or operator; when the check fails it calls one
+// of these functions, which are not constexpr, so the compiler's message
+// names the rule that was broken.
+namespace reject {
+void addq_subq_value_outside_1_to_8();
+void moveq_value_outside_minus_128_to_127();
+void shift_count_outside_1_to_8();
+void trap_number_outside_0_to_15();
+void register_range_written_backwards();
+void register_range_must_join_two_single_registers();
+}  // namespace reject
+
+// The addressing-mode categories by which the 68000 says which operands an
+// instruction accepts.
+constexpr bool ea_data(Ea m) { return m != Ea::An && m != Ea::None; }  // all but An
+constexpr bool ea_memory(Ea m) { return ea_data(m) && m != Ea::Dn; }  // all but Dn, An
+constexpr bool ea_control(Ea m) {
+    return ea_memory(m) && m != Ea::PostInc && m != Ea::PreDec && m != Ea::Imm;
+}
+constexpr bool ea_alterable(Ea m) {
+    return m != Ea::PcDisp && m != Ea::PcIndex && m != Ea::Imm && m != Ea::None;
+}
+constexpr bool ea_data_alterable(Ea m) { return ea_data(m) && ea_alterable(m); }
+constexpr bool ea_memory_alterable(Ea m) { return ea_memory(m) && ea_alterable(m); }
+
+// ---------------------------------------------------------------------------
 // Registers.
 struct RegList {
     uint16_t bits;  // bit 0 = D0 ... bit 7 = D7, bit 8 = A0 ... bit 15 = A7
+    // How the list was written, for the ranges that join it: its first and
+    // last register in source order (numbered as the bits), whether the list
+    // is one register alone, and whether its first or last register already
+    // bounds a range.
+    int8_t first = -1;
+    int8_t last = -1;
+    bool single = false;
+    bool first_in_range = false;
+    bool last_in_range = false;
     constexpr int count() const {
         int n = 0;
         for (uint16_t b = bits; b; b &= static_cast<uint16_t>(b - 1)) ++n;
@@ -57,40 +94,43 @@ struct RegList {
 struct Dn {
     int r;
     static constexpr Ea mode = Ea::Dn;
-    constexpr operator RegList() const { return {static_cast<uint16_t>(1u << r)}; }
+    constexpr operator RegList() const {
+        return {static_cast<uint16_t>(1u << r), static_cast<int8_t>(r), static_cast<int8_t>(r), true};
+    }
 };
 struct An {
     int r;
     static constexpr Ea mode = Ea::An;
-    constexpr operator RegList() const { return {static_cast<uint16_t>(1u << (8 + r))}; }
+    constexpr operator RegList() const {
+        return {static_cast<uint16_t>(1u << (8 + r)), static_cast<int8_t>(8 + r), static_cast<int8_t>(8 + r), true};
+    }
 };
 
 inline constexpr Dn d0{0}, d1{1}, d2{2}, d3{3}, d4{4}, d5{5}, d6{6}, d7{7};
 inline constexpr An a0{0}, a1{1}, a2{2}, a3{3}, a4{4}, a5{5}, a6{6}, a7{7}, sp{7};
 
-// Register lists in Motorola syntax: d0-d7/a0-a6, d2/d4-d6/a1. `/` joins
-// lists; `-` joins two lists and every register between the last of the
-// left and the first of the right (in the order D0-D7, A0-A7), which is what
-// a range means once `/` has bound its neighbours first.
-constexpr int reg_lowest(RegList l) {
-    for (int i = 0; i < 16; ++i)
-        if (l.bits & (1u << i)) return i;
-    return 16;
+// Register lists in Motorola syntax: d0-d7/a0-a6, d4/d0-d2/a6. Items are
+// single registers and ascending ranges (in the order D0-D7, A0-A7) joined by
+// `/` in any order. C++ binds `/` before `-`, so `d4/d0-d2/a6` reaches the
+// range operator as (d4/d0) - (d2/a6): the range runs from the last register
+// written on its left to the first written on its right. A range written
+// backwards (d7-d0) or chained (d0-d3-d5) does not compile.
+consteval RegList operator/(RegList x, RegList y) {
+    return {static_cast<uint16_t>(x.bits | y.bits), x.first, y.last, false, x.first_in_range, y.last_in_range};
 }
-constexpr int reg_highest(RegList l) {
-    for (int i = 15; i >= 0; --i)
-        if (l.bits & (1u << i)) return i;
-    return -1;
-}
-constexpr RegList operator/(RegList x, RegList y) { return {static_cast<uint16_t>(x.bits | y.bits)}; }
-constexpr RegList operator-(RegList x, RegList y) {
+consteval RegList operator-(RegList x, RegList y) {
+    if (x.last_in_range || y.first_in_range) reject::register_range_must_join_two_single_registers();
+    if (x.last > y.first) reject::register_range_written_backwards();
     uint16_t bits = static_cast<uint16_t>(x.bits | y.bits);
-    for (int i = reg_highest(x); i <= reg_lowest(y); ++i) bits = static_cast<uint16_t>(bits | (1u << i));
-    return {bits};
+    for (int i = x.last; i <= y.first; ++i) bits = static_cast<uint16_t>(bits | (1u << i));
+    return {bits, x.first, y.last, false, x.single || x.first_in_range, y.single || y.last_in_range};
 }
 static_assert((d0 - d7 / a0 - a6).bits == 0x7FFF);
 static_assert((d2 / d4 - d6 / a1).bits == 0x0274);
 static_assert((d0 - a6).bits == 0x7FFF);
+static_assert((d4 / d0 - d2 / a6).bits == 0x4017);
+static_assert((a6 / d0 - d2 / d4).bits == 0x4017);
+static_assert((d0 - d2 / d4 - d6).bits == 0x0077);
 
 // An index register of d8(An,Xn) and d8(PC,Xn): a data or address register
 // used as a sign-extended word or as a long.
@@ -173,6 +213,34 @@ constexpr AbsL absl(uint32_t addr) { return {addr}; }
 constexpr PcDisp pcd(uint32_t addr) { return {addr}; }
 constexpr PcIndex pcx(uint32_t base, Xn x) { return {base, x}; }
 constexpr Imm imm(uint32_t v) { return {v}; }
+
+// Values an instruction encodes in a few bits, written as in the source
+// (`addq<W>(1, d0)`, `moveq(-1, d0)`, `asl<W>(imm(2), d0)`, `trap(imm(5), pc)`)
+// and checked when the routine is compiled.
+struct Quick {  // ADDQ and SUBQ: 1-8
+    uint32_t v;
+    consteval Quick(int q) : v(static_cast<uint32_t>(q)) {
+        if (q < 1 || q > 8) reject::addq_subq_value_outside_1_to_8();
+    }
+};
+struct QuickByte {  // MOVEQ: a signed byte
+    uint8_t v;
+    consteval QuickByte(int q) : v(static_cast<uint8_t>(q)) {
+        if (q < -128 || q > 127) reject::moveq_value_outside_minus_128_to_127();
+    }
+};
+struct ShiftCount {  // an immediate shift or rotate count: 1-8
+    uint32_t v;
+    consteval ShiftCount(Imm i) : v(i.v) {
+        if (i.v < 1 || i.v > 8) reject::shift_count_outside_1_to_8();
+    }
+};
+struct TrapNumber {  // TRAP #n: 0-15
+    uint32_t v;
+    consteval TrapNumber(Imm i) : v(i.v) {
+        if (i.v > 15) reject::trap_number_outside_0_to_15();
+    }
+};
 
 // ---------------------------------------------------------------------------
 // Sized memory access through the entry points.

@@ -3,6 +3,10 @@
 // shared operation semantics (m68k_ops.h, the same functions the interpreter
 // floor uses), stores the result, and then does the per-instruction
 // bookkeeping with the cycle figure of its form (recomp_kit_timing.h).
+//
+// Each instruction accepts exactly the operands the 68000 accepts for it and
+// rejects every other form when the routine is compiled, with a message that
+// starts with the mnemonic.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +22,10 @@ inline void set_sr(uint16_t sr) { g_cpu.SR = sr; }
 // Moves.
 template <Size S, class Src, class Dst>
 inline void move(Src src, Dst dst) {
-    static_assert(Dst::mode != Ea::An, "MOVE to an address register is MOVEA");
-    static_assert(Dst::mode != Ea::Imm && Dst::mode != Ea::PcDisp && Dst::mode != Ea::PcIndex,
-                  "not a writable destination");
+    static_assert(Dst::mode != Ea::An, "MOVE: an address register destination is MOVEA (movea)");
+    static_assert(Dst::mode == Ea::An || ea_data_alterable(Dst::mode),
+                  "MOVE: the destination must be Dn or alterable memory (not #imm or PC-relative)");
+    static_assert(S != B || Src::mode != Ea::An, "MOVE: a byte cannot be read from an address register");
     constexpr uint32_t n = cycles::form(MN_MOVE, S, Src::mode, Dst::mode);
     const uint32_t v = read<S>(src);
     const M68kResult r = m68k_op_move(S, v, g_cpu.SR);
@@ -40,8 +45,9 @@ inline void movea(Src src, An an) {
     m68k_account(n);
 }
 
-inline void moveq(int8_t v, Dn dn) {
-    const M68kResult r = m68k_op_moveq(static_cast<uint8_t>(v), g_cpu.SR);
+// MOVEQ: a signed byte (-128 to 127), sign-extended into the whole register.
+inline void moveq(QuickByte v, Dn dn) {
+    const M68kResult r = m68k_op_moveq(v.v, g_cpu.SR);
     g_cpu.D[dn.r] = r.value;
     set_sr(r.sr);
     m68k_account(cycles::moveq);
@@ -49,6 +55,7 @@ inline void moveq(int8_t v, Dn dn) {
 
 template <class Src>
 inline void lea(Src src, An an) {
+    static_assert(ea_control(Src::mode), "LEA: the source must be a control mode ((An), d16(An), d8(An,Xn), abs, PC-relative)");
     constexpr uint32_t n = cycles::form(MN_LEA, L, Src::mode, Ea::An);
     g_cpu.A[an.r] = address<L>(src);
     m68k_account(n);
@@ -56,6 +63,7 @@ inline void lea(Src src, An an) {
 
 template <class Src>
 inline void pea(Src src) {
+    static_assert(ea_control(Src::mode), "PEA: the source must be a control mode ((An), d16(An), d8(An,Xn), abs, PC-relative)");
     constexpr uint32_t n = cycles::form(MN_PEA, L, Src::mode, Ea::None);
     const uint32_t a = address<L>(src);
     g_cpu.A[7] -= 4;
@@ -66,6 +74,7 @@ inline void pea(Src src) {
 // CLR reads its operand before it writes 0, as the processor does.
 template <Size S, class Dst>
 inline void clr(Dst dst) {
+    static_assert(ea_data_alterable(Dst::mode), "CLR: the destination must be Dn or alterable memory");
     constexpr uint32_t n = cycles::form(MN_CLR, S, Ea::None, Dst::mode);
     const Loc l = resolve<S>(dst);
     (void)load<S>(l);
@@ -75,8 +84,10 @@ inline void clr(Dst dst) {
     m68k_account(n);
 }
 
+// TST: on the 68000 only Dn and alterable memory (no An, #imm or PC-relative).
 template <Size S, class Src>
 inline void tst(Src src) {
+    static_assert(ea_data_alterable(Src::mode), "TST: the operand must be Dn or alterable memory");
     constexpr uint32_t n = cycles::form(MN_TST, S, Ea::None, Src::mode);
     set_sr(m68k_op_tst(S, read<S>(src), g_cpu.SR));
     m68k_account(n);
@@ -112,30 +123,52 @@ inline void unary(UnOp op, Dst dst, uint32_t n) {
 
 }  // namespace detail
 
-// ADD, SUB, AND, OR: <ea>,Dn or Dn,<ea>; EOR: Dn,<ea>.
+// ADD, SUB, AND, OR: <ea>,Dn or Dn,<ea> (alterable memory); EOR: Dn,<ea>.
+// ADD and SUB read any source into Dn (a byte not from An); AND and OR only
+// data sources.
 template <Size S, class Src, class Dst>
 inline void add(Src src, Dst dst) {
+    static_assert(Dst::mode != Ea::An, "ADD: an address register destination is ADDA (adda)");
+    static_assert(Dst::mode == Ea::An || Dst::mode == Ea::Dn || ea_memory_alterable(Dst::mode),
+                  "ADD: the destination must be Dn or alterable memory (not #imm or PC-relative)");
+    static_assert(Dst::mode == Ea::Dn || Src::mode == Ea::Dn, "ADD: to memory the source must be Dn (#imm,<ea> is ADDI)");
+    static_assert(S != B || Src::mode != Ea::An, "ADD: a byte cannot be read from an address register");
     detail::binary<S>(m68k_op_add, src, dst, cycles::form(MN_ADD, S, Src::mode, Dst::mode));
 }
 template <Size S, class Src, class Dst>
 inline void sub(Src src, Dst dst) {
+    static_assert(Dst::mode != Ea::An, "SUB: an address register destination is SUBA (suba)");
+    static_assert(Dst::mode == Ea::An || Dst::mode == Ea::Dn || ea_memory_alterable(Dst::mode),
+                  "SUB: the destination must be Dn or alterable memory (not #imm or PC-relative)");
+    static_assert(Dst::mode == Ea::Dn || Src::mode == Ea::Dn, "SUB: to memory the source must be Dn (#imm,<ea> is SUBI)");
+    static_assert(S != B || Src::mode != Ea::An, "SUB: a byte cannot be read from an address register");
     detail::binary<S>(m68k_op_sub, src, dst, cycles::form(MN_SUB, S, Src::mode, Dst::mode));
 }
 template <Size S, class Src, class Dst>
 inline void and_(Src src, Dst dst) {
+    static_assert(Dst::mode == Ea::Dn || ea_memory_alterable(Dst::mode),
+                  "AND: the destination must be Dn or alterable memory (not An, #imm or PC-relative)");
+    static_assert(Dst::mode == Ea::Dn || Src::mode == Ea::Dn, "AND: to memory the source must be Dn (#imm,<ea> is ANDI)");
+    static_assert(ea_data(Src::mode), "AND: the source cannot be an address register");
     detail::binary<S>(m68k_op_and, src, dst, cycles::form(MN_AND, S, Src::mode, Dst::mode));
 }
 template <Size S, class Src, class Dst>
 inline void or_(Src src, Dst dst) {
+    static_assert(Dst::mode == Ea::Dn || ea_memory_alterable(Dst::mode),
+                  "OR: the destination must be Dn or alterable memory (not An, #imm or PC-relative)");
+    static_assert(Dst::mode == Ea::Dn || Src::mode == Ea::Dn, "OR: to memory the source must be Dn (#imm,<ea> is ORI)");
+    static_assert(ea_data(Src::mode), "OR: the source cannot be an address register");
     detail::binary<S>(m68k_op_or, src, dst, cycles::form(MN_OR, S, Src::mode, Dst::mode));
 }
 template <Size S, class Dst>
 inline void eor(Dn src, Dst dst) {
+    static_assert(ea_data_alterable(Dst::mode), "EOR: the destination must be Dn or alterable memory");
     detail::binary<S>(m68k_op_eor, src, dst, cycles::form(MN_EOR, S, Ea::Dn, Dst::mode));
 }
 
 template <Size S, class Src>
 inline void cmp(Src src, Dn dn) {
+    static_assert(S != B || Src::mode != Ea::An, "CMP: a byte cannot be read from an address register");
     constexpr uint32_t n = cycles::form(MN_CMP, S, Src::mode, Ea::Dn);
     const uint32_t s = read<S>(src);
     set_sr(m68k_op_cmp(S, s, g_cpu.D[dn.r], g_cpu.SR));
@@ -171,79 +204,104 @@ inline void cmpa(Src src, An an) {
 // Immediate forms.
 template <Size S, class Dst>
 inline void addi(Imm src, Dst dst) {
+    static_assert(ea_data_alterable(Dst::mode), "ADDI: the destination must be Dn or alterable memory");
     detail::binary<S>(m68k_op_add, src, dst, cycles::form(MN_ADDI, S, Ea::Imm, Dst::mode));
 }
 template <Size S, class Dst>
 inline void subi(Imm src, Dst dst) {
+    static_assert(ea_data_alterable(Dst::mode), "SUBI: the destination must be Dn or alterable memory");
     detail::binary<S>(m68k_op_sub, src, dst, cycles::form(MN_SUBI, S, Ea::Imm, Dst::mode));
 }
 template <Size S, class Dst>
 inline void andi(Imm src, Dst dst) {
+    static_assert(ea_data_alterable(Dst::mode), "ANDI: the destination must be Dn or alterable memory");
     detail::binary<S>(m68k_op_and, src, dst, cycles::form(MN_ANDI, S, Ea::Imm, Dst::mode));
 }
 template <Size S, class Dst>
 inline void ori(Imm src, Dst dst) {
+    static_assert(ea_data_alterable(Dst::mode), "ORI: the destination must be Dn or alterable memory");
     detail::binary<S>(m68k_op_or, src, dst, cycles::form(MN_ORI, S, Ea::Imm, Dst::mode));
 }
 template <Size S, class Dst>
 inline void eori(Imm src, Dst dst) {
+    static_assert(ea_data_alterable(Dst::mode), "EORI: the destination must be Dn or alterable memory");
     detail::binary<S>(m68k_op_eor, src, dst, cycles::form(MN_EORI, S, Ea::Imm, Dst::mode));
 }
+// CMPI: on the 68000 only Dn and alterable memory (PC-relative is later).
 template <Size S, class Dst>
 inline void cmpi(Imm src, Dst dst) {
+    static_assert(ea_data_alterable(Dst::mode), "CMPI: the operand must be Dn or alterable memory");
     constexpr uint32_t n = cycles::form(MN_CMPI, S, Ea::Imm, Dst::mode);
     const uint32_t d = read<S>(dst);
     set_sr(m68k_op_cmp(S, src.v & mask<S>, d, g_cpu.SR));
     m68k_account(n);
 }
 
-// ADDQ and SUBQ (1-8); on an address register the whole register changes
-// and no flag does.
+// ADDQ and SUBQ (1-8, `addq<W>(1, d0)`) on any alterable operand; on an
+// address register (word or long) the whole register changes and no flag
+// does.
 template <Size S, class Dst>
-inline void addq(uint32_t q, Dst dst) {
+inline void addq(Quick q, Dst dst) {
+    static_assert(ea_alterable(Dst::mode), "ADDQ: the destination must be alterable (not #imm or PC-relative)");
+    static_assert(S != B || Dst::mode != Ea::An, "ADDQ: an address register takes a word or a long, not a byte");
     constexpr uint32_t n = cycles::form(MN_ADDQ, S, Ea::Imm, Dst::mode);
     if constexpr (Dst::mode == Ea::An) {
-        g_cpu.A[dst.r] += q;
+        g_cpu.A[dst.r] += q.v;
         m68k_account(n);
     } else {
-        detail::binary<S>(m68k_op_add, imm(q), dst, n);
+        detail::binary<S>(m68k_op_add, imm(q.v), dst, n);
     }
 }
 template <Size S, class Dst>
-inline void subq(uint32_t q, Dst dst) {
+inline void subq(Quick q, Dst dst) {
+    static_assert(ea_alterable(Dst::mode), "SUBQ: the destination must be alterable (not #imm or PC-relative)");
+    static_assert(S != B || Dst::mode != Ea::An, "SUBQ: an address register takes a word or a long, not a byte");
     constexpr uint32_t n = cycles::form(MN_SUBQ, S, Ea::Imm, Dst::mode);
     if constexpr (Dst::mode == Ea::An) {
-        g_cpu.A[dst.r] -= q;
+        g_cpu.A[dst.r] -= q.v;
         m68k_account(n);
     } else {
-        detail::binary<S>(m68k_op_sub, imm(q), dst, n);
+        detail::binary<S>(m68k_op_sub, imm(q.v), dst, n);
     }
 }
 
 template <Size S, class Dst>
 inline void neg(Dst dst) {
+    static_assert(ea_data_alterable(Dst::mode), "NEG: the operand must be Dn or alterable memory");
     detail::unary<S>(m68k_op_neg, dst, cycles::form(MN_NEG, S, Ea::None, Dst::mode));
 }
 template <Size S, class Dst>
 inline void negx(Dst dst) {
+    static_assert(ea_data_alterable(Dst::mode), "NEGX: the operand must be Dn or alterable memory");
     detail::unary<S>(m68k_op_negx, dst, cycles::form(MN_NEGX, S, Ea::None, Dst::mode));
 }
 template <Size S, class Dst>
 inline void not_(Dst dst) {
+    static_assert(ea_data_alterable(Dst::mode), "NOT: the operand must be Dn or alterable memory");
     detail::unary<S>(m68k_op_not, dst, cycles::form(MN_NOT, S, Ea::None, Dst::mode));
 }
 
-// ADDX and SUBX: Dy,Dx or -(Ay),-(Ax); CMPM (Ay)+,(Ax)+.
-template <Size S, class Op>
-inline void addx(Op src, Op dst) {
-    detail::binary<S>(m68k_op_addx, src, dst, cycles::form(MN_ADDX, S, Op::mode, Op::mode));
+// ADDX, SUBX, ABCD and SBCD take Dy,Dx or -(Ay),-(Ax); CMPM (Ay)+,(Ax)+.
+namespace detail {
+template <class Src, class Dst>
+constexpr bool register_pair() {
+    return (Src::mode == Ea::Dn && Dst::mode == Ea::Dn) || (Src::mode == Ea::PreDec && Dst::mode == Ea::PreDec);
 }
-template <Size S, class Op>
-inline void subx(Op src, Op dst) {
-    detail::binary<S>(m68k_op_subx, src, dst, cycles::form(MN_SUBX, S, Op::mode, Op::mode));
+}  // namespace detail
+
+template <Size S, class Src, class Dst>
+inline void addx(Src src, Dst dst) {
+    static_assert(detail::register_pair<Src, Dst>(), "ADDX: the operands must be Dy,Dx or -(Ay),-(Ax)");
+    detail::binary<S>(m68k_op_addx, src, dst, cycles::form(MN_ADDX, S, Src::mode, Dst::mode));
 }
-template <Size S>
-inline void cmpm(PostInc src, PostInc dst) {
+template <Size S, class Src, class Dst>
+inline void subx(Src src, Dst dst) {
+    static_assert(detail::register_pair<Src, Dst>(), "SUBX: the operands must be Dy,Dx or -(Ay),-(Ax)");
+    detail::binary<S>(m68k_op_subx, src, dst, cycles::form(MN_SUBX, S, Src::mode, Dst::mode));
+}
+template <Size S, class Src, class Dst>
+inline void cmpm(Src src, Dst dst) {
+    static_assert(Src::mode == Ea::PostInc && Dst::mode == Ea::PostInc, "CMPM: the operands must be (Ay)+,(Ax)+");
     constexpr uint32_t n = cycles::form(MN_CMPM, S, Ea::PostInc, Ea::PostInc);
     const uint32_t s = read<S>(src);
     const uint32_t d = read<S>(dst);
@@ -252,18 +310,21 @@ inline void cmpm(PostInc src, PostInc dst) {
 }
 
 // Decimal arithmetic on bytes.
-template <class Op>
-inline void abcd(Op src, Op dst) {
+template <class Src, class Dst>
+inline void abcd(Src src, Dst dst) {
+    static_assert(detail::register_pair<Src, Dst>(), "ABCD: the operands must be Dy,Dx or -(Ay),-(Ax)");
     detail::binary<B>([](int, uint32_t s, uint32_t d, uint16_t sr) { return m68k_op_abcd(s, d, sr); }, src, dst,
-                      cycles::form(MN_ABCD, B, Op::mode, Op::mode));
+                      cycles::form(MN_ABCD, B, Src::mode, Dst::mode));
 }
-template <class Op>
-inline void sbcd(Op src, Op dst) {
+template <class Src, class Dst>
+inline void sbcd(Src src, Dst dst) {
+    static_assert(detail::register_pair<Src, Dst>(), "SBCD: the operands must be Dy,Dx or -(Ay),-(Ax)");
     detail::binary<B>([](int, uint32_t s, uint32_t d, uint16_t sr) { return m68k_op_sbcd(s, d, sr); }, src, dst,
-                      cycles::form(MN_SBCD, B, Op::mode, Op::mode));
+                      cycles::form(MN_SBCD, B, Src::mode, Dst::mode));
 }
 template <class Dst>
 inline void nbcd(Dst dst) {
+    static_assert(ea_data_alterable(Dst::mode), "NBCD: the operand must be Dn or alterable memory");
     detail::unary<B>([](int, uint32_t d, uint16_t sr) { return m68k_op_nbcd(d, sr); }, dst,
                      cycles::form(MN_NBCD, B, Ea::None, Dst::mode));
 }
@@ -274,6 +335,7 @@ inline void nbcd(Dst dst) {
 // PC; the host never divides by zero.
 template <class Src>
 inline void mulu(Src src, Dn dn) {
+    static_assert(ea_data(Src::mode), "MULU: the source cannot be an address register");
     constexpr uint32_t n = cycles::form(MN_MULU, W, Src::mode, Ea::Dn);
     const M68kResult r = m68k_op_mulu(read<W>(src), g_cpu.D[dn.r], g_cpu.SR);
     g_cpu.D[dn.r] = r.value;
@@ -282,6 +344,7 @@ inline void mulu(Src src, Dn dn) {
 }
 template <class Src>
 inline void muls(Src src, Dn dn) {
+    static_assert(ea_data(Src::mode), "MULS: the source cannot be an address register");
     constexpr uint32_t n = cycles::form(MN_MULS, W, Src::mode, Ea::Dn);
     const M68kResult r = m68k_op_muls(read<W>(src), g_cpu.D[dn.r], g_cpu.SR);
     g_cpu.D[dn.r] = r.value;
@@ -296,6 +359,7 @@ inline void muls(Src src, Dn dn) {
 
 template <class Src>
 inline void divu(Src src, Dn dn, uint32_t pc) {
+    static_assert(ea_data(Src::mode), "DIVU: the source cannot be an address register");
     constexpr uint32_t n = cycles::form(MN_DIVU, W, Src::mode, Ea::Dn);
     const uint32_t s = read<W>(src);
     if ((s & 0xFFFF) == 0) zero_divide(pc);
@@ -306,6 +370,7 @@ inline void divu(Src src, Dn dn, uint32_t pc) {
 }
 template <class Src>
 inline void divs(Src src, Dn dn, uint32_t pc) {
+    static_assert(ea_data(Src::mode), "DIVS: the source cannot be an address register");
     constexpr uint32_t n = cycles::form(MN_DIVS, W, Src::mode, Ea::Dn);
     const uint32_t s = read<W>(src);
     if ((s & 0xFFFF) == 0) zero_divide(pc);
@@ -315,9 +380,26 @@ inline void divs(Src src, Dn dn, uint32_t pc) {
     m68k_account(n);
 }
 
+// CHK.W <ea>,Dn: the low word of Dn must lie in 0..<ea> (signed); outside,
+// the processor traps (vector 6) with the instruction's address in PC, after
+// setting N by the word's sign. Inside, it goes on.
+template <Size S, class Src>
+inline void chk(Src src, Dn dn, uint32_t pc) {
+    static_assert(S == W, "CHK: the 68000 checks a word only (chk.w)");
+    static_assert(ea_data(Src::mode), "CHK: the bound cannot be an address register");
+    constexpr uint32_t n = cycles::form(MN_CHK, W, Src::mode, Ea::Dn);
+    const M68kChk r = m68k_op_chk(read<W>(src), g_cpu.D[dn.r], g_cpu.SR);
+    set_sr(r.sr);
+    if (r.trap) {
+        g_cpu.PC = pc;
+        m68k_trap_vector(6);
+    }
+    m68k_account(n);
+}
+
 // ---------------------------------------------------------------------------
-// Shifts and rotates: `#n,Dy` (1-8), `Dx,Dy` (count modulo 64) or a memory
-// word by one bit.
+// Shifts and rotates: `#n,Dy` (1-8, `asl<W>(imm(2), d0)`), `Dx,Dy` (count
+// modulo 64) or a memory word by one bit (`asl(ind(a0))`).
 namespace detail {
 
 using ShiftOp = M68kResult (*)(int, uint32_t, uint32_t, uint16_t);
@@ -340,17 +422,21 @@ inline void shift_reg(ShiftOp op, uint32_t count, Dn dst, uint32_t n) {
     m68k_account(n);
 }
 
-template <M68KMnemonic Mn, Size S>
-inline void shift(ShiftOp op, Imm count, Dn dst) {
-    shift_reg<S>(op, count.v, dst, kShiftImm<Mn, S>[count.v & 7 ? count.v & 7 : 8]);
+template <M68KMnemonic Mn, Size S, class Dst>
+inline void shift(ShiftOp op, ShiftCount count, Dst dst) {
+    static_assert(Dst::mode == Ea::Dn, "shift/rotate: a count shifts a data register (a memory word shifts by one)");
+    shift_reg<S>(op, count.v, dst, kShiftImm<Mn, S>[count.v]);
 }
-template <M68KMnemonic Mn, Size S>
-inline void shift(ShiftOp op, Dn count, Dn dst) {
+template <M68KMnemonic Mn, Size S, class Dst>
+inline void shift(ShiftOp op, Dn count, Dst dst) {
+    static_assert(Dst::mode == Ea::Dn, "shift/rotate: a count shifts a data register (a memory word shifts by one)");
     constexpr uint32_t n = cycles::form(Mn, S, Ea::Dn, Ea::Dn, cycles::kRegisterShiftCount);
     shift_reg<S>(op, g_cpu.D[count.r] & 63, dst, n);
 }
 template <M68KMnemonic Mn, class Dst>
 inline void shift_mem(ShiftOp op, Dst dst) {
+    static_assert(ea_memory_alterable(Dst::mode),
+                  "shift/rotate: the one-operand form shifts a word of alterable memory (registers take a count)");
     constexpr uint32_t n = cycles::form(Mn, W, Ea::None, Dst::mode);
     const Loc l = resolve<W>(dst);
     const M68kResult r = op(W, load<W>(l), 1, g_cpu.SR);
@@ -361,22 +447,38 @@ inline void shift_mem(ShiftOp op, Dst dst) {
 
 }  // namespace detail
 
-template <Size S, class Cnt>
-inline void asl(Cnt count, Dn dst) { detail::shift<MN_ASL, S>(m68k_op_asl, count, dst); }
-template <Size S, class Cnt>
-inline void asr(Cnt count, Dn dst) { detail::shift<MN_ASR, S>(m68k_op_asr, count, dst); }
-template <Size S, class Cnt>
-inline void lsl(Cnt count, Dn dst) { detail::shift<MN_LSL, S>(m68k_op_lsl, count, dst); }
-template <Size S, class Cnt>
-inline void lsr(Cnt count, Dn dst) { detail::shift<MN_LSR, S>(m68k_op_lsr, count, dst); }
-template <Size S, class Cnt>
-inline void rol(Cnt count, Dn dst) { detail::shift<MN_ROL, S>(m68k_op_rol, count, dst); }
-template <Size S, class Cnt>
-inline void ror(Cnt count, Dn dst) { detail::shift<MN_ROR, S>(m68k_op_ror, count, dst); }
-template <Size S, class Cnt>
-inline void roxl(Cnt count, Dn dst) { detail::shift<MN_ROXL, S>(m68k_op_roxl, count, dst); }
-template <Size S, class Cnt>
-inline void roxr(Cnt count, Dn dst) { detail::shift<MN_ROXR, S>(m68k_op_roxr, count, dst); }
+template <Size S, class Dst>
+inline void asl(ShiftCount count, Dst dst) { detail::shift<MN_ASL, S>(m68k_op_asl, count, dst); }
+template <Size S, class Dst>
+inline void asl(Dn count, Dst dst) { detail::shift<MN_ASL, S>(m68k_op_asl, count, dst); }
+template <Size S, class Dst>
+inline void asr(ShiftCount count, Dst dst) { detail::shift<MN_ASR, S>(m68k_op_asr, count, dst); }
+template <Size S, class Dst>
+inline void asr(Dn count, Dst dst) { detail::shift<MN_ASR, S>(m68k_op_asr, count, dst); }
+template <Size S, class Dst>
+inline void lsl(ShiftCount count, Dst dst) { detail::shift<MN_LSL, S>(m68k_op_lsl, count, dst); }
+template <Size S, class Dst>
+inline void lsl(Dn count, Dst dst) { detail::shift<MN_LSL, S>(m68k_op_lsl, count, dst); }
+template <Size S, class Dst>
+inline void lsr(ShiftCount count, Dst dst) { detail::shift<MN_LSR, S>(m68k_op_lsr, count, dst); }
+template <Size S, class Dst>
+inline void lsr(Dn count, Dst dst) { detail::shift<MN_LSR, S>(m68k_op_lsr, count, dst); }
+template <Size S, class Dst>
+inline void rol(ShiftCount count, Dst dst) { detail::shift<MN_ROL, S>(m68k_op_rol, count, dst); }
+template <Size S, class Dst>
+inline void rol(Dn count, Dst dst) { detail::shift<MN_ROL, S>(m68k_op_rol, count, dst); }
+template <Size S, class Dst>
+inline void ror(ShiftCount count, Dst dst) { detail::shift<MN_ROR, S>(m68k_op_ror, count, dst); }
+template <Size S, class Dst>
+inline void ror(Dn count, Dst dst) { detail::shift<MN_ROR, S>(m68k_op_ror, count, dst); }
+template <Size S, class Dst>
+inline void roxl(ShiftCount count, Dst dst) { detail::shift<MN_ROXL, S>(m68k_op_roxl, count, dst); }
+template <Size S, class Dst>
+inline void roxl(Dn count, Dst dst) { detail::shift<MN_ROXL, S>(m68k_op_roxl, count, dst); }
+template <Size S, class Dst>
+inline void roxr(ShiftCount count, Dst dst) { detail::shift<MN_ROXR, S>(m68k_op_roxr, count, dst); }
+template <Size S, class Dst>
+inline void roxr(Dn count, Dst dst) { detail::shift<MN_ROXR, S>(m68k_op_roxr, count, dst); }
 
 template <class Dst>
 inline void asl(Dst dst) { detail::shift_mem<MN_ASL>(m68k_op_asl, dst); }
@@ -415,6 +517,8 @@ inline uint32_t bit_cycles(uint32_t bit) {
 
 template <M68KMnemonic Mn, class Bit, class Dst>
 inline void bit_change(M68kResult (*op)(int, uint32_t, uint32_t, uint16_t), Bit bit, Dst dst) {
+    static_assert(Bit::mode == Ea::Dn || Bit::mode == Ea::Imm, "BCHG/BCLR/BSET: the bit number is Dn or #imm");
+    static_assert(ea_data_alterable(Dst::mode), "BCHG/BCLR/BSET: the operand must be Dn or alterable memory");
     constexpr Size S = Dst::mode == Ea::Dn ? L : B;
     const uint32_t b = bit_number(bit);
     const Loc l = resolve<S>(dst);
@@ -426,8 +530,13 @@ inline void bit_change(M68kResult (*op)(int, uint32_t, uint32_t, uint16_t), Bit 
 
 }  // namespace detail
 
+// BTST reads any data operand, PC-relative included; a static bit number
+// cannot test an immediate.
 template <class Bit, class Dst>
 inline void btst(Bit bit, Dst dst) {
+    static_assert(Bit::mode == Ea::Dn || Bit::mode == Ea::Imm, "BTST: the bit number is Dn or #imm");
+    static_assert(ea_data(Dst::mode), "BTST: the operand cannot be an address register");
+    static_assert(Bit::mode == Ea::Dn || Dst::mode != Ea::Imm, "BTST: a static bit number cannot test an immediate");
     constexpr Size S = Dst::mode == Ea::Dn ? L : B;
     const uint32_t b = detail::bit_number(bit);
     set_sr(m68k_op_btst(S, read<S>(dst), b, g_cpu.SR));
@@ -474,6 +583,7 @@ inline void nop() { m68k_account(cycles::nop); }
 // TAS: test a byte and set its bit 7.
 template <class Dst>
 inline void tas(Dst dst) {
+    static_assert(ea_data_alterable(Dst::mode), "TAS: the operand must be Dn or alterable memory");
     detail::unary<B>([](int, uint32_t d, uint16_t sr) { return m68k_op_tas(d, sr); }, dst,
                      cycles::form(MN_TAS, B, Ea::None, Dst::mode));
 }
@@ -484,6 +594,7 @@ enum Cond : int { T = 0, F, HI, LS, CC, CS, NE, EQ, VC, VS, PL, MI, GE, LT, GT, 
 
 template <Cond C, class Dst>
 inline void s(Dst dst) {
+    static_assert(ea_data_alterable(Dst::mode), "Scc: the operand must be Dn or alterable memory");
     constexpr uint32_t n_true = cycles::form(MN_Scc, B, Ea::None, Dst::mode, 0, M68K_PATH_TAKEN);
     constexpr uint32_t n_false = cycles::form(MN_Scc, B, Ea::None, Dst::mode, 0, M68K_PATH_NOT_TAKEN);
     const bool c = m68k_cond(C, g_cpu.SR);
@@ -510,6 +621,8 @@ inline uint32_t movem_cycles(uint32_t none, uint32_t one, int count) {
 template <Size S, class Dst>
 inline void movem(RegList list, Dst dst) {
     static_assert(S != B, "MOVEM has no byte form");
+    static_assert(Dst::mode == Ea::PreDec || (ea_control(Dst::mode) && ea_alterable(Dst::mode)),
+                  "MOVEM: registers go to -(An) or alterable control memory (not (An)+, a register, #imm or PC-relative)");
     constexpr uint32_t n0 = cycles::form(MN_MOVEM, S, Ea::None, Dst::mode, 0);
     constexpr uint32_t n1 = cycles::form(MN_MOVEM, S, Ea::None, Dst::mode, 1);
     constexpr uint32_t size = S == L ? 4 : 2;
@@ -535,6 +648,8 @@ inline void movem(RegList list, Dst dst) {
 template <Size S, class Src>
 inline void movem(Src src, RegList list) {
     static_assert(S != B, "MOVEM has no byte form");
+    static_assert(Src::mode == Ea::PostInc || ea_control(Src::mode),
+                  "MOVEM: registers come from (An)+ or control memory (not -(An), a register or #imm)");
     constexpr uint32_t n0 = cycles::form(MN_MOVEM, S, Src::mode, Ea::None, 0);
     constexpr uint32_t n1 = cycles::form(MN_MOVEM, S, Src::mode, Ea::None, 1);
     constexpr uint32_t size = S == L ? 4 : 2;
@@ -554,15 +669,41 @@ inline void movem(Src src, RegList list) {
 }
 
 // ---------------------------------------------------------------------------
+// MOVEP: Dn to or from every other byte from d16(An), the most significant
+// byte first; flags do not change. Peripherals on one half of the data bus
+// are written and read this way.
+template <Size S, class Src, class Dst>
+inline void movep(Src src, Dst dst) {
+    static_assert(S != B, "MOVEP has no byte form");
+    static_assert((Src::mode == Ea::Dn && Dst::mode == Ea::Disp) || (Src::mode == Ea::Disp && Dst::mode == Ea::Dn),
+                  "MOVEP: the operands must be Dn,d16(An) or d16(An),Dn");
+    constexpr uint32_t n = cycles::form(MN_MOVEP, S, Src::mode, Dst::mode);
+    constexpr int bytes = S == L ? 4 : 2;
+    if constexpr (Src::mode == Ea::Dn) {
+        const uint32_t a = address<S>(dst);
+        for (int i = 0; i < bytes; ++i)
+            m68k_write8(a + 2u * static_cast<uint32_t>(i), m68k_movep_byte(S, g_cpu.D[src.r], i));
+    } else {
+        const uint32_t a = address<S>(src);
+        uint32_t v = 0;
+        for (int i = 0; i < bytes; ++i) v = v << 8 | m68k_read8(a + 2u * static_cast<uint32_t>(i));
+        g_cpu.D[dst.r] = m68k_movep_load(S, g_cpu.D[dst.r], v);
+    }
+    m68k_account(n);
+}
+
+// ---------------------------------------------------------------------------
 // The status register, the CCR and the user stack pointer.
 template <class Src>
 inline void move_to_sr(Src src) {
+    static_assert(ea_data(Src::mode), "MOVE to SR: the source cannot be an address register");
     constexpr uint32_t n = cycles::form(MN_MOVE_SR, W, Src::mode, Ea::None);
     set_sr(m68k_sr_write(read<W>(src)));
     m68k_account(n);
 }
 template <class Src>
 inline void move_to_ccr(Src src) {
+    static_assert(ea_data(Src::mode), "MOVE to CCR: the source cannot be an address register");
     constexpr uint32_t n = cycles::form(MN_MOVE_CCR, W, Src::mode, Ea::None);
     set_sr(m68k_ccr_write(g_cpu.SR, read<W>(src)));
     m68k_account(n);
@@ -570,6 +711,7 @@ inline void move_to_ccr(Src src) {
 // MOVE from SR reads a memory operand before it writes it.
 template <class Dst>
 inline void move_from_sr(Dst dst) {
+    static_assert(ea_data_alterable(Dst::mode), "MOVE from SR: the destination must be Dn or alterable memory");
     constexpr uint32_t n = cycles::form(MN_MOVE_SR, W, Ea::None, Dst::mode);
     const Loc l = resolve<W>(dst);
     if constexpr (Dst::mode != Ea::Dn) (void)load<W>(l);

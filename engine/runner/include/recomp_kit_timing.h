@@ -42,6 +42,7 @@ constexpr uint32_t dbcc_taken = form(MN_DBcc, M68K_SIZE_W, Ea::None, Ea::Dn, 0, 
 constexpr uint32_t dbcc_expired = form(MN_DBcc, M68K_SIZE_W, Ea::None, Ea::Dn, 0, M68K_PATH_EXPIRED);
 constexpr uint32_t rts = form(MN_RTS, M68K_SIZE_NONE, Ea::None, Ea::None);
 constexpr uint32_t rte = form(MN_RTE, M68K_SIZE_NONE, Ea::None, Ea::None);
+constexpr uint32_t rtr = form(MN_RTR, M68K_SIZE_NONE, Ea::None, Ea::None);
 
 // Register-only forms.
 constexpr uint32_t moveq = form(MN_MOVEQ, M68K_SIZE_L, Ea::Imm, Ea::Dn);
@@ -51,5 +52,10 @@ constexpr uint32_t nop = form(MN_NOP, M68K_SIZE_NONE, Ea::None, Ea::None);
 constexpr uint32_t move_usp = form(MN_MOVE_USP, M68K_SIZE_L, Ea::None, Ea::None);
 constexpr uint32_t link = form(MN_LINK, M68K_SIZE_W, Ea::None, Ea::None);
 constexpr uint32_t unlk = form(MN_UNLK, M68K_SIZE_NONE, Ea::None, Ea::None);
+
+// The processor's own control.
+constexpr uint32_t trapv = form(MN_TRAPV, M68K_SIZE_NONE, Ea::None, Ea::None);
+constexpr uint32_t stop = form(MN_STOP, M68K_SIZE_NONE, Ea::None, Ea::None);
+constexpr uint32_t reset = form(MN_RESET, M68K_SIZE_NONE, Ea::None, Ea::None);
 
 }  // namespace kit::cycles

@@ -1,0 +1,244 @@
+// The recompiler as the build runs it: small 68000 programs go through the
+// same steps as the game (local-label scoping, the assembler, the placing
+// linker script, the linker, the translation), and what comes out is the
+// generated C++ or the build errors, each naming its source line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "asm.h"
+
+namespace {
+
+struct Built {
+    int status = -1;     // of the first step that failed, else 0
+    std::string errors;  // everything the steps printed
+    std::string code;    // the generated part (one part)
+    std::string table;   // the generated dispatch table
+    std::string dir;
+};
+
+const std::string kHead = "        .include \"recomp_macros.inc\"\n";
+
+// Builds the sources (file name -> text) as one program named "t".
+Built build(const std::vector<std::pair<std::string, std::string>>& sources, const std::string& hook_sites = {}) {
+    Built b;
+    b.dir = testasm::temp_dir();
+    std::vector<std::string> objects;
+    auto step = [&](const std::vector<std::string>& argv) {
+        std::string out;
+        const int st = testasm::run(argv, &out);
+        b.errors += out;
+        if (st != 0 && b.status <= 0) b.status = st;
+        return st == 0;
+    };
+    b.status = 0;
+    for (const auto& [name, text] : sources) {
+        const std::string src = b.dir + "/" + name, scoped = src + ".scoped.s", obj = src + ".o";
+        testasm::write_text(src, kHead + text);
+        if (!step({BRMK_RECOMP, "scope", "--in", src, "--out", scoped})) return b;
+        if (!step({BRMK_M68K_AS, "-m68000", "--register-prefix-optional", "-L", "--gdwarf-3", "-I",
+                   BRMK_RECOMP_MACROS_DIR, "-o", obj, scoped}))
+            return b;
+        objects.push_back(obj);
+    }
+    std::vector<std::string> link = {BRMK_RECOMP, "link-script", "--out", b.dir + "/t.ld"};
+    link.insert(link.end(), objects.begin(), objects.end());
+    if (!step(link)) return b;
+    std::vector<std::string> ld = {BRMK_M68K_LD, "--no-check-sections", "-T", b.dir + "/t.ld", "-o", b.dir + "/t.elf"};
+    ld.insert(ld.end(), objects.begin(), objects.end());
+    if (!step(ld)) return b;
+    std::vector<std::string> tr = {BRMK_RECOMP, "translate", "--elf", b.dir + "/t.elf", "--name", "t", "--parts", "1",
+                                   "--image-size", "0x10000", "--out-dir", b.dir, "--image", b.dir + "/t.bin"};
+    if (!hook_sites.empty()) {
+        testasm::write_text(b.dir + "/hooks.h", hook_sites);
+        tr.insert(tr.end(), {"--hook-sites", b.dir + "/hooks.h"});
+    }
+    if (!step(tr)) return b;
+    b.code = testasm::read_text(b.dir + "/t_part00.cpp");
+    b.table = testasm::read_text(b.dir + "/t_dispatch.cpp");
+    return b;
+}
+
+bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+
+class RecompBuild : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (const std::string& d : dirs_) std::filesystem::remove_all(d);
+    }
+    Built run(const std::vector<std::pair<std::string, std::string>>& sources, const std::string& hooks = {}) {
+        Built b = build(sources, hooks);
+        dirs_.push_back(b.dir);
+        return b;
+    }
+    std::vector<std::string> dirs_;
+};
+
+// Control flow comes from the bytes and the notes: gotos inside a routine,
+// tail calls to other entries, calls by name or by address, the split
+// count, the interrupt poll, the hook site and a routine that runs on into
+// the next entry.
+TEST_F(RecompBuild, ControlFlowIsDerivedFromTheProgram) {
+    const Built b = run({{"a.s", R"(
+        CODE    0x1000
+func_001000:
+        moveq   #3,d7
+.again: bsr.s   func_001022
+        tst.b   (0x7F00).w
+        POLL
+        beq.s   .again
+        dbf     d7,.again
+        BYADDR
+        jsr     (func_001022).l
+        jsr     (func_004000).l
+        bne.s   func_001022
+        addq.w  #1,d0
+        nop
+func_001020:
+        nop
+func_001022:
+        addq.l  #4,sp
+        SPLIT   4
+        rts
+)"}},
+                        "constexpr uint32_t kGameHookSites[] = {0x00101C, 0};\n");
+    ASSERT_EQ(b.status, 0) << b.errors;
+    for (const char* line : {
+             "void func_001000() {",
+             "moveq(3, d7);",
+             "if (bsr_s(func_001022, 0x001002, 0x001004)) return;",
+             "if (beq_s()) { irq_poll(); goto L_001002; }",
+             "if (dbf(d7)) goto L_001002;",
+             "if (jsr(absl(0x001022), 0x00100E, 0x001014)) return;",
+             "if (jsr(absl(0x004000), 0x001014, 0x00101A)) return;",
+             "if (bne_s()) return tail(0x001022);",
+             "if (hook(0x00101C)) return;",
+             "return tail(0x001020);",
+             "const Split own = take_split();",
+             "return rts<4>(own, 0x001024);",
+             "// $00101A  bne.s $001022",
+         })
+        EXPECT_TRUE(has(b.code, line)) << line << "\n" << b.code;
+    EXPECT_TRUE(has(b.code, "#line 7 \"" + b.dir + "/a.s\"")) << b.code;
+    for (const char* row : {"{0x001000, func_001000}", "{0x001020, func_001020}", "{0x001022, func_001022}"})
+        EXPECT_TRUE(has(b.table, row)) << row;
+}
+
+// The same local label in two routines is two places.
+TEST_F(RecompBuild, LocalLabelsBelongToTheirRoutine) {
+    const Built b = run({{"a.s", R"(
+        CODE    0x1000
+func_001000:
+.loop:  dbf     d0,.loop
+        rts
+func_001006:
+.loop:  dbf     d1,.loop
+        rts
+)"}});
+    ASSERT_EQ(b.status, 0) << b.errors;
+    EXPECT_TRUE(has(b.code, "if (dbf(d0)) goto L_001000;"));
+    EXPECT_TRUE(has(b.code, "if (dbf(d1)) goto L_001006;"));
+}
+
+// Every fault stops the build with its source line.
+TEST_F(RecompBuild, FaultsNameTheirSourceLine) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> sources;
+        std::string expect;  // file:line: and the message
+    };
+    const std::vector<Case> cases = {
+        {"overlapping routines",
+         {{"a.s", "        CODE 0x1000\nfunc_001000:\n        nop\n        nop\n        rts\n"},
+          {"b.s", "        CODE 0x1004\nfunc_001004:\n        rts\n"}},
+         "b.s:4: error: code at $001004 overlaps the block at $001000-$001005 ("},
+        {"a routine's entry off its address",
+         {{"a.s", "        CODE 0x1000\nfunc_001000:\n        nop\nfunc_001004:\n        rts\n"}},
+         "a.s:6: error: func_001004 landed at $001002"},
+        {"a fixed-address instruction off its address",
+         {{"a.s", "        CODE 0x1000\nfunc_001000:\n        nop\n        AT 0x1004\n        rts\n"}},
+         "a.s:6: error: this instruction landed at $001002 but must be at $001004"},
+        {"a branch into the middle of another routine",
+         {{"a.s", "        CODE 0x1000\nfunc_001000:\n        bra.s  func_001004+2\n"
+                  "        nop\nfunc_001004:\n        nop\n        rts\n"}},
+         "a.s:4: error: branch to $001006, which is neither a label in this routine nor a routine entry"},
+        {"a branch into the middle of an instruction",
+         {{"a.s", "        CODE 0x1000\nfunc_001000:\n        beq.s  func_001000+4\n"
+                  "        move.l #1,d0\n        rts\n"}},
+         "a.s:4: error: branch to $001004"},
+        {"an unknown annotation",
+         {{"a.s", "        CODE 0x1000\nfunc_001000:\n        RECOMP_NOTE 9\n        rts\n"}},
+         "a.s:5: error: unknown annotation"},
+        {"a call to a place that is not an entry",
+         {{"a.s", "        CODE 0x1000\nfunc_001000:\n        bsr.s  .inner\n        rts\n.inner: rts\n"}},
+         "a.s:4: error: a call to $001004, which is not a routine entry"},
+        {"a routine that runs into data",
+         {{"a.s", "        CODE 0x1000\nfunc_001000:\n        nop\n        .word 0x1234\n"}},
+         "a.s:4: error: the routine runs on into $001002"},
+        {"POLL before a forward branch out",
+         {{"a.s", "        CODE 0x1000\nfunc_001000:\n        POLL\n        bra.s  func_001004\n"
+                  "        nop\nfunc_001004:\n        rts\n"}},
+         "a.s:5: error: POLL must stand before a branch back inside its routine"},
+        {"code outside a block",
+         {{"a.s", "        .text\n        nop\n"}},
+         "a.s:3: error: an instruction outside a CODE or DATA block"},
+        {"a routine entry on data",
+         {{"a.s", "        CODE 0x1000\nfunc_001000:\n        rts\nfunc_001002:\n        .word 0x4E75\n"}},
+         "a.s:4: error: func_001002 is not at an instruction"},
+    };
+    for (const Case& c : cases) {
+        const Built b = run(c.sources);
+        EXPECT_NE(b.status, 0) << c.what;
+        EXPECT_TRUE(has(b.errors, c.expect)) << c.what << ": expected\n  " << c.expect << "\ngot\n" << b.errors;
+    }
+}
+
+// The table of routines written by hand with the kit (tests): every
+// definition, sorted, and nothing else; names, addresses and duplicates that
+// would make a wrong table are refused, all in one run.
+TEST(RecompTable, HandWrittenRoutinesMakeASortedTable) {
+    const std::string dir = testasm::temp_dir();
+    auto table = [&](const std::vector<std::string>& sources, std::string* errors) {
+        std::vector<std::string> argv = {BRMK_RECOMP, "table", "--name", "t", "--out-dir", dir};
+        for (size_t i = 0; i < sources.size(); ++i) {
+            const std::string path = dir + "/src" + std::to_string(i) + ".cpp";
+            testasm::write_text(path, sources[i]);
+            argv.push_back(path);
+        }
+        std::filesystem::remove(dir + "/t_dispatch.cpp");
+        const int st = testasm::run(argv, errors);
+        return st == 0 ? testasm::read_text(dir + "/t_dispatch.cpp") : std::string();
+    };
+    std::string errors;
+    const std::string t = table({"void func_0B61C0() {\n  rts();\n}\n"
+                                 "void func_000200();  // a declaration\n"
+                                 "// void func_000300() { a comment }\n"
+                                 "const char* s = \"void func_000400() {\";\n",
+                                 "void func_000200()\n{\n}\nvoid func_1FDCBC(void) {}\n"},
+                                &errors);
+    ASSERT_FALSE(t.empty()) << errors;
+    const size_t a = t.find("{0x000200, func_000200}"), b = t.find("{0x0B61C0, func_0B61C0}"),
+                 c = t.find("{0x1FDCBC, func_1FDCBC}"), end = t.find("{0, nullptr}");
+    ASSERT_NE(a, std::string::npos);
+    EXPECT_LT(a, b);
+    EXPECT_LT(b, c);
+    EXPECT_LT(c, end);
+    EXPECT_TRUE(has(t, "kRoutineCount = 3;"));
+    EXPECT_FALSE(has(t, "000300"));
+    EXPECT_FALSE(has(t, "000400"));
+
+    errors.clear();
+    const std::string bad = table({"void func_0b61c0() {}\n", "void func_0B61C1() {}\n", "void func_000000() {}\n",
+                                   "void func_000200() {}\n", "void func_000200() {}\n"},
+                                  &errors);
+    EXPECT_TRUE(bad.empty());
+    for (const char* message : {"is not 'func_' and six upper-case hex digits", "has an odd address",
+                                "would read as the end row", "is also defined at"})
+        EXPECT_TRUE(has(errors, message)) << message << "\n" << errors;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
