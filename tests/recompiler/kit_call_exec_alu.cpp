@@ -26,7 +26,7 @@ bool h_move(Ctx& x) {
 bool h_movea(Ctx& x) {
     if (!shape(x, Shape::Sized, 2)) return false;
     const auto an = fixed<An>(x, 1);
-    if (!an) return false;
+    if (!an) return x.fail("MOVEA loads an address register");
     return sized(x, [&](auto S) {
         return visit1(x, 0, [&](auto s) {
             if constexpr (S != B) {
@@ -49,9 +49,9 @@ bool h_moveq(Ctx& x) {
 
 // ---------------------------------------------------------------------------
 // Two-operand arithmetic and logic, src and dst in the record's order; one
-// of them is a data register in every form the kit has (CMP's destination,
-// EOR's source by the kit's signatures).
-// Whether the kit takes the form (as its checks when a routine is compiled).
+// of them is a data register in every form the kit takes (CMP's destination
+// and EOR's source always). Whether the kit takes a form, as its checks when
+// a routine is compiled say:
 template <M68KMnemonic Mn, Size S, Ea Src, Ea Dst>
 constexpr bool arith_form() {
     const bool to_dn_or_memory = Dst == Ea::Dn || (ea_memory_alterable(Dst) && Src == Ea::Dn);
@@ -92,8 +92,8 @@ bool h_arith(Ctx& x) {
     });
 }
 
-// Two operands of one kind out of Kinds, as the kit's `Op src, Op dst`
-// signatures take them.
+// Two operands of one kind out of Kinds, the pairs the kit takes for these
+// instructions.
 template <class... Kinds, class F>
 bool same_kind(Ctx& x, F f) {
     bool matched = false, ran = false;
@@ -114,14 +114,12 @@ bool same_kind(Ctx& x, F f) {
 // SBCD the same on bytes without a size.
 template <M68KMnemonic Mn, Size S, class Op>
 bool extended(Op s, Op d) {
-    {
-        if constexpr (Mn == MN_ADDX) addx<S>(s, d);
-        else if constexpr (Mn == MN_SUBX) subx<S>(s, d);
-        else if constexpr (Mn == MN_CMPM) cmpm<S>(s, d);
-        else if constexpr (Mn == MN_ABCD) abcd(s, d);
-        else sbcd(s, d);
-        return true;
-    }
+    if constexpr (Mn == MN_ADDX) addx<S>(s, d);
+    else if constexpr (Mn == MN_SUBX) subx<S>(s, d);
+    else if constexpr (Mn == MN_CMPM) cmpm<S>(s, d);
+    else if constexpr (Mn == MN_ABCD) abcd(s, d);
+    else sbcd(s, d);
+    return true;
 }
 
 template <M68KMnemonic Mn>
