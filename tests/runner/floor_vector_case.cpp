@@ -1,5 +1,7 @@
 #include "floor_vector_case.h"
 
+#include <set>
+
 #include "floor_harness.h"
 
 namespace {
@@ -31,4 +33,30 @@ M68KInstr harness_decode_at_pc() {
     M68KInstr ins;
     m68k_decode(&view, g_cpu.PC, &ins);
     return ins;
+}
+
+std::string harness_state_difference(const M68kVectorCase& c, uint16_t sr_mask) {
+    std::string out;
+    const M68kVectorState& f = c.final;
+    for (int i = 0; i < 8; ++i)
+        if (g_cpu.D[i] != f.d[i]) out += " D" + std::to_string(i);
+    for (int i = 0; i < 7; ++i)
+        if (g_cpu.A[i] != f.a[i]) out += " A" + std::to_string(i);
+    const bool super = f.sr & 0x2000;
+    if (g_cpu.A[7] != (super ? f.ssp : f.usp)) out += " A7";
+    if (g_cpu.USP != (super ? f.usp : f.ssp)) out += " USP";
+    if ((g_cpu.SR & sr_mask) != (f.sr & sr_mask)) out += " SR";
+    std::set<uint32_t> listed;
+    bool mem = false;
+    for (const auto& [addr, v] : f.ram) {
+        listed.insert(addr & 0xFFFFFFu);
+        if (harness_peek8(addr) != v) mem = true;
+    }
+    if (mem) out += " mem";
+    for (const auto& [addr, v] : g_harness.written)
+        if (!listed.count(addr)) {
+            out += " stray";
+            break;
+        }
+    return out;
 }

@@ -2,7 +2,8 @@
 // floor: every case that takes no exception and does not change the S bit is
 // executed and its final registers, SR and memory compared with the
 // processor's. Where a rule of the floor differs from the processor on
-// purpose, the table below says so and what is not compared.
+// purpose, the table of intended differences (m68k_vector_check) says so and
+// what is not compared.
 //
 // Usage: m68k_vectors [vector folder]   (default ../shared/testdata/m68000
 // relative to the project root). Prints each failing case with the registers
@@ -22,39 +23,10 @@
 #include "m68k_interp.h"
 #include "m68k_interp_internal.h"
 #include "m68k_ops.h"
+#include "m68k_vector_check.h"
 #include "m68k_vector_file.h"
 
 namespace {
-
-// What an intended difference leaves out of the comparison.
-enum Leave {
-    LEAVE_CASE,    // the floor does not execute the instruction: status 1 expected, nothing compared
-    LEAVE_SR_V,    // the V flag
-};
-
-struct Intended {
-    M68KMnemonic mnemonic;
-    Leave leave;
-    const char* reason;
-};
-
-// The floor's rules that differ from the processor on purpose.
-const Intended kIntended[] = {
-    {MN_MOVEP, LEAVE_CASE, "MOVEP is not executed by the floor (status 1)"},
-    {MN_CHK, LEAVE_CASE, "CHK is not executed by the floor (status 1), even when it would not trap"},
-    {MN_TRAPV, LEAVE_CASE, "TRAPV is not executed by the floor (status 1), even when V is clear"},
-    {MN_STOP, LEAVE_CASE, "STOP is not executed by the floor (status 1)"},
-    {MN_RESET, LEAVE_CASE, "RESET is not executed by the floor (status 1)"},
-    {MN_ABCD, LEAVE_SR_V, "decimal instructions clear V; the processor leaves a by-product of its correction there"},
-    {MN_SBCD, LEAVE_SR_V, "decimal instructions clear V; the processor leaves a by-product of its correction there"},
-    {MN_NBCD, LEAVE_SR_V, "decimal instructions clear V; the processor leaves a by-product of its correction there"},
-};
-
-const Intended* intended_for(M68KMnemonic mn) {
-    for (const auto& i : kIntended)
-        if (i.mnemonic == mn) return &i;
-    return nullptr;
-}
 
 struct Tally {
     long passed = 0, failed = 0;
@@ -62,7 +34,7 @@ struct Tally {
 };
 
 // The differences between the floor's result and the case's final state.
-std::string compare(const M68kVectorCase& c, uint32_t next_pc, const Intended* intended, bool* v_left) {
+std::string compare(const M68kVectorCase& c, uint32_t next_pc, const M68kVectorIntended* intended, bool* v_left) {
     std::ostringstream out;
     out << std::hex;
     const M68kVectorState& f = c.final;
@@ -77,7 +49,7 @@ std::string compare(const M68kVectorCase& c, uint32_t next_pc, const Intended* i
     reg("A7", g_cpu.A[7], super ? f.ssp : f.usp);
     reg(super ? "USP" : "SSP", g_cpu.USP, super ? f.usp : f.ssp);
     uint16_t mask = 0xFFFF;
-    if (intended && intended->leave == LEAVE_SR_V) {
+    if (intended && intended->leave == M68K_LEAVE_SR_V) {
         mask = static_cast<uint16_t>(~M68K_SR_V);
         if ((g_cpu.SR ^ f.sr) & M68K_SR_V) *v_left = true;
     }
@@ -142,10 +114,10 @@ void run_case(const M68kVectorCase& c, Tally& t) {
     harness_load_vector_case(c);
     g_harness.log_accesses = true;
     const M68KInstr ins = harness_decode_at_pc();
-    const Intended* intended = intended_for(ins.mnemonic);
+    const M68kVectorIntended* intended = m68k_vector_intended(ins.mnemonic);
     uint32_t next = 0;
     const int st = m68k_interp_execute(&ins, &next);
-    if (intended && intended->leave == LEAVE_CASE) {
+    if (intended && intended->leave == M68K_LEAVE_CASE) {
         if (st == M68KI_HALT_UNIMPL) {
             t.left[intended->reason] += 1;
             return;

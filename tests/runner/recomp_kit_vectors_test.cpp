@@ -18,33 +18,18 @@
 
 #include "floor_harness.h"
 #include "floor_vector_case.h"
+#include "kit_form_select.h"
+#include "kit_harness.h"
 #include "m68k_decoder.h"
+#include "m68k_vector_check.h"
 #include "m68k_vector_file.h"
 #include "recomp_kit_flow.h"
 #include "recomp_kit_ops.h"
 
-// The kit's traps: recorded and thrown back to the test, since they must not
-// return into the instruction.
-struct Trap {
-    uint8_t vec;
-    uint32_t pc;
-};
-void m68k_trap_vector(uint8_t vec) { throw Trap{vec, g_cpu.PC}; }
-
-// A STOP waits at interrupt polls until a handler has run. Here each poll
-// stands for a scanline given back to a scheduler that serves an interrupt.
-uint64_t g_interrupts_served;
-uint64_t g_game_fiber_yields;
-static int s_interrupt_polls;
-void glue_yield_for_interrupt_poll() {
-    s_interrupt_polls += 1;
-    g_game_fiber_yields += 1;
-    g_interrupts_served += 1;
-}
-
 namespace {
 
 using namespace kit;
+using namespace kit_select;
 
 using Operand = std::variant<Dn, An, Ind, PostInc, PreDec, Disp, Index, AbsW, AbsL, PcDisp, PcIndex, Imm>;
 
@@ -102,49 +87,6 @@ Operand operand(int ea, int size, Ext& x) {
         }
     }
 }
-
-template <class Fn>
-void with_size(int size, Fn f) {
-    if (size == B) f(std::integral_constant<Size, B>{});
-    else if (size == W) f(std::integral_constant<Size, W>{});
-    else f(std::integral_constant<Size, L>{});
-}
-
-template <class Fn>
-void with_cond(int cc, Fn f) {
-    switch (cc & 15) {
-        case 0: return f(std::integral_constant<Cond, T>{});
-        case 1: return f(std::integral_constant<Cond, F>{});
-        case 2: return f(std::integral_constant<Cond, HI>{});
-        case 3: return f(std::integral_constant<Cond, LS>{});
-        case 4: return f(std::integral_constant<Cond, CC>{});
-        case 5: return f(std::integral_constant<Cond, CS>{});
-        case 6: return f(std::integral_constant<Cond, NE>{});
-        case 7: return f(std::integral_constant<Cond, EQ>{});
-        case 8: return f(std::integral_constant<Cond, VC>{});
-        case 9: return f(std::integral_constant<Cond, VS>{});
-        case 10: return f(std::integral_constant<Cond, PL>{});
-        case 11: return f(std::integral_constant<Cond, MI>{});
-        case 12: return f(std::integral_constant<Cond, GE>{});
-        case 13: return f(std::integral_constant<Cond, LT>{});
-        case 14: return f(std::integral_constant<Cond, GT>{});
-        default: return f(std::integral_constant<Cond, LE>{});
-    }
-}
-
-// The kit takes quick values, shift counts and MOVEQ data as constants of
-// the routine; a case's value picks the one instantiation made for it.
-template <int Lo, class Fn, int... I>
-void with_value_in(int v, Fn& f, std::integer_sequence<int, I...>) {
-    (void)((v == Lo + I ? (f(std::integral_constant<int, Lo + I>{}), true) : false) || ...);
-}
-template <int Lo, int Hi, class Fn>
-void with_value(int v, Fn f) {
-    with_value_in<Lo>(v, f, std::make_integer_sequence<int, Hi - Lo + 1>{});
-}
-
-template <class T>
-constexpr Ea mode_of = std::decay_t<T>::mode;
 
 // Runs the kit instruction for one decoded case: kRan, kNoKitForm when the
 // kit has no such instruction, kRejected when this test filtered the
@@ -521,54 +463,13 @@ Outcome run_kit(const M68KInstr& ins) {
     return outcome;
 }
 
-// Forms whose real time depends on operand values: the kit charges one
-// fixed figure for them.
-bool operand_dependent(const M68KInstr& ins) {
-    switch (ins.mnemonic) {
-        case MN_MULU: case MN_MULS: case MN_DIVU: case MN_DIVS: return true;
-        case MN_BCHG: case MN_BCLR: case MN_BSET: return (ins.words[0] & 0x0100) && (ins.src_ea >> 3) == 0;
-        case MN_ASL: case MN_ASR: case MN_LSL: case MN_LSR: case MN_ROL: case MN_ROR: case MN_ROXL: case MN_ROXR:
-            return !ins.mem_shift && ins.src_ea >= 0;  // a register count
-        default: return false;
-    }
-}
-
-// Registers, flags and memory against the case's final state. The decimal
-// instructions clear V where the processor leaves a by-product of its
-// correction (the shared semantics' rule).
-std::string state_difference(const M68kVectorCase& c, const M68KInstr& ins) {
-    std::ostringstream out;
-    const M68kVectorState& f = c.final;
-    for (int i = 0; i < 8; ++i)
-        if (g_cpu.D[i] != f.d[i]) out << " D" << i;
-    for (int i = 0; i < 7; ++i)
-        if (g_cpu.A[i] != f.a[i]) out << " A" << i;
-    const bool super = f.sr & 0x2000;
-    if (g_cpu.A[7] != (super ? f.ssp : f.usp)) out << " A7";
-    if (g_cpu.USP != (super ? f.usp : f.ssp)) out << " USP";
-    uint16_t sr_mask = 0xFFFF;
-    if (ins.mnemonic == MN_ABCD || ins.mnemonic == MN_SBCD || ins.mnemonic == MN_NBCD) sr_mask &= ~M68K_SR_V;
-    if ((g_cpu.SR & sr_mask) != (f.sr & sr_mask)) out << " SR";
-    for (const auto& [addr, v] : f.ram)
-        if (harness_peek8(addr) != v) {
-            out << " mem";
-            break;
-        }
-    return out.str();
-}
-
 TEST(KitVectors, InstructionFormsMatchTheProcessor) {
     const std::string dir = std::string(BRMK_TESTDATA_DIR) + "/m68000";
     const auto files = m68k_vector_files(dir);
     if (files.empty()) GTEST_SKIP() << "no 68000 vectors in " << dir;
     int checked = 0, timed = 0;
-    std::map<std::string, int> bad;
+    M68kVectorDisagreements bad;
     std::map<std::string, int> refused;  // vector cases this test found no kit form for
-    std::ostringstream first;
-    auto report = [&](const M68kVectorCase& c, const std::string& what) {
-        std::string key = c.name.substr(4, c.name.rfind(' ') - 4) + ":" + what;
-        if (bad[key]++ == 0 && bad.size() <= 60) first << "  " << c.name << ":" << what << "\n";
-    };
     for (const auto& file : files) {
         std::vector<M68kVectorCase> cases;
         std::string err;
@@ -579,20 +480,22 @@ TEST(KitVectors, InstructionFormsMatchTheProcessor) {
             const M68KInstr ins = harness_decode_at_pc();
             if (ins.mnemonic == MN_Bcc || ins.mnemonic == MN_DBcc) continue;  // below
             const uint32_t c0 = g_audio_cycle_counter;
-            s_interrupt_polls = 0;
+            g_kit_interrupt_polls = 0;
             const Outcome outcome = run_kit(ins);
             if (outcome == kRejected) refused[c.name.substr(4)] += 1;
             if (outcome != kRan) continue;
             ++checked;
-            const std::string diff = state_difference(c, ins);
-            if (!diff.empty()) report(c, diff);
+            const M68kVectorIntended* intended = m68k_vector_intended(ins.mnemonic);
+            const uint16_t sr_mask = intended && intended->leave == M68K_LEAVE_SR_V ? uint16_t(~M68K_SR_V) : 0xFFFF;
+            const std::string diff = harness_state_difference(c, sr_mask);
+            if (!diff.empty()) bad.add(c, diff);
             // STOP waits for one interrupt; nothing else polls.
-            if (s_interrupt_polls != (ins.mnemonic == MN_STOP ? 1 : 0)) report(c, " interrupt polls");
-            if (!operand_dependent(ins)) {
+            if (g_kit_interrupt_polls != (ins.mnemonic == MN_STOP ? 1 : 0)) bad.add(c, " interrupt polls");
+            if (!m68k_vector_time_depends_on_operands(ins)) {
                 ++timed;
                 const uint32_t got = g_audio_cycle_counter - c0;
                 if (got != static_cast<uint32_t>(c.cycles)) {
-                    report(c, " cycles kit " + std::to_string(got) + " real " + std::to_string(c.cycles));
+                    bad.add(c, " cycles kit " + std::to_string(got) + " real " + std::to_string(c.cycles));
                 }
             }
         }
@@ -600,7 +503,8 @@ TEST(KitVectors, InstructionFormsMatchTheProcessor) {
     std::printf("%d cases run through the kit, %d of them timed\n", checked, timed);
     EXPECT_GT(checked, 15000);
     EXPECT_GT(timed, 12000);
-    EXPECT_TRUE(bad.empty()) << bad.size() << " kinds of disagreement (" << checked << " cases run):\n" << first.str();
+    EXPECT_TRUE(bad.kinds.empty()) << bad.kinds.size() << " kinds of disagreement (" << checked << " cases run):\n"
+                                   << bad.first.str();
     std::ostringstream refused_names;
     for (const auto& [name, n] : refused) refused_names << "  " << name << " (" << n << ")\n";
     EXPECT_TRUE(refused.empty()) << "forms the processor executes that found no kit form:\n" << refused_names.str();
@@ -646,7 +550,7 @@ TEST(KitVectors, ZeroDivisorRaisesTheTrap) {
         try {
             if (which == 0) divu(Dn{2}, Dn{1}, 0x00ABCD);
             else divs(Dn{2}, Dn{1}, 0x00ABCD);
-        } catch (const Trap& t) {
+        } catch (const KitTrap& t) {
             trapped = true;
             EXPECT_EQ(t.vec, 5);
             EXPECT_EQ(t.pc, 0x00ABCDu);
@@ -680,7 +584,7 @@ TEST(KitVectors, TrapsReachTheTrapPathWithTheirVectorAndAddress) {
             bool raised = false;
             try {
                 run_kit(ins);
-            } catch (const Trap& t) {
+            } catch (const KitTrap& t) {
                 raised = true;
                 EXPECT_EQ(t.vec, vec) << c.name;
                 EXPECT_EQ(t.pc, ins.addr) << c.name;

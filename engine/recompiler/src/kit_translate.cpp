@@ -27,8 +27,10 @@ std::string index_text(const KitOperand& op, bool kit) {
 }
 
 // A register list in Motorola syntax: runs of two or more as ranges, data
-// and address registers apart.
+// and address registers apart. The kit spells a list of no registers (a
+// MOVEM that moves nothing, still a valid instruction) as the empty set.
 std::string list_text(uint32_t bits, bool kit) {
+    if (kit && (bits & 0xFFFF) == 0) return "RegList{0}";
     std::string out;
     const char* join = kit ? " / " : "/";
     const char* range = kit ? " - " : "-";
@@ -574,6 +576,31 @@ bool kit_translate_data(const M68KInstr& ins, KitCall& call, std::string& error)
     }
     call = f.call;
     return true;
+}
+
+bool kit_branch_test(const M68KInstr& ins, KitCall& call) {
+    const uint16_t op = ins.words[0];
+    const int cc = (op >> 8) & 15;
+    call = KitCall{};
+    switch (ins.mnemonic) {
+        case MN_BRA:
+            call.fn = "bra";
+            return true;
+        case MN_Bcc:
+            call.fn = std::string("b") + kit_condition(cc) + ((op & 0xFF) == 0 ? "_w" : "_s");
+            for (char& c : call.fn) c = static_cast<char>(std::tolower(c));
+            return true;
+        case MN_DBcc:
+            if (cc == 1) {
+                call.fn = "dbf";
+            } else {
+                call.fn = "db";
+                call.cond = kit_condition(cc);
+            }
+            call.ops.push_back(reg_op(KitOp::Dn, ins.reg));
+            return true;
+        default: return false;
+    }
 }
 
 std::string kit_render(const KitCall& call, uint32_t pc) {

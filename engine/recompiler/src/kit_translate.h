@@ -53,6 +53,12 @@ KitOperand kit_operand(int ea, int size, KitExtReader& x);
 // form (a form no 68000 executes).
 bool kit_translate_data(const M68KInstr& ins, KitCall& call, std::string& error);
 
+// The kit call that decides a conditional branch or DBcc and charges its
+// path, returning whether the branch is taken: `beq_s()`, `bne_w()`,
+// `dbf(d7)`, `db<NE>(d0)`; for BRA its bookkeeping `bra()` (always taken).
+// False for any other instruction.
+bool kit_branch_test(const M68KInstr& ins, KitCall& call);
+
 // The kit call's text, e.g. `move<B>(imm(0xFF), absw(0xFFFC0F))`.
 std::string kit_render(const KitCall& call, uint32_t pc);
 // An operand's kit text (`disp(-4, a0)`) and assembler text (`-4(a0)`).

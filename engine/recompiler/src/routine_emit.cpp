@@ -16,13 +16,6 @@ std::string c_addr(uint32_t v) { return "0x" + hex6(v); }
 std::string func_name(uint32_t v) { return "func_" + hex6(v); }
 std::string label_name(uint32_t v) { return "L_" + hex6(v); }
 
-const char* kRegNames[8] = {"d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7"};
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(c));
-    return s;
-}
-
 struct Routine {
     uint32_t entry;
     std::vector<uint32_t> instrs;  // addresses in order
@@ -117,6 +110,13 @@ private:
         }
     }
 
+    // The kit call that decides a branch (and charges its path).
+    static std::string branch_test(uint32_t pc, const M68KInstr& ins) {
+        KitCall test;
+        kit_branch_test(ins, test);
+        return kit_render(test, pc);
+    }
+
     std::string call_statement(uint32_t pc, const M68KInstr& ins) {
         const uint32_t ret = pc + ins.byte_length;
         const std::string site = c_addr(pc) + ", " + c_addr(ret);
@@ -149,8 +149,8 @@ private:
         const uint16_t op = ins.words[0];
         const bool poll = p_.has_note(pc, kNotePoll);
         switch (ins.mnemonic) {
-            case MN_Bcc: {
-                const std::string test = "b" + lower(kit_condition((op >> 8) & 15)) + ((op & 0xFF) == 0 ? "_w()" : "_s()");
+            case MN_Bcc: case MN_DBcc: {
+                const std::string test = branch_test(pc, ins);
                 switch (branch_target(pc, ins.target_addr)) {
                     case Target::Local:
                         if (poll) return "if (" + test + ") { irq_poll(); goto " + label_name(ins.target_addr) + "; }";
@@ -162,24 +162,12 @@ private:
             case MN_BRA:
                 switch (branch_target(pc, ins.target_addr)) {
                     case Target::Local:
-                        return std::string("bra(); ") + (poll ? "irq_poll(); " : "") + "goto " + label_name(ins.target_addr) + ";";
+                        return branch_test(pc, ins) + "; " + (poll ? "irq_poll(); " : "") + "goto " + label_name(ins.target_addr) + ";";
                     case Target::Entry:
-                        if (split_) return "bra(); " + tail(pc, ins.target_addr);
+                        if (split_) return branch_test(pc, ins) + "; " + tail(pc, ins.target_addr);
                         return "return bra(" + c_addr(ins.target_addr) + ");";
                     default: return "";
                 }
-            case MN_DBcc: {
-                const int cc = (op >> 8) & 15;
-                const std::string test = cc == 1 ? "dbf(" + std::string(kRegNames[ins.reg]) + ")"
-                                                 : "db<" + std::string(kit_condition(cc)) + ">(" + kRegNames[ins.reg] + ")";
-                switch (branch_target(pc, ins.target_addr)) {
-                    case Target::Local:
-                        if (poll) return "if (" + test + ") { irq_poll(); goto " + label_name(ins.target_addr) + "; }";
-                        return "if (" + test + ") goto " + label_name(ins.target_addr) + ";";
-                    case Target::Entry: return "if (" + test + ") " + tail(pc, ins.target_addr);
-                    default: return "";
-                }
-            }
             case MN_BSR: case MN_JSR: return call_statement(pc, ins);
             case MN_JMP: {
                 KitExtReader x{ins};
