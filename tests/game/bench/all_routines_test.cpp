@@ -2,8 +2,8 @@
 // floor running the same 68000 code from the program image: from a few
 // seeded random start states each (registers and work RAM over the state the
 // game's start-up leaves), the two runs must leave the same registers, SR,
-// memories and write log, and the translation must charge the timing
-// tables' figures along the floor's path. The routines come from the
+// memories and log of every write, and the translation must charge the
+// timing tables' figures along the floor's path. The routines come from the
 // dispatch table, so each routine is compared as soon as it is built.
 // Routines that do not return within the frame limit (the error halt, waits
 // nothing ends) are compared at every frame boundary instead and listed in
@@ -41,6 +41,7 @@ TEST(AllRoutines, TranslationAgreesWithTheFloor) {
             c.name = routine_name(at) + " from random state " + std::to_string(state);
             c.random_seed = static_cast<uint64_t>(at) << 8 | static_cast<uint64_t>(state);
             c.frame_limit = kFrameLimit;
+            c.trace.push_back({0, 0xFFFFFF});  // every write, in order
             c.call(at);
             const bench::Comparison cmp = bench::compare_with_floor(c);
             for (const std::string& d : cmp.differences) ADD_FAILURE() << c.name << ": " << d;

@@ -207,7 +207,8 @@ void body() {
         const uint32_t slot = g_cpu.A[7];
         recomp_call_addr(call.at);
         CallResult& done = run.r->calls.back();
-        done.unwound = *g_rte_pending_ptr;
+        // An interrupt entry ends with its RTE, which ends the dispatch.
+        done.unwound = *g_rte_pending_ptr - (call.interrupt && *g_rte_pending_ptr > 0 ? 1 : 0);
         *g_rte_pending_ptr = 0;
         // As a JSR takes its return address back (the callee may have
         // taken it already).

@@ -165,7 +165,8 @@ struct CallResult {
     int frame_in = 0;     // the frame the call began in and the one it ended in
     int frame_out = 0;
     int32_t a7_balance = 0;  // out A7 - in A7
-    int unwound = 0;         // levels the routine returned past the bench's call (an RTE counts 1)
+    int unwound = 0;         // levels the routine returned past the bench's call (an RTE counts 1,
+                             // except the one that ends an interrupt call)
     uint64_t poll_yields = 0;  // scanlines given back at interrupt-poll loops
 };
 

@@ -12,6 +12,7 @@
 #include "brmk_layout.h"
 #include "genesis_bus.h"
 #include "genesis_machine.h"
+#include "recomp_dispatch.h"
 
 namespace {
 
@@ -123,6 +124,25 @@ TEST(BenchCases, OverridesReachTheMachine) {
     // The pieces in the image.
     EXPECT_EQ(std::vector<uint8_t>(g_rom + 0x1FF200, g_rom + 0x1FF203), (std::vector<uint8_t>{0x3E, 0x2A, 0x76}));
     EXPECT_EQ(std::vector<uint8_t>(g_rom + 0x1FF210, g_rom + 0x1FF213), (std::vector<uint8_t>{0xC0, 0xFF, 0xEE}));
+}
+
+TEST(BenchAdapter, HookSitesBehaveAsInTheProduct) {
+    // The game's Z80 bus request keeps interrupts masked from its entry
+    // ($0B6FA2) to its return ($0B6FB8): the adapter's hooks do it. Code of
+    // the test's own stands at those addresses and runs in the floor
+    // (bypassed, in case the request is built), which calls the hooks.
+    bench::Case c = benchtest::case_from(R"({
+        "image": [{"at": "$0B6FA2", "asm": [
+            "        move.w  sr,d0                      | the mask inside",
+            "        .rept 10",
+            "        nop",
+            "        .endr",
+            "        rts                                | at $0B6FB8"]}],
+        "bypass": ["$0B6FA2"],
+        "call": "$0B6FA2",
+        "expect": {"registers": {"d0": "$00002700"}, "sr": "$2000"}
+    })");
+    benchtest::expect_case(c);
 }
 
 TEST(BenchCalls, StartLineAndPads) {
@@ -404,6 +424,53 @@ TEST(BenchFloor, TheComparisonFindsADisagreement) {
     same.piece_bytes(decimal_power_table, {0, 0, 0, 10, 0, 0, 0, 1, 0, 0, 0, 0});
     const bench::Comparison ok = benchtest::expect_floor_agrees(same);
     EXPECT_TRUE(ok.cycles_compared);
+}
+
+TEST(BenchFloor, FollowsTheTranslationsRules) {
+    // The bench's floor runs a bypassed routine's own code: here the last
+    // routine of the table, overlaid with code of the test's own (the last
+    // routine reaches to the end of the image). Its calls and returns must
+    // meet what the translation would meet and charge what it would charge.
+    const uint32_t last = game_dispatch_table_addr(game_dispatch_table_size() - 1);
+    struct Row {
+        const char* what;
+        const char* code;
+        bool interrupt;
+        uint32_t d0;
+        uint64_t cycles;
+        size_t journal;
+    };
+    const Row rows[] = {
+        // moveq 4, pea abs.l 20, rts 16 (a jump to the pushed address), the bare return's rts 16.
+        {"a return to a pushed address is a jump", "moveq #1,d0\n pea (0x0C5B50).l\n rts\n", false, 1, 56, 0},
+        // jsr abs.l 20 (charged when the stand-in returns), moveq 4, rts 16.
+        {"a stand-in answers a call", "jsr (0x1FF100).l\n moveq #2,d0\n rts\n", false, 2, 40, 1},
+        // jsr 20, the routine behind the RAM slot: rts 16 (the slot's JMP is
+        // followed, not run), moveq 4, rts 16.
+        {"a RAM jump slot is followed", "jsr (0xFF0100).l\n moveq #4,d0\n rts\n", false, 4, 56, 0},
+        // An interrupt entry: moveq 4, rte 20.
+        {"an RTE ends an interrupt entry", "moveq #3,d0\n rte\n", true, 3, 24, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        bench::Case c;
+        c.piece_asm(last, row.code);
+        c.bypass.push_back(last);
+        c.stand_in(0x1FF100, bench::StandInKind::Return);
+        c.patches.push_back({bench::Space::Ram, 0xFF0100, {0x4E, 0xF9, 0x00, 0x0C, 0x5B, 0x50}});
+        c.calls.push_back({last, {}, row.interrupt});
+        const bench::Result r = benchtest::expect_case(c);
+        ASSERT_EQ(r.calls.size(), 1u);
+        EXPECT_TRUE(r.floor_halts.empty());
+        EXPECT_EQ(r.calls[0].out.D[0], row.d0);
+        EXPECT_EQ(r.calls[0].cycles, row.cycles);
+        EXPECT_EQ(r.calls[0].a7_balance, 0);
+        EXPECT_EQ(r.calls[0].unwound, 0);
+        EXPECT_EQ(r.journal.size(), row.journal);
+        if (row.interrupt) {
+            EXPECT_EQ(r.calls[0].out.SR, 0x2000) << "SR from the exception frame";
+        }
+    }
 }
 
 TEST(BenchFlow, AGameLoopUnderTheRealBlankHandler) {
