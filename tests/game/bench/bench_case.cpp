@@ -1,5 +1,6 @@
-// Cases in their JSON form (README.md gives the format) and results as
-// brmk_routine prints them.
+// Cases in their JSON form (README.md gives the format), read with one
+// message naming the first faulty field, and the helpers that build cases
+// in C++.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -51,8 +52,8 @@ std::optional<uint64_t> parse_number(const std::string& text) {
 }
 
 // A value as a case writes it: a JSON number (a negative one as its 32-bit
-// two's complement), "$hex", "0xhex", decimal text, or a layout name with an
-// optional "+n" or "-n".
+// two's complement), "$hex", "0xhex", decimal text, a routine's name
+// ("func_0B676A"), or a layout name with an optional "+n" or "-n".
 std::optional<uint32_t> parse_value(const json& j) {
     if (j.is_number_unsigned()) {
         const uint64_t v = j.get<uint64_t>();
@@ -67,6 +68,10 @@ std::optional<uint32_t> parse_value(const json& j) {
     if (!j.is_string()) return std::nullopt;
     const std::string text = j.get<std::string>();
     if (auto v = parse_number(text)) return static_cast<uint32_t>(*v);
+    // A routine by its name: func_ and six hex digits.
+    if (text.size() == 11 && text.rfind("func_", 0) == 0) {
+        if (auto v = parse_number("$" + text.substr(5))) return static_cast<uint32_t>(*v);
+    }
     size_t op = text.find_first_of("+-");
     const std::string name = text.substr(0, op);
     const auto& names = detail::layout_names();
@@ -260,6 +265,166 @@ public:
         return fail(path, "not one of ram, vram, cram, vsram, z80_ram");
     }
 
+    bool image(const json& im, Case* c) {
+        if (!im.is_array()) return fail("image", "not an array");
+        for (size_t i = 0; i < im.size(); ++i) {
+            const std::string p = at("image", i);
+            if (!known(im[i], p, {"at", "bytes", "asm", "z80"})) return false;
+            Piece piece;
+            if (!im[i].contains("at")) return fail(p, "needs at");
+            if (!address(im[i]["at"], join(p, "at"), &piece.at)) return false;
+            const int kinds = (im[i].contains("bytes") ? 1 : 0) + (im[i].contains("asm") ? 1 : 0) +
+                              (im[i].contains("z80") ? 1 : 0);
+            if (kinds != 1) return fail(p, "needs exactly one of bytes, asm, z80");
+            if (im[i].contains("bytes") && !hex_bytes(im[i]["bytes"], join(p, "bytes"), &piece.bytes)) return false;
+            if (im[i].contains("asm") && !text(im[i]["asm"], join(p, "asm"), &piece.m68k)) return false;
+            if (im[i].contains("z80") && !text(im[i]["z80"], join(p, "z80"), &piece.z80)) return false;
+            c->image.push_back(piece);
+        }
+        return true;
+    }
+
+    bool vdp_registers(const json& v, Case* c) {
+        if (!v.is_object()) return fail("vdp_registers", "not an object of register: value");
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            const std::string p = join("vdp_registers", it.key());
+            auto reg = parse_number(it.key());
+            if (!reg || *reg > 23) return fail(p, "not a register number from 0 to 23");
+            int value = 0;
+            if (!integer(it.value(), p, 0, 255, &value)) return false;
+            c->vdp_registers.emplace_back(static_cast<int>(*reg), static_cast<uint8_t>(value));
+        }
+        return true;
+    }
+
+    bool pads(const json& pads, Case* c) {
+        if (!pads.is_array()) return fail("pads", "not an array, one entry a frame");
+        for (size_t i = 0; i < pads.size(); ++i) {
+            std::array<uint16_t, 2> frame{};
+            const json& e = pads[i];
+            const size_t n = e.is_array() ? e.size() : 1;
+            if (n < 1 || n > 2) return fail(at("pads", i), "not one or two pad masks");
+            for (size_t k = 0; k < n; ++k) {
+                int mask = 0;
+                const std::string p = e.is_array() ? at(at("pads", i), k) : at("pads", i);
+                if (!integer(e.is_array() ? e[k] : e, p, 0, 0xFFF, &mask)) return false;
+                frame[k] = static_cast<uint16_t>(mask);
+            }
+            c->pads.push_back(frame);
+        }
+        return true;
+    }
+
+    bool pad_types(const json& t, Case* c) {
+        if (!t.is_array() || t.size() != 2) return fail("pad_types", "not two pad types");
+        for (size_t k = 0; k < 2; ++k) {
+            int v = 0;
+            if (!integer(t[k], at("pad_types", k), 0, 1, &v)) return false;
+            c->pad_types[k] = static_cast<uint8_t>(v);
+        }
+        return true;
+    }
+
+    bool stand_ins(const json& s, Case* c) {
+        if (!s.is_array()) return fail("stand_ins", "not an array");
+        for (size_t i = 0; i < s.size(); ++i) {
+            const std::string p = at("stand_ins", i);
+            if (!known(s[i], p, {"at", "kind", "registers"})) return false;
+            StandIn st;
+            if (!s[i].contains("at")) return fail(p, "needs at");
+            if (!address(s[i]["at"], join(p, "at"), &st.at)) return false;
+            st.kind = s[i].contains("registers") ? StandInKind::Registers : StandInKind::Return;
+            if (s[i].contains("kind")) {
+                const json& k = s[i]["kind"];
+                const std::string kind = k.is_string() ? k.get<std::string>() : "";
+                if (kind == "return") st.kind = StandInKind::Return;
+                else if (kind == "registers") st.kind = StandInKind::Registers;
+                else if (kind == "floor") st.kind = StandInKind::Floor;
+                else if (kind == "arrive") st.kind = StandInKind::Arrive;
+                else return fail(join(p, "kind"), "not one of return, registers, floor, arrive");
+            }
+            if (s[i].contains("registers") && !registers(s[i]["registers"], join(p, "registers"), &st.set))
+                return false;
+            c->stand_ins.push_back(st);
+        }
+        return true;
+    }
+
+    bool bypass(const json& b, Case* c) {
+        if (!b.is_array()) return fail("bypass", "not an array of addresses");
+        for (size_t i = 0; i < b.size(); ++i) {
+            uint32_t a = 0;
+            if (!address(b[i], at("bypass", i), &a)) return false;
+            c->bypass.push_back(a);
+        }
+        return true;
+    }
+
+    bool calls(const json& calls, Case* c) {
+        if (!calls.is_array()) {
+            Call cl;
+            if (!call(calls, "call", &cl)) return false;
+            c->calls.push_back(cl);
+            return true;
+        }
+        if (calls.empty()) return fail("call", "no routine to call");
+        for (size_t i = 0; i < calls.size(); ++i) {
+            Call cl;
+            if (!call(calls[i], at("call", i), &cl)) return false;
+            c->calls.push_back(cl);
+        }
+        return true;
+    }
+
+    bool range(const json& e, const std::string& p, Range* r) {
+        if (!e.is_object()) {
+            if (!address(e, p, &r->lo)) return false;
+            r->hi = r->lo;
+            return true;
+        }
+        if (!known(e, p, {"from", "to", "at", "length"})) return false;
+        if (e.contains("at")) {
+            int length = 1;
+            if (!address(e["at"], join(p, "at"), &r->lo)) return false;
+            if (e.contains("length") && !integer(e["length"], join(p, "length"), 1, 0x1000000, &length)) return false;
+            r->hi = r->lo + static_cast<uint32_t>(length) - 1;
+            return true;
+        }
+        if (!e.contains("from") || !e.contains("to")) return fail(p, "needs from and to, or at");
+        if (!address(e["from"], join(p, "from"), &r->lo)) return false;
+        if (!address(e["to"], join(p, "to"), &r->hi)) return false;
+        if (r->hi < r->lo) return fail(join(p, "to"), "below from");
+        return true;
+    }
+
+    bool trace(const json& t, Case* c) {
+        if (!t.is_array()) return fail("trace", "not an array");
+        for (size_t i = 0; i < t.size(); ++i) {
+            Range r;
+            if (!range(t[i], at("trace", i), &r)) return false;
+            c->trace.push_back(r);
+        }
+        return true;
+    }
+
+    bool dumps(const json& d, Case* c) {
+        if (!d.is_array()) return fail("dump", "not an array");
+        for (size_t i = 0; i < d.size(); ++i) {
+            const std::string p = at("dump", i);
+            if (!known(d[i], p, {"of", "at", "length"})) return false;
+            Dump dump;
+            if (d[i].contains("of") && !space(d[i]["of"], join(p, "of"), &dump.space)) return false;
+            if (!d[i].contains("at")) return fail(p, "needs at");
+            if (!address(d[i]["at"], join(p, "at"), &dump.at)) return false;
+            int length = 0;
+            if (!d[i].contains("length")) return fail(p, "needs length");
+            if (!integer(d[i]["length"], join(p, "length"), 1, 0x10000, &length)) return false;
+            dump.length = static_cast<uint32_t>(length);
+            c->dump.push_back(dump);
+        }
+        return true;
+    }
+
     bool read(const json& j, Case* c) {
         if (!known(j, "", {"name", "about", "image", "registers", "ram", "vram", "cram", "vsram", "z80_ram",
                            "vdp_registers", "pads", "pad_types", "start_line", "stand_ins", "bypass", "call",
@@ -269,25 +434,7 @@ public:
             if (!j["name"].is_string()) return fail("name", "not text");
             c->name = j["name"].get<std::string>();
         }
-        if (j.contains("image")) {
-            const json& im = j["image"];
-            if (!im.is_array()) return fail("image", "not an array");
-            for (size_t i = 0; i < im.size(); ++i) {
-                const std::string p = at("image", i);
-                if (!known(im[i], p, {"at", "bytes", "asm", "z80"})) return false;
-                Piece piece;
-                if (!im[i].contains("at")) return fail(p, "needs at");
-                if (!address(im[i]["at"], join(p, "at"), &piece.at)) return false;
-                const int kinds = (im[i].contains("bytes") ? 1 : 0) + (im[i].contains("asm") ? 1 : 0) +
-                                  (im[i].contains("z80") ? 1 : 0);
-                if (kinds != 1) return fail(p, "needs exactly one of bytes, asm, z80");
-                if (im[i].contains("bytes") && !hex_bytes(im[i]["bytes"], join(p, "bytes"), &piece.bytes))
-                    return false;
-                if (im[i].contains("asm") && !text(im[i]["asm"], join(p, "asm"), &piece.m68k)) return false;
-                if (im[i].contains("z80") && !text(im[i]["z80"], join(p, "z80"), &piece.z80)) return false;
-                c->image.push_back(piece);
-            }
-        }
+        if (j.contains("image") && !image(j["image"], c)) return false;
         if (j.contains("registers") && !registers(j["registers"], "registers", &c->registers)) return false;
         const std::pair<const char*, Space> kPatchFields[] = {{"ram", Space::Ram},
                                                              {"vram", Space::Vram},
@@ -296,138 +443,18 @@ public:
                                                              {"z80_ram", Space::Z80Ram}};
         for (const auto& [key, s] : kPatchFields)
             if (j.contains(key) && !patches(j[key], key, s, &c->patches)) return false;
-        if (j.contains("vdp_registers")) {
-            const json& v = j["vdp_registers"];
-            if (!v.is_object()) return fail("vdp_registers", "not an object of register: value");
-            for (auto it = v.begin(); it != v.end(); ++it) {
-                const std::string p = join("vdp_registers", it.key());
-                auto reg = parse_number(it.key());
-                if (!reg || *reg > 23) return fail(p, "not a register number from 0 to 23");
-                int value = 0;
-                if (!integer(it.value(), p, 0, 255, &value)) return false;
-                c->vdp_registers.emplace_back(static_cast<int>(*reg), static_cast<uint8_t>(value));
-            }
-        }
-        if (j.contains("pads")) {
-            const json& pads = j["pads"];
-            if (!pads.is_array()) return fail("pads", "not an array, one entry a frame");
-            for (size_t i = 0; i < pads.size(); ++i) {
-                std::array<uint16_t, 2> frame{};
-                const json& e = pads[i];
-                const size_t n = e.is_array() ? e.size() : 1;
-                if (n < 1 || n > 2) return fail(at("pads", i), "not one or two pad masks");
-                for (size_t k = 0; k < n; ++k) {
-                    int mask = 0;
-                    const std::string p = e.is_array() ? at(at("pads", i), k) : at("pads", i);
-                    if (!integer(e.is_array() ? e[k] : e, p, 0, 0xFFF, &mask)) return false;
-                    frame[k] = static_cast<uint16_t>(mask);
-                }
-                c->pads.push_back(frame);
-            }
-        }
-        if (j.contains("pad_types")) {
-            const json& t = j["pad_types"];
-            if (!t.is_array() || t.size() != 2) return fail("pad_types", "not two pad types");
-            for (size_t k = 0; k < 2; ++k) {
-                int v = 0;
-                if (!integer(t[k], at("pad_types", k), 0, 1, &v)) return false;
-                c->pad_types[k] = static_cast<uint8_t>(v);
-            }
-        }
+        if (j.contains("vdp_registers") && !vdp_registers(j["vdp_registers"], c)) return false;
+        if (j.contains("pads") && !pads(j["pads"], c)) return false;
+        if (j.contains("pad_types") && !pad_types(j["pad_types"], c)) return false;
         if (j.contains("start_line") && !integer(j["start_line"], "start_line", 0, 261, &c->start_line)) return false;
-        if (j.contains("stand_ins")) {
-            const json& s = j["stand_ins"];
-            if (!s.is_array()) return fail("stand_ins", "not an array");
-            for (size_t i = 0; i < s.size(); ++i) {
-                const std::string p = at("stand_ins", i);
-                if (!known(s[i], p, {"at", "kind", "registers"})) return false;
-                StandIn st;
-                if (!s[i].contains("at")) return fail(p, "needs at");
-                if (!address(s[i]["at"], join(p, "at"), &st.at)) return false;
-                st.kind = s[i].contains("registers") ? StandInKind::Registers : StandInKind::Return;
-                if (s[i].contains("kind")) {
-                    const json& k = s[i]["kind"];
-                    const std::string kind = k.is_string() ? k.get<std::string>() : "";
-                    if (kind == "return") st.kind = StandInKind::Return;
-                    else if (kind == "registers") st.kind = StandInKind::Registers;
-                    else if (kind == "floor") st.kind = StandInKind::Floor;
-                    else if (kind == "arrive") st.kind = StandInKind::Arrive;
-                    else return fail(join(p, "kind"), "not one of return, registers, floor, arrive");
-                }
-                if (s[i].contains("registers") && !registers(s[i]["registers"], join(p, "registers"), &st.set))
-                    return false;
-                c->stand_ins.push_back(st);
-            }
-        }
-        if (j.contains("bypass")) {
-            const json& b = j["bypass"];
-            if (!b.is_array()) return fail("bypass", "not an array of addresses");
-            for (size_t i = 0; i < b.size(); ++i) {
-                uint32_t a = 0;
-                if (!address(b[i], at("bypass", i), &a)) return false;
-                c->bypass.push_back(a);
-            }
-        }
+        if (j.contains("stand_ins") && !stand_ins(j["stand_ins"], c)) return false;
+        if (j.contains("bypass") && !bypass(j["bypass"], c)) return false;
         if (!j.contains("call")) return fail("call", "missing");
-        const json& calls = j["call"];
-        if (calls.is_array()) {
-            if (calls.empty()) return fail("call", "no routine to call");
-            for (size_t i = 0; i < calls.size(); ++i) {
-                Call cl;
-                if (!call(calls[i], at("call", i), &cl)) return false;
-                c->calls.push_back(cl);
-            }
-        } else {
-            Call cl;
-            if (!call(calls, "call", &cl)) return false;
-            c->calls.push_back(cl);
-        }
+        if (!calls(j["call"], c)) return false;
         if (j.contains("frame_limit") && !integer(j["frame_limit"], "frame_limit", 1, 100000, &c->frame_limit))
             return false;
-        if (j.contains("trace")) {
-            const json& t = j["trace"];
-            if (!t.is_array()) return fail("trace", "not an array");
-            for (size_t i = 0; i < t.size(); ++i) {
-                const std::string p = at("trace", i);
-                Range r;
-                if (!t[i].is_object()) {
-                    if (!address(t[i], p, &r.lo)) return false;
-                    r.hi = r.lo;
-                } else {
-                    if (!known(t[i], p, {"from", "to", "at", "length"})) return false;
-                    if (t[i].contains("at")) {
-                        int length = 1;
-                        if (!address(t[i]["at"], join(p, "at"), &r.lo)) return false;
-                        if (t[i].contains("length") && !integer(t[i]["length"], join(p, "length"), 1, 0x1000000, &length))
-                            return false;
-                        r.hi = r.lo + static_cast<uint32_t>(length) - 1;
-                    } else {
-                        if (!t[i].contains("from") || !t[i].contains("to")) return fail(p, "needs from and to, or at");
-                        if (!address(t[i]["from"], join(p, "from"), &r.lo)) return false;
-                        if (!address(t[i]["to"], join(p, "to"), &r.hi)) return false;
-                        if (r.hi < r.lo) return fail(join(p, "to"), "below from");
-                    }
-                }
-                c->trace.push_back(r);
-            }
-        }
-        if (j.contains("dump")) {
-            const json& d = j["dump"];
-            if (!d.is_array()) return fail("dump", "not an array");
-            for (size_t i = 0; i < d.size(); ++i) {
-                const std::string p = at("dump", i);
-                if (!known(d[i], p, {"of", "at", "length"})) return false;
-                Dump dump;
-                if (d[i].contains("of") && !space(d[i]["of"], join(p, "of"), &dump.space)) return false;
-                if (!d[i].contains("at")) return fail(p, "needs at");
-                if (!address(d[i]["at"], join(p, "at"), &dump.at)) return false;
-                int length = 0;
-                if (!d[i].contains("length")) return fail(p, "needs length");
-                if (!integer(d[i]["length"], join(p, "length"), 1, 0x10000, &length)) return false;
-                dump.length = static_cast<uint32_t>(length);
-                c->dump.push_back(dump);
-            }
-        }
+        if (j.contains("trace") && !trace(j["trace"], c)) return false;
+        if (j.contains("dump") && !dumps(j["dump"], c)) return false;
         if (j.contains("random_seed")) {
             uint32_t seed = 0;
             if (!value(j["random_seed"], "random_seed", &seed)) return false;
@@ -441,42 +468,6 @@ public:
         return true;
     }
 };
-
-json registers_json(const M68KState& cpu) {
-    json r = json::object();
-    for (int i = 0; i < 8; ++i) r[kRegisterNames[i]] = "$" + hex(cpu.D[i], 8);
-    for (int i = 0; i < 8; ++i) r[kRegisterNames[8 + i]] = "$" + hex(cpu.A[i], 8);
-    r["sr"] = "$" + hex(cpu.SR, 4);
-    r["usp"] = "$" + hex(cpu.USP, 8);
-    return r;
-}
-
-std::string hex_string(const std::vector<uint8_t>& bytes) {
-    std::string s;
-    for (uint8_t b : bytes) s += hex(b, 2);
-    return s;
-}
-
-const char* space_name(Space s) {
-    switch (s) {
-        case Space::Ram: return "ram";
-        case Space::Vram: return "vram";
-        case Space::Cram: return "cram";
-        case Space::Vsram: return "vsram";
-        case Space::Z80Ram: return "z80_ram";
-    }
-    return "?";
-}
-
-const char* kind_name(StandInKind k) {
-    switch (k) {
-        case StandInKind::Return: return "return";
-        case StandInKind::Registers: return "registers";
-        case StandInKind::Floor: return "floor";
-        case StandInKind::Arrive: return "arrive";
-    }
-    return "?";
-}
 
 }  // namespace
 
@@ -613,85 +604,6 @@ bool load_case_file(const std::string& path, Case* out, std::string* error) {
     if (!parse_case(j, out, error)) return false;
     if (out->name.empty()) out->name = path;
     return true;
-}
-
-json result_json(const Case& c, const Result& r) {
-    json o = json::object();
-    if (!c.name.empty()) o["name"] = c.name;
-    if (!r.error.empty()) {
-        o["error"] = r.error;
-        return o;
-    }
-    o["end"] = r.end == End::Returned ? "returned" : r.end == End::Arrived ? "arrived" : "frame_limit";
-    o["returned"] = r.end == End::Returned;
-    if (r.end == End::Arrived) o["arrived"] = "$" + hex(r.arrived_at, 6);
-    if (r.end == End::FrameLimit) {
-        json stop = json::object();
-        stop["frames"] = r.frames;
-        if (r.stop_in_floor) {
-            stop["in"] = "floor";
-            stop["pc"] = "$" + hex(r.stop_pc, 6);
-        } else {
-            stop["in"] = "translation";
-        }
-        if (r.stop_routine) stop["routine"] = "$" + hex(r.stop_routine, 6);
-        o["stopped"] = stop;
-    }
-    o["frames"] = r.frames;
-    uint64_t cycles = 0;
-    json calls = json::array();
-    for (const CallResult& cr : r.calls) {
-        cycles += cr.cycles;
-        json k = json::object();
-        k["at"] = "$" + hex(cr.at, 6);
-        k["returned"] = cr.returned;
-        k["frames"] = cr.frame_out - cr.frame_in;
-        k["cycles"] = cr.cycles;
-        k["a7_balance"] = cr.a7_balance;
-        k["unwound"] = cr.unwound;
-        k["registers"] = registers_json(cr.out);
-        calls.push_back(k);
-    }
-    o["cycles"] = cycles;
-    o["registers"] = registers_json(r.cpu);
-    o["calls"] = calls;
-    json vdp = json::array();
-    for (uint8_t v : r.final.vdp_reg) vdp.push_back("$" + hex(v, 2));
-    o["vdp_registers"] = vdp;
-    json misses = json::array();
-    for (const Miss& m : r.misses) {
-        json e = {{"at", "$" + hex(m.at, 6)}, {"declined", m.declined}};
-        if (m.halt_status) {
-            e["halt_pc"] = "$" + hex(m.halt_pc, 6);
-            e["opcode"] = "$" + hex(m.halt_opcode, 4);
-        }
-        misses.push_back(e);
-    }
-    o["misses"] = misses;
-    json journal = json::array();
-    for (const JournalEntry& e : r.journal)
-        journal.push_back({{"at", "$" + hex(e.at, 6)}, {"kind", kind_name(e.kind)}, {"frame", e.frame},
-                           {"registers", registers_json(e.regs)}});
-    o["journal"] = journal;
-    json writes = json::array();
-    for (const Write& w : r.writes)
-        writes.push_back({{"at", "$" + hex(w.at, 6)}, {"bytes", hex_string(w.bytes)}, {"frame", w.frame},
-                          {"cycle", w.cycle}});
-    o["writes"] = writes;
-    json dumps = json::array();
-    for (size_t i = 0; i < r.dumps.size() && i < c.dump.size(); ++i)
-        dumps.push_back({{"of", space_name(c.dump[i].space)},
-                         {"at", "$" + hex(c.dump[i].at, c.dump[i].space == Space::Ram ? 6 : 4)},
-                         {"hex", hex_string(r.dumps[i])}});
-    o["dumps"] = dumps;
-    if (!r.floor_halts.empty()) {
-        json halts = json::array();
-        for (const FloorHalt& h : r.floor_halts)
-            halts.push_back({{"routine", "$" + hex(h.entry, 6)}, {"pc", "$" + hex(h.pc, 6)},
-                             {"opcode", "$" + hex(h.opcode, 4)}, {"status", h.status}});
-        o["floor_halts"] = halts;
-    }
-    return o;
 }
 
 }  // namespace bench

@@ -416,6 +416,67 @@ namespace bench {
 
 using namespace detail;
 
+namespace {
+
+// The stand-ins in force: the defaults, each replaced by the case's own at
+// the same address, and the case's others.
+void take_stand_ins(Run& run, const Case& c) {
+    for (uint32_t a : kDefaultStandIns) run.stand_ins.push_back({a, StandInKind::Return, {}});
+    for (const StandIn& s : c.stand_ins) {
+        auto it = std::find_if(run.stand_ins.begin(), run.stand_ins.end(), [&](const StandIn& d) { return d.at == s.at; });
+        if (it != run.stand_ins.end()) *it = s;
+        else run.stand_ins.push_back(s);
+    }
+    std::sort(run.stand_ins.begin(), run.stand_ins.end(), [](const StandIn& a, const StandIn& b) { return a.at < b.at; });
+    run.bypass = c.bypass;
+    std::sort(run.bypass.begin(), run.bypass.end());
+}
+
+// A cold runtime and machine, the image, the start state and the case's
+// settings over it.
+void set_up(Run& run, const Case& c, const Image& image) {
+    testrt::reset_runtime_globals();
+    testrt::reset_miss_records();
+    machine_init();
+    if (s_loaded_image != image.id) {
+        std::memcpy(g_rom, image.bytes.data(), image.bytes.size());
+        s_loaded_image = image.id;
+    }
+    g_rom_size = static_cast<uint32_t>(image.bytes.size());
+    std::memset(g_ram, 0, sizeof g_ram);
+    M68KState cpu{};
+    if (c.random_seed) randomize(c.random_seed, cpu);
+    lay_start_state(cpu);
+    c.registers.apply(cpu);
+    for (const Patch& p : c.patches) put_patch(p);
+    for (const auto& [reg, value] : c.vdp_registers)
+        gvdp_write_control(&g_machine.vdp, static_cast<uint16_t>(0x8000 | (reg & 0x1F) << 8 | value));
+    run.start = cpu;
+    run.threshold = g_vblank_threshold;
+}
+
+// Frames until the calls are done or the limit is reached.
+void step_frames(Run& run, const Case& c) {
+    GenesisSimHooks hooks{};
+    hooks.post_drain = after_frame;
+    for (int frame = 0; frame < c.frame_limit && !run.done; ++frame) {
+        run.frame = frame;
+        GenesisSimInput in{};
+        if (!c.pads.empty()) {
+            const auto& p = c.pads[std::min<size_t>(static_cast<size_t>(frame), c.pads.size() - 1)];
+            in.pad[0] = p[0];
+            in.pad[1] = p[1];
+        }
+        in.pad_type[0] = c.pad_types[0];
+        in.pad_type[1] = c.pad_types[1];
+        in.human_mask = 3;
+        genesis_sim_step(&in, nullptr, &hooks);
+        run.r->frames = frame + 1;
+    }
+}
+
+}  // namespace
+
 Result run(const Case& c) {
     Result r;
     std::string error;
@@ -432,56 +493,12 @@ Result run(const Case& c) {
     Run run;
     run.c = &c;
     run.r = &r;
-    for (uint32_t a : kDefaultStandIns) run.stand_ins.push_back({a, StandInKind::Return, {}});
-    for (const StandIn& s : c.stand_ins) {
-        auto it = std::find_if(run.stand_ins.begin(), run.stand_ins.end(), [&](const StandIn& d) { return d.at == s.at; });
-        if (it != run.stand_ins.end()) *it = s;
-        else run.stand_ins.push_back(s);
-    }
-    std::sort(run.stand_ins.begin(), run.stand_ins.end(), [](const StandIn& a, const StandIn& b) { return a.at < b.at; });
-    run.bypass = c.bypass;
-    std::sort(run.bypass.begin(), run.bypass.end());
-
-    // A cold runtime and machine, the image, then the start state.
-    testrt::reset_runtime_globals();
-    testrt::reset_miss_records();
-    machine_init();
-    if (s_loaded_image != image->id) {
-        std::memcpy(g_rom, image->bytes.data(), image->bytes.size());
-        s_loaded_image = image->id;
-    }
-    g_rom_size = static_cast<uint32_t>(image->bytes.size());
-    std::memset(g_ram, 0, sizeof g_ram);
-    M68KState cpu{};
-    if (c.random_seed) randomize(c.random_seed, cpu);
-    lay_start_state(cpu);
-    c.registers.apply(cpu);
-    for (const Patch& p : c.patches) put_patch(p);
-    for (const auto& [reg, value] : c.vdp_registers)
-        gvdp_write_control(&g_machine.vdp, static_cast<uint16_t>(0x8000 | (reg & 0x1F) << 8 | value));
-    run.start = cpu;
-
-    run.threshold = g_vblank_threshold;
+    take_stand_ins(run, c);
+    set_up(run, c, *image);
     g_run = &run;
     install_adapter(!c.trace.empty());
     start_fiber();
-
-    GenesisSimHooks hooks{};
-    hooks.post_drain = after_frame;
-    for (int frame = 0; frame < c.frame_limit && !run.done; ++frame) {
-        run.frame = frame;
-        GenesisSimInput in{};
-        if (!c.pads.empty()) {
-            const auto& p = c.pads[std::min<size_t>(frame, c.pads.size() - 1)];
-            in.pad[0] = p[0];
-            in.pad[1] = p[1];
-        }
-        in.pad_type[0] = c.pad_types[0];
-        in.pad_type[1] = c.pad_types[1];
-        in.human_mask = 3;
-        genesis_sim_step(&in, nullptr, &hooks);
-        r.frames = frame + 1;
-    }
+    step_frames(run, c);
     if (!run.done) {
         finish(End::FrameLimit);
         r.stop_in_floor = run.floor_runs > 0 || s_in_floor != 0;

@@ -87,5 +87,7 @@ int main(int argc, char** argv) {
     std::fprintf(json_out, "%s\n", out.dump(2).c_str());
     std::fclose(json_out);
     std::fflush(stdout);
+    // The game fiber stays suspended where the run left it; leave without
+    // tearing the runtime down around it.
     std::_Exit(status);
 }

@@ -248,8 +248,9 @@ bool parse_case(const nlohmann::json& j, Case* out, std::string* error);
 bool load_case_file(const std::string& path, Case* out, std::string* error);
 bool parse_case_text(const std::string& text, Case* out, std::string* error);
 
-// An address as a case writes it: "$0B676A", "0x0B676A", a number, or a
-// name of the game's layout ("random_seed", "random_seed+2").
+// An address as a case writes it: "$0B676A", "0x0B676A", a number, a
+// routine's name ("func_0B676A"), or a name of the game's layout
+// ("random_seed", "random_seed+2").
 std::optional<uint32_t> parse_address(const nlohmann::json& j);
 
 // The differences between a result and the case's expect block, one line

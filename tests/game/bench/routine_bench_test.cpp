@@ -220,8 +220,8 @@ TEST(BenchStandIns, EachKindDoesWhatItSays) {
 TEST(BenchStandIns, ABypassedTranslationRunsItsStandIn) {
     const std::string text = R"({
         "ram": [{"at": "random_seed", "long": "$00000001"}],
-        "stand_ins": [{"at": "$0B676A", "registers": {"d0": "$12345678"}}],
-        "call": "$0B676A"BYPASS
+        "stand_ins": [{"at": "func_0B676A", "registers": {"d0": "$12345678"}}],
+        "call": "func_0B676A"BYPASS
     })";
     auto with = [&](const std::string& bypass) {
         std::string t = text;
@@ -231,7 +231,7 @@ TEST(BenchStandIns, ABypassedTranslationRunsItsStandIn) {
     const bench::Result translated = with("");
     EXPECT_EQ(translated.cpu.D[0], 0x00020000u) << "a stand-in does not answer for a translated routine";
     EXPECT_TRUE(translated.journal.empty());
-    const bench::Result bypassed = with(R"(, "bypass": ["$0B676A"])");
+    const bench::Result bypassed = with(R"(, "bypass": ["func_0B676A"])");
     EXPECT_EQ(bypassed.cpu.D[0], 0x12345678u);
     ASSERT_EQ(bypassed.journal.size(), 1u);
     EXPECT_EQ(ram32(bypassed.final.ram, random_seed), 1u) << "the translation did not run";
