@@ -27,13 +27,7 @@ namespace bench::detail {
 
 namespace {
 
-// One open call level of the run: the routine it is in, the stack slot
-// holding its return address, and the figure of the call that opened it.
-struct Level {
-    uint32_t routine;
-    uint32_t slot;
-    uint32_t call_figure;
-};
+using Level = FloorLevel;
 
 // The per-instruction check of the bookkeeping, against the run's own
 // threshold (the floor's steps run with the check held back, below).
@@ -76,7 +70,7 @@ bool static_operand(const M68KInstr& ins) {
 
 class Stepper {
 public:
-    explicit Stepper(uint32_t entry) : entry_(entry) {}
+    Stepper(uint32_t entry, std::vector<Level>& levels) : entry_(entry), levels_(levels) {}
 
     // 0 when the routine returned to its caller, else the floor's status.
     int run() {
@@ -96,7 +90,7 @@ public:
 
 private:
     uint32_t entry_;
-    std::vector<Level> levels_;
+    std::vector<Level>& levels_;
     bool finished_ = false;
     bool hooked_ = false;  // the last instruction was done by the adapter's hook
 
@@ -237,8 +231,10 @@ void floor_run(uint32_t addr) {
     Run& run = *g_run;
     const M68KState saved = g_cpu;
     run.floor_runs += 1;
-    Stepper stepper(addr & kAddrMask);
+    run.floor_levels.emplace_back();
+    Stepper stepper(addr & kAddrMask, run.floor_levels.back());
     const int status = stepper.run();
+    run.floor_levels.pop_back();
     run.floor_runs -= 1;
     if (status != 0) {
         run.r->floor_halts.push_back({addr & kAddrMask, g_m68ki_bad_pc & kAddrMask, g_m68ki_bad_op, status});

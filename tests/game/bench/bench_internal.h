@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,7 +30,18 @@ std::shared_ptr<const Image> build_image(const Case& c, std::string* error);
 // values as defined (addresses 24-bit).
 const std::map<std::string, uint32_t>& layout_names();
 
+// One open call level of a run of the bench's floor: the routine it is in,
+// the stack slot holding its return address, and the figure of the call
+// that opened it.
+struct FloorLevel {
+    uint32_t routine;
+    uint32_t slot;
+    uint32_t call_figure;
+};
+
 // The case in flight, reachable from the adapter's hooks and the game fiber.
+// What it holds outlives the game fiber's stack, which a run stopped at the
+// frame limit abandons.
 struct Run {
     const Case* c = nullptr;
     Result* r = nullptr;
@@ -43,6 +55,7 @@ struct Run {
     int floor_runs = 0;              // the bench's floor runs in progress
     uint32_t threshold = 0;          // g_vblank_threshold as the runtime keeps it
     bool floor_stepping = false;     // a floor step with its check held back is under way
+    std::deque<std::vector<FloorLevel>> floor_levels;  // one list per floor run in progress
 };
 extern Run* g_run;
 
