@@ -1,8 +1,9 @@
 // The adapter's tables: the game's identity and the image it accepts, how
 // the game is entered and interrupted, where it resumes after a state load,
 // the trainer menu, the CPU speed ratio, and the RAM map the runtime reads.
-// The hooks that need more than a line live in brmk_spec_hooks.cpp and
-// brmk_spec_state.cpp.
+// The hooks that need more than a line live in brmk_spec_hooks.cpp (the
+// corrections of the game's own code, which the routine bench installs in
+// the test adapter too) and brmk_spec_state.cpp.
 #include "brmk_spec.h"
 
 #include "brmk_layout.h"
@@ -17,8 +18,6 @@ namespace {
 constexpr uint32_t kResetEntry = 0x000200;        // the cartridge's reset code
 constexpr uint32_t kMapModeLoop = 0x0A1E5E;       // map mode's per-frame loop
 constexpr uint32_t kLevelPlayLoop = 0x0B72C8;     // head of the level-play loop
-constexpr uint32_t kObjectDeleteRts = 0x0A886C;   // the RTS of the object-delete routine
-constexpr uint32_t kObjectLoopReturn = 0x0A8EFC;  // the object loop's return point
 
 constexpr const char* kTrainerLabels[] = {
     "INFINITE LIVES",        "INFINITE HEALTH",          "INFINITE FROG LIVES",   "INFINITE JUMPS",
@@ -88,10 +87,3 @@ void brmk_call_vblank() { recomp_call_addr(brmk::ram_vblank_vector); }
 void brmk_call_hblank() { recomp_call_addr(brmk::ram_hblank_vector); }
 
 uint32_t brmk_save_resume_pc(uint8_t game_mode) { return game_mode == 0 ? kMapModeLoop : kLevelPlayLoop; }
-
-// The object-delete routine returns past its caller when the caller's update
-// code jumped to it after removing a return address; when the object loop's
-// return point is what it returns to, that is continued as a jump.
-int brmk_rts_continuation(uint32_t rts_pc, uint32_t addr) {
-    return rts_pc == kObjectDeleteRts && addr == kObjectLoopReturn ? 1 : 0;
-}

@@ -1,5 +1,8 @@
-// The adapter's corrections of single instructions of the game, keyed by the
-// instruction's address, and the trainer's RAM pokes.
+// The adapter's corrections of the game's own code, keyed by address (the
+// instruction hooks and the RTS continuation), and the trainer's RAM pokes.
+// Apart from the adapter's tables so that the routine bench can install the
+// same corrections in the test adapter: game routines then behave at their
+// hook sites as they do in the product.
 #include "brmk_layout.h"
 #include "brmk_spec.h"
 #include "genesis_machine.h"
@@ -21,6 +24,8 @@ constexpr uint32_t kDecompressEpilogue = 0x0B6DE6;
 constexpr uint32_t kPlaneBTable = 0xE000;  // plane B name table in VRAM
 constexpr uint32_t kPlaneBTableBytes = 0x1000;
 constexpr uint32_t kPaletteJumpLimit = 16;  // four entries of 4 bytes past mode 0
+constexpr uint32_t kObjectDeleteRts = 0x0A886C;   // the RTS of the object-delete routine
+constexpr uint32_t kObjectLoopReturn = 0x0A8EFC;  // the object loop's return point
 
 // $0A1704: while the exit-level item is on, the message window's button rule
 // sees the hidden option on, so the B button stays accepted in the pause
@@ -100,6 +105,13 @@ int brmk_instruction_hook(uint32_t pc) {
         case 0x0BD424: palette_index_in_range(); return 0;
         default: return 0;
     }
+}
+
+// The object-delete routine returns past its caller when the caller's update
+// code jumped to it after removing a return address; when the object loop's
+// return point is what it returns to, that is continued as a jump.
+int brmk_rts_continuation(uint32_t rts_pc, uint32_t addr) {
+    return rts_pc == kObjectDeleteRts && addr == kObjectLoopReturn ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@ int s_rte_dummy = 0;
 int* g_rte_pending_ptr = &s_rte_real;
 int g_split_sp_popped = 0;
 int g_interp_total_calls = 0;
+RecompBypassFn g_recomp_bypass = nullptr;
 
 namespace {
 
@@ -54,12 +55,13 @@ inline void pop_frame(RecompTailFrame& frame) {
     if (frame.deferred_skip != 0) *g_rte_pending_ptr += frame.deferred_skip;
 }
 
-// Runs one dispatch target: RAM code in the floor, a routine from the table,
-// the adapter's override, or the miss path.
+// Runs one dispatch target: RAM code in the floor, a routine from the table
+// (unless a test bypasses it), the adapter's override, or the miss path.
 void dispatch_one(uint32_t addr) {
     uint32_t a = recomp_resolve_ram_trampoline(addr);
     if (recomp_dispatch_ram_stub(a)) return;
-    if (RecompFuncPtr fn = recomp_lookup(a)) {
+    const bool bypassed = g_recomp_bypass && g_recomp_bypass(a);
+    if (RecompFuncPtr fn = bypassed ? nullptr : recomp_lookup(a)) {
         fn();
         return;
     }

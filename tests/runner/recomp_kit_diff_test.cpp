@@ -13,9 +13,8 @@
 #include "asm.h"
 #include "dispatch_test_program.h"
 #include "dispatch_test_trace.h"
-#include "m68k_decoder.h"
+#include "floor_path.h"
 #include "m68k_interp.h"
-#include "m68k_timing.h"
 #include "recomp_kit.h"
 #include "test_adapter.h"
 
@@ -34,26 +33,6 @@ struct Snapshot {
     }
 };
 
-// The timing-table figure of one executed instruction, with the path it
-// took read from the state before and after it.
-uint32_t table_figure(const M68KInstr& ins, const M68KState& before, const M68KState& after) {
-    M68kPath path = M68K_PATH_ANY;
-    const int cc = (ins.words[0] >> 8) & 15;
-    const uint32_t next = after.PC & 0xFFFFFF;
-    switch (ins.mnemonic) {
-        case MN_Bcc: path = next == (ins.target_addr & 0xFFFFFF) ? M68K_PATH_TAKEN : M68K_PATH_NOT_TAKEN; break;
-        case MN_Scc: path = m68k_cond(cc, before.SR) ? M68K_PATH_TAKEN : M68K_PATH_NOT_TAKEN; break;
-        case MN_DBcc:
-            if (m68k_cond(cc, before.SR)) path = M68K_PATH_NOT_TAKEN;
-            else path = next == (ins.target_addr & 0xFFFFFF) ? M68K_PATH_TAKEN : M68K_PATH_EXPIRED;
-            break;
-        default: break;
-    }
-    const int c = m68k_form_cycles(m68k_form_of(ins, path, kit::cycles::kRegisterShiftCount));
-    EXPECT_GE(c, 0) << "no timing row for the instruction at " << std::hex << ins.addr;
-    return static_cast<uint32_t>(c);
-}
-
 struct FloorRun {
     int status = 0;
     uint32_t table_cycles = 0;          // every executed instruction
@@ -62,10 +41,6 @@ struct FloorRun {
 
 // Steps the floor from `entry` until the PC reaches `stop`.
 FloorRun run_floor(uint32_t entry, uint32_t stop) {
-    GenesisRom view{};
-    view.rom_data = g_rom;
-    view.rom_size = 0x1000000;
-    view.read8_override = busview_fetch8;
     FloorRun r;
     g_cpu.PC = entry;
     for (int steps = 0; (g_cpu.PC & 0xFFFFFF) != stop; ++steps) {
@@ -73,12 +48,13 @@ FloorRun run_floor(uint32_t entry, uint32_t stop) {
             ADD_FAILURE() << "the floor did not reach the stop address";
             break;
         }
-        M68KInstr ins;
-        m68k_decode(&view, g_cpu.PC & 0xFFFFFF, &ins);
+        const M68KInstr ins = floorpath::decode_at(g_cpu.PC);
         const M68KState before = g_cpu;
         r.status = m68k_interp_step();
         if (r.status != 0) break;
-        const uint32_t figure = table_figure(ins, before, g_cpu);
+        const int c = floorpath::table_figure(ins, before, g_cpu);
+        EXPECT_GE(c, 0) << "no timing row for the instruction at " << std::hex << ins.addr;
+        const uint32_t figure = static_cast<uint32_t>(c);
         r.table_cycles += figure;
         if (ins.mnemonic == MN_JMP && (before.PC & 0xFFFFFF) > 0xFEFFFF) r.resolved_ram_jumps += figure;
     }

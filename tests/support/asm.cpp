@@ -162,20 +162,27 @@ int free_port() {
     return port;
 }
 
-std::vector<uint8_t> m68k(const std::string& source, uint32_t origin) {
+std::vector<uint8_t> assemble_m68k(const std::string& source, uint32_t origin,
+                                   const std::vector<std::string>& include_dirs, std::string* log) {
     std::string dir = temp_dir();
     std::string src = dir + "/prog.s", obj = dir + "/prog.o", elf = dir + "/prog.elf", bin = dir + "/prog.bin";
     std::ofstream(src) << source << "\n";
-    std::string log;
     std::ostringstream org;
     org << "0x" << std::hex << origin;
+    std::vector<std::string> as = {"m68k-linux-gnu-as", "-m68000", "--register-prefix-optional"};
+    for (const auto& inc : include_dirs) {
+        as.push_back("-I");
+        as.push_back(inc);
+    }
+    as.insert(as.end(), {"-o", obj, src});
+    std::string out;
     std::vector<uint8_t> bytes;
-    if (run({"m68k-linux-gnu-as", "-m68000", "--register-prefix-optional", "-o", obj, src}, &log) != 0) {
-        ADD_FAILURE() << "m68k assembly failed:\n" << log << "\nsource:\n" << source;
-    } else if (run({"m68k-linux-gnu-ld", "-Ttext=" + org.str(), "-e", org.str(), "-o", elf, obj}, &log) != 0) {
-        ADD_FAILURE() << "m68k link failed:\n" << log;
-    } else if (run({"m68k-linux-gnu-objcopy", "-O", "binary", "-j", ".text", elf, bin}, &log) != 0) {
-        ADD_FAILURE() << "objcopy failed:\n" << log;
+    if (run(as, &out) != 0) {
+        *log = "m68k assembly failed:\n" + out;
+    } else if (run({"m68k-linux-gnu-ld", "-Ttext=" + org.str(), "-e", org.str(), "-o", elf, obj}, &out) != 0) {
+        *log = "m68k link failed:\n" + out;
+    } else if (run({"m68k-linux-gnu-objcopy", "-O", "binary", "-j", ".text", elf, bin}, &out) != 0) {
+        *log = "objcopy failed:\n" + out;
     } else {
         bytes = read_file(bin);
     }
@@ -183,18 +190,32 @@ std::vector<uint8_t> m68k(const std::string& source, uint32_t origin) {
     return bytes;
 }
 
-std::vector<uint8_t> z80(const std::string& source) {
+std::vector<uint8_t> assemble_z80(const std::string& source, std::string* log) {
     std::string dir = temp_dir();
     std::string src = dir + "/prog.asm", bin = dir + "/prog.bin";
     std::ofstream(src) << source << "\n";
-    std::string log;
+    std::string out;
     std::vector<uint8_t> bytes;
-    if (run({"z80asm", "-o" + bin, src}, &log) != 0) {
-        ADD_FAILURE() << "z80 assembly failed:\n" << log << "\nsource:\n" << source;
+    if (run({"z80asm", "-o" + bin, src}, &out) != 0) {
+        *log = "z80 assembly failed:\n" + out;
     } else {
         bytes = read_file(bin);
     }
     std::filesystem::remove_all(dir);
+    return bytes;
+}
+
+std::vector<uint8_t> m68k(const std::string& source, uint32_t origin) {
+    std::string log;
+    std::vector<uint8_t> bytes = assemble_m68k(source, origin, {}, &log);
+    if (!log.empty()) ADD_FAILURE() << log << "\nsource:\n" << source;
+    return bytes;
+}
+
+std::vector<uint8_t> z80(const std::string& source) {
+    std::string log;
+    std::vector<uint8_t> bytes = assemble_z80(source, &log);
+    if (!log.empty()) ADD_FAILURE() << log << "\nsource:\n" << source;
     return bytes;
 }
 

@@ -20,6 +20,14 @@ std::vector<uint8_t> m68k(const std::string& source, uint32_t origin = 0);
 // the source says otherwise with ORG, in which case the bytes start there).
 std::vector<uint8_t> z80(const std::string& source);
 
+// The same two without the test framework, for programs and libraries that
+// report errors themselves: on failure an empty result with the assembler's
+// messages in `log` (left untouched on success). `include_dirs` are searched
+// by the source's .include.
+std::vector<uint8_t> assemble_m68k(const std::string& source, uint32_t origin,
+                                   const std::vector<std::string>& include_dirs, std::string* log);
+std::vector<uint8_t> assemble_z80(const std::string& source, std::string* log);
+
 // Runs a program with a fixed argument vector (no shell) and returns its exit
 // status, or -1 when it could not be started. Output goes to `out` if given.
 int run(const std::vector<std::string>& argv, std::string* out = nullptr);

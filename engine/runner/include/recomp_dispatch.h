@@ -82,6 +82,16 @@ void recomp_note_game_yield();
 // The routine at exactly `addr`, or null (lower-bound search of the table).
 RecompFuncPtr recomp_lookup(uint32_t addr);
 
+// Test-only: the routine bench's bypass. While set, the dispatcher asks it
+// first for every address it dispatches (calls and jumps made by address,
+// not calls of a routine by name); a non-zero answer makes the address count
+// as one without a translated routine, so the adapter's dispatch override
+// and then the miss path decide what runs there. Null from start-up, and
+// nothing in the program sets it: only the bench, which links the test
+// adapter, ever assigns it.
+using RecompBypassFn = int (*)(uint32_t addr);
+extern RecompBypassFn g_recomp_bypass;
+
 // Forwards to the game adapter.
 int genesis_game_instruction_hook(uint32_t pc);
 int genesis_rts_continuation(uint32_t rts_pc, uint32_t addr);

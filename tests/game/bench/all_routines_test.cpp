@@ -1,0 +1,63 @@
+// Every translated routine of the game program against the interpreter
+// floor running the same 68000 code from the program image: from a few
+// seeded random start states each (registers and work RAM over the state the
+// game's start-up leaves), the two runs must leave the same registers, SR,
+// memories and log of every write, and the translation must charge the
+// timing tables' figures along the floor's path. The routines come from the
+// dispatch table, so each routine is compared as soon as it is built.
+// Routines that do not return within the frame limit (the error halt, waits
+// nothing ends) are compared at every frame boundary instead and listed in
+// the test's output.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench_gtest.h"
+#include "recomp_dispatch.h"
+
+namespace {
+
+constexpr int kStatesPerRoutine = 3;
+constexpr int kFrameLimit = 3;
+
+std::string routine_name(uint32_t addr) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "func_%06X", addr);
+    return buf;
+}
+
+TEST(AllRoutines, TranslationAgreesWithTheFloor) {
+    const uint32_t routines = game_dispatch_table_size();
+    ASSERT_GT(routines, 0u);
+    std::vector<std::string> unreturned;
+    int cycles_skipped = 0;
+    for (uint32_t i = 0; i < routines; ++i) {
+        const uint32_t at = game_dispatch_table_addr(i);
+        bool returned = true;
+        for (int state = 1; state <= kStatesPerRoutine; ++state) {
+            bench::Case c;
+            c.name = routine_name(at) + " from random state " + std::to_string(state);
+            c.random_seed = static_cast<uint64_t>(at) << 8 | static_cast<uint64_t>(state);
+            c.frame_limit = kFrameLimit;
+            c.trace.push_back({0, 0xFFFFFF});  // every write, in order
+            c.call(at);
+            const bench::Comparison cmp = bench::compare_with_floor(c);
+            for (const std::string& d : cmp.differences) ADD_FAILURE() << c.name << ": " << d;
+            if (cmp.translated.end == bench::End::FrameLimit) returned = false;
+            else if (!cmp.cycles_compared) ++cycles_skipped;
+        }
+        if (!returned) unreturned.push_back(routine_name(at));
+    }
+    std::printf("[all-routines] %u routines, %d start states each, compared with the floor\n", routines,
+                kStatesPerRoutine);
+    std::printf("[all-routines] %d returning runs waited at interrupt-poll loops (cycles not compared)\n",
+                cycles_skipped);
+    std::printf("[all-routines] %zu did not return within %d frames and were compared at frame boundaries:",
+                unreturned.size(), kFrameLimit);
+    for (const std::string& name : unreturned) std::printf(" %s", name.c_str());
+    std::printf("\n");
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+// The bench's floor: a bypassed routine runs in the interpreter floor, one
+// instruction at a time, from its own 68000 code in the image. It keeps to
+// the translation's terms so that the two runs of a floor comparison can be
+// held against each other:
+// - where the translation's code would call or jump through the dispatcher
+//   (a JSR or BSR, a computed JMP, any transfer out of the routine, the run
+//   into the next entry), the target is looked up as the dispatcher would:
+//   RAM jump slots are followed without executing them, RAM code runs as the
+//   dispatcher runs it, a stand-in or the miss path answers where the
+//   translation would have met them, and translated routines (bypassed or
+//   not) are interpreted in turn, since the floor never calls translations;
+// - returns follow the translation's rules on the 68000 stack: a return to
+//   the level's own return address ends the level, one below it is a jump to
+//   the pushed address, one above it returns past the levels it skipped;
+// - the clock runs on the timing tables' figures: after each instruction
+//   the floor's own estimate is replaced by the tables' figure before the
+//   bookkeeping's check, and a call's figure is charged when the call
+//   returns, as the translation's JSR template does, so memory accesses and
+//   the scheduler see the same time in both runs.
+#include <vector>
+
+#include "bench_internal.h"
+#include "floor_path.h"
+#include "glue_internal.h"
+
+namespace bench::detail {
+
+namespace {
+
+using Level = FloorLevel;
+
+// The per-instruction check of the bookkeeping, against the run's own
+// threshold (the floor's steps run with the check held back, below).
+void check() {
+    if (g_cycle_accumulator >= g_run->threshold) glue_check_vblank();
+}
+
+// Cycles the translation charges outside any instruction of the floor's.
+void charge(uint32_t c) {
+    g_audio_cycle_counter += c;
+    g_cycle_accumulator += c;
+    check();
+}
+
+void correct(int64_t delta) {
+    g_audio_cycle_counter = static_cast<uint32_t>(g_audio_cycle_counter + delta);
+    g_cycle_accumulator = static_cast<uint32_t>(g_cycle_accumulator + delta);
+}
+
+// One floor step with the check at its end held back: the step's memory
+// accesses see the clock as translated code would, and the check is made
+// once the clock holds the tables' figure, as translated code makes it. A
+// frame that ends while the step waits in an access puts the threshold back
+// first (Run::threshold).
+int held_step() {
+    Run& run = *g_run;
+    g_vblank_threshold = UINT32_MAX;
+    run.floor_stepping = true;
+    const int status = m68k_interp_step();
+    run.floor_stepping = false;
+    g_vblank_threshold = run.threshold;
+    return status;
+}
+
+bool static_operand(const M68KInstr& ins) {
+    // JMP's operand: absolute and d16(PC) name a fixed target.
+    const int ea = ins.words[0] & 0x3F;
+    return ea == 0x38 || ea == 0x39 || ea == 0x3A;
+}
+
+class Stepper {
+public:
+    Stepper(uint32_t entry, std::vector<Level>& levels) : entry_(entry), levels_(levels) {}
+
+    // 0 when the routine returned to its caller, else the floor's status.
+    int run() {
+        levels_.push_back({entry_, g_cpu.A[7], 0});
+        g_cpu.PC = entry_;
+        while (!finished_) {
+            const uint32_t pc = g_cpu.PC & kAddrMask;
+            if (pc > 0xFEFFFF) {
+                dispatch(pc, false);
+                continue;
+            }
+            const int status = step(pc);
+            if (status != 0) return status;
+        }
+        return 0;
+    }
+
+private:
+    uint32_t entry_;
+    std::vector<Level>& levels_;
+    bool finished_ = false;
+    bool hooked_ = false;  // the last instruction was done by the adapter's hook
+
+    uint32_t routine() const { return levels_.back().routine; }
+
+    // The current level returns without an instruction of its own (a
+    // stand-in, the miss path, RAM code): as a translated callee, it leaves
+    // its return address for the caller to take back.
+    void level_returns() {
+        if (levels_.size() == 1) {
+            finished_ = true;
+            return;
+        }
+        g_cpu.PC = m68k_read32(g_cpu.A[7]) & kAddrMask;
+        g_cpu.A[7] += 4;
+        const uint32_t figure = levels_.back().call_figure;
+        levels_.pop_back();
+        charge(figure);
+    }
+
+    // A target the translation would have reached through the dispatcher;
+    // `call` when a JSR or BSR opened a level for it.
+    void dispatch(uint32_t target, bool call) {
+        const uint32_t a = recomp_resolve_ram_trampoline(target);
+        g_cpu.PC = a;
+        if (call) levels_.back().routine = a;
+        if (a > 0xFEFFFF) {
+            if (!recomp_dispatch_ram_stub(a)) miss(a);
+            level_returns();
+            return;
+        }
+        const bool translated = recomp_lookup(a) != nullptr;
+        if (translated && !bypassed(a)) {
+            levels_.back().routine = a;
+            return;
+        }
+        if (const StandIn* s = stand_in_at(a)) {
+            take_stand_in(*s, a);
+            level_returns();
+            return;
+        }
+        if (translated) {
+            levels_.back().routine = a;
+            return;
+        }
+        miss(a);
+        level_returns();
+    }
+
+    // RTS or RTR at `pc`, not yet executed.
+    int ret(uint32_t pc, const M68KInstr& ins) {
+        const bool rtr = ins.mnemonic == MN_RTR;
+        const uint32_t a7 = g_cpu.A[7] + (rtr ? 2 : 0);  // where the return address lies
+        const int32_t beyond = static_cast<int32_t>(a7 - levels_.back().slot);
+        const int figure = floorpath::table_figure(ins, g_cpu, g_cpu);
+        if (beyond < 0) {
+            // The routine pushed an address and returns to it: a jump.
+            const int status = executed(pc, ins);
+            if (status == 0) dispatch(g_cpu.PC & kAddrMask, false);
+            return status;
+        }
+        const size_t levels = 1 + static_cast<size_t>(beyond) / 4;
+        if (levels >= levels_.size()) {
+            // Back to the run's own caller, or past it: the return itself is
+            // left to the caller, as the translation leaves it; levels
+            // skipped inside the run charge their calls on the way out.
+            m68k_account(static_cast<uint32_t>(figure));
+            for (size_t i = levels_.size() - 1; i > 0; --i) charge(levels_[i].call_figure);
+            *g_rte_pending_ptr += static_cast<int>(levels - levels_.size());
+            finished_ = true;
+            return 0;
+        }
+        const int status = executed(pc, ins);
+        if (status != 0 || hooked_) return status;
+        for (size_t i = 0; i < levels; ++i) {
+            charge(levels_.back().call_figure);
+            levels_.pop_back();
+        }
+        return 0;
+    }
+
+    // Executes the instruction at `pc` in the floor and puts the clock on
+    // the tables' figure; a JSR or BSR opens a level whose figure waits for
+    // its return.
+    int executed(uint32_t pc, const M68KInstr& ins) {
+        const M68KState before = g_cpu;
+        const uint64_t counted = g_native_insn_count;
+        const int status = held_step();
+        if (status != 0) return status;
+        hooked_ = g_native_insn_count == counted && game_instruction_hook_site(pc);
+        if (hooked_) {
+            // The adapter's hook did the routine's remaining work and the
+            // floor returned from it: a return without an instruction.
+            g_cpu.A[7] -= 4;
+            level_returns();
+            return 0;
+        }
+        int figure = floorpath::table_figure(ins, before, g_cpu);
+        int estimate = interp_estimate_cycles(&ins);
+        if (estimate < 0) estimate = 4;
+        if (figure < 0) figure = estimate;
+        if (ins.mnemonic == MN_JSR || ins.mnemonic == MN_BSR) {
+            correct(-estimate);
+            levels_.push_back({g_cpu.PC & kAddrMask, g_cpu.A[7], static_cast<uint32_t>(figure)});
+            dispatch(g_cpu.PC & kAddrMask, true);
+            return 0;
+        }
+        correct(figure - estimate);
+        check();
+        return 0;
+    }
+
+    int step(uint32_t pc) {
+        const M68KInstr ins = floorpath::decode_at(pc);
+        if (ins.mnemonic == MN_RTS || ins.mnemonic == MN_RTR) return ret(pc, ins);
+        if (ins.mnemonic == MN_RTE && levels_.size() == 1) {
+            // The end of an interrupt entry: the return from exception
+            // ends the run's dispatch, as the translation's RTE does.
+            const int status = executed(pc, ins);
+            if (status != 0) return status;
+            *g_rte_pending_ptr = 1;
+            finished_ = true;
+            return 0;
+        }
+        const size_t depth = levels_.size();
+        const int status = executed(pc, ins);
+        if (status != 0 || finished_ || levels_.size() != depth) return status;
+        const uint32_t next = g_cpu.PC & kAddrMask;
+        const bool computed_jump = ins.mnemonic == MN_JMP && !static_operand(ins);
+        if (computed_jump || next < routine() || next >= routine_end(routine())) dispatch(next, false);
+        return 0;
+    }
+};
+
+}  // namespace
+
+void floor_run(uint32_t addr) {
+    Run& run = *g_run;
+    const M68KState saved = g_cpu;
+    run.floor_runs += 1;
+    run.floor_levels.emplace_back();
+    Stepper stepper(addr & kAddrMask, run.floor_levels.back());
+    const int status = stepper.run();
+    run.floor_levels.pop_back();
+    run.floor_runs -= 1;
+    if (status != 0) {
+        run.r->floor_halts.push_back({addr & kAddrMask, g_m68ki_bad_pc & kAddrMask, g_m68ki_bad_op, status});
+        g_cpu = saved;
+    }
+}
+
+}  // namespace bench::detail

@@ -1,0 +1,30 @@
+// The routine bench in GoogleTest: a case's expectations as test failures,
+// one per difference. A table test of a routine is a folder of case files
+// (the same files brmk_routine runs) or cases built in C++:
+//
+//   TEST(RandomStep, Cases) {
+//       for (const auto& file : benchtest::case_files(kCases, "random_")) benchtest::expect_case_file(file);
+//   }
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "routine_bench.h"
+
+namespace benchtest {
+
+// Runs the case and reports each difference from its expect block; returns
+// the result for further checks.
+bench::Result expect_case(const bench::Case& c);
+// Loads a case file and does the same (a malformed file is one failure).
+void expect_case_file(const std::string& path);
+// The *.json files of a folder whose names begin with `prefix`, sorted.
+std::vector<std::string> case_files(const std::string& dir, const std::string& prefix = "");
+// A case written inline as JSON (a malformed one fails the test).
+bench::Case case_from(const std::string& json_text);
+// Runs the case with the translation and with the called routines in the
+// floor, and reports each disagreement.
+bench::Comparison expect_floor_agrees(const bench::Case& c);
+
+}  // namespace benchtest

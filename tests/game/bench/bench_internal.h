@@ -1,0 +1,101 @@
+// What the bench's source files share: the case in flight, the image
+// builder, the layout's names and the bench's floor.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "routine_bench.h"
+
+namespace bench::detail {
+
+constexpr uint32_t kAddrMask = 0xFFFFFF;
+constexpr uint32_t kImageSize = 0x200000;
+constexpr uint32_t kRamBase = 0xFF0000;
+
+// The cartridge image of a case; `id` changes with the content, so an image
+// already in g_rom is not copied again.
+struct Image {
+    std::vector<uint8_t> bytes;
+    uint64_t id = 0;
+};
+std::shared_ptr<const Image> build_image(const Case& c, std::string* error);
+
+// The names of the game's layout definitions (game/layout/*.def) and their
+// values as defined (addresses 24-bit).
+const std::map<std::string, uint32_t>& layout_names();
+
+// One open call level of a run of the bench's floor: the routine it is in,
+// the stack slot holding its return address, and the figure of the call
+// that opened it.
+struct FloorLevel {
+    uint32_t routine;
+    uint32_t slot;
+    uint32_t call_figure;
+};
+
+// The case in flight, reachable from the adapter's hooks and the game fiber.
+// What it holds outlives the game fiber's stack, which a run stopped at the
+// frame limit abandons.
+struct Run {
+    const Case* c = nullptr;
+    Result* r = nullptr;
+    std::vector<StandIn> stand_ins;  // sorted by address
+    std::vector<uint32_t> bypass;    // sorted
+    M68KState start{};
+    int frame = 0;                   // the frame being stepped
+    uint64_t clock_base = 0;         // cycles of the frames already ended
+    uint64_t handler_cycles = 0;     // cycles interrupt handlers ran
+    bool done = false;               // returned or arrived: the host stops after this frame
+    int floor_runs = 0;              // the bench's floor runs in progress
+    uint32_t threshold = 0;          // g_vblank_threshold as the runtime keeps it
+    bool floor_stepping = false;     // a floor step with its check held back is under way
+    std::deque<std::vector<FloorLevel>> floor_levels;  // one list per floor run in progress
+};
+extern Run* g_run;
+
+// The 68000 time of the game's own code so far, interrupt handlers
+// excluded; continuous across frames.
+uint64_t clock();
+
+const StandIn* stand_in_at(uint32_t addr);
+bool bypassed(uint32_t addr);
+// Journals the stand-in's call and does what it does; an arrival on the
+// game fiber never returns.
+void take_stand_in(const StandIn& s, uint32_t addr);
+// The miss path for `addr`, recorded in the result.
+void miss(uint32_t addr);
+
+// Runs the translated routine at `addr` in the floor instead, from its own
+// 68000 code in the image (its return address on top of the stack), as the
+// dispatcher would have run the translation: the adapter's instruction
+// hooks, the stand-ins and the miss path answer where the translation's
+// calls and jumps would have met them. A halt is recorded and the registers
+// are put back.
+void floor_run(uint32_t addr);
+
+// The routine table's addresses, ascending, and the end of the routine that
+// starts at `entry` (the next entry).
+const std::vector<uint32_t>& routine_entries();
+uint32_t routine_end(uint32_t entry);
+
+std::string hex(uint32_t v, int digits);
+
+// The bytes a patch or a memory expectation gives: "bytes" (hex), "byte",
+// "word", "long" (big-endian) or "text"; false with "path.field: fault".
+bool bytes_of(const nlohmann::json& j, const std::string& path, std::vector<uint8_t>* out, std::string* error);
+
+// `length` bytes of one memory from `at` (RAM by 68000 address).
+std::vector<uint8_t> read_memory(const Memories& m, Space space, uint32_t at, uint32_t length);
+
+}  // namespace bench::detail
+
+namespace bench {
+// A value as a case writes it (numbers, "$hex", "0xhex", layout names).
+std::optional<uint32_t> parse_case_value(const nlohmann::json& j);
+}  // namespace bench

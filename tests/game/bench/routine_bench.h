@@ -1,0 +1,280 @@
+// The game-routine bench: runs one routine of the game program (or a short
+// program of routines) the way the product runs it, from the state the
+// game's start-up leaves, and reports what it did. README.md beside this
+// file describes the case format that brmk_routine and the table tests read.
+//
+// A case runs on the real game fiber under the real scheduler and console
+// model: the bench's body calls each routine by address through the
+// dispatcher while genesis_sim_step runs whole frames, so interrupts, DMA,
+// yields and the interpreter floor behave as in the product. Around it the
+// bench supplies the cartridge image (the game's program image with pieces
+// laid over it), stand-ins for neighbouring routines (through the test
+// adapter's dispatch override), a journal of the stand-ins' calls, and a
+// log of writes to chosen addresses.
+//
+// The bench is test-only; nothing of it is linked into the product. Its one
+// hook in the engine is g_recomp_bypass (recomp_dispatch.h), which it sets
+// for the length of a run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "genesis_runtime.h"
+
+namespace bench {
+
+// ---------------------------------------------------------------------------
+// Cases.
+
+// The memories a case patches or dumps. Addresses are 68000 addresses for
+// RAM ($FF0000-$FFFFFF) and byte offsets for the others (CRAM and VSRAM
+// words big-endian, as the VDP ports see them).
+enum class Space { Ram, Vram, Cram, Vsram, Z80Ram };
+
+// One piece of the cartridge image, at a cartridge address: bytes, or 68000
+// or Z80 source assembled for that address (sources are assembled once per
+// process and kept by their text).
+struct Piece {
+    uint32_t at = 0;
+    std::vector<uint8_t> bytes;
+    std::string m68k;
+    std::string z80;
+};
+
+struct Patch {
+    Space space = Space::Ram;
+    uint32_t at = 0;
+    std::vector<uint8_t> bytes;
+};
+
+// Register values to set; members left empty keep what is there. The
+// condition-code bits in `flags_set` and `flags_clear` are applied after SR.
+struct Registers {
+    std::array<std::optional<uint32_t>, 8> d;
+    std::array<std::optional<uint32_t>, 8> a;
+    std::optional<uint16_t> sr;
+    std::optional<uint32_t> usp;
+    uint16_t flags_set = 0;
+    uint16_t flags_clear = 0;
+    void apply(M68KState& cpu) const;
+};
+
+// What a stand-in does when the dispatcher reaches its address:
+// - Return: returns at once (the caller's JSR takes its return address back);
+// - Registers: sets the given registers and flags, then returns;
+// - Floor: runs the 68000 code at its address in the image as the miss path
+//   does, a capsule accepted only when it returns to its caller (a stand-in
+//   that never returns is declined, so neighbours that "continue at" an
+//   address are written with Arrive);
+// - Arrive: the case ends there and is reported as arrived.
+// Every call of a stand-in is journalled. A stand-in answers only where the
+// dispatcher finds no translated routine, or where the case bypasses it.
+enum class StandInKind { Return, Registers, Floor, Arrive };
+
+struct StandIn {
+    uint32_t at = 0;
+    StandInKind kind = StandInKind::Return;
+    Registers set;
+};
+
+// One call of the case: a routine run by address through the dispatcher, as
+// a JSR at $000F00 would call it (return address $000F06), or, with
+// `interrupt`, as an interrupt enters it (the exception frame's PC $000F06
+// and SR on the stack; the routine ends with its RTE). `set` is applied to
+// the registers left by the previous call (or the start state) first.
+struct Call {
+    uint32_t at = 0;
+    Registers set;
+    bool interrupt = false;
+};
+
+constexpr uint32_t kCallerPc = 0x000F00;
+constexpr uint32_t kCallerReturn = 0x000F06;
+
+// Writes into [lo, hi] (24-bit addresses, inclusive) are logged in order.
+struct Range {
+    uint32_t lo = 0;
+    uint32_t hi = 0;
+};
+
+struct Dump {
+    Space space = Space::Ram;
+    uint32_t at = 0;
+    uint32_t length = 0;
+};
+
+struct Case {
+    std::string name;
+    std::vector<Piece> image;
+    Registers registers;                 // over the start state
+    std::vector<Patch> patches;          // over the start state, in order
+    std::vector<std::pair<int, uint8_t>> vdp_registers;  // written through the control port
+    std::vector<std::array<uint16_t, 2>> pads;  // per frame (the last repeats); GPAD masks
+    std::array<uint8_t, 2> pad_types{};  // 0 three-button, 1 six-button
+    int start_line = 0;                  // the first call begins at this scanline of frame 0
+    std::vector<StandIn> stand_ins;      // over the defaults (sound tick, joypad read)
+    std::vector<uint32_t> bypass;        // translated routines the dispatcher must not run
+    std::vector<Call> calls;
+    int frame_limit = 10;
+    std::vector<Range> trace;
+    std::vector<Dump> dump;
+    // A seeded random start state: registers D0-D7, A0-A5 and the condition
+    // codes, and work RAM, drawn before the start state's own cells and the
+    // case's settings are laid over them. 0: none.
+    uint64_t random_seed = 0;
+    // The expectations, as written; the bench itself does not read them
+    // (check() below does).
+    nlohmann::json expect;
+
+    // C++ only: called on the host after every frame (memories readable).
+    std::function<void(int frame)> after_frame;
+    // Keep the memories at every frame boundary (Result::frame_ends).
+    bool keep_frames = false;
+
+    // Building helpers for table tests.
+    Case& call(uint32_t at, Registers set = {});
+    Case& ram8(uint32_t addr, uint8_t v);
+    Case& ram16(uint32_t addr, uint16_t v);
+    Case& ram32(uint32_t addr, uint32_t v);
+    Case& piece_asm(uint32_t at, std::string source);
+    Case& piece_bytes(uint32_t at, std::vector<uint8_t> bytes);
+    Case& stand_in(uint32_t at, StandInKind kind, Registers set = {});
+};
+
+// The default stand-ins: a bare return at the sound tick ($1FDC20) and the
+// joypad read ($0B6E8A), until those routines are translated (a stand-in
+// answers only where the table has no routine).
+constexpr uint32_t kDefaultStandIns[] = {0x1FDC20, 0x0B6E8A};
+
+// ---------------------------------------------------------------------------
+// Results.
+
+struct CallResult {
+    uint32_t at = 0;
+    M68KState in{};       // the registers the routine was entered with
+    M68KState out{};      // at its return (or at the stop), the return address taken back
+    bool returned = false;
+    uint64_t cycles = 0;  // 68000 cycles of the call, interrupt handlers excluded
+    int frame_in = 0;     // the frame the call began in and the one it ended in
+    int frame_out = 0;
+    int32_t a7_balance = 0;  // out A7 - in A7
+    int unwound = 0;         // levels the routine returned past the bench's call (an RTE counts 1,
+                             // except the one that ends an interrupt call)
+    uint64_t poll_yields = 0;  // scanlines given back at interrupt-poll loops
+};
+
+struct Miss {
+    uint32_t at = 0;
+    bool declined = false;    // no capsule ran it to a clean return
+    uint32_t halt_pc = 0;     // where the floor stopped, when it did
+    uint16_t halt_opcode = 0;
+    int halt_status = 0;
+};
+
+struct JournalEntry {
+    uint32_t at = 0;
+    int frame = 0;
+    M68KState regs{};
+    StandInKind kind = StandInKind::Return;
+};
+
+struct Write {
+    uint32_t at = 0;
+    std::vector<uint8_t> bytes;  // one access: a byte, word or long
+    int frame = 0;
+    uint32_t cycle = 0;          // g_audio_cycle_counter at the write (frame-relative)
+};
+
+// A bypassed routine the bench's floor could not run (the translation's
+// stand-in for comparison): where it halted.
+struct FloorHalt {
+    uint32_t entry = 0;
+    uint32_t pc = 0;
+    uint16_t opcode = 0;
+    int status = 0;
+};
+
+struct Memories {
+    M68KState cpu{};
+    std::vector<uint8_t> ram;
+    std::vector<uint8_t> vram;
+    std::array<uint16_t, 64> cram{};
+    std::array<uint16_t, 40> vsram{};
+    std::array<uint8_t, 24> vdp_reg{};
+    std::vector<uint8_t> z80_ram;
+};
+
+enum class End { Returned, Arrived, FrameLimit };
+
+struct Result {
+    std::string error;  // the case could not be run (set up): nothing else is valid
+    End end = End::Returned;
+    uint32_t arrived_at = 0;
+    int frames = 0;                 // frames stepped
+    uint32_t stop_pc = 0;           // at the frame limit: the floor's PC, when the floor ran
+    bool stop_in_floor = false;
+    uint32_t stop_routine = 0;      // else the innermost routine entered by address
+    std::vector<CallResult> calls;  // those begun
+    M68KState cpu{};                // at the return of the last call, the arrival or the stop
+    std::vector<Miss> misses;       // each address once, in order of first miss
+    std::vector<JournalEntry> journal;
+    std::vector<Write> writes;
+    std::vector<std::vector<uint8_t>> dumps;  // in Case::dump order
+    std::vector<FloorHalt> floor_halts;
+    Memories final;                 // after the last frame
+    std::vector<Memories> frame_ends;  // with keep_frames
+};
+
+// Runs a case. Cases may run one after another in one process; each starts
+// from a cold runtime.
+Result run(const Case& c);
+
+// The result as brmk_routine prints it.
+nlohmann::json result_json(const Case& c, const Result& r);
+
+// ---------------------------------------------------------------------------
+// Case files.
+
+// Reads a case from its JSON form; on a malformed case returns false with
+// one message naming the field ("image[2].at: not an address").
+bool parse_case(const nlohmann::json& j, Case* out, std::string* error);
+bool load_case_file(const std::string& path, Case* out, std::string* error);
+bool parse_case_text(const std::string& text, Case* out, std::string* error);
+
+// An address as a case writes it: "$0B676A", "0x0B676A", a number, a
+// routine's name ("func_0B676A"), or a name of the game's layout
+// ("random_seed", "random_seed+2").
+std::optional<uint32_t> parse_address(const nlohmann::json& j);
+
+// The differences between a result and the case's expect block, one line
+// each ("calls[0].registers.d0: expected $2B411D87, got $00000000"); empty
+// when the result meets every expectation.
+std::vector<std::string> check(const Case& c, const Result& r);
+
+// ---------------------------------------------------------------------------
+// The floor comparison: the case run with the translation, then again with
+// the called routines bypassed, so that the bench's floor runs their own
+// 68000 code from the program image. The floor's clock is kept on the timing
+// tables' figures (its estimate corrected after every instruction, a call's
+// figure charged when the call returns, as translated code does), so both
+// runs see the same time and the floor's cycles are the tables' figures
+// along its path.
+struct Comparison {
+    Result translated;
+    Result floor;
+    bool cycles_compared = false;  // false when a call waited at an interrupt-poll loop
+    std::vector<std::string> differences;
+};
+Comparison compare_with_floor(const Case& c);
+
+// Names of the registers, "d0".."d7", "a0".."a7".
+const char* register_name(int i);
+
+}  // namespace bench

@@ -1,0 +1,497 @@
+// The routine bench itself: the start state it gives a case, the overrides
+// reaching the machine, the stand-ins and the journal, the bypass, the
+// results and their checks, the faults it must find, the floor comparison
+// finding a disagreement, and a case file run both by brmk_routine and by
+// the table test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "asm.h"
+#include "bench_gtest.h"
+#include "brmk_layout.h"
+#include "genesis_bus.h"
+#include "genesis_machine.h"
+#include "recomp_dispatch.h"
+
+namespace {
+
+using namespace brmk;
+using bench::End;
+using nlohmann::json;
+
+constexpr uint32_t kWaitForBlank = 0x0B61C0;
+constexpr uint32_t kRandomStep = 0x0B676A;
+constexpr uint32_t kDecimalText = 0x0B67CC;
+constexpr uint32_t kBareReturn = 0x0C5B50;
+constexpr uint32_t kCaseCode = 0x1FF000;  // above the game's last routine
+constexpr uint32_t kVblankHandler = 0x0B5FF0;
+
+const std::string kFlowCase = std::string(BRMK_BENCH_CASES) + "/flow_random_text_per_frame.json";
+
+uint32_t ram32(const std::vector<uint8_t>& ram, uint32_t a) {
+    uint32_t v = 0;
+    for (uint32_t i = 0; i < 4; ++i) v = v << 8 | ram[(a + i) & 0xFFFF];
+    return v;
+}
+uint16_t ram16(const std::vector<uint8_t>& ram, uint32_t a) {
+    return static_cast<uint16_t>(ram[a & 0xFFFF] << 8 | ram[(a + 1) & 0xFFFF]);
+}
+
+bool mentions(const std::vector<std::string>& lines, const std::string& text) {
+    for (const auto& l : lines)
+        if (l.find(text) != std::string::npos) return true;
+    return false;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += l + "\n";
+    return s;
+}
+
+// brmk_routine on a case written to a file of its own.
+testasm::Captured run_program(const std::string& case_text, const std::vector<std::string>& args = {}) {
+    const std::string dir = testasm::temp_dir();
+    const std::string path = dir + "/case.json";
+    testasm::write_text(path, case_text);
+    std::vector<std::string> argv = {BRMK_ROUTINE_EXE, path};
+    argv.insert(argv.end(), args.begin(), args.end());
+    testasm::Captured c = testasm::run_captured(argv, {});
+    std::filesystem::remove_all(dir);
+    return c;
+}
+
+TEST(BenchStartState, IsTheGameAfterItsInitialisation) {
+    bench::Case c;
+    c.call(kBareReturn);
+    const bench::Result r = benchtest::expect_case(c);
+    ASSERT_EQ(r.calls.size(), 1u);
+    const M68KState& in = r.calls[0].in;
+    EXPECT_EQ(in.A[6], vdp_data_port);
+    EXPECT_EQ(in.SR, 0x2000) << "supervisor mode, interrupts enabled";
+    EXPECT_EQ(in.A[7], 0u) << "the initial stack long";
+    const auto& ram = r.final.ram;
+    EXPECT_EQ(ram16(ram, ram_hblank_vector), 0x4EF9);
+    EXPECT_EQ(ram32(ram, ram_hblank_vector + 2), 0x0B600Eu);
+    EXPECT_EQ(ram16(ram, ram_vblank_vector), 0x4EF9);
+    EXPECT_EQ(ram32(ram, ram_vblank_vector + 2), 0x0B5FF0u);
+    EXPECT_EQ(ram[vblank_armed_flag & 0xFFFF], 0xFF);
+    EXPECT_EQ(ram32(ram, dma_queue_ptr), 0xFFFF63AEu);
+    EXPECT_EQ(ram[dma_queue_buffer & 0xFFFF], 0xFF) << "the queue's end marker";
+    EXPECT_EQ(ram16(ram, vdp_reg1_mirror), 0x8164);
+    EXPECT_EQ(ram32(ram, button_map_ptrs), 0xFFFFF9B9u);
+    const uint8_t want_regs[19] = {0x04, 0x64, 0x30, 0x34, 0x07, 0x58, 0x00, 0x00, 0x00, 0x00,
+                                   0x00, 0x00, 0x81, 0x2F, 0x00, 0x02, 0x01, 0x00, 0x00};
+    for (int i = 0; i < 19; ++i) EXPECT_EQ(r.final.vdp_reg[i], want_regs[i]) << "VDP register " << i;
+    EXPECT_EQ(g_machine.bus.io_ctrl[0], 0x40) << "the first pad's TH line is an output";
+    EXPECT_EQ(g_machine.bus.io_ctrl[1], 0x40);
+    // The image: the program's own code, ILLEGAL words where nothing is.
+    EXPECT_EQ(g_rom[0] | g_rom[1] | g_rom[2] | g_rom[3], 0);
+    EXPECT_EQ(g_rom[kRandomStep], 0x20) << "move.l (random_seed).w,d0";
+    EXPECT_EQ(g_rom[kCaseCode], 0x4A);
+    EXPECT_EQ(g_rom[kCaseCode + 1], 0xFC);
+}
+
+TEST(BenchCases, OverridesReachTheMachine) {
+    const bench::Case c = benchtest::case_from(R"({
+        "registers": {"d3": "$11223344", "a2": "random_seed", "usp": "$00FF8000", "sr": "$2704"},
+        "ram": [{"at": "$FF1234", "bytes": "A1 B2"}],
+        "vram": [{"at": "$E000", "word": "$0780"}],
+        "cram": [{"at": 2, "word": "$0EEE"}],
+        "vsram": [{"at": 0, "word": "$0123"}],
+        "z80_ram": [{"at": "$1FFD", "byte": 7}],
+        "vdp_registers": {"15": 4, "11": "$03"},
+        "image": [{"at": "$1FF200", "z80": ["        ld a,0x2A", "        halt"]},
+                  {"at": "$1FF210", "bytes": "C0FF EE"}],
+        "call": "$0C5B50",
+        "dump": [{"of": "ram", "at": "$FF1234", "length": 2}, {"of": "vram", "at": "$E000", "length": 2},
+                 {"of": "cram", "at": 2, "length": 2}, {"of": "vsram", "at": 0, "length": 2},
+                 {"of": "z80_ram", "at": "$1FFD", "length": 1}],
+        "expect": {"registers": {}, "sr": "$2704", "vdp_registers": {"15": 4, "11": 3}}
+    })");
+    const bench::Result r = benchtest::expect_case(c);
+    ASSERT_EQ(r.dumps.size(), 5u);
+    EXPECT_EQ(r.dumps[0], (std::vector<uint8_t>{0xA1, 0xB2}));
+    EXPECT_EQ(r.dumps[1], (std::vector<uint8_t>{0x07, 0x80}));
+    EXPECT_EQ(r.dumps[2], (std::vector<uint8_t>{0x0E, 0xEE}));
+    EXPECT_EQ(r.dumps[3], (std::vector<uint8_t>{0x01, 0x23}));
+    EXPECT_EQ(r.dumps[4], (std::vector<uint8_t>{0x07}));
+    ASSERT_EQ(r.calls.size(), 1u);
+    EXPECT_EQ(r.calls[0].in.D[3], 0x11223344u);
+    EXPECT_EQ(r.calls[0].in.A[2], random_seed) << "a layout name as a value";
+    EXPECT_EQ(r.calls[0].in.USP, 0x00FF8000u);
+    // The pieces in the image.
+    EXPECT_EQ(std::vector<uint8_t>(g_rom + 0x1FF200, g_rom + 0x1FF203), (std::vector<uint8_t>{0x3E, 0x2A, 0x76}));
+    EXPECT_EQ(std::vector<uint8_t>(g_rom + 0x1FF210, g_rom + 0x1FF213), (std::vector<uint8_t>{0xC0, 0xFF, 0xEE}));
+}
+
+TEST(BenchAdapter, HookSitesBehaveAsInTheProduct) {
+    // The game's Z80 bus request keeps interrupts masked from its entry
+    // ($0B6FA2) to its return ($0B6FB8): the adapter's hooks do it. Code of
+    // the test's own stands at those addresses and runs in the floor
+    // (bypassed, in case the request is built), which calls the hooks.
+    bench::Case c = benchtest::case_from(R"({
+        "image": [{"at": "$0B6FA2", "asm": [
+            "        move.w  sr,d0                      | the mask inside",
+            "        .rept 10",
+            "        nop",
+            "        .endr",
+            "        rts                                | at $0B6FB8"]}],
+        "bypass": ["$0B6FA2"],
+        "call": "$0B6FA2",
+        "expect": {"registers": {"d0": "$00002700"}, "sr": "$2000"}
+    })");
+    benchtest::expect_case(c);
+}
+
+TEST(BenchCalls, StartLineAndPads) {
+    // A wait begun after the frame's blank lasts into the next frame.
+    for (const auto& [line, frames] : {std::pair{0, 0}, std::pair{230, 1}}) {
+        bench::Case c;
+        c.call(kWaitForBlank);
+        c.start_line = line;
+        const bench::Result r = benchtest::expect_case(c);
+        ASSERT_EQ(r.calls.size(), 1u);
+        EXPECT_EQ(r.calls[0].frame_out - r.calls[0].frame_in, frames) << "start line " << line;
+    }
+    // The pads change per frame: B held in the first, C in the second.
+    bench::Case c;
+    c.piece_asm(kCaseCode, R"(
+        move.b  #0x40,(0xA10003).l         | TH high: up, down, left, right, B, C
+        nop
+        move.b  (0xA10003).l,d0
+        rts
+    )");
+    // The first wait ends just after frame 0's blank, the second after
+    // frame 1's.
+    c.call(kCaseCode).call(kWaitForBlank).call(kWaitForBlank).call(kCaseCode);
+    c.pads = {{0x0010, 0}, {0x0020, 0}};
+    const bench::Result r = benchtest::expect_case(c);
+    ASSERT_EQ(r.calls.size(), 4u);
+    EXPECT_EQ(r.calls[0].frame_in, 0);
+    EXPECT_EQ(r.calls[0].out.D[0] & 0x30, 0x20u) << "B pressed (active low) in frame 0";
+    EXPECT_EQ(r.calls[3].frame_in, 1);
+    EXPECT_EQ(r.calls[3].out.D[0] & 0x30, 0x10u) << "C pressed in frame 1";
+}
+
+TEST(BenchStandIns, EachKindDoesWhatItSays) {
+    struct Row {
+        const char* kind;
+        End end;
+        uint32_t d0;
+    };
+    const Row rows[] = {
+        {"return", End::Returned, 0x0000AAAA},
+        {"registers", End::Returned, 0x00001234},
+        {"floor", End::Returned, 0x00000005},  // the image's code at the stand-in ran
+        {"arrive", End::Arrived, 0x0000AAAA},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        bench::Case c;
+        c.piece_asm(0x1FF100, "moveq #5,d0\n rts\n");
+        bench::Registers set;
+        set.d[0] = 0x1234;
+        set.flags_set = 0x0004;  // Z
+        bench::StandInKind kind = std::string(row.kind) == "return"      ? bench::StandInKind::Return
+                                  : std::string(row.kind) == "registers" ? bench::StandInKind::Registers
+                                  : std::string(row.kind) == "floor"     ? bench::StandInKind::Floor
+                                                                         : bench::StandInKind::Arrive;
+        c.stand_in(0x1FF100, kind, set);
+        bench::Registers in;
+        in.d[0] = 0xAAAA;
+        c.call(0x1FF100, in);
+        const bench::Result r = bench::run(c);
+        EXPECT_EQ(r.end, row.end);
+        EXPECT_EQ(r.cpu.D[0], row.d0);
+        ASSERT_EQ(r.journal.size(), 1u) << "each call of a stand-in is journalled";
+        EXPECT_EQ(r.journal[0].at, 0x1FF100u);
+        EXPECT_EQ(r.journal[0].regs.D[0], 0xAAAAu) << "with the registers it was called with";
+        if (kind == bench::StandInKind::Registers) {
+            EXPECT_TRUE(r.cpu.SR & 0x0004) << "the flags are set too";
+        }
+        if (row.end == End::Arrived) {
+            EXPECT_EQ(r.arrived_at, 0x1FF100u);
+        }
+    }
+}
+
+TEST(BenchStandIns, ABypassedTranslationRunsItsStandIn) {
+    const std::string text = R"({
+        "ram": [{"at": "random_seed", "long": "$00000001"}],
+        "stand_ins": [{"at": "func_0B676A", "registers": {"d0": "$12345678"}}],
+        "call": "func_0B676A"BYPASS
+    })";
+    auto with = [&](const std::string& bypass) {
+        std::string t = text;
+        t.replace(t.find("BYPASS"), 6, bypass);
+        return bench::run(benchtest::case_from(t));
+    };
+    const bench::Result translated = with("");
+    EXPECT_EQ(translated.cpu.D[0], 0x00020000u) << "a stand-in does not answer for a translated routine";
+    EXPECT_TRUE(translated.journal.empty());
+    const bench::Result bypassed = with(R"(, "bypass": ["func_0B676A"])");
+    EXPECT_EQ(bypassed.cpu.D[0], 0x12345678u);
+    ASSERT_EQ(bypassed.journal.size(), 1u);
+    EXPECT_EQ(ram32(bypassed.final.ram, random_seed), 1u) << "the translation did not run";
+
+    // The bypass reaches what translated code dispatches by address: the
+    // interrupt's call through the RAM jump slot arrives at the handler.
+    bench::Case c;
+    c.call(kWaitForBlank);
+    c.bypass.push_back(kVblankHandler);
+    c.stand_in(kVblankHandler, bench::StandInKind::Arrive);
+    const bench::Result r = bench::run(c);
+    EXPECT_EQ(r.end, End::Arrived);
+    EXPECT_EQ(r.arrived_at, kVblankHandler);
+    EXPECT_EQ(r.frames, 1);
+}
+
+TEST(BenchJournal, KeepsTwoCallsAcrossARamClear) {
+    // Two blanks, each calling the sound tick and the joypad read (stand-ins),
+    // with a clear of the first 4 KiB of work RAM between them.
+    bench::Case c = benchtest::case_from(R"({
+        "image": [{"at": "$1FF000", "asm": [
+            "        lea     (0xFF0000).l,a0",
+            "        move.w  #0x03FF,d0",
+            "clear:  clr.l   (a0)+",
+            "        dbf     d0,clear",
+            "        rts"]}],
+        "ram": [{"at": "$FF0800", "long": "$DEADBEEF"}, {"at": "$FF1000", "long": "$FEEDFACE"}],
+        "call": ["$0B61C0", "$1FF000", "$0B61C0"],
+        "expect": {
+            "journal": [{"at": "$1FDC20", "frame": 0}, {"at": "$0B6E8A", "frame": 0},
+                        {"at": "$1FDC20", "frame": 1}, {"at": "$0B6E8A", "frame": 1}],
+            "memory": [{"at": "$FF0800", "long": 0}, {"at": "$FF1000", "long": "$FEEDFACE"}],
+            "calls": [{}, {"clobbers": ["d0", "a0"]}, {}]
+        }
+    })");
+    benchtest::expect_case(c);
+}
+
+TEST(BenchResults, WritesToChosenAddressesAreLoggedInOrder) {
+    const bench::Case c = benchtest::case_from(R"({
+        "image": [{"at": "$1FF000", "asm": [
+            "        move.w  #0x0100,(0xA11100).l     | request the Z80 bus",
+            "        move.w  #0x8F02,(0xC00004).l",
+            "        move.l  #0x40000003,(0xC00004).l",
+            "        move.w  #0x0000,(0xA11100).l     | and release it",
+            "        rts"]}],
+        "trace": ["$A11100", {"at": "vdp_ctrl_port", "length": 4}],
+        "call": "$1FF000",
+        "expect": {
+            "writes": [{"at": "$A11100", "bytes": "01"}, {"at": "$C00004", "bytes": "8F02"},
+                       {"at": "$C00004", "bytes": "40000003"}, {"at": "$A11100", "bytes": "00"}]
+        }
+    })");
+    benchtest::expect_case(c);
+}
+
+TEST(BenchFaults, AWrongExpectedRegisterFailsNamingIt) {
+    bench::Case c = benchtest::case_from(R"({
+        "ram": [{"at": "random_seed", "long": 0}],
+        "call": "$0B676A",
+        "expect": {"registers": {"d0": "$2B411D88"}}
+    })");
+    std::vector<std::string> d = bench::check(c, bench::run(c));
+    ASSERT_EQ(d.size(), 1u) << joined(d);
+    EXPECT_EQ(d[0], "calls[0].registers.d0: expected $2B411D88, got $2B411D87");
+
+    // Registers the routine changes without the case declaring them.
+    c = benchtest::case_from(R"({
+        "image": [{"at": "decimal_power_table", "bytes": "0000000A 00000001 00000000"}],
+        "registers": {"d1": 42, "d2": "$55"},
+        "call": "$0B67CC",
+        "expect": {"registers": {"d1": 0}, "clobbers": ["d7"]}
+    })");
+    d = bench::check(c, bench::run(c));
+    EXPECT_EQ(d.size(), 3u) << joined(d);
+    for (const char* reg : {"registers.d2", "registers.a0", "registers.a1"})
+        EXPECT_TRUE(mentions(d, reg + std::string(": changed from"))) << reg << "\n" << joined(d);
+}
+
+TEST(BenchFaults, AnEndlessStandInStopsAtTheFrameLimit) {
+    const std::string text = R"({
+        "image": [{"at": "$1FF100", "asm": "wait: bra.s wait\n"}],
+        "stand_ins": [{"at": "$1FF100", "kind": "floor"}],
+        "call": "$1FF100",
+        "frame_limit": 3
+    })";
+    const bench::Case c = benchtest::case_from(text);
+    const bench::Result r = bench::run(c);
+    EXPECT_EQ(r.end, End::FrameLimit);
+    EXPECT_EQ(r.frames, 3);
+    EXPECT_TRUE(r.stop_in_floor);
+    EXPECT_EQ(r.stop_pc, 0x1FF100u);
+    const auto d = bench::check(c, r);
+    ASSERT_EQ(d.size(), 1u) << joined(d);
+    EXPECT_EQ(d[0], "end: expected returned, got frame_limit (stopped in the floor at $1FF100)");
+
+    const testasm::Captured run = run_program(text);
+    EXPECT_EQ(run.status, 3) << run.err;
+    const json out = json::parse(run.out, nullptr, false);
+    ASSERT_FALSE(out.is_discarded()) << run.out;
+    EXPECT_EQ(out["end"], "frame_limit");
+    EXPECT_EQ(out["stopped"]["in"], "floor");
+    EXPECT_EQ(out["stopped"]["pc"], "$1FF100");
+    EXPECT_EQ(out["frames"], 3);
+}
+
+TEST(BenchFaults, OverlappingPiecesAndStrayRunsFailNamingAddresses) {
+    const std::string overlapping = R"({
+        "image": [{"at": "$1FF000", "bytes": "4E71 4E71 4E71 4E71 4E71 4E71 4E71 4E75"},
+                  {"at": "$1FF004", "bytes": "4E75 4E75"}],
+        "call": "$1FF000"
+    })";
+    const bench::Result r = bench::run(benchtest::case_from(overlapping));
+    EXPECT_EQ(r.error, "image[1] ($1FF004-$1FF007) overlaps image[0] ($1FF000-$1FF00F)");
+    const testasm::Captured run = run_program(overlapping);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("image[1] ($1FF004-$1FF007) overlaps image[0] ($1FF000-$1FF00F)"), std::string::npos)
+        << run.err;
+
+    // A call into unused space, and code that runs off into it.
+    struct Row {
+        const char* text;
+        const char* fault;
+    };
+    const Row rows[] = {
+        {R"({"call": "$1FF800"})",
+         "misses: the dispatcher missed $1FF800 and the floor declined it (the floor halted at $1FF800 on opcode $4AFC)"},
+        {R"({"image": [{"at": "$1FF000", "asm": "moveq #1,d0\n jmp (0x1FF900).l\n"}], "call": "$1FF000"})",
+         "misses: the dispatcher missed $1FF000 and the floor declined it (the floor halted at $1FF900 on opcode $4AFC)"},
+    };
+    for (const Row& row : rows) {
+        const bench::Case c = benchtest::case_from(row.text);
+        const auto d = bench::check(c, bench::run(c));
+        ASSERT_EQ(d.size(), 1u) << joined(d);
+        EXPECT_EQ(d[0], row.fault);
+    }
+}
+
+TEST(BenchFaults, AMalformedCaseIsRefusedNamingTheField) {
+    struct Row {
+        const char* text;
+        const char* message;
+    };
+    const Row rows[] = {
+        {R"({"image": [{"at": "$1FF000", "bytes": "4E75"}, {"at": "$1FF010", "bytes": "4E75"},
+                       {"at": "nowhere", "bytes": "4E75"}], "call": "$1FF000"})",
+         "image[2].at: not an address"},
+        {R"({"call": "$0B676A", "frame_limt": 3})", "frame_limt: unknown field"},
+        {R"({"registers": {"d9": 1}, "call": "$0B676A"})", "registers.d9: not a register (d0-d7, a0-a7, sr, usp, flags)"},
+        {R"({"stand_ins": [{"at": "$1FDC20", "kind": "wait"}], "call": "$0B676A"})",
+         "stand_ins[0].kind: not one of return, registers, floor, arrive"},
+        {R"({"ram": [{"at": "$FF0000", "word": "$12345"}], "call": "$0B676A"})", "ram[0].word: does not fit"},
+        {R"({"image": [{"at": "$1FF000", "bytes": "4E7"}], "call": "$1FF000"})", "image[0].bytes: not hex bytes"},
+        {R"({"frame_limit": 0, "call": "$0B676A"})", "frame_limit: not a number from 1 to 100000"},
+        {R"({"ram": []})", "call: missing"},
+    };
+    for (const Row& row : rows) {
+        bench::Case c;
+        std::string error;
+        EXPECT_FALSE(bench::parse_case_text(row.text, &c, &error)) << row.text;
+        EXPECT_EQ(error, row.message);
+    }
+    // brmk_routine: one line naming the field, exit status 2.
+    const testasm::Captured run = run_program(rows[0].text);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("image[2].at: not an address"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty());
+    // An assembly error names the piece.
+    const bench::Result r = bench::run(benchtest::case_from(R"({"image": [{"at": "$1FF000", "asm": "frobnicate d0\n"}],
+                                                                  "call": "$1FF000"})"));
+    EXPECT_EQ(r.error.rfind("image[0].asm: ", 0), 0u) << r.error;
+}
+
+TEST(BenchFloor, TheComparisonFindsADisagreement) {
+    // The routine's own code in the image no longer matches its translation:
+    // the mix constant's low byte is changed ($0B6774 holds the immediate).
+    bench::Case c;
+    c.piece_bytes(0x0B6774, {0x1D, 0x87, 0x2B, 0x40});
+    c.ram32(random_seed, 0);
+    c.call(kRandomStep);
+    const bench::Comparison cmp = bench::compare_with_floor(c);
+    EXPECT_TRUE(mentions(cmp.differences, "calls[0].d0: translation $2B411D87, floor $2B401D87"))
+        << joined(cmp.differences);
+    EXPECT_TRUE(mentions(cmp.differences, "ram $FFFC11: translation $41, floor $40")) << joined(cmp.differences);
+
+    // And the same case without the change agrees, cycles included.
+    bench::Case same;
+    same.ram32(random_seed, 0);
+    same.call(kRandomStep).call(kDecimalText);
+    same.piece_bytes(decimal_power_table, {0, 0, 0, 10, 0, 0, 0, 1, 0, 0, 0, 0});
+    const bench::Comparison ok = benchtest::expect_floor_agrees(same);
+    EXPECT_TRUE(ok.cycles_compared);
+}
+
+TEST(BenchFloor, FollowsTheTranslationsRules) {
+    // The bench's floor runs a bypassed routine's own code: here the last
+    // routine of the table, overlaid with code of the test's own (the last
+    // routine reaches to the end of the image). Its calls and returns must
+    // meet what the translation would meet and charge what it would charge.
+    const uint32_t last = game_dispatch_table_addr(game_dispatch_table_size() - 1);
+    struct Row {
+        const char* what;
+        const char* code;
+        bool interrupt;
+        uint32_t d0;
+        uint64_t cycles;
+        size_t journal;
+    };
+    const Row rows[] = {
+        // moveq 4, pea abs.l 20, rts 16 (a jump to the pushed address), the bare return's rts 16.
+        {"a return to a pushed address is a jump", "moveq #1,d0\n pea (0x0C5B50).l\n rts\n", false, 1, 56, 0},
+        // jsr abs.l 20 (charged when the stand-in returns), moveq 4, rts 16.
+        {"a stand-in answers a call", "jsr (0x1FF100).l\n moveq #2,d0\n rts\n", false, 2, 40, 1},
+        // jsr 20, the routine behind the RAM slot: rts 16 (the slot's JMP is
+        // followed, not run), moveq 4, rts 16.
+        {"a RAM jump slot is followed", "jsr (0xFF0100).l\n moveq #4,d0\n rts\n", false, 4, 56, 0},
+        // An interrupt entry: moveq 4, rte 20.
+        {"an RTE ends an interrupt entry", "moveq #3,d0\n rte\n", true, 3, 24, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        bench::Case c;
+        c.piece_asm(last, row.code);
+        c.bypass.push_back(last);
+        c.stand_in(0x1FF100, bench::StandInKind::Return);
+        c.patches.push_back({bench::Space::Ram, 0xFF0100, {0x4E, 0xF9, 0x00, 0x0C, 0x5B, 0x50}});
+        c.calls.push_back({last, {}, row.interrupt});
+        const bench::Result r = benchtest::expect_case(c);
+        ASSERT_EQ(r.calls.size(), 1u);
+        EXPECT_TRUE(r.floor_halts.empty());
+        EXPECT_EQ(r.calls[0].out.D[0], row.d0);
+        EXPECT_EQ(r.calls[0].cycles, row.cycles);
+        EXPECT_EQ(r.calls[0].a7_balance, 0);
+        EXPECT_EQ(r.calls[0].unwound, 0);
+        EXPECT_EQ(r.journal.size(), row.journal);
+        if (row.interrupt) {
+            EXPECT_EQ(r.calls[0].out.SR, 0x2000) << "SR from the exception frame";
+        }
+    }
+}
+
+TEST(BenchFlow, AGameLoopUnderTheRealBlankHandler) {
+    // The table test's way, with a per-frame look from the host as well.
+    bench::Case c;
+    std::string error;
+    ASSERT_TRUE(bench::load_case_file(kFlowCase, &c, &error)) << error;
+    std::vector<uint16_t> counts;
+    c.after_frame = [&](int) { counts.push_back(glue_peek16(frame_counter)); };
+    const bench::Result r = benchtest::expect_case(c);
+    EXPECT_EQ(counts, (std::vector<uint16_t>{1, 2, 3}));
+    EXPECT_EQ(r.frames, 3);
+
+    // brmk_routine on the same file prints the same result.
+    const testasm::Captured run = testasm::run_captured({BRMK_ROUTINE_EXE, kFlowCase}, {});
+    ASSERT_EQ(run.status, 0) << run.err;
+    json printed = json::parse(run.out, nullptr, false);
+    ASSERT_FALSE(printed.is_discarded()) << run.out;
+    EXPECT_EQ(printed, bench::result_json(c, r));
+    EXPECT_EQ(printed["dumps"][0]["hex"], "20202020363438303500");
+    EXPECT_EQ(printed["dumps"][1]["hex"], "A46BFD25");
+}
+
+}  // namespace
