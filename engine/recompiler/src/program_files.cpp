@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <cctype>
 #include <sstream>
 
 namespace {
@@ -158,10 +158,49 @@ bool read_hook_sites(const std::string& header, std::vector<uint32_t>& sites, st
     return true;
 }
 
+namespace {
+
+// A definition `void func_XXXXXX() {` (or `(void)`, the brace possibly on a
+// later line) starting at `at`, the start of a line; its name, or "".
+std::string definition_at(const std::string& text, size_t at) {
+    auto blanks = [&](size_t i, bool newlines) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || (newlines && (text[i] == '\n' || text[i] == '\r'))))
+            ++i;
+        return i;
+    };
+    size_t i = blanks(at, false);
+    if (text.compare(i, 4, "void") != 0) return {};
+    const size_t after_void = i + 4;
+    i = blanks(after_void, false);
+    if (i == after_void || text.compare(i, 5, "func_") != 0) return {};
+    const size_t name_start = i;
+    while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_')) ++i;
+    const std::string name = text.substr(name_start, i - name_start);
+    i = blanks(i, false);
+    if (i >= text.size() || text[i] != '(') return {};
+    i = blanks(i + 1, false);
+    if (text.compare(i, 4, "void") == 0) i = blanks(i + 4, false);
+    if (i >= text.size() || text[i] != ')') return {};
+    i = blanks(i + 1, true);
+    return i < text.size() && text[i] == '{' ? name : std::string();
+}
+
+bool routine_name(const std::string& name, uint32_t& addr) {
+    if (name.size() != 11) return false;
+    uint32_t v = 0;
+    for (size_t i = 5; i < 11; ++i) {
+        const char c = name[i];
+        if (c >= '0' && c <= '9') v = v * 16 + static_cast<uint32_t>(c - '0');
+        else if (c >= 'A' && c <= 'F') v = v * 16 + static_cast<uint32_t>(c - 'A' + 10);
+        else return false;
+    }
+    addr = v;
+    return true;
+}
+
+}  // namespace
+
 std::vector<uint32_t> find_cpp_routines(const std::vector<std::string>& paths, std::vector<std::string>& errors) {
-    static const std::regex def(R"(^[ \t]*void[ \t]+(func_[0-9A-Za-z_]*)[ \t]*\([ \t]*(?:void)?[ \t]*\)\s*(\{|;)?)",
-                                std::regex::multiline);
-    static const std::regex name_re("^func_([0-9A-F]{6})$");
     std::map<uint32_t, std::string> found;
     for (const std::string& path : paths) {
         bool ok = false;
@@ -170,22 +209,21 @@ std::vector<uint32_t> find_cpp_routines(const std::vector<std::string>& paths, s
             errors.push_back(path + ": cannot be read");
             continue;
         }
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), def); it != std::sregex_iterator(); ++it) {
-            const std::smatch& m = *it;
-            if (m[2].str() != "{") continue;  // a declaration
-            const std::string name = m[1].str();
-            const long line = std::count(text.begin(), text.begin() + m.position(0), '\n') + 1;
-            const std::string where = path + ":" + std::to_string(line);
-            std::smatch nm;
-            if (!std::regex_match(name, nm, name_re)) {
-                errors.push_back(where + ": '" + name + "' is not 'func_' and six upper-case hex digits");
-                continue;
+        int line = 1;
+        for (size_t at = 0; at < text.size(); ++line) {
+            const std::string name = definition_at(text, at);
+            if (!name.empty()) {
+                const std::string where = path + ":" + std::to_string(line);
+                uint32_t addr = 0;
+                if (!routine_name(name, addr))
+                    errors.push_back(where + ": '" + name + "' is not 'func_' and six upper-case hex digits");
+                else if (addr & 1) errors.push_back(where + ": routine " + name + " has an odd address");
+                else if (addr == 0) errors.push_back(where + ": routine " + name + " at address 0 would read as the end row");
+                else if (found.count(addr)) errors.push_back(where + ": routine " + name + " is also defined at " + found[addr]);
+                else found[addr] = where;
             }
-            const uint32_t addr = static_cast<uint32_t>(std::stoul(nm[1].str(), nullptr, 16));
-            if (addr & 1) errors.push_back(where + ": routine " + name + " has an odd address");
-            else if (addr == 0) errors.push_back(where + ": routine " + name + " at address 0 would read as the end row");
-            else if (found.count(addr)) errors.push_back(where + ": routine " + name + " is also defined at " + found[addr]);
-            else found[addr] = where;
+            const size_t nl = text.find('\n', at);
+            at = nl == std::string::npos ? text.size() : nl + 1;
         }
     }
     std::vector<uint32_t> out;
