@@ -20,9 +20,10 @@ func_0AE248:
         dbf     d1,.clear
         rts
 
-| Clears VSRAM by a DMA fill of 80 bytes under the VSRAM command. The VDP's
-| fill stores into VRAM whatever the access code, so VRAM from address 0
-| takes the zeros and VSRAM only the fill's first data word.
+| Clears VSRAM by a DMA fill of 80 bytes under the VSRAM command. This
+| console's VDP stores a fill into VRAM whatever the access code, so VRAM
+| $0000-$004F takes the zeros, and VSRAM only the plain write of the byte
+| pair that follows the fill, at its word 0.
 | Out: as the fill.
 func_0AE264:
         moveq   #0,d0
