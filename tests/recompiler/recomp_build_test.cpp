@@ -39,7 +39,7 @@ Built build(const std::vector<std::pair<std::string, std::string>>& sources, con
         const std::string src = b.dir + "/" + name, scoped = src + ".scoped.s", obj = src + ".o";
         testasm::write_text(src, kHead + text);
         if (!step({BRMK_RECOMP, "scope", "--in", src, "--out", scoped})) return b;
-        if (!step({BRMK_M68K_AS, "-m68000", "--register-prefix-optional", "-L", "--gdwarf-3", "-I",
+        if (!step({BRMK_M68K_AS, "-m68000", "--register-prefix-optional", "-L", "--gdwarf-3", "--fatal-warnings", "-I",
                    BRMK_RECOMP_MACROS_DIR, "-o", obj, scoped}))
             return b;
         objects.push_back(obj);
@@ -210,6 +210,9 @@ TEST_F(RecompBuild, FaultsNameTheirSourceLine) {
         {"SPLIT before an instruction that neither leaves nor ends its routine",
          {{"a.s", "        CODE 0x1000\nfunc_001000:\n        SPLIT  2\n        nop\n        rts\n"}},
          "a.s:5: error: SPLIT must stand before a return, a jump out of its routine or the last instruction"},
+        {"an absolute short address that does not fit a word",
+         {{"a.s", "        CODE 0x1000\nfunc_001000:\n        tst.b  (0xFFFC0F).w\n        rts\n"}},
+         "a.s:4: Warning: expression doesn't fit in WORD"},
         {"code outside a block",
          {{"a.s", "        .text\n        nop\n"}},
          "a.s:3: error: an instruction outside a CODE or DATA block"},
