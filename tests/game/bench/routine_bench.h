@@ -148,10 +148,11 @@ struct Case {
     Case& stand_in(uint32_t at, StandInKind kind, Registers set = {});
 };
 
-// The default stand-ins: a bare return at the sound tick ($1FDC20) and the
-// joypad read ($0B6E8A), until those routines are translated (a stand-in
-// answers only where the table has no routine).
-constexpr uint32_t kDefaultStandIns[] = {0x1FDC20, 0x0B6E8A};
+// The default stand-ins: a bare return at the sound tick ($1FDC20), the
+// joypad read ($0B6E8A) and the map collision's bare return ($0B98FC, which
+// the status bar's icon steps return through), until those routines are
+// translated (a stand-in answers only where the table has no routine).
+constexpr uint32_t kDefaultStandIns[] = {0x1FDC20, 0x0B6E8A, 0x0B98FC};
 
 // ---------------------------------------------------------------------------
 // Results.
