@@ -148,12 +148,13 @@ struct Case {
     Case& stand_in(uint32_t at, StandInKind kind, Registers set = {});
 };
 
-// The default stand-in: a bare return at the sound tick ($1FDC20) until that
-// routine is translated (a stand-in answers only where the table has no
-// routine). The joypad read ($0B6E8A) is translated and runs as the game
-// runs it; a case that wants a bare return there bypasses the translation
-// and gives its own stand-in.
-constexpr uint32_t kDefaultStandIns[] = {0x1FDC20};
+// The default stand-ins: a bare return at the sound tick ($1FDC20) and the
+// map collision's bare return ($0B98FC, which the status bar's icon steps
+// return through), until those routines are translated (a stand-in answers
+// only where the table has no routine). The joypad read ($0B6E8A) is
+// translated and runs as the game runs it; a case that wants a bare return
+// there bypasses the translation and gives its own stand-in.
+constexpr uint32_t kDefaultStandIns[] = {0x1FDC20, 0x0B98FC};
 
 // ---------------------------------------------------------------------------
 // Results.
