@@ -32,7 +32,7 @@ std::vector<bench::JournalEntry> composed_uploads(const bench::Result& r, int fr
 }
 
 TEST(StatusBar, CaseFiles) {
-    for (const auto& file : benchtest::case_files(BRMK_SPRITES_CASES, "status_")) benchtest::expect_case_file(file);
+    for (const auto& file : benchtest::case_files(BRMK_LEVEL_CASES, "status_")) benchtest::expect_case_file(file);
 }
 
 // ---------------------------------------------------------------------------
