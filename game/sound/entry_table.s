@@ -63,7 +63,10 @@ func_184B24:
 func_184B2C:
         bra.w   func_1830C0
 
-        CODE    0x184B34
+| Slot 25: the driver start.
+func_184B30:
+        bra.w   func_18300A
+
 | Slot 26: song start (D0.w number).
 func_184B34:
         bra.w   func_18306A

@@ -48,7 +48,8 @@ void poke_jmp(uint32_t slot, uint32_t target) {
 }
 
 // The game after its initialisation: A6 on the VDP data port, interrupts
-// enabled, both RAM interrupt slots, the armed frame flag, the play/menu VDP
+// enabled, both RAM interrupt slots, the armed frame flag, sound effects
+// accepted as the sound start-up leaves them, the play/menu VDP
 // registers with their RAM mirrors, the pads' TH lines as outputs, the
 // button map and an empty DMA queue.
 void lay_start_state(M68KState& cpu) {
@@ -59,6 +60,7 @@ void lay_start_state(M68KState& cpu) {
     poke_jmp(ram_hblank_vector, 0x0B600E);
     poke_jmp(ram_vblank_vector, 0x0B5FF0);
     glue_poke8(vblank_armed_flag, 0xFF);
+    glue_poke8(sfx_enable, 0xFF);
     glue_poke16(vdp_reg1_mirror, kReg1DisplayOn);
     glue_poke8(vdp_plane_size, kPlaneSize64x32);
     for (uint32_t i = 0; i < 3; ++i) glue_poke32(button_map_ptrs + 4 * i, 0xFF000000u | (action_flags + i));

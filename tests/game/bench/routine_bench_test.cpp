@@ -249,9 +249,12 @@ TEST(BenchStandIns, ABypassedTranslationRunsItsStandIn) {
 }
 
 TEST(BenchJournal, KeepsTwoCallsAcrossARamClear) {
-    // Two blanks, each calling the sound tick and the joypad read (stand-ins),
-    // with a clear of the first 4 KiB of work RAM between them.
+    // Two blanks, each calling the sound tick and the joypad read (stand-ins;
+    // the tick's translation bypassed), with a clear of the first 4 KiB of
+    // work RAM between them.
     bench::Case c = benchtest::case_from(R"({
+        "bypass": ["$1FDC20"],
+        "stand_ins": [{"at": "$1FDC20", "kind": "return"}],
         "image": [{"at": "$1FF000", "asm": [
             "        lea     (0xFF0000).l,a0",
             "        move.w  #0x03FF,d0",
