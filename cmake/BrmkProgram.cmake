@@ -83,7 +83,7 @@ function(brmk_program)
     add_custom_command(
       OUTPUT ${obj}
       COMMAND brmk_recomp scope --in ${src} --out ${scoped}
-      COMMAND ${BRMK_M68K_AS} -m68000 --register-prefix-optional -L --gdwarf-3 ${asm_includes} -o ${obj} ${scoped}
+      COMMAND ${BRMK_M68K_AS} -m68000 --register-prefix-optional -L --gdwarf-3 --fatal-warnings ${asm_includes} -o ${obj} ${scoped}
       DEPENDS brmk_recomp ${src} ${asm_deps}
       COMMENT "Assembling ${rel}"
       VERBATIM)

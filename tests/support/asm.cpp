@@ -169,7 +169,7 @@ std::vector<uint8_t> assemble_m68k(const std::string& source, uint32_t origin,
     std::ofstream(src) << source << "\n";
     std::ostringstream org;
     org << "0x" << std::hex << origin;
-    std::vector<std::string> as = {"m68k-linux-gnu-as", "-m68000", "--register-prefix-optional"};
+    std::vector<std::string> as = {"m68k-linux-gnu-as", "-m68000", "--register-prefix-optional", "--fatal-warnings"};
     for (const auto& inc : include_dirs) {
         as.push_back("-I");
         as.push_back(inc);

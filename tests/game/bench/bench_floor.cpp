@@ -109,6 +109,15 @@ private:
         const uint32_t figure = levels_.back().call_figure;
         levels_.pop_back();
         charge(figure);
+        run_on();
+    }
+
+    // After a call returned: a call that was its routine's last instruction
+    // returns to the next entry, where the translation runs on by a tail
+    // call through the dispatcher.
+    void run_on() {
+        const uint32_t pc = g_cpu.PC & kAddrMask;
+        if (pc < routine() || pc >= routine_end(routine())) dispatch(pc, false);
     }
 
     // A target the translation would have reached through the dispatcher;
@@ -154,6 +163,13 @@ private:
         }
         const size_t levels = 1 + static_cast<size_t>(beyond) / 4;
         if (levels >= levels_.size()) {
+            // The return is not executed here, so the adapter's hook at a
+            // return (a hook site) runs now, as the translation runs it
+            // before its RTS; a non-zero answer has done the return.
+            if (game_instruction_hook_site(pc) && genesis_game_instruction_hook(pc)) {
+                level_returns();
+                return 0;
+            }
             // Back to the run's own caller, or past it: the return itself is
             // left to the caller, as the translation leaves it; levels
             // skipped inside the run charge their calls on the way out.
@@ -169,6 +185,7 @@ private:
             charge(levels_.back().call_figure);
             levels_.pop_back();
         }
+        run_on();
         return 0;
     }
 

@@ -420,10 +420,9 @@ using namespace detail;
 
 namespace {
 
-// The stand-ins in force: the defaults, each replaced by the case's own at
-// the same address, and the case's others.
+// The stand-ins in force: the case's own, a later one at an address
+// replacing an earlier one.
 void take_stand_ins(Run& run, const Case& c) {
-    for (uint32_t a : kDefaultStandIns) run.stand_ins.push_back({a, StandInKind::Return, {}});
     for (const StandIn& s : c.stand_ins) {
         auto it = std::find_if(run.stand_ins.begin(), run.stand_ins.end(), [&](const StandIn& d) { return d.at == s.at; });
         if (it != run.stand_ins.end()) *it = s;

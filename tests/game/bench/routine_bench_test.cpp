@@ -249,12 +249,10 @@ TEST(BenchStandIns, ABypassedTranslationRunsItsStandIn) {
 }
 
 TEST(BenchJournal, KeepsTwoCallsAcrossARamClear) {
-    // Two blanks, each calling the sound tick and the joypad read (stand-ins;
-    // the tick's translation bypassed), with a clear of the first 4 KiB of
-    // work RAM between them.
+    // Two blanks, each calling the sound tick and the joypad read (stand-ins:
+    // both translations bypassed), with a clear of the first 4 KiB of work RAM
+    // between them.
     bench::Case c = benchtest::case_from(R"({
-        "bypass": ["$1FDC20"],
-        "stand_ins": [{"at": "$1FDC20", "kind": "return"}],
         "image": [{"at": "$1FF000", "asm": [
             "        lea     (0xFF0000).l,a0",
             "        move.w  #0x03FF,d0",
@@ -262,6 +260,8 @@ TEST(BenchJournal, KeepsTwoCallsAcrossARamClear) {
             "        dbf     d0,clear",
             "        rts"]}],
         "ram": [{"at": "$FF0800", "long": "$DEADBEEF"}, {"at": "$FF1000", "long": "$FEEDFACE"}],
+        "bypass": ["$1FDC20", "$0B6E8A"],
+        "stand_ins": [{"at": "$1FDC20", "kind": "return"}, {"at": "$0B6E8A", "kind": "return"}],
         "call": ["$0B61C0", "$1FF000", "$0B61C0"],
         "expect": {
             "journal": [{"at": "$1FDC20", "frame": 0}, {"at": "$0B6E8A", "frame": 0},
