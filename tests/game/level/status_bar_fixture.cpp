@@ -182,10 +182,10 @@ void lay_fixture(bench::Case& c) {
     c.piece_asm(kExtraLife, kExtraLifeModel);
     for (uint32_t at : {kTextPrinter, kDrawCharacter, kNameWord, kHealthChange, kSlotRedraw, kExtraLife})
         c.stand_in(at, StandInKind::Floor);
-    for (uint32_t at : {kDmaQueue, kOwnPicture, kOtherPicture, kFillKindSlot, kFillValueSlot})
+    for (uint32_t at : {kDmaQueue, kOwnPicture, kOtherPicture, kFillKindSlot, kFillValueSlot, kCollisionReturn})
         c.stand_in(at, StandInKind::Return);
     c.bypass = {kTextPrinter, kDrawCharacter, kNameWord, kHealthChange, kSlotRedraw, kExtraLife,
-                kDmaQueue,    kOwnPicture,    kOtherPicture, kFillKindSlot, kFillValueSlot, 0x0B98FC};
+                kDmaQueue,    kOwnPicture,    kOtherPicture, kFillKindSlot, kFillValueSlot, kCollisionReturn};
 
     // What the status bar set-up leaves (its markers make the first update
     // draw everything), and the players.

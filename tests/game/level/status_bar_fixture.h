@@ -35,6 +35,8 @@ constexpr uint32_t kOtherPicture = 0x0BBC44;
 constexpr uint32_t kExtraLife = 0x0B3A10;
 constexpr uint32_t kFillKindSlot = 0x0BBF40;
 constexpr uint32_t kFillValueSlot = 0x0BBF56;
+// The map collision's bare return, through which the icon steps return.
+constexpr uint32_t kCollisionReturn = 0x0B98FC;
 
 // Player records.
 constexpr uint32_t kPlayerA = 0xFFFA06;
