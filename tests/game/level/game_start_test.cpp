@@ -35,6 +35,7 @@ constexpr uint32_t kLevelStory = 0x0A0878;
 // Neighbours.
 constexpr uint32_t kLevelEntry = 0x0B7274;
 constexpr uint32_t kFontLoad = 0x0B5A64;
+constexpr uint32_t kEmptyDmaQueue = 0x0B5DEA;
 constexpr uint32_t kPlayerSetUp = 0x0B334E;
 constexpr uint32_t kSoundTick = 0x1FDC20;
 constexpr uint32_t kPlayMusic = 0x1FD83C;
@@ -190,14 +191,17 @@ TEST(GameStartFlagTable, RandomTablesAgreeWithTheFloorAndThePasses) {
 // return at once, the level entry is where the case arrives (or returns,
 // for a flow that goes on), and each ending's game-start entry is an
 // arrival too. The sound tick is left out so that nothing but the game start
-// writes the sound interface's variables.
+// writes the sound interface's variables. The DMA queue's emptying runs its
+// own code in the floor, so that the journal shows the SR it is called with.
 void game_start_neighbours(bench::Case& c, StandInKind at_level_entry = StandInKind::Arrive) {
+    c.stand_in(kEmptyDmaQueue, StandInKind::Floor);
     c.stand_in(kFontLoad, StandInKind::Return);
     c.stand_in(kPlayerSetUp, StandInKind::Return);
     c.stand_in(kSoundTick, StandInKind::Return);
     c.stand_in(kLevelEntry, at_level_entry);
     for (uint32_t at : {kShortFromStart, kMiddleFromStart, kBestFromStart}) c.stand_in(at, StandInKind::Arrive);
-    c.bypass = {kFontLoad, kPlayerSetUp, kSoundTick, kLevelEntry, kShortFromStart, kMiddleFromStart, kBestFromStart};
+    c.bypass = {kEmptyDmaQueue,  kFontLoad,        kPlayerSetUp,  kSoundTick,
+                kLevelEntry,     kShortFromStart,  kMiddleFromStart, kBestFromStart};
     c.frame_limit = 20;
 }
 
@@ -305,7 +309,12 @@ TEST(GameStartSetUp, OptionsAndTheStartChoice) {
         // The player set-up comes last, with the values in place; an ending
         // leaves before it.
         EXPECT_EQ(calls_of(r, kPlayerSetUp).size(), row.arrived == kLevelEntry ? 1u : 0u) << row.name;
-        EXPECT_EQ(calls_of(r, kFontLoad).size(), 1u) << row.name;
+        // Interrupts stay masked from the RAM clear until the DMA queue is empty.
+        const auto queue = calls_of(r, kEmptyDmaQueue), font = calls_of(r, kFontLoad);
+        ASSERT_EQ(queue.size(), 1u) << row.name;
+        ASSERT_EQ(font.size(), 1u) << row.name;
+        EXPECT_EQ(queue[0].regs.SR & 0x0700, 0x0700) << row.name;
+        EXPECT_EQ(font[0].regs.SR & 0x0700, 0) << row.name;
     }
 }
 
@@ -697,8 +706,8 @@ TEST(GameStartFlow, PasswordStartToTheBestEnding) {
     map.lay(c);
     game_start_neighbours(c, StandInKind::Return);
     ending_neighbours(c);
-    c.bypass = {kFontLoad, kPlayerSetUp, kSoundTick, kLevelEntry, kPlayMusic,  kMessage,       kScript,
-                kTextPages, kModeFdScreen, kPictureScreen, kFrontEnd, kClosingScreen};
+    c.bypass = {kEmptyDmaQueue, kFontLoad,     kPlayerSetUp,   kSoundTick, kLevelEntry,   kPlayMusic, kMessage,
+                kScript,        kTextPages,    kModeFdScreen,  kPictureScreen, kFrontEnd, kClosingScreen};
     all_password_bytes(c);
     c.ram8(kEndFlag, 0xEF);  // the password's ending bits, level 28's missing
     c.ram8(brmk::level_flag_table + 14, 0x40);
@@ -717,6 +726,7 @@ TEST(GameStartFlow, PasswordStartToTheBestEnding) {
     bench::Result steps = r;  // the journal without the vertical blanks' sound ticks
     std::erase_if(steps.journal, [](const bench::JournalEntry& e) { return e.at == kSoundTick; });
     ASSERT_GE(steps.journal.size(), 3u);
+    std::erase_if(steps.journal, [](const bench::JournalEntry& e) { return e.at == kEmptyDmaQueue; });
     EXPECT_EQ(steps.journal[0].at, kFontLoad);
     EXPECT_EQ(steps.journal[1].at, kPlayerSetUp);
     EXPECT_EQ(steps.journal[2].at, kLevelEntry);
