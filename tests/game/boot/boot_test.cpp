@@ -1,0 +1,432 @@
+// The reset entry, the cold-start set-up, the boot hand-off, the game
+// initialisation and the top-level loop on the routine bench: the case files
+// (cold and warm reset, the top-level chain), the initialisation on a first
+// and a later start against the work-RAM table of its description, the plane
+// size, the translation against the floor, and the flow from the reset entry
+// to the title.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench_gtest.h"
+#include "brmk_layout.h"
+
+namespace {
+
+using bench::StandInKind;
+
+constexpr uint32_t kResetEntry = 0x000200;
+constexpr uint32_t kLogoStep = 0x0003FC;
+constexpr uint32_t kLogoSetUp = 0x000986;
+constexpr uint32_t kHandOff = 0x001052;
+constexpr uint32_t kFrontEndRestart = 0x09F4B8;
+constexpr uint32_t kGameInit = 0x0B563A;
+constexpr uint32_t kPlaneSize = 0x0B59B4;
+
+// The neighbours, built in other parts of the program.
+constexpr uint32_t kSoundStartUp = 0x1FD800;
+constexpr uint32_t kPlayMusic = 0x1FD83C;
+constexpr uint32_t kSoundTick = 0x1FDC20;
+constexpr uint32_t kBusRequest = 0x0B6FA2;
+constexpr uint32_t kBusRelease = 0x0B6F94;
+constexpr uint32_t kPasswordFill = 0x0C2D1E;
+constexpr uint32_t kVideoFill = 0x0B5EBC;
+constexpr uint32_t kPlaneSizeCode = 0x0B59D0;
+constexpr uint32_t kQueueReset = 0x0B5DEA;
+constexpr uint32_t kBootScreen = 0x0BC506;
+constexpr uint32_t kLogoScreen = 0x0C4846;
+constexpr uint32_t kPresentation = 0x09E5E2;
+constexpr uint32_t kRasterScreen = 0x0C2F4A;
+constexpr uint32_t kTitle = 0x09F510;
+
+constexpr uint32_t kPasswordChars = 0xFFFCA6;
+constexpr uint32_t kRam = 0xFF0000;
+
+// The Z80 program of the initialisation (DI, JR $, then marker bytes) and
+// the PSG bytes after it.
+std::vector<uint8_t> z80_stub() {
+    std::vector<uint8_t> b{0xF3, 0x18, 0xFE};
+    for (uint8_t i = 0; b.size() < 38; ++i) b.push_back(static_cast<uint8_t>(0x40 + i));
+    return b;
+}
+const std::vector<uint8_t> kPsgBytes{0x9F, 0xBF, 0xDF, 0xFF};
+
+// A neighbour answered by its stand-in even once its routine is built.
+void stand_in(bench::Case& c, uint32_t at, StandInKind kind, bench::Registers set = {}) {
+    c.stand_in(at, kind, set);
+    c.bypass.push_back(at);
+}
+
+// The initialisation's neighbours: a bare return for the sound start-up and
+// the bus request and release, the video fills journalled with their
+// arguments, and small 68000 versions of the password fill, the plane-size
+// code and the DMA queue reset as their descriptions give them.
+void init_neighbours(bench::Case& c) {
+    std::vector<uint8_t> stub = z80_stub();
+    stub.insert(stub.end(), kPsgBytes.begin(), kPsgBytes.end());
+    c.piece_bytes(brmk::init_z80_stub, stub);
+    c.piece_asm(kPasswordFill,
+                "        lea     (0xFFFCA6).l,a0\n"
+                "        moveq   #21,d0\n"
+                "1:      move.b  #0xFF,(a0)+\n"
+                "        dbf     d0,1b\n"
+                "        rts\n");
+    c.piece_asm(kPlaneSizeCode,
+                "        cmpi.b  #32,d1\n"
+                "        bne.s   1f\n"
+                "        moveq   #0,d1\n"
+                "        rts\n"
+                "1:      cmpi.b  #64,d1\n"
+                "        bne.s   2f\n"
+                "        moveq   #1,d1\n"
+                "        rts\n"
+                "2:      moveq   #3,d1\n"
+                "        rts\n");
+    c.piece_asm(kQueueReset,
+                "        lea     (dma_queue_buffer).l,a0\n"
+                "        move.w  #639,d7\n"
+                "1:      move.w  #0xFFFF,(a0)+\n"
+                "        dbf     d7,1b\n"
+                "        move.l  #0xFFFF63AE,(dma_queue_ptr).w\n"
+                "        rts\n");
+    for (uint32_t at : {kSoundStartUp, kBusRequest, kBusRelease, kVideoFill}) stand_in(c, at, StandInKind::Return);
+    for (uint32_t at : {kPasswordFill, kPlaneSizeCode, kQueueReset}) stand_in(c, at, StandInKind::Floor);
+}
+
+void put32(std::vector<uint8_t>& ram, uint32_t addr, uint32_t v) {
+    for (int i = 0; i < 4; ++i) ram[(addr + i) & 0xFFFF] = static_cast<uint8_t>(v >> (24 - 8 * i));
+}
+void put16(std::vector<uint8_t>& ram, uint32_t addr, uint16_t v) {
+    ram[addr & 0xFFFF] = static_cast<uint8_t>(v >> 8);
+    ram[(addr + 1) & 0xFFFF] = static_cast<uint8_t>(v);
+}
+
+// The journal without the vertical-blank handler's neighbours.
+std::vector<bench::JournalEntry> neighbour_calls(const bench::Result& r) {
+    std::vector<bench::JournalEntry> out;
+    for (const auto& e : r.journal)
+        if (e.at != kSoundTick && e.at != 0x0B6E8A) out.push_back(e);
+    return out;
+}
+
+std::vector<std::string> written(const bench::Result& r, uint32_t lo, uint32_t hi) {
+    std::vector<std::string> out;
+    for (const auto& w : r.writes) {
+        if (w.at < lo || w.at > hi) continue;
+        std::string s;
+        char buf[4];
+        for (uint8_t b : w.bytes) {
+            std::snprintf(buf, sizeof buf, "%02X", b);
+            s += buf;
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+TEST(ResetEntry, Cases) {
+    for (const auto& file : benchtest::case_files(BRMK_BOOT_CASES, "boot_")) benchtest::expect_case_file(file);
+}
+
+TEST(TopLevelLoop, Cases) {
+    for (const auto& file : benchtest::case_files(BRMK_BOOT_CASES, "top_level_")) benchtest::expect_case_file(file);
+}
+
+// The game initialisation on a first start (no signature) and a later one
+// ("BRIN" present), over work RAM full of a pattern: the RAM afterwards is
+// the pattern with exactly the clears and writes of the initialisation's
+// table; the neighbours are called in order with their arguments; the VDP
+// register words, the register-1 mirror, the pad ports, the Z80 and PSG
+// writes come in order; interrupts are enabled and A6 is the data port.
+TEST(GameInit, FirstAndLaterStartAgainstTheTable) {
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first start" : "later start");
+        bench::Case c;
+        c.name = first ? "game initialisation, first start" : "game initialisation, later start";
+        init_neighbours(c);
+        std::vector<uint8_t> ram(0x10000);
+        for (uint32_t i = 0; i < ram.size(); ++i) ram[i] = static_cast<uint8_t>(0x5A + i * 7 + (i >> 8));
+        if (!first) put32(ram, brmk::warm_boot_signature, 0x4252494E);
+        c.patches.push_back({bench::Space::Ram, kRam, ram});
+        c.registers.sr = 0x2700;
+        c.call(kGameInit);
+        c.trace = {{brmk::vdp_ctrl_port, brmk::vdp_ctrl_port + 3}, {brmk::vdp_reg1_mirror, brmk::vdp_reg1_mirror + 1},
+                   {0xC00011, 0xC00011}, {brmk::z80_bus_request, brmk::z80_bus_request + 1},
+                   {brmk::z80_reset_port, brmk::z80_reset_port + 1}, {0xA10009, 0xA1000B}};
+        const bench::Result r = benchtest::expect_case(c);
+        ASSERT_EQ(r.end, bench::End::Returned);
+
+        // Work RAM against the table.
+        std::vector<uint8_t> want = ram;
+        const uint32_t clear_end = first ? 0xFFFD18 : 0xFFFBE0;
+        for (uint32_t a = kRam; a < clear_end; ++a) want[a & 0xFFFF] = 0;
+        if (first) {
+            put32(want, brmk::warm_boot_signature, 0x4252494E);
+            for (uint32_t i = 0; i < 22; ++i) want[(kPasswordChars + i) & 0xFFFF] = 0xFF;
+            for (uint32_t i = 0; i < 3; ++i) put32(want, brmk::button_map_ptrs + 4 * i, 0xFF000000u | (brmk::action_flags + i));
+        }
+        want[brmk::region_flags & 0xFFFF] = 0xFF;  // the console's version $80: overseas, 60 Hz, version 0
+        want[(brmk::region_flags + 1) & 0xFFFF] = 0;
+        want[(brmk::region_flags + 2) & 0xFFFF] = 0;
+        for (uint32_t i = 0; i < 12; ++i) want[(brmk::option_bytes + i) & 0xFFFF] = 0;
+        put16(want, brmk::option_word, 0);
+        put16(want, brmk::ram_hblank_vector, 0x4EF9);
+        put32(want, brmk::ram_hblank_vector + 2, 0x0B6010);
+        put16(want, brmk::ram_vblank_vector, 0x4EF9);
+        put32(want, brmk::ram_vblank_vector + 2, 0x0B5FF0);
+        want[brmk::vblank_armed_flag & 0xFFFF] = 0xFF;
+        put16(want, brmk::vdp_reg1_mirror, 0x8164);
+        want[brmk::vdp_plane_size & 0xFFFF] = 0x01;
+        want[brmk::plane_width_cells & 0xFFFF] = 64;
+        want[brmk::plane_height_cells & 0xFFFF] = 32;
+        for (uint32_t a = brmk::dma_queue_buffer; a < brmk::dma_queue_buffer + 1280; ++a) want[a & 0xFFFF] = 0xFF;
+        put32(want, brmk::dma_queue_ptr, 0xFFFF63AE);
+        // The vertical blanks taken once interrupts are enabled (the one the
+        // masked start-up left pending comes at once): the handler counts
+        // them and hands the armed flag on.
+        int blanks = 0;
+        for (const auto& e : r.journal) blanks += e.at == kSoundTick;
+        EXPECT_LE(blanks, 1);
+        if (blanks > 0) {
+            put16(want, brmk::frame_counter, static_cast<uint16_t>(blanks));
+            want[brmk::vblank_done_flag & 0xFFFF] = 0xFF;
+        }
+        int shown = 0;
+        for (uint32_t i = 0; i < 0xFFE0; ++i) {  // the stack's bytes at the top aside
+            if (r.final.ram[i] == want[i] || shown >= 8) continue;
+            ADD_FAILURE() << "RAM $" << std::hex << std::uppercase << (kRam + i) << ": expected $" << int(want[i])
+                          << ", got $" << int(r.final.ram[i]);
+            ++shown;
+        }
+        EXPECT_EQ(shown, 0);
+
+        // The neighbours in order, with their arguments.
+        const auto calls = neighbour_calls(r);
+        std::vector<uint32_t> order{kSoundStartUp, kBusRequest, kBusRelease};
+        if (first) order.push_back(kPasswordFill);
+        order.insert(order.end(), {kVideoFill, kVideoFill, kVideoFill, kPlaneSizeCode, kPlaneSizeCode, kQueueReset});
+        ASSERT_EQ(calls.size(), order.size());
+        for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(calls[i].at, order[i]) << "call " << i;
+        EXPECT_EQ(calls[0].regs.SR & 0x0700, 0x0700) << "the sound start-up runs with interrupts masked";
+        const size_t fills = first ? 4 : 3;
+        const uint32_t commands[3] = {0x40000080, 0xC0000080, 0x40000090};
+        const uint16_t lengths[3] = {0xFFFF, 128, 80};
+        for (size_t i = 0; i < 3; ++i) {
+            const M68KState& f = calls[fills + i].regs;
+            EXPECT_EQ(f.D[0], 0u);
+            EXPECT_EQ(f.D[1] & 0xFF, 0u);
+            EXPECT_EQ(f.D[2], commands[i]);
+            EXPECT_EQ(f.D[3] & 0xFFFF, lengths[i]);
+        }
+        EXPECT_EQ(calls[fills + 3].regs.D[1] & 0xFF, 32u) << "the height's code first";
+        EXPECT_EQ(calls[fills + 4].regs.D[1] & 0xFF, 64u);
+
+        // The hardware writes in order.
+        EXPECT_EQ(written(r, brmk::vdp_ctrl_port, brmk::vdp_ctrl_port + 3),
+                  (std::vector<std::string>{"8004", "8104", "8200", "8300", "8400", "8500", "8700", "8A00", "8B00",
+                                            "8C00", "8D00", "8F00", "9000", "9100", "9200", "8164"}));
+        const std::vector<std::string> mirror =
+            first ? std::vector<std::string>{"0000", "8104", "8164"} : std::vector<std::string>{"8104", "8164"};
+        EXPECT_EQ(written(r, brmk::vdp_reg1_mirror, brmk::vdp_reg1_mirror + 1), mirror)
+            << "the mirror is cleared with work RAM on a first start";
+        EXPECT_EQ(written(r, 0xA10009, 0xA1000B), (std::vector<std::string>{"40", "40"}));
+        EXPECT_EQ(written(r, 0xC00011, 0xC00011), (std::vector<std::string>{"9F", "BF", "DF", "FF"}));
+        EXPECT_EQ(written(r, brmk::z80_bus_request, brmk::z80_bus_request + 1),
+                  (std::vector<std::string>{"0100", "0000"}));
+        EXPECT_EQ(written(r, brmk::z80_reset_port, brmk::z80_reset_port + 1),
+                  (std::vector<std::string>{"0100", "0000", "0100", "0000"}))
+            << "the Z80 is left in reset";
+        const std::vector<uint8_t> stub = z80_stub();
+        EXPECT_EQ(std::vector<uint8_t>(r.final.z80_ram.begin(), r.final.z80_ram.begin() + 38), stub);
+        EXPECT_EQ(r.final.vdp_reg[1], 0x64);
+        EXPECT_EQ(r.calls[0].out.SR & 0x0700, 0) << "interrupts enabled on return";
+        EXPECT_EQ(r.calls[0].out.A[6], brmk::vdp_data_port);
+    }
+}
+
+// The plane size: the code of each side from the plane-size code, the
+// height's in bits 5-4, the width's in bits 1-0; any size but 32 and 64
+// gives 3.
+TEST(GameInit, PlaneSizeCodes) {
+    struct Row {
+        uint8_t width, height, code;
+    };
+    for (const Row& row : {Row{64, 32, 0x01}, Row{128, 32, 0x03}, Row{32, 128, 0x30}, Row{64, 64, 0x11},
+                           Row{32, 32, 0x00}}) {
+        bench::Case c;
+        c.name = "plane size " + std::to_string(row.width) + " x " + std::to_string(row.height);
+        init_neighbours(c);
+        bench::Registers in;
+        in.d[0] = 0xABCD0000u | row.width;
+        in.d[1] = 0x12340000u | row.height;
+        in.d[2] = 0xFFFFFFFF;
+        c.call(kPlaneSize, in);
+        c.expect = nlohmann::json::parse(R"({"clobbers": ["d1"]})");
+        c.expect["registers"]["d2"] = row.code;
+        char bytes[8];
+        std::snprintf(bytes, sizeof bytes, "%02X%02X%02X", row.code, row.width, row.height);
+        c.expect["memory"] = nlohmann::json::array({{{"at", "vdp_plane_size"}, {"bytes", bytes}}});
+        benchtest::expect_case(c);
+    }
+}
+
+// The boot hand-off: the initialisation, then the standard interrupt
+// targets with the bare return $0B600E replacing the initialisation's
+// $0B6010, the boot screen with the stack at the top of work RAM, and the
+// front end.
+TEST(BootHandOff, InstallsTheTargetsAndShowsTheBootScreen) {
+    bench::Case c;
+    c.name = "boot hand-off";
+    init_neighbours(c);
+    stand_in(c, kBootScreen, StandInKind::Return);
+    stand_in(c, kFrontEndRestart, StandInKind::Arrive);
+    c.registers.sr = 0x2700;
+    c.registers.a[7] = 0x00FF8000;
+    c.call(kHandOff);
+    c.trace = {{brmk::ram_hblank_vector + 2, brmk::ram_hblank_vector + 5},
+               {brmk::ram_vblank_vector + 2, brmk::ram_vblank_vector + 5}};
+    c.frame_limit = 20;
+    c.expect = {{"end", "arrived"}};
+    const bench::Result r = benchtest::expect_case(c);
+    ASSERT_EQ(r.end, bench::End::Arrived);
+    EXPECT_EQ(r.arrived_at, kFrontEndRestart);
+    EXPECT_EQ(written(r, brmk::ram_hblank_vector + 2, brmk::ram_hblank_vector + 5),
+              (std::vector<std::string>{"0000", "0000", "000B6010", "000B600E"}));
+    EXPECT_EQ(written(r, brmk::ram_vblank_vector + 2, brmk::ram_vblank_vector + 5),
+              (std::vector<std::string>{"0000", "0000", "000B5FF0", "000B5FF0"}));
+    const auto calls = neighbour_calls(r);
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls[calls.size() - 3].at, kQueueReset);
+    const M68KState& boot_screen = calls[calls.size() - 2].regs;
+    EXPECT_EQ(calls[calls.size() - 2].at, kBootScreen);
+    EXPECT_EQ(boot_screen.A[7], 0xFFFFFFFCu) << "the stack starts at the top of work RAM";
+    EXPECT_EQ(boot_screen.SR & 0x0700, 0) << "interrupts enabled again for the boot screen";
+}
+
+// A cold start's console initialisation and set-up (with the fixture
+// parameter table of the case files), a later entry at the reset address,
+// the initialisation both ways and the hand-off: the translation against
+// the floor running the same 68000 code.
+TEST(ResetEntry, TranslationAgreesWithTheFloor) {
+    for (const auto& file : benchtest::case_files(BRMK_BOOT_CASES, "boot_")) {
+        bench::Case c;
+        std::string error;
+        ASSERT_TRUE(bench::load_case_file(file, &c, &error)) << error;
+        c.name = file;
+        benchtest::expect_floor_agrees(c);
+    }
+    for (const bool first : {true, false}) {
+        bench::Case c;
+        c.name = first ? "initialisation, first start, floor" : "initialisation, later start, floor";
+        init_neighbours(c);
+        if (!first) c.ram32(brmk::warm_boot_signature, 0x4252494E);
+        c.random_seed = first ? 11 : 12;
+        c.registers.sr = 0x2700;
+        c.call(kGameInit);
+        const bench::Comparison cmp = benchtest::expect_floor_agrees(c);
+        EXPECT_EQ(cmp.translated.end, bench::End::Returned);
+    }
+}
+
+// The power-on parameter table of the flow: the whole of work RAM cleared,
+// the usual register values, a VRAM fill command, the Z80 program of
+// z80_stub(), the colour and vertical-scroll commands and the PSG bytes.
+std::vector<uint8_t> power_on_table() {
+    std::vector<uint8_t> table{0x80, 0x00, 0x3F, 0xFF, 0x01, 0x00};
+    for (uint32_t p : {0xA00000u, 0xA11100u, 0xA11200u, 0xC00000u, 0xC00004u})
+        for (int i = 3; i >= 0; --i) table.push_back(static_cast<uint8_t>(p >> (8 * i)));
+    for (uint8_t v : {0x04, 0x14, 0x30, 0x3C, 0x07, 0x6C, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x81, 0x37, 0x00, 0x01,
+                      0x01, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x80})
+        table.push_back(v);
+    for (uint8_t v : {0x40, 0x00, 0x00, 0x80}) table.push_back(v);
+    const std::vector<uint8_t> program = z80_stub();
+    table.insert(table.end(), program.begin(), program.end());
+    for (uint8_t v : {0x81, 0x04, 0x8F, 0x02, 0xC0, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x10}) table.push_back(v);
+    table.insert(table.end(), kPsgBytes.begin(), kPsgBytes.end());
+    return table;
+}
+
+// The flow from the reset entry to the title, entered as the product enters
+// it (by address, interrupts masked), with stand-ins for the logo's set-up
+// and step, the sound start-up, the boot screen (which waits until the
+// frame counter reaches 3), the attract screens and the title: on a
+// power-on (the power-on table, the pads' control registers cleared) and
+// on a later entry with the program image as built (the control registers
+// set, so the reset entry goes straight to the hand-off). The title is
+// reached, and the vertical-blank handler runs in every frame from the
+// moment the initialisation enables interrupts, never before.
+TEST(ResetEntry, FlowToTheTitle) {
+    for (const bool power_on : {true, false}) {
+        SCOPED_TRACE(power_on ? "power-on" : "later entry");
+        bench::Case c;
+        c.name = power_on ? "power-on to the title" : "later entry to the title";
+        if (power_on) {
+            c.piece_bytes(brmk::reset_parameter_table, power_on_table());
+            c.piece_asm(0x1FF000,
+                        "        clr.b   (io_ctrl_port_1).l\n"
+                        "        clr.b   (io_ctrl_port_2).l\n"
+                        "        rts\n");
+            c.call(0x1FF000);
+        }
+        c.piece_asm(kLogoStep, "        move.b  #0xFF,(logo_done_flag).l\n        rts\n");
+        c.piece_asm(kBootScreen,
+                    "1:      cmpi.w  #3,(frame_counter).w\n"
+                    "        bcs.s   1b\n"
+                    "        rts\n");
+        init_neighbours(c);
+        stand_in(c, kLogoSetUp, StandInKind::Return);
+        stand_in(c, kLogoStep, StandInKind::Floor);
+        stand_in(c, kBootScreen, StandInKind::Floor);
+        stand_in(c, kPlayMusic, StandInKind::Return);
+        bench::Registers played_out;
+        played_out.flags_clear = 0x0008;  // N clear: not cut short
+        stand_in(c, kLogoScreen, StandInKind::Registers, played_out);
+        stand_in(c, kPresentation, StandInKind::Registers, played_out);
+        stand_in(c, kRasterScreen, StandInKind::Return);
+        stand_in(c, kTitle, StandInKind::Arrive);
+        bench::Registers reset;
+        reset.sr = 0x2700;
+        c.call(kResetEntry, reset);
+        c.frame_limit = 40;
+        c.expect = {{"end", "arrived"}};
+        const bench::Result r = benchtest::expect_case(c);
+        ASSERT_EQ(r.end, bench::End::Arrived);
+        EXPECT_EQ(r.arrived_at, kTitle);
+
+        // The initialisation enables interrupts after its three video fills;
+        // the blank that came while they were masked is taken at once.
+        int fills = 0;
+        int init_end = -1;
+        std::vector<int> blanks;
+        std::vector<uint32_t> order;
+        for (const auto& e : r.journal) {
+            if (e.at == kSoundTick) {
+                EXPECT_EQ(fills, 3) << "a vertical blank in frame " << e.frame << " before interrupts were enabled";
+                blanks.push_back(e.frame);
+            } else if (e.at != 0x0B6E8A) {
+                order.push_back(e.at);
+                if (e.at == kVideoFill && ++fills == 3) init_end = e.frame;
+            }
+        }
+        std::vector<uint32_t> want;
+        if (power_on) want = {kLogoSetUp, kLogoStep};
+        want.insert(want.end(), {kSoundStartUp, kBusRequest, kBusRelease, kPasswordFill, kVideoFill, kVideoFill,
+                                 kVideoFill, kPlaneSizeCode, kPlaneSizeCode, kQueueReset, kBootScreen, kPlayMusic,
+                                 kLogoScreen, kPresentation, kRasterScreen, kTitle});
+        EXPECT_EQ(order, want);
+        ASSERT_GE(init_end, 0);
+        ASSERT_GE(blanks.size(), 3u) << "the boot screen waits for the frame counter to reach 3";
+        ASSERT_LE(blanks.size(), 4u);
+        std::set<int> frames(blanks.begin(), blanks.end());
+        std::set<int> every;
+        for (int f = init_end; f < r.frames; ++f) every.insert(f);
+        EXPECT_EQ(frames, every) << "a handler run in every frame from the initialisation's end to the title";
+        std::printf("[flow] %s: interrupts enabled in frame %d; %zu vertical blanks from frame %d; title in frame %d\n",
+                    c.name.c_str(), init_end, blanks.size(), blanks[0], r.frames - 1);
+    }
+}
+
+}  // namespace
