@@ -175,11 +175,22 @@ std::vector<uint8_t> assemble_m68k(const std::string& source, uint32_t origin,
         as.push_back(inc);
     }
     as.insert(as.end(), {"-o", obj, src});
+    // The assembler gives its text section an alignment of 4, so the linker
+    // would move code meant for an address that is only word-aligned up to
+    // the next long and fill the gap with a NOP; a script that lowers the
+    // section's alignment to 2 keeps the code at its origin.
+    std::vector<std::string> link = {"m68k-linux-gnu-ld", "-Ttext=" + org.str()};
+    if (origin & 3) {
+        const std::string script = dir + "/prog.ld";
+        std::ofstream(script) << "SECTIONS { .text " << org.str() << " : SUBALIGN(2) { *(.text) } }\n";
+        link = {"m68k-linux-gnu-ld", "-T", script};
+    }
+    link.insert(link.end(), {"-e", org.str(), "-o", elf, obj});
     std::string out;
     std::vector<uint8_t> bytes;
     if (run(as, &out) != 0) {
         *log = "m68k assembly failed:\n" + out;
-    } else if (run({"m68k-linux-gnu-ld", "-Ttext=" + org.str(), "-e", org.str(), "-o", elf, obj}, &out) != 0) {
+    } else if (run(link, &out) != 0) {
         *log = "m68k link failed:\n" + out;
     } else if (run({"m68k-linux-gnu-objcopy", "-O", "binary", "-j", ".text", elf, bin}, &out) != 0) {
         *log = "objcopy failed:\n" + out;

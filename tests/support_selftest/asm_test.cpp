@@ -20,6 +20,21 @@ TEST(TestAssembler, M68kProgramAtOrigin) {
     EXPECT_EQ(bytes[7], 0x75);
 }
 
+TEST(TestAssembler, M68kProgramAtAWordAlignedOrigin) {
+    // Code for an address that is not a multiple of 4 starts there, with no
+    // filler before it, and its absolute references name that address.
+    auto bytes = testasm::m68k("here:   lea (here).l,a0\n        rts\n", 0x1FDC66);
+    ASSERT_EQ(bytes.size(), 8u);
+    EXPECT_EQ(bytes[0], 0x41);  // lea abs.l,a0
+    EXPECT_EQ(bytes[1], 0xF9);
+    EXPECT_EQ(bytes[2], 0x00);
+    EXPECT_EQ(bytes[3], 0x1F);
+    EXPECT_EQ(bytes[4], 0xDC);
+    EXPECT_EQ(bytes[5], 0x66);
+    EXPECT_EQ(bytes[6], 0x4E);  // rts
+    EXPECT_EQ(bytes[7], 0x75);
+}
+
 TEST(TestAssembler, Z80Program) {
     auto bytes = testasm::z80("ld a,0x42\nhalt\n");
     ASSERT_EQ(bytes.size(), 3u);

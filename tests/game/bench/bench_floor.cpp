@@ -12,6 +12,8 @@
 // - returns follow the translation's rules on the 68000 stack: a return to
 //   the level's own return address ends the level, one below it is a jump to
 //   the pushed address, one above it returns past the levels it skipped;
+//   an RTS to a caller inside the run takes its address without a bus
+//   access, as the translation's native return does;
 // - the clock runs on the timing tables' figures: after each instruction
 //   the floor's own estimate is replaced by the tables' figure before the
 //   bookkeeping's check, and a call's figure is charged when the call
@@ -109,6 +111,15 @@ private:
         const uint32_t figure = levels_.back().call_figure;
         levels_.pop_back();
         charge(figure);
+        run_on();
+    }
+
+    // After a call returned: a call that was its routine's last instruction
+    // returns to the next entry, where the translation runs on by a tail
+    // call through the dispatcher.
+    void run_on() {
+        const uint32_t pc = g_cpu.PC & kAddrMask;
+        if (pc < routine() || pc >= routine_end(routine())) dispatch(pc, false);
     }
 
     // A target the translation would have reached through the dispatcher;
@@ -154,6 +165,13 @@ private:
         }
         const size_t levels = 1 + static_cast<size_t>(beyond) / 4;
         if (levels >= levels_.size()) {
+            // The return is not executed here, so the adapter's hook at a
+            // return (a hook site) runs now, as the translation runs it
+            // before its RTS; a non-zero answer has done the return.
+            if (game_instruction_hook_site(pc) && genesis_game_instruction_hook(pc)) {
+                level_returns();
+                return 0;
+            }
             // Back to the run's own caller, or past it: the return itself is
             // left to the caller, as the translation leaves it; levels
             // skipped inside the run charge their calls on the way out.
@@ -163,12 +181,27 @@ private:
             finished_ = true;
             return 0;
         }
-        const int status = executed(pc, ins);
-        if (status != 0 || hooked_) return status;
+        if (ins.mnemonic == MN_RTS && !game_instruction_hook_site(pc)) {
+            // A return to a caller inside the run: the translation returns
+            // natively and never reads the address on the 68000 stack, so
+            // the floor takes it without a bus access either (a read may be
+            // where a scanline's budget runs out, and the interrupts that
+            // follow would then land elsewhere than in the translation).
+            // The return is counted before the caller takes its address
+            // back, as the translation's JSR template does.
+            const uint32_t to = glue_peek32(g_cpu.A[7]) & kAddrMask;
+            m68k_account(static_cast<uint32_t>(figure));
+            g_cpu.PC = to;
+            g_cpu.A[7] += 4;
+        } else {
+            const int status = executed(pc, ins);
+            if (status != 0 || hooked_) return status;
+        }
         for (size_t i = 0; i < levels; ++i) {
             charge(levels_.back().call_figure);
             levels_.pop_back();
         }
+        run_on();
         return 0;
     }
 
