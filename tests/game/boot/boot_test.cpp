@@ -13,6 +13,7 @@
 
 #include "bench_gtest.h"
 #include "brmk_layout.h"
+#include "genesis_machine.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ constexpr uint32_t kPlaneSize = 0x0B59B4;
 constexpr uint32_t kSoundStartUp = 0x1FD800;
 constexpr uint32_t kPlayMusic = 0x1FD83C;
 constexpr uint32_t kSoundTick = 0x1FDC20;
+constexpr uint32_t kJoypadRead = 0x0B6E8A;
 constexpr uint32_t kBusRequest = 0x0B6FA2;
 constexpr uint32_t kBusRelease = 0x0B6F94;
 constexpr uint32_t kPasswordFill = 0x0C2D1E;
@@ -60,11 +62,12 @@ void stand_in(bench::Case& c, uint32_t at, StandInKind kind, bench::Registers se
     c.bypass.push_back(at);
 }
 
-// The initialisation's neighbours: a bare return for the sound start-up and
-// the bus request and release, the video fills journalled with their
-// arguments, and small 68000 versions of the password fill, the plane-size
-// code and the DMA queue reset as their descriptions give them.
-void init_neighbours(bench::Case& c) {
+// The Z80 program and PSG bytes of the initialisation, and small 68000
+// versions of the neighbours not built yet (the password fill and the
+// plane-size code) as their descriptions give them. With `bypass` they
+// answer even once those routines are built (the single-routine tests);
+// without, only until then (the flows).
+void lay_init_data(bench::Case& c, bool bypass) {
     std::vector<uint8_t> stub = z80_stub();
     stub.insert(stub.end(), kPsgBytes.begin(), kPsgBytes.end());
     c.piece_bytes(brmk::init_z80_stub, stub);
@@ -85,6 +88,18 @@ void init_neighbours(bench::Case& c) {
                 "        rts\n"
                 "2:      moveq   #3,d1\n"
                 "        rts\n");
+    for (uint32_t at : {kPasswordFill, kPlaneSizeCode}) {
+        if (bypass) stand_in(c, at, StandInKind::Floor);
+        else c.stand_in(at, StandInKind::Floor);
+    }
+}
+
+// The initialisation with every neighbour stood in for: bare returns for
+// the sound start-up, the bus request and release and the blank handler's
+// sound tick and joypad read, the video fills journalled with their
+// arguments, and a 68000 version of the DMA queue reset.
+void init_neighbours(bench::Case& c) {
+    lay_init_data(c, true);
     c.piece_asm(kQueueReset,
                 "        lea     (dma_queue_buffer).l,a0\n"
                 "        move.w  #639,d7\n"
@@ -92,8 +107,9 @@ void init_neighbours(bench::Case& c) {
                 "        dbf     d7,1b\n"
                 "        move.l  #0xFFFF63AE,(dma_queue_ptr).w\n"
                 "        rts\n");
-    for (uint32_t at : {kSoundStartUp, kBusRequest, kBusRelease, kVideoFill}) stand_in(c, at, StandInKind::Return);
-    for (uint32_t at : {kPasswordFill, kPlaneSizeCode, kQueueReset}) stand_in(c, at, StandInKind::Floor);
+    for (uint32_t at : {kSoundStartUp, kBusRequest, kBusRelease, kVideoFill, kSoundTick, kJoypadRead})
+        stand_in(c, at, StandInKind::Return);
+    stand_in(c, kQueueReset, StandInKind::Floor);
 }
 
 void put32(std::vector<uint8_t>& ram, uint32_t addr, uint32_t v) {
@@ -108,7 +124,7 @@ void put16(std::vector<uint8_t>& ram, uint32_t addr, uint16_t v) {
 std::vector<bench::JournalEntry> neighbour_calls(const bench::Result& r) {
     std::vector<bench::JournalEntry> out;
     for (const auto& e : r.journal)
-        if (e.at != kSoundTick && e.at != 0x0B6E8A) out.push_back(e);
+        if (e.at != kSoundTick && e.at != kJoypadRead) out.push_back(e);
     return out;
 }
 
@@ -349,15 +365,28 @@ std::vector<uint8_t> power_on_table() {
     return table;
 }
 
+// The sound start-up's data for the flows: two sound banks, a Z80 boot stub
+// that shows it runs and a driver that answers the handshake and reports a
+// status (as the sound interface's own tests lay them).
+void lay_sound_data(bench::Case& c) {
+    c.piece_bytes(brmk::sound_bank_list, {0x00, 0x1A, 0x00, 0x00, 0x00, 0x1A, 0x01, 0x00});
+    c.piece_bytes(0x1A0000, {0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0x00, 0x20, 0x00, 0x00, 0x0A});
+    c.piece_bytes(0x1A0100, {0x11, 0x11, 0x22, 0x22, 0x33, 0x33, 0x44, 0x44, 0x10, 0x00, 0x00, 0x14});
+    c.image.push_back({brmk::z80_boot_stub, {}, {}, "        di\n        ld a,1\n        ld (0x0101),a\nidle:   jr idle\n"});
+    c.image.push_back({brmk::z80_driver_image, {}, {},
+                       "        ld a,1\n        ld (0x0277),a\n        ld a,0x80\n        ld (0x027E),a\nidle:   jr idle\n"});
+}
+
 // The flow from the reset entry to the title, entered as the product enters
-// it (by address, interrupts masked), with stand-ins for the logo's set-up
-// and step, the sound start-up, the boot screen (which waits until the
-// frame counter reaches 3), the attract screens and the title: on a
-// power-on (the power-on table, the pads' control registers cleared) and
-// on a later entry with the program image as built (the control registers
-// set, so the reset entry goes straight to the hand-off). The title is
-// reached, and the vertical-blank handler runs in every frame from the
-// moment the initialisation enables interrupts, never before.
+// it (by address, interrupts masked), with the real sound start-up, music
+// start, bus hold, video fills and DMA queue reset, and stand-ins for the
+// logo's set-up and step, the boot screen (which waits until the frame
+// counter reaches 3), the attract screens and the title: on a power-on
+// (the power-on table, the pads' control registers cleared) and on a
+// later entry with the program image as built (the control registers set,
+// so the reset entry goes straight to the hand-off). The title is reached,
+// and the vertical-blank handler runs in every frame from the moment the
+// initialisation turns the display and its interrupt on, never before.
 TEST(ResetEntry, FlowToTheTitle) {
     for (const bool power_on : {true, false}) {
         SCOPED_TRACE(power_on ? "power-on" : "later entry");
@@ -376,11 +405,11 @@ TEST(ResetEntry, FlowToTheTitle) {
                     "1:      cmpi.w  #3,(frame_counter).w\n"
                     "        bcs.s   1b\n"
                     "        rts\n");
-        init_neighbours(c);
+        lay_init_data(c, false);
+        lay_sound_data(c);
         stand_in(c, kLogoSetUp, StandInKind::Return);
         stand_in(c, kLogoStep, StandInKind::Floor);
         stand_in(c, kBootScreen, StandInKind::Floor);
-        stand_in(c, kPlayMusic, StandInKind::Return);
         bench::Registers played_out;
         played_out.flags_clear = 0x0008;  // N clear: not cut short
         stand_in(c, kLogoScreen, StandInKind::Registers, played_out);
@@ -391,41 +420,39 @@ TEST(ResetEntry, FlowToTheTitle) {
         reset.sr = 0x2700;
         c.call(kResetEntry, reset);
         c.frame_limit = 40;
+        c.trace = {{brmk::vdp_reg1_mirror, brmk::vdp_reg1_mirror + 1}, {brmk::frame_counter, brmk::frame_counter + 1}};
+        std::vector<uint16_t> counter;
+        c.after_frame = [&](int) { counter.push_back(glue_peek16(brmk::frame_counter)); };
         c.expect = {{"end", "arrived"}};
         const bench::Result r = benchtest::expect_case(c);
         ASSERT_EQ(r.end, bench::End::Arrived);
         EXPECT_EQ(r.arrived_at, kTitle);
 
-        // The initialisation enables interrupts after its three video fills;
-        // the blank that came while they were masked is taken at once.
-        int fills = 0;
-        int init_end = -1;
-        std::vector<int> blanks;
         std::vector<uint32_t> order;
-        for (const auto& e : r.journal) {
-            if (e.at == kSoundTick) {
-                EXPECT_EQ(fills, 3) << "a vertical blank in frame " << e.frame << " before interrupts were enabled";
-                blanks.push_back(e.frame);
-            } else if (e.at != 0x0B6E8A) {
-                order.push_back(e.at);
-                if (e.at == kVideoFill && ++fills == 3) init_end = e.frame;
-            }
-        }
+        for (const auto& e : r.journal)
+            if (e.at != kPasswordFill && e.at != kPlaneSizeCode) order.push_back(e.at);
         std::vector<uint32_t> want;
         if (power_on) want = {kLogoSetUp, kLogoStep};
-        want.insert(want.end(), {kSoundStartUp, kBusRequest, kBusRelease, kPasswordFill, kVideoFill, kVideoFill,
-                                 kVideoFill, kPlaneSizeCode, kPlaneSizeCode, kQueueReset, kBootScreen, kPlayMusic,
-                                 kLogoScreen, kPresentation, kRasterScreen, kTitle});
+        want.insert(want.end(), {kBootScreen, kLogoScreen, kPresentation, kRasterScreen, kTitle});
         EXPECT_EQ(order, want);
-        ASSERT_GE(init_end, 0);
-        ASSERT_GE(blanks.size(), 3u) << "the boot screen waits for the frame counter to reach 3";
-        ASSERT_LE(blanks.size(), 4u);
-        std::set<int> frames(blanks.begin(), blanks.end());
-        std::set<int> every;
-        for (int f = init_end; f < r.frames; ++f) every.insert(f);
-        EXPECT_EQ(frames, every) << "a handler run in every frame from the initialisation's end to the title";
-        std::printf("[flow] %s: interrupts enabled in frame %d; %zu vertical blanks from frame %d; title in frame %d\n",
-                    c.name.c_str(), init_end, blanks.size(), blanks[0], r.frames - 1);
+        EXPECT_EQ(g_machine.bus.z80_ram[0x0277], 2) << "the sound driver started and answered";
+
+        // The handler counts every blank it runs; the initialisation's $8164
+        // (display and its interrupt on) comes just before it enables them.
+        int enabled = -1;
+        bool counted_before = false;
+        for (const auto& w : r.writes) {
+            if (w.at == brmk::vdp_reg1_mirror && w.bytes == std::vector<uint8_t>{0x81, 0x64}) enabled = w.frame;
+            if (w.at == brmk::frame_counter && enabled < 0 && (w.bytes[0] | w.bytes[1]) != 0) counted_before = true;
+        }
+        EXPECT_FALSE(counted_before) << "a blank handler ran before the initialisation enabled interrupts";
+        ASSERT_GE(enabled, 0);
+        ASSERT_EQ(static_cast<int>(counter.size()), r.frames);
+        for (int f = 0; f < enabled; ++f) EXPECT_EQ(counter[f], 0) << "frame " << f;
+        for (int f = enabled; f < r.frames; ++f)
+            EXPECT_GT(counter[f], f == 0 ? 0 : counter[f - 1]) << "no blank handled in frame " << f;
+        std::printf("[flow] %s: interrupts enabled in frame %d; %u blanks handled; title in frame %d\n",
+                    c.name.c_str(), enabled, counter.back(), r.frames - 1);
     }
 }
 
