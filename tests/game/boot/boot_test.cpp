@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "bench_gtest.h"
+#include "boot_fixtures.h"
 #include "brmk_layout.h"
 #include "genesis_machine.h"
 
 namespace {
 
+using namespace boottest;
 using bench::StandInKind;
 
 constexpr uint32_t kResetEntry = 0x000200;
@@ -46,15 +48,6 @@ constexpr uint32_t kTitle = 0x09F510;
 
 constexpr uint32_t kPasswordChars = 0xFFFCA6;
 constexpr uint32_t kRam = 0xFF0000;
-
-// The Z80 program of the initialisation (DI, JR $, then marker bytes) and
-// the PSG bytes after it.
-std::vector<uint8_t> z80_stub() {
-    std::vector<uint8_t> b{0xF3, 0x18, 0xFE};
-    for (uint8_t i = 0; b.size() < 38; ++i) b.push_back(static_cast<uint8_t>(0x40 + i));
-    return b;
-}
-const std::vector<uint8_t> kPsgBytes{0x9F, 0xBF, 0xDF, 0xFF};
 
 // A neighbour answered by its stand-in even once its routine is built.
 void stand_in(bench::Case& c, uint32_t at, StandInKind kind, bench::Registers set = {}) {
@@ -89,8 +82,10 @@ void lay_init_data(bench::Case& c, bool bypass) {
                 "2:      moveq   #3,d1\n"
                 "        rts\n");
     for (uint32_t at : {kPasswordFill, kPlaneSizeCode}) {
-        if (bypass) stand_in(c, at, StandInKind::Floor);
-        else c.stand_in(at, StandInKind::Floor);
+        if (bypass)
+            stand_in(c, at, StandInKind::Floor);
+        else
+            c.stand_in(at, StandInKind::Floor);
     }
 }
 
@@ -169,9 +164,12 @@ TEST(GameInit, FirstAndLaterStartAgainstTheTable) {
         c.patches.push_back({bench::Space::Ram, kRam, ram});
         c.registers.sr = 0x2700;
         c.call(kGameInit);
-        c.trace = {{brmk::vdp_ctrl_port, brmk::vdp_ctrl_port + 3}, {brmk::vdp_reg1_mirror, brmk::vdp_reg1_mirror + 1},
-                   {0xC00011, 0xC00011}, {brmk::z80_bus_request, brmk::z80_bus_request + 1},
-                   {brmk::z80_reset_port, brmk::z80_reset_port + 1}, {0xA10009, 0xA1000B}};
+        c.trace = {{brmk::vdp_ctrl_port, brmk::vdp_ctrl_port + 3},
+                   {brmk::vdp_reg1_mirror, brmk::vdp_reg1_mirror + 1},
+                   {0xC00011, 0xC00011},
+                   {brmk::z80_bus_request, brmk::z80_bus_request + 1},
+                   {brmk::z80_reset_port, brmk::z80_reset_port + 1},
+                   {0xA10009, 0xA1000B}};
         const bench::Result r = benchtest::expect_case(c);
         ASSERT_EQ(r.end, bench::End::Returned);
 
@@ -182,7 +180,8 @@ TEST(GameInit, FirstAndLaterStartAgainstTheTable) {
         if (first) {
             put32(want, brmk::warm_boot_signature, 0x4252494E);
             for (uint32_t i = 0; i < 22; ++i) want[(kPasswordChars + i) & 0xFFFF] = 0xFF;
-            for (uint32_t i = 0; i < 3; ++i) put32(want, brmk::button_map_ptrs + 4 * i, 0xFF000000u | (brmk::action_flags + i));
+            for (uint32_t i = 0; i < 3; ++i)
+                put32(want, brmk::button_map_ptrs + 4 * i, 0xFF000000u | (brmk::action_flags + i));
         }
         want[brmk::region_flags & 0xFFFF] = 0xFF;  // the console's version $80: overseas, 60 Hz, version 0
         want[(brmk::region_flags + 1) & 0xFFFF] = 0;
@@ -263,6 +262,45 @@ TEST(GameInit, FirstAndLaterStartAgainstTheTable) {
     }
 }
 
+// The three video fills of the initialisation with the fill service
+// itself: VRAM becomes zero (the $FFFF bytes asked for), but the console's fill lands in VRAM whatever
+// the access code, so colour memory and vertical-scroll memory keep what
+// they held apart from the words the service writes plainly after each
+// fill (the first colour and the first vertical-scroll entry).
+TEST(GameInit, VideoFillsClearVramAndLeaveColourAndScrollMemory) {
+    bench::Case c;
+    c.name = "game initialisation with the video fills";
+    lay_init_data(c, true);
+    for (uint32_t at : {kSoundStartUp, kSoundTick, kJoypadRead}) stand_in(c, at, StandInKind::Return);
+    std::vector<uint8_t> cram, vsram, vram(0x10000);
+    for (int i = 0; i < 64; ++i)
+        cram.insert(cram.end(), {static_cast<uint8_t>(i & 0x0E), static_cast<uint8_t>(0x22 + 2 * i)});
+    for (int i = 0; i < 40; ++i)
+        vsram.insert(vsram.end(), {static_cast<uint8_t>(i & 3), static_cast<uint8_t>(0x10 + i)});
+    for (uint32_t i = 0; i < vram.size(); ++i) vram[i] = static_cast<uint8_t>(i * 3 + 1);
+    c.patches.push_back({bench::Space::Cram, 0, cram});
+    c.patches.push_back({bench::Space::Vsram, 0, vsram});
+    c.patches.push_back({bench::Space::Vram, 0, vram});
+    c.registers.sr = 0x2700;
+    c.call(kGameInit);
+    c.frame_limit = 20;
+    const bench::Result r = benchtest::expect_case(c);
+    ASSERT_EQ(r.end, bench::End::Returned);
+    // $FFFF bytes are asked for; the service fills from address 1 and the
+    // last word's upper byte stays.
+    std::vector<uint32_t> kept;
+    for (uint32_t i = 0; i < r.final.vram.size(); ++i)
+        if (r.final.vram[i] != 0) kept.push_back(i);
+    EXPECT_EQ(kept, std::vector<uint32_t>{0xFFFE}) << "VRAM cleared but for its last word's upper byte";
+    for (int i = 1; i < 64; ++i)
+        EXPECT_EQ(r.final.cram[i], (cram[2 * i] << 8 | cram[2 * i + 1]) & 0x0EEE) << "colour " << i;
+    for (int i = 1; i < 40; ++i)
+        EXPECT_EQ(r.final.vsram[i], vsram[2 * i] << 8 | vsram[2 * i + 1]) << "scroll entry " << i;
+    std::printf("[fills] colour 0 $%04X (was $%04X), scroll entries 0-1 $%04X $%04X (were $%04X $%04X)\n",
+                r.final.cram[0], cram[0] << 8 | cram[1], r.final.vsram[0], r.final.vsram[1], vsram[0] << 8 | vsram[1],
+                vsram[2] << 8 | vsram[3]);
+}
+
 // The plane size: the code of each side from the plane-size code, the
 // height's in bits 5-4, the width's in bits 1-0; any size but 32 and 64
 // gives 3.
@@ -270,8 +308,8 @@ TEST(GameInit, PlaneSizeCodes) {
     struct Row {
         uint8_t width, height, code;
     };
-    for (const Row& row : {Row{64, 32, 0x01}, Row{128, 32, 0x03}, Row{32, 128, 0x30}, Row{64, 64, 0x11},
-                           Row{32, 32, 0x00}}) {
+    for (const Row& row :
+         {Row{64, 32, 0x01}, Row{128, 32, 0x03}, Row{32, 128, 0x30}, Row{64, 64, 0x11}, Row{32, 32, 0x00}}) {
         bench::Case c;
         c.name = "plane size " + std::to_string(row.width) + " x " + std::to_string(row.height);
         init_neighbours(c);
@@ -347,24 +385,6 @@ TEST(ResetEntry, TranslationAgreesWithTheFloor) {
     }
 }
 
-// The power-on parameter table of the flow: the whole of work RAM cleared,
-// the usual register values, a VRAM fill command, the Z80 program of
-// z80_stub(), the colour and vertical-scroll commands and the PSG bytes.
-std::vector<uint8_t> power_on_table() {
-    std::vector<uint8_t> table{0x80, 0x00, 0x3F, 0xFF, 0x01, 0x00};
-    for (uint32_t p : {0xA00000u, 0xA11100u, 0xA11200u, 0xC00000u, 0xC00004u})
-        for (int i = 3; i >= 0; --i) table.push_back(static_cast<uint8_t>(p >> (8 * i)));
-    for (uint8_t v : {0x04, 0x14, 0x30, 0x3C, 0x07, 0x6C, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x81, 0x37, 0x00, 0x01,
-                      0x01, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x80})
-        table.push_back(v);
-    for (uint8_t v : {0x40, 0x00, 0x00, 0x80}) table.push_back(v);
-    const std::vector<uint8_t> program = z80_stub();
-    table.insert(table.end(), program.begin(), program.end());
-    for (uint8_t v : {0x81, 0x04, 0x8F, 0x02, 0xC0, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x10}) table.push_back(v);
-    table.insert(table.end(), kPsgBytes.begin(), kPsgBytes.end());
-    return table;
-}
-
 // The sound start-up's data for the flows: two sound banks, a Z80 boot stub
 // that shows it runs and a driver that answers the handshake and reports a
 // status (as the sound interface's own tests lay them).
@@ -372,9 +392,13 @@ void lay_sound_data(bench::Case& c) {
     c.piece_bytes(brmk::sound_bank_list, {0x00, 0x1A, 0x00, 0x00, 0x00, 0x1A, 0x01, 0x00});
     c.piece_bytes(0x1A0000, {0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0x00, 0x20, 0x00, 0x00, 0x0A});
     c.piece_bytes(0x1A0100, {0x11, 0x11, 0x22, 0x22, 0x33, 0x33, 0x44, 0x44, 0x10, 0x00, 0x00, 0x14});
-    c.image.push_back({brmk::z80_boot_stub, {}, {}, "        di\n        ld a,1\n        ld (0x0101),a\nidle:   jr idle\n"});
-    c.image.push_back({brmk::z80_driver_image, {}, {},
-                       "        ld a,1\n        ld (0x0277),a\n        ld a,0x80\n        ld (0x027E),a\nidle:   jr idle\n"});
+    c.image.push_back(
+        {brmk::z80_boot_stub, {}, {}, "        di\n        ld a,1\n        ld (0x0101),a\nidle:   jr idle\n"});
+    c.image.push_back(
+        {brmk::z80_driver_image,
+         {},
+         {},
+         "        ld a,1\n        ld (0x0277),a\n        ld a,0x80\n        ld (0x027E),a\nidle:   jr idle\n"});
 }
 
 // The flow from the reset entry to the title, entered as the product enters
@@ -394,10 +418,7 @@ TEST(ResetEntry, FlowToTheTitle) {
         c.name = power_on ? "power-on to the title" : "later entry to the title";
         if (power_on) {
             c.piece_bytes(brmk::reset_parameter_table, power_on_table());
-            c.piece_asm(0x1FF000,
-                        "        clr.b   (io_ctrl_port_1).l\n"
-                        "        clr.b   (io_ctrl_port_2).l\n"
-                        "        rts\n");
+            c.piece_asm(0x1FF000, kPowerOnPorts);
             c.call(0x1FF000);
         }
         c.piece_asm(kLogoStep, "        move.b  #0xFF,(logo_done_flag).l\n        rts\n");
@@ -451,8 +472,8 @@ TEST(ResetEntry, FlowToTheTitle) {
         for (int f = 0; f < enabled; ++f) EXPECT_EQ(counter[f], 0) << "frame " << f;
         for (int f = enabled; f < r.frames; ++f)
             EXPECT_GT(counter[f], f == 0 ? 0 : counter[f - 1]) << "no blank handled in frame " << f;
-        std::printf("[flow] %s: interrupts enabled in frame %d; %u blanks handled; title in frame %d\n",
-                    c.name.c_str(), enabled, counter.back(), r.frames - 1);
+        std::printf("[flow] %s: interrupts enabled in frame %d; %u blanks handled; title in frame %d\n", c.name.c_str(),
+                    enabled, counter.back(), r.frames - 1);
     }
 }
 
