@@ -127,6 +127,25 @@ func_001022:
         EXPECT_TRUE(has(b.table, row)) << row;
 }
 
+// A routine that pushes and runs on into the next entry hands its count on
+// at the run-on, given by a SPLIT before its last instruction.
+TEST_F(RecompBuild, SplitCountOfARunOn) {
+    const Built b = run({{"a.s", R"(
+        CODE    0x1000
+func_001000:
+        move.l  d0,-(sp)
+        SPLIT   -4
+        moveq   #1,d0
+func_001004:
+        move.l  (sp)+,d0
+        SPLIT   4
+        rts
+)"}});
+    ASSERT_EQ(b.status, 0) << b.errors;
+    for (const char* line : {"return tail<-4>(own, 0x001004);", "return rts<4>(own, 0x001006);"})
+        EXPECT_TRUE(has(b.code, line)) << line << "\n" << b.code;
+}
+
 // The same local label in two routines is two places.
 TEST_F(RecompBuild, LocalLabelsBelongToTheirRoutine) {
     const Built b = run({{"a.s", R"(
@@ -185,6 +204,9 @@ TEST_F(RecompBuild, FaultsNameTheirSourceLine) {
         {"an absolute short address that does not fit a word",
          {{"a.s", "        CODE 0x1000\nfunc_001000:\n        tst.b  (0xFFFC0F).w\n        rts\n"}},
          "a.s:4: Warning: expression doesn't fit in WORD"},
+        {"SPLIT before an instruction that leaves nothing",
+         {{"a.s", "        CODE 0x1000\nfunc_001000:\n        SPLIT  4\n        nop\n        rts\n"}},
+         "a.s:5: error: SPLIT must stand before a return, a jump out of its routine or the last instruction"},
         {"code outside a block",
          {{"a.s", "        .text\n        nop\n"}},
          "a.s:3: error: an instruction outside a CODE or DATA block"},

@@ -97,7 +97,10 @@ private:
         return "return tail(" + c_addr(target) + ");";
     }
 
-    void check_notes(uint32_t pc, const M68KInstr& ins) {
+    // `runs_on`: the instruction is the routine's last and the routine runs
+    // on into the next entry (a tail call without an instruction of its own,
+    // whose split count a SPLIT before that last instruction gives).
+    void check_notes(uint32_t pc, const M68KInstr& ins, bool runs_on) {
         const bool branch = ins.mnemonic == MN_BRA || ins.mnemonic == MN_Bcc || ins.mnemonic == MN_DBcc;
         if (p_.has_note(pc, kNotePoll) && !(branch && internal(ins.target_addr)))
             error(pc, "POLL must stand before a branch back inside its routine");
@@ -105,8 +108,10 @@ private:
             error(pc, "BYADDR must stand before a JSR or BSR");
         if (p_.has_note(pc, kNoteSplit)) {
             const bool exit = ins.mnemonic == MN_RTS || ins.mnemonic == MN_RTR || ins.mnemonic == MN_JMP ||
-                              (branch && !internal(ins.target_addr));
-            if (!exit) error(pc, "SPLIT must stand before a return or a jump out of its routine");
+                              (branch && !internal(ins.target_addr)) || runs_on;
+            if (!exit)
+                error(pc, "SPLIT must stand before a return, a jump out of its routine or the last instruction of a "
+                          "routine that runs on into the next entry");
         }
     }
 
@@ -223,15 +228,16 @@ private:
     void instruction(uint32_t pc, bool last) {
         const AsmInstr& ai = p_.instrs.at(pc);
         const M68KInstr& ins = ai.ins;
-        check_notes(pc, ins);
+        const uint32_t next = pc + ins.byte_length;
+        const bool leaves = last || !p_.instrs.count(next) || !own_.count(next);
+        check_notes(pc, ins, leaves && !terminal(ins) && entry(next));
         if (labels_.count(pc)) out_ += label_name(pc) + ":\n";
         for (uint32_t site : p_.hook_sites)
             if (site == pc) out_ += "    if (hook(" + c_addr(pc) + ")) return;\n";
         out_ += "#line " + std::to_string(ai.line) + " \"" + file(ai.file) + "\"\n";
         line(statement(pc, ins), pc, kit_disassemble(ins));
-        const uint32_t next = pc + ins.byte_length;
         if (terminal(ins)) return;
-        if (last || !p_.instrs.count(next) || !own_.count(next)) {
+        if (leaves) {
             if (entry(next)) {
                 out_ += "    " + tail(pc, next) + "\n";
             } else {

@@ -62,12 +62,6 @@ int held_step() {
     return status;
 }
 
-bool static_operand(const M68KInstr& ins) {
-    // JMP's operand: absolute and d16(PC) name a fixed target.
-    const int ea = ins.words[0] & 0x3F;
-    return ea == 0x38 || ea == 0x39 || ea == 0x3A;
-}
-
 class Stepper {
 public:
     Stepper(uint32_t entry, std::vector<Level>& levels) : entry_(entry), levels_(levels) {}
@@ -147,9 +141,11 @@ private:
         const int32_t beyond = static_cast<int32_t>(a7 - levels_.back().slot);
         const int figure = floorpath::table_figure(ins, g_cpu, g_cpu);
         if (beyond < 0) {
-            // The routine pushed an address and returns to it: a jump.
+            // The routine pushed an address and returns to it: a jump,
+            // unless the adapter's hook did the rest of the routine's work
+            // (the decompressor's epilogue) and the floor returned for it.
             const int status = executed(pc, ins);
-            if (status == 0) dispatch(g_cpu.PC & kAddrMask, false);
+            if (status == 0 && !hooked_) dispatch(g_cpu.PC & kAddrMask, false);
             return status;
         }
         const size_t levels = 1 + static_cast<size_t>(beyond) / 4;
@@ -163,8 +159,20 @@ private:
             finished_ = true;
             return 0;
         }
-        const int status = executed(pc, ins);
-        if (status != 0 || hooked_) return status;
+        if (!rtr && !game_instruction_hook_site(pc)) {
+            // The translation's RTS reads nothing from the bus (the caller's
+            // JSR template drops the return address), so neither does the
+            // floor's: both runs then give the scheduler the same accesses
+            // at which a chunk can end.
+            g_cpu.PC = glue_peek32(g_cpu.A[7]) & kAddrMask;
+            g_cpu.A[7] += 4;
+            g_native_insn_count += 1;
+            charge(static_cast<uint32_t>(figure));
+            hooked_ = false;
+        } else {
+            const int status = executed(pc, ins);
+            if (status != 0 || hooked_) return status;
+        }
         for (size_t i = 0; i < levels; ++i) {
             charge(levels_.back().call_figure);
             levels_.pop_back();
@@ -219,8 +227,12 @@ private:
         const int status = executed(pc, ins);
         if (status != 0 || finished_ || levels_.size() != depth) return status;
         const uint32_t next = g_cpu.PC & kAddrMask;
-        const bool computed_jump = ins.mnemonic == MN_JMP && !static_operand(ins);
-        if (computed_jump || next < routine() || next >= routine_end(routine())) dispatch(next, false);
+        // Every JMP leaves its routine through the dispatcher in the
+        // translation, a static one too (its target is an entry, or an
+        // address the program has no code for yet, which can lie within the
+        // span the table gives the routine).
+        const bool jump = ins.mnemonic == MN_JMP;
+        if (jump || next < routine() || next >= routine_end(routine())) dispatch(next, false);
         return 0;
     }
 };
