@@ -229,6 +229,23 @@ TEST(Decompressor, TheEndTestComesAfterEachRunAndMatch) {
     }
 }
 
+// A damaged block is decoded as the game decodes it, without a guard. A
+// stream of endless one bits is a kind-3 match whose count only grows: the
+// game would hang there, but the loop gives its time back like all
+// translated code, so the frames go on and the run stops at its limit.
+TEST(Decompressor, EndlessOnesHangTheGameNotTheHost) {
+    // 16 KB of one bits: more than the frames of the run can take.
+    Bits ones;
+    for (int i = 0; i < 4096; ++i) ones.put(0xFFFFFFFFu, 32);
+    bench::Case c = unpack_case("endless one bits", packtest::block(ones, {4, 6, 8, 12}, 16, 0), 16);
+    c.frame_limit = 3;
+    c.expect = {{"end", "frame_limit"}};
+    const bench::Result r = benchtest::expect_case(c);
+    EXPECT_EQ(r.frames, 3);
+    const size_t at = kOut - 0xFF0000;
+    for (size_t i = 0; i < 24; ++i) EXPECT_EQ(r.final.ram[at - 4 + i], kGuard) << "nothing is written yet";
+}
+
 // The game adapter finishes the decoding loop's final return itself (the
 // epilogue at $0B6D88 and $0B6DE4). A program of the test's own runs the
 // same decoding with a return address of its own, so the loop really
