@@ -98,11 +98,20 @@ private:
             finished_ = true;
             return;
         }
-        g_cpu.PC = m68k_read32(g_cpu.A[7]) & kAddrMask;
+        g_cpu.PC = glue_peek32(g_cpu.A[7]) & kAddrMask;  // as the JSR template: no bus read
         g_cpu.A[7] += 4;
         const uint32_t figure = levels_.back().call_figure;
         levels_.pop_back();
         charge(figure);
+        landed();
+    }
+
+    // A return to the address that follows a routine's last instruction, a
+    // call: the routine runs on into the next entry there, which the
+    // translation reaches through the dispatcher.
+    void landed() {
+        const uint32_t pc = g_cpu.PC & kAddrMask;
+        if (pc < routine() || pc >= routine_end(routine())) dispatch(pc, false);
     }
 
     // A target the translation would have reached through the dispatcher;
@@ -177,6 +186,7 @@ private:
             charge(levels_.back().call_figure);
             levels_.pop_back();
         }
+        landed();
         return 0;
     }
 
