@@ -1,5 +1,6 @@
 #include "asm.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -166,9 +167,13 @@ std::vector<uint8_t> assemble_m68k(const std::string& source, uint32_t origin,
                                    const std::vector<std::string>& include_dirs, std::string* log) {
     std::string dir = temp_dir();
     std::string src = dir + "/prog.s", obj = dir + "/prog.o", elf = dir + "/prog.elf", bin = dir + "/prog.bin";
-    std::ofstream(src) << source << "\n";
+    // The linker puts a section of four-byte alignment on a multiple of 4:
+    // an origin of 4n + 2 is reached by linking at 4n after two bytes of
+    // room, which are cut off again.
+    const uint32_t lead = origin & 3;
+    std::ofstream(src) << (lead ? "        .skip " + std::to_string(lead) + "\n" : std::string()) << source << "\n";
     std::ostringstream org;
-    org << "0x" << std::hex << origin;
+    org << "0x" << std::hex << (origin - lead);
     std::vector<std::string> as = {"m68k-linux-gnu-as", "-m68000", "--register-prefix-optional", "--fatal-warnings"};
     for (const auto& inc : include_dirs) {
         as.push_back("-I");
@@ -185,6 +190,7 @@ std::vector<uint8_t> assemble_m68k(const std::string& source, uint32_t origin,
         *log = "objcopy failed:\n" + out;
     } else {
         bytes = read_file(bin);
+        bytes.erase(bytes.begin(), bytes.begin() + std::min<size_t>(lead, bytes.size()));
     }
     std::filesystem::remove_all(dir);
     return bytes;

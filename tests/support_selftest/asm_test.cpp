@@ -20,6 +20,23 @@ TEST(TestAssembler, M68kProgramAtOrigin) {
     EXPECT_EQ(bytes[7], 0x75);
 }
 
+// An origin of 4n + 2: the code starts there, with no padding before it,
+// and a branch to an absolute place outside the program reaches it.
+TEST(TestAssembler, M68kProgramAtAnOriginOffAFourByteBoundary) {
+    auto bytes = testasm::m68k(R"(
+        move.w  d0,(a0)+
+        dbf     d7,.-0x2A
+        rts
+    )", 0x0B6CDA);
+    ASSERT_EQ(bytes.size(), 8u);
+    EXPECT_EQ(bytes[0], 0x30);  // move.w d0,(a0)+
+    EXPECT_EQ(bytes[1], 0xC0);
+    EXPECT_EQ(bytes[2], 0x51);  // dbf d7,$0B6CB2: displacement -$2C from $0B6CDE
+    EXPECT_EQ(bytes[3], 0xCF);
+    EXPECT_EQ(bytes[4], 0xFF);
+    EXPECT_EQ(bytes[5], 0xD4);
+}
+
 TEST(TestAssembler, Z80Program) {
     auto bytes = testasm::z80("ld a,0x42\nhalt\n");
     ASSERT_EQ(bytes.size(), 3u);
