@@ -127,22 +127,28 @@ func_001022:
         EXPECT_TRUE(has(b.table, row)) << row;
 }
 
-// A routine that pushes and runs on into the next entry hands its count on
-// at the run-on, given by a SPLIT before its last instruction.
-TEST_F(RecompBuild, SplitCountOfARunOn) {
+// A routine that pushed and runs on into the next entry hands its count on
+// there, as a jump out would: SPLIT before its last instruction.
+TEST_F(RecompBuild, ASplitCountsForTheRunIntoTheNextEntry) {
     const Built b = run({{"a.s", R"(
         CODE    0x1000
 func_001000:
-        move.l  d0,-(sp)
-        SPLIT   -4
-        moveq   #1,d0
-func_001004:
-        move.l  (sp)+,d0
-        SPLIT   4
+        move.w  d0,-(sp)
+        SPLIT   -2
+        beq.s   func_001008
+        SPLIT   -2
+        bsr.w   func_00100C
+func_001008:
+        move.w  (sp)+,d0
+        SPLIT   2
+        rts
+func_00100C:
         rts
 )"}});
     ASSERT_EQ(b.status, 0) << b.errors;
-    for (const char* line : {"return tail<-4>(own, 0x001004);", "return rts<4>(own, 0x001006);"})
+    for (const char* line : {"if (beq_s()) return tail<-2>(own, 0x001008);",
+                             "if (bsr_w(func_00100C, 0x001004, 0x001008)) return;",
+                             "return tail<-2>(own, 0x001008);", "return rts<2>(own, 0x00100A);"})
         EXPECT_TRUE(has(b.code, line)) << line << "\n" << b.code;
 }
 
@@ -201,12 +207,12 @@ TEST_F(RecompBuild, FaultsNameTheirSourceLine) {
          {{"a.s", "        CODE 0x1000\nfunc_001000:\n        POLL\n        bra.s  func_001004\n"
                   "        nop\nfunc_001004:\n        rts\n"}},
          "a.s:5: error: POLL must stand before a branch back inside its routine"},
+        {"SPLIT before an instruction that neither leaves nor ends its routine",
+         {{"a.s", "        CODE 0x1000\nfunc_001000:\n        SPLIT  2\n        nop\n        rts\n"}},
+         "a.s:5: error: SPLIT must stand before a return, a jump out of its routine or the last instruction"},
         {"an absolute short address that does not fit a word",
          {{"a.s", "        CODE 0x1000\nfunc_001000:\n        tst.b  (0xFFFC0F).w\n        rts\n"}},
          "a.s:4: Warning: expression doesn't fit in WORD"},
-        {"SPLIT before an instruction that leaves nothing",
-         {{"a.s", "        CODE 0x1000\nfunc_001000:\n        SPLIT  4\n        nop\n        rts\n"}},
-         "a.s:5: error: SPLIT must stand before a return, a jump out of its routine or the last instruction"},
         {"code outside a block",
          {{"a.s", "        .text\n        nop\n"}},
          "a.s:3: error: an instruction outside a CODE or DATA block"},

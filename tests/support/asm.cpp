@@ -1,6 +1,5 @@
 #include "asm.h"
 
-#include <algorithm>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -167,30 +166,36 @@ std::vector<uint8_t> assemble_m68k(const std::string& source, uint32_t origin,
                                    const std::vector<std::string>& include_dirs, std::string* log) {
     std::string dir = temp_dir();
     std::string src = dir + "/prog.s", obj = dir + "/prog.o", elf = dir + "/prog.elf", bin = dir + "/prog.bin";
-    // The linker puts a section of four-byte alignment on a multiple of 4:
-    // an origin of 4n + 2 is reached by linking at 4n after two bytes of
-    // room, which are cut off again.
-    const uint32_t lead = origin & 3;
-    std::ofstream(src) << (lead ? "        .skip " + std::to_string(lead) + "\n" : std::string()) << source << "\n";
+    std::ofstream(src) << source << "\n";
     std::ostringstream org;
-    org << "0x" << std::hex << (origin - lead);
+    org << "0x" << std::hex << origin;
     std::vector<std::string> as = {"m68k-linux-gnu-as", "-m68000", "--register-prefix-optional", "--fatal-warnings"};
     for (const auto& inc : include_dirs) {
         as.push_back("-I");
         as.push_back(inc);
     }
     as.insert(as.end(), {"-o", obj, src});
+    // The assembler gives its text section an alignment of 4, so the linker
+    // would move code meant for an address that is only word-aligned up to
+    // the next long and fill the gap with a NOP; a script that lowers the
+    // section's alignment to 2 keeps the code at its origin.
+    std::vector<std::string> link = {"m68k-linux-gnu-ld", "-Ttext=" + org.str()};
+    if (origin & 3) {
+        const std::string script = dir + "/prog.ld";
+        std::ofstream(script) << "SECTIONS { .text " << org.str() << " : SUBALIGN(2) { *(.text) } }\n";
+        link = {"m68k-linux-gnu-ld", "-T", script};
+    }
+    link.insert(link.end(), {"-e", org.str(), "-o", elf, obj});
     std::string out;
     std::vector<uint8_t> bytes;
     if (run(as, &out) != 0) {
         *log = "m68k assembly failed:\n" + out;
-    } else if (run({"m68k-linux-gnu-ld", "-Ttext=" + org.str(), "-e", org.str(), "-o", elf, obj}, &out) != 0) {
+    } else if (run(link, &out) != 0) {
         *log = "m68k link failed:\n" + out;
     } else if (run({"m68k-linux-gnu-objcopy", "-O", "binary", "-j", ".text", elf, bin}, &out) != 0) {
         *log = "objcopy failed:\n" + out;
     } else {
         bytes = read_file(bin);
-        bytes.erase(bytes.begin(), bytes.begin() + std::min<size_t>(lead, bytes.size()));
     }
     std::filesystem::remove_all(dir);
     return bytes;

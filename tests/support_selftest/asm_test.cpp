@@ -20,21 +20,19 @@ TEST(TestAssembler, M68kProgramAtOrigin) {
     EXPECT_EQ(bytes[7], 0x75);
 }
 
-// An origin of 4n + 2: the code starts there, with no padding before it,
-// and a branch to an absolute place outside the program reaches it.
-TEST(TestAssembler, M68kProgramAtAnOriginOffAFourByteBoundary) {
-    auto bytes = testasm::m68k(R"(
-        move.w  d0,(a0)+
-        dbf     d7,.-0x2A
-        rts
-    )", 0x0B6CDA);
+TEST(TestAssembler, M68kProgramAtAWordAlignedOrigin) {
+    // Code for an address that is not a multiple of 4 starts there, with no
+    // filler before it, and its absolute references name that address.
+    auto bytes = testasm::m68k("here:   lea (here).l,a0\n        rts\n", 0x1FDC66);
     ASSERT_EQ(bytes.size(), 8u);
-    EXPECT_EQ(bytes[0], 0x30);  // move.w d0,(a0)+
-    EXPECT_EQ(bytes[1], 0xC0);
-    EXPECT_EQ(bytes[2], 0x51);  // dbf d7,$0B6CB2: displacement -$2C from $0B6CDE
-    EXPECT_EQ(bytes[3], 0xCF);
-    EXPECT_EQ(bytes[4], 0xFF);
-    EXPECT_EQ(bytes[5], 0xD4);
+    EXPECT_EQ(bytes[0], 0x41);  // lea abs.l,a0
+    EXPECT_EQ(bytes[1], 0xF9);
+    EXPECT_EQ(bytes[2], 0x00);
+    EXPECT_EQ(bytes[3], 0x1F);
+    EXPECT_EQ(bytes[4], 0xDC);
+    EXPECT_EQ(bytes[5], 0x66);
+    EXPECT_EQ(bytes[6], 0x4E);  // rts
+    EXPECT_EQ(bytes[7], 0x75);
 }
 
 TEST(TestAssembler, Z80Program) {

@@ -97,9 +97,8 @@ private:
         return "return tail(" + c_addr(target) + ");";
     }
 
-    // `runs_on`: the instruction is the routine's last and the routine runs
-    // on into the next entry (a tail call without an instruction of its own,
-    // whose split count a SPLIT before that last instruction gives).
+    // `runs_on`: the instruction is the routine's last and the routine runs on
+    // after it into the next entry, a tail call that a SPLIT may qualify.
     void check_notes(uint32_t pc, const M68KInstr& ins, bool runs_on) {
         const bool branch = ins.mnemonic == MN_BRA || ins.mnemonic == MN_Bcc || ins.mnemonic == MN_DBcc;
         if (p_.has_note(pc, kNotePoll) && !(branch && internal(ins.target_addr)))
@@ -111,7 +110,7 @@ private:
                               (branch && !internal(ins.target_addr)) || runs_on;
             if (!exit)
                 error(pc, "SPLIT must stand before a return, a jump out of its routine or the last instruction of a "
-                          "routine that runs on into the next entry");
+                          "routine that runs on into the next");
         }
     }
 
@@ -229,15 +228,14 @@ private:
         const AsmInstr& ai = p_.instrs.at(pc);
         const M68KInstr& ins = ai.ins;
         const uint32_t next = pc + ins.byte_length;
-        const bool leaves = last || !p_.instrs.count(next) || !own_.count(next);
-        check_notes(pc, ins, leaves && !terminal(ins) && entry(next));
+        const bool runs_on = !terminal(ins) && (last || !p_.instrs.count(next) || !own_.count(next));
+        check_notes(pc, ins, runs_on);
         if (labels_.count(pc)) out_ += label_name(pc) + ":\n";
         for (uint32_t site : p_.hook_sites)
             if (site == pc) out_ += "    if (hook(" + c_addr(pc) + ")) return;\n";
         out_ += "#line " + std::to_string(ai.line) + " \"" + file(ai.file) + "\"\n";
         line(statement(pc, ins), pc, kit_disassemble(ins));
-        if (terminal(ins)) return;
-        if (leaves) {
+        if (runs_on) {
             if (entry(next)) {
                 out_ += "    " + tail(pc, next) + "\n";
             } else {

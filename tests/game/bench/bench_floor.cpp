@@ -12,6 +12,8 @@
 // - returns follow the translation's rules on the 68000 stack: a return to
 //   the level's own return address ends the level, one below it is a jump to
 //   the pushed address, one above it returns past the levels it skipped;
+//   an RTS to a caller inside the run takes its address without a bus
+//   access, as the translation's native return does;
 // - the clock runs on the timing tables' figures: after each instruction
 //   the floor's own estimate is replaced by the tables' figure before the
 //   bookkeeping's check, and a call's figure is charged when the call
@@ -62,6 +64,12 @@ int held_step() {
     return status;
 }
 
+bool static_operand(const M68KInstr& ins) {
+    // JMP's operand: absolute and d16(PC) name a fixed target.
+    const int ea = ins.words[0] & 0x3F;
+    return ea == 0x38 || ea == 0x39 || ea == 0x3A;
+}
+
 class Stepper {
 public:
     Stepper(uint32_t entry, std::vector<Level>& levels) : entry_(entry), levels_(levels) {}
@@ -98,18 +106,18 @@ private:
             finished_ = true;
             return;
         }
-        g_cpu.PC = glue_peek32(g_cpu.A[7]) & kAddrMask;  // as the JSR template: no bus read
+        g_cpu.PC = m68k_read32(g_cpu.A[7]) & kAddrMask;
         g_cpu.A[7] += 4;
         const uint32_t figure = levels_.back().call_figure;
         levels_.pop_back();
         charge(figure);
-        landed();
+        run_on();
     }
 
-    // A return to the address that follows a routine's last instruction, a
-    // call: the routine runs on into the next entry there, which the
-    // translation reaches through the dispatcher.
-    void landed() {
+    // After a call returned: a call that was its routine's last instruction
+    // returns to the next entry, where the translation runs on by a tail
+    // call through the dispatcher.
+    void run_on() {
         const uint32_t pc = g_cpu.PC & kAddrMask;
         if (pc < routine() || pc >= routine_end(routine())) dispatch(pc, false);
     }
@@ -159,6 +167,13 @@ private:
         }
         const size_t levels = 1 + static_cast<size_t>(beyond) / 4;
         if (levels >= levels_.size()) {
+            // The return is not executed here, so the adapter's hook at a
+            // return (a hook site) runs now, as the translation runs it
+            // before its RTS; a non-zero answer has done the return.
+            if (game_instruction_hook_site(pc) && genesis_game_instruction_hook(pc)) {
+                level_returns();
+                return 0;
+            }
             // Back to the run's own caller, or past it: the return itself is
             // left to the caller, as the translation leaves it; levels
             // skipped inside the run charge their calls on the way out.
@@ -168,16 +183,18 @@ private:
             finished_ = true;
             return 0;
         }
-        if (!rtr && !game_instruction_hook_site(pc)) {
-            // The translation's RTS reads nothing from the bus (the caller's
-            // JSR template drops the return address), so neither does the
-            // floor's: both runs then give the scheduler the same accesses
-            // at which a chunk can end.
-            g_cpu.PC = glue_peek32(g_cpu.A[7]) & kAddrMask;
+        if (ins.mnemonic == MN_RTS && !game_instruction_hook_site(pc)) {
+            // A return to a caller inside the run: the translation returns
+            // natively and never reads the address on the 68000 stack, so
+            // the floor takes it without a bus access either (a read may be
+            // where a scanline's budget runs out, and the interrupts that
+            // follow would then land elsewhere than in the translation).
+            // The return is counted before the caller takes its address
+            // back, as the translation's JSR template does.
+            const uint32_t to = glue_peek32(g_cpu.A[7]) & kAddrMask;
+            m68k_account(static_cast<uint32_t>(figure));
+            g_cpu.PC = to;
             g_cpu.A[7] += 4;
-            g_native_insn_count += 1;
-            charge(static_cast<uint32_t>(figure));
-            hooked_ = false;
         } else {
             const int status = executed(pc, ins);
             if (status != 0 || hooked_) return status;
@@ -186,7 +203,7 @@ private:
             charge(levels_.back().call_figure);
             levels_.pop_back();
         }
-        landed();
+        run_on();
         return 0;
     }
 
@@ -237,12 +254,8 @@ private:
         const int status = executed(pc, ins);
         if (status != 0 || finished_ || levels_.size() != depth) return status;
         const uint32_t next = g_cpu.PC & kAddrMask;
-        // Every JMP leaves its routine through the dispatcher in the
-        // translation, a static one too (its target is an entry, or an
-        // address the program has no code for yet, which can lie within the
-        // span the table gives the routine).
-        const bool jump = ins.mnemonic == MN_JMP;
-        if (jump || next < routine() || next >= routine_end(routine())) dispatch(next, false);
+        const bool computed_jump = ins.mnemonic == MN_JMP && !static_operand(ins);
+        if (computed_jump || next < routine() || next >= routine_end(routine())) dispatch(next, false);
         return 0;
     }
 };

@@ -48,7 +48,8 @@ void poke_jmp(uint32_t slot, uint32_t target) {
 }
 
 // The game after its initialisation: A6 on the VDP data port, interrupts
-// enabled, both RAM interrupt slots, the armed frame flag, the play/menu VDP
+// enabled, both RAM interrupt slots, the armed frame flag, sound effects
+// accepted as the sound start-up leaves them, the play/menu VDP
 // registers with their RAM mirrors, the pads' TH lines as outputs, the
 // button map and an empty DMA queue.
 void lay_start_state(M68KState& cpu) {
@@ -59,6 +60,7 @@ void lay_start_state(M68KState& cpu) {
     poke_jmp(ram_hblank_vector, 0x0B600E);
     poke_jmp(ram_vblank_vector, 0x0B5FF0);
     glue_poke8(vblank_armed_flag, 0xFF);
+    glue_poke8(sfx_enable, 0xFF);
     glue_poke16(vdp_reg1_mirror, kReg1DisplayOn);
     glue_poke8(vdp_plane_size, kPlaneSize64x32);
     for (uint32_t i = 0; i < 3; ++i) glue_poke32(button_map_ptrs + 4 * i, 0xFF000000u | (action_flags + i));
@@ -418,10 +420,9 @@ using namespace detail;
 
 namespace {
 
-// The stand-ins in force: the defaults, each replaced by the case's own at
-// the same address, and the case's others.
+// The stand-ins in force: the case's own, a later one at an address
+// replacing an earlier one.
 void take_stand_ins(Run& run, const Case& c) {
-    for (uint32_t a : kDefaultStandIns) run.stand_ins.push_back({a, StandInKind::Return, {}});
     for (const StandIn& s : c.stand_ins) {
         auto it = std::find_if(run.stand_ins.begin(), run.stand_ins.end(), [&](const StandIn& d) { return d.at == s.at; });
         if (it != run.stand_ins.end()) *it = s;

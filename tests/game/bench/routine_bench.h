@@ -119,7 +119,7 @@ struct Case {
     std::vector<std::array<uint16_t, 2>> pads;  // per frame (the last repeats); GPAD masks
     std::array<uint8_t, 2> pad_types{};  // 0 three-button, 1 six-button
     int start_line = 0;                  // the first call begins at this scanline of frame 0
-    std::vector<StandIn> stand_ins;      // over the defaults (sound tick, joypad read)
+    std::vector<StandIn> stand_ins;      // where the dispatcher finds no routine, or bypasses it
     std::vector<uint32_t> bypass;        // translated routines the dispatcher must not run
     std::vector<Call> calls;
     int frame_limit = 10;
@@ -148,10 +148,6 @@ struct Case {
     Case& stand_in(uint32_t at, StandInKind kind, Registers set = {});
 };
 
-// The default stand-ins: a bare return at the sound tick ($1FDC20) and the
-// joypad read ($0B6E8A), until those routines are translated (a stand-in
-// answers only where the table has no routine).
-constexpr uint32_t kDefaultStandIns[] = {0x1FDC20, 0x0B6E8A};
 
 // ---------------------------------------------------------------------------
 // Results.

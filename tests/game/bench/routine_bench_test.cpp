@@ -249,8 +249,9 @@ TEST(BenchStandIns, ABypassedTranslationRunsItsStandIn) {
 }
 
 TEST(BenchJournal, KeepsTwoCallsAcrossARamClear) {
-    // Two blanks, each calling the sound tick and the joypad read (stand-ins),
-    // with a clear of the first 4 KiB of work RAM between them.
+    // Two blanks, each calling the sound tick and the joypad read (stand-ins:
+    // both translations bypassed), with a clear of the first 4 KiB of work RAM
+    // between them.
     bench::Case c = benchtest::case_from(R"({
         "image": [{"at": "$1FF000", "asm": [
             "        lea     (0xFF0000).l,a0",
@@ -259,6 +260,8 @@ TEST(BenchJournal, KeepsTwoCallsAcrossARamClear) {
             "        dbf     d0,clear",
             "        rts"]}],
         "ram": [{"at": "$FF0800", "long": "$DEADBEEF"}, {"at": "$FF1000", "long": "$FEEDFACE"}],
+        "bypass": ["$1FDC20", "$0B6E8A"],
+        "stand_ins": [{"at": "$1FDC20", "kind": "return"}, {"at": "$0B6E8A", "kind": "return"}],
         "call": ["$0B61C0", "$1FF000", "$0B61C0"],
         "expect": {
             "journal": [{"at": "$1FDC20", "frame": 0}, {"at": "$0B6E8A", "frame": 0},

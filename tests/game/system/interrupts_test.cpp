@@ -22,15 +22,15 @@ using namespace brmk;
 uint16_t peek16(uint32_t addr) { return glue_peek16(addr); }
 uint8_t peek8(uint32_t addr) { return glue_peek8(addr); }
 
-// A cartridge image with an initial stack pointer of 0 and a bare RTS at
-// the two routines the handler calls that belong to other services (the
-// sound tick and the joypad read): a miss there may run in the floor.
+// A cartridge image with an initial stack pointer of 0, a bare RTS at the
+// sound tick, which the handler calls and which belongs to another service
+// (a miss there may run in the floor), and an identity direction table for
+// the joypad read, so that the pads' buttons reach joypad_buttons as held.
 std::vector<uint8_t> test_rom() {
     std::vector<uint8_t> rom(0x200000, 0);
-    for (uint32_t a : {0x1FDC20u, 0x0B6E8Au}) {
-        rom[a] = 0x4E;
-        rom[a + 1] = 0x75;
-    }
+    rom[0x1FDC20] = 0x4E;
+    rom[0x1FDC21] = 0x75;
+    for (uint32_t i = 0; i < 16; ++i) rom[pad_direction_remap + i] = static_cast<uint8_t>(i);
     return rom;
 }
 
@@ -53,6 +53,9 @@ protected:
         install(ram_vblank_vector, 0x0B5FF0);
         install(ram_hblank_vector, 0x0B600E);
         glue_poke8(vblank_armed_flag, 0xFF);
+        // Both pads' TH lines are outputs.
+        gbus_write8(&g_machine.bus, io_ctrl_port_1, 0x40);
+        gbus_write8(&g_machine.bus, io_ctrl_port_2, 0x40);
     }
     void TearDown() override { glue_harness::stop(); }
     // A fresh start for the next case of a table.
@@ -65,6 +68,10 @@ protected:
         glue_poke16(slot, 0x4EF9);
         glue_poke32(slot + 2, target);
     }
+
+    // Pad 1's held buttons (the pad mask's low byte has the game's own bit
+    // order); the handler's joypad read turns them into joypad_buttons.
+    static void hold(uint8_t buttons) { g_machine.bus.pad[0] = buttons; }
 
     // The body runs on the game fiber with interrupts enabled (mask 3).
     void body(std::function<void()> fn) {
@@ -200,7 +207,7 @@ TEST_F(InterruptsAndWaits, WaitOrButtonAlwaysWaitsOneBlank) {
     for (const Case& c : cases) {
         if (!first) restart();
         first = false;
-        glue_poke8(joypad_buttons, c.buttons);
+        hold(c.buttons);
         uint16_t before = 0, after = 0;
         uint32_t d0 = 0, d7 = 0;
         body([&] {
@@ -221,7 +228,8 @@ TEST_F(InterruptsAndWaits, WaitOrButtonAlwaysWaitsOneBlank) {
 }
 
 TEST_F(InterruptsAndWaits, WaitForReleaseReturnsOnceTheButtonsAreUp) {
-    glue_poke8(joypad_buttons, 0x40);
+    glue_poke8(joypad_buttons, 0x40);  // as the last blank's read left it
+    hold(0x40);
     uint32_t d0 = 0;
     body([&] {
         g_cpu.D[0] = 0x11223344;
@@ -231,7 +239,7 @@ TEST_F(InterruptsAndWaits, WaitForReleaseReturnsOnceTheButtonsAreUp) {
     frame();
     frame();
     EXPECT_FALSE(glue_harness::body_done());
-    glue_poke8(joypad_buttons, 0x0F);  // A released; only low bits left
+    hold(0x0F);  // A released; only low bits left
     frame();
     EXPECT_TRUE(glue_harness::body_done());
     EXPECT_EQ(d0, 0x11223344u);

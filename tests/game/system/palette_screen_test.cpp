@@ -61,26 +61,6 @@ void setup_fade(bench::Case& c) {
     c.patches.push_back({bench::Space::Ram, brmk::palette_shadow, words({0x0000, 0x0A4C})});
 }
 
-// The queue add as a stand-in that sends at once through the ports (CRAM
-// for the palette), keeping every register as the queue add does.
-constexpr const char* kQueueAddSendsAtOnce = R"(
-        movem.l d0-d4/a0,-(sp)
-        move.w  d1,d4
-        rol.w   #2,d4
-        swap    d1
-        move.w  d4,d1
-        andi.l  #0x3FFF0003,d1
-        andi.l  #0xFFFFFF00,d2             | the target's code bits, no DMA
-        or.l    d2,d1
-        move.l  d1,4(a6)
-        movea.l d0,a0
-        subq.w  #1,d3
-next:   move.w  (a0)+,(a6)
-        dbf     d3,next
-        movem.l (sp)+,d0-d4/a0
-        rts
-)";
-
 TEST(Palettes, Cases) {
     for (const auto& file : benchtest::case_files(BRMK_SYSTEM_CASES, "palette_")) benchtest::expect_case_file(file);
 }
@@ -188,6 +168,14 @@ TEST(ScreenHelpers, PictureLoader) {
             EXPECT_EQ(r.final.vram[cell] << 8 | r.final.vram[cell + 1], want) << row << "," << col;
         }
     }
+    // With the game's own transfer: 100 bytes at VRAM $22E0, the 101st not.
+    c.stand_ins.clear();
+    c.bypass.clear();
+    c.patches.push_back({bench::Space::Vram, 0x22E0 + 100, {0xAB, 0xCD}});
+    const bench::Result t = benchtest::expect_case(c);
+    EXPECT_EQ(std::vector<uint8_t>(t.final.vram.begin() + 0x22E0, t.final.vram.begin() + 0x22E0 + 100),
+              std::vector<uint8_t>(tiles.begin(), tiles.begin() + 100));
+    EXPECT_EQ(t.final.vram[0x22E0 + 100], 0xAB) << "the odd last byte is not sent";
     const uint32_t sources[] = {brmk::shared_picture_palette_0, brmk::shared_picture_palette_1,
                                 brmk::shared_picture_palette_2, brmk::shared_picture_palette_3};
     for (uint32_t n = 0; n < 4; ++n) {
@@ -250,22 +238,15 @@ TEST(ScreenHelpers, TranslationAgreesWithTheFloor) {
 }
 
 // A screen fades in: screen reset, the sources set, the fade set up, then
-// the frame wait with its service until the fade is done. It returns right
+// the frame wait with its service until the fade is done, all with the
+// game's own DMA queue, VDP set-up and scroll writers. It returns right
 // after the seventh step (24 frames after the first in level pace, 12 on the
-// map) with CRAM on the targets and the count 0; the game's DMA queue, whose
-// add stands in by sending at once, is left empty.
+// map) with CRAM on the targets, the queue empty and the count 0.
 TEST(PaletteFlow, ScreenFadesInAndWaits) {
     for (const uint8_t game_mode : {1, 0}) {
         bench::Case c;
         c.name = game_mode ? "fade-in in level pace" : "fade-in in map pace";
         setup_fade(c);
-        c.piece_asm(kQueueAdd, kQueueAddSendsAtOnce);
-        c.stand_in(kQueueAdd, bench::StandInKind::Floor);
-        c.bypass.push_back(kQueueAdd);
-        for (uint32_t at : {0x0B581Cu, 0x0B5832u, 0x0B5848u, 0x0B5894u, 0x0B5952u, 0x0B5AE6u, 0x0B5C3Cu, kQueueRun}) {
-            c.stand_in(at, bench::StandInKind::Return);
-            c.bypass.push_back(at);
-        }
         c.ram8(brmk::game_mode, game_mode).ram16(brmk::frame_counter, 0);
         c.call(kScreenReset).call(kFadeMode0).call(kFrameWait);
         c.keep_frames = true;
@@ -279,13 +260,11 @@ TEST(PaletteFlow, ScreenFadesInAndWaits) {
         EXPECT_EQ(ram16(r.final.ram, brmk::frame_counter), first + 6 * pace) << c.name << ": returns after the seventh step";
         EXPECT_EQ(r.final.ram[brmk::palette_fade_count & 0xFFFF], 0) << c.name;
         const std::vector<uint16_t> targets = target_lines();
-        for (size_t i = 0; i < 64; ++i) {
-            const uint16_t want = i == 0 ? 0x0EEE : targets[i];
-            EXPECT_EQ(r.final.cram[i], want) << c.name << " colour " << i;
-        }
+        for (size_t i = 0; i < 64; ++i) EXPECT_EQ(r.final.cram[i], targets[i]) << c.name << " colour " << i;
         EXPECT_EQ(static_cast<uint32_t>(ram16(r.final.ram, brmk::dma_queue_ptr)) << 16 | ram16(r.final.ram, brmk::dma_queue_ptr + 2),
                   0xFFFF63AEu);
         EXPECT_EQ(r.final.ram[brmk::dma_queue_buffer & 0xFFFF], 0xFF);
+        EXPECT_EQ(r.final.vdp_reg[1], 0x64) << c.name << ": the display on";
     }
 }
 

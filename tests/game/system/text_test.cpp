@@ -126,6 +126,18 @@ TEST(FontLoad, TilesLandFromF000WithOrWithoutColour14) {
     }
 }
 
+// The same with the game's own immediate DMA: the tiles arrive by DMA.
+TEST(FontLoad, TilesArriveByTheGamesTransfer) {
+    bench::Case c;
+    c.name = "font load with the game's transfer";
+    c.piece_bytes(brmk::font_packed, packtest::encode(font_tiles()));
+    c.call(kFontClear14);
+    const bench::Result r = benchtest::expect_case(c);
+    const std::vector<uint8_t> want = without_colour_14(font_tiles());
+    EXPECT_EQ(vram(r, 0xF000, want.size()), want);
+    EXPECT_EQ(vram(r, 0xF000 + want.size(), 2), (std::vector<uint8_t>{0, 0}));
+}
+
 TEST(TextPrinter, TranslationAgreesWithTheFloor) {
     // Every control code, with the flat and the tall font, from seeded random
     // start states (the cursor, attribute and plane drawn at random too).
