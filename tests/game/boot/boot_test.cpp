@@ -312,7 +312,7 @@ TEST(GameInit, PlaneSizeCodes) {
          {Row{64, 32, 0x01}, Row{128, 32, 0x03}, Row{32, 128, 0x30}, Row{64, 64, 0x11}, Row{32, 32, 0x00}}) {
         bench::Case c;
         c.name = "plane size " + std::to_string(row.width) + " x " + std::to_string(row.height);
-        init_neighbours(c);
+        lay_init_data(c, false);  // the plane-size code itself once it is built
         bench::Registers in;
         in.d[0] = 0xABCD0000u | row.width;
         in.d[1] = 0x12340000u | row.height;
