@@ -219,6 +219,12 @@ TEST(LevelStartUp, ScreensBetweenLevels) {
         EXPECT_EQ(names(journal_of(r, {kModeFfScreen, kLevelStory, kStatusPage, kProgress, kLoader})), names(want))
             << row.name;
         EXPECT_EQ(ram16(r.final, brmk::level_start_mode), row.level) << row.name;
+        // Placement, status bar, background and planes only in a level (the
+        // map's own start draws its status line).
+        const std::vector<uint32_t> level_steps = {kPlace, kStatusBarSetUp, kBgScroll, kPlaneA, kPlaneB};
+        EXPECT_EQ(names(journal_of(r, {kPlace, kStatusBarSetUp, kBgScroll, kPlaneA, kPlaneB})),
+                  names(row.level ? level_steps : std::vector<uint32_t>{}))
+            << row.name;
     }
 }
 
@@ -277,6 +283,7 @@ TEST(LevelStartUp, StartOfLevelEffect) {
         {"code 4: form byte 1", 3, 4, 0x01, 0},
         {"code 6: 1000 frames of invulnerability", 3, 6, 0x00, 1000},
         {"code 0: nothing", 3, 0, 0x00, 0},
+        {"code 8, undefined: its offset reaches code 2's action", 3, 8, 0xFF, 0},
     };
     for (const Row& row : rows) {
         bench::Case c = start_up_case(row.name, row.level);
