@@ -28,6 +28,7 @@ constexpr uint16_t kBucketRoutine[17] = {0x41E8, 0x0012, 0x4A68, 0x0010, 0x6712,
 // The build's neighbours, which this benchmark's dispatch table does not have.
 int neighbours(uint32_t addr) {
     switch (addr) {
+        case 0x0A33F6: func_0A33F6(); return 1;
         case 0x0A393C: func_0A393C(); return 1;
         case 0x0A385E: func_0A385E(); return 1;
         case 0x0B5C7C: func_0B5C7C(); return 1;
