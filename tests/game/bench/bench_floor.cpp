@@ -79,7 +79,7 @@ public:
 
     // 0 when the routine returned to its caller, else the floor's status.
     int run() {
-        levels_.push_back({entry_, g_cpu.A[7], 0});
+        levels_.push_back({entry_, g_cpu.A[7], 0, 0});
         g_cpu.PC = entry_;
         while (!finished_) {
             const uint32_t pc = g_cpu.PC & kAddrMask;
@@ -103,15 +103,20 @@ private:
 
     // The current level returns without an instruction of its own (a
     // stand-in, the miss path, RAM code): as a translated callee, it leaves
-    // its return address for the caller to take back.
+    // its return address for the caller to take back. The caller goes on
+    // after its JSR or BSR, as the translation's JSR template does, without
+    // reading the address from the 68000 stack (code that ran there may
+    // have changed it), and takes it back by the template's rule: from the
+    // slot, or not at all when it is gone, else 4 bytes from where A7 stands.
     void level_returns() {
         if (levels_.size() == 1) {
             finished_ = true;
             return;
         }
-        g_cpu.PC = m68k_read32(g_cpu.A[7]) & kAddrMask;
-        g_cpu.A[7] += 4;
-        const uint32_t figure = levels_.back().call_figure;
+        const Level& level = levels_.back();
+        g_cpu.PC = level.ret;
+        if (g_cpu.A[7] != level.slot + 4) g_cpu.A[7] += 4;
+        const uint32_t figure = level.call_figure;
         levels_.pop_back();
         charge(figure);
         run_on();
@@ -232,7 +237,8 @@ private:
         if (figure < 0) figure = estimate;
         if (ins.mnemonic == MN_JSR || ins.mnemonic == MN_BSR) {
             correct(-estimate);
-            levels_.push_back({g_cpu.PC & kAddrMask, g_cpu.A[7], static_cast<uint32_t>(figure)});
+            levels_.push_back({g_cpu.PC & kAddrMask, g_cpu.A[7], static_cast<uint32_t>(figure),
+                               (pc + ins.byte_length) & kAddrMask});
             dispatch(g_cpu.PC & kAddrMask, true);
             return 0;
         }
