@@ -12,8 +12,8 @@
 // - returns follow the translation's rules on the 68000 stack: a return to
 //   the level's own return address ends the level, one below it is a jump to
 //   the pushed address, one above it returns past the levels it skipped;
-//   an RTS to a caller inside the run takes its address without a bus
-//   access, as the translation's native return does;
+//   an RTS to a caller inside the run goes back to the address that call
+//   pushed, without a bus access, as the translation's native return does;
 // - the clock runs on the timing tables' figures: after each instruction
 //   the floor's own estimate is replaced by the tables' figure before the
 //   bookkeeping's check, and a call's figure is charged when the call
@@ -76,7 +76,7 @@ public:
 
     // 0 when the routine returned to its caller, else the floor's status.
     int run() {
-        levels_.push_back({entry_, g_cpu.A[7], 0});
+        levels_.push_back({entry_, g_cpu.A[7], 0, 0});
         g_cpu.PC = entry_;
         while (!finished_) {
             const uint32_t pc = g_cpu.PC & kAddrMask;
@@ -188,8 +188,10 @@ private:
             // where a scanline's budget runs out, and the interrupts that
             // follow would then land elsewhere than in the translation).
             // The return is counted before the caller takes its address
-            // back, as the translation's JSR template does.
-            const uint32_t to = glue_peek32(g_cpu.A[7]) & kAddrMask;
+            // back, as the translation's JSR template does. The address is
+            // the one the call pushed, whatever the routine wrote over it
+            // since: the native return goes back to the call site.
+            const uint32_t to = levels_[levels_.size() - levels].ret;
             m68k_account(static_cast<uint32_t>(figure));
             g_cpu.PC = to;
             g_cpu.A[7] += 4;
@@ -227,7 +229,8 @@ private:
         if (figure < 0) figure = estimate;
         if (ins.mnemonic == MN_JSR || ins.mnemonic == MN_BSR) {
             correct(-estimate);
-            levels_.push_back({g_cpu.PC & kAddrMask, g_cpu.A[7], static_cast<uint32_t>(figure)});
+            levels_.push_back({g_cpu.PC & kAddrMask, g_cpu.A[7], static_cast<uint32_t>(figure),
+                               glue_peek32(g_cpu.A[7]) & kAddrMask});
             dispatch(g_cpu.PC & kAddrMask, true);
             return 0;
         }
