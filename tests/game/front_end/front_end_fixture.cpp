@@ -10,13 +10,26 @@ namespace {
 
 // The text printer's stand-in: one cell per character (text_attr added) at
 // the cursor on the plane at text_layout + 6, the cursor moved on past the
-// text; it changes D0-D2 and A0, as the printer may change any register.
+// text; the control codes $FD n and $FC n set the column and the row. It
+// changes D0-D2 and A0, as the printer may change any register.
 const char* const kTextPrinterModel =
     "        movea.l (text_ptr).w,a0\n"
     "tp_char:\n"
     "        moveq   #0,d1\n"
     "        move.b  (a0)+,d1\n"
     "        beq.s   tp_done\n"
+    "        cmpi.b  #0xFD,d1\n"
+    "        bne.s   tp_row\n"
+    "        move.b  (a0)+,d1\n"
+    "        move.w  d1,(text_cursor).w\n"
+    "        bra.s   tp_char\n"
+    "tp_row:\n"
+    "        cmpi.b  #0xFC,d1\n"
+    "        bne.s   tp_put\n"
+    "        move.b  (a0)+,d1\n"
+    "        move.w  d1,(text_cursor+2).w\n"
+    "        bra.s   tp_char\n"
+    "tp_put:\n"
     "        add.w   (text_attr).w,d1\n"
     "        move.w  (text_cursor+2).w,d0\n"
     "        lsl.w   #7,d0\n"
@@ -135,6 +148,13 @@ void lay_fixture(bench::Case& c) {
     longs(c, brmk::title_label_routines, {kLabelNewGame, kLabelOptions, kLabelPassword});
     c.piece_bytes(brmk::star_field_params, {0x11, 0x22, 0x33, 0x44, 0x55});
 
+    // Hexadecimal digits and the powers of ten of the number texts.
+    text(c, brmk::hex_digit_table, "0123456789ABCDEF");
+    std::vector<uint32_t> powers;
+    for (uint32_t p = 100000000; p != 0; p /= 10) powers.push_back(p);
+    powers.push_back(0);
+    longs(c, brmk::decimal_power_table, powers);
+
     // The options page's texts, names and tables.
     text(c, brmk::options_title_text, "OT");
     text(c, brmk::options_text_a, "TA");
@@ -154,13 +174,14 @@ void lay_fixture(bench::Case& c) {
     text(c, brmk::info_text_base + 16, "V");
     text(c, brmk::info_text_middle, "A");
     text(c, brmk::info_text_end, "B");
-    constexpr uint32_t kLabelTexts = 0x1FF900;    // "L0".."L5", 4 bytes apart
+    constexpr uint32_t kLabelTexts = 0x1FF900;    // "L0".."L5" at their rows, 8 bytes apart
     constexpr uint32_t kLayoutTexts = 0x1FFA00;   // "K<layout><button>", 4 bytes apart
     constexpr uint32_t kSoundOptionTexts = 0x1FFB00;
     std::vector<uint32_t> labels, sound_texts;
     for (int i = 0; i < 6; ++i) {
-        text(c, kLabelTexts + 4 * i, "L" + std::to_string(i));
-        labels.push_back(kLabelTexts + 4 * i);
+        const std::string at = {'\xFC', static_cast<char>(kLineRows[i]), '\xFD', static_cast<char>(kLabelColumn)};
+        text(c, kLabelTexts + 8 * i, at + "L" + std::to_string(i));
+        labels.push_back(kLabelTexts + 8 * i);
     }
     longs(c, brmk::options_labels, labels);
     for (int i = 0; i < 3; ++i) {
@@ -196,10 +217,10 @@ void lay_fixture(bench::Case& c) {
     for (int i = 0; i < 14; ++i) music.push_back(static_cast<uint16_t>(20 + 3 * i));
     words(c, brmk::music_test_numbers, music);
     // The per-line tables name the real steps: A up, B down, C the toggle
-    // on line 2 and the plays on lines 3 and 4, the up step elsewhere.
+    // on lines 0 and 2, the plays on lines 3 and 4, the up step elsewhere.
     longs(c, brmk::options_a_routines, {0x09FDE6, 0x09FE06, 0x09FE26, 0x09FE2C, 0x09FE4C, 0x09FE6E});
     longs(c, brmk::options_b_routines, {0x09FDF8, 0x09FE18, 0x09FE26, 0x09FE3E, 0x09FE60, 0x09FE80});
-    longs(c, brmk::options_c_routines, {0x09FDE6, 0x09FE06, 0x09FE26, 0x09FE98, 0x09FE8E, 0x09FE6E});
+    longs(c, brmk::options_c_routines, {0x09FE26, 0x09FE06, 0x09FE26, 0x09FE98, 0x09FE8E, 0x09FE6E});
     longs(c, brmk::options_value_printers, {0x09FFFA, 0x09FF34, 0x0A002A, 0x0A00E2, 0x0A0248, 0x0A005A});
 
     // Neighbours. The sound tick is left out so that nothing but the

@@ -73,6 +73,11 @@ constexpr uint32_t kFadeLogCount = 0xFF00FE;
 // The fixture's highlight attribute words, by phase.
 constexpr uint16_t kHighlight[3] = {0x2000, 0x4000, 0x6000};
 
+// The options page's lines: the row of each line's value (and of its
+// label, which the fixture prints at kLabelColumn).
+constexpr int kLineRows[6] = {4, 7, 14, 17, 19, 22};
+constexpr int kLabelColumn = 2;
+
 // Where a case's own code stands.
 constexpr uint32_t kCaseCode = 0x1FF000;
 

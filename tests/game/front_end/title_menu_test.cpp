@@ -268,7 +268,6 @@ TEST(Title, NoticeLineByTheHiddenOptionAndTheRegion) {
 
 TEST(Title, LogoAtFrameSixtyThenTheMosaicDownToTheIdentity) {
     bench::Case c = title_case("logo and mosaic", 131);
-    c.ram16(brmk::title_highlight_phase, 5);  // left over by another screen
     const bench::Result r = benchtest::expect_case(c);
     for (int n = 58; n <= 62; ++n) {
         const bench::Memories& m = at_title_frame(r, n);
@@ -300,22 +299,34 @@ TEST(Title, LogoAtFrameSixtyThenTheMosaicDownToTheIdentity) {
     EXPECT_EQ(height, 0);
     for (int n : {125, 130})
         for (int k = 0; k < 120; ++k) ASSERT_EQ(ram16(at_title_frame(r, n), brmk::raster_table + 2 * k), k);
-    // The highlight: the stale phase 5 is read as it is (the word at
-    // $09F790 + 10, the high word of the second label routine) until the
-    // first frame whose frame_counter & 3 = 0, which restarts it at 0.
-    int phase = 5;
-    for (int n = 1; n < 40; ++n) {
-        const uint16_t fc = ram16(at_title_frame(r, n), brmk::frame_counter);
-        if ((fc & 3) == 0) phase = phase + 1 > 2 ? 0 : phase + 1;
-        const bench::Memories& shown = at_title_frame(r, n + 1);  // printed after the frame's raster lines
-        const uint16_t attr = phase == 5 ? 0x0009 : kHighlight[phase];
-        ASSERT_EQ(ram16(shown, brmk::text_attr), attr) << "frame " << n;
-        ASSERT_EQ(cell(shown, 16, 13), attr + 'S') << "frame " << n;
-        ASSERT_EQ(ram16(shown, brmk::title_highlight_phase), phase) << "frame " << n;
-    }
     // Plane B stands still below the mosaic's lines.
     EXPECT_EQ(r.final.vsram[1], 0);
     EXPECT_EQ(r.final.vdp_reg[0], 0x14);
+}
+
+TEST(Title, HighlightStepsEveryFourthFrameFromAStalePhase) {
+    // The phase is not set by the title: a value left over by another
+    // screen is read as it is (the word at $09F790 + 2 x the value, a 16-bit
+    // index) until the first frame whose frame_counter & 3 = 0, which
+    // restarts it at 0 (compared unsigned).
+    for (const uint16_t stale : {uint16_t{5}, uint16_t{0x8040}}) {
+        bench::Case c = title_case("highlight from phase " + std::to_string(stale), 40);
+        c.ram16(brmk::title_highlight_phase, stale);
+        const bench::Result r = benchtest::expect_case(c);
+        const uint32_t stale_at = brmk::title_highlight_attrs + static_cast<uint16_t>(2 * stale);
+        const uint16_t stale_word = static_cast<uint16_t>(g_rom[stale_at] << 8 | g_rom[stale_at + 1]);
+        int phase = stale;
+        for (int n = 1; n < 39; ++n) {
+            const uint16_t fc = ram16(at_title_frame(r, n), brmk::frame_counter);
+            if ((fc & 3) == 0) phase = phase + 1 > 2 ? 0 : phase + 1;
+            const bench::Memories& shown = at_title_frame(r, n + 1);  // printed after the frame's raster lines
+            const uint16_t attr = phase == stale ? stale_word : kHighlight[phase];
+            ASSERT_EQ(ram16(shown, brmk::text_attr), attr) << c.name << ", frame " << n;
+            ASSERT_EQ(cell(shown, 16, 13), static_cast<uint16_t>(attr + 'S')) << c.name << ", frame " << n;
+            ASSERT_EQ(ram16(shown, brmk::title_highlight_phase), phase) << c.name << ", frame " << n;
+        }
+        EXPECT_LE(phase, 2) << c.name;
+    }
 }
 
 // ---------------------------------------------------------------------------
