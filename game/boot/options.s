@@ -33,7 +33,7 @@ func_09FB74:
         bsr.w   func_0A06EA
         | The first text keeps whatever text attribute is in force.
         move.l  #options_title_text,(text_ptr).w
-        move.w  #0xC000,(text_layout+6).w
+        move.w  #0xC000,(text_plane_base).w
         BYADDR
         jsr     (func_0B60B0).l
         move.w  #0xC000,(text_attr).w

@@ -21,7 +21,7 @@ func_09FA6E:
         clr.b   (number_pad_flag).w
         move.l  #0x0003001A,(text_cursor).w
         move.l  #info_text_start,(text_ptr).w
-        move.w  #0xC000,(text_layout+6).w
+        move.w  #0xC000,(text_plane_base).w
         BYADDR
         jsr     (func_0B60B0).l
         move.l  #info_text_base,d0

@@ -47,7 +47,7 @@ func_09F510:
         clr.w   (layer_b+layer_hscroll).w
         BYADDR
         jsr     (func_0B5AE6).l
-        move.w  #0xC000,(text_layout+6).w
+        move.w  #0xC000,(text_plane_base).w
         tst.b   (option_bytes).w
         beq.s   .menu_state
         | The notice keeps whatever text attribute the last screen left.

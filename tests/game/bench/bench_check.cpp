@@ -420,9 +420,8 @@ Comparison compare_with_floor(const Case& c) {
     if (a.frames != b.frames)
         out.push_back("frames: translation " + std::to_string(a.frames) + ", floor " + std::to_string(b.frames));
 
-    // Cycles agree only where both took the same path: a loop that polls
-    // for an interrupt gives each scanline back in the translation and runs
-    // on in the floor.
+    // Cycles are compared only where no call waited at a loop that polls
+    // for an interrupt.
     cmp.cycles_compared = a.calls.size() == b.calls.size();
     for (const CallResult& cr : a.calls) cmp.cycles_compared = cmp.cycles_compared && cr.returned && cr.poll_yields == 0;
     const size_t n = std::min(a.calls.size(), b.calls.size());

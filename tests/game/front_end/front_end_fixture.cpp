@@ -9,7 +9,7 @@ namespace frontend {
 namespace {
 
 // The text printer's stand-in: one cell per character (text_attr added) at
-// the cursor on the plane at text_layout + 6, the cursor moved on past the
+// the cursor on the plane at text_plane_base, the cursor moved on past the
 // text; the control codes $FD n and $FC n set the column and the row. It
 // changes D0-D2 and A0, as the printer may change any register.
 const char* const kTextPrinterModel =
@@ -35,7 +35,7 @@ const char* const kTextPrinterModel =
     "        lsl.w   #7,d0\n"
     "        add.w   (text_cursor).w,d0\n"
     "        add.w   (text_cursor).w,d0\n"
-    "        add.w   (text_layout+6).w,d0\n"
+    "        add.w   (text_plane_base).w,d0\n"
     "        moveq   #0,d2\n"
     "        move.w  d0,d2\n"
     "        andi.w  #0x3FFF,d2\n"

@@ -82,7 +82,7 @@ TEST(OptionsPage, SetUpPrintsTheLinesItsFlagsOpen) {
         EXPECT_EQ(ram16(m, brmk::sound_test_id), 1) << row.name;
         EXPECT_EQ(ram16(m, brmk::menu_cursor), 0) << row.name;
         EXPECT_EQ(ram16(m, brmk::menu_last_index), row.last) << row.name;
-        EXPECT_EQ(ram16(m, brmk::text_layout + 6), 0xC000);
+        EXPECT_EQ(ram16(m, brmk::text_plane_base), 0xC000);
         EXPECT_EQ(calls_of(r, kFadeToBlack).size(), 1u) << "the front-end set-up";
         EXPECT_EQ(calls_of(r, kStarSetUp).size(), 1u);
         // The page's first text keeps the attribute in force, the others $C000.
@@ -190,6 +190,31 @@ TEST(OptionsPage, StartsReleaseGoesBackToTheTitleKeepingTheOptions) {
     EXPECT_EQ(ram8(r.final, brmk::extra_options_flag), 0xFF);
 }
 
+TEST(OptionsPage, TableRoutinesWithoutATranslationRunByTheirAddress) {
+    // Line 0's A and C routines are the case's own code: dispatched by
+    // address, they run in the floor; C's returns into the redraw, which
+    // shows the value it set on the same frame.
+    bench::Case c = page_case("routines of the case's own", 30);
+    c.piece_asm(kCaseCode, "        move.b  #1,(sound_option).w\n        rts\n");
+    c.piece_asm(kCaseCode + 0x20, "        move.b  #2,(sound_option).w\n        rts\n");
+    longs(c, brmk::options_a_routines, {kCaseCode, 0x09FE06, 0x09FE26, 0x09FE2C, 0x09FE4C, 0x09FE6E});
+    longs(c, brmk::options_c_routines, {kCaseCode + 0x20, 0x09FE06, 0x09FE26, 0x09FE98, 0x09FE8E, 0x09FE6E});
+    press_each(c, {kA, kC});
+    const bench::Result r = benchtest::expect_case(c);
+    EXPECT_EQ(ram8(at(r, kFirstInput + 1), brmk::sound_option), 1);
+    EXPECT_EQ(cells_text(at(r, kFirstInput + 1), 26, 4, 2), "S1");
+    EXPECT_EQ(ram8(at(r, kFirstInput + 3), brmk::sound_option), 2);
+    EXPECT_EQ(cells_text(at(r, kFirstInput + 3), 26, 4, 2), "S2") << "C's routine returned into the redraw";
+    EXPECT_EQ(label(at(r, kFirstInput + 3), 0), "L0");
+    int own = 0;
+    for (const bench::Miss& m : r.misses)
+        if (m.at == kCaseCode || m.at == kCaseCode + 0x20) {
+            own += 1;
+            EXPECT_FALSE(m.declined);
+        }
+    EXPECT_EQ(own, 2) << "no translation at either address: both through the miss path";
+}
+
 // ---------------------------------------------------------------------------
 // The value steps, through the page and its per-line tables.
 
@@ -277,7 +302,7 @@ TEST(OptionsPrinters, OptionWordTextsAndNumber) {
         lay_fixture(c);
         c.ram16(brmk::option_word, row.value);
         c.ram32(brmk::text_cursor, 0x00140005);  // the column the label left; row 5
-        c.ram16(brmk::text_layout + 6, 0xC000);
+        c.ram16(brmk::text_plane_base, 0xC000);
         c.call(0x0A005A);
         c.expect = nlohmann::json::parse(R"({"clobbers": ["d0", "d1", "d2", "d7", "a0", "a1"]})");
         const bench::Result r = benchtest::expect_case(c);
@@ -302,7 +327,7 @@ TEST(OptionsPrinters, ControlLayoutSetsEachPointerBeforeItsText) {
     std::copy(record, record + 6, table.begin() + 12);  // layout 2
     longs(c, brmk::control_layout_table, table);
     c.ram8(brmk::control_layout, 2);
-    c.ram16(brmk::text_layout + 6, 0xC000);
+    c.ram16(brmk::text_plane_base, 0xC000);
     bench::Registers in;
     in.a[7] = 0xFFFF00;
     c.call(0x09FF34, in);
@@ -346,7 +371,7 @@ TEST(OptionsPrinters, LabelsRepaintThePreviousLineOnlyAfterAMoveAndBlink) {
             c.name = std::string(row.name) + ", frame counter " + std::to_string(fc);
             lay_fixture(c);
             c.ram16(brmk::menu_cursor, row.cursor).ram16(brmk::menu_cursor_prev, row.prev);
-            c.ram16(brmk::frame_counter, fc).ram16(brmk::text_layout + 6, 0xC000);
+            c.ram16(brmk::frame_counter, fc).ram16(brmk::text_plane_base, 0xC000);
             c.call(kLabelHighlight);
             const bench::Result r = benchtest::expect_case([&] {
                 c.expect = nlohmann::json::parse(R"({"clobbers": ["d0", "d1", "d2", "a0", "a1"]})");
@@ -403,14 +428,14 @@ TEST(OptionsPrinters, PlaysAndTheInformationLine) {
         bench::Case c;
         c.name = "information line";
         lay_fixture(c);
-        c.ram8(brmk::number_pad_flag, 0xFF).ram16(brmk::text_attr, 0xE000).ram16(brmk::text_layout + 6, 0xE000);
+        c.ram8(brmk::number_pad_flag, 0xFF).ram16(brmk::text_attr, 0xE000).ram16(brmk::text_plane_base, 0xE000);
         c.call(kInfoLine);
         c.expect = nlohmann::json::parse(R"({"clobbers": ["d0", "d1", "d2", "d7", "a0", "a1"]})");
         const bench::Result r = benchtest::expect_case(c);
         EXPECT_EQ(cells_text(r.final, 3, 26, 11), "INFOVA12B32");
         EXPECT_EQ(cell(r.final, 3, 26), 0xE000 + 'I');
         EXPECT_EQ(ram8(r.final, brmk::number_pad_flag), 0) << "left off for good";
-        EXPECT_EQ(ram16(r.final, brmk::text_layout + 6), 0xC000);
+        EXPECT_EQ(ram16(r.final, brmk::text_plane_base), 0xC000);
     }
 }
 

@@ -219,7 +219,7 @@ TEST(Title, SetUpPlaysTheMusicLoadsThePictureAndInstallsItsHandler) {
         EXPECT_EQ(ram16(m, brmk::layer_b + brmk::layer_hscroll), 0);
         EXPECT_EQ(ram32(m, brmk::ram_hblank_vector + 2), kRasterHandler);
         EXPECT_EQ(ram32(m, brmk::ram_vblank_vector + 2), 0x0B5FF0u);
-        EXPECT_EQ(ram16(m, brmk::text_layout + 6), 0xC000);
+        EXPECT_EQ(ram16(m, brmk::text_plane_base), 0xC000);
         // The menu state and an empty mosaic table of 120 words.
         EXPECT_EQ(ram16(m, brmk::menu_cursor), 0);
         EXPECT_EQ(ram16(m, brmk::menu_last_index), 2);
