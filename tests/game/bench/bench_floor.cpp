@@ -12,8 +12,8 @@
 // - returns follow the translation's rules on the 68000 stack: a return to
 //   the level's own return address ends the level, one below it is a jump to
 //   the pushed address, one above it returns past the levels it skipped;
-//   an RTS to a caller inside the run takes its address without a bus
-//   access, as the translation's native return does;
+//   an RTS to a caller inside the run goes back to the address that call
+//   pushed, without a bus access, as the translation's native return does;
 // - at the back edge of a loop that waits for an interrupt (a POLL note of
 //   the program), taken, the floor gives the rest of the scanline back as
 //   the translation does;
@@ -198,8 +198,10 @@ private:
             // where a scanline's budget runs out, and the interrupts that
             // follow would then land elsewhere than in the translation).
             // The return is counted before the caller takes its address
-            // back, as the translation's JSR template does.
-            const uint32_t to = glue_peek32(g_cpu.A[7]) & kAddrMask;
+            // back, as the translation's JSR template does. The address is
+            // the one the call pushed, whatever the routine wrote over it
+            // since: the native return goes back to the call site.
+            const uint32_t to = levels_[levels_.size() - levels].ret;
             m68k_account(static_cast<uint32_t>(figure));
             g_cpu.PC = to;
             g_cpu.A[7] += 4;

@@ -37,7 +37,7 @@ struct FloorLevel {
     uint32_t routine;
     uint32_t slot;
     uint32_t call_figure;
-    uint32_t ret;
+    uint32_t ret;  // the return address its call pushed (0 for the run's own level)
 };
 
 // The case in flight, reachable from the adapter's hooks and the game fiber.
