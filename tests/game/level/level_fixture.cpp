@@ -1,6 +1,7 @@
 #include "level_fixture.h"
 
 #include "brmk_layout.h"
+#include "recomp_dispatch.h"
 
 namespace levelfix {
 
@@ -277,7 +278,14 @@ void copy_decompressor(bench::Case& c) {
     c.bypass.push_back(kDecompress);
 }
 
+bool scan_is_built() {
+    for (uint32_t i = 0; i < game_dispatch_table_size(); ++i)
+        if (game_dispatch_table_addr(i) == kScan) return true;
+    return false;
+}
+
 void scan_stand_in(bench::Case& c) {
+    if (scan_is_built()) return;
     c.piece_asm(kScan, kScanSource);
     c.stand_in(kScan, bench::StandInKind::Floor);
     c.bypass.push_back(kScan);

@@ -4,8 +4,9 @@
 // the cartridge image at the addresses the level set-up reads them from.
 // The neighbours that are not built here have stand-ins: a decompressor
 // that copies (a length long, then the bytes), the graphics scan as 68000
-// code that follows the game's scan step by step, and returns for the
-// start position and the periodic slot, read from the journal.
+// code that follows the game's scan step by step until the game's own is
+// built, and returns for the start position and the periodic slot, read
+// from the journal.
 #pragma once
 
 #include <cstdint>
@@ -63,9 +64,11 @@ std::vector<uint8_t> packed(const std::vector<uint8_t>& bytes);
 // The copy decompressor at $0B6D3E (bypassed too, so that it keeps
 // answering once the game's own is built).
 void copy_decompressor(bench::Case& c);
-// The graphics scan at $0BABD2 as 68000 code (likewise bypassed): the
-// entry loop, trigger records, item lists, the chunk loader and the tile
+// The graphics scan: the game's own once it is built, else a stand-in at
+// $0BABD2 in 68000 code (bypassed) that follows it step by step: the entry
+// loop, trigger records, item lists, the chunk loader and the tile
 // assignment with its immediate DMA, keeping the item in USP.
+bool scan_is_built();
 void scan_stand_in(bench::Case& c);
 
 // Header row r (13 bytes) at $0CB895 + 13r.

@@ -116,6 +116,9 @@ std::string shown(const bench::Memories& m) {
     return s;
 }
 
+// What the health change may change.
+const nlohmann::json kChangeClobbers = {"d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7", "a1", "a2", "a3", "a4"};
+
 // spawn_effect's stand-in changes D0-D3, as the real one may, and keeps
 // the rest.
 void spawn_stand_in(bench::Case& c) {
@@ -181,7 +184,8 @@ TEST(StatusBarSetUp, ALevelsBar) {
         const struct {
             uint32_t source;
             uint16_t dest, words;
-        } art[] = {{0x02C4E0, 0xB280, 0x100}, {0x02C6E0, 0xB480, 0x80}, {0x02C7E0, 0xFF00, 0x40}, {0x018700, 0xFF80, 0x40}};
+        } art[] = {
+            {0x02C4E0, 0xB280, 0x100}, {0x02C6E0, 0xB480, 0x80}, {0x02C7E0, 0xFF00, 0x40}, {0x018700, 0xFF80, 0x40}};
         EXPECT_EQ(ram32(m, brmk::dma_queue_ptr), brmk::dma_queue_empty_ptr + 40) << c.name;
         for (int i = 0; i < 4; ++i) {
             const uint32_t e = brmk::dma_queue_buffer + 10u * i;
@@ -277,7 +281,7 @@ TEST(StatusBarHealth, ThreeToOneMarksTheLostSlot) {
         c.name = k.name;
         lay_health(c, k.second, 3, 5);
         add_frames(c, 1, k.redraws);
-        c.expect = {{"calls", {nlohmann::json::object(), {{"clobbers", {"d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7", "a1", "a2", "a3", "a4"}}}}}};
+        c.expect = {{"calls", {nlohmann::json::object(), {{"clobbers", kChangeClobbers}}}}};
         const bench::Result r = benchtest::expect_case(c);
         ASSERT_EQ(r.frame_ends.size(), static_cast<size_t>(k.redraws + 1)) << k.name;
 
@@ -297,7 +301,8 @@ TEST(StatusBarHealth, ThreeToOneMarksTheLostSlot) {
             } else {
                 // The second character: the full picture on its last full
                 // slot, the lost one marked on thirteen redraws.
-                const std::string want = f < 13 ? "full2 empty2 marked2 empty2 empty2" : "full2 empty2 empty2 empty2 empty2";
+                const std::string want =
+                    f < 13 ? "full2 empty2 marked2 empty2 empty2" : "full2 empty2 empty2 empty2 empty2";
                 EXPECT_EQ(shown(m), want) << k.name << ", redraw " << f;
             }
             const int left = k.timer - 1 - f;
@@ -316,7 +321,8 @@ TEST(StatusBarHealth, OtherChanges) {
         uint16_t shown_after, max_after;
         std::vector<uint8_t> timers_after;
     } cases[] = {
-        {"a rise: no timer, no effect", false, 1, 5, 3, {0, 0, 0, 0, 0}, "full full marked empty empty", 3, 5, {0, 0, 0, 0, 0}},
+        {"a rise: no timer, no effect", false, 1, 5, 3, {0, 0, 0, 0, 0}, "full full marked empty empty", 3, 5,
+         {0, 0, 0, 0, 0}},
         {"health 0: empty, or marked while a timer runs", false, 2, 4, 0, {0, 0, 0, 5, 9},
          "empty marked empty marked -", 0, 4, {0, 3, 0, 4, 9}},
         {"a shown value above 5 and a lower health: nothing", false, 6, 5, 2, {0, 0, 0, 0, 0}, "- - - - -", 6, 5,
@@ -335,13 +341,14 @@ TEST(StatusBarHealth, OtherChanges) {
         c.name = k.name;
         lay_health(c, k.second, k.shown_health, k.max_health, k.timers);
         c.call(kHealthChange, change_in(k.health));
-        c.expect = {{"clobbers", {"d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7", "a1", "a2", "a3", "a4"}}};
+        c.expect = {{"clobbers", kChangeClobbers}};
         const bench::Result r = benchtest::expect_case(c);
         const auto& m = r.final;
         EXPECT_EQ(shown(m), k.slots) << k.name;
         EXPECT_EQ(ram16(m, brmk::sb_health), k.shown_after) << k.name;
         EXPECT_EQ(ram16(m, kPlayerA + brmk::player_max_health), k.max_after) << k.name;
-        for (int s = 0; s < 5; ++s) EXPECT_EQ(ram8(m, brmk::sb_slot_timers + s), k.timers_after[s]) << k.name << ": timer " << s;
+        for (int s = 0; s < 5; ++s)
+            EXPECT_EQ(ram8(m, brmk::sb_slot_timers + s), k.timers_after[s]) << k.name << ": timer " << s;
         const bool fell = k.shown_health < 0x8000 && k.health < k.shown_health && k.shown_health <= 5;
         EXPECT_EQ(levelfix::calls_of(r, kSpawnEffect).size(), fell ? 1u : 0u) << k.name;
     }
