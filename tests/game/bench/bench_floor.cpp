@@ -158,9 +158,11 @@ private:
         const int32_t beyond = static_cast<int32_t>(a7 - levels_.back().slot);
         const int figure = floorpath::table_figure(ins, g_cpu, g_cpu);
         if (beyond < 0) {
-            // The routine pushed an address and returns to it: a jump.
+            // The routine pushed an address and returns to it: a jump,
+            // unless the adapter's hook did the rest of the routine's work
+            // (the decompressor's epilogue) and the floor returned for it.
             const int status = executed(pc, ins);
-            if (status == 0) dispatch(g_cpu.PC & kAddrMask, false);
+            if (status == 0 && !hooked_) dispatch(g_cpu.PC & kAddrMask, false);
             return status;
         }
         const size_t levels = 1 + static_cast<size_t>(beyond) / 4;
