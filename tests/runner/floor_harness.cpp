@@ -62,6 +62,7 @@ void harness_reset() {
     g_harness.hooks_called.clear();
     g_harness.hook_answer = 0;
     g_harness.rte_pending = 0;
+    g_harness.during_next_write = nullptr;
 }
 
 uint8_t harness_peek8(uint32_t addr) { return *cell(addr); }
@@ -89,16 +90,26 @@ uint32_t m68k_read32(uint32_t addr) {
     note(addr, 2);
     return static_cast<uint32_t>(load16(addr)) << 16 | load16(addr + 2);
 }
+void during_write() {
+    if (void (*f)() = g_harness.during_next_write) {
+        g_harness.during_next_write = nullptr;
+        f();
+    }
+}
+
 void m68k_write8(uint32_t addr, uint32_t val) {
+    during_write();
     note(addr, 3);
     store8(addr, static_cast<uint8_t>(val));
 }
 void m68k_write16(uint32_t addr, uint32_t val) {
+    during_write();
     note(addr, 4);
     store8(addr, static_cast<uint8_t>(val >> 8));
     store8(addr + 1, static_cast<uint8_t>(val));
 }
 void m68k_write32(uint32_t addr, uint32_t val) {
+    during_write();
     note(addr, 5);
     for (int i = 0; i < 4; ++i) store8(addr + static_cast<uint32_t>(i), static_cast<uint8_t>(val >> (24 - 8 * i)));
 }

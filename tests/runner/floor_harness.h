@@ -23,6 +23,9 @@ struct FloorHarness {
     int hook_answer;
     std::vector<uint32_t> hooks_called;
     int rte_pending;
+    // Called once, at the next write through the entry points, then cleared:
+    // what the scheduler may do while an access waits (deliver an interrupt).
+    void (*during_next_write)();
 };
 extern FloorHarness g_harness;
 

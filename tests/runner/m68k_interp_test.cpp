@@ -320,6 +320,30 @@ TEST_F(Floor, WriteToAnAddressRegisterThroughAGeneralOperandHalts) {
     }
 }
 
+// An access may let the scheduler deliver an interrupt whose RAM handler
+// runs in the floor and halts on a forbidden operand; the instruction that
+// made the access still completes, and the handler's halt stays its own.
+TEST_F(Floor, AHaltInsideAnAccessStaysWithTheRunThatHalted) {
+    load("move.b d7,(a0)+");
+    load_words({0x4648}, kRam);  // NOT.W A0: a forbidden destination
+    g_cpu.A[0] = 0xFF0100;
+    g_cpu.D[7] = 0x31;
+    g_cpu.PC = kRom;
+    static int nested;
+    nested = -1;
+    g_harness.during_next_write = [] {
+        const M68KState outer = g_cpu;
+        g_cpu.PC = kRam;
+        nested = m68k_interp_step();
+        g_cpu = outer;
+    };
+    EXPECT_EQ(m68k_interp_step(), M68KI_OK);
+    EXPECT_EQ(nested, M68KI_HALT_UNIMPL);
+    EXPECT_EQ(g_cpu.PC, kRom + 2);
+    EXPECT_EQ(g_cpu.A[0], 0xFF0101u);
+    EXPECT_EQ(harness_peek8(0xFF0100), 0x31);
+}
+
 // --- operands and particular rules -------------------------------------------
 
 TEST_F(Floor, ByteAccessesThroughA7KeepItEven) {
