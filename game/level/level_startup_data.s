@@ -136,8 +136,7 @@ func_0BAE5A:
         lea     (block_tile_table).w,a3
         moveq   #0,d0
         move.b  (level_header_flag).w,d0
-        add.w   d0,d0
-        add.w   d0,d0
+        lsl.w   #2,d0
         lea     (animated_tile_lists).l,a0
         movea.l 0(a0,d0.w),a0
         tst.w   (level_number).w
