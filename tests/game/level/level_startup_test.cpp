@@ -6,7 +6,9 @@
 // fixed sprite lists, the animated-tile lists and the packed common art) is
 // laid over the image as small fixtures; the neighbours of later subsystems
 // are stood in for and journalled, so each table reads the order and the
-// registers of their calls.
+// registers of their calls. The flow starts the level of the loader's flow
+// check (level_fixture.h) with the real loader, graphics scan, status bar
+// set-up and sprite-output reset, then restarts it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 
 #include "bench_gtest.h"
 #include "brmk_layout.h"
+#include "level_fixture.h"
 #include "packed_block.h"
 
 namespace {
@@ -74,7 +77,7 @@ constexpr uint32_t kRecords = brmk::animated_tile_records;
 constexpr uint32_t kRecordsEnd = kRecords + 14 * 25;  // $FF5FB2
 
 // Fixture places in the cartridge.
-constexpr uint32_t kAnimLists = 0x1E0000;  // set n's list at kAnimLists + $100 n
+constexpr uint32_t kAnimLists = 0x1EA000;  // set n's list at kAnimLists + $100 n
 constexpr uint32_t kMessages[4] = {0x1E1000, 0x1E1100, 0x1E1200, 0x1E1300};
 constexpr uint8_t kLevelSpriteLink = 0x02;
 constexpr uint8_t kMapSpriteLink = 0x2A;
@@ -592,39 +595,38 @@ TEST(LevelStartUp, CaseFiles) {
 }
 
 // ---------------------------------------------------------------------------
-// The flow: a level's first start on a fixture level, then its restart.
+// The flow: the level of the loader's flow check started for the first
+// time and then restarted, with the real loader, graphics scan, status bar
+// set-up and sprite-output reset.
 
-// The loader's stand-in: the level header's values the start-up relies on
-// (the graphics set, the music, the palettes) and the block table the
-// graphics scan leaves: two blocks loaded, the rest never.
-const char* kLoaderStandIn = R"(
-        move.b  #2,(level_header_flag).w
-        move.w  #0x0015,(level_music).w
-        move.l  #0x00111700,(level_palette_ptrs).w
-        move.l  #0x00111720,(level_palette_ptrs+4).w
-        move.l  #0x00111740,(level_palette_ptrs+8).w
-        move.l  #0x00111760,(level_palette_ptrs+12).w
-        lea     (block_tile_table).w,a0
-        move.w  #0x1FF,d0
-.fill:  move.l  #0xFFFFFFFF,(a0)+
-        move.l  #0xFFFFFFFF,(a0)+
-        dbf     d0,.fill
-        move.l  #0x01230124,(block_tile_table).w        | block 0 from the fixed entries
-        move.l  #0x21400141,(block_tile_table+8*40).w
-        move.l  #0x01500151,(block_tile_table+8*41).w
-        rts
-)";
+constexpr uint32_t kStartPosition = 0x0B33D8;  // the loader's post-scan reports the start marker
+constexpr uint32_t kStatusUpdate = 0x0BB724;   // the set-up runs on into the first update
+constexpr uint32_t kCopyDecompressor = levelfix::kDecompress;
+
+void not_stood_in(bench::Case& c, uint32_t at) {
+    std::erase_if(c.stand_ins, [at](const bench::StandIn& s) { return s.at == at; });
+    std::erase(c.bypass, at);
+}
 
 TEST(LevelStartUp, FlowFirstStartThenRestart) {
     bench::Case c;
-    c.name = "level 14: first start, then a restart";
-    lay_cartridge(c, {{}, {}, {{41, 0x0006, 0x1E8000, 0x1E9000}, {39, 0x0002, 0, 0}, {40, 0x0108, 0x1E8100, 0x1E9100}}});
-    c.piece_asm(kLoader, kLoaderStandIn);
-    c.stand_ins.erase(std::find_if(c.stand_ins.begin(), c.stand_ins.end(),
-                                   [](const bench::StandIn& s) { return s.at == kLoader; }));
-    c.stand_in(kLoader, StandInKind::Floor);
+    c.name = "level 2: first start, then a restart";
+    // Graphics set 1's animated tiles: block 26, block 28 (never loaded),
+    // block 27 (its first word has the priority bit, so it reads as never
+    // loaded) and block 25.
+    lay_cartridge(c, {{},
+                      {{26, 0x0005, 0x1E8000, 0x1E9000},
+                       {28, 0x0001, 0, 0},
+                       {27, 0x0002, 0, 0},
+                       {25, 0x0107, 0x1E8100, 0x1E9100}}});
+    not_stood_in(c, kLoader);
+    not_stood_in(c, kStatusBarSetUp);
+    levelfix::lay_flow_level(c);  // level 2, its stand-ins: the copy decompressor, the start position
+    for (bench::Piece& p : c.image)
+        if (p.at == brmk::common_art) p.bytes = levelfix::packed(common_art_bytes());
+    c.stand_in(kStatusUpdate, StandInKind::Return);
+    c.bypass.push_back(kStatusUpdate);
     c.ram32(brmk::player_object_ptr, kPlayer);
-    c.ram16(brmk::level_number, 14);
     c.ram16(brmk::progress_level, 28);
     c.ram16(brmk::level_start_mode, 0);
     c.ram16(brmk::random_seed, 0x0101);
@@ -632,42 +634,45 @@ TEST(LevelStartUp, FlowFirstStartThenRestart) {
     c.ram16(brmk::music_current, 0x0003);
     c.ram8(brmk::freeze_flag, 9);
     c.ram32(brmk::camera_limits, 0x01020304);
-    c.ram32(brmk::camera_limits + 4, 0x05060708);
     c.ram16(kPlayer + brmk::player_start_effect, 6);
     c.trace.push_back({brmk::vdp_ctrl_port, brmk::vdp_ctrl_port + 3});
     c.frame_limit = 30;
     c.call(kStartUp);
-    // Between the two start-ups: the level runs, the message is shown and the
-    // player loses a life (the song is the level's now).
+    // Between the two start-ups the level runs: the message is shown, the
+    // level's song plays, a sample effect holds voice slot 4, and a life is
+    // lost.
     c.piece_asm(0x1FF000, R"(
         clr.l   (sequence_pointer).w
-        move.w  #0x0015,(music_current).w
+        move.w  (level_music).w,(music_current).w
         move.w  #4,(voice_slot_last).w
         rts
 )");
     c.call(0x1FF000).call(kStartUp);
     const bench::Result r = benchtest::expect_case(c);
     ASSERT_EQ(r.calls.size(), 3u);
+    const uint16_t music = ram16(r.final, brmk::level_music);
 
-    // The neighbours in order, twice; the music only the first time, the
-    // voice slot only the second.
-    const std::set<uint32_t> of = {kModeFfScreen, kLoader,    kTriggers, kPoolB,     kObjects,   kEffects,
-                                   kVramQueue,    kPlace,     kStatusBarSetUp,       kBgScroll,  kPlaneA,
-                                   kPlaneB,       kStopVoice, kPlayMusic, kFadeMode0, kFadeMode3, kFadeMode4,
-                                   kLevelStory,   kStatusPage, kProgress, kSeedCells};
-    const std::vector<uint32_t> once = {kModeFfScreen, kLoader, kTriggers, kPoolB, kObjects,  kEffects, kVramQueue,
-                                        kPlace,        kStatusBarSetUp, kBgScroll, kPlaneA, kPlaneB};
-    std::vector<uint32_t> want = once;
-    want.push_back(kPlayMusic);
-    want.push_back(kFadeMode0);
-    want.insert(want.end(), once.begin(), once.end());
-    want.push_back(kStopVoice);
-    want.push_back(kFadeMode0);
+    // The neighbours in order: the loader unpacks the shadow art and the
+    // graphics set and reports the start marker only the first time; the
+    // common art is unpacked both times; the song starts once, the voice
+    // slot is stopped on the restart.
+    const std::set<uint32_t> of = {kModeFfScreen, kCopyDecompressor, kStartPosition, kTriggers, kPoolB,
+                                   kObjects,      kEffects,          kVramQueue,     kPlace,    kStatusUpdate,
+                                   kBgScroll,     kPlaneA,           kPlaneB,        kStopVoice, kPlayMusic,
+                                   kFadeMode0,    kFadeMode3,        kFadeMode4,     kLevelStory, kStatusPage,
+                                   kProgress};
+    const std::vector<uint32_t> steps = {kCopyDecompressor, kTriggers,     kPoolB,    kObjects, kEffects, kVramQueue,
+                                         kPlace,            kStatusUpdate, kBgScroll, kPlaneA,  kPlaneB};
+    std::vector<uint32_t> want = {kModeFfScreen, kCopyDecompressor, kCopyDecompressor, kStartPosition};
+    want.insert(want.end(), steps.begin(), steps.end());
+    want.insert(want.end(), {kPlayMusic, kFadeMode0, kModeFfScreen, kStartPosition});
+    want.insert(want.end(), steps.begin(), steps.end());
+    want.insert(want.end(), {kStopVoice, kFadeMode0});
     EXPECT_EQ(names(journal_of(r, of)), names(want));
-    EXPECT_EQ(calls_of(r, kPlayMusic).at(0).regs.D[0] & 0xFFFF, 0x0015);
-    EXPECT_EQ(calls_of(r, kStopVoice).at(0).regs.D[0] & 0xFFFF, 4);
+    EXPECT_EQ(calls_of(r, kPlayMusic).at(0).regs.D[0] & 0xFFFF, music);
+    EXPECT_EQ(calls_of(r, kStopVoice).at(0).regs.D[0] & 0xFFFF, 4u);
 
-    // Register 1: off first, on last, in each start-up.
+    // Register 1: off first, on last, and off again for the restart.
     std::vector<uint16_t> reg1;
     for (const bench::Write& w : r.writes)
         if (w.bytes.size() == 2 && w.bytes[0] == 0x81) reg1.push_back(static_cast<uint16_t>(w.bytes[0] << 8 | w.bytes[1]));
@@ -676,32 +681,40 @@ TEST(LevelStartUp, FlowFirstStartThenRestart) {
     EXPECT_EQ(reg1.back(), 0x8164);
     const auto on = std::find(reg1.begin(), reg1.end(), 0x8164);
     ASSERT_NE(on, reg1.end());
-    EXPECT_EQ(std::count(reg1.begin(), on, 0x8164), 0);
+    ASSERT_NE(on + 1, reg1.end());
     EXPECT_EQ(*(on + 1), 0x8124) << "the restart switches the display off again";
 
     // What the start-ups leave.
-    EXPECT_EQ(ram16(r.final, brmk::level_start_mode), 14);
+    EXPECT_EQ(ram16(r.final, brmk::level_start_mode), 2);
     EXPECT_EQ(ram8(r.final, brmk::level_running_flag), 0xFF);
     EXPECT_EQ(ram32(r.final, brmk::sequence_pointer), 0u) << "a restart opens with no message";
     EXPECT_EQ(ram8(r.final, brmk::freeze_flag), 0);
     EXPECT_EQ(ram32(r.final, brmk::camera_limits), 0u);
-    EXPECT_EQ(ram32(r.final, brmk::camera_limits + 4), 0x05060708u);
     EXPECT_EQ(ram16(r.final, kPlayer + brmk::object_invuln_timer), 1000);
     EXPECT_EQ(ram16(r.final, kPlayer + brmk::player_start_effect), 0);
-    EXPECT_EQ(ram16(r.final, kLastLevelMusic), 0x0015);
+    EXPECT_EQ(ram16(r.final, kLastLevelMusic), music);
     EXPECT_EQ(ram16(r.final, brmk::reserved_sprite_count), kLevelSpriteLink);
+    EXPECT_EQ(ram8(r.final, brmk::sb_character), 0x80) << "the status bar set-up ran";
+    EXPECT_EQ(ram32(r.final, 0xFF5E26) & 0xFFFFFF, 0xFF5874u) << "display_record_ptr reset";
     EXPECT_EQ(r.final.vdp_reg[1], 0x64);
-    // The animated tiles of graphics set 2: the fixed record, block 41's,
-    // block 40's (block 39 never loaded), the end.
+    // The animated tiles of graphics set 1: the fixed record, block 26's,
+    // block 25's, the end.
     EXPECT_EQ(ram16(r.final, kRecords), 0x0687);
-    EXPECT_EQ(ram16(r.final, kRecords + 14), 0x0150);
-    EXPECT_EQ(ram8(r.final, kRecords + 16), 0x06);
-    EXPECT_EQ(ram16(r.final, kRecords + 28), 0x0140);
-    EXPECT_EQ(ram8(r.final, kRecords + 30), 0x08);
+    EXPECT_EQ(ram16(r.final, kRecords + 14), 0x0026);
+    EXPECT_EQ(ram8(r.final, kRecords + 16), 0x05);
+    EXPECT_EQ(ram16(r.final, kRecords + 28), 0x0022);
+    EXPECT_EQ(ram8(r.final, kRecords + 30), 0x07);
     EXPECT_EQ(hex(ram32(r.final, kRecords + 28 + 6)), hex(0x1E9100));
     EXPECT_EQ(ram8(r.final, kRecords + 42), 0xFF);
-    // Block 0 blank although the loader gave it tiles.
+    // The scan's tiles and the common art in VRAM; block 0 blank. The art's
+    // first tile ($0687, the fixed animation's) shares its bytes with the end
+    // of the window's second row, which the window fill and the status bar
+    // write after it; the tiles after it stay.
     EXPECT_EQ(ram32(r.final, brmk::block_tile_table), 0u);
+    EXPECT_EQ(ram16(r.final, brmk::block_tile_table + 8 * 24), 0x0021);
+    for (int byte = 0; byte < 32; ++byte) ASSERT_EQ(r.final.vram[32 * 33 + byte], 0x22) << "VRAM tile 33";
+    const std::vector<uint8_t> art = common_art_bytes();
+    for (size_t i = 32; i < art.size(); ++i) ASSERT_EQ(r.final.vram[0xD0E0 + i], art[i]) << "common art byte " << i;
 }
 
 // A whole start-up of a special level (message by the seed, effect code 4,
