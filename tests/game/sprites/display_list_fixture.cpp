@@ -1,0 +1,353 @@
+#include "display_list_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <sstream>
+
+namespace dlfix {
+
+namespace {
+
+constexpr std::array<uint32_t, 73> kHandlers = {
+    0,        0x0B7CC8, 0x0B7CCA, 0x0B7CD8, 0x0B7CE6, 0x0B7CF4, 0x0B7D02, 0x0B7D10, 0x0B7D1E, 0x0B7D2C,
+    0x0B7D3A, 0x0B7D48, 0x0B7D56, 0x0B7D64, 0x0B7D72, 0x0B7D80, 0x0B7D90, 0x0B7D96, 0x0B7DE4, 0x0B7D96,
+    0x0B7DFA, 0x0B7DFA, 0x0B7E16, 0x0B7E7C, 0x0B7EA6, 0x0B7EBE, 0x0B7ED6, 0x0B7EEE, 0x0B7F10, 0x0B7F1A,
+    0x0B7F46, 0x0B7F5E, 0x0B7F72, 0x0B7F7E, 0x0B7FB2, 0x0B801A, 0x0B80DC, 0x0B8124, 0x0B8114, 0x0B8128,
+    0x0B8132, 0x0B813C, 0x0B8146, 0x0B8158, 0x0B81C8, 0x0B81D4, 0x0B81E6, 0x0B81FC, 0x0B820A, 0x0B822A,
+    0x0B822E, 0x0B82C2, 0x0B82D6, 0x0B8358, 0x0B8366, 0x0B836E, 0x0B8382, 0x0B8396, 0x0B83AE, 0x0B83BC,
+    0x0B83D0, 0x0B83E2, 0x0B8422, 0x0B842C, 0x0B8436, 0x0B8468, 0x0B8476, 0x0B84A2, 0x0B84BA, 0x0B84C0,
+    0x0B84EE, 0x0B84FC, 0x0B8506};
+
+std::string hex(uint32_t v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%06X", v);
+    return buf;
+}
+
+// A piece's own labels stand for absolute addresses through its origin, so
+// a branch or a PC-relative operand can reach code laid by another piece.
+std::string preamble(uint32_t origin, const std::vector<std::pair<std::string, uint32_t>>& names) {
+    std::string s = "piece_base:\n";
+    for (const auto& [name, addr] : names)
+        s += "        .equ    " + name + ", piece_base + " + hex(addr) + " - " + hex(origin) + "\n";
+    return s;
+}
+
+// The element loop, the fill, the selector step and its three actions, the
+// command dispatch, the conditional-piece entry, the command table and the
+// end of list, each at the interpreter's own address. Record overflow is
+// not handled (no test fills the buffer).
+const char* const kInterpreter = R"(
+        .macro  PLACE addr
+        .org    \addr - 0x0B79F6
+        .endm
+i_continue:                                 | $0B79F6
+        moveq   #0,d7
+        move.w  (a2),d5                     | $0B79F8
+        bmi.w   i_dispatch
+        tst.b   (object_no_draw_flag).w
+        bne.w   i_skip
+        movea.l (display_record_ptr).l,a5
+        addi.l  #18,(display_record_ptr).l
+        move.l  (a2),d5
+        andi.l  #0x00FFFFFF,d5
+        move.l  d5,6(a5)
+        bra.w   i_fill
+        .org    0x0B7A46 - 0x0B79F6
+i_fill:
+        move.b  0x28(a0),4(a5)
+        move.w  a3,d1
+        move.w  a4,d2
+        move.w  4(a2),d6
+        move.w  d6,d3
+        andi.w  #0xF0,d3
+        lsr.w   #1,d3
+        addq.w  #8,d3
+        move.w  d6,d4
+        andi.w  #0x0F,d4
+        lsl.w   #3,d4
+        addq.w  #8,d4
+        clr.b   d6
+        move.b  0x29(a0),d5
+        beq.s   i_lit_done
+        bpl.s   i_countdown
+        btst    #0,(frame_counter+1).w
+        beq.s   i_lit_done
+        bra.s   i_lit
+i_countdown:
+        btst    #2,d5
+        beq.s   i_lit_done
+i_lit:  tst.b   (sprite_attr_mode).w
+        bne.s   i_lit_prio
+        ori.w   #0x6000,d6
+        bra.s   i_lit_done
+i_lit_prio:
+        ori.w   #0x8000,d6
+i_lit_done:
+        move.b  6(a2),d5
+        ext.w   d5
+        tst.b   0x14(a0)
+        bmi.s   i_x
+        neg.w   d5
+        sub.w   d3,d1
+        eori.w  #0x0800,d6
+i_x:    add.w   d5,d1
+        move.b  7(a2),d5
+        ext.w   d5
+        sub.w   d7,d5
+        tst.b   0x15(a0)
+        bmi.s   i_y
+        neg.w   d5
+        sub.w   d4,d2
+        eori.w  #0x1000,d6
+i_y:    add.w   d5,d2
+        move.w  d1,(a5)
+        move.w  d2,2(a5)
+        move.b  d3,14(a5)
+        move.b  d4,15(a5)
+        and.w   (display_attr_word).w,d6
+        move.w  d6,10(a5)
+        move.w  0x18(a0),16(a5)
+        moveq   #0,d5
+        move.b  (a2),d5
+        bclr    #6,d5
+        beq.s   i_slot_plain
+        btst    #5,d5
+        bne.s   i_slot_none
+        add.w   d0,d5
+        ori.w   #0x8000,d5
+        bra.s   i_slot
+i_slot_none:
+        moveq   #-1,d5
+        bra.s   i_slot
+i_slot_plain:
+        add.w   d0,d5
+i_slot: move.w  d5,12(a5)
+        bra.w   i_select
+        .org    0x0B7B04 - 0x0B79F6
+i_select:
+        move.l  (display_list_selector).w,d5
+        bne.s   i_perform
+        PLACE   0x0B7B0A
+i_skip: addq.l  #8,a2
+        bra.w   i_continue
+        .org    0x0B7B12 - 0x0B79F6
+i_perform:
+        clr.l   (display_list_selector).w
+        tst.l   d5
+        bpl.s   i_resume
+        btst    #30,d5
+        bne.s   i_resume
+        swap    d5
+        andi.w  #0x7FFF,d5
+        jmp     i_actions(pc,d5.w)
+i_resume:
+        movea.l d5,a2
+        bra.w   i_continue
+        .org    0x0B7B32 - 0x0B79F6
+i_actions:
+        bra.w   i_act_point
+        bra.w   i_act_pair
+        bra.w   i_act_priority
+        PLACE   0x0B7B3E
+i_act_point:                                | the record's point into the player's +$DA/+$DC
+        move.w  (a5),d5
+        subi.w  #120,d5
+        move.w  d5,0xDA(a0)
+        move.w  2(a5),d5
+        subi.w  #136,d5
+        move.w  d5,0xDC(a0)
+        bra.s   i_skip
+        PLACE   0x0B7B56
+i_act_pair:                                 | the offset pair chosen by +$61
+        moveq   #0,d5
+        move.b  0x61(a0),d5
+        add.w   d5,d5
+        move.b  i_pairs(pc,d5.w),d6
+        ext.w   d6
+        add.w   d6,(a5)
+        move.b  i_pairs+1(pc,d5.w),d6
+        ext.w   d6
+        add.w   d6,2(a5)
+        bra.s   i_skip
+        PLACE   0x0B7B72
+i_pairs:
+        .byte   1, -1, 2, -2, 3, -3, 4, -4, 5, -5, 6, -6, 7, -7, 8, -8
+        PLACE   0x0B7B82
+i_act_priority:
+        ori.w   #0x8000,10(a5)
+        bra.s   i_skip
+        PLACE   0x0B7B8A
+i_dispatch:                                 | $0B7B8A
+        addq.l  #2,a2
+        neg.w   d5
+        jmp     i_table(pc,d5.w)
+        PLACE   0x0B7B92
+i_draw:                                     | $0B7B92
+        tst.b   (object_no_draw_flag).w
+        bne.w   i_select
+        jsr     0x0A3B06
+        move.l  d5,6(a5)
+        PLACE   0x0B7BA4
+i_table:                                    | $0B7BA4
+        bra.w   i_fill
+)";
+
+const char* const kJumpTailSource = R"(
+        adda.w  d5,a2
+        bra.w   i_continue
+)";
+
+const char* const kSaveOriginSource = R"(
+        move.w  a3,(probe_aux).w
+        move.w  a4,(probe_aux+4).w
+        adda.w  0x4C(a0),a3
+        adda.w  0x4E(a0),a4
+        bra.w   i_continue
+)";
+
+const char* const kRestoreOriginSource = R"(
+        movea.w (probe_aux).w,a3
+        movea.w (probe_aux+4).w,a4
+        bra.w   i_continue
+)";
+
+std::string interpreter_source() {
+    std::vector<std::pair<std::string, uint32_t>> names;
+    for (int k = 1; k <= 72; ++k) names.push_back({"h_" + std::to_string(k), kHandlers[static_cast<size_t>(k)]});
+    std::string s = preamble(kContinue, names) + kInterpreter;
+    for (int k = 1; k <= 72; ++k) s += "        bra.w   h_" + std::to_string(k) + "\n";
+    s += "        PLACE   0x0B7CC8\n";
+    s += "        rts                                 | $0B7CC8: command 1, the end of the list\n";
+    return s;
+}
+
+std::string flow_piece(uint32_t origin, const char* body) { return preamble(origin, {{"i_continue", kContinue}}) + body; }
+
+}  // namespace
+
+uint32_t handler(int k) { return kHandlers.at(static_cast<size_t>(k)); }
+
+Bytes& Bytes::w(uint16_t v) {
+    b.push_back(static_cast<uint8_t>(v >> 8));
+    b.push_back(static_cast<uint8_t>(v));
+    return *this;
+}
+Bytes& Bytes::l(uint32_t v) { return w(static_cast<uint16_t>(v >> 16)).w(static_cast<uint16_t>(v)); }
+Bytes& Bytes::by(uint8_t v) {
+    b.push_back(v);
+    return *this;
+}
+Bytes& Bytes::entry(uint8_t slot, uint32_t piece, uint8_t attr, uint8_t size, int8_t dx, int8_t dy) {
+    l(static_cast<uint32_t>(slot) << 24 | (piece & 0xFFFFFF));
+    by(attr).by(size).by(static_cast<uint8_t>(dx)).by(static_cast<uint8_t>(dy));
+    return *this;
+}
+Bytes& Bytes::add(const Bytes& o) {
+    b.insert(b.end(), o.b.begin(), o.b.end());
+    return *this;
+}
+
+std::string to_string(const Record& r) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "{x %d y %d space %02X piece %08X attr %04X slot %04X w %u h %u bucket %04X}", r.x,
+                  r.y, r.space, r.piece, r.attr, r.slot, r.width, r.height, r.bucket);
+    return buf;
+}
+
+uint8_t ram8(const bench::Memories& m, uint32_t a) { return m.ram[a & 0xFFFF]; }
+uint16_t ram16(const bench::Memories& m, uint32_t a) { return static_cast<uint16_t>(ram8(m, a) << 8 | ram8(m, a + 1)); }
+uint32_t ram32(const bench::Memories& m, uint32_t a) { return static_cast<uint32_t>(ram16(m, a)) << 16 | ram16(m, a + 2); }
+
+Record record(const bench::Memories& m, int i) {
+    const uint32_t a = kRecord0 + 18u * static_cast<uint32_t>(i);
+    return {static_cast<int16_t>(ram16(m, a)), static_cast<int16_t>(ram16(m, a + 2)), ram8(m, a + 4), ram32(m, a + 6),
+            ram16(m, a + 10), ram16(m, a + 12), ram8(m, a + 14), ram8(m, a + 15), ram16(m, a + 16)};
+}
+
+int records_taken(const bench::Memories& m) {
+    return static_cast<int>((ram32(m, brmk::display_record_ptr) & 0xFFFFFF) - kRecord0) / 18;
+}
+
+bench::Registers entry_registers(int k, int16_t x, int16_t y, uint32_t d7) {
+    bench::Registers r;
+    r.a[0] = ext(kObject);
+    r.a[1] = ext(brmk::ram_tile_words & 0xFFFFFF);
+    r.a[2] = ext(kList + 2);
+    r.a[3] = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(x + 128)));
+    r.a[4] = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(y + 144)));
+    r.a[5] = ext(kRecord0 + 18 * 40);  // the record taken before
+    r.d[0] = 0x00AB0000u | kSlotWord;
+    r.d[1] = 0x11111111;
+    r.d[2] = 0x22222222;
+    r.d[3] = 0x33333333;
+    r.d[4] = 0x44444444;
+    r.d[5] = 0x5A5A0000u | static_cast<uint32_t>(4 * k);
+    r.d[6] = 0x66666666;
+    r.d[7] = d7;
+    return r;
+}
+
+bench::Registers list_registers(uint32_t object, uint32_t list, int16_t x, int16_t y) {
+    bench::Registers r = entry_registers(0, x, y, 0x11110000);
+    r.a[0] = ext(object);
+    r.a[2] = ext(list);
+    return r;
+}
+
+void lay_list(bench::Case& c, uint32_t at, const Bytes& list) { c.patches.push_back({bench::Space::Ram, at, list.b}); }
+
+bench::Case command_case(const std::string& name, int k, const Bytes& list, int16_t x, int16_t y, uint32_t d7) {
+    bench::Case c;
+    c.name = name;
+    lay_list(c, kList, Bytes().cmd(k).add(list));
+    c.ram16(kObject + brmk::object_x, static_cast<uint16_t>(x)).ram16(kObject + brmk::object_y, static_cast<uint16_t>(y));
+    c.ram8(kObject + brmk::object_facing_x, 0xFF).ram8(kObject + brmk::object_facing_y, 0xFF);
+    for (uint32_t at : {kContinue, kKeepD7, kSkip, kDraw, kJumpTail, kErrorTrap}) c.stand_in(at, bench::StandInKind::Arrive);
+    c.call(handler(k), entry_registers(k, x, y, d7));
+    c.frame_limit = 2;
+    return c;
+}
+
+void lay_interpreter(bench::Case& c) {
+    c.piece_asm(kContinue, interpreter_source());
+    c.piece_asm(kJumpTail, flow_piece(kJumpTail, kJumpTailSource));
+    c.piece_asm(handler(31), flow_piece(handler(31), kSaveOriginSource));
+    c.piece_asm(handler(32), flow_piece(handler(32), kRestoreOriginSource));
+    std::erase_if(c.stand_ins, [](const bench::StandIn& s) { return s.at != kErrorTrap && s.kind == bench::StandInKind::Arrive; });
+    for (uint32_t at : {kContinue, kKeepD7, kSkip, kDraw, kJumpTail, handler(31), handler(32)})
+        c.stand_in(at, bench::StandInKind::Floor);
+}
+
+bench::Result expect_arrival(const bench::Case& c, uint32_t at) {
+    bench::Result r = bench::run(c);
+    EXPECT_TRUE(r.error.empty()) << c.name << ": " << r.error;
+    EXPECT_EQ(r.end, bench::End::Arrived) << c.name;
+    EXPECT_EQ(r.arrived_at, at) << c.name << std::hex << ": arrived at $" << r.arrived_at;
+    return r;
+}
+
+void expect_kept(const bench::Result& r, const std::string& changes, const std::string& name) {
+    ASSERT_FALSE(r.calls.empty()) << name;
+    const M68KState& in = r.calls[0].in;
+    std::istringstream words(changes);
+    std::vector<std::string> changed;
+    for (std::string w; words >> w;) changed.push_back(w);
+    auto named = [&](const std::string& reg) { return std::find(changed.begin(), changed.end(), reg) != changed.end(); };
+    for (int i = 0; i < 8; ++i) {
+        const std::string d = "d" + std::to_string(i), a = "a" + std::to_string(i);
+        if (i != 5 && !named(d)) {
+            const uint32_t mask = i == 4 && named("d4.b") ? 0xFFFFFF00u : 0xFFFFFFFFu;
+            EXPECT_EQ(r.cpu.D[i] & mask, in.D[i] & mask) << name << ": " << d << std::hex << " $" << r.cpu.D[i];
+        }
+        // At an arrival the bench's return address is still on the stack.
+        if (i != 2 && !named(a)) {
+            EXPECT_EQ(r.cpu.A[i], in.A[i] - (i == 7 ? 4 : 0)) << name << ": " << a << std::hex << " $" << r.cpu.A[i];
+        }
+    }
+}
+
+}  // namespace dlfix
