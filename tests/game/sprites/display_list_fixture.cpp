@@ -12,14 +12,13 @@ namespace dlfix {
 namespace {
 
 constexpr std::array<uint32_t, 73> kHandlers = {
-    0,        0x0B7CC8, 0x0B7CCA, 0x0B7CD8, 0x0B7CE6, 0x0B7CF4, 0x0B7D02, 0x0B7D10, 0x0B7D1E, 0x0B7D2C,
-    0x0B7D3A, 0x0B7D48, 0x0B7D56, 0x0B7D64, 0x0B7D72, 0x0B7D80, 0x0B7D90, 0x0B7D96, 0x0B7DE4, 0x0B7D96,
-    0x0B7DFA, 0x0B7DFA, 0x0B7E16, 0x0B7E7C, 0x0B7EA6, 0x0B7EBE, 0x0B7ED6, 0x0B7EEE, 0x0B7F10, 0x0B7F1A,
-    0x0B7F46, 0x0B7F5E, 0x0B7F72, 0x0B7F7E, 0x0B7FB2, 0x0B801A, 0x0B80DC, 0x0B8124, 0x0B8114, 0x0B8128,
-    0x0B8132, 0x0B813C, 0x0B8146, 0x0B8158, 0x0B81C8, 0x0B81D4, 0x0B81E6, 0x0B81FC, 0x0B820A, 0x0B822A,
-    0x0B822E, 0x0B82C2, 0x0B82D6, 0x0B8358, 0x0B8366, 0x0B836E, 0x0B8382, 0x0B8396, 0x0B83AE, 0x0B83BC,
-    0x0B83D0, 0x0B83E2, 0x0B8422, 0x0B842C, 0x0B8436, 0x0B8468, 0x0B8476, 0x0B84A2, 0x0B84BA, 0x0B84C0,
-    0x0B84EE, 0x0B84FC, 0x0B8506};
+    0,        0x0B7CC8, 0x0B7CCA, 0x0B7CD8, 0x0B7CE6, 0x0B7CF4, 0x0B7D02, 0x0B7D10, 0x0B7D1E, 0x0B7D2C, 0x0B7D3A,
+    0x0B7D48, 0x0B7D56, 0x0B7D64, 0x0B7D72, 0x0B7D80, 0x0B7D90, 0x0B7D96, 0x0B7DE4, 0x0B7D96, 0x0B7DFA, 0x0B7DFA,
+    0x0B7E16, 0x0B7E7C, 0x0B7EA6, 0x0B7EBE, 0x0B7ED6, 0x0B7EEE, 0x0B7F10, 0x0B7F1A, 0x0B7F46, 0x0B7F5E, 0x0B7F72,
+    0x0B7F7E, 0x0B7FB2, 0x0B801A, 0x0B80DC, 0x0B8124, 0x0B8114, 0x0B8128, 0x0B8132, 0x0B813C, 0x0B8146, 0x0B8158,
+    0x0B81C8, 0x0B81D4, 0x0B81E6, 0x0B81FC, 0x0B820A, 0x0B822A, 0x0B822E, 0x0B82C2, 0x0B82D6, 0x0B8358, 0x0B8366,
+    0x0B836E, 0x0B8382, 0x0B8396, 0x0B83AE, 0x0B83BC, 0x0B83D0, 0x0B83E2, 0x0B8422, 0x0B842C, 0x0B8436, 0x0B8468,
+    0x0B8476, 0x0B84A2, 0x0B84BA, 0x0B84C0, 0x0B84EE, 0x0B84FC, 0x0B8506};
 
 std::string hex(uint32_t v) {
     char buf[16];
@@ -225,7 +224,9 @@ std::string interpreter_source() {
     return s;
 }
 
-std::string flow_piece(uint32_t origin, const char* body) { return preamble(origin, {{"i_continue", kContinue}}) + body; }
+std::string flow_piece(uint32_t origin, const char* body) {
+    return preamble(origin, {{"i_continue", kContinue}}) + body;
+}
 
 }  // namespace
 
@@ -260,12 +261,21 @@ std::string to_string(const Record& r) {
 
 uint8_t ram8(const bench::Memories& m, uint32_t a) { return m.ram[a & 0xFFFF]; }
 uint16_t ram16(const bench::Memories& m, uint32_t a) { return static_cast<uint16_t>(ram8(m, a) << 8 | ram8(m, a + 1)); }
-uint32_t ram32(const bench::Memories& m, uint32_t a) { return static_cast<uint32_t>(ram16(m, a)) << 16 | ram16(m, a + 2); }
+uint32_t ram32(const bench::Memories& m, uint32_t a) {
+    return static_cast<uint32_t>(ram16(m, a)) << 16 | ram16(m, a + 2);
+}
 
 Record record(const bench::Memories& m, int i) {
     const uint32_t a = kRecord0 + 18u * static_cast<uint32_t>(i);
-    return {static_cast<int16_t>(ram16(m, a)), static_cast<int16_t>(ram16(m, a + 2)), ram8(m, a + 4), ram32(m, a + 6),
-            ram16(m, a + 10), ram16(m, a + 12), ram8(m, a + 14), ram8(m, a + 15), ram16(m, a + 16)};
+    return {static_cast<int16_t>(ram16(m, a)),
+            static_cast<int16_t>(ram16(m, a + 2)),
+            ram8(m, a + 4),
+            ram32(m, a + 6),
+            ram16(m, a + 10),
+            ram16(m, a + 12),
+            ram8(m, a + 14),
+            ram8(m, a + 15),
+            ram16(m, a + 16)};
 }
 
 int records_taken(const bench::Memories& m) {
@@ -304,9 +314,11 @@ bench::Case command_case(const std::string& name, int k, const Bytes& list, int1
     bench::Case c;
     c.name = name;
     lay_list(c, kList, Bytes().cmd(k).add(list));
-    c.ram16(kObject + brmk::object_x, static_cast<uint16_t>(x)).ram16(kObject + brmk::object_y, static_cast<uint16_t>(y));
+    c.ram16(kObject + brmk::object_x, static_cast<uint16_t>(x))
+        .ram16(kObject + brmk::object_y, static_cast<uint16_t>(y));
     c.ram8(kObject + brmk::object_facing_x, 0xFF).ram8(kObject + brmk::object_facing_y, 0xFF);
-    for (uint32_t at : {kContinue, kKeepD7, kSkip, kDraw, kJumpTail, kErrorTrap}) c.stand_in(at, bench::StandInKind::Arrive);
+    for (uint32_t at : {kContinue, kKeepD7, kSkip, kDraw, kJumpTail, kErrorTrap})
+        c.stand_in(at, bench::StandInKind::Arrive);
     c.call(handler(k), entry_registers(k, x, y, d7));
     c.frame_limit = 2;
     return c;
@@ -317,7 +329,8 @@ void lay_interpreter(bench::Case& c) {
     c.piece_asm(kJumpTail, flow_piece(kJumpTail, kJumpTailSource));
     c.piece_asm(handler(31), flow_piece(handler(31), kSaveOriginSource));
     c.piece_asm(handler(32), flow_piece(handler(32), kRestoreOriginSource));
-    std::erase_if(c.stand_ins, [](const bench::StandIn& s) { return s.at != kErrorTrap && s.kind == bench::StandInKind::Arrive; });
+    std::erase_if(c.stand_ins,
+                  [](const bench::StandIn& s) { return s.at != kErrorTrap && s.kind == bench::StandInKind::Arrive; });
     for (uint32_t at : {kContinue, kKeepD7, kSkip, kDraw, kJumpTail, handler(31), handler(32)})
         c.stand_in(at, bench::StandInKind::Floor);
 }
@@ -330,13 +343,49 @@ bench::Result expect_arrival(const bench::Case& c, uint32_t at) {
     return r;
 }
 
+void run_rows(const std::function<void(bench::Case&)>& common, const std::vector<Row>& rows) {
+    for (const Row& row : rows) {
+        bench::Case c = command_case(row.name, row.k, row.list);
+        if (common) common(c);
+        if (row.setup) row.setup(c);
+        const bench::Result r = expect_arrival(c, row.arrive);
+        if (row.d5) {
+            EXPECT_EQ(r.cpu.D[5], *row.d5) << row.name << std::hex << ": d5 $" << r.cpu.D[5];
+        }
+        EXPECT_EQ(r.cpu.A[2], row.a2) << row.name << std::hex << ": a2 $" << r.cpu.A[2];
+        expect_kept(r, row.changes, row.name);
+        if (row.more) row.more(r);
+    }
+}
+
+std::function<void(bench::Case&)> fields(std::vector<std::pair<uint32_t, uint8_t>> bytes,
+                                         std::vector<std::pair<uint32_t, uint16_t>> words) {
+    return [bytes, words](bench::Case& c) {
+        for (const auto& [at, v] : bytes) c.ram8(at, v);
+        for (const auto& [at, v] : words) c.ram16(at, v);
+    };
+}
+
+Drawn draw(bench::Case c) {
+    lay_interpreter(c);
+    c.ram16(brmk::display_attr_word, 0xFFFF);
+    c.ram32(brmk::display_record_ptr, ext(kRecord0));
+    Drawn d{bench::run(c), {}};
+    EXPECT_TRUE(d.r.error.empty()) << c.name << ": " << d.r.error;
+    EXPECT_EQ(d.r.end, bench::End::Returned) << c.name;
+    for (int i = 0; i < records_taken(d.r.final); ++i) d.records.push_back(record(d.r.final, i));
+    return d;
+}
+
 void expect_kept(const bench::Result& r, const std::string& changes, const std::string& name) {
     ASSERT_FALSE(r.calls.empty()) << name;
     const M68KState& in = r.calls[0].in;
     std::istringstream words(changes);
     std::vector<std::string> changed;
     for (std::string w; words >> w;) changed.push_back(w);
-    auto named = [&](const std::string& reg) { return std::find(changed.begin(), changed.end(), reg) != changed.end(); };
+    auto named = [&](const std::string& reg) {
+        return std::find(changed.begin(), changed.end(), reg) != changed.end();
+    };
     for (int i = 0; i < 8; ++i) {
         const std::string d = "d" + std::to_string(i), a = "a" + std::to_string(i);
         if (i != 5 && !named(d)) {

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,7 @@ constexpr uint32_t kLinked = 0xFF4100;  // records linked from it through +$78
 constexpr uint32_t kList = 0xFF4400;    // lists in work RAM
 constexpr uint32_t kPlayerA = brmk::player_record_a & 0xFFFFFF;
 constexpr uint32_t kRecord0 = 0xFF5874;
-constexpr uint32_t kSlotWord = 300;     // D0, the caller's sprite slot word
+constexpr uint32_t kSlotWord = 300;  // D0, the caller's sprite slot word
 
 // The sign-extended form in which the game holds work-RAM pointers.
 constexpr uint32_t ext(uint32_t ram) { return 0xFF000000u | ram; }
@@ -103,5 +105,34 @@ bench::Result expect_arrival(const bench::Case& c, uint32_t at);
 // Every register but D5, A2 and those named in `changes` ("d6 a3", "d4.b"
 // for D4's low byte alone) is at the arrival as the handler found it.
 void expect_kept(const bench::Result& r, const std::string& changes, const std::string& name);
+
+// A table row of one handler entered as the dispatch leaves it (see
+// command_case): where it goes, with which D5 and A2, which other registers
+// it may change, and further checks of the result.
+struct Row {
+    std::string name;
+    int k;
+    Bytes list;  // after the command word
+    std::function<void(bench::Case&)> setup;
+    uint32_t arrive;
+    std::optional<uint32_t> d5;
+    uint32_t a2;
+    std::string changes = "";  // registers besides D5 and A2 it may change
+    std::function<void(const bench::Result&)> more = nullptr;
+};
+// Runs each row with `common` (the tables a set of rows needs) laid first.
+void run_rows(const std::function<void(bench::Case&)>& common, const std::vector<Row>& rows);
+
+// A setup that patches object and RAM bytes and words.
+std::function<void(bench::Case&)> fields(std::vector<std::pair<uint32_t, uint8_t>> bytes,
+                                         std::vector<std::pair<uint32_t, uint16_t>> words = {});
+
+// A case run through the stand-in interpreter to the list's end (records
+// from record 0, the attribute mask all ones), with the records it took.
+struct Drawn {
+    bench::Result r;
+    std::vector<Record> records;
+};
+Drawn draw(bench::Case c);
 
 }  // namespace dlfix

@@ -30,7 +30,9 @@ constexpr uint16_t kSlowWords[4] = {0x0010, 0x9000, 0x0400, 0x7FF0};
 constexpr uint8_t kBlinkBytes[2] = {0x40, 0xC0};
 
 uint32_t cell_piece(int i) { return 0x00010800u + 0x20u * static_cast<uint32_t>(i); }
-uint32_t cycle_piece(int table, int i) { return 0xC0000011u | static_cast<uint32_t>(table) << 20 | static_cast<uint32_t>(i) << 8; }
+uint32_t cycle_piece(int table, int i) {
+    return 0xC0000011u | static_cast<uint32_t>(table) << 20 | static_cast<uint32_t>(i) << 8;
+}
 uint32_t origin_piece(int i) { return (i == 3 ? 0x81F00000u : 0x00F00000u) + 0x100u * static_cast<uint32_t>(i); }
 uint32_t blink_table_piece(int j) { return (j == 5 ? 0x90E00000u : 0x00E00000u) + 0x40u * static_cast<uint32_t>(j); }
 
@@ -69,59 +71,27 @@ void player(Case& c, uint8_t mode, uint16_t y_speed = 0, uint8_t y_dir = 0) {
 // ---------------------------------------------------------------------------
 // Each handler alone: where it goes, with which piece value and list pointer.
 
-struct Row {
-    std::string name;
-    int k;
-    Bytes list;                           // after the command word
-    std::function<void(Case&)> setup;
-    uint32_t arrive;
-    std::optional<uint32_t> d5;
-    uint32_t a2;
-    std::string changes = "";              // registers besides D5 and A2 it may change
-    std::function<void(const Result&)> more = nullptr;
-};
-
-void run_rows(const std::vector<Row>& rows) {
-    for (const Row& row : rows) {
-        Case c = command_case(row.name, row.k, row.list);
-        lay_tables(c);
-        if (row.setup) row.setup(c);
-        const Result r = expect_arrival(c, row.arrive);
-        if (row.d5) {
-            EXPECT_EQ(r.cpu.D[5], *row.d5) << row.name << std::hex << ": d5 $" << r.cpu.D[5];
-        }
-        EXPECT_EQ(r.cpu.A[2], row.a2) << row.name << std::hex << ": a2 $" << r.cpu.A[2];
-        expect_kept(r, row.changes, row.name);
-        if (row.more) row.more(r);
-    }
-}
-
-auto fields(std::vector<std::pair<uint32_t, uint8_t>> bytes, std::vector<std::pair<uint32_t, uint16_t>> words = {}) {
-    return [bytes, words](Case& c) {
-        for (const auto& [at, v] : bytes) c.ram8(at, v);
-        for (const auto& [at, v] : words) c.ram16(at, v);
-    };
-}
-
 TEST(SelectCommands, CaseFiles) {
-    for (const auto& file : benchtest::case_files(BRMK_SPRITES_CASES, "dlcmd_select_")) benchtest::expect_case_file(file);
+    for (const auto& file : benchtest::case_files(BRMK_SPRITES_CASES, "dlcmd_select_"))
+        benchtest::expect_case_file(file);
 }
 
 TEST(SelectCommands, OperandPieceWhileTheIdleCountdownIsBelowFive) {
     const Bytes list = Bytes().l(kOperand).add(kEntry);
     auto idle = [](uint8_t v) { return fields({{kObject + brmk::object_idle_count, v}}); };
-    run_rows({
-        {"15 at countdown 4", 15, list, idle(4), kDraw, kOperand, at_list(4)},
-        {"15 at countdown 0", 15, list, idle(0), kDraw, kOperand, at_list(4)},
-        {"15 at countdown 5", 15, list, idle(5), kContinue, std::nullopt, at_list(4), "d7"},
-        {"15 at countdown $80", 15, list, idle(0x80), kContinue, std::nullopt, at_list(4), "d7"},
-    });
+    run_rows(lay_tables, {
+                             {"15 at countdown 4", 15, list, idle(4), kDraw, kOperand, at_list(4)},
+                             {"15 at countdown 0", 15, list, idle(0), kDraw, kOperand, at_list(4)},
+                             {"15 at countdown 5", 15, list, idle(5), kContinue, std::nullopt, at_list(4), "d7"},
+                             {"15 at countdown $80", 15, list, idle(0x80), kContinue, std::nullopt, at_list(4), "d7"},
+                         });
 }
 
 TEST(SelectCommands, FirstPlayersPieces) {
     const Bytes list = Bytes().add(kEntry).cmd(37).cmd(37);
     auto state_is_x_offset = [](const std::string& name) {
-        return [name](const Result& r) { EXPECT_EQ(ram8(r.final, kObject + brmk::object_state), 4) << name << ": +$21"; };
+        return
+            [name](const Result& r) { EXPECT_EQ(ram8(r.final, kObject + brmk::object_state), 4) << name << ": +$21"; };
     };
     auto raised = [](uint16_t y_speed, uint8_t y_dir) {
         return [=](Case& c) {
@@ -138,20 +108,23 @@ TEST(SelectCommands, FirstPlayersPieces) {
     std::vector<Row> rows;
     for (int k : {17, 19}) {
         const std::string n = std::to_string(k);
-        rows.push_back({n + " with mode 0: 12 bytes skipped, nothing drawn", k, list, [](Case& c) { player(c, 0, 3, 0); },
-                        kJumpTail, 12, at_list(0), "", state_is_x_offset(n + " mode 0")});
-        rows.push_back({n + " with a negative mode, moving down at 3", k, list, raised(3, 0), kKeepD7, std::nullopt, at_list(0),
-                        "d7", [n](const Result& r) {
+        rows.push_back({n + " with mode 0: 12 bytes skipped, nothing drawn", k, list,
+                        [](Case& c) { player(c, 0, 3, 0); }, kJumpTail, 12, at_list(0), "",
+                        state_is_x_offset(n + " mode 0")});
+        rows.push_back({n + " with a negative mode, moving down at 3", k, list, raised(3, 0), kKeepD7, std::nullopt,
+                        at_list(0), "d7", [n](const Result& r) {
                             EXPECT_EQ(r.cpu.D[7], 3u) << n;
                             EXPECT_EQ(ram32(r.final, brmk::display_list_selector), 0x80001234u) << n << ": selector";
                             EXPECT_EQ(ram8(r.final, kObject + brmk::object_state), 4) << n << ": +$21";
                         }});
-        rows.push_back({n + " with a negative mode, moving up", k, list, raised(3, 0xFF), kKeepD7, std::nullopt, at_list(0),
-                        "d7", [n](const Result& r) { EXPECT_EQ(r.cpu.D[7], 0u) << n; }});
+        rows.push_back({n + " with a negative mode, moving up", k, list, raised(3, 0xFF), kKeepD7, std::nullopt,
+                        at_list(0), "d7", [n](const Result& r) { EXPECT_EQ(r.cpu.D[7], 0u) << n; }});
         rows.push_back({n + " with a positive mode, +$C9/+$CC 0/0", k, list, stepped(0, 0), kDraw, kEntryPiece + 0x1380,
                         at_list(0), "", state_is_x_offset(n + " 0/0")});
-        rows.push_back({n + " with a positive mode, +$C9/+$CC 0/1", k, list, stepped(0, 1), kDraw, kEntryPiece + 0x80, at_list(0)});
-        rows.push_back({n + " with a positive mode, +$C9/+$CC 1/0", k, list, stepped(1, 0), kDraw, kEntryPiece + 0x80, at_list(0)});
+        rows.push_back({n + " with a positive mode, +$C9/+$CC 0/1", k, list, stepped(0, 1), kDraw, kEntryPiece + 0x80,
+                        at_list(0)});
+        rows.push_back({n + " with a positive mode, +$C9/+$CC 1/0", k, list, stepped(1, 0), kDraw, kEntryPiece + 0x80,
+                        at_list(0)});
     }
     // The mode is the first player's whatever record is drawn; the base is the drawn record's.
     rows.push_back({"17 on the first player itself", 17, list,
@@ -160,18 +133,18 @@ TEST(SelectCommands, FirstPlayersPieces) {
                         c.ram8(kPlayerA + brmk::player_piece_base, 0xFE);
                     },
                     kDraw, kEntryPiece + 0x1380, at_list(0)});
-    run_rows(rows);
+    run_rows(lay_tables, rows);
 }
 
 TEST(SelectCommands, VariantsByTheObjectsVariantWord) {
     const Bytes list = Bytes().entry(0x45, 0x012345, 0x20, 0x11, 4, -6);  // the top byte is masked off
     auto variant = [](uint16_t v) { return fields({}, {{kObject + brmk::object_variant, v}}); };
-    run_rows({
-        {"20 with $00C0", 20, list, variant(0x00C0), kDraw, kEntryPiece + 0x180, at_list(0), "d6"},
-        {"20 with $0100", 20, list, variant(0x0100), kDraw, kEntryPiece, at_list(0), "d6"},
-        {"20 with $0040", 20, list, variant(0x0040), kDraw, kEntryPiece + 0x80, at_list(0), "d6"},
-        {"21 with $FF80", 21, list, variant(0xFF80), kDraw, kEntryPiece + 0x100, at_list(0), "d6"},
-    });
+    run_rows(lay_tables, {
+                             {"20 with $00C0", 20, list, variant(0x00C0), kDraw, kEntryPiece + 0x180, at_list(0), "d6"},
+                             {"20 with $0100", 20, list, variant(0x0100), kDraw, kEntryPiece, at_list(0), "d6"},
+                             {"20 with $0040", 20, list, variant(0x0040), kDraw, kEntryPiece + 0x80, at_list(0), "d6"},
+                             {"21 with $FF80", 21, list, variant(0xFF80), kDraw, kEntryPiece + 0x100, at_list(0), "d6"},
+                         });
 }
 
 TEST(SelectCommands, OneCellPieceBuiltInTheWorkBuffer) {
@@ -192,13 +165,14 @@ TEST(SelectCommands, OneCellPieceBuiltInTheWorkBuffer) {
             EXPECT_EQ(ram32(r.final, brmk::display_list_selector), at_list(8));
         };
     };
-    run_rows({
-        {"22 disabled", 22, pairs, enabled(0, 2, 0x0080), kContinue, std::nullopt, at_list(8), "d7"},
-        {"22 on frame 2 with pair 2", 22, pairs, enabled(1, 2, 0x0080), kContinue, std::nullopt, ext(brmk::work_buffer & 0xFFFFFF),
-         "d7", built(2, 8, 0xF8)},
-        {"22 on frame 7 with pair 3", 22, pairs, enabled(0x80, 7, 0xFFC0), kContinue, std::nullopt,
-         ext(brmk::work_buffer & 0xFFFFFF), "d7", built(3, 12, 0xF4)},
-    });
+    run_rows(lay_tables,
+             {
+                 {"22 disabled", 22, pairs, enabled(0, 2, 0x0080), kContinue, std::nullopt, at_list(8), "d7"},
+                 {"22 on frame 2 with pair 2", 22, pairs, enabled(1, 2, 0x0080), kContinue, std::nullopt,
+                  ext(brmk::work_buffer & 0xFFFFFF), "d7", built(2, 8, 0xF8)},
+                 {"22 on frame 7 with pair 3", 22, pairs, enabled(0x80, 7, 0xFFC0), kContinue, std::nullopt,
+                  ext(brmk::work_buffer & 0xFFFFFF), "d7", built(3, 12, 0xF4)},
+             });
 }
 
 TEST(SelectCommands, FrameCycledPieces) {
@@ -224,12 +198,12 @@ TEST(SelectCommands, FrameCycledPieces) {
         };
         rows.push_back({"29 for the first player at " + std::to_string(t), 29, kEntry, on_player(0), kDraw,
                         0x017220u + 0x80u * ((t >> 1) & 3), at_list(0), "a0"});
-        rows.push_back({"29 for the first player holding down at " + std::to_string(t), 29, kEntry, on_player(0xFF), kDraw,
-                        0x017220u + 0x80u * ((t >> 2) & 3), at_list(0), "a0"});
+        rows.push_back({"29 for the first player holding down at " + std::to_string(t), 29, kEntry, on_player(0xFF),
+                        kDraw, 0x017220u + 0x80u * ((t >> 2) & 3), at_list(0), "a0"});
         rows.push_back({"29 for another record at " + std::to_string(t), 29, kEntry, counter(t), kDraw,
                         0x017220u + 0x80u * ((t >> 2) & 3), at_list(0)});
     }
-    run_rows(rows);
+    run_rows(lay_tables, rows);
 }
 
 TEST(SelectCommands, PiecesByObjectState) {
@@ -249,14 +223,16 @@ TEST(SelectCommands, PiecesByObjectState) {
             EXPECT_EQ(r.cpu.A[4], a4);
         };
     };
-    run_rows({
-        {"30 in contact state 6", 30, topped, contact(6), kDraw, 0x018A40u, at_list(0)},
-        {"30 in contact state 5: the whole first long", 30, topped, contact(5), kDraw, 0x45012345u, at_list(0)},
-        {"33 with offsets -3/5 and table offset 8", 33, kEntry, saved_origin(200, 300, -3, 5, 8), kDraw, origin_piece(2),
-         at_list(0), "a3 a4", origin_is(197, 305)},
-        {"33 from a negative saved X, table offset 12", 33, kEntry, saved_origin(-16, 0x7FFF, -3, 1, 12), kDraw,
-         origin_piece(3), at_list(0), "a3 a4", origin_is(0xFFFFFFEDu, 0xFFFF8000u)},
-    });
+    run_rows(
+        lay_tables,
+        {
+            {"30 in contact state 6", 30, topped, contact(6), kDraw, 0x018A40u, at_list(0)},
+            {"30 in contact state 5: the whole first long", 30, topped, contact(5), kDraw, 0x45012345u, at_list(0)},
+            {"33 with offsets -3/5 and table offset 8", 33, kEntry, saved_origin(200, 300, -3, 5, 8), kDraw,
+             origin_piece(2), at_list(0), "a3 a4", origin_is(197, 305)},
+            {"33 from a negative saved X, table offset 12", 33, kEntry, saved_origin(-16, 0x7FFF, -3, 1, 12), kDraw,
+             origin_piece(3), at_list(0), "a3 a4", origin_is(0xFFFFFFEDu, 0xFFFF8000u)},
+        });
 }
 
 TEST(SelectCommands, TablePieceOrBlink) {
@@ -267,38 +243,28 @@ TEST(SelectCommands, TablePieceOrBlink) {
         };
     };
     const uint32_t b0 = 0x0192A0u + kBlinkBytes[0], b1 = 0x0192A0u + kBlinkBytes[1];
-    run_rows({
-        {"34 with +$20 = 8", 34, kEntry, state(8, 0x100, 0, 0), kDraw, blink_table_piece(2), at_list(0), "d4.b"},
-        {"34 with +$20 = 20", 34, kEntry, state(20, 0, 1, 1), kDraw, blink_table_piece(5), at_list(0), "d4.b"},
-        {"34 blink, bit 8 set, $FFFC10 & 7 = 0", 34, kEntry, state(0, 0x0100, 0xF8, 0x05), kDraw, 0x015460u, at_list(0), "d4.b"},
-        {"34 blink, bit 8 set, bit 1 clear", 34, kEntry, state(0, 0x0100, 0x01, 0x05), kDraw, b0, at_list(0), "d4.b"},
-        {"34 blink, bit 8 set, bit 1 set", 34, kEntry, state(0, 0x0302, 0x01, 0x05), kDraw, b1, at_list(0), "d4.b"},
-        {"34 blink, bit 8 clear, $FFFC11 & 7 = 0", 34, kEntry, state(0, 0x0002, 0x01, 0x08), kDraw, b0, at_list(0), "d4.b"},
-        {"34 blink, both random bytes & 7 = 0", 34, kEntry, state(0, 0x0002, 0x10, 0x08), kDraw, 0x015460u, at_list(0), "d4.b"},
-        {"34 blink, bit 8 clear, $FFFC11 & 7 set", 34, kEntry, state(0, 0x00FF, 0x00, 0x03), kContinue, std::nullopt,
-         at_list(0), "d4.b d7"},
-    });
+    run_rows(
+        lay_tables,
+        {
+            {"34 with +$20 = 8", 34, kEntry, state(8, 0x100, 0, 0), kDraw, blink_table_piece(2), at_list(0), "d4.b"},
+            {"34 with +$20 = 20", 34, kEntry, state(20, 0, 1, 1), kDraw, blink_table_piece(5), at_list(0), "d4.b"},
+            {"34 blink, bit 8 set, $FFFC10 & 7 = 0", 34, kEntry, state(0, 0x0100, 0xF8, 0x05), kDraw, 0x015460u,
+             at_list(0), "d4.b"},
+            {"34 blink, bit 8 set, bit 1 clear", 34, kEntry, state(0, 0x0100, 0x01, 0x05), kDraw, b0, at_list(0),
+             "d4.b"},
+            {"34 blink, bit 8 set, bit 1 set", 34, kEntry, state(0, 0x0302, 0x01, 0x05), kDraw, b1, at_list(0), "d4.b"},
+            {"34 blink, bit 8 clear, $FFFC11 & 7 = 0", 34, kEntry, state(0, 0x0002, 0x01, 0x08), kDraw, b0, at_list(0),
+             "d4.b"},
+            {"34 blink, both random bytes & 7 = 0", 34, kEntry, state(0, 0x0002, 0x10, 0x08), kDraw, 0x015460u,
+             at_list(0), "d4.b"},
+            {"34 blink, bit 8 clear, $FFFC11 & 7 set", 34, kEntry, state(0, 0x00FF, 0x00, 0x03), kContinue,
+             std::nullopt, at_list(0), "d4.b d7"},
+        });
 }
 
 // ---------------------------------------------------------------------------
 // Through the stand-in interpreter: the handler translated, the rest of the
 // list in the floor, every record the list takes.
-
-struct Drawn {
-    Result r;
-    std::vector<Record> records;
-};
-
-Drawn draw(Case c) {
-    lay_interpreter(c);
-    c.ram16(brmk::display_attr_word, 0xFFFF);
-    c.ram32(brmk::display_record_ptr, ext(kRecord0));
-    Drawn d{bench::run(c), {}};
-    EXPECT_TRUE(d.r.error.empty()) << c.name << ": " << d.r.error;
-    EXPECT_EQ(d.r.end, bench::End::Returned) << c.name;
-    for (int i = 0; i < records_taken(d.r.final); ++i) d.records.push_back(record(d.r.final, i));
-    return d;
-}
 
 // The record the fill makes of kEntry at the object (100, 50), unmirrored.
 Record entry_record(uint32_t piece, int16_t lowered = 0) {
@@ -306,7 +272,8 @@ Record entry_record(uint32_t piece, int16_t lowered = 0) {
 }
 
 TEST(SelectCommandsDrawn, OperandPieceTakesExactlyOneRecord) {
-    for (const auto& [idle, piece] : std::vector<std::pair<uint8_t, uint32_t>>{{4, kOperand}, {5, kEntryPiece}, {0x80, kEntryPiece}}) {
+    for (const auto& [idle, piece] :
+         std::vector<std::pair<uint8_t, uint32_t>>{{4, kOperand}, {5, kEntryPiece}, {0x80, kEntryPiece}}) {
         Case c = command_case("15 at countdown " + std::to_string(idle), 15, Bytes().l(kOperand).add(kEntry).cmd(1));
         c.ram8(kObject + brmk::object_idle_count, idle);
         const Drawn d = draw(c);
@@ -466,10 +433,14 @@ constexpr uint32_t kPhaseAreaPiece = 0x5A0B8054;  // laid at $0B7FA2 + $B2
 
 uint32_t origin_table_long(uint16_t variant) {
     switch (variant) {
-        case 0xFF40: return cycle_piece(3, 1);  // $0B7FA2 - $C0
-        case 0x00B2: return kPhaseAreaPiece;
-        case 0xFEF4: return cycle_piece(0, 0);  // $0B7FA2 - $10C
-        default: return origin_piece(variant / 4);
+        case 0xFF40:
+            return cycle_piece(3, 1);  // $0B7FA2 - $C0
+        case 0x00B2:
+            return kPhaseAreaPiece;
+        case 0xFEF4:
+            return cycle_piece(0, 0);  // $0B7FA2 - $10C
+        default:
+            return origin_piece(variant / 4);
     }
 }
 
@@ -575,15 +546,21 @@ std::vector<Expected> flow_expected(const FlowFields& s, uint16_t t, int16_t sav
     };
     for (const FlowEntry& e : flow_entries()) {
         switch (e.k) {
-            case 15: at(s.idle < 5 ? 0x00777000 : e.own, e.dx, e.dy); break;
+            case 15:
+                at(s.idle < 5 ? 0x00777000 : e.own, e.dx, e.dy);
+                break;
             case 17:
             case 19:
                 if (s.mode == 0) break;
-                if (s.mode & 0x80) at(e.own, e.dx, e.dy, s.y_dir == 0 ? static_cast<int16_t>(s.y_speed) : 0);
-                else at(e.own + (s.base == 0 && s.landing == 0 ? 0x1380 : 0x80), e.dx, e.dy);
+                if (s.mode & 0x80)
+                    at(e.own, e.dx, e.dy, s.y_dir == 0 ? static_cast<int16_t>(s.y_speed) : 0);
+                else
+                    at(e.own + (s.base == 0 && s.landing == 0 ? 0x1380 : 0x80), e.dx, e.dy);
                 break;
             case 20:
-            case 21: at(e.own + 0x80u * ((s.variant >> 6) & 3), e.dx, e.dy); break;
+            case 21:
+                at(e.own + 0x80u * ((s.variant >> 6) & 3), e.dx, e.dy);
+                break;
             case 22: {
                 if (!s.cell) break;
                 const int n = (s.variant >> 6) & 3;
@@ -593,11 +570,21 @@ std::vector<Expected> flow_expected(const FlowFields& s, uint16_t t, int16_t sav
             case 23:
             case 24:
             case 25:
-            case 26: at(cycle_piece(e.k - 23, (t >> 1) & 3), e.dx, e.dy); break;
-            case 27: at(0x018380u + kSlowWords[(t >> 3) & 3], e.dx, e.dy); break;
-            case 28: at(0x80000687u, e.dx, e.dy); break;
-            case 29: at(0x017220u + 0x80u * ((t >> 2) & 3), e.dx, e.dy); break;
-            case 30: at(s.contact == 6 ? 0x018A40u : e.own, e.dx, e.dy); break;
+            case 26:
+                at(cycle_piece(e.k - 23, (t >> 1) & 3), e.dx, e.dy);
+                break;
+            case 27:
+                at(0x018380u + kSlowWords[(t >> 3) & 3], e.dx, e.dy);
+                break;
+            case 28:
+                at(0x80000687u, e.dx, e.dy);
+                break;
+            case 29:
+                at(0x017220u + 0x80u * ((t >> 2) & 3), e.dx, e.dy);
+                break;
+            case 30:
+                at(s.contact == 6 ? 0x018A40u : e.own, e.dx, e.dy);
+                break;
             case 34: {
                 if (s.table_offset) {
                     at(blink_table_piece(s.table_offset / 4), e.dx, e.dy);
@@ -617,7 +604,8 @@ std::vector<Expected> flow_expected(const FlowFields& s, uint16_t t, int16_t sav
                 oy = static_cast<int16_t>(saved_y + 3);
                 at(origin_table_long(s.variant), e.dx, e.dy);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return out;
@@ -634,11 +622,13 @@ TEST(SelectCommandsFlow, EveryCommandDrawnForSixtyFourFrames) {
     c.ram32(brmk::display_record_ptr, ext(kRecord0));
     c.ram8(kObject + brmk::object_facing_x, 0xFF).ram8(kObject + brmk::object_facing_y, 0xFF);
     c.ram8(kObject + brmk::object_origin_offset, 0xFE).ram8(kObject + brmk::object_origin_offset + 1, 3);
-    set_flow_fields(flow_fields(0), [&](uint32_t a, uint8_t v) { c.ram8(a, v); },
-                    [&](uint32_t a, int v) { c.ram16(a, static_cast<uint16_t>(v)); });
+    set_flow_fields(
+        flow_fields(0), [&](uint32_t a, uint8_t v) { c.ram8(a, v); },
+        [&](uint32_t a, int v) { c.ram16(a, static_cast<uint16_t>(v)); });
     c.after_frame = [](int f) {
-        set_flow_fields(flow_fields(f + 1), [](uint32_t a, uint8_t v) { glue_poke8(a, v); },
-                        [](uint32_t a, int v) { glue_poke16(a, static_cast<uint16_t>(v)); });
+        set_flow_fields(
+            flow_fields(f + 1), [](uint32_t a, uint8_t v) { glue_poke8(a, v); },
+            [](uint32_t a, int v) { glue_poke16(a, static_cast<uint16_t>(v)); });
         glue_poke32(brmk::display_record_ptr, ext(kRecord0));
         glue_poke32(brmk::display_list_selector, 0);
     };
