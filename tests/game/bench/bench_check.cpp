@@ -420,11 +420,11 @@ Comparison compare_with_floor(const Case& c) {
     if (a.frames != b.frames)
         out.push_back("frames: translation " + std::to_string(a.frames) + ", floor " + std::to_string(b.frames));
 
-    // Cycles agree only where both took the same path: a loop that polls
-    // for an interrupt gives each scanline back in the translation and runs
-    // on in the floor.
+    // Cycles are compared wherever every call returned: the floor gives the
+    // scanline back at the program's polling loops as the translation does,
+    // so a wait for the blank costs both the same.
     cmp.cycles_compared = a.calls.size() == b.calls.size();
-    for (const CallResult& cr : a.calls) cmp.cycles_compared = cmp.cycles_compared && cr.returned && cr.poll_yields == 0;
+    for (const CallResult& cr : a.calls) cmp.cycles_compared = cmp.cycles_compared && cr.returned;
     const size_t n = std::min(a.calls.size(), b.calls.size());
     if (a.calls.size() != b.calls.size())
         out.push_back("calls: translation made " + std::to_string(a.calls.size()) + ", floor " +

@@ -14,6 +14,9 @@
 //   the pushed address, one above it returns past the levels it skipped;
 //   an RTS to a caller inside the run takes its address without a bus
 //   access, as the translation's native return does;
+// - at the back edge of a loop that waits for an interrupt (a POLL note of
+//   the program), taken, the floor gives the rest of the scanline back as
+//   the translation does;
 // - the clock runs on the timing tables' figures: after each instruction
 //   the floor's own estimate is replaced by the tables' figure before the
 //   bookkeeping's check, and a call's figure is charged when the call
@@ -254,6 +257,10 @@ private:
         const int status = executed(pc, ins);
         if (status != 0 || finished_ || levels_.size() != depth) return status;
         const uint32_t next = g_cpu.PC & kAddrMask;
+        // The back edge of a loop that waits for an interrupt, taken: the
+        // translation gives the rest of the scanline back here, and so does
+        // the floor, so that both runs keep the same time after the wait.
+        if (next == (ins.target_addr & kAddrMask) && next <= pc && poll_site(pc)) glue_yield_for_interrupt_poll();
         const bool computed_jump = ins.mnemonic == MN_JMP && !static_operand(ins);
         if (computed_jump || next < routine() || next >= routine_end(routine())) dispatch(next, false);
         return 0;

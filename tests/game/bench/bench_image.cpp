@@ -12,6 +12,8 @@
 
 #include "asm.h"
 #include "bench_internal.h"
+#include "elf_image.h"
+#include "genesis_runtime.h"
 
 namespace bench::detail {
 
@@ -38,6 +40,26 @@ const std::vector<uint8_t>& program_image() {
         return bytes;
     }();
     return image;
+}
+
+// The POLL notes of the linked program (section .brmk.notes: kind,
+// address, argument, three longs a note; kind 1 is POLL).
+const std::vector<uint32_t>& poll_sites() {
+    static const std::vector<uint32_t> sites = [] {
+        std::vector<uint32_t> v;
+        ElfFile elf;
+        std::string error;
+        if (!elf_read(BRMK_GENERATED_DIR "/brmk.elf", elf, error)) {
+            std::fprintf(stderr, "[bench] %s: no poll sites for the floor\n", error.c_str());
+            return v;
+        }
+        if (const ElfSection* notes = elf.section(".brmk.notes"))
+            for (size_t at = 0; at + 12 <= notes->data.size(); at += 12)
+                if (be32(notes->data, at) == 1) v.push_back(be32(notes->data, at + 4) & kAddrMask);
+        std::sort(v.begin(), v.end());
+        return v;
+    }();
+    return sites;
 }
 
 // Assembled pieces, by kind, origin and text: a table test that lays the
@@ -81,6 +103,13 @@ std::string hex(uint32_t v, int digits) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%0*X", digits, v);
     return buf;
+}
+
+bool poll_site(uint32_t pc) {
+    const std::vector<uint32_t>& v = poll_sites();
+    if (!std::binary_search(v.begin(), v.end(), pc)) return false;
+    const std::vector<uint8_t>& program = program_image();
+    return pc + 1 < kImageSize && g_rom[pc] == program[pc] && g_rom[pc + 1] == program[pc + 1];
 }
 
 std::shared_ptr<const Image> build_image(const Case& c, std::string* error) {

@@ -79,6 +79,12 @@ void miss(uint32_t addr);
 // are put back.
 void floor_run(uint32_t addr);
 
+// Whether the branch at `pc` is the back edge of a loop that waits for an
+// interrupt (a POLL note of the program), where the translation gives the
+// rest of the scanline back at every pass; false where a case's piece
+// replaced the program's code.
+bool poll_site(uint32_t pc);
+
 // The routine table's addresses, ascending, and the end of the routine that
 // starts at `entry` (the next entry).
 const std::vector<uint32_t>& routine_entries();

@@ -476,6 +476,24 @@ TEST(BenchFloor, FollowsTheTranslationsRules) {
     }
 }
 
+TEST(BenchFloor, KeepsInStepAfterAWaitForTheBlank) {
+    // A wait for the blank from the middle of a frame, then the front end's
+    // restart, which never returns: its music start waits again, then its
+    // loop runs on (its screens are not built and return at once). Compared
+    // at every frame boundary, the two runs agree only if the floor came out
+    // of each wait when the translation did.
+    for (uint64_t seed = 1; seed <= 3; ++seed) {
+        bench::Case c;
+        c.name = "a wait, then the front end's restart, from random state " + std::to_string(seed);
+        c.random_seed = seed;
+        c.start_line = 40;
+        c.frame_limit = 3;
+        c.call(kWaitForBlank).call(0x09F4B8);
+        const bench::Comparison cmp = benchtest::expect_floor_agrees(c);
+        EXPECT_EQ(cmp.translated.end, End::FrameLimit);
+    }
+}
+
 TEST(BenchFlow, AGameLoopUnderTheRealBlankHandler) {
     // The table test's way, with a per-frame look from the host as well.
     bench::Case c;
