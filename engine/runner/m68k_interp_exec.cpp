@@ -446,6 +446,11 @@ int exec_status(Exec& x) {
 int m68k_interp_execute(const M68KInstr* ins, uint32_t* next_pc) {
     Exec x{ins, ins->words[0], ins->size < 0 ? M68K_OPSZ_W : static_cast<int>(ins->size), m68ki_ext_start(ins),
            ins->addr + ins->byte_length};
+    // The game fiber may yield inside one of this instruction's memory
+    // accesses, and an interrupt handler delivered meanwhile may run in the
+    // floor too: the flag is this instruction's own across such a nested
+    // run, which keeps (and reports) its own.
+    const int outer_illegal_ea = s_illegal_ea;
     s_illegal_ea = 0;
     int st = exec_moves(x);
     if (st < 0) st = exec_arith(x);
@@ -456,6 +461,7 @@ int m68k_interp_execute(const M68KInstr* ins, uint32_t* next_pc) {
     // MOVEC, RESET, TRAPV, ILLEGAL and the line-A/line-F words.
     if (st < 0) st = M68KI_HALT_UNIMPL;
     if (st == M68KI_OK && s_illegal_ea) st = M68KI_HALT_UNIMPL;
+    s_illegal_ea = outer_illegal_ea;
     if (st == M68KI_OK) *next_pc = x.next;
     return st;
 }

@@ -375,7 +375,16 @@ func_0BB724:
         jmp     func_0B5C7C(pc)
 | The sources of the progress tile's halves lie here in the cartridge.
         .fill   (0x0BBAF2 - 0x0BB724 - (. - func_0BB724)) / 2, 2, 0x4AFC
-        .fill   8, 2, 0x4AFC               | progress_tile_sources
+        .fill   1, 2, 0x4AFC               | progress_tile_sources
+
+| Never called: the bytes of progress_tile_sources from its third on, read
+| as code: a bit change in the VRAM port area, then a line-A opcode, which
+| stops the game.
+| In: D0.w, A6. Never returns.
+func_0BBAF4:
+        bchg    d0,2(a6,d0.w)
+        OPCODE  0xA460                     | line A: a trap
+        .fill   4, 2, 0x4AFC
 
 | The progress tile's blink once all four pieces are in: the tile word and
 | the blank word alternate every 16 frames. Any other progress returns.

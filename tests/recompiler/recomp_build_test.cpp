@@ -152,6 +152,26 @@ func_00100C:
         EXPECT_TRUE(has(b.code, line)) << line << "\n" << b.code;
 }
 
+// A line-A or line-F opcode has no mnemonic: OPCODE places it as an
+// instruction of its routine, which ends there in the trap it raises; the
+// data after it is not code.
+TEST_F(RecompBuild, AnOpcodeWithoutAMnemonicIsAnInstructionThatTraps) {
+    const Built b = run({{"a.s", R"(
+        CODE    0x1000
+func_001000:
+        addq.w  #1,d0
+        OPCODE  0xA460
+        .word   0x1234
+func_001006:
+        OPCODE  0xF001
+)"}});
+    ASSERT_EQ(b.status, 0) << b.errors;
+    for (const char* line : {"illegal(0x001002, 0xA460);", "illegal(0x001006, 0xF001);"})
+        EXPECT_TRUE(has(b.code, line)) << line << "\n" << b.code;
+    EXPECT_FALSE(has(b.code, "0x001004")) << b.code;
+    for (const char* row : {"{0x001000, func_001000}", "{0x001006, func_001006}"}) EXPECT_TRUE(has(b.table, row)) << row;
+}
+
 // The same local label in two routines is two places.
 TEST_F(RecompBuild, LocalLabelsBelongToTheirRoutine) {
     const Built b = run({{"a.s", R"(

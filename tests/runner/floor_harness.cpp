@@ -33,6 +33,11 @@ uint8_t* cell(uint32_t addr) {
 
 void note(uint32_t addr, int kind) {
     if (g_harness.log_accesses) g_harness.accesses.emplace_back(addr & 0xFFFFFFu, kind);
+    if (kind <= 2 && g_harness.during_next_read) {
+        void (*run)() = g_harness.during_next_read;
+        g_harness.during_next_read = nullptr;
+        run();
+    }
 }
 
 void store8(uint32_t addr, uint8_t v) {
@@ -62,6 +67,7 @@ void harness_reset() {
     g_harness.hooks_called.clear();
     g_harness.hook_answer = 0;
     g_harness.rte_pending = 0;
+    g_harness.during_next_read = nullptr;
 }
 
 uint8_t harness_peek8(uint32_t addr) { return *cell(addr); }

@@ -23,6 +23,9 @@ struct FloorHarness {
     int hook_answer;
     std::vector<uint32_t> hooks_called;
     int rte_pending;
+    // Called once, then cleared, inside the next memory read: what runs while
+    // the game fiber waits in an access (an interrupt handler, say).
+    void (*during_next_read)();
 };
 extern FloorHarness g_harness;
 

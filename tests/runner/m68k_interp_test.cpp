@@ -320,6 +320,30 @@ TEST_F(Floor, WriteToAnAddressRegisterThroughAGeneralOperandHalts) {
     }
 }
 
+// An interrupt handler may run in the floor while a floor instruction waits
+// in one of its memory accesses; a halt of the handler's own is the
+// handler's, and the instruction goes on to its own end.
+TEST_F(Floor, HandlerHaltInsideAnAccessLeavesTheInstructionItsOwnResult) {
+    load("move.w (a0),d0");
+    load_words({0x4648}, kRam);  // NOT.W A0: a forbidden operand, status 1
+    harness_poke8(0xFF0100, 0x12);
+    harness_poke8(0xFF0101, 0x34);
+    g_cpu.A[0] = 0xFF0100;
+    g_cpu.PC = kRom;
+    static int handler_status;
+    handler_status = -1;
+    g_harness.during_next_read = [] {
+        const M68KState interrupted = g_cpu;
+        uint32_t exit_pc = 0;
+        handler_status = m68k_interp_run_ram_handler(kRam, &exit_pc);
+        g_cpu = interrupted;
+    };
+    EXPECT_EQ(m68k_interp_step(), M68KI_OK);
+    EXPECT_EQ(handler_status, M68KI_HALT_UNIMPL);
+    EXPECT_EQ(g_cpu.D[0] & 0xFFFF, 0x1234u);
+    EXPECT_EQ(g_cpu.PC, kRom + 2);
+}
+
 // --- operands and particular rules -------------------------------------------
 
 TEST_F(Floor, ByteAccessesThroughA7KeepItEven) {

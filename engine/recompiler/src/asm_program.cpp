@@ -1,6 +1,7 @@
 #include "asm_program.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 
 namespace {
@@ -161,6 +162,24 @@ bool asm_program_load(const ElfFile& elf, uint32_t image_size, const std::vector
         return nullptr;
     };
 
+    // The notes of the annotation macros.
+    std::vector<AsmNote> raw_notes;
+    if (const ElfSection* ns = elf.section(".brmk.notes")) {
+        if (ns->data.size() % 12 != 0) errors.push_back(elf.path + ": the notes section is not whole notes");
+        for (size_t at = 0; at + 12 <= ns->data.size(); at += 12)
+            raw_notes.push_back({be32(ns->data, at), be32(ns->data, at + 4), be32(ns->data, at + 8)});
+    }
+    // A word placed by OPCODE is an instruction the line table does not
+    // know: it takes the source line of the instruction before it.
+    for (const AsmNote& n : raw_notes) {
+        if (n.kind != kNoteOpcode || rows.count(n.addr)) continue;
+        auto before = rows.lower_bound(n.addr);
+        if (before == rows.begin()) continue;  // no line to take: refused below as an annotation without instruction
+        LineRow r = std::prev(before)->second;
+        r.addr = n.addr;
+        rows.emplace(n.addr, r);
+    }
+
     // Instructions: every line-table row inside a code block, decoded from
     // the image; each must end where the next one starts or where data does.
     GenesisRom rom{};
@@ -214,26 +233,22 @@ bool asm_program_load(const ElfFile& elf, uint32_t image_size, const std::vector
     }
 
     // Notes.
-    if (const ElfSection* ns = elf.section(".brmk.notes")) {
-        if (ns->data.size() % 12 != 0) errors.push_back(elf.path + ": the notes section is not whole notes");
-        for (size_t at = 0; at + 12 <= ns->data.size(); at += 12) {
-            const AsmNote n{be32(ns->data, at), be32(ns->data, at + 4), be32(ns->data, at + 8)};
-            const std::string w = out.where(n.addr);
-            if (n.kind < kNotePoll || n.kind > kNoteEntry) {
-                errors.push_back(w + ": unknown annotation (note kind " + std::to_string(n.kind) + ")");
-                continue;
-            }
-            if (!out.instrs.count(n.addr)) {
-                errors.push_back(w + ": an annotation that qualifies no instruction (at " + hex6(n.addr) + ")");
-                continue;
-            }
-            if (n.kind == kNoteAt && n.addr != n.arg) {
-                errors.push_back(w + ": this instruction landed at " + hex6(n.addr) + " but must be at " + hex6(n.arg));
-                continue;
-            }
-            if (n.kind == kNoteEntry) out.entries.insert(n.addr);
-            out.notes.emplace(n.addr, n);
+    for (const AsmNote& n : raw_notes) {
+        const std::string w = out.where(n.addr);
+        if (n.kind < kNotePoll || n.kind > kNoteOpcode) {
+            errors.push_back(w + ": unknown annotation (note kind " + std::to_string(n.kind) + ")");
+            continue;
         }
+        if (!out.instrs.count(n.addr)) {
+            errors.push_back(w + ": an annotation that qualifies no instruction (at " + hex6(n.addr) + ")");
+            continue;
+        }
+        if (n.kind == kNoteAt && n.addr != n.arg) {
+            errors.push_back(w + ": this instruction landed at " + hex6(n.addr) + " but must be at " + hex6(n.arg));
+            continue;
+        }
+        if (n.kind == kNoteEntry) out.entries.insert(n.addr);
+        out.notes.emplace(n.addr, n);
     }
 
     // The adapter's hook sites that lie in translated code must be

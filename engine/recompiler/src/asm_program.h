@@ -23,6 +23,7 @@ enum AsmNoteKind : uint32_t {
     kNoteByAddr = 3,  // the call goes through the dispatcher by address, not by name
     kNoteAt = 4,      // the instruction must be at address `arg`
     kNoteEntry = 5,   // the instruction is a routine entry (named by where it landed)
+    kNoteOpcode = 6,  // the word `arg` here is an instruction the assembler has no mnemonic for
 };
 
 struct AsmNote {

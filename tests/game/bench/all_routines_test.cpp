@@ -7,7 +7,8 @@
 // dispatch table, so each routine is compared as soon as it is built.
 // Routines that do not return within the frame limit (the error halt, waits
 // nothing ends) are compared at every frame boundary instead and listed in
-// the test's output.
+// the test's output; routines that end in the illegal-instruction trap are
+// left to their own tests.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -22,6 +23,16 @@ namespace {
 constexpr int kStatesPerRoutine = 3;
 constexpr int kFrameLimit = 3;
 
+// Routines that end in the trap of an instruction without an effect, which
+// stops the process; their own tests check the stop.
+constexpr uint32_t kEndInTheTrap[] = {0x0BBAF4};
+
+bool ends_in_the_trap(uint32_t addr) {
+    for (uint32_t a : kEndInTheTrap)
+        if (a == addr) return true;
+    return false;
+}
+
 std::string routine_name(uint32_t addr) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "func_%06X", addr);
@@ -35,6 +46,7 @@ TEST(AllRoutines, TranslationAgreesWithTheFloor) {
     int cycles_skipped = 0;
     for (uint32_t i = 0; i < routines; ++i) {
         const uint32_t at = game_dispatch_table_addr(i);
+        if (ends_in_the_trap(at)) continue;
         bool returned = true;
         for (int state = 1; state <= kStatesPerRoutine; ++state) {
             bench::Case c;

@@ -12,8 +12,8 @@
 // - returns follow the translation's rules on the 68000 stack: a return to
 //   the level's own return address ends the level, one below it is a jump to
 //   the pushed address, one above it returns past the levels it skipped;
-//   an RTS to a caller inside the run takes its address without a bus
-//   access, as the translation's native return does;
+//   an RTS to a caller inside the run goes back to the address that call
+//   pushed, without a bus access, as the translation's native return does;
 // - at the back edge of a loop that waits for an interrupt (a POLL note of
 //   the program), taken, the floor gives the rest of the scanline back as
 //   the translation does;
@@ -79,7 +79,7 @@ public:
 
     // 0 when the routine returned to its caller, else the floor's status.
     int run() {
-        levels_.push_back({entry_, g_cpu.A[7], 0});
+        levels_.push_back({entry_, g_cpu.A[7], 0, 0});
         g_cpu.PC = entry_;
         while (!finished_) {
             const uint32_t pc = g_cpu.PC & kAddrMask;
@@ -103,15 +103,20 @@ private:
 
     // The current level returns without an instruction of its own (a
     // stand-in, the miss path, RAM code): as a translated callee, it leaves
-    // its return address for the caller to take back.
+    // its return address for the caller to take back. The caller goes on
+    // after its JSR or BSR, as the translation's JSR template does, without
+    // reading the address from the 68000 stack (code that ran there may
+    // have changed it), and takes it back by the template's rule: from the
+    // slot, or not at all when it is gone, else 4 bytes from where A7 stands.
     void level_returns() {
         if (levels_.size() == 1) {
             finished_ = true;
             return;
         }
-        g_cpu.PC = m68k_read32(g_cpu.A[7]) & kAddrMask;
-        g_cpu.A[7] += 4;
-        const uint32_t figure = levels_.back().call_figure;
+        const Level& level = levels_.back();
+        g_cpu.PC = level.ret;
+        if (g_cpu.A[7] != level.slot + 4) g_cpu.A[7] += 4;
+        const uint32_t figure = level.call_figure;
         levels_.pop_back();
         charge(figure);
         run_on();
@@ -193,8 +198,10 @@ private:
             // where a scanline's budget runs out, and the interrupts that
             // follow would then land elsewhere than in the translation).
             // The return is counted before the caller takes its address
-            // back, as the translation's JSR template does.
-            const uint32_t to = glue_peek32(g_cpu.A[7]) & kAddrMask;
+            // back, as the translation's JSR template does. The address is
+            // the one the call pushed, whatever the routine wrote over it
+            // since: the native return goes back to the call site.
+            const uint32_t to = levels_[levels_.size() - levels].ret;
             m68k_account(static_cast<uint32_t>(figure));
             g_cpu.PC = to;
             g_cpu.A[7] += 4;
@@ -232,7 +239,8 @@ private:
         if (figure < 0) figure = estimate;
         if (ins.mnemonic == MN_JSR || ins.mnemonic == MN_BSR) {
             correct(-estimate);
-            levels_.push_back({g_cpu.PC & kAddrMask, g_cpu.A[7], static_cast<uint32_t>(figure)});
+            levels_.push_back({g_cpu.PC & kAddrMask, g_cpu.A[7], static_cast<uint32_t>(figure),
+                               (pc + ins.byte_length) & kAddrMask});
             dispatch(g_cpu.PC & kAddrMask, true);
             return 0;
         }

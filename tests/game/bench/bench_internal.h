@@ -31,12 +31,13 @@ std::shared_ptr<const Image> build_image(const Case& c, std::string* error);
 const std::map<std::string, uint32_t>& layout_names();
 
 // One open call level of a run of the bench's floor: the routine it is in,
-// the stack slot holding its return address, and the figure of the call
-// that opened it.
+// the stack slot holding its return address, the figure of the call that
+// opened it and the address after that call.
 struct FloorLevel {
     uint32_t routine;
     uint32_t slot;
     uint32_t call_figure;
+    uint32_t ret;  // the return address its call pushed (0 for the run's own level)
 };
 
 // The case in flight, reachable from the adapter's hooks and the game fiber.

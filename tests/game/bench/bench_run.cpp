@@ -360,7 +360,7 @@ bool bypassed(uint32_t addr) {
 
 void take_stand_in(const StandIn& s, uint32_t addr) {
     Run& run = *g_run;
-    run.r->journal.push_back({addr, run.frame, g_cpu, s.kind});
+    run.r->journal.push_back({addr, run.frame, g_cpu, s.kind, reinterpret_cast<uintptr_t>(__builtin_frame_address(0))});
     switch (s.kind) {
         case StandInKind::Return: break;
         case StandInKind::Registers: s.set.apply(g_cpu); break;

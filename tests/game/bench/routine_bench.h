@@ -179,6 +179,10 @@ struct JournalEntry {
     int frame = 0;
     M68KState regs{};
     StandInKind kind = StandInKind::Return;
+    // The host stack at the call (a frame address of the bench's handler):
+    // the native nesting of the translated code that reached the stand-in,
+    // comparable between calls of one run.
+    uintptr_t native_sp = 0;
 };
 
 struct Write {

@@ -2,7 +2,7 @@
 // the cycling, switching and look-at commands with the second record
 // filler, and the placement, branch and object-state commands. Each handler
 // is entered as the interpreter's dispatch leaves it (tables of the worked
-// examples); records through a stand-in interpreter where the interpreter's
+// examples); records through the game's interpreter where the interpreter's
 // part matters; a zero divisor's trap; the phase step and commands 52 and
 // 66 against the floor; and 48 frames of one object's list while the
 // player's reference point moves.
@@ -267,7 +267,7 @@ TEST(CycleCommands, SoundOnFourFramesOfSixteen) {
             r.d[0] = 0xDEADBEEF;
             return r;
         }());
-        c.bypass = {kPlaySound};
+        c.bypass.push_back(kPlaySound);
         const Result r = expect_arrival(c, kDraw);
         EXPECT_EQ(r.cpu.D[5], sound_piece((t >> 2) & 3)) << c.name;
         expect_kept(r, "", c.name);
@@ -391,7 +391,7 @@ TEST(LookAtCommand, AFullBufferReusesTheLastRecord) {
     Case c = command_case("52 with the buffer full", 52, Bytes().by(0).by(0).w(0).add(kEntry));
     c.ram32(brmk::display_record_ptr, ext(kRecord0 + 18 * 79));
     c.stand_in(kEmptyReport, bench::StandInKind::Return);
-    c.bypass = {kEmptyReport};
+    c.bypass.push_back(kEmptyReport);
     const Result r = expect_arrival(c, kSkip);
     EXPECT_EQ(r.cpu.A[5], ext(kRecord0 + 18 * 79));
     EXPECT_EQ(ram32(r.final, brmk::display_record_ptr), ext(kRecord0 + 18 * 79));
@@ -666,7 +666,7 @@ TEST(CycleCommands, PhaseStepLookAtAndDividedCounterAgreeWithTheFloor) {
         c.ram32(brmk::display_record_ptr, ext(kRecord0 + 18 * (rng() % 82)));
         c.ram16(brmk::frame_counter, static_cast<uint16_t>(rng() & ~3u));  // the step's own frame
         for (uint32_t at : {kDraw, kSkip, kEmptyReport}) c.stand_in(at, bench::StandInKind::Return);
-        c.bypass = {kEmptyReport};
+        c.bypass = {kDraw, kSkip, kEmptyReport};
         for (int i = 0; i < 3; ++i) {
             c.call(kPhaseStep, bench::Registers{});
             bench::Registers in;
@@ -753,7 +753,7 @@ int16_t look(int16_t from, int16_t to, uint8_t n) {
 TEST(CyclePlaceFlow, FortyEightFramesWhileThePointMoves) {
     Case c;
     c.name = "phase, look-at, linked box, contact point and background block, 48 frames";
-    lay_interpreter(c);
+    use_interpreter(c);
     lay_tables(c);
     lay_list(c, kFlowList, flow_list());
     c.ram16(brmk::display_attr_word, 0xFFFF).ram32(brmk::display_record_ptr, ext(kRecord0));

@@ -20,214 +20,6 @@ constexpr std::array<uint32_t, 73> kHandlers = {
     0x0B836E, 0x0B8382, 0x0B8396, 0x0B83AE, 0x0B83BC, 0x0B83D0, 0x0B83E2, 0x0B8422, 0x0B842C, 0x0B8436, 0x0B8468,
     0x0B8476, 0x0B84A2, 0x0B84BA, 0x0B84C0, 0x0B84EE, 0x0B84FC, 0x0B8506};
 
-std::string hex(uint32_t v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%06X", v);
-    return buf;
-}
-
-// A piece's own labels stand for absolute addresses through its origin, so
-// a branch or a PC-relative operand can reach code laid by another piece.
-std::string preamble(uint32_t origin, const std::vector<std::pair<std::string, uint32_t>>& names) {
-    std::string s = "piece_base:\n";
-    for (const auto& [name, addr] : names)
-        s += "        .equ    " + name + ", piece_base + " + hex(addr) + " - " + hex(origin) + "\n";
-    return s;
-}
-
-// The element loop, the fill, the selector step and its three actions, the
-// command dispatch, the conditional-piece entry, the command table and the
-// end of list, each at the interpreter's own address. Record overflow is
-// not handled (no test fills the buffer).
-const char* const kInterpreter = R"(
-        .macro  PLACE addr
-        .org    \addr - 0x0B79F6
-        .endm
-i_continue:                                 | $0B79F6
-        moveq   #0,d7
-        move.w  (a2),d5                     | $0B79F8
-        bmi.w   i_dispatch
-        tst.b   (object_no_draw_flag).w
-        bne.w   i_skip
-        movea.l (display_record_ptr).l,a5
-        addi.l  #18,(display_record_ptr).l
-        move.l  (a2),d5
-        andi.l  #0x00FFFFFF,d5
-        move.l  d5,6(a5)
-        bra.w   i_fill
-        .org    0x0B7A46 - 0x0B79F6
-i_fill:
-        move.b  0x28(a0),4(a5)
-        move.w  a3,d1
-        move.w  a4,d2
-        move.w  4(a2),d6
-        move.w  d6,d3
-        andi.w  #0xF0,d3
-        lsr.w   #1,d3
-        addq.w  #8,d3
-        move.w  d6,d4
-        andi.w  #0x0F,d4
-        lsl.w   #3,d4
-        addq.w  #8,d4
-        clr.b   d6
-        move.b  0x29(a0),d5
-        beq.s   i_lit_done
-        bpl.s   i_countdown
-        btst    #0,(frame_counter+1).w
-        beq.s   i_lit_done
-        bra.s   i_lit
-i_countdown:
-        btst    #2,d5
-        beq.s   i_lit_done
-i_lit:  tst.b   (sprite_attr_mode).w
-        bne.s   i_lit_prio
-        ori.w   #0x6000,d6
-        bra.s   i_lit_done
-i_lit_prio:
-        ori.w   #0x8000,d6
-i_lit_done:
-        move.b  6(a2),d5
-        ext.w   d5
-        tst.b   0x14(a0)
-        bmi.s   i_x
-        neg.w   d5
-        sub.w   d3,d1
-        eori.w  #0x0800,d6
-i_x:    add.w   d5,d1
-        move.b  7(a2),d5
-        ext.w   d5
-        sub.w   d7,d5
-        tst.b   0x15(a0)
-        bmi.s   i_y
-        neg.w   d5
-        sub.w   d4,d2
-        eori.w  #0x1000,d6
-i_y:    add.w   d5,d2
-        move.w  d1,(a5)
-        move.w  d2,2(a5)
-        move.b  d3,14(a5)
-        move.b  d4,15(a5)
-        and.w   (display_attr_word).w,d6
-        move.w  d6,10(a5)
-        move.w  0x18(a0),16(a5)
-        moveq   #0,d5
-        move.b  (a2),d5
-        bclr    #6,d5
-        beq.s   i_slot_plain
-        btst    #5,d5
-        bne.s   i_slot_none
-        add.w   d0,d5
-        ori.w   #0x8000,d5
-        bra.s   i_slot
-i_slot_none:
-        moveq   #-1,d5
-        bra.s   i_slot
-i_slot_plain:
-        add.w   d0,d5
-i_slot: move.w  d5,12(a5)
-        bra.w   i_select
-        .org    0x0B7B04 - 0x0B79F6
-i_select:
-        move.l  (display_list_selector).w,d5
-        bne.s   i_perform
-        PLACE   0x0B7B0A
-i_skip: addq.l  #8,a2
-        bra.w   i_continue
-        .org    0x0B7B12 - 0x0B79F6
-i_perform:
-        clr.l   (display_list_selector).w
-        tst.l   d5
-        bpl.s   i_resume
-        btst    #30,d5
-        bne.s   i_resume
-        swap    d5
-        andi.w  #0x7FFF,d5
-        jmp     i_actions(pc,d5.w)
-i_resume:
-        movea.l d5,a2
-        bra.w   i_continue
-        .org    0x0B7B32 - 0x0B79F6
-i_actions:
-        bra.w   i_act_point
-        bra.w   i_act_pair
-        bra.w   i_act_priority
-        PLACE   0x0B7B3E
-i_act_point:                                | the record's point into the player's +$DA/+$DC
-        move.w  (a5),d5
-        subi.w  #120,d5
-        move.w  d5,0xDA(a0)
-        move.w  2(a5),d5
-        subi.w  #136,d5
-        move.w  d5,0xDC(a0)
-        bra.s   i_skip
-        PLACE   0x0B7B56
-i_act_pair:                                 | the offset pair chosen by +$61
-        moveq   #0,d5
-        move.b  0x61(a0),d5
-        add.w   d5,d5
-        move.b  i_pairs(pc,d5.w),d6
-        ext.w   d6
-        add.w   d6,(a5)
-        move.b  i_pairs+1(pc,d5.w),d6
-        ext.w   d6
-        add.w   d6,2(a5)
-        bra.s   i_skip
-        PLACE   0x0B7B72
-i_pairs:
-        .byte   1, -1, 2, -2, 3, -3, 4, -4, 5, -5, 6, -6, 7, -7, 8, -8
-        PLACE   0x0B7B82
-i_act_priority:
-        ori.w   #0x8000,10(a5)
-        bra.s   i_skip
-        PLACE   0x0B7B8A
-i_dispatch:                                 | $0B7B8A
-        addq.l  #2,a2
-        neg.w   d5
-        jmp     i_table(pc,d5.w)
-        PLACE   0x0B7B92
-i_draw:                                     | $0B7B92
-        tst.b   (object_no_draw_flag).w
-        bne.w   i_select
-        jsr     0x0A3B06
-        move.l  d5,6(a5)
-        PLACE   0x0B7BA4
-i_table:                                    | $0B7BA4
-        bra.w   i_fill
-)";
-
-const char* const kJumpTailSource = R"(
-        adda.w  d5,a2
-        bra.w   i_continue
-)";
-
-const char* const kSaveOriginSource = R"(
-        move.w  a3,(probe_aux).w
-        move.w  a4,(probe_aux+4).w
-        adda.w  0x4C(a0),a3
-        adda.w  0x4E(a0),a4
-        bra.w   i_continue
-)";
-
-const char* const kRestoreOriginSource = R"(
-        movea.w (probe_aux).w,a3
-        movea.w (probe_aux+4).w,a4
-        bra.w   i_continue
-)";
-
-std::string interpreter_source() {
-    std::vector<std::pair<std::string, uint32_t>> names;
-    for (int k = 1; k <= 72; ++k) names.push_back({"h_" + std::to_string(k), kHandlers[static_cast<size_t>(k)]});
-    std::string s = preamble(kContinue, names) + kInterpreter;
-    for (int k = 1; k <= 72; ++k) s += "        bra.w   h_" + std::to_string(k) + "\n";
-    s += "        PLACE   0x0B7CC8\n";
-    s += "        rts                                 | $0B7CC8: command 1, the end of the list\n";
-    return s;
-}
-
-std::string flow_piece(uint32_t origin, const char* body) {
-    return preamble(origin, {{"i_continue", kContinue}}) + body;
-}
-
 }  // namespace
 
 uint32_t handler(int k) { return kHandlers.at(static_cast<size_t>(k)); }
@@ -317,22 +109,22 @@ bench::Case command_case(const std::string& name, int k, const Bytes& list, int1
     c.ram16(kObject + brmk::object_x, static_cast<uint16_t>(x))
         .ram16(kObject + brmk::object_y, static_cast<uint16_t>(y));
     c.ram8(kObject + brmk::object_facing_x, 0xFF).ram8(kObject + brmk::object_facing_y, 0xFF);
-    for (uint32_t at : {kContinue, kKeepD7, kSkip, kDraw, kJumpTail, kErrorTrap})
+    for (uint32_t at : kContinuations) {
         c.stand_in(at, bench::StandInKind::Arrive);
+        c.bypass.push_back(at);
+    }
     c.call(handler(k), entry_registers(k, x, y, d7));
     c.frame_limit = 2;
     return c;
 }
 
-void lay_interpreter(bench::Case& c) {
-    c.piece_asm(kContinue, interpreter_source());
-    c.piece_asm(kJumpTail, flow_piece(kJumpTail, kJumpTailSource));
-    c.piece_asm(handler(31), flow_piece(handler(31), kSaveOriginSource));
-    c.piece_asm(handler(32), flow_piece(handler(32), kRestoreOriginSource));
-    std::erase_if(c.stand_ins,
-                  [](const bench::StandIn& s) { return s.at != kErrorTrap && s.kind == bench::StandInKind::Arrive; });
-    for (uint32_t at : {kContinue, kKeepD7, kSkip, kDraw, kJumpTail, handler(31), handler(32)})
-        c.stand_in(at, bench::StandInKind::Floor);
+void use_interpreter(bench::Case& c) {
+    const auto continuation = [](uint32_t at) {
+        return at != kErrorTrap && std::find(kContinuations.begin(), kContinuations.end(), at) != kContinuations.end();
+    };
+    std::erase_if(c.stand_ins, [&](const bench::StandIn& s) { return continuation(s.at); });
+    std::erase_if(c.bypass, continuation);
+    c.piece_bytes(kOffsetPairs, {1, 0xFF, 2, 0xFE, 3, 0xFD, 4, 0xFC, 5, 0xFB, 6, 0xFA, 7, 0xF9, 8, 0xF8});
 }
 
 bench::Result expect_arrival(const bench::Case& c, uint32_t at) {
@@ -367,7 +159,7 @@ std::function<void(bench::Case&)> fields(std::vector<std::pair<uint32_t, uint8_t
 }
 
 Drawn draw(bench::Case c) {
-    lay_interpreter(c);
+    use_interpreter(c);
     c.ram16(brmk::display_attr_word, 0xFFFF);
     c.ram32(brmk::display_record_ptr, ext(kRecord0));
     Drawn d{bench::run(c), {}};

@@ -1,12 +1,11 @@
 // What the display-list command tests share: the fixture object, player and
 // lists in work RAM, the registers a command handler is entered with, the
-// interpreter's continuation points, and a stand-in display-list
-// interpreter laid at the interpreter's own addresses (the element loop, the
-// fill, the selector step and actions, the conditional-piece entry, the
-// command table and the flow commands 1, 31, 32 and the relative-jump tail),
-// which the floor runs where a handler jumps back into the interpreter.
+// interpreter's continuation points (answered by arrivals while a handler is
+// tested alone), and runs of whole lists through the game's own
+// interpreter.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,7 +24,9 @@ constexpr uint32_t kSkip = 0x0B7B0A;      // A2 += 8, then kContinue
 constexpr uint32_t kDraw = 0x0B7B92;      // draw the entry at A2 with the piece value D5
 constexpr uint32_t kJumpTail = 0x0B7DF4;  // A2 += D5.w, then kContinue
 constexpr uint32_t kErrorTrap = 0x0B784A;
-constexpr uint32_t kOffsetPairs = 0x0B7B72;  // the selector's offset pairs (the stand-in's fixture)
+constexpr uint32_t kOffsetPairs = 0x0B7B72;  // the selector's offset pairs (cartridge data: a fixture)
+// Where a handler may go on: the continuation points and the error trap.
+constexpr std::array<uint32_t, 6> kContinuations = {kContinue, kKeepD7, kSkip, kDraw, kJumpTail, kErrorTrap};
 
 constexpr uint32_t kObject = 0xFF4000;  // the fixture object record
 constexpr uint32_t kLinked = 0xFF4100;  // records linked from it through +$78
@@ -79,19 +80,18 @@ int records_taken(const bench::Memories& m);
 // command word (the command word itself at kList), A3/A4 = the object's
 // origin (X + 128, Y + 144), D0 = kSlotWord, D5 = 4k with a marked high
 // word, D7 = `d7`. The object stands at (x, y) facing $FF/$FF, `list` holds
-// the bytes after the command word. Every continuation point and the error
-// trap is an arrival.
+// the bytes after the command word. Every continuation point is bypassed and
+// answered by an arrival, so the case ends where the handler goes on.
 bench::Case command_case(const std::string& name, int k, const Bytes& list, int16_t x = 100, int16_t y = 50,
                          uint32_t d7 = 0x11110000);
 // The registers command_case enters with.
 bench::Registers entry_registers(int k, int16_t x, int16_t y, uint32_t d7);
 
-// Lays the stand-in interpreter and its flow commands, and makes the
-// continuation points floor stand-ins: a handler that jumps back into the
-// interpreter goes on in the floor with the stand-in's element loop, so a
-// list runs to its end (command 1's return ends the call). Replaces the
-// arrivals command_case set there.
-void lay_interpreter(bench::Case& c);
+// Lets the game's interpreter answer at the continuation points again (the
+// arrivals and bypasses command_case set there are dropped; the error trap
+// stays an arrival), so a handler's list runs on to its end, and lays the
+// selector's offset pairs (1, -1), (2, -2) ... (8, -8).
+void use_interpreter(bench::Case& c);
 
 // The registers for a call of the interpreter at kContinue with the list at
 // `list` (A2) for the object at `object` standing at (x, y).
@@ -127,7 +127,7 @@ void run_rows(const std::function<void(bench::Case&)>& common, const std::vector
 std::function<void(bench::Case&)> fields(std::vector<std::pair<uint32_t, uint8_t>> bytes,
                                          std::vector<std::pair<uint32_t, uint16_t>> words = {});
 
-// A case run through the stand-in interpreter to the list's end (records
+// A case run through the game's interpreter to the list's end (records
 // from record 0, the attribute mask all ones), with the records it took.
 struct Drawn {
     bench::Result r;

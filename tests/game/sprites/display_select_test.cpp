@@ -1,8 +1,8 @@
 // The display-list piece-selection commands 15, 17/19, 20/21, 22-30, 33 and
 // 34 on the routine bench: each handler entered as the interpreter's
 // dispatch leaves it, with the piece value, list pointer and continuation it
-// leaves (tables of the worked examples); the records they lead to through a
-// stand-in interpreter, drawing and not drawing; the frame-counter handlers
+// leaves (tables of the worked examples); the records they lead to through
+// the game's interpreter, drawing and not drawing; the frame-counter handlers
 // against the floor; and one list of every command drawn for 64 frames.
 #include <gtest/gtest.h>
 
@@ -263,8 +263,8 @@ TEST(SelectCommands, TablePieceOrBlink) {
 }
 
 // ---------------------------------------------------------------------------
-// Through the stand-in interpreter: the handler translated, the rest of the
-// list in the floor, every record the list takes.
+// Through the game's interpreter: the handler entered as the dispatch leaves
+// it, the rest of the list run by the interpreter, every record it takes.
 
 // The record the fill makes of kEntry at the object (100, 50), unmirrored.
 Record entry_record(uint32_t piece, int16_t lowered = 0) {
@@ -403,7 +403,10 @@ TEST(SelectCommands, FrameCounterHandlersAgreeWithTheFloor) {
         c.piece_bytes(brmk::blink_piece_bytes, {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng())});
         c.piece_bytes(brmk::blink_piece_table + 4, Bytes().l(rng()).l(rng()).l(rng()).l(rng()).l(rng()).b);
         c.ram16(kObject + brmk::object_piece_offset, static_cast<uint16_t>(rng() % 3 == 0 ? 0 : 4 * (1 + rng() % 5)));
-        for (uint32_t at : {kDraw, kContinue}) c.stand_in(at, bench::StandInKind::Return);
+        for (uint32_t at : {kDraw, kContinue}) {
+            c.stand_in(at, bench::StandInKind::Return);
+            c.bypass.push_back(at);
+        }
         for (int k : {23, 24, 25, 26, 27, 28, 29, 34}) {
             bench::Registers in;
             in.a[0] = k == 29 && rng() % 2 ? ext(kPlayerA) : ext(kObject);
@@ -614,7 +617,7 @@ std::vector<Expected> flow_expected(const FlowFields& s, uint16_t t, int16_t sav
 TEST(SelectCommandsFlow, EveryCommandDrawnForSixtyFourFrames) {
     Case c;
     c.name = "every piece-selection command, 64 frames";
-    lay_interpreter(c);
+    use_interpreter(c);
     lay_tables(c);
     lay_list(c, kFlowList, flow_list());
     c.piece_bytes(brmk::origin_piece_table + 0xB2, Bytes().l(kPhaseAreaPiece).b);
@@ -654,7 +657,13 @@ TEST(SelectCommandsFlow, EveryCommandDrawnForSixtyFourFrames) {
             EXPECT_EQ(got.y, expected[i].y) << "frame " << f << " record " << i;
         }
     }
-    EXPECT_EQ(r.journal.size(), static_cast<size_t>(kFlowFrames)) << "one list run a frame";
+    // Each frame's list ends with its command 1, which returns from the call.
+    for (const bench::CallResult& call : r.calls) {
+        if (call.at != kContinue) continue;
+        EXPECT_TRUE(call.returned);
+        EXPECT_EQ(call.a7_balance, 0);
+        EXPECT_EQ(call.frame_in, call.frame_out);
+    }
 }
 
 }  // namespace
