@@ -686,9 +686,7 @@ TEST(CycleCommands, PhaseStepLookAtAndDividedCounterAgreeWithTheFloor) {
 // ---------------------------------------------------------------------------
 // One object's list for 48 frames: phase pieces, a look-at piece, a linked
 // object's box, a contact point and a background block, while the player's
-// reference point moves. The animation step's part (the origin from the
-// object's position, the selector cleared at the frame's list) is the
-// case's: each frame calls the interpreter at its entry.
+// reference point moves, drawn through the animation step.
 
 constexpr int kFlowFrames = 48;
 
@@ -756,6 +754,7 @@ TEST(CyclePlaceFlow, FortyEightFramesWhileThePointMoves) {
     use_interpreter(c);
     lay_tables(c);
     lay_list(c, kFlowList, flow_list());
+    lay_frame_script(c, kObject, kFlowList);
     c.ram16(brmk::display_attr_word, 0xFFFF).ram32(brmk::display_record_ptr, ext(kRecord0));
     c.ram32(kObject + brmk::object_link, ext(kLinked));
     c.ram8(kObject + brmk::object_facing_y, 0xFF);
@@ -775,12 +774,10 @@ TEST(CyclePlaceFlow, FortyEightFramesWhileThePointMoves) {
             f + 1, [](uint32_t a, uint8_t v) { glue_poke8(a, v); },
             [](uint32_t a, int16_t v) { glue_poke16(a, static_cast<uint16_t>(v)); });
         glue_poke32(brmk::display_record_ptr, ext(kRecord0));
-        glue_poke32(brmk::display_list_selector, 0);
     };
     for (int f = 0; f < kFlowFrames; ++f) {
-        const FlowState s = flow_state(f);
         c.call(kFrameWait);
-        c.call(kContinue, list_registers(kObject, kFlowList, s.x, s.y));
+        c.call(kAnimationStep, step_registers(kObject, kFlowList));
     }
     c.frame_limit = kFlowFrames + 2;
     c.keep_frames = true;

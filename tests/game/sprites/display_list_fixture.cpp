@@ -93,10 +93,17 @@ bench::Registers entry_registers(int k, int16_t x, int16_t y, uint32_t d7) {
     return r;
 }
 
-bench::Registers list_registers(uint32_t object, uint32_t list, int16_t x, int16_t y) {
-    bench::Registers r = entry_registers(0, x, y, 0x11110000);
+void lay_frame_script(bench::Case& c, uint32_t object, uint32_t list) {
+    lay_list(c, list - 0x100, Bytes().by(2).by(0).by(0).by(0).w(0x0100));
+    c.ram8(object + brmk::object_frame_timer, 1).ram8(object + brmk::object_frame_length, 1);
+    c.ram32(object + brmk::object_script, ext(list - 0x100));
+}
+
+bench::Registers step_registers(uint32_t object, uint32_t list) {
+    bench::Registers r;
     r.a[0] = ext(object);
-    r.a[2] = ext(list);
+    r.a[1] = ext(list - 0x100);
+    r.d[0] = 0x00AB0000u | kSlotWord;
     return r;
 }
 

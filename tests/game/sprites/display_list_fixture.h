@@ -93,9 +93,15 @@ bench::Registers entry_registers(int k, int16_t x, int16_t y, uint32_t d7);
 // selector's offset pairs (1, -1), (2, -2) ... (8, -8).
 void use_interpreter(bench::Case& c);
 
-// The registers for a call of the interpreter at kContinue with the list at
-// `list` (A2) for the object at `object` standing at (x, y).
-bench::Registers list_registers(uint32_t object, uint32_t list, int16_t x, int16_t y);
+// A flow draws its list through the animation step: a one-frame script in
+// work RAM $100 bytes before the list, already the object's running script
+// with one frame per entry, so each call of the step sets the origin from
+// the object's position, counts the object's idle countdown down, clears the
+// selector and runs the list.
+constexpr uint32_t kAnimationStep = 0x0B75F6;
+void lay_frame_script(bench::Case& c, uint32_t object, uint32_t list);
+// The registers for a call of the step for that object and list.
+bench::Registers step_registers(uint32_t object, uint32_t list);
 
 // Lays `list` into work RAM at `at`.
 void lay_list(bench::Case& c, uint32_t at, const Bytes& list);

@@ -421,9 +421,8 @@ TEST(SelectCommands, FrameCounterHandlersAgreeWithTheFloor) {
 
 // ---------------------------------------------------------------------------
 // One object's list of every command of the set, drawn for 64 frames while
-// its fields and the first player's change. The animation step's part (the
-// origin from the object's position, the selector cleared at the frame's
-// list) is the case's: each frame calls the interpreter at its entry.
+// its fields and the first player's change, drawn through the animation
+// step.
 
 constexpr uint32_t kFlowList = kList;
 constexpr int kFlowFrames = 64;
@@ -478,7 +477,7 @@ template <class Poke8, class Poke16>
 void set_flow_fields(const FlowFields& s, Poke8 poke8, Poke16 poke16) {
     poke16(kObject + brmk::object_x, s.x);
     poke16(kObject + brmk::object_y, s.y);
-    poke8(kObject + brmk::object_idle_count, s.idle);
+    poke8(kObject + brmk::object_idle_count, static_cast<uint8_t>(s.idle + 1));  // the step counts it down first
     poke8(kPlayerA + brmk::player_piece_mode, s.mode);
     poke8(kPlayerA + brmk::object_y_dir, s.y_dir);
     poke16(kPlayerA + brmk::object_y_speed, s.y_speed);
@@ -620,6 +619,7 @@ TEST(SelectCommandsFlow, EveryCommandDrawnForSixtyFourFrames) {
     use_interpreter(c);
     lay_tables(c);
     lay_list(c, kFlowList, flow_list());
+    lay_frame_script(c, kObject, kFlowList);
     c.piece_bytes(brmk::origin_piece_table + 0xB2, Bytes().l(kPhaseAreaPiece).b);
     c.ram16(brmk::display_attr_word, 0xFFFF);
     c.ram32(brmk::display_record_ptr, ext(kRecord0));
@@ -633,12 +633,10 @@ TEST(SelectCommandsFlow, EveryCommandDrawnForSixtyFourFrames) {
             flow_fields(f + 1), [](uint32_t a, uint8_t v) { glue_poke8(a, v); },
             [](uint32_t a, int v) { glue_poke16(a, static_cast<uint16_t>(v)); });
         glue_poke32(brmk::display_record_ptr, ext(kRecord0));
-        glue_poke32(brmk::display_list_selector, 0);
     };
     for (int f = 0; f < kFlowFrames; ++f) {
-        const FlowFields s = flow_fields(f);
         c.call(0x0B61C0);
-        c.call(kContinue, list_registers(kObject, kFlowList, s.x, s.y));
+        c.call(kAnimationStep, step_registers(kObject, kFlowList));
     }
     c.frame_limit = kFlowFrames + 2;
     c.keep_frames = true;
@@ -657,9 +655,10 @@ TEST(SelectCommandsFlow, EveryCommandDrawnForSixtyFourFrames) {
             EXPECT_EQ(got.y, expected[i].y) << "frame " << f << " record " << i;
         }
     }
-    // Each frame's list ends with its command 1, which returns from the call.
+    // Each frame's list ends with its command 1, which returns from the
+    // step's call.
     for (const bench::CallResult& call : r.calls) {
-        if (call.at != kContinue) continue;
+        if (call.at != kAnimationStep) continue;
         EXPECT_TRUE(call.returned);
         EXPECT_EQ(call.a7_balance, 0);
         EXPECT_EQ(call.frame_in, call.frame_out);
