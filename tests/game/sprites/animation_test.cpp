@@ -514,15 +514,22 @@ TEST(AnimationStep, DeletionReturnsAtOnceWithoutDrawing) {
 }
 
 TEST(AnimationStep, ErrorTrapHoldsTheGameAndKeepsItsFrames) {
-    // $D8 with a negative frame word, and display-list command 43 drawn for
-    // an object without a link: the trap reports, again and again, while the
-    // frames go on.
-    Script d8 = Script().cmd(0xD8, 5).w(0x8000);
-    Script list43 = Script().frame('A');
-    for (const bool from_list : {false, true}) {
-        Case c = drawn_case(from_list ? "command 43 without a link" : "$D8 with a negative frame word",
-                            from_list ? list43 : d8, {}, 1,
-                            from_list ? std::vector<uint8_t>{0xFF, 0x54, 32, 16, 0, 8, 0, 0, 0xFF, 0xFC} : one_piece_list());
+    // $D8 and $D6 with a negative frame word, and display-list command 43
+    // drawn for an object without a link: the trap reports, again and
+    // again, while the frames go on.
+    const struct {
+        const char* name;
+        Script script;
+        std::vector<uint8_t> list;
+        int dx, dy;
+    } rows[] = {
+        {"$D8 5 with a negative frame word: the origin moved down as well", Script().cmd(0xD8, 5).w(0x8000),
+         one_piece_list(), 5, 5},
+        {"$D6 -3 with a negative frame word", Script().cmd(0xD6, 0xFD).w(0xFFFF), one_piece_list(), 0, -3},
+        {"command 43 without a link", Script().frame('A'), {0xFF, 0x54, 32, 16, 0, 8, 0, 0, 0xFF, 0xFC}, 0, 0},
+    };
+    for (const auto& row : rows) {
+        Case c = drawn_case(row.name, row.script, {}, 1, row.list);
         c.frame_limit = 4;
         c.keep_frames = true;
         c.expect = {{"end", "frame_limit"}};
@@ -531,10 +538,8 @@ TEST(AnimationStep, ErrorTrapHoldsTheGameAndKeepsItsFrames) {
         EXPECT_TRUE(r.stop_routine == kTrap || r.stop_routine == kEmptyReport)
             << c.name << std::hex << ": stopped in $" << r.stop_routine;
         EXPECT_EQ(ram32(r.final, brmk::routine_hook), 0x0C5B52u) << c.name;
-        if (!from_list) {
-            EXPECT_EQ(r.cpu.A[3], static_cast<uint32_t>(kX + 128 + 5)) << c.name;
-            EXPECT_EQ(r.cpu.A[4], static_cast<uint32_t>(kY + 144 + 5)) << c.name << ": moved down as well";
-        }
+        EXPECT_EQ(r.cpu.A[3], static_cast<uint32_t>(kX + 128 + row.dx)) << c.name;
+        EXPECT_EQ(r.cpu.A[4], static_cast<uint32_t>(kY + 144 + row.dy)) << c.name;
         // Nothing changes from one frame in the trap to the next but what the
         // vertical blank keeps.
         ASSERT_GE(r.frame_ends.size(), 3u);
