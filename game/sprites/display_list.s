@@ -212,8 +212,7 @@ func_0B7B92:
         BYADDR
         jsr     (func_0A3B06).l
         move.l  d5,display_piece(a5)
-| Stub 0 and the stubs of commands 1 to 72. Handlers that are not part of
-| this program yet are reached by address.
+| Stub 0 and the stubs of commands 1 to 72.
 func_0B7BA4:
         bra.w   func_0B7A46
 func_0B7BA8:
@@ -245,121 +244,121 @@ func_0B7BD8:
 func_0B7BDC:
         bra.w   func_0B7D72                | 14: the next piece only near the idle count's end
 func_0B7BE0:
-        jmp     func_0B7D80(pc)            | 15
+        bra.w   func_0B7D80                | 15
 func_0B7BE4:
         bra.w   func_0B7D90                | 16: jump
 func_0B7BE8:
-        jmp     func_0B7D96(pc)            | 17
+        bra.w   func_0B7D96                | 17
 func_0B7BEC:
         bra.w   func_0B7DE4                | 18: jump handing back a value
 func_0B7BF0:
-        jmp     func_0B7D96(pc)            | 19
+        bra.w   func_0B7D96                | 19
 func_0B7BF4:
-        jmp     func_0B7DFA(pc)            | 20
+        bra.w   func_0B7DFA                | 20
 func_0B7BF8:
-        jmp     func_0B7DFA(pc)            | 21
+        bra.w   func_0B7DFA                | 21
 func_0B7BFC:
-        jmp     func_0B7E16(pc)            | 22
+        bra.w   func_0B7E16                | 22
 func_0B7C00:
-        jmp     func_0B7E7C(pc)            | 23
+        bra.w   func_0B7E7C                | 23
 func_0B7C04:
-        jmp     func_0B7EA6(pc)            | 24
+        bra.w   func_0B7EA6                | 24
 func_0B7C08:
-        jmp     func_0B7EBE(pc)            | 25
+        bra.w   func_0B7EBE                | 25
 func_0B7C0C:
-        jmp     func_0B7ED6(pc)            | 26
+        bra.w   func_0B7ED6                | 26
 func_0B7C10:
-        jmp     func_0B7EEE(pc)            | 27
+        bra.w   func_0B7EEE                | 27
 func_0B7C14:
-        jmp     func_0B7F10(pc)            | 28
+        bra.w   func_0B7F10                | 28
 func_0B7C18:
-        jmp     func_0B7F1A(pc)            | 29
+        bra.w   func_0B7F1A                | 29
 func_0B7C1C:
-        jmp     func_0B7F46(pc)            | 30
+        bra.w   func_0B7F46                | 30
 func_0B7C20:
         bra.w   func_0B7F5E                | 31: save and shift the origin
 func_0B7C24:
         bra.w   func_0B7F72                | 32: restore the origin
 func_0B7C28:
-        jmp     func_0B7F7E(pc)            | 33
+        bra.w   func_0B7F7E                | 33
 func_0B7C2C:
-        jmp     func_0B7FB2(pc)            | 34
+        bra.w   func_0B7FB2                | 34
 func_0B7C30:
-        jmp     func_0B801A(pc)            | 35
+        bra.w   func_0B801A                | 35
 func_0B7C34:
-        jmp     func_0B80DC(pc)            | 36
+        bra.w   func_0B80DC                | 36
 func_0B7C38:
-        jmp     func_0B8124(pc)            | 37
+        bra.w   func_0B8124                | 37
 func_0B7C3C:
-        jmp     func_0B8114(pc)            | 38
+        bra.w   func_0B8114                | 38
 func_0B7C40:
-        jmp     func_0B8128(pc)            | 39
+        bra.w   func_0B8128                | 39
 func_0B7C44:
-        jmp     func_0B8132(pc)            | 40
+        bra.w   func_0B8132                | 40
 func_0B7C48:
-        jmp     func_0B813C(pc)            | 41
+        bra.w   func_0B813C                | 41
 func_0B7C4C:
-        jmp     func_0B8146(pc)            | 42
+        bra.w   func_0B8146                | 42
 func_0B7C50:
-        jmp     func_0B8158(pc)            | 43
+        bra.w   func_0B8158                | 43
 func_0B7C54:
-        jmp     func_0B81C8(pc)            | 44
+        bra.w   func_0B81C8                | 44
 func_0B7C58:
-        jmp     func_0B81D4(pc)            | 45
+        bra.w   func_0B81D4                | 45
 func_0B7C5C:
-        jmp     func_0B81E6(pc)            | 46
+        bra.w   func_0B81E6                | 46
 func_0B7C60:
-        jmp     func_0B81FC(pc)            | 47
+        bra.w   func_0B81FC                | 47
 func_0B7C64:
-        jmp     func_0B820A(pc)            | 48
+        bra.w   func_0B820A                | 48
 func_0B7C68:
-        jmp     func_0B822A(pc)            | 49
+        bra.w   func_0B822A                | 49
 func_0B7C6C:
-        jmp     func_0B822E(pc)            | 50
+        bra.w   func_0B822E                | 50
 func_0B7C70:
-        jmp     func_0B82C2(pc)            | 51
+        bra.w   func_0B82C2                | 51
 func_0B7C74:
-        jmp     func_0B82D6(pc)            | 52
+        bra.w   func_0B82D6                | 52
 func_0B7C78:
-        jmp     func_0B8358(pc)            | 53
+        bra.w   func_0B8358                | 53
 func_0B7C7C:
-        jmp     func_0B8366(pc)            | 54
+        bra.w   func_0B8366                | 54
 func_0B7C80:
-        jmp     func_0B836E(pc)            | 55
+        bra.w   func_0B836E                | 55
 func_0B7C84:
-        jmp     func_0B8382(pc)            | 56
+        bra.w   func_0B8382                | 56
 func_0B7C88:
-        jmp     func_0B8396(pc)            | 57
+        bra.w   func_0B8396                | 57
 func_0B7C8C:
-        jmp     func_0B83AE(pc)            | 58
+        bra.w   func_0B83AE                | 58
 func_0B7C90:
-        jmp     func_0B83BC(pc)            | 59
+        bra.w   func_0B83BC                | 59
 func_0B7C94:
-        jmp     func_0B83D0(pc)            | 60
+        bra.w   func_0B83D0                | 60
 func_0B7C98:
-        jmp     func_0B83E2(pc)            | 61
+        bra.w   func_0B83E2                | 61
 func_0B7C9C:
-        jmp     func_0B8422(pc)            | 62
+        bra.w   func_0B8422                | 62
 func_0B7CA0:
-        jmp     func_0B842C(pc)            | 63
+        bra.w   func_0B842C                | 63
 func_0B7CA4:
-        jmp     func_0B8436(pc)            | 64
+        bra.w   func_0B8436                | 64
 func_0B7CA8:
-        jmp     func_0B8468(pc)            | 65
+        bra.w   func_0B8468                | 65
 func_0B7CAC:
-        jmp     func_0B8476(pc)            | 66
+        bra.w   func_0B8476                | 66
 func_0B7CB0:
-        jmp     func_0B84A2(pc)            | 67
+        bra.w   func_0B84A2                | 67
 func_0B7CB4:
-        jmp     func_0B84BA(pc)            | 68
+        bra.w   func_0B84BA                | 68
 func_0B7CB8:
-        jmp     func_0B84C0(pc)            | 69
+        bra.w   func_0B84C0                | 69
 func_0B7CBC:
-        jmp     func_0B84EE(pc)            | 70
+        bra.w   func_0B84EE                | 70
 func_0B7CC0:
-        jmp     func_0B84FC(pc)            | 71
+        bra.w   func_0B84FC                | 71
 func_0B7CC4:
-        jmp     func_0B8506(pc)            | 72
+        bra.w   func_0B8506                | 72
 
 | Command 1, the end of the list: returns from the call of the animation
 | step that started it.

@@ -25,7 +25,6 @@ constexpr uint32_t kContinue = 0x0B79F6;  // D7 := 0, then the element at A2
 constexpr uint32_t kElement = 0x0B79F8;   // the element at A2, keeping D7
 constexpr uint32_t kFill = 0x0B7A46;
 constexpr uint32_t kConditionalPiece = 0x0B7B92;
-constexpr uint32_t kUnbuiltCommand15 = 0x0B7D80;
 constexpr uint32_t kEmptyReport = 0x0C5B50;
 constexpr uint32_t kPairs = 0x0B7B72;     // the cartridge's offset pairs of selector action 4
 constexpr uint32_t kSetWord = 0x1FF000;   // (A1).w := D1

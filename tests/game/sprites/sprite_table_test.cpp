@@ -15,6 +15,7 @@
 
 #include "bench_gtest.h"
 #include "brmk_layout.h"
+#include "sprite_build_fixture.h"
 
 namespace {
 
@@ -40,29 +41,6 @@ constexpr uint32_t kLists = 0xFF2800;  // ram_tile_buffer
 
 // move.w A0,(An)+ for buckets 0 to 5.
 constexpr uint16_t kBucket[6] = {0x32C8, 0x34C8, 0x36C8, 0x38C8, 0x3AC8, 0x3CC8};
-
-// A bucket routine of the kind the cartridge keeps at $0A3AB2 (17 words):
-// it steps A0 through the records, and for each record whose word +16 is
-// not 0 stores that word, through the absolute long at its offset +$0E,
-// into its own instruction slot at +$18 and executes it there. The reset
-// points the long at the RAM copy's slot.
-const char* const kBucketRoutine = R"(
-bucket_record:
-        lea     18(a0),a0
-        tst.w   16(a0)
-        beq.s   bucket_end
-        move.w  16(a0),(bucket_slot).l
-        nop
-        nop
-        nop
-bucket_slot:
-        nop
-        bra.s   bucket_record
-bucket_end:
-        rts
-        nop
-        nop
-)";
 
 // Lays a fixture table (A1): blocks of a RAM address long, a byte count
 // word and the bytes, or $FFFFFFFF and an 18-byte display record to take
@@ -184,7 +162,7 @@ struct Fixture {
 // image; the DMA queue and the empty report call stood in for (journalled)
 // unless the real queue is wanted.
 void lay_build(bench::Case& c, bool real_queue = false) {
-    c.piece_asm(brmk::record_bucket_code_rom, kBucketRoutine);
+    c.piece_asm(brmk::record_bucket_code_rom, spritefix::kBucketRoutine);
     c.piece_asm(kLay, kLayPiece).piece_asm(kSetWord, kSetWordPiece).piece_asm(kReadBack, kReadBackPiece);
     c.stand_in(kEmptyReport, bench::StandInKind::Return);
     c.bypass = {kEmptyReport};
