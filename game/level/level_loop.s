@@ -299,7 +299,7 @@ func_0B731E:
         BYADDR
         bsr.w   func_0B5D3E                | run the DMA queue
         movea.l (player_object_ptr).w,a0
-        move.w  player_y(a0),player_ground_y(a0)
+        move.w  player_y(a0),player_y_mark(a0)
         clr.b   player_control_lock(a0)
         cmpi.w  #100,object_invuln_timer(a0)
         bcc.s   .returned

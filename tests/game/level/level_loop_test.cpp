@@ -39,8 +39,8 @@ std::vector<uint32_t> concat(std::vector<uint32_t> a, const std::vector<uint32_t
     return a;
 }
 
-TEST(LevelEntry, CaseFiles) {
-    for (const auto& file : benchtest::case_files(BRMK_LEVEL_CASES, "loop_entry_")) benchtest::expect_case_file(file);
+TEST(LevelLoop, CaseFiles) {
+    for (const auto& file : benchtest::case_files(BRMK_LEVEL_CASES, "loop_")) benchtest::expect_case_file(file);
 }
 
 // ---------------------------------------------------------------------------
@@ -354,7 +354,7 @@ TEST(FrameBody, ExitsAndTheInLevelReturn) {
             c.ram16(brmk::exit_state + 4, 200);
             c.ram16(kPlayerA + brmk::object_invuln_timer, invulnerable);
             c.ram8(kPlayerA + brmk::player_control_lock, 1);
-            c.ram16(kPlayerA + brmk::player_ground_y, 0x5555);
+            c.ram16(kPlayerA + brmk::player_y_mark, 0x5555);
             c.registers.d[0] = 0x01020304;
         };
     };
@@ -364,7 +364,7 @@ TEST(FrameBody, ExitsAndTheInLevelReturn) {
             EXPECT_EQ(ram16(r.final, kPlayerA + brmk::player_prev_x), 1000);
             EXPECT_EQ(ram16(r.final, kPlayerA + brmk::player_y), 200);
             EXPECT_EQ(ram16(r.final, kPlayerA + brmk::player_prev_y), 200);
-            EXPECT_EQ(ram16(r.final, kPlayerA + brmk::player_ground_y), 200);
+            EXPECT_EQ(ram16(r.final, kPlayerA + brmk::player_y_mark), 200);
             EXPECT_EQ(ram8(r.final, kPlayerA + brmk::player_control_lock), 0);
             EXPECT_EQ(ram16(r.final, kPlayerA + brmk::object_invuln_timer), invulnerable);
             EXPECT_EQ(ram8(r.final, brmk::layer_a + 26), 0xFF);
@@ -555,6 +555,29 @@ TEST(Ring, OneShotHookRunsOncePerSetting) {
         std::vector<int> frames;
         for (const auto& e : calls_of(r, kOwnCode)) frames.push_back(e.frame);
         EXPECT_EQ(frames, rearm ? std::vector<int>({0, 1, 2}) : std::vector<int>({0})) << c.name;
+    }
+}
+
+TEST(Ring, AgreesWithTheFloor) {
+    // The countdown's last actions with a message, and a lost life walked
+    // through the real palette fades, frame by frame in both runs.
+    for (int scenario = 0; scenario < 2; ++scenario) {
+        bench::Case c = ring_case(scenario == 0 ? "ring: countdown from 32" : "ring: a lost life", 40);
+        for (uint32_t at : {kFadeOut, kFadeStep, kPaletteUpload, kDmaQueue, kDmaRun, kRandom}) real(c, at);
+        own_code(c, kShowMessage, "        clr.l   (sequence_pointer).w\n        rts\n");
+        if (scenario == 0) {
+            real(c, kRangeTest);
+            c.ram8(brmk::freeze_flag, 32);
+            c.ram16(brmk::progress_level, 44);
+            c.ram8(brmk::progress_vars, 0xB0);
+        } else {
+            c.ram8(brmk::life_lost_state, 0xFF);
+            c.ram16(brmk::life_lost_timer, 3);
+            c.ram8(brmk::sound_busy_flag, 0xFF);
+            c.ram16(brmk::exit_state, 5);
+        }
+        c.trace.push_back({0xFF0000, 0xFFFFFF});
+        benchtest::expect_floor_agrees(c);
     }
 }
 
