@@ -22,24 +22,7 @@ constexpr uint32_t kOut = 0xFF0000;
 constexpr size_t kUnpacked = 32 * 1024;
 
 // Picture-like data: runs, repeats of earlier stretches, some noise.
-std::vector<uint8_t> picture_like() {
-    std::mt19937 rng(32);
-    std::vector<uint8_t> v;
-    while (v.size() < kUnpacked) {
-        const uint32_t pick = rng() % 4;
-        if (pick == 0 || v.size() < 8) {
-            v.push_back(static_cast<uint8_t>(rng()));
-        } else if (pick == 1) {
-            const uint8_t b = static_cast<uint8_t>(rng());
-            for (uint32_t i = 2 + rng() % 40; i > 0; --i) v.push_back(b);
-        } else {
-            const size_t from = v.size() - 1 - rng() % std::min<size_t>(v.size(), 3000);
-            for (uint32_t i = 2 + rng() % 30; i > 0 && from + i < v.size(); --i) v.push_back(v[from + i]);
-        }
-    }
-    v.resize(kUnpacked);
-    return v;
-}
+std::vector<uint8_t> picture_like() { return packtest::compressible(kUnpacked, 32, false); }
 
 // The benchmark's dispatch table has none of the game's routines: the
 // decoder's jumps between its pieces are answered here.

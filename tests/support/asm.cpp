@@ -1,6 +1,7 @@
 #include "asm.h"
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -228,6 +229,29 @@ std::vector<uint8_t> z80(const std::string& source) {
     std::vector<uint8_t> bytes = assemble_z80(source, &log);
     if (!log.empty()) ADD_FAILURE() << log << "\nsource:\n" << source;
     return bytes;
+}
+
+std::map<std::string, std::string> dir_snapshot(const std::string& dir) {
+    std::map<std::string, std::string> out;
+    DIR* d = opendir(dir.c_str());
+    if (!d) return out;
+    while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        const std::string p = dir + "/" + name;
+        struct stat st;
+        if (lstat(p.c_str(), &st) != 0) continue;
+        if (S_ISLNK(st.st_mode)) {
+            char target[4096];
+            const ssize_t n = readlink(p.c_str(), target, sizeof target);
+            out[name] = "link:" + std::string(target, n > 0 ? static_cast<size_t>(n) : 0);
+            continue;
+        }
+        std::ifstream in(p, std::ios::binary);
+        out[name] = std::to_string(st.st_ino) + ":" + std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+    closedir(d);
+    return out;
 }
 
 }  // namespace testasm

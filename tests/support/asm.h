@@ -58,6 +58,11 @@ void write_file(const std::string& path, const std::vector<uint8_t>& bytes);
 std::string read_text(const std::string& path);
 void write_text(const std::string& path, const std::string& text, bool executable = false);
 
+// Every entry of a directory: a link by its target, a file by its inode and
+// contents; two snapshots compare equal when nothing in it was created,
+// removed, replaced or changed.
+std::map<std::string, std::string> dir_snapshot(const std::string& dir);
+
 // A loopback TCP port that was free a moment ago, for a server the test starts.
 int free_port();
 

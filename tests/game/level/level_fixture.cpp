@@ -312,4 +312,79 @@ std::vector<bench::JournalEntry> calls_of(const bench::Result& r, uint32_t at) {
     return out;
 }
 
+namespace {
+
+constexpr uint32_t kFlowLayoutA = 0x1E0000;
+constexpr uint32_t kFlowLayoutB = 0x1E0100;
+constexpr uint32_t kFlowBlockData = 0x1E4000;
+constexpr uint32_t kFlowBlockTiles = 0x1E5000;
+constexpr uint32_t kFlowArt = 0x1E6000;
+constexpr uint32_t kList1 = 0x1E7000;
+constexpr uint32_t kList2 = 0x1E7100;
+
+}  // namespace
+
+void lay_fixed_blocks(bench::Case& c) {
+    std::vector<uint8_t> v;
+    for (uint32_t l : kFixedBlocks) put32(v, l);
+    c.piece_bytes(brmk::fixed_block_words, v);
+}
+
+std::vector<uint8_t> shadow_tiles() {
+    std::vector<uint8_t> v;
+    for (int i = 0; i < 1024; ++i) v.push_back(static_cast<uint8_t>(i * 7 + 1));
+    return v;
+}
+
+std::vector<uint8_t> flow_art() {
+    std::vector<uint8_t> v;
+    for (int t = 0; t < 8; ++t) v.insert(v.end(), 32, t == 6 ? 0 : static_cast<uint8_t>((t + 1) * 0x11));
+    return v;
+}
+
+void lay_flow_level(bench::Case& c) {
+    // Level 2, row 1: layouts 1 and 2, shadow/highlight.
+    header_row(c, 1, {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0});
+    c.ram16(brmk::level_number, 2);
+    c.piece_bytes(brmk::layout_addresses, longs({0, kFlowLayoutA, kFlowLayoutB}));
+    c.piece_bytes(kFlowLayoutA, stored_layout(1, 0x0200, {Row{{{0x0000, 0x0000}, {0x1102, 0x0030}, {0x0E00, 0}}},
+                                                         Row{{{0x0A03, 0}, {0x1500, 0}}}}));
+    c.piece_bytes(kFlowLayoutB, stored_layout(9, 0x0100, {Row{{{0x0000, 0}, {0x0951, 0}, {0x0E02, 0}}}}));
+    // Graphics set 1.
+    c.piece_bytes(brmk::tileset_block_data + 4, longs({kFlowBlockData}));
+    c.piece_bytes(brmk::tileset_block_attrs + 4, longs({0x1E5800}));
+    c.piece_bytes(brmk::tileset_art + 4, longs({kFlowArt}));
+    c.piece_bytes(brmk::tileset_block_tiles + 4, longs({kFlowBlockTiles}));
+    c.piece_bytes(brmk::tileset_art_words + 2, words({1}));
+    c.piece_bytes(kFlowArt, packed(flow_art()));
+    // Blocks 24-27 and 317.
+    c.piece_bytes(kFlowBlockTiles, words({0x0001, 0x0002, 0x0801, 0x0003, 0x0002, 0x0004, 0x0006, 0x2005,
+                                          0x1007, 0x0000, 0x0000, 0x0001, 0x8004, 0x0005, 0x0005, 0x0007}));
+    c.piece_bytes(kFlowBlockTiles + 8 * (317 - 24), words({0x0003, 0x0003, 0x0003, 0x0003}));
+    // Chunks 0-4: [24 25], [26], [5 317], [24], [25 / 27].
+    c.piece_bytes(kFlowBlockData, {0, 0, 0, 0, 0x00, 0x05, 0x00, 16, 0x00, 22, 0x00, 26, 0x00, 32, 0x00, 36,
+                                   1, 2, 0x00, 24, 0x00, 25, 1, 1, 0x00, 26, 1, 2, 0x00, 5, 0x01, 0x3D,
+                                   1, 1, 0x00, 24, 2, 1, 0x00, 25, 0x00, 27});
+    // Pool-B types 3 and 4 show chunk 1, type 5 chunk 4; group 0 is type 4.
+    c.piece_bytes(0x0A4AAA + 24, words({0x0001, 0, 0, 0, 0x0001, 0, 0, 0, 0x0004}));
+    c.piece_bytes(0x112834, words({0x0002, 0x0004}));
+    // Level 2's trigger records: 0 type 1 (chunk 2), 1 type 3 (list 1),
+    // 2 type 6 (list 2 + 4).
+    c.piece_bytes(0x0CBE46, words({0, 0x0010}));
+    c.piece_bytes(0x0CBE56, words({0x0100, 0x0002, 0, 0, 0x0300, 0x001E, 0x7000, 0, 0x0600, 0x001E, 0x7100, 0}));
+    c.piece_bytes(kList1, words({0x0100, 0x0A05, 0, 0, 0x0400, 0, 0, 0, 0x0000}));
+    c.piece_bytes(kList2, words({0xFFFF, 0xFFFF, 0x0200, 0x0003, 0, 0, 0x0000}));
+    // Fixed blocks, the set-1 adjustments 1-16, the shadow art.
+    lay_fixed_blocks(c);
+    std::vector<uint8_t> adjust;
+    for (uint8_t i = 1; i <= 16; ++i) adjust.push_back(i);
+    c.piece_bytes(brmk::set1_tile_adjust, adjust);
+    c.piece_bytes(brmk::shadow_art, packed(shadow_tiles()));
+    // Neighbours.
+    copy_decompressor(c);
+    scan_stand_in(c);
+    c.stand_in(kStartPosition, bench::StandInKind::Return);
+    c.bypass.push_back(kStartPosition);
+}
+
 }  // namespace levelfix

@@ -74,6 +74,26 @@ void scan_stand_in(bench::Case& c);
 // Header row r (13 bytes) at $0CB895 + 13r.
 void header_row(bench::Case& c, int row, const std::vector<uint8_t>& bytes);
 
+// The cartridge's fixed block words (blocks 0-23, two name-table words a
+// long; block 0 negative, block 1 two tiles, the last one $FFFF0000), laid
+// at fixed_block_words.
+constexpr uint32_t kFixedBlocks[48] = {0x80000000, 0x00010002, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                       0,          0,          0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                       0,          0,          0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                       0,          0,          0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFFFF0000};
+void lay_fixed_blocks(bench::Case& c);
+// The shadow/highlight art: 1024 bytes.
+std::vector<uint8_t> shadow_tiles();
+
+// The level of the loader's flow: level 2 (header row 1, shadow/highlight)
+// of graphics set 1 with its layouts, tileset, chunks, pool-B types, group,
+// trigger records and item lists, the fixed blocks and the shadow art; the
+// copy decompressor, the scan (its stand-in until it is built) and a return
+// for the start position. Art tile t of the set is filled with (t + 1) x
+// $11, tile 6 all zero (the blank one).
+void lay_flow_level(bench::Case& c);
+std::vector<uint8_t> flow_art();
+
 // Reading results.
 uint8_t ram8(const bench::Memories& m, uint32_t addr);
 uint16_t ram16(const bench::Memories& m, uint32_t addr);

@@ -3,11 +3,13 @@
 // runs with the real frame waits, scroll writers, DMA queue, palette fades
 // and upload, random step, status bar update (on the status bar's
 // fixture), sprite table build and cell list; the other subsystems'
-// routines are stand-ins. The level start-up is a small stand-in that does
+// routines are stand-ins. The object loop's stand-in plays the level.
+// The first flow runs 2400 frames over a small start-up stand-in that does
 // what the loop relies on (it clears the exit and return state, marks the
-// level running and resets the sprite output) and logs each level it
-// starts. The object loop's stand-in plays the level: a door at its
-// 1000th frame, a lost life at its 1600th.
+// level running, resets the sprite output) and logs each level it starts:
+// a door at frame 1000, a lost life at frame 1600. The second runs the real
+// level start-up on the loader's fixture level (level_fixture.h): a lost
+// life, then a door back into the level.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -17,6 +19,7 @@
 #include "bench_gtest.h"
 #include "brmk_layout.h"
 #include "genesis_runtime.h"
+#include "level_fixture.h"
 #include "loop_fixture.h"
 #include "status_bar_fixture.h"
 
@@ -163,6 +166,86 @@ TEST(LevelLoopFlow, ThousandsOfFramesWithADoorAndALostLife) {
     EXPECT_EQ(ram16(r.final, kPlayerA + brmk::player_max_health), 4);
     EXPECT_EQ(ram8(r.final, brmk::life_lost_flag), 0);
     EXPECT_EQ(statusbar::cell(r.final, 0x006), 0x8000 + '2') << "the status bar shows the life lost";
+}
+
+// The object loop's stand-in of the second flow, by the vertical blank's
+// frame counter (the start-up copies the layouts over the start of work
+// RAM): a lost life at frame 300, a door into level 2 at frame 900.
+const char* const kObjectLoopDoors = R"(
+        cmpi.w  #300,(frame_counter).w
+        bne.s   not_lost
+        move.b  #0xFF,(life_lost_state).w
+        move.w  #378,(life_lost_timer).w
+        st.b    (life_lost_flag).w
+not_lost:
+        cmpi.w  #900,(frame_counter).w
+        bne.s   not_door
+        move.w  #2,(next_level_number).w
+        st.b    (level_change_request).w
+not_door:
+        rts
+)";
+
+TEST(LevelLoopFlow, RealStartUpThroughARestartAndADoor) {
+    constexpr uint32_t kModeFfScreen = 0x0BC528;  // the screen before a level: once a level start
+    bench::Case c;
+    c.name = "level 2 with the real start-up: a lost life, then a door into the level";
+    statusbar::lay_fixture(c);
+    levelfix::lay_flow_level(c);
+    stand_in_all(c);
+    for (uint32_t at : {kHead, kBody, kEntry, kRestart, kLoopRestart, kPlainWait, kHscroll, kVscroll, kDmaQueue,
+                        kDmaRun, kDmaNow, kVblankWait, kFadeStep, kPaletteUpload, kFadeOut, kDimmed, kFadeIn, kRandom,
+                        kRelease, kStatusBar, kSpriteBuild, kCellList, kRangeTest, loopfix::kStartUp, kPalettesOn})
+        real(c, at);
+    // The start-up's neighbours of later subsystems.
+    returns(c, {kModeFfScreen, 0x0A0878u, 0x0BC456u, 0x0B3016u, 0x0B2A1Cu, 0x0B1070u, 0x0A409Cu, 0x0A58A6u,
+                0x0A4B7Cu, 0x0A81B0u, 0x184AD8u, 0x0B6B90u, 0x0B6BC6u});
+    // The cartridge data the start-up reads.
+    c.piece_bytes(brmk::opening_message_table, levelfix::longs({0x1E1000, 0x1E1100, 0x1E1200, 0x1E1300}));
+    c.piece_bytes(brmk::fixed_sprites_level, {0x00, 0x90, 0x05, 0x00, 0x86, 0x80, 0x00, 0xA0, 0x80, 0x00});
+    c.piece_bytes(brmk::fixed_sprites_map, {0x00, 0x90, 0x05, 0x00, 0x86, 0x80, 0x00, 0xA0, 0x80, 0x00});
+    std::vector<uint8_t> sets;
+    for (int n = 0; n < 11; ++n) levelfix::put32(sets, 0x1EA000);
+    c.piece_bytes(brmk::animated_tile_lists, sets);
+    c.piece_bytes(0x1EA000, {0xFF, 0xFF});
+    c.piece_bytes(brmk::common_art, levelfix::packed(std::vector<uint8_t>(64, 0x5A)));
+    c.piece_asm(brmk::record_bucket_code_rom, kBucketRoutine);
+    c.piece_asm(brmk::grey_fragment_mode_ff, kDimFragment);
+    std::vector<uint8_t> remap;
+    for (uint8_t i = 0; i < 16; ++i) remap.push_back(i);
+    c.piece_bytes(brmk::pad_direction_remap, remap);
+    own_code(c, kObjects, kObjectLoopDoors);
+    c.ram16(brmk::level_start_mode, 0);
+    c.ram16(brmk::voice_slot_last, 0xFFFF);
+    c.ram16(kPlayerA + brmk::player_base_health, 4);
+    c.frame_limit = 1200;
+    c.call(kEntry);
+    c.expect = {{"end", "frame_limit"}};
+    const bench::Result r = benchtest::expect_case(c);
+
+    // Three starts of level 2: the first, the restart after the lost life
+    // (its states walked through the real fades), the door.
+    const auto starts = calls_of(r, kModeFfScreen);
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_EQ(starts[0].frame, 0);
+    EXPECT_GT(starts[1].frame, 300);
+    EXPECT_GE(starts[2].frame, 900);
+    EXPECT_EQ(calls_of(r, kRemoveAll).size(), 1u) << "the lost life's objects removed once";
+    EXPECT_EQ(ram16(r.final, brmk::level_number), 2);
+    EXPECT_EQ(ram16(r.final, brmk::level_start_mode), 2);
+    EXPECT_EQ(ram8(r.final, brmk::level_running_flag), 0xFF);
+    EXPECT_EQ(ram8(r.final, brmk::level_change_request), 0) << "the start-up's clears";
+    EXPECT_EQ(ram16(r.final, brmk::effect_count), 24);
+    EXPECT_EQ(ram8(r.final, brmk::presentation_state), 1);
+    EXPECT_EQ(ram16(r.final, brmk::life_lost_state), 0);
+    EXPECT_EQ(ram16(r.final, kPlayerA + brmk::player_health), 4) << "the restart gave the base health";
+
+    // The ring ran once a frame at one native depth through all of it.
+    const auto heads = calls_of(r, kPlayerPalette);
+    ASSERT_GT(heads.size(), 1000u);
+    std::set<uintptr_t> depths;
+    for (const auto& e : heads) depths.insert(e.native_sp);
+    EXPECT_EQ(depths.size(), 1u) << "the ring keeps its native stack depth across the start-ups";
 }
 
 }  // namespace

@@ -14,8 +14,10 @@
 // from the byte d + 1 above the one it writes.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -141,6 +143,29 @@ inline std::vector<uint8_t> encode(const std::vector<uint8_t>& data, const Width
     flush_literals();
     const unsigned skip = static_cast<unsigned>((32 - s.bits.size() % 32) % 32);
     return block(s, widths, static_cast<uint32_t>(n), skip, 0x5A5A5A5Au);
+}
+
+// Random data that compresses: runs, repeats of earlier stretches (at most
+// `far` bytes back, or 100 for every other repeat when `near` is set) and
+// noise.
+inline std::vector<uint8_t> compressible(size_t n, uint32_t seed, bool near = true, size_t far = 3000) {
+    std::mt19937 rng(seed);
+    std::vector<uint8_t> v;
+    while (v.size() < n) {
+        const uint32_t pick = rng() % 4;
+        if (pick == 0 || v.size() < 8) {
+            v.push_back(static_cast<uint8_t>(rng()));
+        } else if (pick == 1) {
+            const uint8_t b = static_cast<uint8_t>(rng());
+            for (uint32_t i = 2 + rng() % 40; i > 0; --i) v.push_back(b);
+        } else {
+            const size_t back = near && pick == 2 ? 100 : far;
+            const size_t from = v.size() - 1 - rng() % std::min<size_t>(v.size(), back);
+            for (uint32_t i = 2 + rng() % 30; i > 0 && from + i < v.size(); --i) v.push_back(v[from + i]);
+        }
+    }
+    v.resize(n);
+    return v;
 }
 
 }  // namespace packtest

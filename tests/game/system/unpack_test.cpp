@@ -22,26 +22,6 @@ constexpr uint32_t kBlockAt = 0x110000;  // cartridge data, never code
 constexpr uint32_t kOut = 0xFF1000;      // the output area in work RAM
 constexpr uint8_t kGuard = 0xA5;         // around the output area
 
-// Random data that compresses: runs, repeats of earlier stretches at
-// distances near and far, and noise.
-std::vector<uint8_t> sample(size_t n, uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::vector<uint8_t> v;
-    while (v.size() < n) {
-        const uint32_t pick = rng() % 4;
-        if (pick == 0 || v.size() < 8) {
-            v.push_back(static_cast<uint8_t>(rng()));
-        } else if (pick == 1) {
-            const uint8_t b = static_cast<uint8_t>(rng());
-            for (uint32_t i = 2 + rng() % 40; i > 0; --i) v.push_back(b);
-        } else {
-            const size_t from = v.size() - 1 - rng() % std::min<size_t>(v.size(), pick == 2 ? 100 : 3000);
-            for (uint32_t i = 2 + rng() % 30; i > 0 && from + i < v.size(); --i) v.push_back(v[from + i]);
-        }
-    }
-    v.resize(n);
-    return v;
-}
 
 // A call of the decompressor on `block` with the output at kOut, guard bytes
 // on both sides, and registers that must come back: D1-D7 and A0-A5 as on
@@ -86,7 +66,7 @@ TEST(Decompressor, EncodedBlocksRoundTrip) {
                               {500, {5, 8, 10, 12}}, {4096, {4, 7, 11, 14}}, {12345, {5, 8, 10, 12}}};
     uint32_t seed = 1;
     for (const Sample& s : samples) {
-        const std::vector<uint8_t> data = sample(s.length, seed++);
+        const std::vector<uint8_t> data = packtest::compressible(s.length, seed++);
         const std::string name = "round trip of " + std::to_string(s.length) + " bytes";
         const bench::Result r = benchtest::expect_case(unpack_case(name, packtest::encode(data, s.widths), data.size()));
         expect_output(r, data, name);
@@ -303,7 +283,7 @@ TEST(Decompressor, TranslationAgreesWithTheFloor) {
     // Encoded blocks, from seeded random start states (the routine keeps all
     // but D0, so the random registers must come back too).
     for (uint64_t seed = 1; seed <= 6; ++seed) {
-        const std::vector<uint8_t> data = sample(60 + 300 * seed, static_cast<uint32_t>(seed) + 50);
+        const std::vector<uint8_t> data = packtest::compressible(60 + 300 * seed, static_cast<uint32_t>(seed) + 50);
         bench::Case c = unpack_case("decompressor from random state " + std::to_string(seed),
                                     packtest::encode(data, {4, 7, 9, 11}), data.size());
         c.random_seed = seed;

@@ -167,30 +167,6 @@ TEST(CmdServerExe, DrivesTheFrameLoop) {
     EXPECT_NE(err.find("[cmd] Shutdown\n"), std::string::npos) << err;
 }
 
-// Every entry of a directory: a link by its target, a file by its inode and
-// contents.
-std::map<std::string, std::string> snapshot(const std::string& dir) {
-    std::map<std::string, std::string> out;
-    DIR* d = opendir(dir.c_str());
-    if (!d) return out;
-    while (dirent* e = readdir(d)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        const std::string p = dir + "/" + name;
-        struct stat st;
-        if (lstat(p.c_str(), &st) != 0) continue;
-        if (S_ISLNK(st.st_mode)) {
-            char target[4096];
-            const ssize_t n = readlink(p.c_str(), target, sizeof target);
-            out[name] = "link:" + std::string(target, n > 0 ? static_cast<size_t>(n) : 0);
-            continue;
-        }
-        std::ifstream in(p, std::ios::binary);
-        out[name] = std::to_string(st.st_ino) + ":" + std::string((std::istreambuf_iterator<char>(in)), {});
-    }
-    closedir(d);
-    return out;
-}
 
 void copy_file(const std::string& from, const std::string& to) {
     std::ifstream in(from, std::ios::binary);
@@ -238,8 +214,8 @@ TEST(CmdServerExe, ClientFilesStayBesideTheExecutableAndNeverReplaceItsOwn) {
     ExeClient c;
     const bool connected = c.connect_within(port, 20000);
     if (connected) {
-        const auto dir_before = snapshot(dir);
-        const auto cwd_before = snapshot(cwd);
+        const auto dir_before = testasm::dir_snapshot(dir);
+        const auto cwd_before = testasm::dir_snapshot(cwd);
         const char* const writers[] = {
             R"("cmd":"save_state")",          R"("cmd":"screenshot")", R"("cmd":"dump_vram")",
             R"("cmd":"audio_delivery_dump")", R"("cmd":"audio_wav","action":"start")",
@@ -254,14 +230,14 @@ TEST(CmdServerExe, ClientFilesStayBesideTheExecutableAndNeverReplaceItsOwn) {
                 EXPECT_NE(r.value("error", "").find("path"), std::string::npos) << req << " " << r.dump();
             }
         }
-        EXPECT_EQ(snapshot(dir), dir_before);
-        EXPECT_EQ(snapshot(cwd), cwd_before);
+        EXPECT_EQ(testasm::dir_snapshot(dir), dir_before);
+        EXPECT_EQ(testasm::dir_snapshot(cwd), cwd_before);
         // A name that would be absolute elsewhere is a file beside the
         // executable here.
         EXPECT_EQ(c.call(R"({"id":2,"cmd":"save_state","path":"C:x.bin"})")["ok"], true);
         struct stat st;
         EXPECT_EQ(stat((dir + "/C:x.bin").c_str(), &st), 0);
-        EXPECT_EQ(snapshot(cwd), cwd_before);
+        EXPECT_EQ(testasm::dir_snapshot(cwd), cwd_before);
         EXPECT_EQ(c.call(R"({"id":3,"cmd":"quit"})")["ok"], true);
     } else {
         kill(pid, SIGTERM);

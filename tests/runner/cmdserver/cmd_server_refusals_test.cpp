@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "asm.h"
 #include "audio.h"
 #include "cmd_client.h"
 #include "genesis_runtime.h"
@@ -37,30 +38,6 @@ void write_file(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Every entry of a directory: a link by its target, a file by its inode and
-// contents.
-std::map<std::string, std::string> snapshot(const std::string& dir) {
-    std::map<std::string, std::string> out;
-    DIR* d = opendir(dir.c_str());
-    if (!d) return out;
-    while (dirent* e = readdir(d)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        const std::string p = dir + "/" + name;
-        struct stat st;
-        if (lstat(p.c_str(), &st) != 0) continue;
-        if (S_ISLNK(st.st_mode)) {
-            char target[4096];
-            const ssize_t n = readlink(p.c_str(), target, sizeof target);
-            out[name] = "link:" + std::string(target, n > 0 ? static_cast<size_t>(n) : 0);
-            continue;
-        }
-        std::ifstream in(p, std::ios::binary);
-        out[name] = std::to_string(st.st_ino) + ":" + std::string((std::istreambuf_iterator<char>(in)), {});
-    }
-    closedir(d);
-    return out;
-}
 
 uint64_t digest() {
     GenesisRbDigest d;
@@ -108,7 +85,7 @@ protected:
         runner_protect_clear();
         if (audio_wav_active()) audio_wav_stop();
         if (chdir(old_cwd_) != 0) ADD_FAILURE() << "cannot return to " << old_cwd_;
-        for (const auto& [name, content] : snapshot(cwd_)) unlink((cwd_ + "/" + name).c_str());
+        for (const auto& [name, content] : testasm::dir_snapshot(cwd_)) unlink((cwd_ + "/" + name).c_str());
         rmdir(cwd_.c_str());
         ServerTest::TearDown();
         glue_harness::stop();
@@ -116,16 +93,16 @@ protected:
 
     // The request refused with an error naming `field`; nothing changed.
     void expect_refused(const std::string& req, const std::string& field) {
-        const auto dir_before = snapshot(dir_);
-        const auto cwd_before = snapshot(cwd_);
+        const auto dir_before = testasm::dir_snapshot(dir_);
+        const auto cwd_before = testasm::dir_snapshot(cwd_);
         const uint64_t before = digest();
         const json r = request(req);
         EXPECT_EQ(r["ok"], false) << req;
         const std::string error = r.value("error", "");
         EXPECT_NE(error.find(field), std::string::npos) << req << " -> " << error;
         EXPECT_EQ(digest(), before) << req;
-        EXPECT_EQ(snapshot(dir_), dir_before) << req;
-        EXPECT_EQ(snapshot(cwd_), cwd_before) << req;
+        EXPECT_EQ(testasm::dir_snapshot(dir_), dir_before) << req;
+        EXPECT_EQ(testasm::dir_snapshot(cwd_), cwd_before) << req;
         EXPECT_FALSE(last.merged.should_quit || last.merged.input_override || last.merged.input_release) << req;
         EXPECT_EQ(last.merged.run_extra_frames, 0) << req;
         EXPECT_FALSE(audio_wav_active()) << req;
@@ -156,12 +133,12 @@ TEST_F(CmdRefusalsTest, FileCommandsWriteOnlyTheirOwnKindBesideTheExecutable) {
 }
 
 TEST_F(CmdRefusalsTest, NamesThatLookAbsoluteElsewhereLandBesideTheExecutable) {
-    const auto cwd_before = snapshot(cwd_);
+    const auto cwd_before = testasm::dir_snapshot(cwd_);
     EXPECT_EQ(request(R"({"id":1,"cmd":"save_state","path":"C:x.bin"})")["ok"], true);
     EXPECT_EQ(request(R"({"id":2,"cmd":"screenshot","path":"\\x.png"})")["ok"], true);
     EXPECT_EQ(request(R"({"id":3,"cmd":"dump_vram","path":"x:y.bin"})")["ok"], true);
     EXPECT_EQ(request(R"({"id":4,"cmd":"load_state","path":"C:x.bin"})")["ok"], true);
-    EXPECT_EQ(snapshot(cwd_), cwd_before);
+    EXPECT_EQ(testasm::dir_snapshot(cwd_), cwd_before);
     for (const char* n : {"C:x.bin", "\\x.png", "x:y.bin"}) EXPECT_TRUE(file_exists(n)) << n;
     std::ifstream saved(file_path("C:x.bin"), std::ios::binary);
     std::string magic(8, '\0');
@@ -181,7 +158,7 @@ TEST_F(CmdRefusalsTest, AFileOfTheSameKindIsReplaced) {
     expect_refused(R"({"id":5,"cmd":"dump_vram","path":"big.bin"})", "path");
     expect_refused(R"({"id":6,"cmd":"save_state","path":"old_vram.bin"})", "path");
     expect_refused(R"({"id":7,"cmd":"dump_vram","path":"native_save_1.bin"})", "path");
-    EXPECT_EQ(snapshot(dir_)["old.png"].find(kPngSignature + "old picture"), std::string::npos);
+    EXPECT_EQ(testasm::dir_snapshot(dir_)["old.png"].find(kPngSignature + "old picture"), std::string::npos);
 }
 
 struct Malformed {
@@ -282,13 +259,13 @@ TEST_F(CmdRefusalsTest, MalformedFieldsAreRefusedAndChangeNothing) {
     ASSERT_EQ(request(R"({"id":0,"cmd":"save_state"})")["ok"], true);
     g_ram[0x0010] = 0x77;
     for (const Malformed& m : kMalformed) {
-        const auto dir_before = snapshot(dir_);
+        const auto dir_before = testasm::dir_snapshot(dir_);
         const uint64_t before = digest();
         const json r = request(m.request);
         EXPECT_EQ(r["ok"], false) << m.request;
         EXPECT_EQ(r["error"], m.error) << m.request;
         EXPECT_EQ(digest(), before) << m.request;
-        EXPECT_EQ(snapshot(dir_), dir_before) << m.request;
+        EXPECT_EQ(testasm::dir_snapshot(dir_), dir_before) << m.request;
         EXPECT_FALSE(last.merged.should_quit || last.merged.input_override || last.merged.input_release)
             << m.request;
         EXPECT_EQ(last.merged.run_extra_frames, 0) << m.request;
