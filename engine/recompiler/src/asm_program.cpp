@@ -1,19 +1,15 @@
 #include "asm_program.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
-#include <cstdio>
+
+#include "recomp_text.h"
 
 namespace {
 
 constexpr const char* kCodePrefix = ".brmk.code.";
 constexpr const char* kDataPrefix = ".brmk.data.";
-
-std::string hex6(uint32_t v) {
-    char b[16];
-    std::snprintf(b, sizeof b, "$%06X", v);
-    return b;
-}
 
 bool parse_number(const std::string& s, uint32_t& v) {
     if (s.empty()) return false;
@@ -45,11 +41,19 @@ long routine_name_address(const std::string& name) {
 std::string AsmProgram::where(uint32_t addr) const {
     auto it = instrs.lower_bound(addr);
     if (it == instrs.end() && it != instrs.begin()) --it;  // data after the last instruction: the line before it
-    if (it == instrs.end()) return hex6(addr);
+    if (it == instrs.end()) return hex_addr(addr);
     const std::string& f = it->second.file >= 0 && it->second.file < static_cast<int>(files.size())
                                ? files[it->second.file]
                                : std::string("?");
     return f + ":" + std::to_string(it->second.line);
+}
+
+const AsmBlock* AsmProgram::block_at(uint32_t addr) const {
+    auto it = std::upper_bound(blocks.begin(), blocks.end(), addr,
+                               [](uint32_t a, const AsmBlock& b) { return a < b.addr; });
+    if (it == blocks.begin()) return nullptr;
+    --it;
+    return addr - it->addr < it->size ? &*it : nullptr;
 }
 
 bool AsmProgram::has_note(uint32_t addr, uint32_t kind, uint32_t* arg) const {
@@ -118,7 +122,7 @@ bool asm_program_load(const ElfFile& elf, uint32_t image_size, const std::vector
             continue;
         }
         if (static_cast<uint64_t>(s.addr) + s.size > image_size || s.type == kElfShtNobits) {
-            errors.push_back(line_of(s.addr, s.addr + s.size) + ": block at " + hex6(s.addr) + " (" +
+            errors.push_back(line_of(s.addr, s.addr + s.size) + ": block at " + hex_addr(s.addr) + " (" +
                              std::to_string(s.size) + " bytes) does not fit the " + std::to_string(image_size) +
                              "-byte image");
             continue;
@@ -150,17 +154,11 @@ bool asm_program_load(const ElfFile& elf, uint32_t image_size, const std::vector
         if (b.addr < a.addr + a.size) {
             const std::string& wa = block_lines[i - 1];
             const std::string& wb = block_lines[i];
-            errors.push_back(wb + ": code at " + hex6(b.addr) + " overlaps the block at " + hex6(a.addr) + "-" +
-                             hex6(a.addr + a.size - 1) + " (" + wa + ")");
+            errors.push_back(wb + ": code at " + hex_addr(b.addr) + " overlaps the block at " + hex_addr(a.addr) + "-" +
+                             hex_addr(a.addr + a.size - 1) + " (" + wa + ")");
         }
     }
     if (errors.size() != errors_before) return false;
-
-    auto block_of = [&](uint32_t addr) -> const AsmBlock* {
-        for (const AsmBlock& b : out.blocks)
-            if (addr >= b.addr && addr < b.addr + b.size) return &b;
-        return nullptr;
-    };
 
     // The notes of the annotation macros.
     std::vector<AsmNote> raw_notes;
@@ -186,7 +184,7 @@ bool asm_program_load(const ElfFile& elf, uint32_t image_size, const std::vector
     rom.rom_data = out.image.data();
     rom.rom_size = image_size;
     for (const auto& [addr, row] : rows) {
-        const AsmBlock* b = block_of(addr);
+        const AsmBlock* b = out.block_at(addr);
         if (!b) continue;
         const std::string at = line_of(addr, addr + 1);
         if (!b->code) {
@@ -202,14 +200,14 @@ bool asm_program_load(const ElfFile& elf, uint32_t image_size, const std::vector
     for (auto it = out.instrs.begin(); it != out.instrs.end(); ++it) {
         const uint32_t end = it->first + it->second.ins.byte_length;
         auto next = std::next(it);
-        const AsmBlock* b = block_of(it->first);
+        const AsmBlock* b = out.block_at(it->first);
         if (end > b->addr + b->size || (next != out.instrs.end() && end > next->first)) {
-            errors.push_back(out.where(it->first) + ": the instruction at " + hex6(it->first) + " decodes to " +
+            errors.push_back(out.where(it->first) + ": the instruction at " + hex_addr(it->first) + " decodes to " +
                              std::to_string(it->second.ins.byte_length) + " bytes, past the next instruction or its block");
         }
     }
 
-    // Labels and routine entries.
+    // Routine entries.
     for (const ElfSymbol& s : elf.symbols) {
         if (s.type == kElfSttSection || s.type == kElfSttFile || s.name.empty()) continue;
         const bool in_code = std::find(code_sections.begin(), code_sections.end(), s.shndx) != code_sections.end();
@@ -219,11 +217,9 @@ bool asm_program_load(const ElfFile& elf, uint32_t image_size, const std::vector
                              "' is not 'func_' and six upper-case hex digits");
             continue;
         }
-        if (!in_code) continue;
-        out.labels[s.value].push_back(s.name);
-        if (named < 0) continue;
+        if (!in_code || named < 0) continue;
         if (static_cast<uint32_t>(named) != s.value) {
-            errors.push_back(out.where(s.value) + ": " + s.name + " landed at " + hex6(s.value) +
+            errors.push_back(out.where(s.value) + ": " + s.name + " landed at " + hex_addr(s.value) +
                              ": a routine's entry must be at the address its name gives");
         } else if (!out.instrs.count(s.value)) {
             errors.push_back(out.where(s.value) + ": " + s.name + " is not at an instruction");
@@ -240,11 +236,11 @@ bool asm_program_load(const ElfFile& elf, uint32_t image_size, const std::vector
             continue;
         }
         if (!out.instrs.count(n.addr)) {
-            errors.push_back(w + ": an annotation that qualifies no instruction (at " + hex6(n.addr) + ")");
+            errors.push_back(w + ": an annotation that qualifies no instruction (at " + hex_addr(n.addr) + ")");
             continue;
         }
         if (n.kind == kNoteAt && n.addr != n.arg) {
-            errors.push_back(w + ": this instruction landed at " + hex6(n.addr) + " but must be at " + hex6(n.arg));
+            errors.push_back(w + ": this instruction landed at " + hex_addr(n.addr) + " but must be at " + hex_addr(n.arg));
             continue;
         }
         if (n.kind == kNoteEntry) out.entries.insert(n.addr);
@@ -254,9 +250,9 @@ bool asm_program_load(const ElfFile& elf, uint32_t image_size, const std::vector
     // The adapter's hook sites that lie in translated code must be
     // instructions there.
     for (uint32_t site : hook_sites) {
-        const AsmBlock* b = block_of(site);
+        const AsmBlock* b = out.block_at(site);
         if (b && b->code && !out.instrs.count(site))
-            errors.push_back(out.where(site) + ": the instruction-hook site " + hex6(site) + " is not at an instruction");
+            errors.push_back(out.where(site) + ": the instruction-hook site " + hex_addr(site) + " is not at an instruction");
     }
     return errors.size() == errors_before;
 }

@@ -1,6 +1,6 @@
 // The game's program as the assembler and linker left it: the cartridge
 // image with its code and data blocks, where each instruction came from in
-// the source, the routine entries, the labels and the notes the source's
+// the source, the routine entries and the notes the source's
 // annotation macros leave. Loading it checks everything the bytes and the
 // notes must agree on, each fault naming its source line.
 #pragma once
@@ -49,8 +49,7 @@ struct AsmProgram {
     std::vector<uint8_t> image;  // unused space holds ILLEGAL words ($4AFC)
     std::vector<AsmBlock> blocks;
     std::vector<std::string> files;
-    std::map<uint32_t, AsmInstr> instrs;                // instruction starts in code blocks
-    std::map<uint32_t, std::vector<std::string>> labels;  // symbols at code addresses
+    std::map<uint32_t, AsmInstr> instrs;  // instruction starts in code blocks
     std::set<uint32_t> entries;
     std::multimap<uint32_t, AsmNote> notes;
     std::vector<uint32_t> hook_sites;
@@ -59,6 +58,9 @@ struct AsmProgram {
     // one, of the last), for messages; "$addr" when there is none.
     std::string where(uint32_t addr) const;
     bool has_note(uint32_t addr, uint32_t kind, uint32_t* arg = nullptr) const;
+    // The block that holds `addr`, or null (blocks are sorted and, once the
+    // program has loaded, do not overlap).
+    const AsmBlock* block_at(uint32_t addr) const;
 };
 
 // Reads the linked program. `image_size` is the cartridge size the image is

@@ -1,14 +1,12 @@
 #include "kit_translate.h"
 
-#include <cstdio>
+#include <cctype>
+
+#include "recomp_text.h"
 
 namespace {
 
-std::string hex(uint32_t v, int digits = 1) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%0*X", digits, v);
-    return b;
-}
+std::string hex(uint32_t v, int digits = 1) { return hex_digits(v, digits); }
 
 std::string c_hex(uint32_t v, int digits = 1) { return "0x" + hex(v, digits); }
 

@@ -1,8 +1,10 @@
 #include "link_script.h"
 
-#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
+
+#include "recomp_text.h"
 
 namespace {
 
@@ -44,17 +46,14 @@ std::string link_script(const std::vector<ElfFile>& objects, const std::vector<L
             }
             // Each object's block is an output section of its own, so two
             // files that claim the same address overlap visibly.
-            char head[64];
-            std::snprintf(head, sizeof head, " 0x%06lX : { ", addr);
-            out += "  " + s.name + "." + std::to_string(i) + head + "\"" + obj.path + "\"(" + s.name + ") }\n";
+            out += "  " + s.name + "." + std::to_string(i) + " 0x" + hex_digits(static_cast<uint32_t>(addr), 6) +
+                   " : { \"" + obj.path + "\"(" + s.name + ") }\n";
         }
         for (const ElfSymbol& s : obj.symbols) {
             if (s.shndx != kElfShnUndef || s.name.rfind("func_", 0) != 0 || defined.count(s.name)) continue;
             if (s.name.size() != 11) continue;  // the recompiler names the fault
-            char* end = nullptr;
-            const unsigned long addr = std::strtoul(s.name.c_str() + 5, &end, 16);
-            if (*end == '\0') provided.insert(s.name + " = 0x" + s.name.substr(5));
-            (void)addr;
+            if (s.name.find_first_not_of("0123456789ABCDEF", 5) == std::string::npos)
+                provided.insert(s.name + " = 0x" + s.name.substr(5));
         }
     }
     // Stray code and data are kept (far outside the cartridge) so that the

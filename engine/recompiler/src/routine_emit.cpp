@@ -1,17 +1,14 @@
 #include "routine_emit.h"
 
-#include <cstdio>
+#include <cctype>
 #include <set>
 
 #include "kit_translate.h"
+#include "recomp_text.h"
 
 namespace {
 
-std::string hex6(uint32_t v) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%06X", v & 0xFFFFFF);
-    return b;
-}
+std::string hex6(uint32_t v) { return hex_digits(v & 0xFFFFFF, 6); }
 std::string c_addr(uint32_t v) { return "0x" + hex6(v); }
 std::string func_name(uint32_t v) { return "func_" + hex6(v); }
 std::string label_name(uint32_t v) { return "L_" + hex6(v); }
@@ -252,9 +249,7 @@ std::vector<EmittedRoutine> emit_routines(const AsmProgram& program, std::vector
     std::vector<Routine> routines;
     const AsmBlock* block = nullptr;
     for (const auto& [addr, ai] : program.instrs) {
-        const AsmBlock* b = nullptr;
-        for (const AsmBlock& x : program.blocks)
-            if (addr >= x.addr && addr < x.addr + x.size) b = &x;
+        const AsmBlock* b = program.block_at(addr);
         if (program.entries.count(addr)) {
             routines.push_back({addr, {}});
             block = b;

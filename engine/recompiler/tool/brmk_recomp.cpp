@@ -81,6 +81,23 @@ bool write(const std::string& path, const std::string& text, std::vector<std::st
     return false;
 }
 
+// The adapter's hook-site header given with --hook-sites ("" without one),
+// and its addresses in `sites`.
+std::string hook_sites(const Args& a, std::vector<uint32_t>& sites, std::vector<std::string>& errors) {
+    if (!a.opts.count("--hook-sites")) return {};
+    const std::string header = a.opts.at("--hook-sites");
+    std::string err;
+    if (!read_hook_sites(header, sites, err)) errors.push_back(err);
+    return header;
+}
+
+// <base>_routines.h and <base>_dispatch.cpp of a table of routines.
+void write_table(const std::string& base, const std::string& name, const std::vector<uint32_t>& addrs,
+                 const std::string& hooks, std::vector<std::string>& errors) {
+    write(base + "_routines.h", routines_header(addrs), errors);
+    write(base + "_dispatch.cpp", dispatch_source(name, addrs, hooks), errors);
+}
+
 int cmd_scope(const Args& a) {
     if (!need(a, {"--in", "--out"})) return 2;
     std::vector<std::string> errors;
@@ -135,12 +152,7 @@ int cmd_translate(const Args& a) {
         return 2;
     }
     std::vector<uint32_t> sites;
-    std::string hooks;
-    if (a.opts.count("--hook-sites")) {
-        hooks = a.opts.at("--hook-sites");
-        std::string err;
-        if (!read_hook_sites(hooks, sites, err)) errors.push_back(err);
-    }
+    const std::string hooks = hook_sites(a, sites, errors);
     ElfFile elf;
     std::string err;
     if (!elf_read(a.opts.at("--elf"), elf, err)) errors.push_back(err);
@@ -158,8 +170,7 @@ int cmd_translate(const Args& a) {
         const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
         write(base + "_part" + number + ".cpp", part_source(name, routines, i, parts), errors);
     }
-    write(base + "_routines.h", routines_header(addrs), errors);
-    write(base + "_dispatch.cpp", dispatch_source(name, addrs, hooks), errors);
+    write_table(base, name, addrs, hooks, errors);
     if (a.opts.count("--image")) {
         write(a.opts.at("--image"), std::string(program.image.begin(), program.image.end()), errors);
     }
@@ -170,17 +181,10 @@ int cmd_table(const Args& a) {
     if (!need(a, {"--name", "--out-dir"})) return 2;
     std::vector<std::string> errors;
     std::vector<uint32_t> sites;
-    std::string hooks;
-    if (a.opts.count("--hook-sites")) {
-        hooks = a.opts.at("--hook-sites");
-        std::string err;
-        if (!read_hook_sites(hooks, sites, err)) errors.push_back(err);
-    }
+    const std::string hooks = hook_sites(a, sites, errors);
     const std::vector<uint32_t> addrs = find_cpp_routines(a.rest, errors);
     if (!errors.empty()) return report(errors);
-    const std::string base = a.opts.at("--out-dir") + "/" + a.opts.at("--name");
-    write(base + "_routines.h", routines_header(addrs), errors);
-    write(base + "_dispatch.cpp", dispatch_source(a.opts.at("--name"), addrs, hooks), errors);
+    write_table(a.opts.at("--out-dir") + "/" + a.opts.at("--name"), a.opts.at("--name"), addrs, hooks, errors);
     return report(errors);
 }
 
