@@ -48,6 +48,14 @@ std::string AsmProgram::where(uint32_t addr) const {
     return f + ":" + std::to_string(it->second.line);
 }
 
+bool asm_read_notes(const ElfFile& elf, std::vector<AsmNote>& out) {
+    const ElfSection* ns = elf.section(".brmk.notes");
+    if (!ns) return true;
+    for (size_t at = 0; at + 12 <= ns->data.size(); at += 12)
+        out.push_back({be32(ns->data, at), be32(ns->data, at + 4), be32(ns->data, at + 8)});
+    return ns->data.size() % 12 == 0;
+}
+
 const AsmBlock* AsmProgram::block_at(uint32_t addr) const {
     auto it = std::upper_bound(blocks.begin(), blocks.end(), addr,
                                [](uint32_t a, const AsmBlock& b) { return a < b.addr; });
@@ -162,11 +170,7 @@ bool asm_program_load(const ElfFile& elf, uint32_t image_size, const std::vector
 
     // The notes of the annotation macros.
     std::vector<AsmNote> raw_notes;
-    if (const ElfSection* ns = elf.section(".brmk.notes")) {
-        if (ns->data.size() % 12 != 0) errors.push_back(elf.path + ": the notes section is not whole notes");
-        for (size_t at = 0; at + 12 <= ns->data.size(); at += 12)
-            raw_notes.push_back({be32(ns->data, at), be32(ns->data, at + 4), be32(ns->data, at + 8)});
-    }
+    if (!asm_read_notes(elf, raw_notes)) errors.push_back(elf.path + ": the notes section is not whole notes");
     // A word placed by OPCODE is an instruction the line table does not
     // know: it takes the source line of the instruction before it.
     for (const AsmNote& n : raw_notes) {

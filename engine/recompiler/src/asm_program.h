@@ -63,6 +63,10 @@ struct AsmProgram {
     const AsmBlock* block_at(uint32_t addr) const;
 };
 
+// The notes of a linked program, in the order the section holds them;
+// false when the section is not whole notes (those that are whole are read).
+bool asm_read_notes(const ElfFile& elf, std::vector<AsmNote>& out);
+
 // Reads the linked program. `image_size` is the cartridge size the image is
 // built to; `hook_sites` are the adapter's instruction-hook addresses.
 // Every fault goes to `errors`; the program is usable only when none did.

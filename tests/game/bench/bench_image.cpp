@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "asm.h"
+#include "asm_program.h"
 #include "bench_internal.h"
 #include "elf_image.h"
 #include "genesis_runtime.h"
@@ -42,8 +43,7 @@ const std::vector<uint8_t>& program_image() {
     return image;
 }
 
-// The POLL notes of the linked program (section .brmk.notes: kind,
-// address, argument, three longs a note; kind 1 is POLL).
+// The addresses of the linked program's POLL notes.
 const std::vector<uint32_t>& poll_sites() {
     static const std::vector<uint32_t> sites = [] {
         std::vector<uint32_t> v;
@@ -53,9 +53,10 @@ const std::vector<uint32_t>& poll_sites() {
             std::fprintf(stderr, "[bench] %s: no poll sites for the floor\n", error.c_str());
             return v;
         }
-        if (const ElfSection* notes = elf.section(".brmk.notes"))
-            for (size_t at = 0; at + 12 <= notes->data.size(); at += 12)
-                if (be32(notes->data, at) == 1) v.push_back(be32(notes->data, at + 4) & kAddrMask);
+        std::vector<AsmNote> notes;
+        asm_read_notes(elf, notes);
+        for (const AsmNote& n : notes)
+            if (n.kind == kNotePoll) v.push_back(n.addr & kAddrMask);
         std::sort(v.begin(), v.end());
         return v;
     }();
