@@ -272,7 +272,11 @@ void runtime_evidence_reset() {
     s_session_frames = 0;
     s_inited = 0;
     s_last_flush_wall = 0;
+    runtime_evidence_reset_misses();
+    s_floor_enabled = -1;
+}
 
+void runtime_evidence_reset_misses() {
     g_miss_count_any = 0;
     g_miss_last_addr = 0;
     g_miss_last_frame = 0;
@@ -281,5 +285,4 @@ void runtime_evidence_reset() {
     s_floor_bl_count = 0;
     s_floor_unsafe_count = 0;
     s_in_floor = 0;
-    s_floor_enabled = -1;
 }

@@ -51,15 +51,4 @@ void reset_runtime_globals() {
     recomp_tail_frame_set(nullptr);
 }
 
-void reset_miss_records() {
-    g_miss_count_any = 0;
-    g_miss_last_addr = 0;
-    g_miss_last_frame = 0;
-    g_miss_unique_count = 0;
-    s_interp_seen_count = 0;
-    s_floor_bl_count = 0;
-    s_floor_unsafe_count = 0;
-    s_in_floor = 0;
-}
-
 }  // namespace testrt

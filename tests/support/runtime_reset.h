@@ -8,9 +8,4 @@ namespace testrt {
 
 void reset_runtime_globals();
 
-// Forgets every dispatch miss seen so far: the reported and evidence lists,
-// the floor's blacklist of declined capsules and the unsafe count, so a run
-// finds the miss path as a fresh process would.
-void reset_miss_records();
-
 }  // namespace testrt

@@ -99,6 +99,9 @@ int genesis_write_dispatch_miss_evidence();
 // Forgets every entry, every miss record and the store's identity, as at
 // process start (used between tests).
 void runtime_evidence_reset();
+// Only the miss counters, the seen list and the floor's blacklist (the
+// evidence store and the floor switch stay as they are).
+void runtime_evidence_reset_misses();
 
 // The store's identity, prepared for a writer.
 extern char s_game[64];

@@ -437,7 +437,7 @@ void take_stand_ins(Run& run, const Case& c) {
 // settings over it.
 void set_up(Run& run, const Case& c, const Image& image) {
     testrt::reset_runtime_globals();
-    testrt::reset_miss_records();
+    runtime_evidence_reset_misses();  // the miss path as a fresh process finds it
     machine_init();
     if (s_loaded_image != image.id) {
         std::memcpy(g_rom, image.bytes.data(), image.bytes.size());

@@ -21,6 +21,7 @@
 #include "genesis_runtime.h"
 #include "level_fixture.h"
 #include "loop_fixture.h"
+#include "sprite_build_fixture.h"
 #include "status_bar_fixture.h"
 
 namespace {
@@ -30,26 +31,6 @@ using namespace loopfix;
 constexpr uint32_t kCounter = 0xFF0020;  // the object loop stand-in's frame count
 constexpr uint32_t kLogCount = 0xFF0022;  // bytes in the start-up log
 constexpr uint32_t kLog = 0xFF0040;       // the levels started, one word each
-
-// A bucket routine of the kind the cartridge keeps for the sprite build
-// (17 words): each record's bucket instruction run in its own slot.
-const char* const kBucketRoutine = R"(
-bucket_record:
-        lea     18(a0),a0
-        tst.w   16(a0)
-        beq.s   bucket_end
-        move.w  16(a0),(bucket_slot).l
-        nop
-        nop
-        nop
-bucket_slot:
-        nop
-        bra.s   bucket_record
-bucket_end:
-        rts
-        nop
-        nop
-)";
 
 const char* const kStartUp = R"(
         move.w  (0xFF0022).l,d0
@@ -116,7 +97,7 @@ TEST(LevelLoopFlow, ThousandsOfFramesWithADoorAndALostLife) {
         real(c, at);
     own_code(c, loopfix::kStartUp, kStartUp);
     own_code(c, kObjects, kObjectLoop);
-    c.piece_asm(brmk::record_bucket_code_rom, kBucketRoutine);
+    c.piece_asm(brmk::record_bucket_code_rom, spritefix::kBucketRoutine);
     c.piece_asm(brmk::grey_fragment_mode_ff, kDimFragment);
     std::vector<uint8_t> palettes;
     for (int i = 0; i < 64; ++i) {
@@ -209,7 +190,7 @@ TEST(LevelLoopFlow, RealStartUpThroughARestartAndADoor) {
     c.piece_bytes(brmk::animated_tile_lists, sets);
     c.piece_bytes(0x1EA000, {0xFF, 0xFF});
     c.piece_bytes(brmk::common_art, levelfix::packed(std::vector<uint8_t>(64, 0x5A)));
-    c.piece_asm(brmk::record_bucket_code_rom, kBucketRoutine);
+    c.piece_asm(brmk::record_bucket_code_rom, spritefix::kBucketRoutine);
     c.piece_asm(brmk::grey_fragment_mode_ff, kDimFragment);
     std::vector<uint8_t> remap;
     for (uint8_t i = 0; i < 16; ++i) remap.push_back(i);
