@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "glue_internal.h"
-#include "runtime_evidence.h"
 
 namespace testrt {
 
