@@ -4,8 +4,9 @@
 //
 // The records start as a small adapter for unit tests, with every hook
 // empty. use_cart() turns them into the adapter of the synthetic test
-// cartridge (an image assembled in the tests, without translated routines):
-// everything after the identity check of start-up can then be exercised
+// cartridge (an image assembled and translated by the build, whose routines
+// only the test-cartridge executable links): everything after the identity
+// check of start-up can then be exercised
 // without the real image, by the test-cartridge executable and by tests.
 #pragma once
 
