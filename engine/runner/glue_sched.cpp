@@ -111,6 +111,7 @@ void deliver_on_scheduler(int level, GVDP* vdp) {
     g_cpu.A[7] = g_game_layout.intr_stack;
     uint32_t saved_rebase = g_68k_stamp_rebase;
     s_in_vblank_service = 1;
+    glue_account_rearm();
     g_68k_stamp_rebase = machine_z80_stamp() - 7 * g_audio_cycle_counter;
     // The handler's RTE ends only the handler's own dispatch. The
     // interrupted code's count is left exactly as it was, so an unwind it
@@ -136,6 +137,7 @@ void deliver_on_scheduler(int level, GVDP* vdp) {
     if (level == 6 && vdp) vdp->in_vblank = saved_in_vblank;
     g_rte_pending_ptr = &s_rte_real;
     s_in_vblank_service = 0;
+    glue_account_rearm();
     irq_restore_ram(save);
     if (level == 6) s_game_yielded_vblank = 0;
     irq_restore_cpu(save);
@@ -217,6 +219,7 @@ void glue_sched_reset_for_restart() {
     s_irq_cycle_debt_level = 0;
     s_vblank_fired_this_frame = 0;
     s_vblank_executed_this_frame = 0;
+    glue_account_rearm();
 }
 
 void glue_run_game_chunk(uint32_t cycles) {
@@ -276,9 +279,12 @@ void glue_run_game_chunk(uint32_t cycles) {
     s_budget_cyc_seen = g_audio_cycle_counter;
     s_interleave_active = 1;
     s_insn_watchdog_base = g_native_insn_count;
+    glue_account_rearm();
     fiber_switch(s_game_fiber);
+    glue_budget_settle();
     s_interleave_active = 0;
     s_insn_watchdog_base = g_native_insn_count;
+    glue_account_rearm();
 }
 
 void glue_own_interrupt(int level, GVDP* vdp) {
@@ -331,7 +337,10 @@ void glue_vblank_wait_body() {
         glue_check_vblank();
         s_vblank_fired_this_frame = 1;
     }
-    if (g_pacing_mode == GLUE_PACING_FIBER_FULL) g_cycle_accumulator = 0;
+    if (g_pacing_mode == GLUE_PACING_FIBER_FULL) {
+        g_cycle_accumulator = 0;
+        glue_account_rearm();
+    }
     if (g_game_spec.call_periodic && l.plc_pending_addr && ram_be16(l.plc_pending_addr) != 0) {
         M68KState saved = g_cpu;
         g_game_spec.call_periodic();
@@ -378,6 +387,7 @@ void glue_end_of_wall_frame() {
     s_vblank_fired_this_frame = 0;
     s_vblank_executed_this_frame = 0;
     g_audio_cycle_counter = 0;
+    glue_account_rearm();
 }
 
 int glue_cosim_vint_latched() { return s_own_vint_latched; }

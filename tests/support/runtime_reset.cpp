@@ -48,6 +48,8 @@ void reset_runtime_globals() {
     g_rte_pending_ptr = &s_rte_real;
     g_split_sp_popped = 0;
     recomp_tail_frame_set(nullptr);
+    g_account_checks = 0;
+    g_account_limit = 0;  // the first instruction takes the check and sets the limit
 }
 
 }  // namespace testrt
