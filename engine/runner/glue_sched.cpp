@@ -3,6 +3,7 @@
 // carried), interrupts are delivered between slices by running the game's
 // handler synchronously on the scheduler fiber, and the handler's cycles are
 // paid back by the following slices.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,17 +67,25 @@ struct IrqSave {
 
 uint32_t intr_stack_ram_base() { return g_game_layout.intr_stack - 256; }
 
+// The 256 bytes run up from the base and wrap at the end of work RAM, so
+// they are one block copy, or two when they straddle the end.
+uint32_t stack_area_first_part(uint32_t base) { return std::min<uint32_t>(256, kRamSize - base); }
+
 void irq_save(IrqSave& s) {
     s.cpu = g_cpu;
     s.split_sp_popped = g_split_sp_popped;
     g_split_sp_popped = 0;
-    uint32_t base = intr_stack_ram_base();
-    for (uint32_t i = 0; i < 256; ++i) s.ram[i] = g_ram[(base + i) & 0xFFFF];
+    const uint32_t base = intr_stack_ram_base() & 0xFFFF;
+    const uint32_t first = stack_area_first_part(base);
+    std::memcpy(s.ram, g_ram + base, first);
+    std::memcpy(s.ram + first, g_ram, 256 - first);
 }
 
 void irq_restore_ram(const IrqSave& s) {
-    uint32_t base = intr_stack_ram_base();
-    for (uint32_t i = 0; i < 256; ++i) g_ram[(base + i) & 0xFFFF] = s.ram[i];
+    const uint32_t base = intr_stack_ram_base() & 0xFFFF;
+    const uint32_t first = stack_area_first_part(base);
+    std::memcpy(g_ram + base, s.ram, first);
+    std::memcpy(g_ram, s.ram + first, 256 - first);
 }
 
 void irq_restore_cpu(const IrqSave& s) {
