@@ -124,7 +124,8 @@ void BM_FrameCost_z80_idle(benchmark::State& state) {
         state.SkipWithError("test cartridge image not built");
         return;
     }
-    s_game_running = 0;  // the machine's own frame, without the 68000
+    s_game_running = 0;                    // the machine's own frame, without the 68000
+    g_machine.vdp.reg[1] &= ~0x40;         // and without the sprite evaluation of its rows
     const uint32_t per_frame = kLinesPerFrame * 228 / 12;  // JR: 12 T-states
     for (auto _ : state) frame_cost_machine_frame();
     audio_event_queue_reset();
@@ -174,7 +175,7 @@ uint64_t z80_driver_frame_instructions() {
 
 void BM_FrameCost_z80_driver(benchmark::State& state) {
     z80_driver_machine();
-    for (int i = 0; i < 3; ++i) frame_cost_machine_frame();  // past its start-up
+    for (int i = 0; i < 3; ++i) machine_run_frame_ex(nullptr, nullptr, nullptr);  // past its start-up
     uint64_t n = 0;
     for (auto _ : state) {
         g_machine.bus.z80_ram[0x1FF0] = 1;  // a command every frame

@@ -62,7 +62,7 @@ inline uint16_t mem_operand(Ctx& c) {
 // SCF and CCF copy bits 5 and 3 from A, ORed with F unless the previous
 // instruction wrote F (the internal Q latch).
 inline uint8_t scf_ccf_xy(const Ctx& c) {
-    uint8_t q = c.z->q_latch ? c.f : 0;
+    uint8_t q = c.q_prev ? c.f : 0;
     return uint8_t(((q ^ c.f) | c.z->a) & (YF | XF));
 }
 
@@ -366,7 +366,7 @@ void exec_index(Ctx& c) {
 }
 
 // Executes an instruction whose opcode byte has been fetched.
-void exec_op(Ctx& c, uint8_t op) {
+[[gnu::always_inline]] inline void exec_op(Ctx& c, uint8_t op) {
     switch (op) {
         case 0xCB: exec_cb(c); break;
         case 0xED: exec_ed(c); break;
@@ -434,8 +434,18 @@ uint8_t z80_get_f(const Z80Core* z) { return kTab.rev[flag_byte(z)]; }
 
 void z80_set_f(Z80Core* z, uint8_t f) { store_flag_byte(z, kTab.rev[f]); }
 
-void z80_step(Z80Core* z) {
-    Ctx c{z, 0, kTab.rev[flag_byte(z)], 0};
+namespace z80core {
+namespace {
+
+constexpr Z80Memory kNoDirectMemory{};
+
+// One instruction with F held in the context (unpacked from the record and
+// packed back by the caller).
+[[gnu::always_inline]] inline void step(Ctx& c) {
+    Z80Core* z = c.z;
+    c.t = 0;
+    c.q_prev = c.q;
+    c.q = 0;
     z->iff_delay = 0;
     if (z->halted) {  // HALT repeats a no-operation fetch until an interrupt
         bump_r(z);
@@ -448,7 +458,61 @@ void z80_step(Z80Core* z) {
     } else if (z->int_pending && z->iff1 && !z->iff_delay) {
         accept_int(c);
     }
-    store_flag_byte(z, kTab.rev[c.f]);
-    z->q_latch = c.q;
     z->cyc += c.t;
+}
+
+// F and the Q latch go back into the record when a run or step ends.
+void store_f(Ctx& c) {
+    store_flag_byte(c.z, kTab.rev[c.f]);
+    c.z->q_latch = c.q;
+}
+
+// T-states of one pass of a spin that nothing inside the core can end: HALT,
+// or JR $ / JP to its own address read from a direct page; 0 for anything
+// else. Such a pass writes nothing and changes no flag.
+uint32_t spin_pass(const Ctx& c) {
+    const Z80Core* z = c.z;
+    if (z->nmi_pending || (z->int_pending && z->iff1)) return 0;
+    if (z->halted) return 4;
+    const uint8_t* page = c.mem->read[z->pc >> 8];
+    const unsigned at = z->pc & 0xFF;
+    if (!page) return 0;
+    if (at <= 0xFE && page[at] == 0x18 && page[at + 1] == 0xFE) return 12;
+    if (at <= 0xFD && page[at] == 0xC3 && (page[at + 1] | page[at + 2] << 8) == z->pc) return 10;
+    return 0;
+}
+
+}  // namespace
+}  // namespace z80core
+
+void z80_step(Z80Core* z) {
+    Ctx c{z, &kNoDirectMemory, 0, kTab.rev[flag_byte(z)], z->q_latch, 0};
+    step(c);
+    store_f(c);
+}
+
+uint64_t z80_run(Z80Core* z, const Z80Memory* mem, uint64_t until) {
+    Ctx c{z, mem, 0, kTab.rev[flag_byte(z)], z->q_latch, 0};
+    uint64_t last = z->cyc;
+    while (z->cyc < until) {
+        const uint16_t pc = z->pc;
+        last = z->cyc;
+        step(c);
+        // An instruction that left the PC where it was may be a spin: its
+        // further passes are made at once, as many as stepping would make
+        // to reach `until`, each a refresh count and `pass` T-states.
+        if (z->pc != pc || z->cyc >= until) continue;
+        if (const uint32_t pass = spin_pass(c)) {
+            const uint64_t n = (until - z->cyc + pass - 1) / pass;
+            last = z->cyc + (n - 1) * pass;
+            z->cyc += n * pass;
+            z->r = uint8_t((z->r & 0x80) | ((z->r + n) & 0x7F));
+            if (!z->halted) z->mem_ptr = z->pc;
+            z->iff_delay = 0;
+            c.q = 0;
+            break;
+        }
+    }
+    store_f(c);
+    return last;
 }

@@ -48,9 +48,11 @@ inline constexpr Tables kTab = make_tables();
 // cyc once.
 struct Ctx {
     Z80Core* z;
-    uint32_t t;  // T-states of this step so far
-    uint8_t f;   // the F register
-    uint8_t q;   // 1 once the current instruction has written F
+    const Z80Memory* mem;  // pages read and written directly
+    uint32_t t;            // T-states of this step so far
+    uint8_t f;             // the F register
+    uint8_t q;             // 1 once the current instruction has written F
+    uint8_t q_prev;        // the same of the previous instruction (the record's q_latch)
 };
 
 inline void set_flags(Ctx& c, uint8_t f) {
@@ -69,8 +71,14 @@ inline void store_flag_byte(Z80Core* z, uint8_t b) {
 }
 
 // Memory and instruction stream.
-inline uint8_t rd(Ctx& c, uint16_t a) { return c.z->read_byte(c.z->userdata, a); }
-inline void wr(Ctx& c, uint16_t a, uint8_t v) { c.z->write_byte(c.z->userdata, a, v); }
+inline uint8_t rd(Ctx& c, uint16_t a) {
+    if (const uint8_t* page = c.mem->read[a >> 8]) return page[a & 0xFF];
+    return c.z->read_byte(c.z->userdata, a);
+}
+inline void wr(Ctx& c, uint16_t a, uint8_t v) {
+    if (uint8_t* page = c.mem->write[a >> 8]) page[a & 0xFF] = v;
+    else c.z->write_byte(c.z->userdata, a, v);
+}
 
 // The refresh counter advances its low seven bits on every opcode fetch (M1
 // cycle), prefixes included; bit 7 only changes through LD R,A.
