@@ -258,24 +258,48 @@ void compose16(const ComposeInput& in, uint8_t* out, int p) {
     std::memcpy(out + p, &idx, 16);
 }
 
+// The same sixteen positions on a row without sprites: the priority list
+// reduces to the two planes and the backdrop, and with no operator pixel
+// shadow/highlight shadows everything but high-priority plane pixels.
+template <bool SH>
+void compose16_planes(const ComposeInput& in, uint8_t* out, int p) {
+    const Bytes16 a = load16(in.a + p);
+    const Bytes16 b = load16(in.b + p);
+    const Bytes16 a_op = any_bits(a, 0x40);
+    const Bytes16 b_op = any_bits(b, 0x40);
+    const Bytes16 a_hi = a_op & any_bits(a, 0x80);
+    const Bytes16 b_hi = b_op & any_bits(b, 0x80) & ~a_hi;
+    const Bytes16 use_a = a_hi | (a_op & ~b_hi);
+    const Bytes16 use_b = b_hi | (b_op & ~use_a);
+    Bytes16 backdrop;
+    std::memset(&backdrop, in.backdrop, 16);
+    Bytes16 idx = (use_a & a & 0x3F) | (use_b & b & 0x3F) | (~(use_a | use_b) & backdrop);
+    if (SH) idx |= ~(a_hi | b_hi) & 0x40;
+    std::memcpy(out + p, &idx, 16);
+}
+
 template <bool SH, bool EXT>
-void compose_range(const ComposeInput& in, uint8_t* out, int from, int to) {
+void compose_range(const ComposeInput& in, uint8_t* out, int from, int to, bool sprites) {
     if (EXT) {
         compose_all<SH, EXT>(in, out, from, to);
         return;
     }
     int p = from;
-    for (; p + 16 <= to; p += 16) compose16<SH>(in, out, p);
+    if (sprites) {
+        for (; p + 16 <= to; p += 16) compose16<SH>(in, out, p);
+    } else {
+        for (; p + 16 <= to; p += 16) compose16_planes<SH>(in, out, p);
+    }
     compose_all<SH, EXT>(in, out, p, to);
 }
 
-void compose(const ComposeInput& in, uint8_t* out, int from, int to, bool sh, bool ext) {
+void compose(const ComposeInput& in, uint8_t* out, int from, int to, bool sh, bool ext, bool sprites = true) {
     if (sh) {
-        if (ext) compose_range<true, true>(in, out, from, to);
-        else compose_range<true, false>(in, out, from, to);
+        if (ext) compose_range<true, true>(in, out, from, to, sprites);
+        else compose_range<true, false>(in, out, from, to, sprites);
     } else {
-        if (ext) compose_range<false, true>(in, out, from, to);
-        else compose_range<false, false>(in, out, from, to);
+        if (ext) compose_range<false, true>(in, out, from, to, sprites);
+        else compose_range<false, false>(in, out, from, to, sprites);
     }
 }
 
@@ -335,24 +359,33 @@ void gvdp_plane_span(const GVDP* v, uint8_t* out, uint8_t* ext_out, int count, u
     // pixels into the first tile.
     uint8_t tmp[kGvdpMaxRow + 16];
     uint8_t tmp_ext[kGvdpMaxRow + 16];
+    // Name tables repeat entries (blank space, runs of one tile), and a
+    // repeated entry gives the same eight pixels on this row: only a new
+    // entry is decoded.
+    uint32_t last_entry = 0x10000;  // no entry yet
+    uint64_t pixels = 0;
     for (int k = 0; k < tiles; ++k) {
         const int col = ((cx >> 3) + k) & (wt - 1);
-        const uint16_t entry = gvdp_vram16(v, row_base + static_cast<uint32_t>(col) * 2);
+        // Entries are word-aligned, so the two bytes never wrap apart.
+        const uint32_t at = (row_base + static_cast<uint32_t>(col) * 2) & 0xFFFE;
+        const uint16_t entry = static_cast<uint16_t>(v->vram[at] << 8 | v->vram[at + 1]);
         const uint32_t tile = entry & 0x7FF;
-        const int rr = (entry & 0x1000) ? cell_rows - 1 - r : r;
-        // A pattern row is 4-aligned, so its four bytes never wrap.
-        const uint8_t* pattern = v->vram + ((tile * pattern_size + static_cast<uint32_t>(rr) * 4) & 0xFFFF);
-        const uint8_t b0 = pattern[0], b1 = pattern[1], b2 = pattern[2], b3 = pattern[3];
-        uint64_t pixels;
-        if (entry & 0x0800) {
-            pixels = uint64_t{kPairs.flipped[b3]} | uint64_t{kPairs.flipped[b2]} << 16 |
-                     uint64_t{kPairs.flipped[b1]} << 32 | uint64_t{kPairs.flipped[b0]} << 48;
-        } else {
-            pixels = uint64_t{kPairs.normal[b0]} | uint64_t{kPairs.normal[b1]} << 16 |
-                     uint64_t{kPairs.normal[b2]} << 32 | uint64_t{kPairs.normal[b3]} << 48;
+        if (entry != last_entry) {
+            last_entry = entry;
+            const int rr = (entry & 0x1000) ? cell_rows - 1 - r : r;
+            // A pattern row is 4-aligned, so its four bytes never wrap.
+            const uint8_t* pattern = v->vram + ((tile * pattern_size + static_cast<uint32_t>(rr) * 4) & 0xFFFF);
+            const uint8_t b0 = pattern[0], b1 = pattern[1], b2 = pattern[2], b3 = pattern[3];
+            if (entry & 0x0800) {
+                pixels = uint64_t{kPairs.flipped[b3]} | uint64_t{kPairs.flipped[b2]} << 16 |
+                         uint64_t{kPairs.flipped[b1]} << 32 | uint64_t{kPairs.flipped[b0]} << 48;
+            } else {
+                pixels = uint64_t{kPairs.normal[b0]} | uint64_t{kPairs.normal[b1]} << 16 |
+                         uint64_t{kPairs.normal[b2]} << 32 | uint64_t{kPairs.normal[b3]} << 48;
+            }
+            const uint64_t attr = static_cast<uint64_t>((entry >> 15) << 7 | ((entry >> 13) & 3) << 4);
+            pixels |= attr * 0x0101010101010101ull;
         }
-        const uint64_t attr = static_cast<uint64_t>((entry >> 15) << 7 | ((entry >> 13) & 3) << 4);
-        pixels |= attr * 0x0101010101010101ull;
         std::memcpy(tmp + k * 8, &pixels, 8);
         if (ext) {
             const int mark = ((entry >> 13) & 3) == 0 ? ext->marks[tile] & 3 : 0;
@@ -399,7 +432,7 @@ int gvdp_render_scanline(GVDP* v, int line, uint8_t* out) {
                           L->idx,    L->hi,        L->shadow_op, L->hilite_op, g.backdrop};
     const int from = g.left;
     const int to = g.left + g.content;
-    compose(in, out, from, to, (v->reg[12] & 8) != 0, s.ext);
+    compose(in, out, from, to, (v->reg[12] & 8) != 0, s.ext, L->any);
     if (s_ws_bgdiag) {
         const uint32_t offset = static_cast<uint32_t>(g.left + g.e + s.scroll_b);
         apply_bgdiag(out, from, to, offset, static_cast<uint32_t>(s.wt * 8 - 1));

@@ -131,6 +131,7 @@ void gvdp_call_host_sprites(int line, int total, int offset) {
     GvdpSpriteLayers* L = gvdp_sprite_layers();
     const GVDPSpriteLayer layer{line, total, offset, L->idx, L->op, L->hi};
     s_host_sprites(s_host_sprites_user, &layer);
+    L->any = true;  // whatever the host drew
 }
 
 const GvdpExtTiles* gvdp_ext_tiles_state() { return &s_ext_tiles; }

@@ -15,6 +15,7 @@ struct GvdpSpriteLayers {
     uint8_t shadow_op[kGvdpMaxRow];  // a shadow operator pixel lies here
     uint8_t hilite_op[kGvdpMaxRow];  // a highlight operator pixel lies here
     uint8_t drawn[kGvdpMaxRow];      // collision map
+    bool any;                        // a sprite was drawn on the row (else every layer is 0)
 };
 
 GvdpSpriteLayers* gvdp_sprite_layers();

@@ -142,6 +142,7 @@ void draw_bank_row(GVDP* v, const SpriteLine& sl, const GvdpPatternBank* bank, u
 // Draws the part of one sprite that lies on the row, a cell (8 pixels) at a
 // time. `row` is the row within the sprite after vertical flipping.
 void draw_sprite_row(GVDP* v, const SpriteLine& sl, uint8_t size, uint16_t attr, int x, int row) {
+    s_layers.any = true;
     if (const GvdpPatternBank* bank = gvdp_pattern_bank_for(size)) {
         draw_bank_row(v, sl, bank, size, attr, x, row);
         return;
@@ -275,6 +276,7 @@ void sprite_render_line(GVDP* v, int line, int total, int offset) {
         store8(L.hilite_op + p, 0);
         store8(L.drawn + p, 0);
     }
+    L.any = false;
 
     const bool h40 = (v->reg[12] & 1) != 0;
     const int per_line = h40 ? 20 : 16;
