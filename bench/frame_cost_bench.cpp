@@ -245,11 +245,11 @@ void BM_FrameCost_interrupt(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameCost_interrupt)->Iterations(1000);
 
-// Tone 0 at a middle pitch and tone 2 low, the noise off: a frame's 3,732
-// samples.
+// Tone 0 at the test cartridge's pitch (divider 127) and tone 2 low, tone 1
+// and the noise silent: a frame's 3,732 samples.
 void BM_FrameCost_psg_tone(benchmark::State& state) {
     psg_init();
-    for (uint8_t b : {0x90, 0x8E, 0x0F, 0xB4, 0xC5, 0x12, 0xD9, 0xFF}) psg_write(b);
+    for (uint8_t b : {0x90, 0x8F, 0x07, 0xBF, 0xC5, 0x12, 0xD9, 0xFF}) psg_write(b);
     std::vector<int16_t> out(16384);
     size_t n = 0;
     for (auto _ : state) {
