@@ -142,9 +142,11 @@ void map_row(const uint8_t* indices, uint32_t* pixels, int width) {
         std::memcpy(&eight, indices + i, 8);
         if (eight == (eight & 0xFF) * 0x0101010101010101ull) {
             const uint32_t argb = s_cram_argb[eight & 0xFF];
+#pragma GCC unroll 8
             for (int j = 0; j < 8; ++j) pixels[i + j] = argb;
         } else {
-            for (int j = 0; j < 8; ++j) pixels[i + j] = s_cram_argb[indices[i + j]];
+#pragma GCC unroll 8
+            for (int j = 0; j < 8; ++j) pixels[i + j] = s_cram_argb[(eight >> (8 * j)) & 0xFF];
         }
     }
     for (; i < width; ++i) pixels[i] = s_cram_argb[indices[i]];
