@@ -24,19 +24,18 @@
 
 #include "asm.h"
 #include "busy_scene.h"
-#include "crc32.h"
 #include "event_queue.h"
 #include "genesis_machine.h"
 #include "genesis_runtime.h"
 #include "genesis_vdp_render.h"
 #include "glue_internal.h"
-#include "m68k_interp.h"
 #include "mixer.h"
 #include "recomp_kit.h"
 #include "runtime_reset.h"
 #include "sim_step.h"
 #include "sn76489.h"
 #include "test_adapter.h"
+#include "test_cart_start.h"
 #include "z80_driver.h"
 
 namespace {
@@ -79,48 +78,21 @@ void render_benchmark(benchmark::State& state, GVDP* v) {
     state.counters["units"] = kRows * gvdp_active_width(v);
 }
 
-// The test cartridge after its start-up, run in the floor as the front-end
-// benchmark does (this program's own routines sit at the cartridge's
-// addresses, so the dispatcher is not asked).
 #ifdef BRMK_TESTCART_IMAGE
-void cart_floor_entry() {
-    uint32_t pc = glue_peek32(4) & 0xFFFFFF;
-    while (m68k_interp_run(pc, 0xFFFFFF) == M68KI_HALT_GUARD) pc = g_cpu.PC & 0xFFFFFF;
-}
-
-bool start_test_cart() {
-    static std::vector<uint8_t> image = testasm::read_file(BRMK_TESTCART_IMAGE);
-    if (image.empty()) return false;
-    testrt::reset_runtime_globals();
-    testadapter::use_cart(static_cast<uint32_t>(image.size()), crc32_update(0, image.data(), image.size()));
-    testadapter::spec.call_entry_point = cart_floor_entry;
-    machine_init();
-    glue_init(image.data(), image.size());
-    audio_mixer_init();
-    for (int i = 0; i < 10; ++i) genesis_sim_step(nullptr, nullptr, nullptr);
-    return true;
-}
-
-void stop_test_cart() {
-    glue_shutdown();
-    testadapter::reset();
-    testrt::reset_runtime_globals();
-}
-
 void BM_FrameCost_render_testcart(benchmark::State& state) {
-    if (!start_test_cart()) {
+    if (!benchcart::start()) {
         state.SkipWithError("test cartridge image not built");
         return;
     }
     render_benchmark(state, &g_machine.vdp);
-    stop_test_cart();
+    benchcart::stop();
 }
 BENCHMARK(BM_FrameCost_render_testcart)->Iterations(kFrameIterations);
 
 // The cartridge's Z80 program sits on `jr $` with interrupts disabled from
 // its second frame on: the units are its instructions per frame.
 void BM_FrameCost_z80_idle(benchmark::State& state) {
-    if (!start_test_cart()) {
+    if (!benchcart::start()) {
         state.SkipWithError("test cartridge image not built");
         return;
     }
@@ -131,7 +103,7 @@ void BM_FrameCost_z80_idle(benchmark::State& state) {
     audio_event_queue_reset();
     state.counters["units"] = per_frame;
     s_game_running = 1;
-    stop_test_cart();
+    benchcart::stop();
 }
 BENCHMARK(BM_FrameCost_z80_idle)->Iterations(kFrameIterations);
 #endif
