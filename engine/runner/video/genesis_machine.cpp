@@ -133,25 +133,6 @@ void fill_extension_colours(int line) {
 
 NativeRowContext fresh_row(GVDP* vdp, int row) { return {vdp, row, 0, 0, s_row_indices, s_row_pixels}; }
 
-// Indices to ARGB through the display palette, eight at a time: a run of
-// eight equal indices (backdrop, a solid tile row) takes one lookup.
-void map_row(const uint8_t* indices, uint32_t* pixels, int width) {
-    int i = 0;
-    for (; i + 8 <= width; i += 8) {
-        uint64_t eight;
-        std::memcpy(&eight, indices + i, 8);
-        if (eight == (eight & 0xFF) * 0x0101010101010101ull) {
-            const uint32_t argb = s_cram_argb[eight & 0xFF];
-#pragma GCC unroll 8
-            for (int j = 0; j < 8; ++j) pixels[i + j] = argb;
-        } else {
-#pragma GCC unroll 8
-            for (int j = 0; j < 8; ++j) pixels[i + j] = s_cram_argb[(eight >> (8 * j)) & 0xFF];
-        }
-    }
-    for (; i < width; ++i) pixels[i] = s_cram_argb[indices[i]];
-}
-
 void emit_rows(GVDP* vdp, int line, GenesisScanlineSink sink, void* user, const GenesisScanlineProducer* producer) {
     int d = gvdp_interlace_double(vdp);
     for (int sub = 0; sub <= d; ++sub) {
@@ -238,7 +219,7 @@ const uint32_t* native_row_fetch(NativeRowContext* ctx) {
     int width = gvdp_render_scanline(ctx->vdp, ctx->line, ctx->indices);
     ctx->width = std::clamp(width, 0, kGvdpMaxRow);
     fill_extension_colours(ctx->line);
-    map_row(ctx->indices, ctx->pixels, ctx->width);
+    gvdp_map_row(ctx->indices, ctx->pixels, ctx->width, s_cram_argb);
     ctx->ready = 1;
     return ctx->pixels;
 }
