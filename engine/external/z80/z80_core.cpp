@@ -396,25 +396,26 @@ template <int N>
     else exec_main<0>(c, uint8_t(N));
 }
 
+// The 256 opcodes as a list, for the case labels of exec_op and the jump
+// table of the threaded run: X is applied to each opcode written as a
+// two-digit hex literal.
+#define Z80_OPCODE_ROW(X, h)                                                                                 \
+    X(h##0) X(h##1) X(h##2) X(h##3) X(h##4) X(h##5) X(h##6) X(h##7) X(h##8) X(h##9) X(h##A) X(h##B) X(h##C) \
+    X(h##D) X(h##E) X(h##F)
+#define Z80_OPCODES(X)                                                                                       \
+    Z80_OPCODE_ROW(X, 0x0) Z80_OPCODE_ROW(X, 0x1) Z80_OPCODE_ROW(X, 0x2) Z80_OPCODE_ROW(X, 0x3)             \
+    Z80_OPCODE_ROW(X, 0x4) Z80_OPCODE_ROW(X, 0x5) Z80_OPCODE_ROW(X, 0x6) Z80_OPCODE_ROW(X, 0x7)             \
+    Z80_OPCODE_ROW(X, 0x8) Z80_OPCODE_ROW(X, 0x9) Z80_OPCODE_ROW(X, 0xA) Z80_OPCODE_ROW(X, 0xB)             \
+    Z80_OPCODE_ROW(X, 0xC) Z80_OPCODE_ROW(X, 0xD) Z80_OPCODE_ROW(X, 0xE) Z80_OPCODE_ROW(X, 0xF)
+
 // Executes an instruction whose opcode byte has been fetched: one jump
-// through a table of the 256 opcodes (the case labels are written out by
-// these two macros).
-#define Z80_OP(n) \
+// through a table of the 256 opcodes.
+#define Z80_CASE(n) \
     case n: exec_one<n>(c); break;
-#define Z80_OPS16(h)                                                                                                 \
-    Z80_OP(h + 0x0) Z80_OP(h + 0x1) Z80_OP(h + 0x2) Z80_OP(h + 0x3) Z80_OP(h + 0x4) Z80_OP(h + 0x5) Z80_OP(h + 0x6) \
-    Z80_OP(h + 0x7) Z80_OP(h + 0x8) Z80_OP(h + 0x9) Z80_OP(h + 0xA) Z80_OP(h + 0xB) Z80_OP(h + 0xC) Z80_OP(h + 0xD) \
-    Z80_OP(h + 0xE) Z80_OP(h + 0xF)
 [[gnu::always_inline]] inline void exec_op(Ctx& c, uint8_t op) {
-    switch (op) {
-        Z80_OPS16(0x00) Z80_OPS16(0x10) Z80_OPS16(0x20) Z80_OPS16(0x30)
-        Z80_OPS16(0x40) Z80_OPS16(0x50) Z80_OPS16(0x60) Z80_OPS16(0x70)
-        Z80_OPS16(0x80) Z80_OPS16(0x90) Z80_OPS16(0xA0) Z80_OPS16(0xB0)
-        Z80_OPS16(0xC0) Z80_OPS16(0xD0) Z80_OPS16(0xE0) Z80_OPS16(0xF0)
-    }
+    switch (op) { Z80_OPCODES(Z80_CASE) }
 }
-#undef Z80_OPS16
-#undef Z80_OP
+#undef Z80_CASE
 
 [[gnu::noinline]] void accept_nmi(Ctx& c) {
     Z80Core* z = c.z;
@@ -479,34 +480,6 @@ namespace {
 
 constexpr Z80Memory kNoDirectMemory{};
 
-// One instruction, then the acceptance of a pending interrupt; cyc moves on
-// by its T-states.
-[[gnu::always_inline]] inline void step(Ctx& c) {
-    Z80Core* z = c.z;
-    const uint16_t pc = c.pc;
-    c.t = 0;
-    c.q_prev = c.q;
-    c.q = 0;
-    z->iff_delay = 0;
-    if (c.attn & kStateHalted) {  // HALT repeats a no-operation fetch until an interrupt
-        ++c.r_add;
-        c.t = 4;
-        c.spin = 1;
-    } else {
-        exec_op(c, fetch_op(c));
-    }
-    if (c.attn & (kStateIntPending | kStateNmiPending)) {
-        if (z->nmi_pending) {
-            apart(c, [](Ctx& t) { accept_nmi(t); });
-        } else if (z->iff1 && !z->iff_delay) {
-            apart(c, [](Ctx& t) { accept_int(t); });
-        }
-        c.attn = state_byte(z) & kStateWatched;
-        if (c.pc != pc) c.spin = 0;  // an interrupt was taken
-    }
-    c.cyc += c.t;
-}
-
 // T-states of one pass of a spin that nothing inside the core can end: HALT,
 // or JR $ / JP to its own address read from a direct page; 0 for anything
 // else. Such a pass writes nothing and changes no flag.
@@ -522,22 +495,95 @@ uint32_t spin_pass(const Ctx& c) {
     return 0;
 }
 
-// Runs instructions until cyc reaches `until`; with `spins`, a spin's
-// further passes are made at once. Returns the count at the start of the
-// last instruction.
-[[gnu::always_inline]] inline uint64_t run(Z80Core* z, const Z80Memory* mem, uint64_t until, bool spins) {
+// Takes a pending interrupt that may be accepted now; true when one was.
+[[gnu::always_inline]] inline bool take_interrupt(Ctx& c) {
+    Z80Core* z = c.z;
+    bool taken = false;
+    if (z->nmi_pending) {
+        apart(c, [](Ctx& t) { accept_nmi(t); });
+        taken = true;
+    } else if (z->iff1 && !z->iff_delay) {
+        apart(c, [](Ctx& t) { accept_int(t); });
+        taken = true;
+    }
+    c.attn = state_byte(z) & kStateWatched;
+    return taken;
+}
+
+// The opcodes whose code may flag a pass of a spin (JR and JP to
+// themselves; the halted fetch flags it too).
+constexpr bool may_spin(int op) { return op == 0x18 || op == 0xC3; }
+
+// The record brought up to date at the end of a run.
+[[gnu::always_inline]] inline void finish(Ctx& c) {
+    Z80Core* z = c.z;
+    z->pc = c.pc;
+    z->cyc = c.cyc;
+    settle_r(c);
+    store_flag_byte(z, kTab.rev[c.f]);
+    z->q_latch = c.q;
+}
+
+// Runs instructions until cyc reaches `until`, threaded: each opcode's code
+// ends with the step's bookkeeping and jumps through the table for the next
+// opcode itself. A halted core loops on its no-operation apart from that,
+// and a spin's further passes are made at once. Returns the count at the
+// start of the last instruction.
+uint64_t run_threaded(Z80Core* z, const Z80Memory* mem, uint64_t until) {
     Ctx c{z, mem, z->cyc, 0, 0, z->pc, kTab.rev[flag_byte(z)], uint8_t(z->q_latch), 0, 0,
           uint8_t(state_byte(z) & kStateWatched)};
-    uint64_t last = c.cyc;
-    while (c.cyc < until) {
-        step(c);
-        // An instruction that may be a pass of a spin (and took no
-        // interrupt): its further passes are made at once, as many as
-        // stepping would make to reach `until`, each a refresh count and
-        // `pass` T-states.
-        if (!spins || !c.spin) continue;
-        c.spin = 0;
-        if (c.cyc >= until) break;
+    const uint64_t first = c.cyc;
+#define Z80_LABEL(n) &&op_##n,
+    static const void* const kOps[256] = {Z80_OPCODES(Z80_LABEL)};
+#undef Z80_LABEL
+// The start of a step: the stop at `until` and the per-step state.
+#define Z80_BEGIN()                    \
+    do {                               \
+        if (c.cyc >= until) goto done; \
+        c.t = 0;                       \
+        c.q_prev = c.q;                \
+        c.q = 0;                       \
+        z->iff_delay = 0;              \
+    } while (0)
+// The next step of a running core: the opcode fetch and the jump to its code.
+#define Z80_NEXT()                   \
+    do {                             \
+        Z80_BEGIN();                 \
+        goto* kOps[fetch_op(c)];     \
+    } while (0)
+// The end of a step: the T-states and a possible spin, or, when a watched
+// state bit is set (an interrupt pending, the core halted), the same by the
+// longer way.
+#define Z80_END(spins)                          \
+    do {                                        \
+        if (c.attn) goto watched;               \
+        c.cyc += c.t;                           \
+        if ((spins) && c.spin) goto spin;       \
+        Z80_NEXT();                             \
+    } while (0)
+#define Z80_OP(n) \
+    op_##n : exec_one<n>(c); Z80_END(may_spin(n));
+
+    if (c.attn & kStateHalted) goto halted;
+    Z80_NEXT();
+    Z80_OPCODES(Z80_OP)
+halted:  // HALT repeats a no-operation fetch until an interrupt
+    Z80_BEGIN();
+    ++c.r_add;
+    c.t = 4;
+    c.spin = 1;
+watched:
+    if ((c.attn & (kStateIntPending | kStateNmiPending)) && take_interrupt(c)) c.spin = 0;
+    c.cyc += c.t;
+    if (c.spin) goto spin;
+    if (c.attn & kStateHalted) goto halted;
+    Z80_NEXT();
+spin:
+    // An instruction that may be a pass of a spin (and took no interrupt):
+    // its further passes are made at once, as many as stepping would make
+    // to reach `until`, each a refresh count and `pass` T-states.
+    c.spin = 0;
+    if (c.cyc < until) {
         if (const uint32_t pass = spin_pass(c)) {
             const uint64_t n = (until - c.cyc + pass - 1) / pass;
             c.cyc += n * pass;
@@ -546,22 +592,47 @@ uint32_t spin_pass(const Ctx& c) {
             if (!z->halted) z->mem_ptr = c.pc;
             z->iff_delay = 0;
             c.q = 0;
-            break;
+            goto done;
         }
     }
+    if (c.attn & kStateHalted) goto halted;
+    Z80_NEXT();
+#undef Z80_OP
+#undef Z80_END
+#undef Z80_NEXT
+#undef Z80_BEGIN
+done:
+    finish(c);
     // The last instruction began its T-states before the count's end.
-    if (c.cyc != last) last = c.cyc - c.t;
-    z->pc = c.pc;
-    z->cyc = c.cyc;
-    settle_r(c);
-    store_flag_byte(z, kTab.rev[c.f]);
-    z->q_latch = c.q;
-    return last;
+    return c.cyc == first ? first : c.cyc - c.t;
+}
+
+// One instruction, then the acceptance of a pending interrupt, as a step of
+// the plain run.
+[[gnu::always_inline]] inline void step(Ctx& c) {
+    Z80Core* z = c.z;
+    c.t = 0;
+    c.q_prev = c.q;
+    c.q = 0;
+    z->iff_delay = 0;
+    if (c.attn & kStateHalted) {
+        ++c.r_add;
+        c.t = 4;
+    } else {
+        exec_op(c, fetch_op(c));
+    }
+    if (c.attn & (kStateIntPending | kStateNmiPending)) take_interrupt(c);
+    c.cyc += c.t;
 }
 
 }  // namespace
 }  // namespace z80core
 
-void z80_step(Z80Core* z) { run(z, &kNoDirectMemory, z->cyc + 1, false); }
+void z80_step(Z80Core* z) {
+    Ctx c{z, &kNoDirectMemory, z->cyc, 0, 0, z->pc, kTab.rev[flag_byte(z)], uint8_t(z->q_latch), 0, 0,
+          uint8_t(state_byte(z) & kStateWatched)};
+    step(c);
+    finish(c);
+}
 
-uint64_t z80_run(Z80Core* z, const Z80Memory* mem, uint64_t until) { return run(z, mem, until, true); }
+uint64_t z80_run(Z80Core* z, const Z80Memory* mem, uint64_t until) { return run_threaded(z, mem, until); }
