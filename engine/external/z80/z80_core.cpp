@@ -513,6 +513,8 @@ uint32_t spin_pass(const Ctx& c) {
 // The opcodes whose code may flag a pass of a spin (JR and JP to
 // themselves; the halted fetch flags it too).
 constexpr bool may_spin(int op) { return op == 0x18 || op == 0xC3; }
+// The opcodes that may set EI's delay: EI, plain or behind an index prefix.
+constexpr bool may_delay(int op) { return op == 0xFB || op == 0xDD || op == 0xFD; }
 
 // The record brought up to date at the end of a run.
 [[gnu::always_inline]] inline void finish(Ctx& c) {
@@ -536,39 +538,42 @@ uint64_t run_threaded(Z80Core* z, const Z80Memory* mem, uint64_t until) {
 #define Z80_LABEL(n) &&op_##n,
     static const void* const kOps[256] = {Z80_OPCODES(Z80_LABEL)};
 #undef Z80_LABEL
-// The start of a step: the stop at `until` and the per-step state.
-#define Z80_BEGIN()                    \
-    do {                               \
-        if (c.cyc >= until) goto done; \
-        c.t = 0;                       \
-        c.q_prev = c.q;                \
-        c.q = 0;                       \
-        z->iff_delay = 0;              \
+// The start of a step: the stop at `until` and the per-step state. EI's
+// delay lasts until the next step begins; only EI sets it (plain or behind
+// an index prefix, or as the opcode of a mode-0 interrupt), so only the
+// steps after those, and after the rare paths, clear it.
+#define Z80_BEGIN(clear_delay)            \
+    do {                                  \
+        if (c.cyc >= until) goto done;    \
+        c.t = 0;                          \
+        c.q_prev = c.q;                   \
+        c.q = 0;                          \
+        if (clear_delay) z->iff_delay = 0; \
     } while (0)
 // The next step of a running core: the opcode fetch and the jump to its code.
-#define Z80_NEXT()                   \
-    do {                             \
-        Z80_BEGIN();                 \
-        goto* kOps[fetch_op(c)];     \
+#define Z80_NEXT(clear_delay)         \
+    do {                              \
+        Z80_BEGIN(clear_delay);       \
+        goto* kOps[fetch_op(c)];      \
     } while (0)
 // The end of a step: the T-states and a possible spin, or, when a watched
 // state bit is set (an interrupt pending, the core halted), the same by the
 // longer way.
-#define Z80_END(spins)                          \
+#define Z80_END(spins, delays)                  \
     do {                                        \
         if (c.attn) goto watched;               \
         c.cyc += c.t;                           \
         if ((spins) && c.spin) goto spin;       \
-        Z80_NEXT();                             \
+        Z80_NEXT(delays);                       \
     } while (0)
 #define Z80_OP(n) \
-    op_##n : exec_one<n>(c); Z80_END(may_spin(n));
+    op_##n : exec_one<n>(c); Z80_END(may_spin(n), may_delay(n));
 
     if (c.attn & kStateHalted) goto halted;
-    Z80_NEXT();
+    Z80_NEXT(true);
     Z80_OPCODES(Z80_OP)
 halted:  // HALT repeats a no-operation fetch until an interrupt
-    Z80_BEGIN();
+    Z80_BEGIN(true);
     ++c.r_add;
     c.t = 4;
     c.spin = 1;
@@ -577,7 +582,7 @@ watched:
     c.cyc += c.t;
     if (c.spin) goto spin;
     if (c.attn & kStateHalted) goto halted;
-    Z80_NEXT();
+    Z80_NEXT(true);
 spin:
     // An instruction that may be a pass of a spin (and took no interrupt):
     // its further passes are made at once, as many as stepping would make
@@ -596,7 +601,7 @@ spin:
         }
     }
     if (c.attn & kStateHalted) goto halted;
-    Z80_NEXT();
+    Z80_NEXT(true);
 #undef Z80_OP
 #undef Z80_END
 #undef Z80_NEXT
