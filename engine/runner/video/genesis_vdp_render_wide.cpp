@@ -291,11 +291,23 @@ namespace {
 
 [[gnu::target("avx2")]] void map_row_wide(const uint8_t* indices, uint32_t* pixels, int width,
                                           const uint32_t* palette) {
+    const int* const table = reinterpret_cast<const int*>(palette);
     int i = 0;
+    for (; i + 32 <= width; i += 32) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices + i));
+        const __m128i lo = _mm256_castsi256_si128(x), hi = _mm256_extracti128_si256(x, 1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i),
+                            _mm256_i32gather_epi32(table, _mm256_cvtepu8_epi32(lo), 4));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i + 8),
+                            _mm256_i32gather_epi32(table, _mm256_cvtepu8_epi32(_mm_srli_si128(lo, 8)), 4));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i + 16),
+                            _mm256_i32gather_epi32(table, _mm256_cvtepu8_epi32(hi), 4));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i + 24),
+                            _mm256_i32gather_epi32(table, _mm256_cvtepu8_epi32(_mm_srli_si128(hi, 8)), 4));
+    }
     for (; i + 8 <= width; i += 8) {
         const __m256i x = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(indices + i)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i),
-                            _mm256_i32gather_epi32(reinterpret_cast<const int*>(palette), x, 4));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i), _mm256_i32gather_epi32(table, x, 4));
     }
     for (; i < width; ++i) pixels[i] = palette[indices[i]];
 }
