@@ -254,4 +254,40 @@ std::map<std::string, std::string> dir_snapshot(const std::string& dir) {
     return out;
 }
 
+std::vector<std::string> make_protected_files(const std::string& dir) {
+    const char* const names[] = {"cart.bin", "brmk.AppImage", "settings.ini", "debug.ini"};
+    const char* const contents[] = {"CFOWNS2\0 an image that starts like a state file", "\x7F" "ELF stand-in",
+                                    "[video]\nwindow_scale = 2\n", "port = 4382\n"};
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < 4; ++i) {
+        const std::string p = dir + "/" + names[i];
+        if (access(p.c_str(), F_OK) != 0) write_text(p, contents[i], i == 1);
+        paths.push_back(p);
+    }
+    return paths;
+}
+
+std::map<std::string, std::string> file_hashes(const std::vector<std::string>& paths) {
+    std::map<std::string, std::string> out;
+    for (const std::string& p : paths) {
+        struct stat st;
+        if (lstat(p.c_str(), &st) != 0) {
+            out[p] = "missing";
+            continue;
+        }
+        uint64_t h = 0xCBF29CE484222325ull;
+        auto fold = [&h](const void* data, size_t n) {
+            const auto* b = static_cast<const uint8_t*>(data);
+            for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 0x100000001B3ull;
+        };
+        fold(&st.st_ino, sizeof st.st_ino);
+        const std::vector<uint8_t> bytes = read_file(p);
+        fold(bytes.data(), bytes.size());
+        char text[32];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+        out[p] = text;
+    }
+    return out;
+}
+
 }  // namespace testasm

@@ -63,6 +63,15 @@ void write_text(const std::string& path, const std::string& text, bool executabl
 // removed, replaced or changed.
 std::map<std::string, std::string> dir_snapshot(const std::string& dir);
 
+// The program's own files, which no tool of it may write over: an image
+// ("cart.bin"), the executable as APPIMAGE names it ("brmk.AppImage"),
+// "settings.ini" and "debug.ini", made in `dir` with small distinct
+// contents (an existing file is kept). Returns their paths in that order.
+std::vector<std::string> make_protected_files(const std::string& dir);
+// Each file's FNV-1a 64 over its inode number and its bytes ("missing" when
+// it does not exist): equal maps mean that none was replaced or changed.
+std::map<std::string, std::string> file_hashes(const std::vector<std::string>& paths);
+
 // A loopback TCP port that was free a moment ago, for a server the test starts.
 int free_port();
 
