@@ -7,6 +7,7 @@
 #include "cmd_server_internal.h"
 #include "frame_snapshots.h"
 #include "genesis_machine.h"
+#include "runner_output.h"
 #include "runner_paths.h"
 #include "state_file.h"
 
@@ -101,6 +102,7 @@ void cmd_dump_vram(const CmdRequest* r, CmdResult*) {
         send_err(r->id, "cannot write file");
         return;
     }
+    runner_output_written(RUNNER_FILE_MEMORY_DUMP, path);
     JBuf j;
     jb_init(&j);
     jb_printf(&j, "{\"id\":%d,\"ok\":true,\"path\":\"", r->id);

@@ -81,13 +81,25 @@ int script_actions(RunnerSession* s, uint32_t f1) {
     input_script_tick(f1, glue_peek8, glue_peek16, glue_poke8, glue_poke16, glue_poke32);
     // Each action reports its own failure; the run goes on, and its exit
     // status tells at the end that a requested file was lost.
+    // Every request is carried out, several of one kind in the order they
+    // were made; a path is placed as the writers place it (relative names
+    // beside the executable), and a writer refuses to replace the program's
+    // own files or a file of another kind, which counts as a failure.
     char path[kScriptPathCap];
-    if (input_script_take_save_state(path, sizeof path) && !runner_save_state_file(path)) s->script_files_lost += 1;
-    if (input_script_take_load_state(path, sizeof path) && !runner_load_state_file(path)) s->script_files_lost += 1;
-    if (input_script_take_ram_dump(path, sizeof path) && !runner_dump_ram(path)) s->script_files_lost += 1;
-    if (input_script_take_vram_dump(path, sizeof path) && !runner_dump_vram(path)) s->script_files_lost += 1;
-    if (input_script_take_screenshot(path, sizeof path) && !runner_write_screenshot_file(path)) {
-        s->script_files_lost += 1;
+    while (input_script_take_save_state(path, sizeof path)) {
+        if (!runner_save_state_file(path)) s->script_files_lost += 1;
+    }
+    while (input_script_take_load_state(path, sizeof path)) {
+        if (!runner_load_state_file(path)) s->script_files_lost += 1;
+    }
+    while (input_script_take_ram_dump(path, sizeof path)) {
+        if (!runner_dump_ram(path)) s->script_files_lost += 1;
+    }
+    while (input_script_take_vram_dump(path, sizeof path)) {
+        if (!runner_dump_vram(path)) s->script_files_lost += 1;
+    }
+    while (input_script_take_screenshot(path, sizeof path)) {
+        if (!runner_write_screenshot_file(path)) s->script_files_lost += 1;
     }
     if (!input_script_should_exit()) return 0;
     s->script_exit = 1;
