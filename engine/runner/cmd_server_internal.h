@@ -93,6 +93,10 @@ bool req_is_text(const CmdRequest* r, const char* key);
 // the refusal was sent.
 int req_int_or(const CmdRequest* r, const char* key, int def, int* out);
 int req_text_or(const CmdRequest* r, const char* key, const char* def, char* out, size_t out_sz);
+// An integer from `lo` to `hi` (`def` when missing); anything else, a
+// number beyond the int range included, is refused with "<key> must be an
+// integer" or "<key> must be lo-hi" ("from lo to hi" for a negative lo). 1 with the value, 0 after the refusal.
+int req_int_in(const CmdRequest* r, const char* key, int def, int lo, int hi, int* out);
 
 enum ReqListStatus : int {
     REQ_LIST_OK = 0,

@@ -126,14 +126,17 @@ void cmd_vdp_state(const CmdRequest* r, CmdResult*) {
 void cmd_vdp_events(const CmdRequest* r, CmdResult*) {
     int count = 256;
     int kind = 0;
-    if (!req_int_or(r, "count", 256, &count) || !req_int_or(r, "kind", 0, &kind)) return;
+    // A count of 0 shows one event, as the ring's readers always did.
+    if (!req_int_in(r, "count", 256, 0, static_cast<int>(kGvdpEventCount), &count) ||
+        !req_int_or(r, "kind", 0, &kind)) {
+        return;
+    }
     // Events carry their kind in a byte; 0 asks for every kind.
     if (kind < 0 || kind > 255) {
         send_err(r->id, "kind must be 0-255");
         return;
     }
     if (count < 1) count = 1;
-    if (count > static_cast<int>(kGvdpEventCount)) count = static_cast<int>(kGvdpEventCount);
     const uint32_t seq_end = g_gvdp_event_seq;
     const uint32_t w = seq_end < kGvdpEventCount ? seq_end : kGvdpEventCount;
     const uint32_t first = seq_end - w;
@@ -170,7 +173,7 @@ void cmd_vdp_events(const CmdRequest* r, CmdResult*) {
 
 void cmd_z80_state(const CmdRequest* r, CmdResult*) {
     int include_ram = 0;
-    if (!req_int_or(r, "include_ram", 0, &include_ram)) return;
+    if (!req_int_in(r, "include_ram", 0, 0, 1, &include_ram)) return;
     z80_snapshot(&s_z80);
     JBuf j;
     jb_init(&j);

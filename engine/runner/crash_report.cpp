@@ -6,6 +6,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "runner_paths.h"
+
 namespace {
 
 struct CrSymbol {
@@ -25,7 +27,7 @@ uint32_t s_main_block_ring[kRingSize];
 uint32_t s_main_block_head;
 uint32_t s_main_block_total;
 
-char s_log_path[256] = "last_error.log";
+char s_log_path[kRunnerPathMax] = "last_error.log";
 int s_log_disabled;
 
 constexpr uint32_t kLookupLimit = 256;  // crash_report_lookup

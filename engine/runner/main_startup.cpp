@@ -280,6 +280,10 @@ void runner_flush_before_exit() {
 int runner_main(int argc, char** argv) {
     const char* argv0 = argc > 0 ? argv[0] : "brmk";
     runner_set_exe_dir(argv0);
+    // Crash reports are logged beside the executable, like every file of
+    // the program, not wherever the program happened to be started.
+    char log_path[kRunnerPathMax];
+    crash_report_set_log_path(exe_relative("last_error.log", log_path, sizeof log_path));
     input_map_init_defaults();
     const int yield_env = env_switch_on("GENESIS_YIELD_LOG");
 

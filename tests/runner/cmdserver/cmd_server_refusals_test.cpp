@@ -270,6 +270,23 @@ const Malformed kMalformed[] = {
     {R"({"id":1,"cmd":"fm_trace","action":null})", "action must be a text"},
     {R"({"id":1,"cmd":"fm_trace","action":"on","frames":[300]})", "frames must be an integer"},
     {R"({"id":"1","cmd":"ping"})", "id must be an integer within 32 bits"},
+    // Integers beyond their range are refused, never pinned into it.
+    {R"({"id":1,"cmd":"vdp_events","count":-1})", "count must be 0-16384"},
+    {R"({"id":1,"cmd":"vdp_events","count":16385})", "count must be 0-16384"},
+    {R"({"id":1,"cmd":"vdp_events","count":4294967296})", "count must be 0-16384"},
+    {R"({"id":1,"cmd":"io_log","enable":2})", "enable must be from -1 to 1"},
+    {R"({"id":1,"cmd":"io_log","enable":-2})", "enable must be from -1 to 1"},
+    {R"({"id":1,"cmd":"io_log","enable":99999999999})", "enable must be from -1 to 1"},
+    {R"({"id":1,"cmd":"fm_trace","action":"on","frames":-1})", "frames must be 0-2147483647"},
+    {R"({"id":1,"cmd":"fm_trace","action":"on","frames":1099511627776})", "frames must be 0-2147483647"},
+    {R"({"id":1,"cmd":"memory_write_log","action":"on","addrs":[16721817],"frames":-5})",
+     "frames must be 0-2147483647"},
+    {R"({"id":1,"cmd":"memory_write_log","action":"on","addrs":[16721817],"frames":2147483648})",
+     "frames must be 0-2147483647"},
+    {R"({"id":1,"cmd":"z80_state","include_ram":2})", "include_ram must be 0-1"},
+    {R"({"id":1,"cmd":"z80_state","include_ram":-1})", "include_ram must be 0-1"},
+    {R"({"id":1,"cmd":"ws_set","on":2})", "on must be 0-1"},
+    {R"({"id":1,"cmd":"ws_set","on":-4294967295})", "on must be 0-1"},
     {R"({"id":1,"cmd":["ping"]})", "cmd must be a text"},
 };
 
