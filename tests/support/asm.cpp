@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -60,7 +62,7 @@ int run(const std::vector<std::string>& argv, std::string* out) {
 }
 
 Captured run_captured(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-                      const std::string& dir) {
+                      const std::string& dir, const Signal& signal) {
     std::map<std::string, std::string> merged;
     for (char** e = environ; *e; ++e) {
         const std::string kv = *e;
@@ -106,7 +108,27 @@ Captured run_captured(const std::vector<std::string>& argv, const std::map<std::
     pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
     std::string* dst[2] = {&r.out, &r.err};
     int open_fds = 2;
-    while (open_fds > 0 && poll(fds, 2, -1) > 0) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point started = Clock::now();
+    Clock::time_point signalled{};
+    bool sent = signal.number == 0;
+    for (;;) {
+        int wait_ms = -1;
+        if (!sent) {
+            const auto due = started + std::chrono::milliseconds(signal.after_ms);
+            const auto now = Clock::now();
+            if (now >= due) {
+                if (pid > 0) kill(pid, signal.number);
+                signalled = Clock::now();
+                sent = true;
+            } else {
+                wait_ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count()) + 1;
+            }
+        }
+        if (open_fds == 0) break;
+        const int ready = poll(fds, 2, wait_ms);
+        if (ready < 0) break;
+        if (ready == 0) continue;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             char buf[4096];
@@ -123,6 +145,7 @@ Captured run_captured(const std::vector<std::string>& argv, const std::map<std::
     if (pid < 0) return r;
     int status = 0;
     if (waitpid(pid, &status, 0) < 0) return r;
+    if (signal.number != 0) r.seconds_after_signal = std::chrono::duration<double>(Clock::now() - signalled).count();
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return r;
 }

@@ -39,13 +39,21 @@ struct Captured {
     int status = -1;
     std::string out;
     std::string err;
+    double seconds_after_signal = -1;  // from the signal to the end of the program
+};
+
+// A signal sent to the program `after_ms` milliseconds after it started
+// (number 0: none).
+struct Signal {
+    int number = 0;
+    int after_ms = 0;
 };
 
 // Runs a program with a fixed argument vector (no shell) in `dir` (the
 // current directory when empty), with this process's environment changed by
 // `env`: a name with a value is set, a name with an empty value is removed.
 Captured run_captured(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-                      const std::string& dir = {});
+                      const std::string& dir = {}, const Signal& signal = {});
 
 // A fresh private directory under the system's temporary directory.
 std::string temp_dir();
