@@ -297,7 +297,7 @@ int runner_main(int argc, char** argv) {
     }
     const RunnerOptions& o = s.opt;
     if (o.help) {
-        runner_print_usage(stdout, argv0);
+        runner_print_help(stdout, argv0);
         return 0;
     }
     s.benchmark = o.benchmark_frames > 0;

@@ -134,10 +134,12 @@ TEST_F(Exe, CommandLineAndImageTable) {
         EXPECT_EQ(r.err, k.message);
         EXPECT_EQ(r.out, "");
     }
-    // --help: the usage on standard output, status 0, nothing started.
+    // --help: the usage on standard output and where the options are
+    // described, status 0, nothing started.
     const Result help = cart({"--help", "--widescreen"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out, usage());
+    EXPECT_EQ(help.out.substr(0, usage().size()), usage());
+    EXPECT_NE(help.out.find("the table \"Command-line options\" of\nREADME.md"), std::string::npos) << help.out;
     EXPECT_EQ(help.err, "");
 }
 
