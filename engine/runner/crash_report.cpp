@@ -223,7 +223,7 @@ void crash_report_dump_persistent(const char* reason, const M68KState* cpu, uint
     crash_report_dump(stderr, reason, cpu, last_access_addr, last_access_is_write, frame_count);
     std::fflush(stderr);
     if (s_log_disabled) return;
-    FILE* log = std::fopen(s_log_path, "a");
+    FILE* log = runner_open_output(s_log_path, "a");
     if (!log) return;
     char stamp[64];
     const std::time_t now = std::time(nullptr);

@@ -20,7 +20,7 @@ constexpr size_t kHeadBytes = 64;
 
 const char* const kWhat[] = {
     "a state file",       "a PNG picture",      "a RAM or VRAM dump", "an audio delivery dump",
-    "a WAV file",         "a memory-write log", "an FM trace",        "a log of this program",
+    "a WAV file",         "a memory-write log", "an FM trace",
 };
 
 // Files this process wrote as memory dumps (any size): the same name may be
@@ -58,7 +58,6 @@ bool of_kind(RunnerFileKind kind, const uint8_t* head, size_t n, const struct st
     case RUNNER_FILE_WAV: return n >= 12 && memcmp(head, "RIFF", 4) == 0 && memcmp(head + 8, "WAVE", 4) == 0;
     case RUNNER_FILE_MEM_WRITE_LOG: return text_starts_with(head, n, "# wall_frame internal_frame");
     case RUNNER_FILE_FM_TRACE: return text_starts_with(head, n, "# frame master_cycle");
-    case RUNNER_FILE_TEXT_LOG: return true;
     }
     return false;
 }

@@ -15,7 +15,6 @@ enum RunnerFileKind : int {
     RUNNER_FILE_WAV,             // a WAV capture: a RIFF WAVE header
     RUNNER_FILE_MEM_WRITE_LOG,   // the memory-write log: begins with its header line
     RUNNER_FILE_FM_TRACE,        // the FM trace: begins with its header line
-    RUNNER_FILE_TEXT_LOG,        // a log or report the program appends to or writes whole
 };
 
 // Whether `path` may be written as a file of `kind`: 1 when nothing is there

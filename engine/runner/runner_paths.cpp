@@ -113,6 +113,18 @@ int runner_file_is_protected(const char* path) {
     return 0;
 }
 
+FILE* runner_open_output(const char* path, const char* mode) {
+    if (!path) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    if (runner_file_is_protected(path)) {
+        errno = EPERM;
+        return nullptr;
+    }
+    return fopen(path, mode);
+}
+
 FILE* runner_open_regular(const char* path, const char* mode) {
     if (!path) {
         errno = ENOENT;

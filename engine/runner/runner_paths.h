@@ -41,6 +41,11 @@ void runner_protect_clear();
 // followed); 0 when it does not or does not exist.
 int runner_file_is_protected(const char* path);
 
+// fopen for writing (`mode` "w", "wb" or "a"), refused (null, errno EPERM)
+// when `path` reaches one of the program's own files: for the logs and
+// captures whose names come from the command line or the environment.
+FILE* runner_open_output(const char* path, const char* mode);
+
 // Opens an existing file for reading (`mode` as for fopen, "r" or "rb")
 // without blocking on it, and only when it is a regular file: a FIFO, a
 // device or a directory is refused (errno EINVAL or EISDIR) before anything

@@ -354,13 +354,13 @@ TEST_F(StateFile, AFailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(read_file(path), old);
     EXPECT_FALSE(exists(path + ".tmp"));
 
-    // The new file cannot even be created (a directory holds the
-    // temporary file's name).
-    ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0755), 0);
+    // The new file cannot even be created (its directory is away for the
+    // moment).
+    ASSERT_EQ(rename(dir.c_str(), (dir + ".away").c_str()), 0);
     testing::internal::CaptureStderr();
     saved = runner_save_state_file(path.c_str());
     err = testing::internal::GetCapturedStderr();
-    rmdir((path + ".tmp").c_str());
+    ASSERT_EQ(rename((dir + ".away").c_str(), dir.c_str()), 0);
     EXPECT_EQ(saved, 0);
     EXPECT_EQ(err, "[SAVE] failed to open " + path + "\n");
     EXPECT_EQ(read_file(path), old);
