@@ -75,7 +75,13 @@ bool static_operand(const M68KInstr& ins) {
 
 class Stepper {
 public:
-    Stepper(uint32_t entry, std::vector<Level>& levels) : entry_(entry), levels_(levels) {}
+    // With `hand_back`, a jump out of the run's own level to a translated
+    // routine that is not bypassed ends the run there (handed_to()), as the
+    // translation would go on at that routine.
+    Stepper(uint32_t entry, std::vector<Level>& levels, bool hand_back = false)
+        : entry_(entry), levels_(levels), hand_back_(hand_back) {}
+
+    uint32_t handed_to() const { return handed_to_; }
 
     // 0 when the routine returned to its caller, else the floor's status.
     int run() {
@@ -96,6 +102,8 @@ public:
 private:
     uint32_t entry_;
     std::vector<Level>& levels_;
+    bool hand_back_ = false;
+    uint32_t handed_to_ = 0;
     bool finished_ = false;
     bool hooked_ = false;  // the last instruction was done by the adapter's hook
 
@@ -143,10 +151,21 @@ private:
         }
         const bool translated = recomp_lookup(a) != nullptr;
         if (translated && !bypassed(a)) {
+            if (hand_back_ && !call && levels_.size() == 1) {
+                handed_to_ = a;
+                finished_ = true;
+                return;
+            }
             levels_.back().routine = a;
             return;
         }
         if (const StandIn* s = stand_in_at(a)) {
+            if (s->kind == StandInKind::Code) {
+                // Its code is the floor's to run, here as part of this run.
+                journal_stand_in(*s, a);
+                levels_.back().routine = a;
+                return;
+            }
             take_stand_in(*s, a);
             level_returns();
             return;
@@ -277,19 +296,33 @@ private:
 
 }  // namespace
 
-void floor_run(uint32_t addr) {
+namespace {
+
+// One run of the bench's floor from `addr`; returns the routine it handed
+// back to (0 when it returned or halted).
+uint32_t floor_from(uint32_t addr, bool hand_back) {
     Run& run = *g_run;
     const M68KState saved = g_cpu;
     run.floor_runs += 1;
     run.floor_levels.emplace_back();
-    Stepper stepper(addr & kAddrMask, run.floor_levels.back());
+    Stepper stepper(addr & kAddrMask, run.floor_levels.back(), hand_back);
     const int status = stepper.run();
     run.floor_levels.pop_back();
     run.floor_runs -= 1;
     if (status != 0) {
         run.r->floor_halts.push_back({addr & kAddrMask, g_m68ki_bad_pc & kAddrMask, g_m68ki_bad_op, status});
         g_cpu = saved;
+        return 0;
     }
+    return stepper.handed_to();
+}
+
+}  // namespace
+
+void floor_run(uint32_t addr) { floor_from(addr, false); }
+
+void floor_code(uint32_t addr) {
+    if (const uint32_t to = floor_from(addr, true)) recomp_tail_call(to);
 }
 
 }  // namespace bench::detail

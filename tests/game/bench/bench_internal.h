@@ -69,6 +69,8 @@ bool bypassed(uint32_t addr);
 // Journals the stand-in's call and does what it does; an arrival on the
 // game fiber never returns.
 void take_stand_in(const StandIn& s, uint32_t addr);
+// Only the journal's entry for a call of the stand-in.
+void journal_stand_in(const StandIn& s, uint32_t addr);
 // The miss path for `addr`, recorded in the result.
 void miss(uint32_t addr);
 
@@ -79,6 +81,11 @@ void miss(uint32_t addr);
 // calls and jumps would have met them. A halt is recorded and the registers
 // are put back.
 void floor_run(uint32_t addr);
+// Runs the code at `addr` (a Code stand-in's) in the floor in the same way,
+// for translated code that reached it: a return goes back to the caller, a
+// jump to a translated routine that is not bypassed goes on there as a tail
+// call of the dispatcher that reached the stand-in.
+void floor_code(uint32_t addr);
 
 // Whether the branch at `pc` is the back edge of a loop that waits for an
 // interrupt (a POLL note of the program), where the translation gives the

@@ -40,6 +40,7 @@ const char* kind_name(StandInKind k) {
         case StandInKind::Registers: return "registers";
         case StandInKind::Floor: return "floor";
         case StandInKind::Arrive: return "arrive";
+        case StandInKind::Code: return "code";
     }
     return "?";
 }

@@ -10,6 +10,7 @@
 #include "bench_internal.h"
 #include "brmk_layout.h"
 #include "brmk_spec.h"
+#include "event_queue.h"
 #include "genesis_bus.h"
 #include "genesis_machine.h"
 #include "genesis_vdp.h"
@@ -17,7 +18,9 @@
 #include "runtime_evidence.h"
 #include "runtime_reset.h"
 #include "sim_step.h"
+#include "sn76489.h"
 #include "test_adapter.h"
+#include "ym2612.h"
 
 namespace bench::detail {
 
@@ -203,7 +206,7 @@ void body() {
         if (call.interrupt) {
             push32(kCallerReturn);
             push16(g_cpu.SR);
-        } else {
+        } else if (!run.c->power_on) {
             recomp_push_return(kCallerReturn);
         }
         const uint32_t slot = g_cpu.A[7];
@@ -214,7 +217,8 @@ void body() {
         *g_rte_pending_ptr = 0;
         // As a JSR takes its return address back (the callee may have
         // taken it already).
-        if (!call.interrupt && (g_cpu.A[7] == slot || g_cpu.A[7] == slot + 4)) g_cpu.A[7] = slot + 4;
+        if (!call.interrupt && !run.c->power_on && (g_cpu.A[7] == slot || g_cpu.A[7] == slot + 4))
+            g_cpu.A[7] = slot + 4;
         done.out = g_cpu;
         done.returned = true;
         done.cycles = clock() - c0;
@@ -358,14 +362,19 @@ bool bypassed(uint32_t addr) {
     return std::binary_search(v.begin(), v.end(), addr);
 }
 
-void take_stand_in(const StandIn& s, uint32_t addr) {
+void journal_stand_in(const StandIn& s, uint32_t addr) {
     Run& run = *g_run;
     run.r->journal.push_back({addr, run.frame, g_cpu, s.kind, reinterpret_cast<uintptr_t>(__builtin_frame_address(0))});
+}
+
+void take_stand_in(const StandIn& s, uint32_t addr) {
+    journal_stand_in(s, addr);
     switch (s.kind) {
         case StandInKind::Return: break;
         case StandInKind::Registers: s.set.apply(g_cpu); break;
         case StandInKind::Floor: miss(addr); break;
         case StandInKind::Arrive: arrive(addr); break;
+        case StandInKind::Code: floor_code(addr); break;
     }
 }
 
@@ -439,6 +448,11 @@ void set_up(Run& run, const Case& c, const Image& image) {
     testrt::reset_runtime_globals();
     runtime_evidence_reset_misses();  // the miss path as a fresh process finds it
     machine_init();
+    // The sound chips and their event queue as at power-on too: a run must
+    // not inherit the previous run's sound.
+    psg_init();
+    ym2612_init();
+    audio_event_queue_reset();
     if (s_loaded_image != image.id) {
         std::memcpy(g_rom, image.bytes.data(), image.bytes.size());
         s_loaded_image = image.id;
@@ -447,7 +461,14 @@ void set_up(Run& run, const Case& c, const Image& image) {
     std::memset(g_ram, 0, sizeof g_ram);
     M68KState cpu{};
     if (c.random_seed) randomize(c.random_seed, cpu);
-    lay_start_state(cpu);
+    if (c.power_on) {
+        // As the game fiber's cold start enters the reset entry: interrupts
+        // masked, the stack at the cartridge's initial stack pointer.
+        cpu.SR = 0x2700;
+        cpu.A[7] = glue_peek32(0);
+    } else {
+        lay_start_state(cpu);
+    }
     c.registers.apply(cpu);
     for (const Patch& p : c.patches) put_patch(p);
     for (const auto& [reg, value] : c.vdp_registers)
@@ -463,7 +484,11 @@ void step_frames(Run& run, const Case& c) {
     for (int frame = 0; frame < c.frame_limit && !run.done; ++frame) {
         run.frame = frame;
         GenesisSimInput in{};
-        if (!c.pads.empty()) {
+        if (c.pad_input) {
+            const std::array<uint16_t, 2> p = c.pad_input(frame);
+            in.pad[0] = p[0];
+            in.pad[1] = p[1];
+        } else if (!c.pads.empty()) {
             const auto& p = c.pads[std::min<size_t>(static_cast<size_t>(frame), c.pads.size() - 1)];
             in.pad[0] = p[0];
             in.pad[1] = p[1];

@@ -73,10 +73,15 @@ struct Registers {
 //   does, a capsule accepted only when it returns to its caller (a stand-in
 //   that never returns is declined, so neighbours that "continue at" an
 //   address are written with Arrive);
-// - Arrive: the case ends there and is reported as arrived.
+// - Arrive: the case ends there and is reported as arrived;
+// - Code: runs the 68000 code at its address in the image in the bench's
+//   floor, as translated code would run a routine there: a return goes back
+//   to the caller, a jump to a routine continues at that routine (the
+//   translation unless it is bypassed). This is the stand-in for a routine
+//   that is not built yet and continues elsewhere instead of returning.
 // Every call of a stand-in is journalled. A stand-in answers only where the
 // dispatcher finds no translated routine, or where the case bypasses it.
-enum class StandInKind { Return, Registers, Floor, Arrive };
+enum class StandInKind { Return, Registers, Floor, Arrive, Code };
 
 struct StandIn {
     uint32_t at = 0;
@@ -119,6 +124,12 @@ struct Case {
     std::vector<std::array<uint16_t, 2>> pads;  // per frame (the last repeats); GPAD masks
     std::array<uint8_t, 2> pad_types{};  // 0 three-button, 1 six-button
     int start_line = 0;                  // the first call begins at this scanline of frame 0
+    // The machine as at power-on instead of the state the game's
+    // initialisation leaves: no start-state cells, every register 0 but SR
+    // ($2700) and A7 (the long at cartridge address 0), the pads' ports
+    // reset; each call is entered as the game start enters the reset entry,
+    // by address with no return address pushed.
+    bool power_on = false;
     std::vector<StandIn> stand_ins;      // where the dispatcher finds no routine, or bypasses it
     std::vector<uint32_t> bypass;        // translated routines the dispatcher must not run
     std::vector<Call> calls;
@@ -135,6 +146,10 @@ struct Case {
 
     // C++ only: called on the host after every frame (memories readable).
     std::function<void(int frame)> after_frame;
+    // C++ only: the pads of each frame, asked on the host just before the
+    // frame is stepped (after the previous frame's after_frame); in place of
+    // `pads` when set.
+    std::function<std::array<uint16_t, 2>(int frame)> pad_input;
     // Keep the memories at every frame boundary (Result::frame_ends).
     bool keep_frames = false;
 
@@ -238,6 +253,11 @@ Result run(const Case& c);
 
 // The result as brmk_routine prints it.
 nlohmann::json result_json(const Case& c, const Result& r);
+
+// The cartridge image a case runs on: the program image with the case's
+// pieces laid over it (2 MiB); empty with the reason in `error` when a piece
+// does not assemble, does not fit or overlaps another.
+std::vector<uint8_t> cartridge_image(const Case& c, std::string* error);
 
 // ---------------------------------------------------------------------------
 // Case files.
