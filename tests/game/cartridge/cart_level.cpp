@@ -63,7 +63,11 @@ void lay_level(bench::Case& c) {
     bytes(c, kLayoutB, layout(kGraphicsSet, false));
     longs(c, brmk::level_palette_table, {kPalettes, kPalettes + 32, kPalettes + 64, kPalettes + 96});
     std::vector<uint16_t> lines;
-    for (const auto& p : {palette({0x246, 0x468, 0x68A, 0x8AC, 0xACE, 0xCEE, 0, 0, 0, 0, 0, 0, 0, 0x222, 0xEEE}),
+    // Line 0 also colours the status bar: 1 its rims, 2 full health, 3 and
+    // 5 the two characters, 4 a marked slot, 6 its edges, 14 the icons'
+    // ground, 15 the font.
+    for (const auto& p : {palette({0x222, 0x00C, 0x0A0, 0x0CE, 0xC60, 0x888, 0xE80, 0x80E, 0x0EE, 0x4A4, 0xA4A, 0x44A,
+                                   0xAA4, 0x666, 0xEEE}),
                           palette({0x00E, 0x0EE, 0x0E0, 0xE00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEEE}),
                           palette({0x420, 0x640, 0x860, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEE0}),
                           palette({0x888, 0xAAA, 0xCCC, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0EE})})
@@ -109,6 +113,17 @@ void lay_level(bench::Case& c) {
     // No animated tiles in graphics set 0.
     longs(c, brmk::animated_tile_lists, {kAnimatedTiles});
     words(c, kAnimatedTiles, {0xFFFF});
+
+    // The pause's opening sprite (2 x 2 cells, shown with its mirror image):
+    // a bar of colour 15, the left half of a pause sign.
+    std::vector<uint8_t> bar;
+    for (int tile = 0; tile < 4; ++tile)
+        for (int row = 0; row < 8; ++row) {
+            const int y = 8 * (tile & 1) + row;
+            const bool on = tile < 2 && y >= 2 && y <= 13;
+            for (uint8_t b : {0x00, on ? 0x0F : 0x00, on ? 0xFF : 0x00, 0x00}) bar.push_back(b);
+        }
+    bytes(c, brmk::pause_sprite_picture, bar);
 }
 
 }  // namespace fixturecart

@@ -71,9 +71,9 @@ std::vector<uint16_t> layout(uint16_t first_tile, int column, int edge) {
 
 void lay_status_bar(bench::Case& c) {
     bytes(c, brmk::status_bar_art_1, tiles_of({{0x22, 0x11}, {0x22, 0x11}, {0x22, 0x11}, {0x22, 0x11},
-                                               {0x33, 0x22}, {0x33, 0x22}, {0x33, 0x22}, {0x33, 0x22},
+                                               {0x44, 0x11}, {0x44, 0x11}, {0x44, 0x11}, {0x44, 0x11},
                                                {0x00, 0x11}, {0x00, 0x11}, {0x00, 0x11}, {0x00, 0x11},
-                                               {0x00, 0x44}, {0x44, 0x00}, {0x00, 0x44}, {0x44, 0x00}}));
+                                               {0x66, 0x11}, {0x66, 0x00}, {0x66, 0x11}, {0x66, 0x00}}));
     bytes(c, brmk::status_bar_art_2, tiles_of({{0x55, 0x55}, {0x55, 0x66}, {0x66, 0x55}, {0x66, 0x66},
                                                {0x77, 0x55}, {0x55, 0x77}, {0x77, 0x77}, {0x55, 0x00}}));
     bytes(c, brmk::status_bar_art_3, tiles_of({{0x88, 0x11}, {0x88, 0x22}, {0x88, 0x33}, {0x88, 0x44}}));
@@ -92,12 +92,14 @@ void lay_status_bar(bench::Case& c) {
     slot(low, kMarkedSlot, 0);
     bytes(c, brmk::low_health_picture, be_words(low));
 
-    // The character pictures by lives (0-3), the main character's and the
-    // second's: six tiles each, brighter with more lives.
+    // The character pictures by lives (0-3), the main character's (colour
+    // 3) and the second's (colour 5): six tiles each, grey with no lives.
     std::vector<uint8_t> pictures;
     for (int character = 0; character < 2; ++character)
-        for (int lives = 0; lives < 4; ++lives)
-            pictures.insert(pictures.end(), 192, static_cast<uint8_t>(0x11 * (1 + lives + 4 * character)));
+        for (int lives = 0; lives < 4; ++lives) {
+            const uint8_t colour = lives == 0 ? 6 : character == 0 ? 3 : 5;
+            pictures.insert(pictures.end(), 192, static_cast<uint8_t>(0x11 * colour));
+        }
     bytes(c, kCharacterPictures, pictures);
     std::vector<uint32_t> entries;
     for (uint32_t i = 0; i < 8; ++i) entries.push_back(kCharacterPictures + 192 * i);
