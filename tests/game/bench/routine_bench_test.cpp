@@ -186,6 +186,7 @@ TEST(BenchStandIns, EachKindDoesWhatItSays) {
         {"registers", End::Returned, 0x00001234},
         {"floor", End::Returned, 0x00000005},  // the image's code at the stand-in ran
         {"arrive", End::Arrived, 0x0000AAAA},
+        {"code", End::Returned, 0x00000005},  // the image's code ran in the bench's floor
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.kind);
@@ -197,6 +198,7 @@ TEST(BenchStandIns, EachKindDoesWhatItSays) {
         bench::StandInKind kind = std::string(row.kind) == "return"      ? bench::StandInKind::Return
                                   : std::string(row.kind) == "registers" ? bench::StandInKind::Registers
                                   : std::string(row.kind) == "floor"     ? bench::StandInKind::Floor
+                                  : std::string(row.kind) == "code"      ? bench::StandInKind::Code
                                                                          : bench::StandInKind::Arrive;
         c.stand_in(0x1FF100, kind, set);
         bench::Registers in;
@@ -215,6 +217,48 @@ TEST(BenchStandIns, EachKindDoesWhatItSays) {
             EXPECT_EQ(r.arrived_at, 0x1FF100u);
         }
     }
+}
+
+// A code stand-in that jumps to a routine goes on there, translated: the
+// routine's return is the stand-in's, and the floor's run agrees.
+TEST(BenchStandIns, ACodeStandInGoesOnAtTheRoutineItJumpsTo) {
+    bench::Case c;
+    c.ram32(random_seed, 1);
+    c.piece_asm(0x1FF100, "moveq #5,d0\n jmp (0x0B676A).l\n");
+    c.stand_in(0x1FF100, bench::StandInKind::Code);
+    c.call(0x1FF100);
+    c.expect = {{"clobbers", {"d0"}}, {"registers", {{"d0", "$00020000"}}}};
+    const bench::Result r = benchtest::expect_case(c);
+    EXPECT_EQ(ram32(r.final.ram, random_seed), 0x00020000u) << "the random step ran";
+    ASSERT_EQ(r.journal.size(), 1u);
+    EXPECT_TRUE(r.misses.empty());
+    benchtest::expect_floor_agrees(c);
+}
+
+// A power-on case: no start-state cells, SR $2700 and A7 from the vectors,
+// the pads' ports as after reset, and no return address pushed.
+TEST(BenchPowerOn, StartsFromTheMachineAtPowerOn) {
+    bench::Case c;
+    c.power_on = true;
+    c.piece_bytes(0x000000, {0x00, 0xFF, 0xFE, 0x00});
+    c.piece_asm(0x1FF100, R"(
+        move.l  sp,d1
+        move.w  sr,d2
+        move.l  (0xA10008).l,d3
+        move.l  (vdp_reg1_mirror).w,d4
+        rts
+    )");
+    c.stand_in(0x1FF100, bench::StandInKind::Code);
+    c.call(0x1FF100);
+    const bench::Result r = bench::run(c);
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.calls.size(), 1u);
+    EXPECT_TRUE(r.calls[0].returned);
+    EXPECT_EQ(r.calls[0].out.D[1], 0x00FFFE00u);
+    EXPECT_EQ(r.calls[0].out.D[2] & 0xFFFF, 0x2700u);
+    EXPECT_EQ(r.calls[0].out.D[3], 0u) << "the pads' control registers";
+    EXPECT_EQ(r.calls[0].out.D[4], 0u) << "no start-state cell";
+    EXPECT_EQ(ram32(r.final.ram, 0xFFFDFC), 0u) << "no return address pushed";
 }
 
 TEST(BenchStandIns, ABypassedTranslationRunsItsStandIn) {
@@ -385,7 +429,7 @@ TEST(BenchFaults, AMalformedCaseIsRefusedNamingTheField) {
         {R"({"call": "$0B676A", "frame_limt": 3})", "frame_limt: unknown field"},
         {R"({"registers": {"d9": 1}, "call": "$0B676A"})", "registers.d9: not a register (d0-d7, a0-a7, sr, usp, flags)"},
         {R"({"stand_ins": [{"at": "$1FDC20", "kind": "wait"}], "call": "$0B676A"})",
-         "stand_ins[0].kind: not one of return, registers, floor, arrive"},
+         "stand_ins[0].kind: not one of return, registers, floor, arrive, code"},
         {R"({"ram": [{"at": "$FF0000", "word": "$12345"}], "call": "$0B676A"})", "ram[0].word: does not fit"},
         {R"({"image": [{"at": "$1FF000", "bytes": "4E7"}], "call": "$1FF000"})", "image[0].bytes: not hex bytes"},
         {R"({"frame_limit": 0, "call": "$0B676A"})", "frame_limit: not a number from 1 to 100000"},
