@@ -114,18 +114,6 @@ void put_patch(const Patch& p) {
     for (auto& w : vdp.vsram) w &= 0x03FF;
 }
 
-Memories snapshot() {
-    Memories m;
-    m.cpu = g_cpu;
-    m.ram.assign(g_ram, g_ram + kRamSize);
-    const GVDP& vdp = g_machine.vdp;
-    m.vram.assign(vdp.vram, vdp.vram + sizeof vdp.vram);
-    std::copy(std::begin(vdp.cram), std::end(vdp.cram), m.cram.begin());
-    std::copy(std::begin(vdp.vsram), std::end(vdp.vsram), m.vsram.begin());
-    std::copy(std::begin(vdp.reg), std::end(vdp.reg), m.vdp_reg.begin());
-    m.z80_ram.assign(g_machine.bus.z80_ram, g_machine.bus.z80_ram + sizeof g_machine.bus.z80_ram);
-    return m;
-}
 
 }  // namespace
 
@@ -289,7 +277,7 @@ int after_frame(void*) {
     // The frame's end needs the real threshold, whatever the fiber waits in.
     if (run.floor_stepping) g_vblank_threshold = run.threshold;
     run.clock_base += g_audio_cycle_counter;
-    if (run.c->keep_frames) run.r->frame_ends.push_back(snapshot());
+    if (run.c->keep_frames) run.r->frame_ends.push_back(memories_now());
     if (run.c->after_frame) run.c->after_frame(run.frame);
     return 1;
 }
@@ -331,18 +319,6 @@ void remove_adapter() {
     g_run = nullptr;
 }
 
-// The routine the game fiber was in when the run stopped: the innermost
-// dispatcher frame that names one (calls of a routine by name leave none).
-uint32_t innermost_routine() {
-    uint32_t found = 0;
-    recomp_tail_frame_walk(
-        [](int, uint32_t addr, void* user) {
-            auto* f = static_cast<uint32_t*>(user);
-            if (*f == 0) *f = addr;
-        },
-        &found);
-    return found;
-}
 
 }  // namespace
 
@@ -424,6 +400,30 @@ uint32_t routine_end(uint32_t entry) {
 }  // namespace bench::detail
 
 namespace bench {
+
+Memories memories_now() {
+    Memories m;
+    m.cpu = g_cpu;
+    m.ram.assign(g_ram, g_ram + kRamSize);
+    const GVDP& vdp = g_machine.vdp;
+    m.vram.assign(vdp.vram, vdp.vram + sizeof vdp.vram);
+    std::copy(std::begin(vdp.cram), std::end(vdp.cram), m.cram.begin());
+    std::copy(std::begin(vdp.vsram), std::end(vdp.vsram), m.vsram.begin());
+    std::copy(std::begin(vdp.reg), std::end(vdp.reg), m.vdp_reg.begin());
+    m.z80_ram.assign(g_machine.bus.z80_ram, g_machine.bus.z80_ram + sizeof g_machine.bus.z80_ram);
+    return m;
+}
+
+uint32_t innermost_routine() {
+    uint32_t found = 0;
+    recomp_tail_frame_walk(
+        [](int, uint32_t addr, void* user) {
+            auto* f = static_cast<uint32_t*>(user);
+            if (*f == 0) *f = addr;
+        },
+        &found);
+    return found;
+}
 
 using namespace detail;
 
@@ -531,7 +531,7 @@ Result run(const Case& c) {
         r.stop_pc = r.stop_in_floor ? g_cpu.PC & kAddrMask : 0;
         r.stop_routine = innermost_routine();
     }
-    r.final = snapshot();
+    r.final = memories_now();
     for (const Dump& d : c.dump) r.dumps.push_back(read_memory(r.final, d.space, d.at, d.length));
     remove_adapter();
     return r;

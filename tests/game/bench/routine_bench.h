@@ -251,6 +251,13 @@ struct Result {
 // from a cold runtime.
 Result run(const Case& c);
 
+// For Case::after_frame: the machine's memories and registers as they are
+// now, and the innermost routine the game fiber entered by address (0 when
+// none; calls of a routine by name leave no trace), which is where
+// translated code is as far as the dispatcher knows.
+Memories memories_now();
+uint32_t innermost_routine();
+
 // The result as brmk_routine prints it.
 nlohmann::json result_json(const Case& c, const Result& r);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cart_data.h"
+#include "level_fixture.h"
 #include "packed_block.h"
 
 namespace fixturecart {
@@ -28,12 +29,7 @@ void words(bench::Case& c, uint32_t at, std::initializer_list<uint16_t> ws) {
     c.piece_bytes(at, be_words(std::vector<uint16_t>(ws)));
 }
 
-void longs(bench::Case& c, uint32_t at, std::initializer_list<uint32_t> ls) {
-    std::vector<uint8_t> b;
-    for (uint32_t l : ls)
-        for (int i = 3; i >= 0; --i) b.push_back(static_cast<uint8_t>(l >> (8 * i)));
-    c.piece_bytes(at, b);
-}
+void longs(bench::Case& c, uint32_t at, std::initializer_list<uint32_t> ls) { c.piece_bytes(at, levelfix::longs(ls)); }
 
 void text(bench::Case& c, uint32_t at, const std::string& s) {
     std::vector<uint8_t> b(s.begin(), s.end());
@@ -51,10 +47,7 @@ void packed(bench::Case& c, uint32_t at, const std::vector<uint8_t>& unpacked) {
 
 std::vector<uint8_t> be_words(const std::vector<uint16_t>& ws) {
     std::vector<uint8_t> b;
-    for (uint16_t w : ws) {
-        b.push_back(static_cast<uint8_t>(w >> 8));
-        b.push_back(static_cast<uint8_t>(w));
-    }
+    for (uint16_t w : ws) levelfix::put16(b, w);
     return b;
 }
 

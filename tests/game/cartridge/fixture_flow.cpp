@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <iterator>
 
 #include "brmk_layout.h"
 #include "fixture_cartridge.h"
@@ -26,30 +25,9 @@ std::string hex(uint32_t v, int digits) {
 
 uint16_t peek16(uint32_t addr) { return static_cast<uint16_t>(g_ram[addr & 0xFFFF] << 8 | g_ram[(addr + 1) & 0xFFFF]); }
 
-// The innermost dispatcher frame that names a routine (calls of a routine
-// by name leave none).
-uint32_t innermost_routine() {
-    uint32_t found = 0;
-    recomp_tail_frame_walk(
-        [](int, uint32_t addr, void* user) {
-            auto* f = static_cast<uint32_t*>(user);
-            if (*f == 0) *f = addr;
-        },
-        &found);
-    return found;
-}
-
 Machine capture() {
     Machine s;
-    bench::Memories& m = s.m;
-    m.cpu = g_cpu;
-    m.ram.assign(g_ram, g_ram + kRamSize);
-    const GVDP& vdp = g_machine.vdp;
-    m.vram.assign(vdp.vram, vdp.vram + sizeof vdp.vram);
-    std::copy(std::begin(vdp.cram), std::end(vdp.cram), m.cram.begin());
-    std::copy(std::begin(vdp.vsram), std::end(vdp.vsram), m.vsram.begin());
-    std::copy(std::begin(vdp.reg), std::end(vdp.reg), m.vdp_reg.begin());
-    m.z80_ram.assign(g_machine.bus.z80_ram, g_machine.bus.z80_ram + sizeof g_machine.bus.z80_ram);
+    s.m = bench::memories_now();
     s.audio_cycles = g_audio_cycle_counter;
     s.stamp_rebase = g_68k_stamp_rebase;
     s.master_cycle = g_machine.master_cycle;
@@ -111,7 +89,7 @@ Play play(const Options& o) {
         }
         FrameEnd e;
         e.hash = cosim_state_hash(&e.sub);
-        e.where = o.floor ? g_cpu.PC & kAddrMask : innermost_routine();
+        e.where = o.floor ? g_cpu.PC & kAddrMask : bench::innermost_routine();
         e.level_number = peek16(brmk::level_number);
         e.loop_frames = peek16(brmk::loop_frame_counter);
         e.hblank_target_low = peek16(brmk::ram_hblank_vector + 4);
