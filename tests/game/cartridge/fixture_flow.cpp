@@ -165,9 +165,11 @@ std::vector<std::string> describe(int frame, const Play& translated, const Play&
     std::string parts;
     for (int i = 0; i < 10; ++i)
         if (x[i] != y[i]) parts += std::string(parts.empty() ? "" : ", ") + names[i];
-    out.push_back("frame " + std::to_string(frame) + ": state hash $" + hex(static_cast<uint32_t>(a.hash >> 32), 8) +
-                  hex(static_cast<uint32_t>(a.hash), 8) + " translated, $" + hex(static_cast<uint32_t>(b.hash >> 32), 8) +
-                  hex(static_cast<uint32_t>(b.hash), 8) + " in the floor; differing: " + parts);
+    auto hash_text = [](uint64_t h) {
+        return "$" + hex(static_cast<uint32_t>(h >> 32), 8) + hex(static_cast<uint32_t>(h), 8);
+    };
+    out.push_back("frame " + std::to_string(frame) + ": state hash " + hash_text(a.hash) + " translated, " +
+                  hash_text(b.hash) + " in the floor; differing: " + parts);
     out.push_back("translation in " + routine_text(a.where) + "; floor at " + routine_text(b.where));
     std::string regs;
     for (int i = 0; i < 16; ++i) {

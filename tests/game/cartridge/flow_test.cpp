@@ -29,6 +29,7 @@ constexpr uint16_t kTitleRasterHandler = 0xFA16;  // low word of $09FA16
 constexpr uint16_t kLevel = 2;
 constexpr int kLoopFramesAtLeast = 600;
 constexpr int kPauseBannerFrames = 48;
+constexpr int kLogoFrames = 404;  // the start-up logo's animation, before the game's initialisation
 
 Options flow_options(bool floor) {
     Options o;
@@ -68,7 +69,8 @@ void expect_same_frames(const Play& t, const Play& f, const Options& floor_optio
     const Play f2 = fixtureflow::play(b);
     ASSERT_TRUE(t2.captured && f2.captured);
     std::string report;
-    for (const std::string& line : fixtureflow::describe(d, t2, f2, *t2.captured, *f2.captured)) report += "\n  " + line;
+    for (const std::string& line : fixtureflow::describe(d, t2, f2, *t2.captured, *f2.captured))
+        report += "\n  " + line;
     ADD_FAILURE() << "the translation and the floor differ first at frame " << d << ":" << report;
 }
 
@@ -77,12 +79,15 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     expect_clean(t, "translated");
     ASSERT_GE(t.exit_frame, 0) << "the script did not reach its EXIT in " << kFrames << " frames";
 
-    // The path: the title ran (its raster handler in the H-blank slot),
+    // The path: the title ran after the logo (its raster handler in the H-blank slot),
     // map mode started the level once, the level's loop ran a frame body a
     // frame for at least 600 frames, and once held still for the pause's
     // banner.
     const auto& fr = t.frames;
-    EXPECT_TRUE(std::any_of(fr.begin(), fr.end(), [](const FrameEnd& e) { return e.hblank_target_low == kTitleRasterHandler; }));
+    auto is_title = [](const FrameEnd& e) { return e.hblank_target_low == kTitleRasterHandler; };
+    const auto title = std::find_if(fr.begin(), fr.end(), is_title);
+    ASSERT_NE(title, fr.end()) << "the title never ran";
+    EXPECT_GE(title - fr.begin(), kLogoFrames) << "the title came before the logo had played";
     EXPECT_EQ(std::count_if(t.result.journal.begin(), t.result.journal.end(),
                             [](const bench::JournalEntry& e) { return e.at == kMapStart; }),
               1);
