@@ -16,6 +16,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -118,6 +119,7 @@ protected:
                 {"HOME", dir_},
                 {"GENESIS_FORCE_INTERP", ""}};
     }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     Result play() {
         return testasm::run_captured(
