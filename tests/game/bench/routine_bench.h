@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -228,6 +229,12 @@ struct Result {
     std::vector<Write> writes;
     std::vector<std::vector<uint8_t>> dumps;  // in Case::dump order
     std::vector<FloorHalt> floor_halts;
+    // The dispatcher's searches of the routine table, by address: what the
+    // translated code reached by address (computed targets, interrupts
+    // through the RAM jump slots, addresses without a routine) and the
+    // bench's own calls. Calls and jumps to routines known by name are not
+    // searched.
+    std::map<uint32_t, uint64_t> searches;
     Memories final;                 // after the last frame
     std::vector<Memories> frame_ends;  // with keep_frames
 };
