@@ -1,5 +1,7 @@
 // The bench's floor: a bypassed routine runs in the interpreter floor, one
-// instruction at a time, from its own 68000 code in the image. It keeps to
+// instruction at a time, from its own 68000 code in the image; so does a
+// `floor` stand-in's code, except that what it reaches of the translated
+// program runs translated, as it would from translated code. It keeps to
 // the translation's terms so that the two runs of a floor comparison can be
 // held against each other:
 // - where the translation's code would call or jump through the dispatcher

@@ -70,13 +70,15 @@ struct Registers {
 // What a stand-in does when the dispatcher reaches its address:
 // - Return: returns at once (the caller's JSR takes its return address back);
 // - Registers: sets the given registers and flags, then returns;
-// - Floor: runs the 68000 code at its address in the image as the miss path
-//   does, a capsule accepted only when it returns to its caller (a stand-in
-//   that never returns is declined, so neighbours that "continue at" an
-//   address are written with Arrive);
+// - Floor: runs the 68000 code at its address in the image in the bench's
+//   floor until it returns to its caller; its calls and jumps reach
+//   translations, stand-ins and bypasses as translated code's do, and a jump
+//   out of it continues through the dispatcher;
 // - Arrive: the case ends there and is reported as arrived.
 // Every call of a stand-in is journalled. A stand-in answers only where the
-// dispatcher finds no translated routine, or where the case bypasses it.
+// dispatcher finds no translated routine, or where the case bypasses it,
+// however the code reaches the address (by name, by a computed target, by
+// running on into it, through an interrupt's RAM jump slot).
 enum class StandInKind { Return, Registers, Floor, Arrive };
 
 struct StandIn {
