@@ -336,7 +336,7 @@ void remove_adapter() {
 }
 
 // The routine the game fiber was in when the run stopped: the innermost
-// dispatcher frame that names one (calls of a routine by name leave none).
+// dispatcher frame that names one.
 uint32_t innermost_routine() {
     uint32_t found = 0;
     recomp_tail_frame_walk(

@@ -223,7 +223,7 @@ struct Result {
     int frames = 0;                 // frames stepped
     uint32_t stop_pc = 0;           // at the frame limit: the floor's PC, when the floor ran
     bool stop_in_floor = false;
-    uint32_t stop_routine = 0;      // else the innermost routine entered by address
+    uint32_t stop_routine = 0;      // else the innermost routine the dispatcher ran
     std::vector<CallResult> calls;  // those begun
     M68KState cpu{};                // at the return of the last call, the arrival or the stop
     std::vector<Miss> misses;       // each address once, in order of first miss
