@@ -341,8 +341,7 @@ public:
                 else if (kind == "registers") st.kind = StandInKind::Registers;
                 else if (kind == "floor") st.kind = StandInKind::Floor;
                 else if (kind == "arrive") st.kind = StandInKind::Arrive;
-                else if (kind == "code") st.kind = StandInKind::Code;
-                else return fail(join(p, "kind"), "not one of return, registers, floor, arrive, code");
+                else return fail(join(p, "kind"), "not one of return, registers, floor, arrive");
             }
             if (s[i].contains("registers") && !registers(s[i]["registers"], join(p, "registers"), &st.set))
                 return false;

@@ -114,7 +114,6 @@ void put_patch(const Patch& p) {
     for (auto& w : vdp.vsram) w &= 0x03FF;
 }
 
-
 }  // namespace
 
 std::vector<uint8_t> read_memory(const Memories& m, Space space, uint32_t from, uint32_t length) {
@@ -250,7 +249,15 @@ int dispatch_override(uint32_t addr) {
     return 1;
 }
 
-int bypass(uint32_t addr) { return g_run && bypassed(addr) ? 1 : 0; }
+// The dispatcher asks before it runs anything; an address it would look up
+// in the table (no routine named by the translated code) and may is
+// counted as a search.
+int bypass(uint32_t addr, RecompFuncPtr known) {
+    if (!g_run) return 0;
+    const bool b = bypassed(addr);
+    if (!known && !b) g_run->r->searches[addr] += 1;
+    return b ? 1 : 0;
+}
 
 void trace_write(uint32_t addr, uint8_t v, uint32_t cycle) {
     Run* run = g_run;
@@ -319,7 +326,6 @@ void remove_adapter() {
     g_run = nullptr;
 }
 
-
 }  // namespace
 
 uint64_t clock() {
@@ -333,6 +339,12 @@ const StandIn* stand_in_at(uint32_t addr) {
     return it != v.end() && it->at == addr ? &*it : nullptr;
 }
 
+bool in_piece(uint32_t addr) {
+    const auto& v = g_run->image->pieces;
+    auto it = std::upper_bound(v.begin(), v.end(), addr, [](uint32_t a, const auto& p) { return a < p.first; });
+    return it != v.begin() && addr < std::prev(it)->second;
+}
+
 bool bypassed(uint32_t addr) {
     const auto& v = g_run->bypass;
     return std::binary_search(v.begin(), v.end(), addr);
@@ -343,15 +355,19 @@ void journal_stand_in(const StandIn& s, uint32_t addr) {
     run.r->journal.push_back({addr, run.frame, g_cpu, s.kind, reinterpret_cast<uintptr_t>(__builtin_frame_address(0))});
 }
 
-void take_stand_in(const StandIn& s, uint32_t addr) {
-    journal_stand_in(s, addr);
+void answer_stand_in(const StandIn& s, uint32_t addr) {
     switch (s.kind) {
         case StandInKind::Return: break;
         case StandInKind::Registers: s.set.apply(g_cpu); break;
-        case StandInKind::Floor: miss(addr); break;
+        case StandInKind::Floor: break;
         case StandInKind::Arrive: arrive(addr); break;
-        case StandInKind::Code: floor_code(addr); break;
     }
+}
+
+void take_stand_in(const StandIn& s, uint32_t addr) {
+    journal_stand_in(s, addr);
+    if (s.kind == StandInKind::Floor) floor_stand_in(addr);
+    else answer_stand_in(s, addr);
 }
 
 void miss(uint32_t addr) {
@@ -385,7 +401,10 @@ void miss(uint32_t addr) {
 const std::vector<uint32_t>& routine_entries() {
     static const std::vector<uint32_t> entries = [] {
         std::vector<uint32_t> v;
-        for (uint32_t i = 0; i < game_dispatch_table_size(); ++i) v.push_back(game_dispatch_table_addr(i));
+        for (uint32_t i = 0; i < game_dispatch_table_size(); ++i) {
+            const uint32_t a = game_dispatch_table_addr(i);
+            if (!inner_entry(a)) v.push_back(a);
+        }
         return v;
     }();
     return entries;
@@ -519,6 +538,7 @@ Result run(const Case& c) {
     Run run;
     run.c = &c;
     run.r = &r;
+    run.image = image.get();
     take_stand_ins(run, c);
     set_up(run, c, *image);
     g_run = &run;

@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,19 +70,16 @@ struct Registers {
 // What a stand-in does when the dispatcher reaches its address:
 // - Return: returns at once (the caller's JSR takes its return address back);
 // - Registers: sets the given registers and flags, then returns;
-// - Floor: runs the 68000 code at its address in the image as the miss path
-//   does, a capsule accepted only when it returns to its caller (a stand-in
-//   that never returns is declined, so neighbours that "continue at" an
-//   address are written with Arrive);
-// - Arrive: the case ends there and is reported as arrived;
-// - Code: runs the 68000 code at its address in the image in the bench's
-//   floor, as translated code would run a routine there: a return goes back
-//   to the caller, a jump to a routine continues at that routine (the
-//   translation unless it is bypassed). This is the stand-in for a routine
-//   that is not built yet and continues elsewhere instead of returning.
+// - Floor: runs the 68000 code at its address in the image in the bench's
+//   floor until it returns to its caller; its calls and jumps reach
+//   translations, stand-ins and bypasses as translated code's do, and a jump
+//   out of it continues through the dispatcher;
+// - Arrive: the case ends there and is reported as arrived.
 // Every call of a stand-in is journalled. A stand-in answers only where the
-// dispatcher finds no translated routine, or where the case bypasses it.
-enum class StandInKind { Return, Registers, Floor, Arrive, Code };
+// dispatcher finds no translated routine, or where the case bypasses it,
+// however the code reaches the address (by name, by a computed target, by
+// running on into it, through an interrupt's RAM jump slot).
+enum class StandInKind { Return, Registers, Floor, Arrive };
 
 struct StandIn {
     uint32_t at = 0;
@@ -235,7 +233,7 @@ struct Result {
     int frames = 0;                 // frames stepped
     uint32_t stop_pc = 0;           // at the frame limit: the floor's PC, when the floor ran
     bool stop_in_floor = false;
-    uint32_t stop_routine = 0;      // else the innermost routine entered by address
+    uint32_t stop_routine = 0;      // else the innermost routine the dispatcher ran
     std::vector<CallResult> calls;  // those begun
     M68KState cpu{};                // at the return of the last call, the arrival or the stop
     std::vector<Miss> misses;       // each address once, in order of first miss
@@ -243,6 +241,12 @@ struct Result {
     std::vector<Write> writes;
     std::vector<std::vector<uint8_t>> dumps;  // in Case::dump order
     std::vector<FloorHalt> floor_halts;
+    // The dispatcher's searches of the routine table, by address: what the
+    // translated code reached by address (computed targets, interrupts
+    // through the RAM jump slots, addresses without a routine) and the
+    // bench's own calls. Calls and jumps to routines known by name are not
+    // searched.
+    std::map<uint32_t, uint64_t> searches;
     Memories final;                 // after the last frame
     std::vector<Memories> frame_ends;  // with keep_frames
 };
@@ -252,9 +256,9 @@ struct Result {
 Result run(const Case& c);
 
 // For Case::after_frame: the machine's memories and registers as they are
-// now, and the innermost routine the game fiber entered by address (0 when
-// none; calls of a routine by name leave no trace), which is where
-// translated code is as far as the dispatcher knows.
+// now, and the innermost routine the dispatcher ran (called or jumped to,
+// by name or by address; 0 when none), which is where translated code is as
+// far as the dispatcher knows.
 Memories memories_now();
 uint32_t innermost_routine();
 

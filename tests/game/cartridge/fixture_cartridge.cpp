@@ -77,7 +77,7 @@ bool lay(bench::Case& c, std::string* error) {
     for (const NotBuilt& n : not_built()) {
         if (*n.stub) code(c, n.at, n.stub);
         else bytes(c, n.at, {0x4E, 0x75});  // RTS
-        c.stand_in(n.at, bench::StandInKind::Code);
+        c.stand_in(n.at, bench::StandInKind::Floor);
     }
     // Every byte the fixture changes must be filler in the program image:
     // code there means the fixture's data or stub now covers a routine.

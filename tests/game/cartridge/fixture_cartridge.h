@@ -42,7 +42,7 @@ struct Layer {
 const std::vector<Layer>& layers();
 
 // Lays the whole fixture into a case: every layer's pieces, and each
-// not-built entry's stub with a Code stand-in for it, so that the bench runs
+// not-built entry's stub with a floor stand-in for it, so that the bench runs
 // the stub as translated code would run a routine there. Returns false with
 // the reason when the fixture would lay a piece over code of the program
 // image (an entry that is built now, or data placed where a routine landed).
