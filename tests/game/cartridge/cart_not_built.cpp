@@ -12,9 +12,11 @@ namespace fixturecart {
 namespace {
 
 // Map mode: starts the fixture's level at once, as the map controller
-// starts the level of the node chosen.
+// starts the level of the node chosen: a level not yet running, so that its
+// start-up loads it whole.
 const char* const kMapStart =
     "        move.w  #2,(level_number).w\n"
+    "        clr.b   (level_running_flag).w\n"
     "        jmp     (0x0B7274).l\n";
 
 // The level's placement: record A the current player, record B the other.
