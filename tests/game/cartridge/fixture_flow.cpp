@@ -147,7 +147,7 @@ void word_lines(std::vector<std::string>& out, const char* name, const std::arra
 }
 
 std::string routine_text(uint32_t addr) {
-    if (addr == 0) return "no routine entered by address";
+    if (addr == 0) return "no routine the dispatcher ran";
     const uint32_t r = routine_of(addr);
     return r == addr ? "func_" + hex(r, 6) : "$" + hex(addr, 6) + " in func_" + hex(r, 6);
 }

@@ -41,7 +41,7 @@ struct FrameEnd {
     uint64_t hash = 0;
     CosimSubHashes sub{};
     // Where the game was: the floor's PC, or the innermost routine the
-    // translation entered by address (0 when none).
+    // dispatcher ran for the translation (0 when none).
     uint32_t where = 0;
     // A few of the game's own variables, to follow the flow.
     uint16_t level_number = 0, loop_frames = 0, hblank_target_low = 0;
