@@ -184,19 +184,6 @@ std::shared_ptr<const Image> build_image(const Case& c, std::string* error) {
     return image;
 }
 
-}  // namespace bench::detail
-
-namespace bench {
-
-std::vector<uint8_t> cartridge_image(const Case& c, std::string* error) {
-    const std::shared_ptr<const detail::Image> image = detail::build_image(c, error);
-    return image ? image->bytes : std::vector<uint8_t>{};
-}
-
-}  // namespace bench
-
-namespace bench::detail {
-
 const std::map<std::string, uint32_t>& layout_names() {
     // The layout definitions themselves: "kind name value [comment]", with
     // values in $hex or decimal, and # lines as comments.
@@ -221,3 +208,12 @@ const std::map<std::string, uint32_t>& layout_names() {
 }
 
 }  // namespace bench::detail
+
+namespace bench {
+
+std::vector<uint8_t> cartridge_image(const Case& c, std::string* error) {
+    const std::shared_ptr<const detail::Image> image = detail::build_image(c, error);
+    return image ? image->bytes : std::vector<uint8_t>{};
+}
+
+}  // namespace bench
