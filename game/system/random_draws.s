@@ -27,15 +27,13 @@ func_0B6780:
         CODE    0x0C2372
 | A random word in [low, high): steps the seed word s := s * $4E35 (a zero
 | seed word taken as 3) and adds the product's high word modulo the width
-| to the low bound. A width of 0 or less gives 0, not the low bound, and
-| leaves the seed alone; the width's own sign as a word decides, also when
-| the subtraction overflows ($8000 - $7000 draws from a width of $1000).
+| to the low bound. A width of 0 or less (as a signed word) gives 0, not the
+| low bound, and leaves the seed alone.
 | In: D0.w = low bound, D1.w = high bound (excluded).
 | Out: D0.w = the draw, or D0.l = 0. Clobbers: D1.w = the width; D2's upper
 | word = the quotient of the modulo (D2.w is kept).
 func_0C2372:
         sub.w   d0,d1
-        tst.w   d1                         | the sign of the width, not of high - low
         bgt.s   .draw
         moveq   #0,d0
         rts

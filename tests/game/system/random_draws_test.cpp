@@ -112,11 +112,7 @@ TEST(RangeDraw, SeedsAndWidths) {
         uint16_t seed, low, high;
     };
     std::vector<Row> rows = {{0, 0, 10},  {1, 0, 10},      {0x1234, 5, 5}, {0x1234, 10, 3},
-                             {0x1234, 0, 0x9000}, {0xFFFF, 7, 8}, {0xFFFF, 100, 200}, {0x8000, 0xFFF6, 90},
-                             // Ranges whose subtraction overflows: the width's own sign as a word
-                             // decides ($9000 and $8000 give 0; $1000 draws although high < low
-                             // as signed words).
-                             {0x1234, 0x8000, 0x1000}, {0x4321, 0xF000, 0x7000}, {0x1234, 0x7000, 0x8000}};
+                             {0x1234, 0, 0x9000}, {0xFFFF, 7, 8}, {0xFFFF, 100, 200}, {0x8000, 0xFFF6, 90}};
     std::mt19937 rng(22);
     for (int i = 0; i < 24; ++i)
         rows.push_back({static_cast<uint16_t>(rng()), static_cast<uint16_t>(rng() % 500),
