@@ -8,6 +8,8 @@
 //   glyph on the backdrop), 224 rows of 320 pixels, indices and ARGB;
 // - render_busy: the renderer's busy frame (scrolled planes with line
 //   scroll, the window, 80 sprites, shadow/highlight), the same way;
+// - render_testcart_plain, render_busy_plain: the same with the renderer's
+//   plain code (what a host processor without AVX2 runs);
 // - z80_driver: the machine's Z80 slices through the console's bus running
 //   a polling sound driver, one frame of 262 lines;
 // - z80_idle: the test cartridge's sound program idling on `jr $`, a frame;
@@ -73,9 +75,13 @@ extern "C" {
 
 namespace {
 
-void render_benchmark(benchmark::State& state, GVDP* v) {
+// `plain`: the renderer's plain code, as on a host processor without the
+// wide kernels.
+void render_benchmark(benchmark::State& state, GVDP* v, bool plain = false) {
+    if (plain) gvdp_set_wide_rows(0);
     for (auto _ : state) frame_cost_render_rows(v);
     state.counters["units"] = kRows * gvdp_active_width(v);
+    gvdp_set_wide_rows(1);
 }
 
 #ifdef BRMK_TESTCART_IMAGE
@@ -88,6 +94,16 @@ void BM_FrameCost_render_testcart(benchmark::State& state) {
     benchcart::stop();
 }
 BENCHMARK(BM_FrameCost_render_testcart)->Iterations(kFrameIterations);
+
+void BM_FrameCost_render_testcart_plain(benchmark::State& state) {
+    if (!benchcart::start()) {
+        state.SkipWithError("test cartridge image not built");
+        return;
+    }
+    render_benchmark(state, &g_machine.vdp, true);
+    benchcart::stop();
+}
+BENCHMARK(BM_FrameCost_render_testcart_plain)->Iterations(kFrameIterations);
 
 // The cartridge's Z80 program sits on `jr $` with interrupts disabled from
 // its second frame on: the units are its instructions per frame.
@@ -113,6 +129,12 @@ void BM_FrameCost_render_busy(benchmark::State& state) {
     render_benchmark(state, v.get());
 }
 BENCHMARK(BM_FrameCost_render_busy)->Iterations(kFrameIterations);
+
+void BM_FrameCost_render_busy_plain(benchmark::State& state) {
+    std::unique_ptr<GVDP> v = benchscene::busy_scene();
+    render_benchmark(state, v.get(), true);
+}
+BENCHMARK(BM_FrameCost_render_busy_plain)->Iterations(kFrameIterations);
 
 // The machine without a game: the Z80 runs the driver, the V-interrupt
 // request reaches it once a frame, no rows are wanted. The instructions of
