@@ -129,26 +129,25 @@ constexpr M68kOperandRule value(int op, M68kEaSet when, M68kValueRange range, co
     return {static_cast<int8_t>(op), kAny | kNum, 0, static_cast<int8_t>(op), when, true, range, why};
 }
 
+constexpr M68kKitForm form(const char* fn, int arity, M68KMnemonic mn, M68kKitShape shape, uint8_t sizes,
+                           const char* size_why, bool pass_pc, M68kEaSet p0, M68kEaSet p1,
+                           std::initializer_list<M68kOperandRule> rules) {
+    M68kKitForm f{fn, arity, mn, shape, sizes, size_why, pass_pc, {p0, p1}, {}};
+    int i = 0;
+    for (const M68kOperandRule& r : rules) f.rules[i++] = r;
+    return f;
+}
 constexpr M68kKitForm sized(const char* fn, int arity, M68KMnemonic mn, M68kEaSet p0, M68kEaSet p1,
                             std::initializer_list<M68kOperandRule> rules, uint8_t sizes = kM68kSizeBWL,
                             const char* size_why = nullptr, bool pass_pc = false) {
-    M68kKitForm f{fn, arity, mn, M68kKitShape::Sized, sizes, size_why, pass_pc, {p0, p1}, {}};
-    int i = 0;
-    for (const M68kOperandRule& r : rules) f.rules[i++] = r;
-    return f;
+    return form(fn, arity, mn, M68kKitShape::Sized, sizes, size_why, pass_pc, p0, p1, rules);
 }
 constexpr M68kKitForm unsized(const char* fn, int arity, M68KMnemonic mn, M68kEaSet p0, M68kEaSet p1,
                               std::initializer_list<M68kOperandRule> rules, bool pass_pc = false) {
-    M68kKitForm f{fn, arity, mn, M68kKitShape::Unsized, 0, nullptr, pass_pc, {p0, p1}, {}};
-    int i = 0;
-    for (const M68kOperandRule& r : rules) f.rules[i++] = r;
-    return f;
+    return form(fn, arity, mn, M68kKitShape::Unsized, 0, nullptr, pass_pc, p0, p1, rules);
 }
 constexpr M68kKitForm cond(const char* fn, M68KMnemonic mn, M68kEaSet p0, std::initializer_list<M68kOperandRule> rules) {
-    M68kKitForm f{fn, 1, mn, M68kKitShape::Cond, 0, nullptr, false, {p0, 0}, {}};
-    int i = 0;
-    for (const M68kOperandRule& r : rules) f.rules[i++] = r;
-    return f;
+    return form(fn, 1, mn, M68kKitShape::Cond, 0, nullptr, false, p0, 0, rules);
 }
 
 // Rules several instructions share.

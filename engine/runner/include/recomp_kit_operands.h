@@ -36,7 +36,9 @@ constexpr uint32_t step(int r) {
 // the operand table (m68k_operand_rules.h) with its size and the kinds of
 // its operands (`accept<"add", S, Src::mode, Dst::mode>()`); a form that
 // breaks one of the row's rules instantiates `refused` with the rule's
-// sentence, which the compiler quotes in its message.
+// sentence, which the compiler quotes in its message (GCC writes it as text
+// in the instantiation line; Clang 14 only as character codes, though the
+// form is refused all the same).
 //
 // A value the processor cannot encode (a quick value, a shift count, a trap
 // number, a register range) is checked by a consteval constructor or
