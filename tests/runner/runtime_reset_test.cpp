@@ -37,6 +37,9 @@ const std::map<std::string, const char*> kLiveForTheProcess = {
     {"(anonymous namespace)::s_process_value", "the identity of this process"},
     {"(anonymous namespace)::process_value()::drawn", "the identity of this process"},
     {"(anonymous namespace)::build_identity()::id", "a fact of the build, worked out once"},
+    {"(anonymous namespace)::s_thread_stack_bottom", "the host thread's stack, as a sanitizer build tracks it"},
+    {"(anonymous namespace)::s_thread_stack_size", "the host thread's stack, as a sanitizer build tracks it"},
+    {"(anonymous namespace)::s_thread_tsan_fiber", "the host thread, as a sanitizer build tracks it"},
 };
 
 std::string demangled(const std::string& name) {
