@@ -148,7 +148,7 @@ bool has(const std::vector<std::string>& names, const std::string& name) {
 }
 
 void trace_write(uint32_t, uint8_t, uint32_t) {}
-int bypass_nothing(uint32_t) { return 0; }
+int bypass_nothing(uint32_t, RecompFuncPtr) { return 0; }
 
 TEST(RuntimeReset, ADirtiedRuntimeIsBackAtTheStateOfANewProcess) {
     ASSERT_FALSE(kAtStart.empty()) << "no runtime globals found through " << BRMK_RUNTIME_SYMBOLS;
