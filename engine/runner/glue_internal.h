@@ -85,8 +85,17 @@ void glue_account_rearm();
 void glue_budget_settle();
 // Times the bookkeeping took the out-of-line check.
 extern uint64_t g_account_checks;
-// Resets what a restart of the game fiber resets in the scheduler.
+// Each module of the runtime resets its own state, beside it: what a
+// restart of the game fiber resets (the _for_restart ones), and everything
+// as a new process has it (runtime_reset calls them all).
+void glue_memory_reset_for_restart();
+void glue_memory_reset();
 void glue_sched_reset_for_restart();
+void glue_sched_reset();
+void recomp_dispatch_reset_for_restart();
+void recomp_dispatch_reset();
+void recomp_kit_reset();
+void host_shared_reset();
 // The co-simulation vertical-blank wait body (the fiber side of it).
 void glue_vblank_wait_body();
 // The game fiber's entry.

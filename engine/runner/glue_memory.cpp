@@ -19,7 +19,8 @@ uint32_t g_rom_size;
 uint64_t g_native_insn_count;
 uint32_t g_audio_cycle_counter;
 uint32_t g_cycle_accumulator;
-uint32_t g_vblank_threshold = 109312;  // 224 lines of 488 cycles
+constexpr uint32_t kVblankThresholdAtStart = 109312;  // 224 lines of 488 cycles
+uint32_t g_vblank_threshold = kVblankThresholdAtStart;
 uint64_t g_hybrid_cycle_counter;
 uint64_t g_spin_yields;
 uint64_t g_z80poll_yields;
@@ -65,6 +66,55 @@ namespace {
 // the last check that did run, so the deferred ones can be made up for.
 bool s_budget_deferred;
 uint64_t s_budget_step_insn;
+
+}  // namespace
+
+// What a restart of the game fiber clears here: the frame's cycle counts,
+// the watchdog and stack notes of the abandoned fiber, the last yield site.
+void glue_memory_reset_for_restart() {
+    g_cycle_accumulator = 0;
+    g_audio_cycle_counter = 0;
+    s_watchdog_counter = 0;
+    s_game_stack_top = nullptr;
+    s_game_stack_last_report = 0;
+    s_yield_site = GLUE_YIELD_NONE;
+    g_account_limit = 0;  // the first instruction takes the check and sets the limit
+    s_budget_deferred = false;
+    s_budget_step_insn = 0;
+}
+
+// Everything above as a new process has it, except the cartridge image,
+// which glue_init loads once for the process.
+void glue_memory_reset() {
+    glue_memory_reset_for_restart();
+    std::memset(&g_cpu, 0, sizeof g_cpu);
+    std::memset(g_ram, 0, sizeof g_ram);
+    g_native_insn_count = 0;
+    g_account_checks = 0;
+    g_vblank_threshold = kVblankThresholdAtStart;
+    g_hybrid_cycle_counter = 0;
+    g_spin_yields = g_z80poll_yields = g_z80poll_fallback_hits = g_chunk_yield_count = 0;
+    g_game_fiber_yields = 0;
+    g_mem_write_trace_fn = nullptr;
+    g_early_return = 0;
+    g_controller1_buttons = g_controller2_buttons = 0;
+    s_interleave_active = 0;
+    s_in_vblank_service = 0;
+    s_cycle_budget = 0;
+    s_budget_cyc_seen = 0;
+    s_insn_watchdog_base = 0;
+    s_spin_addr = 0;
+    s_spin_count = 0;
+    s_z80poll_last_addr = 0;
+    s_z80poll_streak = 0;
+    std::memset(s_bus_ring, 0, sizeof s_bus_ring);
+    s_bus_ring_head = 0;
+    s_bus_ring_total = 0;
+    s_io_log_enabled = 0;
+    s_io_log_count = 0;
+}
+
+namespace {
 
 constexpr uint32_t kAddrMask = 0xFFFFFF;
 constexpr uint32_t kZ80BusReq = 0xA11100;

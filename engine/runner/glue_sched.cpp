@@ -231,6 +231,30 @@ void glue_sched_reset_for_restart() {
     glue_account_rearm();
 }
 
+// The scheduler as a new process has it. The host's yield log and an open
+// frame log stay open for the life of the process; a frame-log switch that
+// read as off, and the interleave switch, are read again.
+void glue_sched_reset() {
+    glue_sched_reset_for_restart();
+    s_resume_stall_frames = 0;
+    s_own_vint_latched = 0;
+    s_pending_irq = 0;
+    s_irq_in_progress = 0;
+    s_state_requested = 0;
+    s_state_parked = 0;
+    g_68k_stamp_rebase = 0;
+    g_frame_count = 0;
+    g_interrupts_served = 0;
+    g_pace_snap = PaceSnap{};
+    g_pacing_mode = GLUE_PACING_FIBER_FULL;
+    g_cvblank_fires_total = 0;
+    g_dbg_b64_count = g_dbg_b5e_count = g_dbg_b88_count = 0;
+    s_interleave_irq = -1;
+    s_pace_insns_prev = 0;
+    s_pace_bus_prev = 0;
+    if (s_frame_log_state == 0) s_frame_log_state = -1;
+}
+
 void glue_run_game_chunk(uint32_t cycles) {
     if (s_state_parked) {
         if (++s_resume_stall_frames == kStuckReport)

@@ -146,6 +146,12 @@ extern uint8_t g_controller2_buttons;
 // ---------------------------------------------------------------------------
 // The game fiber (fibers of the one host thread).
 void runtime_init();
+// Puts the runtime back in the state a new process starts it in: registers,
+// work RAM, counters, scheduler, dispatcher, floor, miss evidence and crash
+// report. The fibers (made once by glue_init and reused), the cartridge
+// image and the host's open log files live for the process and stay. Called
+// on the scheduler fiber, between runs (tests and the routine bench).
+void runtime_reset();
 void glue_init(const uint8_t* rom, size_t len);
 void glue_restart_game_fiber(uint32_t resume_pc);
 void glue_shutdown();
