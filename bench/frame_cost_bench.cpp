@@ -33,7 +33,7 @@
 #include "glue_internal.h"
 #include "mixer.h"
 #include "recomp_kit.h"
-#include "runtime_reset.h"
+#include "genesis_runtime.h"
 #include "sim_step.h"
 #include "sn76489.h"
 #include "test_adapter.h"
@@ -140,7 +140,7 @@ BENCHMARK(BM_FrameCost_render_busy_plain)->Iterations(kFrameIterations);
 // request reaches it once a frame, no rows are wanted. The instructions of
 // a frame are counted beforehand by stepping a copy of the same machine.
 void z80_driver_machine() {
-    testrt::reset_runtime_globals();
+    runtime_reset();
     machine_init();
     std::vector<uint8_t> code = testasm::z80(benchz80::kDriver);
     std::memcpy(g_machine.bus.z80_ram, code.data(), std::min(code.size(), sizeof g_machine.bus.z80_ram));
@@ -194,7 +194,7 @@ void busy_loop() {
 }
 
 void BM_FrameCost_m68k_busy(benchmark::State& state) {
-    testrt::reset_runtime_globals();
+    runtime_reset();
     testadapter::reset();
     testadapter::spec.call_entry_point = busy_loop;
     glue_init(nullptr, 0);
@@ -208,14 +208,14 @@ void BM_FrameCost_m68k_busy(benchmark::State& state) {
     state.counters["units"] = static_cast<double>(insns) / static_cast<double>(state.iterations());
     glue_shutdown();
     testadapter::reset();
-    testrt::reset_runtime_globals();
+    runtime_reset();
 }
 BENCHMARK(BM_FrameCost_m68k_busy)->Iterations(kFrameIterations);
 
 // A V-interrupt whose handler sets a flag byte and returns, delivered while
 // the game fiber waits at an interrupt poll.
 void BM_FrameCost_interrupt(benchmark::State& state) {
-    testrt::reset_runtime_globals();
+    runtime_reset();
     testadapter::reset();
     testadapter::spec.call_entry_point = [] {
         for (;;) glue_yield_for_interrupt_poll();
@@ -235,7 +235,7 @@ void BM_FrameCost_interrupt(benchmark::State& state) {
     state.counters["units"] = 1;
     glue_shutdown();
     testadapter::reset();
-    testrt::reset_runtime_globals();
+    runtime_reset();
 }
 BENCHMARK(BM_FrameCost_interrupt)->Iterations(1000);
 

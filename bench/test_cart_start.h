@@ -15,7 +15,7 @@
 #include "genesis_runtime.h"
 #include "m68k_interp.h"
 #include "mixer.h"
-#include "runtime_reset.h"
+#include "genesis_runtime.h"
 #include "sim_step.h"
 #include "test_adapter.h"
 
@@ -30,7 +30,7 @@ inline void cart_floor_entry() {
 inline bool start() {
     static std::vector<uint8_t> image = testasm::read_file(BRMK_TESTCART_IMAGE);
     if (image.empty()) return false;
-    testrt::reset_runtime_globals();
+    runtime_reset();
     testadapter::use_cart(static_cast<uint32_t>(image.size()), crc32_update(0, image.data(), image.size()));
     testadapter::spec.call_entry_point = cart_floor_entry;
     machine_init();
@@ -43,7 +43,7 @@ inline bool start() {
 inline void stop() {
     glue_shutdown();
     testadapter::reset();
-    testrt::reset_runtime_globals();
+    runtime_reset();
 }
 
 }  // namespace benchcart
