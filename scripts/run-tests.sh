@@ -16,10 +16,17 @@ sanitized() {
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRMK_WERROR=ON \
           -DBRMK_BENCHMARKS=OFF -DBRMK_SANITIZE="$san"
     cmake --build "$dir" -j "$jobs" --target "$@"
+    # Every listed program must have tests; then all of them run in one
+    # ctest, so that the jobs stay busy across programs.
     for t in "$@"; do
-        ctest --test-dir "$dir" --output-on-failure -j "$jobs" -R "^${t}\\." \
-              --no-tests=error
+        ctest --test-dir "$dir" -N -R "^${t}\\." | grep -q '^Total Tests: [1-9]' || {
+            echo "run-tests.sh: $dir has no tests of $t" >&2
+            exit 1
+        }
     done
+    names=$(printf '%s|' "$@")
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" -R "^(${names%|})\\." \
+          --no-tests=error
 }
 
 # Test programs whose code runs on more than one thread, or owns heap blobs
