@@ -1,6 +1,7 @@
 // The dispatcher's paths: a kit routine called through recomp_call_func, the
-// whole JSR template around it, and a computed call found by address in a
-// table of the game's size (2,360 rows, the routines of bench_routines.cpp).
+// whole JSR template around it, a jump to a routine known by name, and calls
+// and jumps found by address in a table of the game's size (2,360 rows, the
+// routines of bench_routines.cpp).
 #include <benchmark/benchmark.h>
 
 #include "bench_routines.h"
@@ -34,6 +35,33 @@ void BM_JsrTemplate(benchmark::State& st) {
     for (auto _ : st) benchmark::DoNotOptimize(kit::jsr(kit::absl(0x200000), func_200000, 0x001000, 0x001006));
 }
 BENCHMARK(BM_JsrTemplate)->Iterations(kCalls);
+
+// The same call made by address (a target computed, or without a routine
+// when the code was written): the routine is found by a search of the table
+// before it is called.
+void BM_JsrByAddress(benchmark::State& st) {
+    quiet_watchdogs();
+    for (auto _ : st) benchmark::DoNotOptimize(kit::jsr(kit::absl(0x200374), 0x001000, 0x001006));
+}
+BENCHMARK(BM_JsrByAddress)->Iterations(kCalls);
+
+// A jump to a routine known by name: a routine whose last instruction is a
+// BRA to another routine's entry, called through recomp_call_func (the call
+// of BM_CallFunc plus the jump and the routine jumped to).
+void jumps_to_known() { kit::bra(0x200374, func_200374); }
+void BM_TailJumpKnown(benchmark::State& st) {
+    quiet_watchdogs();
+    for (auto _ : st) recomp_call_func(jumps_to_known);
+}
+BENCHMARK(BM_TailJumpKnown)->Iterations(kCalls);
+
+// The same jump made by address: the drain searches the table for it.
+void jumps_by_address() { kit::bra(0x200374); }
+void BM_TailJumpByAddress(benchmark::State& st) {
+    quiet_watchdogs();
+    for (auto _ : st) recomp_call_func(jumps_by_address);
+}
+BENCHMARK(BM_TailJumpByAddress)->Iterations(kCalls);
 
 // A computed call: the lower-bound search of 2,360 rows for addresses spread
 // over the table, then the call.

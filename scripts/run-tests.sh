@@ -37,4 +37,24 @@ TSAN_TESTS="host_audio_test"
 sanitized build-asan address $ASAN_TESTS
 # shellcheck disable=SC2086
 sanitized build-tsan thread $TSAN_TESTS
+
+# Fuzz targets, built with clang's libFuzzer under the address and undefined
+# behaviour sanitizers, each run briefly (BRMK_FUZZ_SECONDS, default 30) from
+# its seed corpus; what it finds new is kept in the build tree. A target
+# changes its working directory, so the corpus paths are absolute.
+FUZZ_TARGETS="state_file rollback settings input_script cmd_server"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRMK_FUZZ=ON \
+      -DBRMK_SANITIZE=address,undefined -DBRMK_BENCHMARKS=OFF
+# shellcheck disable=SC2046
+cmake --build build-fuzz -j "$jobs" --target $(for t in $FUZZ_TARGETS; do printf '%s_fuzz ' "$t"; done)
+for t in $FUZZ_TARGETS; do
+    mkdir -p "$PWD/build-fuzz/corpus/$t"
+    if ! "./build-fuzz/tests/fuzz/${t}_fuzz" -max_total_time="${BRMK_FUZZ_SECONDS:-30}" \
+         "$PWD/build-fuzz/corpus/$t" "$PWD/tests/fuzz/corpus/$t" >"build-fuzz/${t}_fuzz.log" 2>&1; then
+        tail -n 60 "build-fuzz/${t}_fuzz.log"
+        echo "fuzz target ${t}_fuzz failed (its log: build-fuzz/${t}_fuzz.log)" >&2
+        exit 1
+    fi
+    grep -E '^#[0-9]+ +DONE' "build-fuzz/${t}_fuzz.log" | sed "s/^/${t}_fuzz: /"
+done
 echo "All tests passed."

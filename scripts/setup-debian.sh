@@ -17,6 +17,7 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update
 $SUDO apt-get install -y --no-install-recommends \
     build-essential cmake ninja-build pkg-config git ca-certificates python3 \
-    libsdl2-dev libxxhash-dev nlohmann-json3-dev \
-    libgtest-dev libgmock-dev googletest libbenchmark-dev \
+    libsdl2-dev libxxhash-dev libsodium-dev nlohmann-json3-dev \
+    clang libclang-rt-dev \
+    libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev \
     binutils-m68k-linux-gnu z80asm

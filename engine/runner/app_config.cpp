@@ -1,11 +1,14 @@
 #include "app_config.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "game_spec.h"
 #include "input_map.h"
+#include "runner_paths.h"
 #include "whole_lines.h"
 
 AppConfig g_app_config;
@@ -31,7 +34,20 @@ void trim_right(char* s) {
     while (n > 0 && (is_blank(s[n - 1]) || s[n - 1] == '\r' || s[n - 1] == '\n')) s[--n] = 0;
 }
 
-int to_int(const char* v) { return static_cast<int>(strtol(v, nullptr, 10)); }
+// Set by to_int when a number does not fit an int: the line holding it is
+// then refused whole, as a malformed line is, instead of being read as some
+// other number.
+bool s_number_out_of_range;
+
+int to_int(const char* v) {
+    errno = 0;
+    const long n = strtol(v, nullptr, 10);
+    if (errno == ERANGE || n < INT_MIN || n > INT_MAX) {
+        s_number_out_of_range = true;
+        return 0;
+    }
+    return static_cast<int>(n);
+}
 
 // "[name]": the section named by the text up to the first ']'.
 Section parse_section(const char* line, int* player) {
@@ -95,8 +111,7 @@ void apply_input(PlayerInput& pi, const char* key, const char* value) {
     }
 }
 
-void apply(Section sec, int player, const char* key, const char* value) {
-    AppConfig& c = g_app_config;
+void apply_line(Section sec, int player, const char* key, const char* value, AppConfig& c) {
     switch (sec) {
     case SEC_VIDEO:
         if (!strcmp(key, "window_scale")) c.window_scale = to_int(value);
@@ -133,6 +148,19 @@ void apply(Section sec, int player, const char* key, const char* value) {
     }
 }
 
+// One key-value line, applied only when every number in it fits.
+void apply(Section sec, int player, const char* key, const char* value) {
+    AppConfig config = g_app_config;
+    const PlayerInput input = g_input_map.p[player];
+    s_number_out_of_range = false;
+    apply_line(sec, player, key, value, config);
+    if (s_number_out_of_range) {
+        g_input_map.p[player] = input;
+        return;
+    }
+    g_app_config = config;
+}
+
 const char* bind_text(const GamepadBind& b, char* buf, size_t cap) {
     if (b.kind == GP_BIND_BUTTON) snprintf(buf, cap, "button:%d", b.code);
     else if (b.kind == GP_BIND_AXIS) snprintf(buf, cap, "axis:%d:%c", b.code, b.axis_dir < 0 ? '-' : '+');
@@ -155,7 +183,7 @@ void app_config_defaults() {
 }
 
 int app_config_load(const char* path) {
-    FILE* f = path ? fopen(path, "rb") : nullptr;
+    FILE* f = runner_open_regular(path, "rb");
     if (!f) return 0;
     // Lines are at most 511 characters. A longer line is malformed: it is
     // skipped whole, never read as several shorter ones.
@@ -254,7 +282,7 @@ void app_config_apply_video(const GameVideo* video) {
 int rom_cfg_read(const char* path, char* out, size_t out_len) {
     if (!out || out_len == 0) return 0;
     out[0] = 0;
-    FILE* f = path ? fopen(path, "rb") : nullptr;
+    FILE* f = runner_open_regular(path, "rb");
     if (!f) return 0;
     char line[4096];
     const bool got = fgets(line, sizeof line, f) != nullptr;

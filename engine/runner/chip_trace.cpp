@@ -4,6 +4,7 @@
 // never overlap.
 #include "chip_trace.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -193,7 +194,7 @@ void cmd_memory_write_log(const CmdRequest* r, CmdResult*) {
         return;
     }
     int frames = 600;
-    if (!req_int_or(r, "frames", 600, &frames)) return;
+    if (!req_int_in(r, "frames", 600, 0, INT_MAX, &frames)) return;
     if (frames < 1) frames = 600;
     char path[kRunnerPathMax];
     if (!cmd_output_fixed(r->id, CMD_FILE_MEM_WRITE_LOG, path, sizeof path)) return;
@@ -257,7 +258,7 @@ void cmd_fm_trace(const CmdRequest* r, CmdResult*) {
         return;
     }
     int frames = 300;
-    if (!req_int_or(r, "frames", 300, &frames)) return;
+    if (!req_int_in(r, "frames", 300, 0, INT_MAX, &frames)) return;
     if (frames < 1) frames = 300;
     char path[kRunnerPathMax];
     if (!cmd_output_fixed(r->id, CMD_FILE_FM_TRACE, path, sizeof path)) return;

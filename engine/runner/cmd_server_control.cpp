@@ -154,7 +154,7 @@ void cmd_video_configure(const CmdRequest* r, CmdResult*) {
 
 void cmd_ws_set(const CmdRequest* r, CmdResult*) {
     int want = 1;
-    if (!req_int_or(r, "on", 1, &want)) return;
+    if (!req_int_in(r, "on", 1, 0, 1, &want)) return;
     const int on = runner_ws_set_user(want);
     char buf[96];
     snprintf(buf, sizeof buf, "{\"id\":%d,\"ok\":true,\"ws_user_on\":%d}", r->id, on);
@@ -163,7 +163,8 @@ void cmd_ws_set(const CmdRequest* r, CmdResult*) {
 
 void cmd_io_log(const CmdRequest* r, CmdResult*) {
     int enable = -1;
-    if (!req_int_or(r, "enable", -1, &enable)) return;
+    // -1 asks without changing anything; 0 and 1 switch the log.
+    if (!req_int_in(r, "enable", -1, -1, 1, &enable)) return;
     if (enable >= 0) {
         s_io_log_enabled = enable;
         s_io_log_count = 0;

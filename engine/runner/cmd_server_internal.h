@@ -93,6 +93,10 @@ bool req_is_text(const CmdRequest* r, const char* key);
 // the refusal was sent.
 int req_int_or(const CmdRequest* r, const char* key, int def, int* out);
 int req_text_or(const CmdRequest* r, const char* key, const char* def, char* out, size_t out_sz);
+// An integer from `lo` to `hi` (`def` when missing); anything else, a
+// number beyond the int range included, is refused with "<key> must be an
+// integer" or "<key> must be lo-hi" ("from lo to hi" for a negative lo). 1 with the value, 0 after the refusal.
+int req_int_in(const CmdRequest* r, const char* key, int def, int lo, int hi, int* out);
 
 enum ReqListStatus : int {
     REQ_LIST_OK = 0,
@@ -119,7 +123,7 @@ constexpr const char* kBadFileNameError = "path must be a bare file name (no '/'
 enum CmdFileKind : int {
     CMD_FILE_STATE,           // save_state: "tcp_save.bin", a state file's magic
     CMD_FILE_PNG,             // screenshot: "tcp_screenshot.png", the PNG signature
-    CMD_FILE_VRAM_DUMP,       // dump_vram: "vram_dump.bin", raw VRAM bytes (at most 64 KiB)
+    CMD_FILE_VRAM_DUMP,       // dump_vram: "vram_dump.bin", raw VRAM bytes (a memory dump)
     CMD_FILE_DELIVERY_DUMP,   // audio_delivery_dump: "audio_delivery_ring.txt", its heading
     CMD_FILE_WAV,             // audio_wav: "audio_capture.wav", a RIFF WAVE header
     CMD_FILE_MEM_WRITE_LOG,   // memory_write_log: "mem_write_log_native.log", its header line
@@ -129,10 +133,7 @@ const char* cmd_file_default_name(CmdFileKind kind);
 // The file named by the request's "path" (default: the kind's name), placed
 // in the executable's directory whatever its first characters, into `path`.
 // The name goes to `name`. Writing there must be allowed: the name ends in
-// the kind's extension, and a file that is there already is a regular file
-// (not a link) of this kind (an empty one counts) and none of the program's
-// own files (the image, the executable, settings.ini, debug.ini, by file
-// identity). 0 after the refusal was sent; nothing has been written then.
+// the kind's extension, and runner_output_allowed accepts the path.
 int cmd_output_file(const CmdRequest* r, CmdFileKind kind, char* name, size_t name_cap, char* path, size_t path_cap);
 // The same for a fixed name (the logs), without a request field.
 int cmd_output_fixed(int id, CmdFileKind kind, char* path, size_t path_cap);

@@ -366,6 +366,28 @@ int req_int_or(const CmdRequest* r, const char* key, int def, int* out) {
     return st != REQ_BAD;
 }
 
+int req_int_in(const CmdRequest* r, const char* key, int def, int lo, int hi, int* out) {
+    const json* v = field(r, key);
+    if (!v) {
+        *out = def;
+        return 1;
+    }
+    int64_t n = 0;
+    if (!integer_value(*v, INT64_MIN, INT64_MAX, &n)) {
+        refuse(r, key, "must be an integer");
+        return 0;
+    }
+    if (n < lo || n > hi) {
+        char what[64];
+        if (lo < 0) snprintf(what, sizeof what, "must be from %d to %d", lo, hi);
+        else snprintf(what, sizeof what, "must be %d-%d", lo, hi);
+        refuse(r, key, what);
+        return 0;
+    }
+    *out = static_cast<int>(n);
+    return 1;
+}
+
 int req_text_or(const CmdRequest* r, const char* key, const char* def, char* out, size_t out_sz) {
     const ReqStatus st = req_text(r, key, out, out_sz);
     if (st == REQ_MISSING) snprintf(out, out_sz, "%s", def);

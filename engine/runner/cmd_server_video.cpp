@@ -7,6 +7,7 @@
 #include "cmd_server_internal.h"
 #include "frame_snapshots.h"
 #include "genesis_machine.h"
+#include "runner_output.h"
 #include "runner_paths.h"
 #include "state_file.h"
 
@@ -101,6 +102,7 @@ void cmd_dump_vram(const CmdRequest* r, CmdResult*) {
         send_err(r->id, "cannot write file");
         return;
     }
+    runner_output_written(RUNNER_FILE_MEMORY_DUMP, path);
     JBuf j;
     jb_init(&j);
     jb_printf(&j, "{\"id\":%d,\"ok\":true,\"path\":\"", r->id);
@@ -124,14 +126,17 @@ void cmd_vdp_state(const CmdRequest* r, CmdResult*) {
 void cmd_vdp_events(const CmdRequest* r, CmdResult*) {
     int count = 256;
     int kind = 0;
-    if (!req_int_or(r, "count", 256, &count) || !req_int_or(r, "kind", 0, &kind)) return;
+    // A count of 0 shows one event, as the ring's readers always did.
+    if (!req_int_in(r, "count", 256, 0, static_cast<int>(kGvdpEventCount), &count) ||
+        !req_int_or(r, "kind", 0, &kind)) {
+        return;
+    }
     // Events carry their kind in a byte; 0 asks for every kind.
     if (kind < 0 || kind > 255) {
         send_err(r->id, "kind must be 0-255");
         return;
     }
     if (count < 1) count = 1;
-    if (count > static_cast<int>(kGvdpEventCount)) count = static_cast<int>(kGvdpEventCount);
     const uint32_t seq_end = g_gvdp_event_seq;
     const uint32_t w = seq_end < kGvdpEventCount ? seq_end : kGvdpEventCount;
     const uint32_t first = seq_end - w;
@@ -168,7 +173,7 @@ void cmd_vdp_events(const CmdRequest* r, CmdResult*) {
 
 void cmd_z80_state(const CmdRequest* r, CmdResult*) {
     int include_ram = 0;
-    if (!req_int_or(r, "include_ram", 0, &include_ram)) return;
+    if (!req_int_in(r, "include_ram", 0, 0, 1, &include_ram)) return;
     z80_snapshot(&s_z80);
     JBuf j;
     jb_init(&j);

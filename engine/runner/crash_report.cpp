@@ -6,6 +6,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "runner_paths.h"
+
 namespace {
 
 struct CrSymbol {
@@ -25,7 +27,7 @@ uint32_t s_main_block_ring[kRingSize];
 uint32_t s_main_block_head;
 uint32_t s_main_block_total;
 
-char s_log_path[256] = "last_error.log";
+char s_log_path[kRunnerPathMax] = "last_error.log";
 int s_log_disabled;
 
 constexpr uint32_t kLookupLimit = 256;  // crash_report_lookup
@@ -221,7 +223,7 @@ void crash_report_dump_persistent(const char* reason, const M68KState* cpu, uint
     crash_report_dump(stderr, reason, cpu, last_access_addr, last_access_is_write, frame_count);
     std::fflush(stderr);
     if (s_log_disabled) return;
-    FILE* log = std::fopen(s_log_path, "a");
+    FILE* log = runner_open_output(s_log_path, "a");
     if (!log) return;
     char stamp[64];
     const std::time_t now = std::time(nullptr);

@@ -29,8 +29,9 @@ void crash_report_dump(FILE* out, const char* reason, const M68KState* cpu, uint
 // file ("last_error.log" unless changed or disabled).
 void crash_report_dump_persistent(const char* reason, const M68KState* cpu, uint32_t last_access_addr,
                                   int last_access_is_write, uint64_t frame_count);
-// A path (at most 255 characters) replaces the log file's name and enables
-// logging; null disables it; a longer path changes nothing.
+// A path (shorter than kRunnerPathMax) replaces the log file's name and
+// enables logging; null disables it; a longer path changes nothing. The
+// program sets it to "last_error.log" beside the executable at start-up.
 void crash_report_set_log_path(const char* path);
 
 // The recent-block trails: every recorded block, and those recorded outside

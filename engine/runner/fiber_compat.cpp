@@ -72,6 +72,9 @@ struct FiberCo {
 #if BRMK_FIBER_TSAN
     void* tsan_fiber;
 #endif
+#if BRMK_FIBER_ASAN
+    void* asan_fake_stack;  // the fiber's fake stack while it is suspended
+#endif
 };
 static_assert(sizeof(FiberCo) <= 288, "the header reserves 288 bytes for the record");
 
@@ -172,11 +175,30 @@ int co_init(fiber_impl* f) {
     return co->stack_base == f->map + f->header_size;
 }
 
+// The sanitizers' records of a fiber that will never run on (destroyed, or
+// reset to start afresh). A suspended fiber's fake stack (the frames that
+// the address sanitizer keeps off the native stack to catch uses after
+// return) is destroyed the only way the sanitizer offers, by making it the
+// current one and switching away from it for good; no stack is really
+// switched, only the sanitizer's bookkeeping.
 void co_release_sanitizer(FiberCo* co) {
 #if BRMK_FIBER_TSAN
     if (co->tsan_fiber) __tsan_destroy_fiber(co->tsan_fiber);
     co->tsan_fiber = nullptr;
-#else
+#endif
+#if BRMK_FIBER_ASAN
+    if (co->asan_fake_stack) {
+        void* mine = nullptr;
+        const void* bottom = nullptr;
+        size_t size = 0;
+        __sanitizer_start_switch_fiber(&mine, co->stack_base, co->stack_size);
+        __sanitizer_finish_switch_fiber(co->asan_fake_stack, &bottom, &size);
+        __sanitizer_start_switch_fiber(nullptr, bottom, size);
+        __sanitizer_finish_switch_fiber(mine, nullptr, nullptr);
+        co->asan_fake_stack = nullptr;
+    }
+#endif
+#if !BRMK_FIBER_TSAN && !BRMK_FIBER_ASAN
     (void)co;
 #endif
 }
@@ -229,14 +251,18 @@ void co_yield_current(fiber_impl* cur) {
     if (s_co_running) s_co_running->state = CO_RUNNING;
     co->prev = nullptr;
 #if BRMK_FIBER_ASAN
-    void* fake = nullptr;
-    __sanitizer_start_switch_fiber(&fake, s_thread_stack_bottom, s_thread_stack_size);
+    // The fake stack is kept in the coroutine record, not in this frame, so
+    // that a reset can release it and a snapshot's stack bytes never carry
+    // a stale one.
+    __sanitizer_start_switch_fiber(&co->asan_fake_stack, s_thread_stack_bottom, s_thread_stack_size);
 #endif
 #if BRMK_FIBER_TSAN
     __tsan_switch_to_fiber(s_thread_tsan_fiber, 0);
 #endif
     fiber_ctx_swap(co->ctx, co->back_ctx);
 #if BRMK_FIBER_ASAN
+    void* fake = co->asan_fake_stack;
+    co->asan_fake_stack = nullptr;
     __sanitizer_finish_switch_fiber(fake, &s_thread_stack_bottom, &s_thread_stack_size);
 #endif
 }

@@ -54,13 +54,27 @@ uint64_t frame_pacer_step(FramePacer* p, uint64_t now, uint64_t* scheduled) {
 
 void frame_pacer_commit(FramePacer* p, uint64_t scheduled) { p->next = scheduled; }
 
+int genesis_host_quit_pending() {
+    // Pumping turns a pending SIGINT or SIGTERM into its SDL_QUIT event and
+    // collects a window's close; the events stay queued for the frame loop.
+    SDL_PumpEvents();
+    return SDL_HasEvent(SDL_QUIT) ? 1 : 0;
+}
+
 void genesis_host_wait_until(uint64_t deadline, uint64_t frequency) {
     uint64_t now = SDL_GetPerformanceCounter();
     if (frequency == 0 || now >= deadline) return;
-    const uint64_t ms = (deadline - now) * 1000 / frequency;
-    if (ms > 2) {
-        SDL_Delay(static_cast<Uint32>(ms - 1));
-        if (SDL_GetPerformanceCounter() >= deadline) return;
+    // Slept in steps of at most kWaitStepMs, looking for a quit between
+    // them, so that the program answers a signal or the window's close at
+    // once even at a rate of one frame a day.
+    for (;;) {
+        const uint64_t ms = (deadline - now) / frequency * 1000 + (deadline - now) % frequency * 1000 / frequency;
+        if (ms <= 2) break;
+        const uint64_t step = ms - 1 < kWaitStepMs ? ms - 1 : kWaitStepMs;
+        SDL_Delay(static_cast<Uint32>(step));
+        now = SDL_GetPerformanceCounter();
+        if (now >= deadline) return;
+        if (step == kWaitStepMs && genesis_host_quit_pending()) return;
     }
     while (SDL_GetPerformanceCounter() < deadline) {
     }

@@ -36,7 +36,13 @@ uint64_t frame_pacer_step(FramePacer* p, uint64_t now, uint64_t* scheduled);
 void frame_pacer_commit(FramePacer* p, uint64_t scheduled);
 
 // Waits until the counter reaches `deadline`: sleeps 1 ms less than the
-// remainder when more than 2 ms remain, then spins on the counter.
+// remainder when more than 2 ms remain, in steps of at most kWaitStepMs,
+// then spins on the counter. It returns early when a quit (a signal, the
+// window's close) is pending after a step, so the frame loop sees it.
+constexpr uint64_t kWaitStepMs = 50;
 void genesis_host_wait_until(uint64_t deadline, uint64_t frequency);
+// Whether a quit is waiting in SDL's event queue (events are pumped first,
+// and stay queued).
+int genesis_host_quit_pending();
 int genesis_host_wait_native_active();
 void genesis_host_wait_shutdown();

@@ -4,16 +4,16 @@
 // suspended game fiber's stack image and the dispatcher chain head).
 //
 // "exec" holds host addresses and a raw native stack, which mean something
-// only inside the process that made them. It therefore ends with an
-// identity trailer, a random value drawn once per process (drawn again in a
-// forked child) and the identity of the build, and a load refuses any
-// section whose trailer is not this process's. The caller then falls back
-// to the portable resume at a 68000 address.
-#include <link.h>
+// only inside the process that made them, and which the process would jump
+// through on the next resume. It therefore ends with an authentication tag:
+// a keyed MAC (HMAC-SHA-512-256) of the section under a key drawn once per
+// process (drawn again in a forked child) that never leaves its memory. A
+// load refuses any section whose tag does not verify, so a changed byte, a
+// section from another process or one made up by anybody who has read a
+// state file is never restored; the caller then falls back to the portable
+// resume at a 68000 address.
 #include <pthread.h>
-#include <sys/random.h>
-#include <time.h>
-#include <unistd.h>
+#include <sodium.h>
 
 #include <cstdio>
 #include <cstring>
@@ -112,74 +112,32 @@ void sched_walk(Io& io) {
 }
 
 // ---------------------------------------------------------------------------
-// Identity of this process and of this build, for the "exec" trailer.
+// The key that authenticates "exec" sections.
 
-constexpr size_t kExecHead = 12;     // chain head u64, snapshot length u32
-constexpr size_t kExecTrailer = 16;  // process value u64, build identity u64
+constexpr size_t kExecHead = 12;                   // chain head u64, snapshot length u32
+constexpr size_t kExecTag = crypto_auth_BYTES;     // the MAC after the snapshot
 
-uint64_t s_process_value;
+// Guarded memory that is locked against swapping and left out of core
+// dumps; null when no key could be had (every section is then refused).
+unsigned char* s_exec_key;
 
-void draw_process_value() {
-    uint64_t v = 0;
-    if (getrandom(&v, sizeof v, 0) != static_cast<ssize_t>(sizeof v)) {
-        // No entropy source: mix what differs between processes.
-        struct timespec ts {};
-        clock_gettime(CLOCK_MONOTONIC, &ts);
-        uint64_t mix[4] = {static_cast<uint64_t>(getpid()), static_cast<uint64_t>(ts.tv_sec),
-                           static_cast<uint64_t>(ts.tv_nsec), reinterpret_cast<uintptr_t>(&v)};
-        v = fnv1a64_update(kFnv1a64Basis, mix, sizeof mix);
-    }
-    s_process_value = v | 1;  // never 0, so an all-zero trailer never matches
+void draw_exec_key() {
+    if (s_exec_key) crypto_auth_keygen(s_exec_key);
 }
 
-uint64_t process_value() {
-    static bool drawn = [] {
-        draw_process_value();
+unsigned char* exec_key() {
+    static bool made = [] {
+        if (sodium_init() < 0) return false;
+        s_exec_key = static_cast<unsigned char*>(sodium_malloc(crypto_auth_KEYBYTES));
+        draw_exec_key();
         // A forked child shares the parent's memory image but is another
         // process: it must not accept the parent's sections, nor the
         // parent its.
-        pthread_atfork(nullptr, nullptr, draw_process_value);
+        pthread_atfork(nullptr, nullptr, draw_exec_key);
         return true;
     }();
-    (void)drawn;
-    return s_process_value;
-}
-
-int build_id_note(struct dl_phdr_info* info, size_t, void* out) {
-    auto* h = static_cast<uint64_t*>(out);
-    for (int i = 0; i < info->dlpi_phnum; ++i) {
-        const ElfW(Phdr)& ph = info->dlpi_phdr[i];
-        if (ph.p_type != PT_NOTE) continue;
-        auto p = reinterpret_cast<const uint8_t*>(info->dlpi_addr + ph.p_vaddr);
-        size_t off = 0;
-        while (off + sizeof(ElfW(Nhdr)) <= ph.p_memsz) {
-            const auto* n = reinterpret_cast<const ElfW(Nhdr)*>(p + off);
-            size_t name_at = off + sizeof(ElfW(Nhdr));
-            size_t desc_at = name_at + ((n->n_namesz + 3) & ~3u);
-            if (n->n_type == NT_GNU_BUILD_ID && n->n_namesz == 4 && memcmp(p + name_at, "GNU", 4) == 0) {
-                *h = fnv1a64_update(*h, p + desc_at, n->n_descsz);
-                return 1;
-            }
-            off = desc_at + ((n->n_descsz + 3) & ~3u);
-        }
-    }
-    return 1;  // only the main program is looked at
-}
-
-// The linker's build-id of the executable, or, when it has none, the time
-// this file was compiled.
-uint64_t build_identity() {
-    static const uint64_t id = [] {
-        uint64_t h = kFnv1a64Basis;
-        uint64_t before = h;
-        dl_iterate_phdr(build_id_note, &h);
-        if (h == before) {
-            static const char stamp[] = __DATE__ " " __TIME__ " " __VERSION__;
-            h = fnv1a64_update(h, stamp, sizeof stamp);
-        }
-        return h;
-    }();
-    return id;
+    (void)made;
+    return s_exec_key;
 }
 
 }  // namespace
@@ -226,31 +184,33 @@ int glue_rb_sched_load(const uint8_t* src, size_t len) {
 
 // ---------------------------------------------------------------------------
 // Rollback "exec": chain head u64, snapshot length n u32, n snapshot bytes,
-// then the trailer (process value u64, build identity u64).
+// then the tag over all of them.
 
 size_t glue_rb_exec_save(uint8_t* dst, size_t cap) {
     size_t b = s_game_fiber ? fiber_snapshot_bound(s_game_fiber) : 0;
-    size_t need = kExecHead + b + kExecTrailer;
+    size_t need = kExecHead + b + kExecTag;
     if (!dst) return need;
     if (cap < need) return 0;
     size_t n = 0;
     if (b) {
-        n = fiber_snapshot_save(s_game_fiber, dst + kExecHead, cap - kExecHead - kExecTrailer);
+        n = fiber_snapshot_save(s_game_fiber, dst + kExecHead, cap - kExecHead - kExecTag);
         if (n == 0) return 0;
     }
     le_put64(dst, reinterpret_cast<uintptr_t>(recomp_tail_frame_get()));
     le_put32(dst + 8, static_cast<uint32_t>(n));
-    le_put64(dst + kExecHead + n, process_value());
-    le_put64(dst + kExecHead + n + 8, build_identity());
-    return kExecHead + n + kExecTrailer;
+    const unsigned char* key = exec_key();
+    if (key) crypto_auth(dst + kExecHead + n, dst, kExecHead + n, key);
+    else std::memset(dst + kExecHead + n, 0, kExecTag);
+    return kExecHead + n + kExecTag;
 }
 
 int glue_rb_exec_load(const uint8_t* src, size_t len) {
-    if (!src || len < kExecHead + kExecTrailer) return 0;
+    if (!src || len < kExecHead + kExecTag) return 0;
     size_t n = le_get32(src + 8);
-    if (len != kExecHead + n + kExecTrailer) return 0;
-    if (le_get64(src + kExecHead + n) != process_value() || le_get64(src + kExecHead + n + 8) != build_identity())
-        return 0;
+    if (len != kExecHead + n + kExecTag) return 0;
+    // Nothing of the section is looked at before its tag verifies.
+    const unsigned char* key = exec_key();
+    if (!key || crypto_auth_verify(src + kExecHead + n, src, kExecHead + n, key) != 0) return 0;
     if (n != 0) {
         if (!s_game_fiber) return 0;
         if (fiber_snapshot_load(s_game_fiber, src + kExecHead, n) != 0) return 0;

@@ -26,11 +26,8 @@ uint8_t s_held_mask[kInputScriptPlayers];
 uint8_t s_players_used[kInputScriptPlayers];
 uint64_t s_press_until[kInputScriptPlayers][8];
 
-char s_pending_screenshot[kInputScriptPathCap];
-char s_pending_save_state[kInputScriptPathCap];
-char s_pending_load_state[kInputScriptPathCap];
-char s_pending_ram_dump[kInputScriptPathCap];
-char s_pending_vram_dump[kInputScriptPathCap];
+int s_pending[kInputScriptMaxDirectives];
+int s_pending_count;
 
 void reset_all() {
     s_op_count = 0;
@@ -43,11 +40,7 @@ void reset_all() {
     std::memset(s_held_mask, 0, sizeof s_held_mask);
     std::memset(s_players_used, 0, sizeof s_players_used);
     std::memset(s_press_until, 0, sizeof s_press_until);
-    s_pending_screenshot[0] = '\0';
-    s_pending_save_state[0] = '\0';
-    s_pending_load_state[0] = '\0';
-    s_pending_ram_dump[0] = '\0';
-    s_pending_vram_dump[0] = '\0';
+    s_pending_count = 0;
 }
 
 }  // namespace input_script_state
@@ -164,33 +157,22 @@ void run_write(const ScriptOp& op, const TickMemory& mem, uint64_t frame) {
     }
 }
 
-void leave_request(const ScriptOp& op, uint64_t frame) {
-    char* slot;
-    const char* name;
-    switch (op.op) {
-    case OP_SCREENSHOT:
-        slot = s_pending_screenshot;
-        name = "SCREENSHOT";
-        break;
-    case OP_SAVE_STATE:
-        slot = s_pending_save_state;
-        name = "SAVE_STATE";
-        break;
-    case OP_LOAD_STATE:
-        slot = s_pending_load_state;
-        name = "LOAD_STATE";
-        break;
-    case OP_DUMP_RAM:
-        slot = s_pending_ram_dump;
-        name = "DUMP_RAM";
-        break;
-    default:  // OP_DUMP_VRAM
-        slot = s_pending_vram_dump;
-        name = "DUMP_VRAM";
-        break;
+const char* request_name(OpCode op) {
+    switch (op) {
+    case OP_SCREENSHOT: return "SCREENSHOT";
+    case OP_SAVE_STATE: return "SAVE_STATE";
+    case OP_LOAD_STATE: return "LOAD_STATE";
+    case OP_DUMP_RAM: return "DUMP_RAM";
+    default: return "DUMP_VRAM";
     }
-    std::memcpy(slot, op.str, kInputScriptPathCap);
-    std::fprintf(stderr, "[input_script] %s requested at frame %llu (path=%s)\n", name, ull(frame), slot);
+}
+
+// Queues the request of the directive at s_pc: every request is carried
+// out, also when several of a kind run in one tick.
+void leave_request(const ScriptOp& op, uint64_t frame) {
+    if (s_pending_count < kInputScriptMaxDirectives) s_pending[s_pending_count++] = s_pc;
+    std::fprintf(stderr, "[input_script] %s requested at frame %llu (path=%s)\n", request_name(op.op), ull(frame),
+                 op.str);
 }
 
 // Runs the directive at s_pc; false when the tick stops here.
@@ -239,15 +221,21 @@ bool step(const TickMemory& mem, uint64_t frame) {
     return true;
 }
 
-bool take(char* slot, char* out, size_t cap) {
-    if (!slot[0]) return false;
-    if (out && cap > 0) {
-        const size_t n = std::min(std::strlen(slot), cap - 1);
-        std::memcpy(out, slot, n);
-        out[n] = '\0';
+// Takes the oldest pending request of kind `op`.
+bool take(OpCode op, char* out, size_t cap) {
+    for (int i = 0; i < s_pending_count; ++i) {
+        const ScriptOp& req = s_ops[s_pending[i]];
+        if (req.op != op) continue;
+        if (out && cap > 0) {
+            const size_t n = std::min(std::strlen(req.str), cap - 1);
+            std::memcpy(out, req.str, n);
+            out[n] = '\0';
+        }
+        std::memmove(s_pending + i, s_pending + i + 1, sizeof s_pending[0] * static_cast<size_t>(s_pending_count - i - 1));
+        s_pending_count -= 1;
+        return true;
     }
-    slot[0] = '\0';
-    return true;
+    return false;
 }
 
 }  // namespace
@@ -280,11 +268,11 @@ uint8_t input_script_held_mask() { return s_active ? s_held_mask[0] : 0; }
 bool input_script_should_exit() { return s_exit_pending; }
 int input_script_exit_code() { return s_exit_code; }
 
-bool input_script_take_save_state(char* out, size_t cap) { return take(s_pending_save_state, out, cap); }
-bool input_script_take_load_state(char* out, size_t cap) { return take(s_pending_load_state, out, cap); }
-bool input_script_take_ram_dump(char* out, size_t cap) { return take(s_pending_ram_dump, out, cap); }
-bool input_script_take_vram_dump(char* out, size_t cap) { return take(s_pending_vram_dump, out, cap); }
-bool input_script_take_screenshot(char* out, size_t cap) { return take(s_pending_screenshot, out, cap); }
+bool input_script_take_save_state(char* out, size_t cap) { return take(OP_SAVE_STATE, out, cap); }
+bool input_script_take_load_state(char* out, size_t cap) { return take(OP_LOAD_STATE, out, cap); }
+bool input_script_take_ram_dump(char* out, size_t cap) { return take(OP_DUMP_RAM, out, cap); }
+bool input_script_take_vram_dump(char* out, size_t cap) { return take(OP_DUMP_VRAM, out, cap); }
+bool input_script_take_screenshot(char* out, size_t cap) { return take(OP_SCREENSHOT, out, cap); }
 
 bool input_script_mutates_state() {
     for (int i = 0; i < s_op_count; ++i) {

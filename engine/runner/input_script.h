@@ -24,7 +24,8 @@ using input_script_shutdown_fn = void (*)();
 constexpr int kInputScriptMaxDirectives = 4096;
 constexpr int kInputScriptPlayers = 6;
 constexpr size_t kInputScriptPathCap = 260;
-// Longest line, line end not counted.
+// Longest line, line end not counted. A path holds at most
+// kInputScriptPathCap - 1 characters.
 constexpr size_t kInputScriptLineMax = 254;
 // Exit status of the process after a failed assertion.
 constexpr int kInputScriptAssertStatus = 3;
@@ -32,9 +33,10 @@ constexpr int kInputScriptAssertStatus = 3;
 // dump, screenshot) failed, when nothing else gives a non-zero status.
 constexpr int kInputScriptLostFileStatus = 4;
 
-// Parses the file; 1 when it loaded (the script becomes active), 0 with a
-// message on standard error naming the cause (and the line, for a line that
-// does not parse). Every earlier script state is dropped first.
+// Parses the file (a regular file only: a directory or a FIFO is refused);
+// 1 when it loaded (the script becomes active), 0 with a message on standard
+// error naming the cause (and the line, for a line that does not parse).
+// Every earlier script state is dropped first.
 int input_script_load(const char* path);
 
 // One tick after frame `frame` (1 at the first tick). A missing read callback
@@ -55,9 +57,10 @@ uint8_t input_script_held_mask();
 bool input_script_should_exit();
 int input_script_exit_code();
 
-// Each takes the pending request of its kind: copies the path into `out`
-// (cut to cap - 1 characters), empties the slot and returns true; a null
-// `out` or zero `cap` drops the request (true); an empty slot gives false.
+// Each takes the oldest pending request of its kind (a tick may leave
+// several of one kind; each is kept until taken): copies the path into
+// `out` (cut to cap - 1 characters), removes the request and returns true;
+// a null `out` or zero `cap` drops the request (true); none pending: false.
 bool input_script_take_save_state(char* out, size_t cap);
 bool input_script_take_load_state(char* out, size_t cap);
 bool input_script_take_ram_dump(char* out, size_t cap);

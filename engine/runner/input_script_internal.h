@@ -54,11 +54,11 @@ extern uint8_t s_held_mask[kInputScriptPlayers];
 extern uint8_t s_players_used[kInputScriptPlayers];
 extern uint64_t s_press_until[kInputScriptPlayers][8];
 
-extern char s_pending_screenshot[kInputScriptPathCap];
-extern char s_pending_save_state[kInputScriptPathCap];
-extern char s_pending_load_state[kInputScriptPathCap];
-extern char s_pending_ram_dump[kInputScriptPathCap];
-extern char s_pending_vram_dump[kInputScriptPathCap];
+// File requests left by ticks and not yet taken, in the order they were
+// made: indices of their directives in s_ops. Every directive runs at most
+// once, so the queue never holds more than the script has directives.
+extern int s_pending[kInputScriptMaxDirectives];
+extern int s_pending_count;
 
 // Drops the script, its players, timers, exit request and requests.
 void reset_all();

@@ -2,15 +2,21 @@
 //
 // A line that cannot be read exactly as written is refused with its line
 // number rather than guessed at: a line longer than the reader takes, a
-// number with no digits, with a "$" sign or with characters after its digits
-// would otherwise be read as something the author did not write (often 0),
-// and the run would go on doing the wrong thing without a word.
+// number with no digits, with a "$" sign, with characters after its digits
+// or beyond its range (a frame count beyond 32 bits, an address beyond the
+// 24-bit bus, a value wider than the memory it is compared with or written
+// to, an exit status above 255), or a directive with more arguments than it
+// takes would otherwise be read as something the author did not write, and
+// the run would go on doing the wrong thing without a word. A path is the
+// rest of the line as written (spaces included, up to a comment).
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
 
 #include "input_script_internal.h"
+#include "runner_paths.h"
 
 using namespace input_script_state;
 
@@ -23,12 +29,15 @@ constexpr size_t kLineBuf = kInputScriptLineMax + 2;
 // Reads one line, without its LF. A CR right before the LF (or the end of
 // the file) belongs to the line end. Returns false at the end of the file
 // when nothing was read; `too_long` tells that the line held more characters
-// than kInputScriptLineMax (only the first ones are kept).
-bool read_line(FILE* f, char* buf, bool* too_long) {
+// than kInputScriptLineMax (only the first ones are kept), `has_nul` that it
+// held a NUL character (which would silently cut it short).
+bool read_line(FILE* f, char* buf, bool* too_long, bool* has_nul) {
     size_t total = 0, kept = 0;
     int last = 0, c;
+    *has_nul = false;
     while ((c = std::fgetc(f)) != EOF && c != '\n') {
         if (kept < kLineBuf - 1) buf[kept++] = static_cast<char>(c);
+        if (c == 0) *has_nul = true;
         total += 1;
         last = c;
     }
@@ -51,21 +60,21 @@ char* clean_line(char* line) {
     return line;
 }
 
-// Splits at white space into at most three tokens (keyword and two
-// arguments); further tokens are ignored. The tokens point into `line`,
-// which is cut at their ends. Returns the number found.
-int split(char* line, char* tok[3]) {
+// Splits at white space into tokens, at most `max`; the tokens point into
+// `line`, which is cut at their ends. Returns the number found, or max + 1
+// when there are more.
+int split(char* line, char** tok, int max) {
     int n = 0;
     char* p = line;
-    while (n < 3) {
+    for (;;) {
         while (is_blank(*p)) ++p;
-        if (!*p) break;
+        if (!*p) return n;
+        if (n == max) return max + 1;
         tok[n++] = p;
         while (*p && !is_blank(*p)) ++p;
-        if (!*p) break;
+        if (!*p) return n;
         *p++ = '\0';
     }
-    return n;
 }
 
 int digit_value(char c) {
@@ -75,33 +84,56 @@ int digit_value(char c) {
     return 99;
 }
 
-// Reads digits of `base` up to the end of the token; at least one digit and
-// nothing else. Higher bits than 32 are dropped.
-bool read_digits(const char* s, unsigned base, uint32_t* out) {
+// Reads digits of `base` up to the end of the token: at least one digit,
+// nothing else, and a value of at most `max`.
+bool read_digits(const char* s, unsigned base, uint64_t max, uint32_t* out) {
     if (!*s) return false;
-    uint32_t v = 0;
+    uint64_t v = 0;
     for (; *s; ++s) {
         const int d = digit_value(*s);
         if (d >= static_cast<int>(base)) return false;
-        v = v * base + static_cast<uint32_t>(d);
+        v = v * base + static_cast<uint64_t>(d);
+        if (v > max) return false;
     }
-    *out = v;
+    *out = static_cast<uint32_t>(v);
     return true;
 }
 
 bool has_hex_prefix(const char* s) { return s[0] == '0' && (s[1] == 'x' || s[1] == 'X'); }
 
+constexpr uint64_t kU32Max = 0xFFFFFFFFull;
+constexpr uint64_t kAddressMax = 0xFFFFFF;  // the 68000's 24-bit bus
+constexpr uint64_t kExitMax = 255;          // what a process can end with
+
 // Frame counts and exit codes: decimal, hexadecimal after "0x", octal after
 // a leading "0".
-bool parse_count(const char* s, uint32_t* out) {
-    if (has_hex_prefix(s)) return read_digits(s + 2, 16, out);
-    if (s[0] == '0' && s[1]) return read_digits(s + 1, 8, out);
-    return read_digits(s, 10, out);
+bool parse_count(const char* s, uint64_t max, uint32_t* out) {
+    if (has_hex_prefix(s)) return read_digits(s + 2, 16, max, out);
+    if (s[0] == '0' && s[1]) return read_digits(s + 1, 8, max, out);
+    return read_digits(s, 10, max, out);
 }
 
 // Addresses and values of the memory directives: hexadecimal digits with an
 // optional "0x" prefix and no "$".
-bool parse_hex(const char* s, uint32_t* out) { return read_digits(has_hex_prefix(s) ? s + 2 : s, 16, out); }
+bool parse_hex(const char* s, uint64_t max, uint32_t* out) {
+    return read_digits(has_hex_prefix(s) ? s + 2 : s, 16, max, out);
+}
+
+// The widest value a memory directive compares or writes.
+uint64_t value_max(OpCode op) {
+    switch (op) {
+    case OP_ASSERT_RAM8:
+    case OP_WAIT_RAM8:
+    case OP_WRITE_RAM8:
+        return 0xFF;
+    case OP_ASSERT_RAM16:
+    case OP_WAIT_RAM16:
+    case OP_WRITE_RAM16:
+        return 0xFFFF;
+    default:
+        return kU32Max;
+    }
+}
 
 bool parse_button(const char* s, uint8_t* out) {
     static const struct {
@@ -156,7 +188,9 @@ constexpr Keyword kKeywords[] = {
     {"EXIT", OP_EXIT, ARGS_OPT_COUNT},
 };
 
-int required_args(ArgForm form) {
+// The fewest and most arguments of a form; a path form takes the rest of
+// the line whole.
+int min_args(ArgForm form) {
     switch (form) {
     case ARGS_BUTTON_COUNT:
     case ARGS_HEX_HEX:
@@ -170,22 +204,45 @@ int required_args(ArgForm form) {
     }
 }
 
-void copy_path(char* dst, const char* src) {
-    std::strncpy(dst, src, kInputScriptPathCap - 1);
-    dst[kInputScriptPathCap - 1] = '\0';
+int max_args(ArgForm form) {
+    switch (form) {
+    case ARGS_BUTTON_COUNT:
+    case ARGS_HEX_HEX:
+        return 2;
+    default:
+        return 1;
+    }
 }
 
-// Fills `op` from the arguments; false when they do not read.
-bool fill_directive(const Keyword& kw, char* const* arg, int nargs, ScriptOp* op) {
-    if (nargs < required_args(kw.form)) return false;
+bool is_path_form(ArgForm form) { return form == ARGS_PATH || form == ARGS_OPT_SHOT_PATH; }
+
+// A path of at most kInputScriptPathCap - 1 characters; false when longer
+// (it would otherwise name another file).
+bool copy_path(char* dst, const char* src) {
+    const size_t n = std::strlen(src);
+    if (n >= kInputScriptPathCap) return false;
+    std::memcpy(dst, src, n + 1);
+    return true;
+}
+
+// Fills `op` from the text after the keyword (`rest`, trimmed); false when
+// it does not read.
+bool fill_directive(const Keyword& kw, char* rest, ScriptOp* op) {
     op->op = kw.op;
     op->arg32 = 0;
     op->arg32b = 0;
     op->button_mask = 0;
     op->str[0] = '\0';
+    if (is_path_form(kw.form)) {
+        if (!*rest) return kw.form == ARGS_OPT_SHOT_PATH && copy_path(op->str, "screenshot.png");
+        return copy_path(op->str, rest);
+    }
+    char* arg[2] = {};
+    const int nargs = split(rest, arg, max_args(kw.form));
+    if (nargs < min_args(kw.form) || nargs > max_args(kw.form)) return false;
     switch (kw.form) {
     case ARGS_COUNT:
-        return parse_count(arg[0], &op->arg32);
+        return parse_count(arg[0], kU32Max, &op->arg32);
     case ARGS_BUTTON:
         op->arg32 = static_cast<uint32_t>(s_parse_player);
         return parse_button(arg[0], &op->button_mask);
@@ -198,42 +255,42 @@ bool fill_directive(const Keyword& kw, char* const* arg, int nargs, ScriptOp* op
         return parse_button(arg[0], &op->button_mask);
     case ARGS_BUTTON_COUNT:
         op->arg32 = static_cast<uint32_t>(s_parse_player);
-        return parse_button(arg[0], &op->button_mask) && parse_count(arg[1], &op->arg32b);
+        return parse_button(arg[0], &op->button_mask) && parse_count(arg[1], kU32Max, &op->arg32b);
     case ARGS_HEX_HEX:
-        return parse_hex(arg[0], &op->arg32) && parse_hex(arg[1], &op->arg32b);
-    case ARGS_PATH:
-        copy_path(op->str, arg[0]);
-        return true;
-    case ARGS_OPT_SHOT_PATH:
-        copy_path(op->str, nargs > 0 ? arg[0] : "screenshot.png");
-        return true;
+        return parse_hex(arg[0], kAddressMax, &op->arg32) && parse_hex(arg[1], value_max(kw.op), &op->arg32b);
     case ARGS_OPT_COUNT:
-        return nargs == 0 || parse_count(arg[0], &op->arg32);
+        return nargs == 0 || parse_count(arg[0], kExitMax, &op->arg32);
+    case ARGS_PATH:
+    case ARGS_OPT_SHOT_PATH:
+        break;
     }
     return false;
 }
 
 // "PLAYER n": exactly one argument of one character from 1 to 6.
-bool player_line(char* const* arg, int nargs) {
-    if (nargs != 1 || arg[0][0] < '1' || arg[0][0] > '6' || arg[0][1] != '\0') return false;
+bool player_line(char* rest) {
+    char* arg[1] = {};
+    if (split(rest, arg, 1) != 1 || arg[0][0] < '1' || arg[0][0] > '6' || arg[0][1] != '\0') return false;
     s_parse_player = arg[0][0] - '1';
     s_players_used[s_parse_player] = 1;
     return true;
 }
 
-// One non-empty line: false on a parse error.
+// One non-empty line (comment and outer white space removed): false on a
+// parse error.
 bool parse_directive(char* text, int line_no) {
-    char* tok[3] = {};
-    const int n = split(text, tok);
-    if (n == 0) return true;
-    const int nargs = n - 1;
-    char* const* arg = tok + 1;
-    if (std::strlen(tok[0]) > kKeywordMax) return false;
-    if (strcasecmp(tok[0], "PLAYER") == 0) return player_line(arg, nargs);
+    char* rest = text;
+    while (*rest && !is_blank(*rest)) ++rest;
+    if (*rest) {
+        *rest++ = '\0';
+        while (is_blank(*rest)) ++rest;
+    }
+    if (std::strlen(text) > kKeywordMax) return false;
+    if (strcasecmp(text, "PLAYER") == 0) return player_line(rest);
     for (const Keyword& kw : kKeywords) {
-        if (strcasecmp(tok[0], kw.name) != 0) continue;
+        if (strcasecmp(text, kw.name) != 0) continue;
         ScriptOp* op = &s_ops[s_op_count];
-        if (!fill_directive(kw, arg, nargs, op)) return false;
+        if (!fill_directive(kw, rest, op)) return false;
         op->line_no = line_no;
         s_op_count += 1;
         return true;
@@ -246,19 +303,27 @@ bool parse_directive(char* text, int line_no) {
 int input_script_load(const char* path) {
     reset_all();
     if (!path) return 0;
-    FILE* f = std::fopen(path, "r");
+    // Only a regular file is a script: a directory would read as an empty
+    // script and a FIFO would hold the start-up until someone wrote to it.
+    FILE* f = runner_open_regular(path, "r");
     if (!f) {
-        std::fprintf(stderr, "input_script: cannot open '%s'\n", path);
+        if (errno == EISDIR || errno == EINVAL)
+            std::fprintf(stderr, "input_script: cannot open '%s': not a regular file\n", path);
+        else
+            std::fprintf(stderr, "input_script: cannot open '%s'\n", path);
         return 0;
     }
     char buf[kLineBuf];
-    bool too_long = false;
+    bool too_long = false, has_nul = false;
     int line_no = 0;
-    while (read_line(f, buf, &too_long)) {
+    while (read_line(f, buf, &too_long, &has_nul)) {
         line_no += 1;
-        if (too_long) {
-            std::fprintf(stderr, "input_script: parse error at line %d: line longer than %zu characters\n",
-                         line_no, kInputScriptLineMax);
+        if (too_long || has_nul) {
+            if (too_long)
+                std::fprintf(stderr, "input_script: parse error at line %d: line longer than %zu characters\n",
+                             line_no, kInputScriptLineMax);
+            else
+                std::fprintf(stderr, "input_script: parse error at line %d: line holds a NUL character\n", line_no);
             std::fclose(f);
             return 0;
         }

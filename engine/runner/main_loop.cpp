@@ -33,6 +33,7 @@ const GenesisSimHooks s_extra_hooks = {widescreen_pre_raster, own_scanline_sink,
                                        rdb_post_drain,        nullptr,           &s_custom_producer};
 
 constexpr size_t kScriptPathCap = 260;
+constexpr uint64_t kExtraFramePumpMs = 40;
 
 uint32_t elapsed_us(uint64_t from, uint64_t to, uint64_t freq) {
     if (freq == 0 || to < from) return 0;
@@ -81,13 +82,25 @@ int script_actions(RunnerSession* s, uint32_t f1) {
     input_script_tick(f1, glue_peek8, glue_peek16, glue_poke8, glue_poke16, glue_poke32);
     // Each action reports its own failure; the run goes on, and its exit
     // status tells at the end that a requested file was lost.
+    // Every request is carried out, several of one kind in the order they
+    // were made; a path is placed as the writers place it (relative names
+    // beside the executable), and a writer refuses to replace the program's
+    // own files or a file of another kind, which counts as a failure.
     char path[kScriptPathCap];
-    if (input_script_take_save_state(path, sizeof path) && !runner_save_state_file(path)) s->script_files_lost += 1;
-    if (input_script_take_load_state(path, sizeof path) && !runner_load_state_file(path)) s->script_files_lost += 1;
-    if (input_script_take_ram_dump(path, sizeof path) && !runner_dump_ram(path)) s->script_files_lost += 1;
-    if (input_script_take_vram_dump(path, sizeof path) && !runner_dump_vram(path)) s->script_files_lost += 1;
-    if (input_script_take_screenshot(path, sizeof path) && !runner_write_screenshot_file(path)) {
-        s->script_files_lost += 1;
+    while (input_script_take_save_state(path, sizeof path)) {
+        if (!runner_save_state_file(path)) s->script_files_lost += 1;
+    }
+    while (input_script_take_load_state(path, sizeof path)) {
+        if (!runner_load_state_file(path)) s->script_files_lost += 1;
+    }
+    while (input_script_take_ram_dump(path, sizeof path)) {
+        if (!runner_dump_ram(path)) s->script_files_lost += 1;
+    }
+    while (input_script_take_vram_dump(path, sizeof path)) {
+        if (!runner_dump_vram(path)) s->script_files_lost += 1;
+    }
+    while (input_script_take_screenshot(path, sizeof path)) {
+        if (!runner_write_screenshot_file(path)) s->script_files_lost += 1;
     }
     if (!input_script_should_exit()) return 0;
     s->script_exit = 1;
@@ -106,7 +119,17 @@ int script_actions(RunnerSession* s, uint32_t f1) {
 int run_extra_frames(RunnerSession* s, int n, int* stopped) {
     if (script_actions(s, s->frame + 1)) return 0;
     int run = 0;
+    // A long request keeps the window answering: its events are pumped
+    // every few hundredths of a second, and a quit ends the frames early.
+    uint64_t last_pump = SDL_GetTicks64();
     for (int i = 0; i < n; ++i) {
+        if (SDL_GetTicks64() - last_pump >= kExtraFramePumpMs) {
+            last_pump = SDL_GetTicks64();
+            if (genesis_host_quit_pending()) {
+                s->quit_requested = 1;
+                break;
+            }
+        }
         const uint32_t f = s->frame + 1 + static_cast<uint32_t>(i);
         s_current_frame_for_input = f;
         clear_accum();
@@ -348,7 +371,7 @@ void runner_frame_loop(RunnerSession* s) {
             const int run = tick_stopped ? 0 : run_extra_frames(s, extra, &tick_stopped);
             cmd_server_send_frame_result(run);
             s->frame += static_cast<uint32_t>(run);
-            if (s->script_exit) return;
+            if (s->script_exit || s->quit_requested) return;
         }
 
         // 16. Sound.

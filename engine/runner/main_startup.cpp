@@ -172,7 +172,7 @@ void open_yield_log() {
     char path[kRunnerPathMax];
     const char* p = env;
     if (!env || !*env || !strcmp(env, "1")) p = exe_relative("yield_log_native.log", path, sizeof path);
-    g_yield_log_file = p ? fopen(p, "w") : nullptr;
+    g_yield_log_file = runner_open_output(p, "w");
     if (!g_yield_log_file) {
         fprintf(stderr, "[yield-log] cannot open %s\n", p ? p : "yield_log_native.log");
         return;
@@ -236,7 +236,7 @@ void print_benchmark_line(const RunnerSession& s, uint64_t start, double cpu_sta
 }
 
 void write_coverage(const char* path) {
-    FILE* f = fopen(path, "w");
+    FILE* f = runner_open_output(path, "w");
     if (!f) {
         fprintf(stderr, "[EXECCOV] cannot open '%s' for writing\n", path);
         return;
@@ -280,6 +280,10 @@ void runner_flush_before_exit() {
 int runner_main(int argc, char** argv) {
     const char* argv0 = argc > 0 ? argv[0] : "brmk";
     runner_set_exe_dir(argv0);
+    // Crash reports are logged beside the executable, like every file of
+    // the program, not wherever the program happened to be started.
+    char log_path[kRunnerPathMax];
+    crash_report_set_log_path(exe_relative("last_error.log", log_path, sizeof log_path));
     input_map_init_defaults();
     const int yield_env = env_switch_on("GENESIS_YIELD_LOG");
 
@@ -293,7 +297,7 @@ int runner_main(int argc, char** argv) {
     }
     const RunnerOptions& o = s.opt;
     if (o.help) {
-        runner_print_usage(stdout, argv0);
+        runner_print_help(stdout, argv0);
         return 0;
     }
     s.benchmark = o.benchmark_frames > 0;
@@ -379,9 +383,12 @@ int runner_main(int argc, char** argv) {
     if (s.server_on) cmd_server_init(port);
     pacing_mode(o.pacing, ini.pacing);
     if (o.mem_write_log) arm_mem_write_log(o.mem_write_log);
-    if (o.wav && !audio_wav_start(o.wav)) fprintf(stderr, "[WAV] failed to open %s\n", o.wav);
+    // The capture and the logs named on the command line never replace the
+    // program's own files.
+    if (o.wav && (runner_file_is_protected(o.wav) || !audio_wav_start(o.wav)))
+        fprintf(stderr, "[WAV] failed to open %s\n", o.wav);
     if (o.framelog) {
-        s.framelog = fopen(o.framelog, "w");
+        s.framelog = runner_open_output(o.framelog, "w");
         if (!s.framelog) fprintf(stderr, "[framelog] cannot open %s\n", o.framelog);
     }
     if (o.yield_log || yield_env) open_yield_log();

@@ -13,7 +13,9 @@
 #include "main_internal.h"
 #include "observability.h"
 #include "png_write.h"
+#include "runner_output.h"
 #include "runner_paths.h"
+#include "state_file.h"
 
 uint32_t s_framebuf[kFrameBufWidth * kFrameBufHeight];
 uint32_t s_present_buf[kFrameBufWidth * kFrameBufHeight];
@@ -39,16 +41,24 @@ uint8_t ram8(uint32_t a) { return g_ram[a & 0xFFFF]; }
 uint16_t ram16(uint32_t a) { return static_cast<uint16_t>(ram8(a) << 8 | ram8(a + 1)); }
 uint32_t ram32(uint32_t a) { return static_cast<uint32_t>(ram16(a)) << 16 | ram16(a + 2); }
 
-// Writes 65,536 bytes to `path` (relative paths beside the executable):
-// 1 written, 0 failed to write, -1 failed to open.
-int dump_bytes(const char* path, const uint8_t* bytes, char* resolved, size_t cap) {
+// Writes the 65,536 bytes of a memory image to `path` (relative paths
+// beside the executable) as a whole-file replacement: 1 written, 0 failed
+// to write, -1 failed to open, -2 refused (`why` says why).
+int dump_bytes(const char* path, const uint8_t* bytes, char* resolved, size_t cap, char* why, size_t why_cap) {
     const char* p = resolve_runner_path(path, resolved, cap);
     if (!p) return -1;
     if (p != resolved) snprintf(resolved, cap, "%s", p);
-    FILE* f = fopen(resolved, "wb");
+    if (!runner_output_allowed(RUNNER_FILE_MEMORY_DUMP, resolved, why, why_cap)) return -2;
+    RunnerFileReplace out;
+    FILE* f = runner_file_replace_begin(&out, resolved);
     if (!f) return -1;
-    const bool ok = fwrite(bytes, 1, 0x10000, f) == 0x10000;
-    return fclose(f) == 0 && ok ? 1 : 0;
+    if (fwrite(bytes, 1, 0x10000, f) != 0x10000) {
+        runner_file_replace_abort(&out);
+        return 0;
+    }
+    if (!runner_file_replace_commit(&out)) return 0;
+    runner_output_written(RUNNER_FILE_MEMORY_DUMP, resolved);
+    return 1;
 }
 
 }  // namespace
@@ -123,14 +133,23 @@ int runner_write_screenshot_file(const char* path) {
 }
 
 int runner_write_screenshot_at(const char* p) {
-    FILE* f = fopen(p, "wb");
+    char why[160];
+    if (!runner_output_allowed(RUNNER_FILE_PNG, p, why, sizeof why)) {
+        fprintf(stderr, "[SCREENSHOT] refused %s: the path %s\n", p, why);
+        return 0;
+    }
+    RunnerFileReplace out;
+    FILE* f = runner_file_replace_begin(&out, p);
     if (!f) {
         fprintf(stderr, "[SCREENSHOT] failed to write %s\n", p);
         return 0;
     }
-    const int ok = png_write_argb_file(f, s_framebuf, s_screen_width, s_screen_height, s_frame_stride);
-    const bool closed = fclose(f) == 0;
-    if (!ok || !closed) {
+    if (!png_write_argb_file(f, s_framebuf, s_screen_width, s_screen_height, s_frame_stride)) {
+        runner_file_replace_abort(&out);
+        fprintf(stderr, "[SCREENSHOT] failed to write %s\n", p);
+        return 0;
+    }
+    if (!runner_file_replace_commit(&out)) {
         fprintf(stderr, "[SCREENSHOT] failed to write %s\n", p);
         return 0;
     }
@@ -190,9 +209,11 @@ void runner_write_frame_log(FILE* f, uint32_t frame) {
 
 int runner_dump_ram(const char* path) {
     char resolved[kRunnerPathMax];
-    const int r = dump_bytes(path, g_ram, resolved, sizeof resolved);
+    char why[160];
+    const int r = dump_bytes(path, g_ram, resolved, sizeof resolved, why, sizeof why);
     if (r == 1) fprintf(stderr, "[RAMDUMP] wrote %s\n", resolved);
     else if (r == 0) fprintf(stderr, "[RAMDUMP] failed while writing %s\n", resolved);
+    else if (r == -2) fprintf(stderr, "[RAMDUMP] refused %s: the path %s\n", resolved, why);
     else fprintf(stderr, "[RAMDUMP] failed to open %s\n", path);
     return r == 1;
 }
@@ -200,7 +221,8 @@ int runner_dump_ram(const char* path) {
 int runner_dump_vram(const char* path) {
     char resolved[kRunnerPathMax];
     const GVDP& v = g_machine.vdp;
-    const int r = dump_bytes(path, v.vram, resolved, sizeof resolved);
+    char why[160];
+    const int r = dump_bytes(path, v.vram, resolved, sizeof resolved, why, sizeof why);
     if (r == 1) {
         fprintf(stderr,
                 "[VRAMDUMP] wrote %s (planeA=$%04X planeB=$%04X window=$%04X sprites=$%04X hscroll=$%04X)\n",
@@ -208,6 +230,8 @@ int runner_dump_vram(const char* path) {
                 (v.reg[5] << 9) & 0xFFFF, (v.reg[13] << 10) & 0xFFFF);
     } else if (r == 0) {
         fprintf(stderr, "[VRAMDUMP] failed while writing %s\n", resolved);
+    } else if (r == -2) {
+        fprintf(stderr, "[VRAMDUMP] refused %s: the path %s\n", resolved, why);
     } else {
         fprintf(stderr, "[VRAMDUMP] failed to open %s\n", path);
     }

@@ -55,18 +55,37 @@ inline void pop_frame(RecompTailFrame& frame) {
     if (frame.deferred_skip != 0) *g_rte_pending_ptr += frame.deferred_skip;
 }
 
-// Runs one dispatch target: RAM code in the floor, a routine from the table
-// (unless a test bypasses it), the adapter's override, or the miss path.
+// An address that has no translated routine to run: the adapter's override,
+// or the miss path.
+void dispatch_unrouted(uint32_t a) {
+    if (g_game_spec.dispatch_override && g_game_spec.dispatch_override(a)) return;
+    genesis_log_dispatch_miss(a);
+}
+
+// Runs one dispatch target known only by its address: RAM code in the
+// floor, a routine from the table (unless a test bypasses it), or no
+// routine.
 void dispatch_one(uint32_t addr) {
     uint32_t a = recomp_resolve_ram_trampoline(addr);
     if (recomp_dispatch_ram_stub(a)) return;
-    const bool bypassed = g_recomp_bypass && g_recomp_bypass(a);
+    const bool bypassed = g_recomp_bypass && g_recomp_bypass(a, nullptr);
     if (RecompFuncPtr fn = bypassed ? nullptr : recomp_lookup(a)) {
         fn();
         return;
     }
-    if (g_game_spec.dispatch_override && g_game_spec.dispatch_override(a)) return;
-    genesis_log_dispatch_miss(a);
+    dispatch_unrouted(a);
+}
+
+// Runs the routine `fn` at `addr`, named by the translated code: no search.
+// Only a test's bypass, when one is installed, can send it elsewhere.
+inline void run_known(RecompFuncPtr fn, uint32_t addr) {
+    if (g_recomp_bypass) [[unlikely]] {
+        if (g_recomp_bypass(addr, fn)) {
+            dispatch_unrouted(addr);
+            return;
+        }
+    }
+    fn();
 }
 
 }  // namespace
@@ -107,6 +126,14 @@ void recomp_call_func(RecompFuncPtr fn) {
     pop_frame(frame);
 }
 
+void recomp_call_func(RecompFuncPtr fn, uint32_t addr) {
+    RecompTailFrame frame{0, addr & 0xFFFFFF, g_recomp_tail_frame, 0};
+    g_recomp_tail_frame = &frame;
+    run_known(fn, frame.addr);
+    recomp_drain_tailcalls(&frame);
+    pop_frame(frame);
+}
+
 void recomp_call_addr(uint32_t addr) {
     RecompTailFrame frame{1, addr & 0xFFFFFF, g_recomp_tail_frame, 0};
     g_recomp_tail_frame = &frame;
@@ -116,10 +143,14 @@ void recomp_call_addr(uint32_t addr) {
 
 void call_by_address(uint32_t addr) { recomp_call_addr(addr); }
 
-void recomp_tail_call(uint32_t addr) {
-    if (!g_recomp_tail_frame) die_without_frame(addr);
-    g_recomp_tail_frame->addr = addr & 0xFFFFFF;
-    g_recomp_tail_frame->pending = 1;
+void recomp_tail_call(uint32_t addr) { recomp_tail_call(addr, nullptr); }
+
+void recomp_tail_call(uint32_t addr, RecompFuncPtr fn) {
+    RecompTailFrame* frame = g_recomp_tail_frame;
+    if (!frame) die_without_frame(addr);
+    frame->addr = addr & 0xFFFFFF;
+    frame->fn = fn;
+    frame->pending = 1;
 }
 
 void hybrid_jmp_interpret(uint32_t target_pc) {
@@ -138,9 +169,12 @@ void recomp_drain_tailcalls(RecompTailFrame* frame) {
     uint32_t run = 0;
     uint64_t seen = s_yield_epoch;
     while (frame->pending) {
-        uint32_t addr = frame->addr;
+        const uint32_t addr = frame->addr;
+        const RecompFuncPtr fn = frame->fn;
         frame->pending = 0;
-        dispatch_one(addr);
+        frame->fn = nullptr;
+        if (fn) run_known(fn, addr);
+        else dispatch_one(addr);
         if (*g_rte_pending_ptr != 0) return;
         if (s_yield_epoch != seen) {
             // The game gave control back during this dispatch: it is
@@ -208,7 +242,10 @@ int recomp_dispatch_ram_stub(uint32_t addr) {
 // ---------------------------------------------------------------------------
 RecompTailFrame* recomp_tail_frame_get() { return g_recomp_tail_frame; }
 
-void recomp_tail_frame_set(RecompTailFrame* frame) { g_recomp_tail_frame = frame; }
+void recomp_tail_frame_set(RecompTailFrame* frame) {
+    g_recomp_tail_frame = frame;
+    for (RecompTailFrame* f = frame; f; f = f->prev) f->fn = nullptr;
+}
 
 void recomp_tail_frame_walk(RecompTailFrameVisit visit, void* user) {
     for (RecompTailFrame* f = g_recomp_tail_frame; f; f = f->prev) visit(f->pending, f->addr, user);

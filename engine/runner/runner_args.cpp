@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "audio.h"
+#include "runner_paths.h"
 #include "runtime_evidence.h"
 #include "whole_lines.h"
 
@@ -20,6 +21,17 @@ bool strict_frame_count(const char* v, int* out) {
     errno = 0;
     const long n = strtol(v, &end, 10);
     if (errno || *end || n < 1 || n > 1000000) return false;
+    *out = static_cast<int>(n);
+    return true;
+}
+
+// A whole decimal number from `lo` to 65535.
+bool port_number(const char* v, int lo, int* out) {
+    if (!*v || *v == '-' || *v == '+' || *v == ' ') return false;
+    char* end = nullptr;
+    errno = 0;
+    const long n = strtol(v, &end, 10);
+    if (errno || *end || n < lo || n > 65535) return false;
     *out = static_cast<int>(n);
     return true;
 }
@@ -88,7 +100,12 @@ int runner_parse_args(int argc, char** argv, RunnerOptions* o, const char** erro
             turbo_given = true;
         } else if (is_opt(a, "--launcher") || is_opt(a, "--no-launcher")) {
         } else if (is_opt(a, "--port")) {
-            if (has_next) o->port = static_cast<int>(to_long(argv[++i]));
+            // A number that is no port would otherwise wrap to some other
+            // port; 0 keeps the Part's meaning "not given".
+            if (has_next && !port_number(argv[++i], 0, &o->port)) {
+                *error = "--port requires a port number 0..65535\n";
+                return 0;
+            }
         } else if (is_opt(a, "--target-fps")) {
             if (has_next) o->target_fps = strtod(argv[++i], nullptr);
         } else if (is_opt(a, "--snd-dump-frame")) {
@@ -159,7 +176,7 @@ int runner_parse_args(int argc, char** argv, RunnerOptions* o, const char** erro
 
 void runner_read_debug_ini(const char* path, DebugIni* out) {
     *out = DebugIni{};
-    FILE* f = path ? fopen(path, "r") : nullptr;
+    FILE* f = runner_open_regular(path, "r");
     if (!f) return;
     out->exists = 1;
     char line[256];
@@ -178,7 +195,11 @@ void runner_read_debug_ini(const char* path, DebugIni* out) {
             val[--vn] = 0;
         }
         if (!strcmp(key, "port")) {
-            out->port = static_cast<int>(strtol(val, nullptr, 10));
+            // Read whole: a value that is no port is refused like the other
+            // bad values, not wrapped into some other port.
+            int port = 0;
+            if (port_number(val, 1, &port)) out->port = port;
+            else fprintf(stderr, "[debug.ini] port=%s is not a port number (1-65535); ignored\n", val);
         } else if (!strcmp(key, "target_fps")) {
             out->target_fps = strtod(val, nullptr);
         } else if (!strcmp(key, "pacing")) {

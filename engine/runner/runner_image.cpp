@@ -112,7 +112,7 @@ int runner_choose_image(const char* cli_path, const char* argv0, char* out, size
     }
     char beside[kRunnerPathMax];
     if (exe_relative("brmk.md", beside, sizeof beside)) {
-        FILE* f = fopen(beside, "rb");
+        FILE* f = runner_open_regular(beside, "rb");
         if (f) {
             fclose(f);
             if (strlen(beside) < cap) {
@@ -131,6 +131,15 @@ void runner_print_usage(FILE* f, const char* argv0) {
     fprintf(f, "Without <rom.bin>, brmk.md beside the executable (in %s) is used when it is there.\n", runner_exe_dir());
 }
 
+void runner_print_help(FILE* f, const char* argv0) {
+    runner_print_usage(f, argv0);
+    fputs("Options (--benchmark N, --max-frames N, --turbo, --input-script PATH, --wav PATH, --hash-frames N,\n"
+          "--port N, ...) are listed with their values and effects in the table \"Command-line options\" of\n"
+          "README.md; the same file describes input scripts, the command server (debug.ini), settings.ini\n"
+          "and the exit statuses.\n",
+          f);
+}
+
 int runner_read_image(const char* path, uint8_t** data, size_t* size) {
     *data = nullptr;
     *size = 0;
@@ -141,7 +150,7 @@ int runner_read_image(const char* path, uint8_t** data, size_t* size) {
         fprintf(stderr, "ROM path is not a regular file: %s\n", path);
         return 1;
     }
-    FILE* f = fopen(path, "rb");
+    FILE* f = runner_open_regular(path, "rb");
     if (!f) {
         perror("fopen");
         return 1;

@@ -1,8 +1,10 @@
 #include "runner_paths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -37,11 +39,9 @@ int set_dir_from(const char* text) {
     return 1;
 }
 
-bool is_absolute(const char* p) {
-    if (p[0] == '/' || p[0] == '\\') return true;
-    const char c = p[0];
-    return ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && p[1] == ':';
-}
+// On this system only '/' makes a path absolute: a name that begins with a
+// letter and ':' or with '\' is an ordinary file name.
+bool is_absolute(const char* p) { return p[0] == '/'; }
 
 }  // namespace
 
@@ -111,4 +111,39 @@ int runner_file_is_protected(const char* path) {
         if (stat(p.path, &now) == 0 && now.st_dev == target.st_dev && now.st_ino == target.st_ino) return 1;
     }
     return 0;
+}
+
+FILE* runner_open_output(const char* path, const char* mode) {
+    if (!path) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    if (runner_file_is_protected(path)) {
+        errno = EPERM;
+        return nullptr;
+    }
+    return fopen(path, mode);
+}
+
+FILE* runner_open_regular(const char* path, const char* mode) {
+    if (!path) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    // Opened without blocking, so that a FIFO with no writer or a device
+    // does not hold the program up; looked at before anything is read.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        close(fd);
+        errno = why;
+        return nullptr;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    FILE* f = fdopen(fd, mode);
+    if (!f) close(fd);
+    return f;
 }

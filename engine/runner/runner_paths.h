@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 
 // Room for any path these functions build.
 constexpr size_t kRunnerPathMax = 4096;
@@ -20,9 +21,10 @@ const char* runner_exe_dir();
 // The executable's directory followed by `name`, in `buf`; null when it
 // does not fit in `cap` bytes.
 const char* exe_relative(const char* name, char* buf, size_t cap);
-// A path beginning with '/' or '\\', or with an ASCII letter and ':', is
-// returned as it is; any other (including empty) is placed under the
-// executable's directory in `buf`. Null when the result does not fit.
+// A path beginning with '/' is returned as it is; any other (including
+// empty, and names such as "C:x" or "\x", which are plain file names on
+// this system) is placed under the executable's directory in `buf`. Null
+// when the result does not fit.
 const char* resolve_runner_path(const char* path, char* buf, size_t cap);
 
 // `dir` followed by `name` in `buf`; 0 when it does not fit.
@@ -38,3 +40,14 @@ void runner_protect_clear();
 // 1 when `path` reaches one of those files (the same device and inode, links
 // followed); 0 when it does not or does not exist.
 int runner_file_is_protected(const char* path);
+
+// fopen for writing (`mode` "w", "wb" or "a"), refused (null, errno EPERM)
+// when `path` reaches one of the program's own files: for the logs and
+// captures whose names come from the command line or the environment.
+FILE* runner_open_output(const char* path, const char* mode);
+
+// Opens an existing file for reading (`mode` as for fopen, "r" or "rb")
+// without blocking on it, and only when it is a regular file: a FIFO, a
+// device or a directory is refused (errno EINVAL or EISDIR) before anything
+// is read. Null on failure.
+FILE* runner_open_regular(const char* path, const char* mode);

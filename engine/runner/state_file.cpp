@@ -12,6 +12,7 @@
 #include "genesis_runtime.h"
 #include "local_states.h"
 #include "rb_state.h"
+#include "runner_output.h"
 #include "runner_paths.h"
 #include "sn76489.h"
 #include "state_file.h"
@@ -123,6 +124,11 @@ int runner_save_state_at(const char* full) {
         std::fprintf(stderr, "[SAVE] unavailable: %s\n", why);
         return 0;
     }
+    char why[160];
+    if (!runner_output_allowed(RUNNER_FILE_STATE, full, why, sizeof why)) {
+        std::fprintf(stderr, "[SAVE] refused %s: the path %s\n", full, why);
+        return 0;
+    }
     RunnerFileReplace out;
     FILE* f = runner_file_replace_begin(&out, full);
     if (!f) {
@@ -155,7 +161,8 @@ int runner_load_state_at(const char* full) {
         std::fprintf(stderr, "[LOAD] unavailable: %s\n", why);
         return 0;
     }
-    FILE* f = std::fopen(full, "rb");
+    // A FIFO or a device is never waited on, nor read.
+    FILE* f = runner_open_regular(full, "rb");
     if (!f) {
         std::fprintf(stderr, "[LOAD] empty/missing %s\n", full);
         return 0;

@@ -7,9 +7,11 @@
 // process resumes the game fiber exactly where it was.
 //
 // Every file these functions write replaces the previous one atomically: the
-// new content goes to "<path>.tmp", is flushed and synced, and is renamed
-// over the old file only when complete, so a failed write leaves the old
-// file as it was.
+// new content goes to a temporary file created for it beside the target
+// ("<path>.tmp", or "<path>.tmp.<random>" when that name is taken), is
+// flushed and synced, and is renamed over the old file only when complete,
+// so a failed write leaves the old file as it was and no existing file but
+// the target is ever touched.
 #pragma once
 
 #include <cstddef>
@@ -46,9 +48,10 @@ constexpr size_t kFileReplacePathMax = 4096;
 struct RunnerFileReplace {
     FILE* file;                              // open on the temporary file while writing
     char path[kFileReplacePathMax];          // the file to replace
-    char tmp_path[kFileReplacePathMax + 4];  // path + ".tmp"
+    char tmp_path[kFileReplacePathMax + 16];  // path + ".tmp" or ".tmp.<8 hex digits>"
 };
-// Opens "<path>.tmp" for writing; null when that fails (nothing changed).
+// Creates the temporary file (exclusively: never an existing name) and
+// opens it for writing; null when that fails (nothing changed).
 FILE* runner_file_replace_begin(RunnerFileReplace* r, const char* path);
 // Flushes, syncs and closes the temporary file and renames it over the
 // target; 1 on success. On any failure (a write error seen by the stream

@@ -2,8 +2,10 @@
 // it, then rename it over the target. A crash, a full disk or any write
 // error at worst leaves a stray temporary, never a damaged target.
 #include <fcntl.h>
+#include <sys/random.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -33,17 +35,32 @@ FILE* runner_file_replace_begin(RunnerFileReplace* r, const char* path) {
     size_t n = std::strlen(path);
     if (n >= sizeof r->path) return nullptr;
     std::memcpy(r->path, path, n + 1);
-    std::snprintf(r->tmp_path, sizeof r->tmp_path, "%s.tmp", path);
-    // A temporary left over by an earlier run is removed first and a new
-    // file created in its place, so that a link planted under that name
-    // cannot lead the write into some other file.
-    unlink(r->tmp_path);
-    const int fd = open(r->tmp_path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return nullptr;
+    // The temporary is always a file this call creates: "<path>.tmp" when
+    // that name is free, else "<path>.tmp.<random>". Whatever already has
+    // one of these names (a user's file, a link planted there, a temporary
+    // left by a run that crashed) is never removed, followed or written.
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        if (attempt == 0) {
+            std::snprintf(r->tmp_path, sizeof r->tmp_path, "%s.tmp", path);
+        } else {
+            uint32_t suffix = 0;
+            if (getrandom(&suffix, sizeof suffix, 0) != static_cast<ssize_t>(sizeof suffix))
+                suffix = static_cast<uint32_t>(getpid()) * 2654435761u + static_cast<uint32_t>(attempt);
+            std::snprintf(r->tmp_path, sizeof r->tmp_path, "%s.tmp.%08x", path, suffix);
+        }
+        fd = open(r->tmp_path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        r->tmp_path[0] = 0;
+        return nullptr;
+    }
     r->file = fdopen(fd, "wb");
     if (!r->file) {
         close(fd);
         std::remove(r->tmp_path);
+        r->tmp_path[0] = 0;
     }
     return r->file;
 }

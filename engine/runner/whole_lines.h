@@ -1,23 +1,26 @@
 // Line-by-line reading of the small text files the program reads (settings,
-// debug switches): a line longer than the buffer is malformed and skipped
-// whole, never read as several shorter lines.
+// debug switches): a line longer than the buffer, or one holding a NUL
+// character (which would cut it short without a word), is malformed and
+// skipped whole; the line after it is read as it is.
 #pragma once
 
 #include <cstdio>
-#include <cstring>
 
-// The next line of `f` that fits in `line` (`cap` bytes, with its end of line
-// and the terminator); false at the end of the file.
+// The next well-formed line of `f` (with its end of line, if any) in `line`
+// (`cap` bytes, terminator included); false at the end of the file.
 inline bool read_whole_line(FILE* f, char* line, int cap) {
-    bool in_long_line = false;
-    while (fgets(line, cap, f)) {
-        const size_t len = strlen(line);
-        const bool complete = len > 0 && line[len - 1] == '\n';
-        if (in_long_line || (!complete && !feof(f))) {
-            in_long_line = !complete;
-            continue;
+    for (;;) {
+        int n = 0, c = 0;
+        bool malformed = false;
+        while ((c = fgetc(f)) != EOF) {
+            if (c == 0) malformed = true;
+            if (n < cap - 1) line[n++] = static_cast<char>(c);
+            else malformed = true;
+            if (c == '\n') break;
         }
-        return true;
+        if (n == 0 && c == EOF) return false;
+        line[n] = 0;
+        if (!malformed) return true;
+        if (c == EOF) return false;
     }
-    return false;
 }

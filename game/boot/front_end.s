@@ -12,28 +12,19 @@
 | masked, so that a raster handler of the last screen cannot run half
 | replaced.
 func_0A06EA:
-        BYADDR
         jsr     (func_0B6B38).l
-        BYADDR
         jsr     (func_0C1E7A).l
         clr.b   (vdp_scroll_mode).w
-        BYADDR
         jsr     (func_0B5952).l
-        BYADDR
         jsr     (func_0B5894).l
-        BYADDR
         jsr     (func_0B581C).l
-        BYADDR
         jsr     (func_0B5832).l
-        BYADDR
         jsr     (func_0B5848).l
         clr.w   (layer_a+layer_hscroll).w
         clr.w   (layer_a+layer_vscroll).w
         clr.w   (layer_b+layer_hscroll).w
         clr.w   (layer_b+layer_vscroll).w
-        BYADDR
         jsr     (func_0B5AE6).l
-        BYADDR
         jsr     (func_0B5C3C).l
         move.w  sr,-(sp)
         move.w  #0x2700,sr
@@ -41,20 +32,15 @@ func_0A06EA:
         move.l  #func_0B600E,(ram_hblank_vector+2).w
         move.w  #0x8004,4(a6)
         move.w  (sp)+,sr
-        BYADDR
         jsr     (func_0B5DEA).l
-        BYADDR
         jsr     (func_0B5A6A).l
         | Tile 0, which empty name-table cells show, is cleared.
         moveq   #0,d0
         moveq   #0,d1
         move.l  #0x40000080,d2
         moveq   #32,d3
-        BYADDR
         jsr     (func_0B5EBC).l
         lea     (star_field_params).l,a5
-        BYADDR
         jsr     (func_0BD364).l
-        BYADDR
         jsr     (func_0BD1F8).l
         rts

@@ -19,7 +19,6 @@ func_001052:
         move.l  #func_0B5FF0,(ram_vblank_vector+2).w
         move.l  #func_0B600E,(ram_hblank_vector+2).w
         move    (sp)+,sr
-        BYADDR
         jsr     (func_0BC506).l            | the boot screen
         jmp     (func_09F4B8).l
 
@@ -40,10 +39,8 @@ func_001052:
 func_0B563A:
         bsr.w   func_0B6FC4
         move    #0x2700,sr
-        BYADDR
         jsr     (func_1FD800).l            | the sound driver start-up
         lea     (vdp_data_port).l,a6
-        BYADDR
         bsr.w   func_0B6FA2                | Z80 bus request
         move.b  #0x40,(io_ctrl_port_1).l   | TH is an output on both pads
         move.b  #0x40,(io_ctrl_port_2).l
@@ -54,7 +51,6 @@ func_0B563A:
         sne     (region_flags+1).w         | 50 Hz timing
         andi.b  #0x0F,d0
         move.b  d0,(region_flags+2).w      | the hardware version
-        BYADDR
         bsr.w   func_0B6F94                | Z80 bus release
         cmpi.l  #0x4252494E,(warm_boot_signature).w   | "BRIN"
         beq.s   .warm
@@ -64,7 +60,6 @@ func_0B563A:
         clr.w   (a0)+                      | up to the region flags
         cmpa.l  #region_flags&0xFFFFFF,a0
         bcs.s   .clear_first
-        BYADDR
         jsr     (func_0C2D1E).l            | no password characters
         move.l  #action_flags,(button_map_ptrs).w
         move.l  #jump_action,(button_map_ptrs+4).w
@@ -96,19 +91,16 @@ func_0B563A:
         moveq   #0,d1
         move.l  #0x40000080,d2             | VRAM
         move.w  #0xFFFF,d3
-        BYADDR
         bsr.w   func_0B5EBC
         moveq   #0,d0
         moveq   #0,d1
         move.l  #0xC0000080,d2             | colour memory
         move.w  #128,d3
-        BYADDR
         bsr.w   func_0B5EBC
         moveq   #0,d0
         moveq   #0,d1
         move.l  #0x40000090,d2             | vertical-scroll memory
         move.w  #80,d3
-        BYADDR
         bsr.w   func_0B5EBC
         move.w  #0x8164,4(a6)              | display and vertical-blank interrupt on
         move.w  #0x8164,(vdp_reg1_mirror).w
@@ -153,12 +145,10 @@ func_0B59B4:
         move.b  d0,(plane_width_cells).w
         move.b  d1,(plane_height_cells).w
         moveq   #0,d2
-        BYADDR
         bsr.s   func_0B59D0                | the height's code
         lsl.w   #4,d1
         move.b  d1,d2
         move.b  d0,d1
-        BYADDR
         bsr.s   func_0B59D0                | the width's code
         or.b    d1,d2
         move.b  d2,(vdp_plane_size).w

@@ -11,14 +11,10 @@
 | chosen by who holds Start, the title fades to black, the player lets go of
 | Start, A, B and C, the music fade ends, and the game starts.
 func_09F846:
-        BYADDR
         jsr     (func_1FDC52).l
-        BYADDR
         jsr     (func_0B6E80).l
-        BYADDR
         jsr     (func_0B6B38).l
         bsr.s   func_09F810
-        BYADDR
         jsr     (func_0B67AC).l
 .music: tst.b   (music_fade_active).w
         POLL
@@ -30,7 +26,6 @@ func_09F846:
 | are exactly the hidden combination; Start is taken out of the held byte.
 | Once Start, A, B and C are all let go the options page opens.
 func_09F86C:
-        BYADDR
         jsr     (func_0B6B38).l
         bsr.s   func_09F810
 .start: tst.b   (button_flags).w
@@ -42,7 +37,6 @@ func_09F86C:
         bne.s   .release
         move.b  #0xFF,(extra_options_flag).w
 .release:
-        BYADDR
         jsr     (func_0B67AC).l
         bra.w   func_09FB74
 
@@ -55,16 +49,12 @@ func_09F86C:
 | 5-13, then settles the pairs that exclude each other. Any other entry
 | leaves everything as it was. All three return to the title screen.
 func_09F89A:
-        BYADDR
         jsr     (func_0B6B38).l
         bsr.w   func_09F810
-        BYADDR
         jsr     (func_0C14B0).l
         tst.b   (password_leave_flag).l
         ble.s   .codes
-        BYADDR
         jsr     (func_0B6B38).l
-        BYADDR
         jsr     (func_0C1E7A).l
         jmp     (func_0B707C).l
 .codes: lea     (password_chars).w,a0
@@ -72,7 +62,6 @@ func_09F89A:
         bne.s   .second
         move.l  d0,-(sp)
         moveq   #41,d0
-        BYADDR
         jsr     (func_1FD922).l
         move.l  (sp)+,d0
         st      (character_select).w
@@ -86,7 +75,6 @@ func_09F89A:
         bne.w   func_09F986
         move.l  d0,-(sp)
         moveq   #38,d0
-        BYADDR
         jsr     (func_1FD922).l
         move.l  (sp)+,d0
         st      (option_bytes).w               | $FFFCFB

@@ -34,17 +34,13 @@ func_09FB74:
         | The first text keeps whatever text attribute is in force.
         move.l  #options_title_text,(text_ptr).w
         move.w  #0xC000,(text_plane_base).w
-        BYADDR
         jsr     (func_0B60B0).l
         move.w  #0xC000,(text_attr).w
         move.l  #options_text_a,(text_ptr).w
-        BYADDR
         jsr     (func_0B60B0).l
         move.l  #options_text_b,(text_ptr).w
-        BYADDR
         jsr     (func_0B60B0).l
         move.l  #options_text_c,(text_ptr).w
-        BYADDR
         jsr     (func_0B60B0).l
         bsr.w   func_09FFFA
         bsr.w   func_09FF34
@@ -53,10 +49,8 @@ func_09FB74:
         beq.s   .palettes
         move.w  #0xC000,(text_attr).w
         move.l  #options_text_music,(text_ptr).w
-        BYADDR
         jsr     (func_0B60B0).l
         move.l  #options_text_sound,(text_ptr).w
-        BYADDR
         jsr     (func_0B60B0).l
         bsr.w   func_0A00E2
         bsr.w   func_0A0248
@@ -66,7 +60,6 @@ func_09FB74:
         beq.s   .palettes
         move.w  #0xC000,(text_attr).w
         move.l  #options_text_option_word,(text_ptr).w
-        BYADDR
         jsr     (func_0B60B0).l
         bsr.w   func_0A005A
 .palettes:
@@ -74,7 +67,6 @@ func_09FB74:
         move.l  #front_palette_b,(palette_source_ptrs+4).w
         move.l  #front_palette_c,(palette_source_ptrs+8).w
         move.l  #front_palette_d,(palette_source_ptrs+12).w
-        BYADDR
         jsr     (func_0B697C).l
         clr.w   (joypad_latch).w
         clr.w   (menu_cursor).w
@@ -95,19 +87,13 @@ func_09FB74:
 | there with nothing else held acts, through the stub table that follows;
 | any other frame goes straight to the redraw.
 func_09FC6E:
-        BYADDR
         jsr     (func_0B61C0).l
-        BYADDR
         jsr     (func_0B5D3E).l
-        BYADDR
         jsr     (func_0B6A4A).l
-        BYADDR
         jsr     (func_0B687E).l
         move.b  (joypad_latch).w,(joypad_latch+1).w
         clr.b   (joypad_latch).w
-        BYADDR
         jsr     (func_0BD14C).l
-        BYADDR
         jsr     (func_0BD1F8).l
         move.w  (menu_cursor).w,(menu_cursor_prev).w
         moveq   #4,d0

@@ -97,7 +97,6 @@ func_000200:
         beq.s   .blank
         tst.w   (logo_done_flag).l
         bne.s   .stepped
-        BYADDR
         bsr.w   func_0003FC                | one frame of the logo
 .stepped:
         tst.b   (logo_done_flag).l
@@ -151,7 +150,6 @@ func_0008E0:
         dbf     d1,.clear_vram
         moveq   #0,d1
         move.l  #0x40000010,(a4)           | vertical-scroll memory from 0
-        BYADDR
         bsr.w   func_000986                | the logo's tiles, sprites and picture
         move.l  #0x60000000,(a4)           | VRAM write at $2000
         move    (sp)+,sr

@@ -30,7 +30,6 @@ func_09F510:
         cmpi.w  #6,(music_current).w
         beq.s   .music_on
         moveq   #6,d0
-        BYADDR
         jsr     (func_1FD83C).l
 .music_on:
         bsr.w   func_0A06EA
@@ -38,14 +37,12 @@ func_09F510:
         move.l  #front_palette_b,(palette_source_ptrs+4).w
         move.l  #front_palette_c,(palette_source_ptrs+8).w
         move.l  #fade_out_palette,(palette_source_ptrs+12).w
-        BYADDR
         jsr     (func_0B697C).l
         | Line 3 fades in from frame 60, toward the logo's colours.
         move.l  #front_palette_a,(palette_source_ptrs+12).w
         bsr.w   func_09F98A
         move.w  #0x8406,4(a6)                  | plane B reads the plane A table for now
         clr.w   (layer_b+layer_hscroll).w
-        BYADDR
         jsr     (func_0B5AE6).l
         move.w  #0xC000,(text_plane_base).w
         tst.b   (option_bytes).w
@@ -53,14 +50,12 @@ func_09F510:
         | The notice keeps whatever text attribute the last screen left.
         move.l  #0x000B0019,(text_cursor).w
         move.l  #title_notice_text,(text_ptr).w
-        BYADDR
         jsr     (func_0B60B0).l
         move.l  #title_notice_region,(text_ptr).w
         tst.b   (region_flags+1).w
         bne.s   .notice_tail
         move.l  #title_notice_other,(text_ptr).w
 .notice_tail:
-        BYADDR
         jsr     (func_0B60B0).l
 .menu_state:
         clr.w   (joypad_latch).w
@@ -83,32 +78,24 @@ func_09F510:
         move.l  #func_09FA16,(ram_hblank_vector+2).w
         move.w  (sp)+,sr
         move.w  #0x8A00,4(a6)                  | an H-blank interrupt on every line
-        BYADDR
         jsr     (func_0B61C0).l
         move.w  #0x8014,4(a6)
         bra.s   .body
 
 | Frame start: the raster state for the new frame, the latches, and the
 | frame's services.
-.frame: BYADDR
-        jsr     (func_0B61C0).l
+.frame: jsr     (func_0B61C0).l
         move.l  #raster_table&0xFFFFFF,(y_accel).w
         clr.w   (raster_line).w
         move.w  #0x8014,4(a6)
         move.w  (menu_cursor).w,(menu_cursor_prev).w
         move.b  (joypad_latch).w,(joypad_latch+1).w
         clr.b   (joypad_latch).w
-        BYADDR
         jsr     (func_0B5D3E).l
-        BYADDR
         jsr     (func_0B6A4A).l
-        BYADDR
         jsr     (func_0B687E).l
-        BYADDR
         jsr     (func_0B5AE6).l
-        BYADDR
         jsr     (func_0BD14C).l
-        BYADDR
         jsr     (func_0BD1F8).l
 .body:  addq.w  #1,(loop_frame_counter).w
         addq.w  #1,(loop_counter_b).w
@@ -118,13 +105,10 @@ func_09F510:
         | fading in.
         move.w  #0x8407,4(a6)
         move.w  #28,(layer_b+layer_hscroll).w
-        BYADDR
         jsr     (func_0B5AE6).l
-        BYADDR
         jsr     (func_0B697C).l
 .idle:  cmpi.w  #1500,(loop_frame_counter).w
         bne.s   .directions
-        BYADDR
         jsr     (func_0B6B38).l
         bsr.w   func_09F810
         rts
@@ -223,7 +207,6 @@ func_09F510:
 | and the frame-60 step; input is not read. Runs on into func_09F810.
 | Clobbers what the services clobber.
 func_09F7A2:
-        BYADDR
         jsr     (func_0B61C0).l
         move.l  #raster_table&0xFFFFFF,(y_accel).w
         clr.w   (raster_line).w
@@ -231,15 +214,10 @@ func_09F7A2:
         move.w  (menu_cursor).w,(menu_cursor_prev).w
         move.b  (joypad_latch).w,(joypad_latch+1).w
         clr.b   (joypad_latch).w
-        BYADDR
         jsr     (func_0B6A4A).l
-        BYADDR
         jsr     (func_0B687E).l
-        BYADDR
         jsr     (func_0B5D3E).l
-        BYADDR
         jsr     (func_0BD14C).l
-        BYADDR
         jsr     (func_0BD1F8).l
         addq.w  #1,(loop_frame_counter).w
         addq.w  #1,(loop_counter_b).w
@@ -247,9 +225,7 @@ func_09F7A2:
         bne.s   func_09F810
         move.w  #0x8407,4(a6)
         move.w  #28,(layer_b+layer_hscroll).w
-        BYADDR
         jsr     (func_0B5AE6).l
-        BYADDR
         jsr     (func_0B697C).l
 
 | Finishes the current title frame (the end of the raster lines, plane B
@@ -281,20 +257,17 @@ func_09F810:
 func_09F98A:
         lea     (title_tiles_packed).l,a0
         lea     (title_tiles_unpacked).l,a1
-        BYADDR
         jsr     (func_0B6D3E).l
         move.l  #title_tiles_unpacked,d0
         move.l  #0x0020,d1
         move.l  #0x40000080,d2
         move.w  #0x1A00,d3
-        BYADDR
         jsr     (func_0B5E08).l
         lea     (title_logo_names).l,a0
         movea.l #0xE080,a1
         move.w  #0xE001,d0
         moveq   #32,d1
         moveq   #13,d2
-        BYADDR
         jsr     (func_0C1F08).l
         rts
 

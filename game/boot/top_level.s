@@ -9,7 +9,6 @@
 | variant, then enters the loop head. In: none. Never returns.
 func_09F4B8:
         moveq   #6,d0
-        BYADDR
         jsr     (func_1FD83C).l            | play music 6
         move.b  #1,(pad_port_order).w      | both pads combined
         clr.b   (presentation_state).w
@@ -27,21 +26,17 @@ func_09F4CE:
         move.l  #func_0B600E,(ram_hblank_vector+2).w
         move.w  #0x8004,4(a6)              | no horizontal-blank interrupt
         move    (sp)+,sr
-        BYADDR
         jsr     (func_0C4846).l            | the logo screen
         bmi.s   func_09F50A
         lea     intro_script(pc),a0
-        BYADDR
         bsr.w   func_09E5E2                | the intro presentation
         bmi.s   func_09F50A
         lea     (raster_screen_params).l,a0
-        BYADDR
         jsr     (func_0C2F4A).l            | the raster screen
 
 | The title step: runs the title screen and main menu, which returns only
 | after its idle time-out, and starts the attract chain again. A menu
 | action leaves by a jump instead. In: none. Never returns.
 func_09F50A:
-        BYADDR
         bsr.w   func_09F510
         bra.s   func_09F4CE

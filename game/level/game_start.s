@@ -79,17 +79,14 @@ func_0B70D2:
         move.w  #0x2700,sr
         lea     (work_ram).l,a0
         lea     (kept_ram&0xFFFFFF).l,a1     | the same 24-bit form as A0
-        BYADDR
         bsr.w   func_0B6FBA                | clear the words from A0 below A1
         move.l  #func_0B5FF0,(ram_vblank_vector+2).w
         move.l  #func_0B600E,(ram_hblank_vector+2).w
-        BYADDR
         bsr.w   func_0B5DEA                | empty the DMA queue
         move.w  (sp)+,sr
         clr.w   (music_current).w
         move.l  #0xB807C324,(random_seed).w
         st.b    (number_pad_flag).w
-        BYADDR
         bsr.w   func_0B5A64                | load the font
         clr.w   (progress_word).w
         clr.w   (level_number).w
@@ -151,6 +148,5 @@ func_0B70D2:
         clr.w   (exit_state).w
         clr.b   (level_running_flag).w
         clr.w   (life_lost_state).w
-        BYADDR
         bsr.w   func_0B334E                | the player records of a new game
         jmp     func_0B7274(pc)            | the level entry

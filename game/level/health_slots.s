@@ -35,8 +35,7 @@ func_0BBB24:
 .second:
         move.b  #14,0(a4,d5.w)
         move.w  #4,d0
-.spawn: BYADDR
-        jsr     (func_0A4DF4).l
+.spawn: jsr     (func_0A4DF4).l
 .store: move.w  d4,(sb_health).w
 
 | Redraws the health slots: up to 5 full ones (the main character's
@@ -75,7 +74,6 @@ func_0BBB74:
 .full_word:
         move.w  (a2)+,d6
         move.w  (a2)+,d7
-        BYADDR
         bsr.w   func_0BBC7A
         dbf     d3,.full_word
         lea     16(a1),a1
@@ -101,7 +99,6 @@ func_0BBB74:
 .other_word:
         move.w  (a2)+,d6
         move.w  (a2)+,d7
-        BYADDR
         bsr.w   func_0BBC7A
         dbf     d4,.other_word
         subq.w  #1,d5

@@ -327,7 +327,6 @@ func_0BAE24:
         lsl.w   #5,d1
         move.l  #0x40000080,d2             | VRAM write
         moveq   #16,d3                     | words
-        BYADDR
         bsr.w   func_0B5E08                | immediate DMA
         move.w  d6,d2
         addq.w  #1,d6

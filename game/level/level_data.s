@@ -40,7 +40,6 @@ func_0BB212:
         bcs.s   .copy
         rts
 .packed:
-        BYADDR
         bsr.w   func_0B6D3E
         addq.w  #1,d0
         andi.w  #0xFFFE,d0
@@ -79,13 +78,11 @@ func_0BB246:
         move.w  tileset_art_words(pc,d0.w),(level_art_word).w
         beq.s   .scan
         lea     (level_art_buffer).l,a1
-        BYADDR
         bsr.w   func_0B6D3E
         move.w  d0,(level_art_length).w
         cmpi.w  #0xA600,d0
         bls.s   .scan
         move.l  #func_0C5B52,(routine_hook).w
-        BYADDR
         jsr     (func_0C5B50).l            | longer than level_art_buffer
 .scan:  lea     (level_art_buffer).l,a0
         moveq   #0,d6
@@ -151,7 +148,6 @@ func_0BB324:
 .next:  cmpa.l  #camera_script_table+6,a3
         bne.s   .record
         move.l  #func_0C5B52,(routine_hook).w
-        BYADDR
         jsr     (func_0C5B50).l            | no script for this level
 .found: move.b  (a5)+,(camera_smoothing).w
         move.b  #1,(camera_smoothing+1).w

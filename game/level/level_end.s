@@ -41,7 +41,6 @@ func_0A07AC:
 | In: the byte $FFF88C non-zero to leave the message out. Never returns.
 func_0A07B4:
         moveq   #7,d0
-        BYADDR
         jsr     (func_1FD83C).l            | play music
         tst.b   (shared_params+32).w
         bne.s   .script
@@ -50,17 +49,12 @@ func_0A07B4:
         beq.s   .message
         move.l  #ending1_message_hidden,(sequence_pointer).w
 .message:
-        BYADDR
         bsr.w   func_0A089A                | show the message
 .script:
         lea     (ending1_script).l,a0
-        BYADDR
         jsr     (func_09E5E2).l            | play the script; an abort changes nothing
-        BYADDR
         jsr     (func_0C4BAA).l            | the text pages
-        BYADDR
         jsr     (func_0BC4D8).l            | the menu engine's mode-$FD screen
-        BYADDR
         jsr     (func_0C567C).l            | the picture screen
         jmp     (func_09F4B8).l            | back to the front end
 
@@ -78,16 +72,13 @@ func_0A0806:
 | In: the byte $FFF88C non-zero to leave the message out. Never returns.
 func_0A080A:
         moveq   #8,d0
-        BYADDR
         jsr     (func_1FD83C).l            | play music
         tst.b   (shared_params+32).w
         bne.s   .script
         move.l  #ending2_message,(sequence_pointer).w
-        BYADDR
         jsr     (func_0A089A).l            | show the message
 .script:
         lea     (ending2_script).l,a0
-        BYADDR
         jsr     (func_09E5E2).l            | play the script
         jmp     (func_0C575E).l            | the closing screen
 
@@ -105,18 +96,14 @@ func_0A083E:
 | In: the byte $FFF88C non-zero to leave the message out. Never returns.
 func_0A0842:
         moveq   #9,d0
-        BYADDR
         jsr     (func_1FD83C).l            | play music
         tst.b   (shared_params+32).w
         bne.s   .music
         move.l  #ending3_message,(sequence_pointer).w
-        BYADDR
         jsr     (func_0A089A).l            | show the message
 .music: moveq   #8,d0
-        BYADDR
         jsr     (func_1FD83C).l
         lea     (ending3_script).l,a0
-        BYADDR
         jsr     (func_09E5E2).l            | play the script
         jmp     (func_0C575E).l            | the closing screen
 
@@ -128,10 +115,8 @@ func_0A0878:
         move.b  (presentation_state).w,(shared_params+32).w
         clr.b   (presentation_state).w
         moveq   #9,d0
-        BYADDR
         jsr     (func_1FD83C).l            | play music
         lea     level_story_script(pc),a0
-        BYADDR
         bsr.w   func_09E5E2                | play the script
         move.b  (shared_params+32).w,(presentation_state).w
         rts

@@ -18,7 +18,6 @@
 func_0BAA74:
         bsr.w   func_0BAFD8
         bsr.w   func_0BB07E
-        BYADDR
         jsr     (func_0B58E2).l
         andi.w  #0xFFBF,(vdp_reg1_mirror).w  | display off
         move.w  (vdp_reg1_mirror).w,4(a6)
@@ -40,13 +39,11 @@ func_0BAA74:
         bne.w   func_0BAEE4
         lea     (shadow_art).l,a0
         lea     (level_art_buffer).l,a1
-        BYADDR
         jsr     (func_0B6D3E).l
         move.l  a1,d0
         moveq   #0x20,d1                   | VRAM $0020, tile 1
         move.l  #0x40000080,d2
         move.w  #512,d3
-        BYADDR
         jsr     (func_0B5E08).l
         move.w  #33,(sprite_tile_config).w
 | The graphics set, the block table and tile map all $FF, no chunk loaded,
@@ -92,10 +89,8 @@ func_0BAA74:
         lea     (block_tile_table).w,a3
         move.w  (sprite_tile_config).w,d6
         lea     (layer_a).w,a0
-        BYADDR
         jsr     (func_0BABD2).l
         lea     (layer_b).w,a0
-        BYADDR
         jsr     (func_0BABD2).l
         cmpi.b  #1,(level_header_flag).w
         bne.s   .counters
@@ -156,7 +151,6 @@ func_0BAEE4:
         cmpi.b  #17,d2
         bne.s   .kind19
         move.w  2(a1),d1
-        BYADDR
         jsr     (func_0B33D8).l            | start position w at (x, r)
         bra.s   .restore
 .kind19:
@@ -176,7 +170,6 @@ func_0BAEE4:
         cmpi.w  #41,(renumber_counter).w
         bls.s   .restore
         move.l  #func_0C5B52,(routine_hook).w
-        BYADDR
         jsr     (func_0C5B50).l            | more than five of the family
 .restore:
         movem.l (sp)+,d6-d7/a0-a3

@@ -27,7 +27,6 @@ func_0B71C0:
         move.w  (level_music+2).w,d0       | the music last started for the level
         cmp.w   (music_current).w,d0
         beq.s   .same_music
-        BYADDR
         jsr     (func_1FD83C).l            | play music D0
 .same_music:
         clr.b   (second_record_active).w
@@ -36,13 +35,11 @@ func_0B71C0:
         st.b    (player_record_a+object_airborne).w
         move.w  (player_record_a+player_x).w,d2
         move.w  (player_record_a+player_y).w,d3
-        BYADDR
         bsr.w   func_0B2F9E                | centre the camera on D2/D3
         move.l  (level_palette_ptrs).w,(palette_source_ptrs).w
         move.l  (level_palette_ptrs+4).w,(palette_source_ptrs+4).w
         move.l  (level_palette_ptrs+8).w,(palette_source_ptrs+8).w
         move.l  (level_palette_ptrs+12).w,(palette_source_ptrs+12).w
-        BYADDR
         bsr.w   func_0B697C                | fade toward the level's palettes
         bra.w   func_0B72C4
 .full:
@@ -55,25 +52,18 @@ func_0B71C0:
 | message to its end, fades to black and enters map mode through the
 | level entry. In: none. Runs on into func_0B7274.
 func_0B7234:
-        BYADDR
         bsr.w   func_0BB516                | the level's progress records
         clr.b   (level_loop_flags+2).w
         move.l  #level_leave_message,(sequence_pointer).w
         move.w  #0x8000,(text_attr).w
-        BYADDR
         jsr     (func_0A08A8).l            | the message window, to its end
         move.w  (next_level_number).w,(level_number).w
         clr.b   (level_running_flag).w
-        BYADDR
         bsr.w   func_0B6B38                | fade to black
 .fade:
-        BYADDR
         bsr.w   func_0B61C0                | wait for the vertical blank
-        BYADDR
         bsr.w   func_0B5D3E                | run the DMA queue
-        BYADDR
         bsr.w   func_0B6A4A                | one fade step
-        BYADDR
         bsr.w   func_0B687E                | palette upload
         tst.b   (palette_fade_count).w
         bne.s   .fade
@@ -90,7 +80,6 @@ func_0B7274:
         move.w  #48,(effect_count).w
         clr.w   (level_hud_offset).w
         st.b    (presentation_state).w
-        BYADDR
         bsr.w   func_0BA73E                | the level start-up
         jmp     (func_0A1D44).l            | the map-mode start
 .level:
@@ -104,7 +93,6 @@ func_0B7274:
         move.w  (saved_player_values+4).w,(player_record_a+player_health).w
 .start:
         move.b  #1,(presentation_state).w
-        BYADDR
         bsr.w   func_0BA73E                | the level start-up
 
 | The loop restart: no life counts as lost any more. In: none. Runs on
@@ -120,24 +108,16 @@ func_0B72C4:
 func_0B72C8:
         tst.b   (scroll_effect_flag).w
         beq.s   .plain_wait
-        BYADDR
         bsr.w   func_0B61D0                | the frame wait that gives up at line 209
-        BYADDR
         bsr.w   func_0B2A7C                | write the background cells
-        BYADDR
         bsr.w   func_0B2B9A                | the per-line scroll table
-        BYADDR
         bsr.w   func_0B2AB8                | update the background cells
         bra.s   .scroll
 .plain_wait:
-        BYADDR
         bsr.w   func_0B620E                | the plain frame wait
 .scroll:
-        BYADDR
         bsr.w   func_0B5AE6                | horizontal scroll
-        BYADDR
         bsr.w   func_0B5C3C                | vertical scroll
-        BYADDR
         bsr.w   func_0B5D3E                | run the DMA queue
         clr.b   (sbw_step_flag).w
         tst.b   (level_state_flag).w
@@ -147,15 +127,11 @@ func_0B72C8:
         tst.b   (level_loop_flags+2).w
         bne.w   func_0B7234
 .palettes:
-        BYADDR
         bsr.w   func_0BD412                | the player's palette state
-        BYADDR
         bsr.w   func_0B6A4A                | one fade step
-        BYADDR
         bsr.w   func_0B687E                | palette upload
         tst.b   (level_loop_flags+3).w
         beq.s   func_0B731E
-        BYADDR
         bsr.w   func_0B23D4                | the background scroll values
 
 | The frame body: the level-end countdown, the lost-life states, level
@@ -171,7 +147,6 @@ func_0B731E:
 | The level-end countdown, by the value before this frame's decrement.
         cmpi.b  #148,(freeze_flag).w
         bne.s   .at_135
-        BYADDR
         bsr.w   func_0B39B8                | stop the current player
 .at_135:
         cmpi.b  #135,(freeze_flag).w
@@ -180,12 +155,10 @@ func_0B731E:
         tst.b   (level_state_flag).w
         bne.s   .end_music
         moveq   #35,d0
-        BYADDR
         jsr     (func_1FD922).l            | play effect 35
         bra.s   .d0_back
 .end_music:
         moveq   #5,d0
-        BYADDR
         jsr     (func_1FD83C).l            | play music 5
 .d0_back:
         move.l  (sp)+,d0
@@ -194,10 +167,8 @@ func_0B731E:
         bne.s   .count_down
         tst.b   (level_state_flag).w
         bne.s   .range_test
-        BYADDR
         jsr     (func_1FDC4A).l            | music fade, a step every second frame
 .range_test:
-        BYADDR
         bsr.w   func_0BB5EE                | Z clear for the four special levels
         beq.s   .count_down
 | The closing message by the number of end bits among bits 7-4 of
@@ -228,7 +199,6 @@ func_0B731E:
         moveq   #0,d0                      | to map mode
         move.w  player_x(a0),d1
         move.w  player_y(a0),d2
-        BYADDR
         bsr.w   func_0B0470                | the exit request
 | A running palette fade holds everything up to the frame services.
 .fade_test:
@@ -244,14 +214,12 @@ func_0B731E:
         tst.b   (sound_busy_flag).w
         bne.s   .exits
 .life_dim:
-        BYADDR
         bsr.w   func_0B6BFC                | palette mode $FF: the dimmed palette
         move.b  #1,(life_lost_state).w
         bra.w   .services
 .life_fading:
         cmpi.b  #2,d0
         beq.s   .life_black
-        BYADDR
         bsr.w   func_0B6B38                | fade to black
         move.b  #2,(life_lost_state).w
         bra.w   .services
@@ -260,7 +228,6 @@ func_0B731E:
         beq.s   .life_restart
         jmp     (func_0C575E).l            | game over: the closing screen
 .life_restart:
-        BYADDR
         jsr     (func_0A888C).l            | remove all level objects
         bra.w   func_0B71C0
 | The exit cool-down, a level change, an in-level return.
@@ -277,9 +244,7 @@ func_0B731E:
 .return_test:
         tst.b   (exit_state+6).w
         beq.s   .services
-        BYADDR
         bsr.w   func_0BA88E                | level palettes, display on
-        BYADDR
         jsr     (func_0A88F0).l            | remove the objects the player does not carry
         movea.l (player_object_ptr).w,a0
         move.w  (exit_state+2).w,d2
@@ -288,15 +253,11 @@ func_0B731E:
         move.w  (exit_state+4).w,d3
         move.w  d3,player_y(a0)
         move.w  d3,player_prev_y(a0)
-        BYADDR
         bsr.w   func_0B2F9E                | centre the camera on D2/D3
         st.b    (layer_a+26).w             | both planes drawn whole
         st.b    (layer_b+26).w
-        BYADDR
         bsr.w   func_0B5AE6                | horizontal scroll
-        BYADDR
         bsr.w   func_0B5C3C                | vertical scroll
-        BYADDR
         bsr.w   func_0B5D3E                | run the DMA queue
         movea.l (player_object_ptr).w,a0
         move.w  player_y(a0),player_y_mark(a0)
@@ -306,7 +267,6 @@ func_0B731E:
         move.w  #100,object_invuln_timer(a0)
         move.l  d0,-(sp)
         moveq   #63,d0
-        BYADDR
         jsr     (func_1FD922).l            | play effect 63
         move.l  (sp)+,d0
 .returned:
@@ -314,17 +274,14 @@ func_0B731E:
 | The frame services: the VRAM requests (the frame ends here while they
 | are not done), the animated tiles and a pending message.
 .services:
-        BYADDR
         jsr     (func_0A81EA).l            | VRAM requests and update slots
         tst.b   (vram_request_flag).l
         bne.w   func_0B72C8
-        BYADDR
         jsr     (func_0A811A).l            | animated tiles
         tst.l   (sequence_pointer).w
         beq.s   .pause_test
         tst.b   (palette_fade_count).w
         bne.s   .pause_test
-        BYADDR
         jsr     (func_0A089A).l            | show the message
 | Start held opens the pause, unless a camera script, a fade, the
 | player's state or the level-end countdown keeps it shut.
@@ -343,36 +300,21 @@ func_0B731E:
 | The per-frame updates, in their fixed order.
 .updates:
         addq.w  #1,(loop_frame_counter).w
-        BYADDR
         bsr.w   func_0B676A                | random step
-        BYADDR
         bsr.w   func_0B3A5E                | player control
-        BYADDR
         bsr.w   func_0B340A                | the player's contact box
-        BYADDR
         jsr     (func_0A3B3C).l            | pool-B entities
-        BYADDR
         jsr     (func_0A8E80).l            | the object loop
-        BYADDR
         bsr.w   func_0B111A                | script trigger zones
-        BYADDR
         bsr.w   func_0B1D32                | periodic script slots
-        BYADDR
         bsr.w   func_0BB724                | status bar
-        BYADDR
         bsr.w   func_0BD81E                | the current player's animation
-        BYADDR
         bsr.w   func_0BD540                | the second player's animation
-        BYADDR
         jsr     (func_0A5126).l            | effect entities
-        BYADDR
         bsr.w   func_0B2CBA                | camera follow
-        BYADDR
         bsr.w   func_0B24E0                | background scroll
         clr.b   (level_frame_flag).w
-        BYADDR
         bsr.w   func_0B1DB6                | plane A streaming
-        BYADDR
         bsr.w   func_0B1DD0                | plane B streaming
         move.l  (timed_effect_hook).w,d0   | the one-shot routine, once
         beq.s   .sprites
@@ -380,25 +322,19 @@ func_0B731E:
         movea.l d0,a0
         jsr     (a0)
 .sprites:
-        BYADDR
         jsr     (func_0A3336).l            | the hardware sprite table
-        BYADDR
         jsr     (func_0A39DA).l            | the cell request list
         bra.w   func_0B72C8
 | The pause: the opening animation, then the answer from the button that
 | cut it short or from the pause message.
 .pause:
-        BYADDR
         bsr.w   func_0B67AC                | wait until Start, A, B, C are up
-        BYADDR
         bsr.w   func_0BC324                | the opening animation
         beq.s   .pause_message
-        BYADDR
         jsr     (func_0A16CA).l            | the answer of the button
         bra.s   .pause_answer
 .pause_message:
         move.l  #pause_message,(sequence_pointer).w
-        BYADDR
         jsr     (func_0A089A).l            | the pause message
 .pause_answer:
         move.b  (msg_answer).w,d0
@@ -412,13 +348,10 @@ func_0B731E:
         move.w  player_x(a5),d1
         move.w  player_y(a5),d2
         moveq   #0,d0
-        BYADDR
         bsr.w   func_0B0470                | the exit request
-        BYADDR
         jsr     (func_1FDC52).l            | music fade, a step every fourth frame
         bra.w   func_0B72C8
 .restart:
-        BYADDR
         bsr.w   func_0B6B38                | fade to black
         move.b  #1,(life_lost_state).w     | through the lost-life states
         st.b    (level_restart_flag).w
@@ -426,11 +359,9 @@ func_0B731E:
         lsr.w   #1,d0
         lea     (level_flag_table).w,a0
         andi.b  #0xF8,(a0,d0.w)
-        BYADDR
         jsr     (func_1FDC52).l            | music fade, a step every fourth frame
         bra.w   func_0B72C8
 .resume:
-        BYADDR
         bsr.w   func_0B67AC                | wait until Start, A, B, C are up
         bra.w   func_0B72C8
 .leave_game:

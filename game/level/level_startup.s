@@ -21,7 +21,6 @@
 func_0BA73E:
         tst.w   (level_number).w
         beq.s   .map
-        BYADDR
         bsr.w   func_0BC528                | the screen before a level
         bra.s   .display_off
 .map:   tst.w   (level_start_mode).w       | the first map entry of a game:
@@ -32,33 +31,24 @@ func_0BA73E:
         beq.s   .progress
         tst.b   (level_view_params+4).w
         beq.s   .status
-        BYADDR
         jsr     (func_0A0878).l            | the level story
 .status:
-        BYADDR
         bsr.w   func_0BC456                | the status page
 .progress:
-        BYADDR
         bsr.w   func_0BB516                | the progress records
 .display_off:
         bclr    #6,(vdp_reg1_mirror+1).w
         move.w  (vdp_reg1_mirror).w,4(a6)
         bsr.w   func_0BA8FA                | planes, tile 0, the play words
-        BYADDR
         bsr.w   func_0BAA74                | level header, layouts, graphics
         bsr.w   func_0BA91E                | common art
         bsr.w   func_0BA98C                | pools and sprites
         tst.w   (level_number).w
         beq.s   .cleared
-        BYADDR
         bsr.w   func_0B3016                | place the player, the camera
-        BYADDR
         bsr.w   func_0BB636                | the status bar
-        BYADDR
         jsr     (func_0B24E0).l            | the background scroll
-        BYADDR
         jsr     (func_0B1DB6).l            | plane A
-        BYADDR
         jsr     (func_0B1DD0).l            | plane B
 .cleared:
         clr.l   (camera_limits).w
@@ -80,7 +70,6 @@ func_0BA73E:
         move.l  #opening_message_level46,(sequence_pointer).w
         bra.s   .running
 .special:
-        BYADDR
         bsr.w   func_0BB5EE                | Z clear: one of the four levels
         beq.s   .running
         move.w  (random_seed).w,d0
@@ -135,13 +124,11 @@ func_0BA86A:
 func_0BA86E:
         move.w  (voice_slot_last).w,d0
         bmi.s   .music
-        BYADDR
         jsr     (func_184AD8).l            | stop the voice slot D0.w
 .music: move.w  (level_music).w,d0
         cmp.w   (music_current).w,d0
         beq.s   func_0BA88E
         move.w  d0,(level_music+2).w
-        BYADDR
         jsr     (func_1FD83C).l            | play music D0.w
 
 | The level's palettes and the display on: the fade starts from black
@@ -158,7 +145,6 @@ func_0BA88E:
         move.l  (a0)+,(a4)+
         move.l  (a0)+,(a4)+
         move.l  (a0)+,(a4)+
-        BYADDR
         bsr.w   func_0B6A3A                | black
         tst.w   (level_number).w
         beq.s   .plain
@@ -168,25 +154,18 @@ func_0BA88E:
         movea.l player_attached(a5),a0
         tst.w   object_form(a0)
         bne.s   .bright
-        BYADDR
         bsr.w   func_0B6B90                | palette mode 3
         bra.s   .scroll
 .bright:
         tst.w   object_form(a5)
         ble.s   .plain
-        BYADDR
         bsr.w   func_0B6BC6                | palette mode 4
         bra.s   .scroll
-.plain: BYADDR
-        bsr.w   func_0B697C                | palette mode 0
+.plain: bsr.w   func_0B697C                | palette mode 0
 .scroll:
-        BYADDR
         bsr.w   func_0B5AE6
-        BYADDR
         bsr.w   func_0B5C3C
-        BYADDR
         bsr.w   func_0B687E
-        BYADDR
         bsr.w   func_0B5D3E
         bset    #6,(vdp_reg1_mirror+1).w
         move.w  (vdp_reg1_mirror).w,4(a6)

@@ -13,15 +13,12 @@
 | In: A6 = VDP data port. Out: A0 = A1 = the end of the words; D0-D4
 | changed.
 func_0BA8FA:
-        BYADDR
         bsr.w   func_0B581C                | plane A
-        BYADDR
         bsr.w   func_0B5832                | plane B
         moveq   #0,d0                      | the 32 bytes of tile 0
         moveq   #0,d1
         move.l  #0x40000080,d2
         moveq   #32,d3
-        BYADDR
         bsr.w   func_0B5EBC
         lea     (camera_table_ptr).w,a0
         lea     (camera_table_ptr+102).w,a1
@@ -36,7 +33,6 @@ func_0BA8FA:
 func_0BA91E:
         lea     (level_art_buffer).l,a0
         lea     (level_map).l,a1
-        BYADDR
         bsr.w   func_0B6FBA
         clr.l   (block_tile_table).w
         clr.l   (block_tile_table+4).w
@@ -44,24 +40,20 @@ func_0BA91E:
         beq.s   .done
         lea     (common_art).l,a0
         lea     (level_art_buffer).l,a1
-        BYADDR
         bsr.w   func_0B6D3E                | D0 = the length in bytes
         move.w  d0,d3
         lsr.w   #1,d3                      | in words: an odd byte stays behind
         move.l  #level_art_buffer,d0
         move.w  #0xD0E0,d1
         move.l  #0x40000080,d2
-        BYADDR
         bsr.w   func_0B5E08
         move.l  #common_tiles,d0
         move.w  #0xDB00,d1
         move.l  #0x40000080,d2
         move.w  #640,d3
-        BYADDR
         bsr.w   func_0B5E08
         tst.b   (scroll_effect_flag).w
         beq.s   .done
-        BYADDR
         bsr.w   func_0B2A1C                | seed the background cells
 .done:  rts
 
@@ -73,11 +65,8 @@ func_0BA91E:
 | runs, whose return is this routine's.
 | In: A6 = VDP data port. Out: as the pools' set-ups leave them.
 func_0BA98C:
-        BYADDR
         bsr.w   func_0B5DEA                | the DMA queue
-        BYADDR
         bsr.w   func_0B5894                | the sprite table
-        BYADDR
         bsr.w   func_0B585E                | the window
         tst.w   (level_number).w
         beq.s   .tile_b700
@@ -85,14 +74,12 @@ func_0BA98C:
         move.w  #0xBF80,d1
         move.l  #0x40000080,d2
         moveq   #64,d3
-        BYADDR
         bsr.w   func_0B5E08
 .tile_b700:
         move.l  #shared_tile_b700,d0
         move.w  #0xB700,d1
         move.l  #0x40000080,d2
         moveq   #16,d3
-        BYADDR
         bsr.w   func_0B5E08
         lea     (sprite_table).w,a0
         lea     (fixed_sprites_level).l,a1
@@ -109,19 +96,12 @@ func_0BA98C:
         move.b  -5(a0),d0                  | copied: the sprites the builder
         move.w  d0,(reserved_sprite_count).w   | links after
         bsr.w   func_0BAE5A
-        BYADDR
         jsr     (func_0A39CA).l            | the cell request list
-        BYADDR
         jsr     (func_0B1070).l            | the script triggers
-        BYADDR
         jsr     (func_0A409C).l            | pool B
-        BYADDR
         jsr     (func_0A58A6).l            | the object pool
-        BYADDR
         jsr     (func_0A4B7C).l            | the effects
-        BYADDR
         jsr     (func_0A3A3A).l            | the sprite output
-        BYADDR
         jsr     (func_0A81B0).l            | the VRAM request queue
         jmp     (func_0A393C).l            | the free sprite-tile runs
 

@@ -15,17 +15,13 @@
 | animation short; D0 = 0 with Z set when it ran to its end or found no
 | two free entries. Clobbers D1-D3, D5-D7, A0-A2, A5.
 func_0BC324:
-        BYADDR
         bsr.w   func_0B5AE6                | horizontal scroll
-        BYADDR
         bsr.w   func_0B5C3C                | vertical scroll
         move.l  #pause_sprite_picture,d0
         move.l  #0xB720,d1
         move.l  #0x40000080,d2             | VRAM write
         move.w  #64,d3                     | words
-        BYADDR
         bsr.w   func_0B5C7C                | queue the picture
-        BYADDR
         bsr.w   func_0B5D3E                | and send it now
         bsr.w   func_0BC424                | two entries after the list's end
         beq.w   .none
@@ -40,7 +36,6 @@ func_0BC324:
         move.w  #256,(shared_params+4).w   | the second sprite's angle
         move.w  #48,(shared_params+8).w    | the radius, and frames left
 .frame:
-        BYADDR
         bsr.w   func_0B61C0                | wait for the vertical blank
         move.w  #140,(shared_params+12).w  | the first sprite's centre
         move.w  #320,(shared_params+16).w
@@ -64,7 +59,6 @@ func_0BC324:
         addq.l  #8,d3
         subi.l  #sprite_table&0xFFFFFF,d3
         lsr.w   #1,d3
-        BYADDR
         bsr.w   func_0B5E08                | immediate DMA
         addq.w  #8,(shared_params).w
         andi.w  #0x1FF,(shared_params).w
@@ -72,7 +66,6 @@ func_0BC324:
         andi.w  #0x1FF,(shared_params+4).w
         subq.w  #1,(shared_params+8).w
         beq.s   .none
-        BYADDR
         jsr     (func_0A16FC).l            | Z set: no accepted button
         beq.s   .frame
         moveq   #1,d0
@@ -88,7 +81,6 @@ func_0BC324:
 | the entry's X (+6) and Y (+0) = the sprite's place. Clobbers D0-D3, D5,
 | D6, A5.
 func_0BC408:
-        BYADDR
         bsr.w   func_0B64E0                | sine/cosine times the radius
         swap    d2
         swap    d3

@@ -18,7 +18,6 @@ func_0BB61A:
         moveq   #11,d5
 .cell:  move.w  (a0)+,d6
         move.w  (a0)+,d7
-        BYADDR
         bsr.w   func_0BBC7A
         dbf     d5,.cell
         rts
@@ -51,22 +50,18 @@ func_0BB636:
         move.l  #status_bar_art_1,d0
         move.w  #0xB280,d1
         move.w  #0x100,d3
-        BYADDR
         jsr     (func_0B5C7C).l
         move.l  #status_bar_art_2,d0
         move.w  #0xB480,d1
         move.w  #0x80,d3
-        BYADDR
         jsr     (func_0B5C7C).l
         move.l  #status_bar_art_3,d0
         move.w  #0xFF00,d1
         move.w  #0x40,d3
-        BYADDR
         jsr     (func_0B5C7C).l
         move.l  #status_bar_art_4,d0
         move.w  #0xFF80,d1
         move.w  #0x40,d3
-        BYADDR
         jsr     (func_0B5C7C).l
 | The three icon slots and the progress tile in colour 14.
         bsr.w   func_0BBF40
@@ -76,7 +71,6 @@ func_0BB636:
         moveq   #-18,d1                    | $EE
         move.l  #0x40000080,d2
         moveq   #32,d3
-        BYADDR
         jsr     (func_0B5EBC).l
 | The fixed cells: the layout table, the extra layout, tile $7F7 and the
 | progress tile.
@@ -84,17 +78,14 @@ func_0BB636:
         moveq   #11,d5
 .cell:  move.w  (a0)+,d6
         move.w  (a0)+,d7
-        BYADDR
         bsr.w   func_0BBC7A
         dbf     d5,.cell
         bsr.w   func_0BB61A
         move.w  #0x87F7,d6
         moveq   #54,d7                     | row 0, column 27
-        BYADDR
         bsr.w   func_0BBC7A
         move.w  #0x87F5,d6
         move.w  #182,d7                    | row 1, column 27
-        BYADDR
         bsr.w   func_0BBC7A
 
         CODE    0x0BBF40

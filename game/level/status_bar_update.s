@@ -33,12 +33,10 @@ func_0BB724:
         move.l  #hud_label_text,(text_ptr).w
         move.l  #0x00050000,(text_cursor).w   | column 5, row 0
         move.l  a0,usp
-        BYADDR
         jsr     (func_0B60B0).l
         move.l  usp,a0
         st      (sb_health).w              | a marked value redraws without animation
         move.w  player_health(a0),d4
-        BYADDR
         jsr     (func_0BBB24).l
         move.w  player_health(a0),(sb_health).w
 | The current record's lives, held back while its byte +$C4 is set unless
@@ -60,10 +58,8 @@ func_0BB724:
         addi.w  #0x30,d1
         move.l  #0xD006,d0                 | row 0, column 3
         move.l  a0,usp
-        BYADDR
         jsr     (func_0B6014).l
         move.l  usp,a0
-        BYADDR
         jsr     (func_0BBC0E).l
 | The other record's lives, shown only while extra lives may go to it; the
 | digit stops at 9 but the record is left as it is.
@@ -83,11 +79,9 @@ func_0BB724:
         move.l  #0xD032,d0                 | row 0, column 25
         move.l  a1,-(sp)
         move.l  a0,usp
-        BYADDR
         jsr     (func_0B6014).l
         move.l  usp,a0
         movea.l (sp)+,a1
-        BYADDR
         jsr     (func_0BBC44).l
 | Health: a change redraws the slots; health that leaves 1 gives slot 0
 | back its normal picture. Unchanged, running slot timers redraw the slots,
@@ -98,7 +92,6 @@ func_0BB724:
         cmp.w   d0,d4
         beq.s   .same_health
         move.w  d0,-(sp)
-        BYADDR
         jsr     (func_0BBB24).l
         move.w  (sp)+,d0
         cmpi.w  #1,d0
@@ -113,7 +106,6 @@ func_0BB724:
         beq.s   .low_health
 .slot_timers:
         lea     (sb_slot_timers).w,a4
-        BYADDR
         jsr     (func_0BBB74).l
         bra.s   .counter
 .low_health:
@@ -135,7 +127,6 @@ func_0BB724:
 .slot0_cell:
         move.w  (a2)+,d6
         move.w  (a2)+,d7
-        BYADDR
         jsr     (func_0BBC7A).l
         dbf     d5,.slot0_cell
 | The pickup counter counts up one a frame toward the pickup count (taken
@@ -161,16 +152,13 @@ func_0BB724:
         move.w  object_box_left(a0),d1     | the effect at the box's top centre
         add.w   object_half_width(a0),d1
         move.w  object_box_top(a0),d2
-        BYADDR
         jsr     (func_0B3A10).l
         move.l  (sp)+,d1
 .counter_text:
         move.l  a0,usp
-        BYADDR
         jsr     (func_0B67CC).l
         move.l  #number_text_buffer+6,(text_ptr).w
         move.l  #0x001C0000,(text_cursor).w   | column 28, row 0
-        BYADDR
         jsr     (func_0B60B0).l
         move.l  usp,a0
 | The score counts toward its value by 10, 100, 1000 or 10000 a frame, the
@@ -207,11 +195,9 @@ func_0BB724:
         move.l  d1,(sb_score).w
 .score_text:
         move.l  a0,usp
-        BYADDR
         jsr     (func_0B67CC).l
         move.l  #number_text_buffer+1,(text_ptr).w
         move.l  #0x00200000,(text_cursor).w   | column 32, row 0
-        BYADDR
         jsr     (func_0B60B0).l
         move.l  usp,a0
 | At most one icon slot step a frame; while one runs the wanted icon is
@@ -295,7 +281,6 @@ func_0BB724:
         addi.w  #0x30,d1
         move.l  #0xD024,d0                 | row 0, column 18
         move.l  a0,usp
-        BYADDR
         jsr     (func_0B6014).l
         move.l  usp,a0
         bra.s   .gauge
@@ -307,7 +292,6 @@ func_0BB724:
 .layout_cell:
         move.w  (a0)+,d6
         move.w  (a0)+,d7
-        BYADDR
         jsr     (func_0BBC7A).l
         dbf     d5,.layout_cell
 | The fuel gauge sprite: parked above the screen outside gauge mode; in it
@@ -366,7 +350,6 @@ func_0BB724:
         move.l  #0xFEA0,d1                 | the tile's top half
         move.l  #0x40000080,d2
         moveq   #8,d3
-        BYADDR
         jsr     (func_0B5C7C).l
         move.l  (a0),d0
         moveq   #16,d1

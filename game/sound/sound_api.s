@@ -21,20 +21,15 @@
 | In: none. Out: D0, D1, D7 and A0 changed.
 func_1FD800:
         movem.l d0-d7/a0-a6,-(sp)
-        BYADDR
         jsr     (func_184B30).l            | the driver start
         movem.l (sp)+,d0-d7/a0-a6
         moveq   #4,d0
-        BYADDR
         jsr     (func_184B04).l
-        BYADDR
         jsr     (func_184B20).l
         moveq   #127,d0
-        BYADDR
         jsr     (func_184AF8).l
         moveq   #16,d0
         moveq   #32,d1                     | channel 5 only
-        BYADDR
         jsr     (func_184B14).l
         clr.w   (sfx_current_id).w
         clr.w   (sfx_current_priority).w
@@ -61,12 +56,10 @@ func_1FD83C:
         moveq   #9,d0
 .wait:  tst.b   (sfx_enable).w
         bmi.s   .start
-        BYADDR
         jsr     (func_0B61C0).l            | the next vertical blank
         bra.s   .wait
 .start: movem.l d1-d7/a0-a6,-(sp)
         move.w  d0,(music_current).w
-        BYADDR
         jsr     (func_184B34).l            | the song start
         cmpi.w  #9,(music_current).w
         bcs.s   .plain
@@ -77,41 +70,33 @@ func_1FD83C:
         tst.b   (presentation_state).w
         ble.s   .split
         moveq   #31,d0
-        BYADDR
         jsr     (func_184B24).l
         bra.s   .level
 .plain: moveq   #0,d0
-        BYADDR
         jsr     (func_184B24).l
 .level: moveq   #14,d0
         move.w  d0,(music_volume).w
         move.w  d0,(music_volume+2).w
         moveq   #31,d1                     | channels 0-4
-        BYADDR
         jsr     (func_184B14).l
         bra.s   .loop
 .split: moveq   #16,d0
-        BYADDR
         jsr     (func_184B24).l
         moveq   #15,d0
         move.w  d0,(music_volume).w
         moveq   #16,d1                     | channel 4
-        BYADDR
         jsr     (func_184B14).l
         moveq   #14,d0
         move.w  d0,(music_volume+2).w
         moveq   #15,d1                     | channels 0-3
-        BYADDR
         jsr     (func_184B14).l
 .loop:  move.w  (music_current).w,d0
         lea     music_loop_table(pc),a0
         move.b  (a0,d0.w),d0
         beq.s   .once
-        BYADDR
         jsr     (func_184AF4).l            | the song loops
         bra.s   .done
-.once:  BYADDR
-        jsr     (func_184AF0).l
+.once:  jsr     (func_184AF0).l
 .done:  movem.l (sp)+,d1-d7/a0-a6
         move.b  #2,(sfx_enable).w
         rts
@@ -159,7 +144,6 @@ func_1FD922:
         move.l  (a1),d0
         move.b  3(a1),d0
         ext.w   d0                         | the effect number; D1.w is the priority
-        BYADDR
         jsr     (func_184B2C).l            | the effect command
         bra.s   .done
 .sample:
@@ -168,7 +152,6 @@ func_1FD922:
         move.w  sfx_entry_priority(a1),d2
         moveq   #0,d0
         move.w  sfx_entry_length(a1),d0
-        BYADDR
         jsr     (func_184B18).l            | the voice slot start
         move.w  d0,(voice_slot_last).w
 .done:  movem.l (sp)+,d1-d7/a0-a6
@@ -181,19 +164,14 @@ func_1FD922:
 func_1FDBE6:
         movem.l d0-d7/a0-a6,-(sp)
         moveq   #0,d0
-        BYADDR
         jsr     (func_184B08).l
         moveq   #1,d0
-        BYADDR
         jsr     (func_184B08).l
         moveq   #2,d0
-        BYADDR
         jsr     (func_184B08).l
         moveq   #3,d0
-        BYADDR
         jsr     (func_184B08).l
         moveq   #4,d0
-        BYADDR
         jsr     (func_184B08).l
         movem.l (sp)+,d0-d7/a0-a6
         clr.w   (sfx_current_id).w
@@ -207,7 +185,6 @@ func_1FDBE6:
 | music start. In: none. Out: D0, D1, D7 and A0 changed when a fade step
 | ran.
 func_1FDC20:
-        BYADDR
         jsr     (func_184B1C).l            | the handshake
         sne.b   (sound_busy_flag).w
         tst.b   (music_fade_active).w
@@ -236,7 +213,6 @@ func_1FDC52:
 func_1FDC58:
         st.b    (music_fade_active).w
         moveq   #5,d0
-        BYADDR
         jsr     (func_184B08).l
         rts
 
@@ -268,10 +244,8 @@ func_1FDC66:
         bsr.w   func_1FDBE6
 .send:  move.w  (music_volume).w,d0
         moveq   #16,d1                     | channel 4
-        BYADDR
         jsr     (func_184B14).l
         move.w  (music_volume+2).w,d0
         moveq   #15,d1                     | channels 0-3
-        BYADDR
         jsr     (func_184B14).l
 .out:   rts

@@ -44,7 +44,6 @@ func_0B75F6:
         btst    #4,(random_seed).w
         beq.s   .roll
         move.l  d0,-(sp)
-        BYADDR
         jsr     (func_0B676A).l
         move.l  (sp)+,d0
 .roll:  move.w  (random_seed+2).w,d1
@@ -315,13 +314,11 @@ func_0B7836:
 | again and again, and never returns.
 func_0B784A:
         move.l  #func_0C5B52,(routine_hook).w
-        BYADDR
         jsr     (func_0C5B50).l
         bra.s   func_0B784A
 | $FA: the record is deleted and the caller regains control; nothing is
 | drawn.
 func_0B785A:
-        BYADDR
         jsr     (func_0A8810).l
         rts
 | $F6: the frame timer := the random byte $FFFC11 + n, or 0 (256 frames)
@@ -358,7 +355,6 @@ func_0B7880:
 | negative.
 func_0B7898:
         move.l  d0,-(sp)
-        BYADDR
         jsr     (func_0B676A).l
         move.l  (sp)+,d0
         tst.w   (random_seed).w
@@ -397,7 +393,6 @@ func_0B78EE:
 func_0B78F8:
         move.l  d0,-(sp)
         moveq   #57,d0
-        BYADDR
         jsr     (func_1FD922).l
         move.l  (sp)+,d0
         move.w  #16,(shake_index_b).w
@@ -405,7 +400,6 @@ func_0B78F8:
 func_0B790E:
         move.l  d0,-(sp)
         moveq   #57,d0
-        BYADDR
         jsr     (func_1FD922).l
         move.l  (sp)+,d0
         move.w  #27,(shake_index_b).w
@@ -413,7 +407,6 @@ func_0B790E:
 func_0B7924:
         move.l  d0,-(sp)
         moveq   #57,d0
-        BYADDR
         jsr     (func_1FD922).l
         move.l  (sp)+,d0
         move.w  #32,(shake_index_b).w
@@ -440,7 +433,6 @@ func_0B7958:
         move.w  object_height(a0),d1
         lsr.w   #1,d1
         sub.w   d1,d6
-        BYADDR
         jsr     (func_0A59AE).l
         movem.l (sp)+,d0/d3/d6
         bra.w   func_0B7666
@@ -456,7 +448,6 @@ func_0B79BC:
         moveq   #0,d0
         move.b  (shared_params+1).w,d0
         AT      0x0B79C4
-        BYADDR
         jsr     (func_1FD922).l
         move.w  (sp)+,d0
         bra.w   func_0B7666

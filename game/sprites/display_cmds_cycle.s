@@ -254,7 +254,6 @@ func_0B8436:
         bne.s   .piece
         move.l  d0,-(sp)
         move.w  #28,d0
-        BYADDR
         jsr     (func_1FD922).l
         move.l  (sp)+,d0
 .piece: move.l  sound_piece_table(pc,d5.w),d5
@@ -357,7 +356,6 @@ func_0B8510:
         bcs.s   .taken
         move.l  #0xFFFF5E02,(display_record_ptr).l  | record 80 again
         move.l  #func_0C5B52,(routine_hook).w
-        BYADDR
         jsr     (func_0C5B50).l
 .taken: move.l  (a2),d5
         andi.l  #0x00FFFFFF,d5

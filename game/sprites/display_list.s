@@ -45,7 +45,6 @@ func_0B79F8:
         bcs.s   .taken
         move.l  #0xFFFF5E02,(display_record_ptr).l  | record 79
         move.l  #func_0C5B52,(routine_hook).w
-        BYADDR
         jsr     (func_0C5B50).l
 .taken: move.l  (a2),d5
         andi.l  #0x00FFFFFF,d5
@@ -209,7 +208,6 @@ func_0B7B8A:
 func_0B7B92:
         tst.b   (object_no_draw_flag).w
         bne.w   func_0B7B04
-        BYADDR
         jsr     (func_0A3B06).l
         move.l  d5,display_piece(a5)
 | Stub 0 and the stubs of commands 1 to 72.

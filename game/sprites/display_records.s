@@ -59,6 +59,5 @@ func_0A3B06:
         bcs.s   .taken
         move.l  #0xFFFF5E02,(display_record_ptr).l  | record 79
         move.l  #func_0C5B52,(routine_hook).w
-        BYADDR
         jsr     (func_0C5B50).l
 .taken: rts

@@ -24,7 +24,6 @@
 | In: none. Out: A4 past the last entry, A5 = sprite_tile_table, A6 = the
 | VDP data port, SR as on entry. Clobbers D0-D7, A0-A3, USP.
 func_0A3336:
-        BYADDR
         bsr.w   func_0A393C                | the free runs from last frame's marks
         lea     (display_record_ptr).l,a1
         movea.l (a1),a0
@@ -74,7 +73,6 @@ func_0A3336:
 .queue: move.l  #0xFFD340,d0
         move.l  #0xB000,d1
         move.l  #0x40000080,d2             | VRAM write by DMA
-        BYADDR
         jsr     (func_0B5C7C).l
         movea.l #0xC00000,a6               | vdp_data_port
         move    (sp)+,sr
@@ -160,7 +158,6 @@ func_0A33F8:
         move.w  d3,(a2)                    | the bare key, until the upload is confirmed
         move.w  d1,d0
         move.l  d2,d1
-        BYADDR
         bsr.w   func_0A385E
         bmi.w   func_0A33F8                | no units: nothing drawn this frame
         move.w  d0,d1

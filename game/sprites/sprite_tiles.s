@@ -71,7 +71,6 @@ func_0A385E:
         lsl.l   #7,d1                      | 128 bytes a unit
         move.l  #0x40000080,d2             | VRAM write by DMA
         lsl.w   #4,d3
-        BYADDR
         jsr     (func_0B5C7C).l
         subq.w  #1,(sp)
         beq.s   .listed

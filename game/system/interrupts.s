@@ -31,9 +31,7 @@ func_0B5FF0:
         movem.l d0-d7/a0-a6,-(sp)
         move.b  (vblank_armed_flag).w,(vblank_done_flag).w
         addq.w  #1,(frame_counter).w
-        BYADDR
         jsr     (func_1FDC20).l            | the sound tick
-        BYADDR
         bsr.w   func_0B6E8A                | the joypad read
         movem.l (sp)+,d0-d7/a0-a6
         rte

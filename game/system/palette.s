@@ -28,7 +28,6 @@ func_0B687E:
         move.l  #palette_shadow-0x1000000,d0     | sign-extended: $FFFF6A58
         moveq   #0,d1
         moveq   #64,d3
-        BYADDR
         bsr.w   func_0B5C7C                | queue the transfer
         clr.b   (palette_dirty).w
         clr.b   (palette_flags).w
@@ -38,7 +37,6 @@ func_0B687E:
         beq.s   .line1
         move.l  #palette_shadow-0x1000000,d0
         moveq   #0,d1
-        BYADDR
         bsr.w   func_0B5C7C
         bclr    #0,(palette_flags).w
 .line1:
@@ -46,7 +44,6 @@ func_0B687E:
         beq.s   .line2
         move.l  #palette_shadow+32-0x1000000,d0
         moveq   #32,d1
-        BYADDR
         bsr.w   func_0B5C7C
         bclr    #1,(palette_flags).w
 .line2:
@@ -54,7 +51,6 @@ func_0B687E:
         beq.s   .line3
         move.l  #palette_shadow+64-0x1000000,d0
         moveq   #64,d1
-        BYADDR
         bsr.w   func_0B5C7C
         bclr    #2,(palette_flags).w
 .line3:
@@ -88,7 +84,6 @@ func_0B6964:
         moveq   #96,d1
         move.l  #0xC0000080,d2
         move.w  #16,d3
-        BYADDR
         bsr.w   func_0B5C7C
         bclr    #3,(palette_flags).w
 

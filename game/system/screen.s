@@ -13,22 +13,15 @@
 | left alone. In: A6 = VDP data port. Out: registers as the routines
 | called leave them.
 func_0C1E36:
-        BYADDR
         jsr     (func_0B581C).l            | plane A cleared
-        BYADDR
         jsr     (func_0B5832).l            | plane B
-        BYADDR
         jsr     (func_0B5848).l            | the window
-        BYADDR
         jsr     (func_0B5894).l            | the sprite table
         clr.l   (layer_a+30).w             | hscroll and vscroll words of both planes
         clr.l   (layer_b+30).w
         clr.b   (vdp_scroll_mode).w
-        BYADDR
         jsr     (func_0B5952).l            | the plain screens' registers
-        BYADDR
         jsr     (func_0B5AE6).l            | the horizontal scroll
-        BYADDR
         jsr     (func_0B5C3C).l            | the vertical scroll
         ori.w   #0x0040,(vdp_reg1_mirror).w
         move.w  (vdp_reg1_mirror).w,4(a6)  | display on
@@ -39,11 +32,9 @@ func_0C1E36:
 | that has started a fade returns when it is done.
 | In: A6 = VDP data port. Out: palette_fade_count = 0.
 func_0C1E7A:
-        BYADDR
         jsr     (func_0B61C0).l            | the next vertical blank
         jsr     (func_0B6A4A).l            | a fade step
         jsr     (func_0B687E).l            | the palette upload
-        BYADDR
         jsr     (func_0B5D3E).l            | the DMA queue
         tst.b   (palette_fade_count).w
         bne.s   func_0C1E7A
@@ -57,7 +48,6 @@ func_0C1E7A:
 func_0C1E9A:
         lea     (shared_picture_packed).l,a0
         lea     (picture_buffer-0x1000000).l,a1 | sign-extended: $FFFF406E
-        BYADDR
         jsr     (func_0B6D3E).l            | D0 = the unpacked length
         move.l  d0,-(sp)
         move.l  #picture_buffer,d0
@@ -65,7 +55,6 @@ func_0C1E9A:
         move.l  #0x40000080,d2             | VRAM write by DMA
         move.l  (sp)+,d3
         asr.l   #1,d3                      | words: an odd last byte is left out
-        BYADDR
         jsr     (func_0B5E08).l
         lea     (shared_picture_names).l,a0
         lea     (0xE000).l,a1              | plane B

@@ -22,7 +22,6 @@ func_0B5AF4:
 
 | Mode 1 is not allowed: the error halt.
 func_0B5AF8:
-        BYADDR
         bsr.w   func_0B6D20
 
 | Mode 2: a value per cell row.

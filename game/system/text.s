@@ -152,7 +152,6 @@ func_0B60B0:
         bra.w   .next
 .pause: moveq   #0,d7
         move.b  (a0)+,d7
-        BYADDR
         bsr.w   func_0B6230                | waits D7 + 1 blanks
         bra.w   .next
 .column:

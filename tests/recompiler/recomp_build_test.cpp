@@ -82,9 +82,10 @@ protected:
 };
 
 // Control flow comes from the bytes and the notes: gotos inside a routine,
-// tail calls to other entries, calls by name or by address, the split
-// count, the interrupt poll, the hook site and a routine that runs on into
-// the next entry.
+// calls and jumps to other entries by name (each names the routine and its
+// address), to an address without a routine by address, the split count,
+// the interrupt poll, the hook site and a routine that runs on into the
+// next entry.
 TEST_F(RecompBuild, ControlFlowIsDerivedFromTheProgram) {
     const Built b = run({{"a.s", R"(
         CODE    0x1000
@@ -95,7 +96,6 @@ func_001000:
         POLL
         beq.s   .again
         dbf     d7,.again
-        BYADDR
         jsr     (func_001022).l
         jsr     (func_004000).l
         bne.s   func_001022
@@ -107,20 +107,29 @@ func_001022:
         addq.l  #4,sp
         SPLIT   4
         rts
+func_001026:
+        bra.w   func_001020
+func_00102A:
+        jmp     (func_001000).l
+func_001030:
+        jmp     (func_004000).l
 )"}},
                         "constexpr uint32_t kGameHookSites[] = {0x00101C, 0};\n");
     ASSERT_EQ(b.status, 0) << b.errors;
     for (const char* line : {
              "void func_001000() {",
              "moveq(3, d7);",
-             "if (bsr_s(func_001022, 0x001002, 0x001004)) return;",
+             "if (bsr_s(0x001022, func_001022, 0x001002, 0x001004)) return;",
              "if (beq_s()) { irq_poll(); goto L_001002; }",
              "if (dbf(d7)) goto L_001002;",
-             "if (jsr(absl(0x001022), 0x00100E, 0x001014)) return;",
+             "if (jsr(absl(0x001022), func_001022, 0x00100E, 0x001014)) return;",
              "if (jsr(absl(0x004000), 0x001014, 0x00101A)) return;",
-             "if (bne_s()) return tail(0x001022);",
+             "if (bne_s()) return tail(0x001022, func_001022);",
              "if (hook(0x00101C)) return;",
-             "return tail(0x001020);",
+             "return tail(0x001020, func_001020);",
+             "return bra(0x001020, func_001020);",
+             "return jmp(absl(0x001000), func_001000);",
+             "return jmp(absl(0x004000));",
              "const Split own = take_split();",
              "return rts<4>(own, 0x001024);",
              "// $00101A  bne.s $001022",
@@ -150,9 +159,9 @@ func_00100C:
         rts
 )"}});
     ASSERT_EQ(b.status, 0) << b.errors;
-    for (const char* line : {"if (beq_s()) return tail<-2>(own, 0x001008);",
-                             "if (bsr_w(func_00100C, 0x001004, 0x001008)) return;",
-                             "return tail<-2>(own, 0x001008);", "return rts<2>(own, 0x00100A);"})
+    for (const char* line : {"if (beq_s()) return tail<-2>(own, 0x001008, func_001008);",
+                             "if (bsr_w(0x00100C, func_00100C, 0x001004, 0x001008)) return;",
+                             "return tail<-2>(own, 0x001008, func_001008);", "return rts<2>(own, 0x00100A);"})
         EXPECT_TRUE(has(b.code, line)) << line << "\n" << b.code;
 }
 
@@ -174,6 +183,38 @@ func_001006:
         EXPECT_TRUE(has(b.code, line)) << line << "\n" << b.code;
     EXPECT_FALSE(has(b.code, "0x001004")) << b.code;
     for (const char* row : {"{0x001000, func_001000}", "{0x001006, func_001006}"}) EXPECT_TRUE(has(b.table, row)) << row;
+}
+
+// An entry inside another instruction's bytes, declared beside it: the bytes
+// from the entry are a routine of their own (decoded from the image up to
+// its return), called by name; the instruction around them keeps its form
+// in the routine that holds it.
+TEST_F(RecompBuild, AnEntryInsideAnInstructionIsARoutineOfItsBytes) {
+    const Built b = run({{"a.s", R"(
+        CODE    0x1000
+func_001000:
+        moveq   #1,d0
+        INNER_ENTRY func_001004, 2
+        move.l  #0x70054E75,d1             | its immediate reads moveq #5,d0 and rts
+        bsr.w   func_001004
+        rts
+)"}});
+    ASSERT_EQ(b.status, 0) << b.errors;
+    const size_t inner = b.code.find("void func_001004() {");
+    ASSERT_NE(inner, std::string::npos) << b.code;
+    const std::string outer = b.code.substr(0, inner), own = b.code.substr(inner);
+    for (const char* line : {"move<L>(imm(0x70054E75), d1);", "if (bsr_w(0x001004, func_001004, 0x001008, 0x00100C)) return;",
+                             "// $00100C  rts"})
+        EXPECT_TRUE(has(outer, line)) << line << "\n" << b.code;
+    for (const char* line : {"moveq(5, d0);", "// $001004  moveq #5,d0", "return rts();", "// $001006  rts"})
+        EXPECT_TRUE(has(own, line)) << line << "\n" << b.code;
+    EXPECT_EQ(own.find("// $001008"), std::string::npos) << "the routine ends at its return\n" << b.code;
+    const std::string holder_line = "#line 7 \"" + b.dir + "/a.s\"\n";
+    EXPECT_TRUE(has(b.code, holder_line + "void func_001004() {")) << "the line of the instruction that holds it\n"
+                                                                   << b.code;
+    const size_t a = b.table.find("{0x001000, func_001000}"), c = b.table.find("{0x001004, func_001004}");
+    ASSERT_NE(c, std::string::npos) << b.table;
+    EXPECT_LT(a, c);
 }
 
 // The same local label in two routines is two places.
@@ -240,6 +281,14 @@ TEST_F(RecompBuild, FaultsNameTheirSourceLine) {
         {"code outside a block",
          {{"a.s", "        .text\n        nop\n"}},
          "a.s:3: error: an instruction outside a CODE or DATA block"},
+        {"an entry inside an instruction that does not declare it",
+         {{"a.s", "        CODE 0x1000\nfunc_001000:\n        move.l #0x70054E75,d1\n        rts\n"
+                  "        .set   func_001002, func_001000+2\n"}},
+         "a.s:5: error: func_001002 is not at an instruction"},
+        {"an inner entry outside the instruction that holds it",
+         {{"a.s", "        CODE 0x1000\nfunc_001000:\n        INNER_ENTRY func_001006, 6\n"
+                  "        move.l #0x70054E75,d1\n        rts\n"}},
+         "a.s:5: error: INNER_ENTRY +6 is not a word inside the instruction at $001000 (6 bytes)"},
         {"a routine entry on data",
          {{"a.s", "        CODE 0x1000\nfunc_001000:\n        rts\nfunc_001002:\n        .word 0x4E75\n"}},
          "a.s:4: error: func_001002 is not at an instruction"},

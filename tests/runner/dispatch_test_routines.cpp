@@ -44,22 +44,23 @@ void func_001180() {
     rts();           // $001182  rts
 }
 
-// A tail chain: three routines jumping on, then returning to the caller.
+// A tail chain: three routines jumping on to routines known by name, then
+// returning to the caller.
 void func_001200() {
     trace(0x001200);
-    addq<W>(1, d2);     // $001200  addq.w #1,d2
-    return bra(0x001210);  // $001202  bra.w $001210
+    addq<W>(1, d2);                      // $001200  addq.w #1,d2
+    return bra(0x001210, func_001210);  // $001202  bra.w $001210
 }
 void func_001210() {
     trace(0x001210);
-    addq<W>(1, d2);              // $001210  addq.w #1,d2
-    return jmp(absl(0x001220));  // $001212  jmp ($001220).l
+    addq<W>(1, d2);                            // $001210  addq.w #1,d2
+    return jmp(absl(0x001220), func_001220);  // $001212  jmp ($001220).l
 }
 void func_001220() {
     trace(0x001220);
-    addq<W>(1, d2);                        // $001220  addq.w #1,d2
-    if (bne_s()) return tail(0x001230);    // $001222  bne.s $001230
-    rts();                                 // $001224  rts
+    addq<W>(1, d2);                                    // $001220  addq.w #1,d2
+    if (bne_s()) return tail(0x001230, func_001230);  // $001222  bne.s $001230
+    rts();                                             // $001224  rts
 }
 void func_001230() {
     trace(0x001230);
@@ -152,7 +153,7 @@ void func_001810() {
 void func_001A00() {
     trace(0x001A00);
     if (jsr(absl(0x001A10), func_001A10, 0x001A00, 0x001A06)) return;  // $001A00  jsr ($001A10).l
-    return tail(0x001A06);                                             // $001A06  (runs into the next entry)
+    return tail(0x001A06, func_001A06);                                // $001A06  (runs into the next entry)
 }
 void func_001A06() {
     trace(0x001A06);

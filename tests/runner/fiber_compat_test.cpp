@@ -167,6 +167,50 @@ TEST_F(FiberTest, ResetStartsTheEntryAfreshInTheSameMapping) {
     EXPECT_EQ(fiber_reset(g_thread, counting_entry, nullptr), -1);
 }
 
+// Under the address sanitizer with its fake stacks on, a fiber that yielded
+// owns one; resetting the fiber (a portable load, a restart) must give it
+// back. A thousand resets of a fiber that yielded from a frame with escaping
+// arrays leave the process's mapped memory about where it was (an abandoned
+// fake stack maps a few hundred kilobytes).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FIBER_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define FIBER_TEST_ASAN 1
+#endif
+
+[[maybe_unused]] size_t mapped_kib() {
+    FILE* f = fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    size_t kib = 0;
+    while (fgets(line, sizeof line, f)) {
+        if (sscanf(line, "VmSize: %zu kB", &kib) == 1) break;
+    }
+    fclose(f);
+    return kib;
+}
+
+TEST_F(FiberTest, ResetsGiveBackTheSanitizersFakeStack) {
+#if !FIBER_TEST_ASAN
+    GTEST_SKIP() << "only the address sanitizer keeps fake stacks";
+#else
+    ASSERT_EQ(fiber_reset(f, array_entry, nullptr), 0);
+    for (int i = 0; i < 50; ++i) {  // the sanitizer's own tables settle first
+        fiber_switch(f);
+        ASSERT_EQ(fiber_reset(f, array_entry, nullptr), 0);
+    }
+    const size_t before = mapped_kib();
+    for (int i = 0; i < 1000; ++i) {
+        fiber_switch(f);
+        ASSERT_EQ(fiber_reset(f, array_entry, nullptr), 0);
+    }
+    EXPECT_LT(mapped_kib(), before + 16 * 1024);
+#endif
+}
+
 // ---------------------------------------------------------------------------
 
 fiber_t g_victim;
@@ -207,3 +251,8 @@ TEST_F(FiberDeathTest, MisuseIsFatal) {
 }
 
 }  // namespace
+
+#if FIBER_TEST_ASAN
+// Fake stacks exist only with detection of uses after return switched on.
+extern "C" const char* __asan_default_options() { return "detect_stack_use_after_return=1"; }
+#endif

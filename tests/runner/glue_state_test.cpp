@@ -1,10 +1,11 @@
 // The runtime's state sections: the state-file section, the rollback
-// "sched" record and the rollback "exec" section with its process and
-// build identity.
+// "sched" record and the rollback "exec" section with its tag, keyed by
+// this process alone.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +14,10 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+
+// An "exec" section without a fiber image: head, length and the 32-byte tag.
+constexpr size_t kExecTag = 32;
+constexpr size_t kExecBare = 12 + kExecTag;
 
 Bytes sched_bytes() {
     Bytes b(glue_rb_sched_save(nullptr, 0));
@@ -107,7 +112,7 @@ TEST_F(StateTest, SavedExecAndSchedReplayTheFollowingFramesExactly) {
     start_game();
     run_frames(3);
     Saved at3 = save_all();
-    ASSERT_GT(at3.exec.size(), 28u + kFiberSnapHeader);  // a real stack image
+    ASSERT_GT(at3.exec.size(), kExecBare + kFiberSnapHeader);  // a real stack image
     std::vector<uint64_t> first = run_frames(5);
     EXPECT_EQ(g_ram[0xF001], 8);  // the handler ran every frame
     load_all(at3);
@@ -139,9 +144,18 @@ TEST_F(StateTest, RefusedExecSectionsChangeNothing) {
         {"one byte short", Bytes(old.exec.begin(), old.exec.end() - 1)},
         {"one byte long", [&] { Bytes b = old.exec; b.push_back(0); return b; }()},
         {"snapshot length disagrees", with_byte(8, 0x01)},
-        {"another process's value", with_byte(n - 16, 0x40)},
-        {"another build", with_byte(n - 8, 0x02)},
-        {"shorter than the header and trailer", Bytes(old.exec.begin(), old.exec.begin() + 27)},
+        {"the tag's first byte", with_byte(n - kExecTag, 0x40)},
+        {"the tag's last byte", with_byte(n - 1, 0x02)},
+        {"the chain head", with_byte(0, 0x10)},
+        {"a stack byte", with_byte(n - kExecTag - 1, 0x01)},
+        {"the saved stack pointer", with_byte(12 + 48 + 8, 0x08)},
+        {"an all-zero tag", [&] { Bytes b = old.exec; std::fill(b.end() - kExecTag, b.end(), 0); return b; }()},
+        {"the tag of another section", [&] {
+             Bytes b = old.exec;
+             std::copy(now.exec.end() - kExecTag, now.exec.end(), b.end() - kExecTag);
+             return b;
+         }()},
+        {"shorter than the header and tag", Bytes(old.exec.begin(), old.exec.begin() + kExecBare - 1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,7 +179,7 @@ TEST_F(StateTest, ExecSectionFromAnotherProcessIsRefused) {
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        // Same program, same mappings (a fork): only the identity differs.
+        // Same program, same mappings (a fork): only the key differs.
         close(fds[0]);
         glue_harness::run_frame(&g_machine.vdp);
         Bytes theirs = exec_bytes();
@@ -189,19 +203,17 @@ TEST_F(StateTest, ExecSectionFromAnotherProcessIsRefused) {
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-    ASSERT_GT(theirs.size(), 28u);
-    EXPECT_NE(memcmp(theirs.data() + theirs.size() - 16, mine.data() + mine.size() - 16, 8), 0);
-    EXPECT_EQ(memcmp(theirs.data() + theirs.size() - 8, mine.data() + mine.size() - 8, 8), 0);  // same build
+    ASSERT_GT(theirs.size(), kExecBare);
     EXPECT_EQ(glue_rb_exec_load(theirs.data(), theirs.size()), 0);
     EXPECT_EQ(exec_bytes(), mine);
 }
 
-TEST_F(StateTest, ExecWithoutAGameFiberIsHeadAndTrailer) {
+TEST_F(StateTest, ExecWithoutAGameFiberIsHeadAndTag) {
     glue_harness::stop();
-    ASSERT_EQ(glue_rb_exec_save(nullptr, 0), 28u);
-    Bytes b(28);
-    EXPECT_EQ(glue_rb_exec_save(b.data(), 27), 0u);
-    ASSERT_EQ(glue_rb_exec_save(b.data(), 28), 28u);
+    ASSERT_EQ(glue_rb_exec_save(nullptr, 0), kExecBare);
+    Bytes b(kExecBare);
+    EXPECT_EQ(glue_rb_exec_save(b.data(), kExecBare - 1), 0u);
+    ASSERT_EQ(glue_rb_exec_save(b.data(), kExecBare), kExecBare);
     uint32_t n;
     memcpy(&n, b.data() + 8, 4);
     EXPECT_EQ(n, 0u);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dispatch_test_routines.h"
 #include "dispatch_test_trace.h"
 #include "recomp_kit.h"
 #include "test_adapter.h"
@@ -38,6 +39,7 @@ protected:
         g_audio_cycle_counter = 0;
         g_cycle_accumulator = 0;
         g_recomp_tail_frame = nullptr;
+        g_recomp_bypass = nullptr;
         s_rte_real = 0;
         s_rte_dummy = 0;
         g_rte_pending_ptr = &s_rte_real;
@@ -119,6 +121,72 @@ TEST_F(Dispatch, TailChainRunsInOneFrameWithoutDeepeningTheNativeStack) {
     // jsr.l 20; addq 4 + bra.w 10; addq 4 + jmp.l 12; addq 4 + bne.s taken
     // 10; addq 4 + rts 16.
     EXPECT_EQ(cycles, 20u + 14 + 16 + 14 + 20);
+}
+
+// Calls and jumps to routines known by name run them without a search of
+// the table; only the first dispatch, by address, is looked up. A test's
+// bypass is asked about each of them, and one it bypasses goes to the
+// adapter's override instead of its routine.
+TEST_F(Dispatch, KnownTargetsRunWithoutASearchAndABypassReachesThem) {
+    struct Ask {
+        uint32_t addr;
+        bool known;
+        bool operator==(const Ask&) const = default;
+    };
+    static std::vector<Ask> asks;
+    static std::vector<uint32_t> overridden;
+    static uint32_t bypassed;
+    auto start = [](uint32_t bypass) {
+        asks.clear();
+        overridden.clear();
+        bypassed = bypass;
+        g_recomp_bypass = [](uint32_t addr, RecompFuncPtr known) {
+            asks.push_back({addr, known != nullptr});
+            return addr == bypassed ? 1 : 0;
+        };
+        testadapter::spec.dispatch_override = [](uint32_t addr) {
+            overridden.push_back(addr);
+            return 1;
+        };
+    };
+    start(0);
+    call(0x001200);
+    EXPECT_EQ(g_test_trace, (std::vector<uint32_t>{0x001200, 0x001210, 0x001220, 0x001230}));
+    EXPECT_EQ(asks, (std::vector<Ask>{{0x001200, false}, {0x001210, true}, {0x001220, true}, {0x001230, true}}));
+    EXPECT_TRUE(overridden.empty());
+
+    // The JMP's target bypassed: the chain ends in the override, which
+    // answers for it as a routine that returns at once.
+    SetUp();
+    start(0x001220);
+    call(0x001200);
+    EXPECT_EQ(g_test_trace, (std::vector<uint32_t>{0x001200, 0x001210}));
+    EXPECT_EQ(overridden, std::vector<uint32_t>{0x001220});
+    EXPECT_EQ(g_cpu.D[2], 2u);
+    EXPECT_EQ(g_cpu.A[7], 0u);
+
+    // A call by name, bypassed.
+    SetUp();
+    start(0x001100);
+    call(0x001000);
+    EXPECT_EQ(g_test_trace, std::vector<uint32_t>{0x001000});
+    EXPECT_EQ(overridden, std::vector<uint32_t>{0x001100});
+    EXPECT_EQ(g_cpu.D[0], 2u);
+    EXPECT_EQ(g_cpu.A[7], 0u);
+    g_recomp_bypass = nullptr;
+}
+
+// A pending jump's routine is host state: a chain set from outside (a
+// loaded state) keeps only the address, and the drain finds the routine in
+// the table again.
+TEST_F(Dispatch, AChainSetFromOutsideKeepsOnlyAddresses) {
+    g_cpu.A[7] = 0xFFFFFFFC;
+    RecompTailFrame frame{1, 0x001230, nullptr, 0, func_001210};
+    recomp_tail_frame_set(&frame);
+    EXPECT_EQ(frame.fn, nullptr);
+    recomp_drain_tailcalls(&frame);
+    recomp_tail_frame_set(nullptr);
+    EXPECT_EQ(g_test_trace, std::vector<uint32_t>{0x001230});
 }
 
 TEST_F(Dispatch, RoutineThatDropsItsCallersReturnAddressUnwindsOneLevel) {

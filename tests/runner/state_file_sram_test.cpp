@@ -161,8 +161,12 @@ TEST_F(Sram, AFileOfTheWrongSizeIsKeptBeforeItIsReplaced) {
 
 // A directory in the temporary file's place makes every open of it fail,
 // for any user.
-void block(const std::string& path) { ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0755), 0); }
-void unblock(const std::string& path) { ASSERT_EQ(rmdir((path + ".tmp").c_str()), 0); }
+// No file can be made beside `path` while its directory is moved away (a
+// name taken by something else no longer stops a write: the temporary then
+// takes another name).
+std::string dir_of(const std::string& path) { return path.substr(0, path.rfind('/')); }
+void block(const std::string& path) { ASSERT_EQ(rename(dir_of(path).c_str(), (dir_of(path) + ".away").c_str()), 0); }
+void unblock(const std::string& path) { ASSERT_EQ(rename((dir_of(path) + ".away").c_str(), dir_of(path).c_str()), 0); }
 
 TEST_F(Sram, AFailingFlushReportsOnceAndBacksOff) {
     setup();

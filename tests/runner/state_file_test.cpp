@@ -182,6 +182,79 @@ TEST_F(StateFile, AFileFromAnotherProcessResumesPortably) {
     expect_portable(err, path, f);
 }
 
+// A state saved by this process whose execution image was changed on disk,
+// or given a made-up tag, never resumes the game fiber at what it holds:
+// the image is refused and the game restarts portably from the file's RAM.
+TEST_F(StateFile, DamagedExecutionImagesResumePortably) {
+    const auto own = testasm::make_protected_files(dir);
+    for (const std::string& p : own) ASSERT_EQ(runner_protect_file(p.c_str()), 1);
+    const auto own_before = testasm::file_hashes(own);
+    save();
+    const Bytes good = read_file(path);
+    saving_game::run(3);
+    save();
+    const Bytes later = read_file(path);
+    // The blob's first section is "exec": its head, snapshot length, the
+    // snapshot ("PNSF" header with the 64-byte saved context at 48) and
+    // the 32-byte tag.
+    const size_t exec = psg_end(good) + 16 + 12;
+    uint32_t exec_len;
+    std::memcpy(&exec_len, good.data() + exec - 4, 4);
+    const size_t context = exec + 12 + 48;
+    const size_t tag = exec + exec_len - 32;
+    ASSERT_EQ(std::memcmp(good.data() + exec + 12, "PNSF", 4), 0);
+
+    struct Case {
+        std::string what;
+        Bytes file;
+    };
+    std::vector<Case> cases;
+    for (int word = 0; word < 8; ++word) {
+        Bytes b = good;
+        b[context + 8 * static_cast<size_t>(word)] ^= 0x01;
+        cases.push_back({"saved context word " + std::to_string(word) + " flipped", b});
+    }
+    auto with = [&](auto change) {
+        Bytes b = good;
+        change(b);
+        return b;
+    };
+    cases.push_back({"the chain head", with([&](Bytes& b) { b[exec + 1] ^= 0x80; })});
+    cases.push_back({"a stack byte", with([&](Bytes& b) { b[tag - 9] ^= 0x20; })});
+    cases.push_back({"an all-zero tag", with([&](Bytes& b) { std::fill(b.begin() + tag, b.begin() + tag + 32, 0); })});
+    // The tag a forked child (the same program and mappings, another key)
+    // made for the same bytes.
+    const std::string child_path = dir + "/child.bin";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        freopen("/dev/null", "w", stderr);
+        _exit(runner_save_state_at(child_path.c_str()) == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const Bytes theirs = read_file(child_path);
+    ASSERT_EQ(theirs.size(), later.size());
+    ASSERT_EQ(later.size(), good.size());  // the same stack depth: the tag lies at the same offset
+    cases.push_back({"the tag another process made", [&] {
+                         Bytes b = later;
+                         std::memcpy(b.data() + tag, theirs.data() + tag, 32);
+                         return b;
+                     }()});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(path, c.file);
+        s_fixups = s_loaded_hooks = 0;
+        saving_game::run(2);
+        const std::string err = load(path, 1);
+        EXPECT_NE(err.find("[rb_state] load: section exec rejected"), std::string::npos) << err;
+        expect_portable(err, path, c.file);
+        EXPECT_EQ(testasm::file_hashes(own), own_before);
+    }
+    runner_protect_clear();
+}
+
 TEST_F(StateFile, DamagedFilesAreRefusedAndChangeNothing) {
     save();
     const Bytes good = read_file(path);
@@ -281,13 +354,13 @@ TEST_F(StateFile, AFailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(read_file(path), old);
     EXPECT_FALSE(exists(path + ".tmp"));
 
-    // The new file cannot even be created (a directory holds the
-    // temporary file's name).
-    ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0755), 0);
+    // The new file cannot even be created (its directory is away for the
+    // moment).
+    ASSERT_EQ(rename(dir.c_str(), (dir + ".away").c_str()), 0);
     testing::internal::CaptureStderr();
     saved = runner_save_state_file(path.c_str());
     err = testing::internal::GetCapturedStderr();
-    rmdir((path + ".tmp").c_str());
+    ASSERT_EQ(rename((dir + ".away").c_str(), dir.c_str()), 0);
     EXPECT_EQ(saved, 0);
     EXPECT_EQ(err, "[SAVE] failed to open " + path + "\n");
     EXPECT_EQ(read_file(path), old);

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,7 +38,7 @@ std::string temp_dir() {
 int run(const std::vector<std::string>& argv, std::string* out) { return tool_run(argv, out); }
 
 Captured run_captured(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-                      const std::string& dir) {
+                      const std::string& dir, const Signal& signal) {
     std::map<std::string, std::string> merged;
     for (char** e = environ; *e; ++e) {
         const std::string kv = *e;
@@ -82,7 +84,27 @@ Captured run_captured(const std::vector<std::string>& argv, const std::map<std::
     pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
     std::string* dst[2] = {&r.out, &r.err};
     int open_fds = 2;
-    while (open_fds > 0 && poll(fds, 2, -1) > 0) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point started = Clock::now();
+    Clock::time_point signalled{};
+    bool sent = signal.number == 0;
+    for (;;) {
+        int wait_ms = -1;
+        if (!sent) {
+            const auto due = started + std::chrono::milliseconds(signal.after_ms);
+            const auto now = Clock::now();
+            if (now >= due) {
+                if (pid > 0) kill(pid, signal.number);
+                signalled = Clock::now();
+                sent = true;
+            } else {
+                wait_ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count()) + 1;
+            }
+        }
+        if (open_fds == 0) break;
+        const int ready = poll(fds, 2, wait_ms);
+        if (ready < 0) break;
+        if (ready == 0) continue;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             char buf[4096];
@@ -99,6 +121,7 @@ Captured run_captured(const std::vector<std::string>& argv, const std::map<std::
     if (pid < 0) return r;
     int status = 0;
     if (waitpid(pid, &status, 0) < 0) return r;
+    if (signal.number != 0) r.seconds_after_signal = std::chrono::duration<double>(Clock::now() - signalled).count();
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return r;
 }
@@ -219,6 +242,42 @@ std::map<std::string, std::string> dir_snapshot(const std::string& dir) {
         out[name] = std::to_string(st.st_ino) + ":" + std::string((std::istreambuf_iterator<char>(in)), {});
     }
     closedir(d);
+    return out;
+}
+
+std::vector<std::string> make_protected_files(const std::string& dir) {
+    const char* const names[] = {"cart.bin", "brmk.AppImage", "settings.ini", "debug.ini"};
+    const char* const contents[] = {"CFOWNS2\0 an image that starts like a state file", "\x7F" "ELF stand-in",
+                                    "[video]\nwindow_scale = 2\n", "port = 4382\n"};
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < 4; ++i) {
+        const std::string p = dir + "/" + names[i];
+        if (access(p.c_str(), F_OK) != 0) write_text(p, contents[i], i == 1);
+        paths.push_back(p);
+    }
+    return paths;
+}
+
+std::map<std::string, std::string> file_hashes(const std::vector<std::string>& paths) {
+    std::map<std::string, std::string> out;
+    for (const std::string& p : paths) {
+        struct stat st;
+        if (lstat(p.c_str(), &st) != 0) {
+            out[p] = "missing";
+            continue;
+        }
+        uint64_t h = 0xCBF29CE484222325ull;
+        auto fold = [&h](const void* data, size_t n) {
+            const auto* b = static_cast<const uint8_t*>(data);
+            for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 0x100000001B3ull;
+        };
+        fold(&st.st_ino, sizeof st.st_ino);
+        const std::vector<uint8_t> bytes = read_file(p);
+        fold(bytes.data(), bytes.size());
+        char text[32];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+        out[p] = text;
+    }
     return out;
 }
 

@@ -40,13 +40,21 @@ struct Captured {
     int status = -1;
     std::string out;
     std::string err;
+    double seconds_after_signal = -1;  // from the signal to the end of the program
+};
+
+// A signal sent to the program `after_ms` milliseconds after it started
+// (number 0: none).
+struct Signal {
+    int number = 0;
+    int after_ms = 0;
 };
 
 // Runs a program with a fixed argument vector (no shell) in `dir` (the
 // current directory when empty), with this process's environment changed by
 // `env`: a name with a value is set, a name with an empty value is removed.
 Captured run_captured(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-                      const std::string& dir = {});
+                      const std::string& dir = {}, const Signal& signal = {});
 
 // A fresh private directory under the system's temporary directory.
 std::string temp_dir();
@@ -63,6 +71,15 @@ void write_text(const std::string& path, const std::string& text, bool executabl
 // contents; two snapshots compare equal when nothing in it was created,
 // removed, replaced or changed.
 std::map<std::string, std::string> dir_snapshot(const std::string& dir);
+
+// The program's own files, which no tool of it may write over: an image
+// ("cart.bin"), the executable as APPIMAGE names it ("brmk.AppImage"),
+// "settings.ini" and "debug.ini", made in `dir` with small distinct
+// contents (an existing file is kept). Returns their paths in that order.
+std::vector<std::string> make_protected_files(const std::string& dir);
+// Each file's FNV-1a 64 over its inode number and its bytes ("missing" when
+// it does not exist): equal maps mean that none was replaced or changed.
+std::map<std::string, std::string> file_hashes(const std::vector<std::string>& paths);
 
 // A loopback TCP port that was free a moment ago, for a server the test starts.
 int free_port();

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <map>
 #include <string>
@@ -133,10 +134,12 @@ TEST_F(Exe, CommandLineAndImageTable) {
         EXPECT_EQ(r.err, k.message);
         EXPECT_EQ(r.out, "");
     }
-    // --help: the usage on standard output, status 0, nothing started.
+    // --help: the usage on standard output and where the options are
+    // described, status 0, nothing started.
     const Result help = cart({"--help", "--widescreen"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out, usage());
+    EXPECT_EQ(help.out.substr(0, usage().size()), usage());
+    EXPECT_NE(help.out.find("the table \"Command-line options\" of\nREADME.md"), std::string::npos) << help.out;
     EXPECT_EQ(help.err, "");
 }
 
@@ -335,6 +338,27 @@ TEST_F(Exe, BenchmarkLine) {
         << line;
     EXPECT_NE(r.err.find("CARTFORGE_BENCHMARK_RENDERER name="), std::string::npos);
     printf("%s\n", line.c_str());
+}
+
+// The pacer sleeps in short steps: at any frame rate the program answers
+// SIGTERM and SIGINT within half a second with its orderly end.
+TEST_F(Exe, SignalsEndTheRunAtAnyFrameRate) {
+    const std::string img = image_copy("cart.bin");
+    const auto own = testasm::make_protected_files(dir_);
+    const auto before = testasm::file_hashes(own);
+    const struct {
+        int signal;
+        const char* fps;
+    } cases[] = {{SIGTERM, "1e-5"}, {SIGINT, "1e-5"}, {SIGTERM, "0.05"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + " at " + c.fps + " fps");
+        const Result r = testasm::run_captured({BRMK_TESTCART_EXE, img, "--target-fps", c.fps}, env_, dir_,
+                                               {c.signal, 1500});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_LT(r.seconds_after_signal, 0.5) << r.err;
+        EXPECT_NE(r.err.find("[rewind] shutdown:"), std::string::npos) << r.err;  // the orderly end ran
+        EXPECT_EQ(testasm::file_hashes(own), before);
+    }
 }
 
 TEST_F(Exe, InputScriptActionsAndExit) {

@@ -211,6 +211,39 @@ bool asm_program_load(const ElfFile& elf, uint32_t image_size, const std::vector
         }
     }
 
+    // Notes.
+    for (const AsmNote& n : raw_notes) {
+        const std::string w = out.where(n.addr);
+        const bool known = n.kind == kNotePoll || n.kind == kNoteSplit || n.kind == kNoteAt || n.kind == kNoteEntry ||
+                           n.kind == kNoteOpcode || n.kind == kNoteInnerEntry;
+        if (!known) {
+            errors.push_back(w + ": unknown annotation (note kind " + std::to_string(n.kind) + ")");
+            continue;
+        }
+        auto in = out.instrs.find(n.addr);
+        if (in == out.instrs.end()) {
+            errors.push_back(w + ": an annotation that qualifies no instruction (at " + hex_addr(n.addr) + ")");
+            continue;
+        }
+        if (n.kind == kNoteAt && n.addr != n.arg) {
+            errors.push_back(w + ": this instruction landed at " + hex_addr(n.addr) + " but must be at " + hex_addr(n.arg));
+            continue;
+        }
+        if (n.kind == kNoteInnerEntry) {
+            const uint32_t length = in->second.ins.byte_length;
+            if (n.arg == 0 || n.arg >= length || (n.arg & 1)) {
+                errors.push_back(w + ": INNER_ENTRY +" + std::to_string(static_cast<int32_t>(n.arg)) +
+                                 " is not a word inside the instruction at " + hex_addr(n.addr) + " (" +
+                                 std::to_string(length) + " bytes)");
+                continue;
+            }
+            out.inner_entries.emplace(n.addr + n.arg, n.addr);
+            out.entries.insert(n.addr + n.arg);
+        }
+        if (n.kind == kNoteEntry) out.entries.insert(n.addr);
+        out.notes.emplace(n.addr, n);
+    }
+
     // Routine entries.
     for (const ElfSymbol& s : elf.symbols) {
         if (s.type == kElfSttSection || s.type == kElfSttFile || s.name.empty()) continue;
@@ -225,30 +258,11 @@ bool asm_program_load(const ElfFile& elf, uint32_t image_size, const std::vector
         if (static_cast<uint32_t>(named) != s.value) {
             errors.push_back(out.where(s.value) + ": " + s.name + " landed at " + hex_addr(s.value) +
                              ": a routine's entry must be at the address its name gives");
-        } else if (!out.instrs.count(s.value)) {
+        } else if (!out.instrs.count(s.value) && !out.inner_entries.count(s.value)) {
             errors.push_back(out.where(s.value) + ": " + s.name + " is not at an instruction");
         } else {
             out.entries.insert(s.value);
         }
-    }
-
-    // Notes.
-    for (const AsmNote& n : raw_notes) {
-        const std::string w = out.where(n.addr);
-        if (n.kind < kNotePoll || n.kind > kNoteOpcode) {
-            errors.push_back(w + ": unknown annotation (note kind " + std::to_string(n.kind) + ")");
-            continue;
-        }
-        if (!out.instrs.count(n.addr)) {
-            errors.push_back(w + ": an annotation that qualifies no instruction (at " + hex_addr(n.addr) + ")");
-            continue;
-        }
-        if (n.kind == kNoteAt && n.addr != n.arg) {
-            errors.push_back(w + ": this instruction landed at " + hex_addr(n.addr) + " but must be at " + hex_addr(n.arg));
-            continue;
-        }
-        if (n.kind == kNoteEntry) out.entries.insert(n.addr);
-        out.notes.emplace(n.addr, n);
     }
 
     // The adapter's hook sites that lie in translated code must be

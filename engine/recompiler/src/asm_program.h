@@ -20,10 +20,10 @@
 enum AsmNoteKind : uint32_t {
     kNotePoll = 1,    // the branch is the back edge of a loop that waits for an interrupt
     kNoteSplit = 2,   // at this return or jump the routine has popped `arg` bytes of its own
-    kNoteByAddr = 3,  // the call goes through the dispatcher by address, not by name
     kNoteAt = 4,      // the instruction must be at address `arg`
     kNoteEntry = 5,   // the instruction is a routine entry (named by where it landed)
     kNoteOpcode = 6,  // the word `arg` here is an instruction the assembler has no mnemonic for
+    kNoteInnerEntry = 7,  // a routine entry lies `arg` bytes into this instruction's own bytes
 };
 
 struct AsmNote {
@@ -51,6 +51,9 @@ struct AsmProgram {
     std::vector<std::string> files;
     std::map<uint32_t, AsmInstr> instrs;  // instruction starts in code blocks
     std::set<uint32_t> entries;
+    // Entries inside the bytes of another instruction (INNER_ENTRY): the
+    // entry and the address of the instruction that holds it.
+    std::map<uint32_t, uint32_t> inner_entries;
     std::multimap<uint32_t, AsmNote> notes;
     std::vector<uint32_t> hook_sites;
 

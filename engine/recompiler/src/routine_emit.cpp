@@ -1,6 +1,8 @@
 #include "routine_emit.h"
 
+#include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 
 #include "kit_translate.h"
@@ -16,18 +18,21 @@ std::string label_name(uint32_t v) { return "L_" + hex6(v); }
 struct Routine {
     uint32_t entry;
     std::vector<uint32_t> instrs;  // addresses in order
+    // Where its instructions are decoded: the program's own, or, for an
+    // entry inside another instruction, the bytes decoded from there.
+    const std::map<uint32_t, AsmInstr>* code;
 };
 
 class Emitter {
 public:
     Emitter(const AsmProgram& p, const Routine& r, std::vector<std::string>& errors)
-        : p_(p), r_(r), errors_(errors), own_(r.instrs.begin(), r.instrs.end()) {}
+        : p_(p), r_(r), code_(*r.code), errors_(errors), own_(r.instrs.begin(), r.instrs.end()) {}
 
     std::string run() {
         for (uint32_t a : r_.instrs)
             if (p_.notes.count(a) && p_.has_note(a, kNoteSplit)) split_ = true;
         collect_labels();
-        const AsmInstr& first = p_.instrs.at(r_.entry);
+        const AsmInstr& first = code_.at(r_.entry);
         out_ += "#line " + std::to_string(first.line) + " \"" + file(first.file) + "\"\n";
         out_ += "void " + func_name(r_.entry) + "() {\n";
         if (split_) out_ += "    const Split own = take_split();\n";
@@ -39,6 +44,7 @@ public:
 private:
     const AsmProgram& p_;
     const Routine& r_;
+    const std::map<uint32_t, AsmInstr>& code_;
     std::vector<std::string>& errors_;
     std::set<uint32_t> own_;
     std::set<uint32_t> labels_;
@@ -67,7 +73,7 @@ private:
 
     void collect_labels() {
         for (uint32_t a : r_.instrs) {
-            const M68KInstr& ins = p_.instrs.at(a).ins;
+            const M68KInstr& ins = code_.at(a).ins;
             const bool branch = ins.mnemonic == MN_BRA || ins.mnemonic == MN_Bcc || ins.mnemonic == MN_DBcc;
             if (branch && internal(ins.target_addr)) labels_.insert(ins.target_addr & 0xFFFFFF);
         }
@@ -88,10 +94,15 @@ private:
         return p_.has_note(pc, kNoteSplit, &n) ? static_cast<int32_t>(n) : 0;
     }
 
-    // `return tail(...)` for a jump to another routine, handing on the count.
+    // The target of a jump or call to a routine entry, known by name:
+    // `0x0B6000, func_0B6000`.
+    static std::string known(uint32_t target) { return c_addr(target) + ", " + func_name(target); }
+
+    // `return tail(...)` for a jump to another routine's entry, handing on
+    // the count.
     std::string tail(uint32_t pc, uint32_t target) const {
-        if (split_) return "return tail<" + std::to_string(split_pops(pc)) + ">(own, " + c_addr(target) + ");";
-        return "return tail(" + c_addr(target) + ");";
+        if (split_) return "return tail<" + std::to_string(split_pops(pc)) + ">(own, " + known(target) + ");";
+        return "return tail(" + known(target) + ");";
     }
 
     // `runs_on`: the instruction is the routine's last and the routine runs on
@@ -100,8 +111,6 @@ private:
         const bool branch = ins.mnemonic == MN_BRA || ins.mnemonic == MN_Bcc || ins.mnemonic == MN_DBcc;
         if (p_.has_note(pc, kNotePoll) && !(branch && internal(ins.target_addr)))
             error(pc, "POLL must stand before a branch back inside its routine");
-        if (p_.has_note(pc, kNoteByAddr) && !(ins.mnemonic == MN_JSR || ins.mnemonic == MN_BSR))
-            error(pc, "BYADDR must stand before a JSR or BSR");
         if (p_.has_note(pc, kNoteSplit)) {
             const bool exit = ins.mnemonic == MN_RTS || ins.mnemonic == MN_RTR || ins.mnemonic == MN_JMP ||
                               (branch && !internal(ins.target_addr)) || runs_on;
@@ -124,8 +133,7 @@ private:
         if (ins.mnemonic == MN_BSR) {
             const uint32_t t = ins.target_addr & 0xFFFFFF;
             const std::string form = (ins.words[0] & 0xFF) == 0 ? "bsr_w" : "bsr_s";
-            if (entry(t) && !p_.has_note(pc, kNoteByAddr))
-                return "if (" + form + "(" + func_name(t) + ", " + site + ")) return;";
+            if (entry(t)) return "if (" + form + "(" + known(t) + ", " + site + ")) return;";
             if (in_code(t) && !entry(t)) {
                 error(pc, "a call to $" + hex6(t) + ", which is not a routine entry");
                 return "";
@@ -137,8 +145,7 @@ private:
         const std::string operand = kit_operand_text(dst);
         if (!ins.has_target) return "if (jsr(" + operand + ", " + site + ")) return;";
         const uint32_t t = ins.target_addr & 0xFFFFFF;
-        if (entry(t) && !p_.has_note(pc, kNoteByAddr))
-            return "if (jsr(" + operand + ", " + func_name(t) + ", " + site + ")) return;";
+        if (entry(t)) return "if (jsr(" + operand + ", " + func_name(t) + ", " + site + ")) return;";
         if (in_code(t) && !entry(t)) {
             error(pc, "a call to $" + hex6(t) + ", which is not a routine entry");
             return "";
@@ -166,27 +173,29 @@ private:
                         return branch_test(pc, ins) + "; " + (poll ? "irq_poll(); " : "") + "goto " + label_name(ins.target_addr) + ";";
                     case Target::Entry:
                         if (split_) return branch_test(pc, ins) + "; " + tail(pc, ins.target_addr);
-                        return "return bra(" + c_addr(ins.target_addr) + ");";
+                        return "return bra(" + known(ins.target_addr & 0xFFFFFF) + ");";
                     default: return "";
                 }
             case MN_BSR: case MN_JSR: return call_statement(pc, ins);
             case MN_JMP: {
                 KitExtReader x{ins};
                 const KitOperand dst = kit_operand(ins.src_ea, M68K_SIZE_L, x);
+                std::string operand = kit_operand_text(dst);
                 if (ins.has_target) {
                     const uint32_t t = ins.target_addr & 0xFFFFFF;
                     if (in_code(t) && !entry(t)) {
                         error(pc, "a jump to $" + hex6(t) + ", which is not a routine entry");
                         return "";
                     }
+                    if (entry(t)) operand += ", " + func_name(t);
                 }
                 if (dst.kind == KitOp::Dn || dst.kind == KitOp::An || dst.kind == KitOp::PostInc ||
                     dst.kind == KitOp::PreDec || dst.kind == KitOp::Imm) {
                     error(pc, "JMP needs an operand with an address");
                     return "";
                 }
-                if (split_) return "return jmp<" + std::to_string(split_pops(pc)) + ">(own, " + kit_operand_text(dst) + ");";
-                return "return jmp(" + kit_operand_text(dst) + ");";
+                if (split_) return "return jmp<" + std::to_string(split_pops(pc)) + ">(own, " + operand + ");";
+                return "return jmp(" + operand + ");";
             }
             case MN_RTS:
                 if (split_) return "return rts<" + std::to_string(split_pops(pc)) + ">(own, " + c_addr(pc) + ");";
@@ -207,12 +216,6 @@ private:
         return kit_render(call, pc) + ";";
     }
 
-    static bool terminal(const M68KInstr& ins) {
-        switch (ins.mnemonic) {
-            case MN_BRA: case MN_JMP: case MN_RTS: case MN_RTR: case MN_RTE: case MN_ILLEGAL: case MN_OTHER: return true;
-            default: return false;
-        }
-    }
 
     void line(const std::string& stmt, uint32_t pc, const std::string& text) {
         std::string s = "    " + stmt;
@@ -222,10 +225,10 @@ private:
     }
 
     void instruction(uint32_t pc, bool last) {
-        const AsmInstr& ai = p_.instrs.at(pc);
+        const AsmInstr& ai = code_.at(pc);
         const M68KInstr& ins = ai.ins;
         const uint32_t next = pc + ins.byte_length;
-        const bool runs_on = !terminal(ins) && (last || !p_.instrs.count(next) || !own_.count(next));
+        const bool runs_on = !ends_routine(ins) && (last || !code_.count(next) || !own_.count(next));
         check_notes(pc, ins, runs_on);
         if (labels_.count(pc)) out_ += label_name(pc) + ":\n";
         for (uint32_t site : p_.hook_sites)
@@ -242,16 +245,65 @@ private:
     }
 };
 
+// The longest routine decoded from inside another instruction: such code is
+// a few instructions that end in a trap or a jump.
+constexpr size_t kInnerRoutineLimit = 64;
+
+// The routine at an entry inside the instruction at `holder`: the bytes from
+// the entry decoded one instruction after another, up to the first that ends
+// a routine or up to the next routine entry, which it runs on into. Each
+// takes the source line of the instruction that holds the entry.
+void decode_inner(const AsmProgram& p, uint32_t entry, uint32_t holder, Routine& r, std::map<uint32_t, AsmInstr>& code,
+                  std::vector<std::string>& errors) {
+    GenesisRom rom{};
+    rom.rom_data = const_cast<uint8_t*>(p.image.data());  // only read
+    rom.rom_size = static_cast<uint32_t>(p.image.size());
+    const AsmInstr& from = p.instrs.at(holder);
+    const AsmBlock* block = p.block_at(holder);
+    uint32_t pc = entry;
+    for (;;) {
+        AsmInstr ai{};
+        m68k_decode_68000(&rom, pc, &ai.ins);
+        ai.file = from.file;
+        ai.line = from.line;
+        const uint32_t next = pc + ai.ins.byte_length;
+        if (p.block_at(pc) != block || next > block->addr + block->size) {
+            errors.push_back(p.where(holder) + ": the routine at " + hex_addr(entry) +
+                             " inside the instruction at " + hex_addr(holder) + " runs out of its block");
+            return;
+        }
+        code.emplace(pc, ai);
+        r.instrs.push_back(pc);
+        if (ends_routine(ai.ins) || p.entries.count(next)) return;
+        if (r.instrs.size() == kInnerRoutineLimit) {
+            errors.push_back(p.where(holder) + ": the routine at " + hex_addr(entry) + " inside the instruction at " +
+                             hex_addr(holder) + " does not end within " + std::to_string(kInnerRoutineLimit) +
+                             " instructions");
+            return;
+        }
+        pc = next;
+    }
+}
+
 }  // namespace
 
+bool ends_routine(const M68KInstr& ins) {
+    switch (ins.mnemonic) {
+        case MN_BRA: case MN_JMP: case MN_RTS: case MN_RTR: case MN_RTE: case MN_ILLEGAL: case MN_OTHER: return true;
+        default: return false;
+    }
+}
+
 std::vector<EmittedRoutine> emit_routines(const AsmProgram& program, std::vector<std::string>& errors) {
-    // Routines: from each entry to the next entry or the end of its block.
+    // Routines: from each entry to the next entry or the end of its block;
+    // an entry inside another instruction is a routine of the bytes decoded
+    // from there, and the instructions around it stay in their routine.
     std::vector<Routine> routines;
     const AsmBlock* block = nullptr;
     for (const auto& [addr, ai] : program.instrs) {
         const AsmBlock* b = program.block_at(addr);
         if (program.entries.count(addr)) {
-            routines.push_back({addr, {}});
+            routines.push_back({addr, {}, &program.instrs});
             block = b;
         } else if (routines.empty() || b != block) {
             errors.push_back(program.where(addr) + ": this instruction belongs to no routine (start its block with a routine entry)");
@@ -259,6 +311,13 @@ std::vector<EmittedRoutine> emit_routines(const AsmProgram& program, std::vector
         }
         routines.back().instrs.push_back(addr);
     }
+    std::map<uint32_t, std::map<uint32_t, AsmInstr>> inner_code;
+    for (const auto& [entry, holder] : program.inner_entries) {
+        Routine r{entry, {}, &inner_code[entry]};
+        decode_inner(program, entry, holder, r, inner_code[entry], errors);
+        if (!r.instrs.empty()) routines.push_back(r);
+    }
+    std::sort(routines.begin(), routines.end(), [](const Routine& a, const Routine& b) { return a.entry < b.entry; });
     std::vector<EmittedRoutine> out;
     for (const Routine& r : routines) out.push_back({r.entry, Emitter(program, r, errors).run()});
     return out;

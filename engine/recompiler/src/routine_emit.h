@@ -3,9 +3,10 @@
 // points at the 68000 source and followed by a comment with the address and
 // the disassembly. Control flow is derived from the bytes: branches inside
 // the routine become gotos, branches and jumps to other routines' entries
-// tail calls, calls go to the routine by name (or by address where the
-// target has no routine or the source asks for it), and a routine that runs
-// into the next entry continues there as a tail call.
+// tail calls to those routines by name, calls go to the routine by name (or
+// by address where the target has no routine), and a routine that runs into
+// the next entry continues there as a tail call. An entry inside another
+// instruction (INNER_ENTRY) is a routine of its own, decoded from its bytes.
 #pragma once
 
 #include <cstdint>
@@ -19,5 +20,10 @@ struct EmittedRoutine {
     std::string text;  // the function definition
 };
 
-// Every fault goes to `errors`, naming its source line.
+// Every fault goes to `errors`, naming its source line. The routines come in
+// address order.
 std::vector<EmittedRoutine> emit_routines(const AsmProgram& program, std::vector<std::string>& errors);
+
+// Whether the instruction ends a routine's run (a branch always taken, a
+// jump, a return, an opcode that traps): nothing runs on after it.
+bool ends_routine(const M68KInstr& ins);

@@ -197,7 +197,8 @@ uint16_t vdp_read_status();
 // ---------------------------------------------------------------------------
 // Runtime state sections. The state-file section is 93 bytes of raw fields;
 // the rollback "sched" record is 168 bytes; "exec" carries the suspended
-// game fiber and is accepted only by the process and build that made it.
+// game fiber and a MAC under a key that never leaves the process, and is
+// accepted only by the process that made it, unchanged.
 constexpr size_t kGlueStateSectionSize = 93;
 constexpr size_t kGlueRbSchedSize = 168;
 int glue_save_state(FILE* file);

@@ -27,12 +27,18 @@ struct DispatchEntry {
 
 // One pending tail call per native call made through the dispatcher. Frames
 // live in the activations of recomp_call_func / recomp_call_addr and are
-// linked innermost first from g_recomp_tail_frame.
+// linked innermost first from g_recomp_tail_frame. `addr` names the routine
+// the frame runs (0 for a call of a routine known only by its function) and,
+// while `pending`, the target waiting to run. `fn` is the target's routine
+// when the translated code named it (a jump to a known entry), so the drain
+// calls it without searching the table; it is host state and never saved:
+// a chain installed from elsewhere (a loaded state) keeps only addresses.
 struct RecompTailFrame {
     int pending;           // 1 while a jump target waits in this frame
     uint32_t addr;         // that target, 24-bit
     RecompTailFrame* prev; // next outer frame
     int deferred_skip;     // native levels to unwind after this frame drains
+    RecompFuncPtr fn = nullptr;  // the pending target's routine, when known
 };
 
 extern RecompTailFrame* g_recomp_tail_frame;
@@ -55,9 +61,15 @@ extern int g_interp_total_calls;
 // Calls, jumps and returns.
 void recomp_push_return(uint32_t ret);
 void recomp_call_func(RecompFuncPtr fn);
+// A call of the routine `fn` at `addr`, known by name where the translated
+// code was written: no search of the table.
+void recomp_call_func(RecompFuncPtr fn, uint32_t addr);
 void recomp_call_addr(uint32_t addr);
 void call_by_address(uint32_t addr);
 void recomp_tail_call(uint32_t addr);
+// A jump to the routine `fn` at `addr`, known by name: the drain calls it
+// without a search of the table.
+void recomp_tail_call(uint32_t addr, RecompFuncPtr fn);
 void hybrid_jmp_interpret(uint32_t target_pc);
 void hybrid_call_interpret(uint32_t target_pc);
 void recomp_drain_tailcalls(RecompTailFrame* frame);
@@ -67,7 +79,9 @@ void recomp_defer_skip(int n);
 uint32_t recomp_resolve_ram_trampoline(uint32_t addr);
 int recomp_dispatch_ram_stub(uint32_t addr);
 
-// The dispatcher chain, for the rollback exec section and its digest.
+// The dispatcher chain, for the rollback exec section and its digest. A
+// chain set from outside keeps only the addresses of its pending targets:
+// their routines are found in the table again when they run.
 RecompTailFrame* recomp_tail_frame_get();
 void recomp_tail_frame_set(RecompTailFrame* frame);
 using RecompTailFrameVisit = void (*)(int pending, uint32_t addr, void* user);
@@ -83,13 +97,17 @@ void recomp_note_game_yield();
 RecompFuncPtr recomp_lookup(uint32_t addr);
 
 // Test-only: the routine bench's bypass. While set, the dispatcher asks it
-// first for every address it dispatches (calls and jumps made by address,
-// not calls of a routine by name); a non-zero answer makes the address count
-// as one without a translated routine, so the adapter's dispatch override
-// and then the miss path decide what runs there. Null from start-up, and
-// nothing in the program sets it: only the bench, which links the test
-// adapter, ever assigns it.
-using RecompBypassFn = int (*)(uint32_t addr);
+// first for every routine it is about to run, however the translated code
+// reaches it: a call or jump to a routine by name (`known` is its routine),
+// or an address dispatched by value (a computed call or jump, an interrupt
+// through a RAM jump slot, an address without a routine known when the
+// code was written: `known` is null and the table is searched unless the
+// answer is non-zero). A non-zero answer makes the address count as one
+// without a translated routine, so the adapter's dispatch override and then
+// the miss path decide what runs there. Null from start-up, and nothing in
+// the program sets it: only the bench, which links the test adapter, ever
+// assigns it. In the program its whole cost is the test of this pointer.
+using RecompBypassFn = int (*)(uint32_t addr, RecompFuncPtr known);
 extern RecompBypassFn g_recomp_bypass;
 
 // Forwards to the game adapter.

@@ -93,13 +93,15 @@ inline void irq_poll() { glue_yield_for_interrupt_poll(); }
 // ---------------------------------------------------------------------------
 // Calls. The JSR/BSR template: push the return address, call the target
 // through the dispatcher with g_split_sp_popped cleared, then reconcile the
-// 68000 stack with the native return and count the call's cycles.
+// 68000 stack with the native return and count the call's cycles. A target
+// the translation knows by name is called directly; one known only by its
+// address (computed, in work RAM, or without a routine) is looked up.
 namespace detail {
 
 struct CallSite {
     uint32_t pc;         // the JSR/BSR's own address
     uint32_t ret;        // the address of the next instruction
-    uint32_t target;     // the 68000 target (0: the routine's own entry)
+    uint32_t target;     // the 68000 target
     bool dynamic;        // a computed target (register-indirect, indexed)
     uint32_t cycles;
 };
@@ -121,7 +123,7 @@ bool strict_jsr_stack();
     const int saved_split = g_split_sp_popped;
     const uint32_t slot = g_cpu.A[7];
     g_split_sp_popped = 0;
-    if (fn) recomp_call_func(fn);
+    if (fn) recomp_call_func(fn, site.target);
     else recomp_call_addr(site.target);
     g_split_sp_popped = saved_split;
     if (unwinding(site.cycles)) return true;
@@ -142,13 +144,13 @@ constexpr bool static_target() {
 
 }  // namespace detail
 
-// BSR to a known routine, or to an address (a routine that may have no
-// translation: it is dispatched by address and may run in the floor).
-[[nodiscard]] inline bool bsr_s(RecompFuncPtr fn, uint32_t pc, uint32_t ret) {
-    return detail::call({pc, ret, 0, false, cycles::bsr}, fn);
+// BSR to the routine `fn` at `target`, or to an address without a routine
+// (dispatched by address: it may run in the floor).
+[[nodiscard]] inline bool bsr_s(uint32_t target, RecompFuncPtr fn, uint32_t pc, uint32_t ret) {
+    return detail::call({pc, ret, target, false, cycles::bsr}, fn);
 }
-[[nodiscard]] inline bool bsr_w(RecompFuncPtr fn, uint32_t pc, uint32_t ret) {
-    return detail::call({pc, ret, 0, false, cycles::bsr}, fn);
+[[nodiscard]] inline bool bsr_w(uint32_t target, RecompFuncPtr fn, uint32_t pc, uint32_t ret) {
+    return detail::call({pc, ret, target, false, cycles::bsr}, fn);
 }
 [[nodiscard]] inline bool bsr_s(uint32_t target, uint32_t pc, uint32_t ret) {
     return detail::call({pc, ret, target, false, cycles::bsr}, nullptr);
@@ -291,24 +293,51 @@ inline void rte() {
 }
 
 // A jump or branch to another routine's entry, after its own bookkeeping:
-// `if (beq_s()) return tail(0x0B6000);`. A routine with its own count hands
-// it on to the routine it jumps to.
+// `if (beq_s()) return tail(0x0B6000, func_0B6000);`, or to an address
+// without a routine: `return tail(0x1FF000);`. A routine with its own count
+// hands it on to the routine it jumps to.
 inline void tail(uint32_t target) { recomp_tail_call(target); }
+inline void tail(uint32_t target, RecompFuncPtr fn) { recomp_tail_call(target, fn); }
 template <int Pops>
 inline void tail(Split own, uint32_t target) {
     g_split_sp_popped += Pops + own.inherited;
     recomp_tail_call(target);
 }
+template <int Pops>
+inline void tail(Split own, uint32_t target, RecompFuncPtr fn) {
+    g_split_sp_popped += Pops + own.inherited;
+    recomp_tail_call(target, fn);
+}
 
-// BRA to another routine's entry.
+// BRA to another routine's entry (or to an address without a routine).
 inline void bra(uint32_t target) {
     m68k_account(cycles::bra);
     recomp_tail_call(target);
 }
+inline void bra(uint32_t target, RecompFuncPtr fn) {
+    m68k_account(cycles::bra);
+    recomp_tail_call(target, fn);
+}
 
-// JMP: to a static routine entry it is a tail call; to a computed target (a
-// jump table, JMP d8(PC,Xn) and the like) it is a nested dispatch that
-// returns when the target returns, after which the routine returns too.
+// JMP: to a static routine entry it is a tail call (to the routine `fn`
+// when the translation knows it by name); to a computed target (a jump
+// table, JMP d8(PC,Xn) and the like) it is a nested dispatch that returns
+// when the target returns, after which the routine returns too.
+template <class Dst>
+inline void jmp(Dst dst, RecompFuncPtr fn) {
+    static_assert(detail::static_target<Dst>(), "a routine known by name is reached by a static operand");
+    constexpr uint32_t n = cycles::form(MN_JMP, L, Dst::mode, Ea::None);
+    m68k_account(n);
+    recomp_tail_call(address<L>(dst), fn);
+}
+template <int Pops, class Dst>
+inline void jmp(Split own, Dst dst, RecompFuncPtr fn) {
+    static_assert(detail::static_target<Dst>(), "a routine known by name is reached by a static operand");
+    constexpr uint32_t n = cycles::form(MN_JMP, L, Dst::mode, Ea::None);
+    m68k_account(n);
+    g_split_sp_popped += Pops + own.inherited;
+    recomp_tail_call(address<L>(dst), fn);
+}
 template <class Dst>
 inline void jmp(Dst dst) {
     static_assert(ea_control(Dst::mode), "JMP: the target must be a control mode ((An), d16(An), d8(An,Xn), abs, PC-relative)");

@@ -427,8 +427,8 @@ public:
 
     bool read(const json& j, Case* c) {
         if (!known(j, "", {"name", "about", "image", "registers", "ram", "vram", "cram", "vsram", "z80_ram",
-                           "vdp_registers", "pads", "pad_types", "start_line", "stand_ins", "bypass", "call",
-                           "frame_limit", "trace", "dump", "random_seed", "expect"}))
+                           "vdp_registers", "pads", "pad_types", "start_line", "power_on", "stand_ins", "bypass",
+                           "call", "frame_limit", "trace", "dump", "random_seed", "expect"}))
             return false;
         if (j.contains("name")) {
             if (!j["name"].is_string()) return fail("name", "not text");
@@ -447,6 +447,10 @@ public:
         if (j.contains("pads") && !pads(j["pads"], c)) return false;
         if (j.contains("pad_types") && !pad_types(j["pad_types"], c)) return false;
         if (j.contains("start_line") && !integer(j["start_line"], "start_line", 0, 261, &c->start_line)) return false;
+        if (j.contains("power_on")) {
+            if (!j["power_on"].is_boolean()) return fail("power_on", "not true or false");
+            c->power_on = j["power_on"].get<bool>();
+        }
         if (j.contains("stand_ins") && !stand_ins(j["stand_ins"], c)) return false;
         if (j.contains("bypass") && !bypass(j["bypass"], c)) return false;
         if (!j.contains("call")) return fail("call", "missing");

@@ -309,7 +309,7 @@ public:
             }
         }
         for (const FloorHalt& h : r.floor_halts)
-            fault("floor", "the bypassed routine $" + hex(h.entry, 6) + " halted in the floor at $" + hex(h.pc, 6) +
+            fault("floor", "the bypassed routine or floor stand-in $" + hex(h.entry, 6) + " halted in the floor at $" + hex(h.pc, 6) +
                                " (opcode $" + hex(h.opcode, 4) + ", status " + std::to_string(h.status) + ")");
 
         if (const json* j = get("journal")) {

@@ -1,5 +1,7 @@
 // The bench's floor: a bypassed routine runs in the interpreter floor, one
-// instruction at a time, from its own 68000 code in the image. It keeps to
+// instruction at a time, from its own 68000 code in the image; so does a
+// `floor` stand-in's code, except that what it reaches of the translated
+// program runs translated, as it would from translated code. It keeps to
 // the translation's terms so that the two runs of a floor comparison can be
 // held against each other:
 // - where the translation's code would call or jump through the dispatcher
@@ -75,7 +77,12 @@ bool static_operand(const M68KInstr& ins) {
 
 class Stepper {
 public:
-    Stepper(uint32_t entry, std::vector<Level>& levels) : entry_(entry), levels_(levels) {}
+    // `translations`: translated routines the case does not bypass run their
+    // translations (a `floor` stand-in), else they are interpreted too (a
+    // bypassed routine, whose floor run the comparison holds against its
+    // translation).
+    Stepper(uint32_t entry, std::vector<Level>& levels, bool translations)
+        : entry_(entry), levels_(levels), translations_(translations) {}
 
     // 0 when the routine returned to its caller, else the floor's status.
     int run() {
@@ -96,6 +103,7 @@ public:
 private:
     uint32_t entry_;
     std::vector<Level>& levels_;
+    bool translations_;
     bool finished_ = false;
     bool hooked_ = false;  // the last instruction was done by the adapter's hook
 
@@ -130,6 +138,50 @@ private:
         if (pc < routine() || pc >= routine_end(routine())) dispatch(pc, false);
     }
 
+    // The top level's routine returned natively (a translation that ran for
+    // it): as its caller's JSR template does, an unwind in progress ends the
+    // levels below it one by one before the caller goes on.
+    void returned_natively() {
+        for (;;) {
+            if (*g_rte_pending_ptr == 0) {
+                level_returns();
+                return;
+            }
+            if (levels_.size() == 1) {
+                finished_ = true;  // the stand-in's own level returns with the unwind
+                return;
+            }
+            *g_rte_pending_ptr -= 1;
+            charge(levels_.back().call_figure);
+            levels_.pop_back();
+        }
+    }
+
+    // Runs the translation of the routine `fn` at `a` where the stand-in's
+    // code called it (`call`) or jumped to it, as translated code would: a
+    // jump out of the stand-in's own level is the dispatcher's tail call in
+    // the frame the stand-in runs in, handing on what the stand-in popped
+    // beyond its return address; a jump from a level inside runs in place of
+    // that level.
+    void run_translation(uint32_t a, RecompFuncPtr fn, bool call) {
+        const int32_t popped = static_cast<int32_t>(g_cpu.A[7] - levels_.back().slot);
+        if (!call && levels_.size() == 1) {
+            g_split_sp_popped += popped;
+            recomp_tail_call(a, fn);
+            finished_ = true;
+            return;
+        }
+        Run& run = *g_run;
+        const int saved_split = g_split_sp_popped;
+        const int saved_runs = run.floor_runs;
+        g_split_sp_popped = call ? 0 : popped;
+        run.floor_runs = 0;  // not in the floor while the translation runs
+        recomp_call_func(fn, a);
+        run.floor_runs = saved_runs;
+        g_split_sp_popped = saved_split;
+        returned_natively();
+    }
+
     // A target the translation would have reached through the dispatcher;
     // `call` when a JSR or BSR opened a level for it.
     void dispatch(uint32_t target, bool call) {
@@ -141,22 +193,50 @@ private:
             level_returns();
             return;
         }
-        const bool translated = recomp_lookup(a) != nullptr;
-        if (translated && !bypassed(a)) {
+        const RecompFuncPtr fn = recomp_lookup(a);
+        if (translations_) {
+            dispatch_for_stand_in(a, fn, call);
+            return;
+        }
+        if (fn && !bypassed(a)) {
             levels_.back().routine = a;
             return;
         }
-        if (const StandIn* s = stand_in_at(a)) {
-            take_stand_in(*s, a);
-            level_returns();
-            return;
-        }
-        if (translated) {
+        if (stand_in(a)) return;
+        if (fn) {
             levels_.back().routine = a;
             return;
         }
         miss(a);
         level_returns();
+    }
+
+    // A stand-in at `a` answers; a `floor` one's code runs on in this run.
+    // False when there is none.
+    bool stand_in(uint32_t a) {
+        const StandIn* s = stand_in_at(a);
+        if (!s) return false;
+        journal_stand_in(*s, a);
+        if (s->kind == StandInKind::Floor) {
+            levels_.back().routine = a;
+            return true;
+        }
+        answer_stand_in(*s, a);
+        level_returns();
+        return true;
+    }
+
+    // From a `floor` stand-in's code: a stand-in answers; the case's own
+    // code (its pieces), a bypassed routine's code and code without a
+    // routine run on in the floor; a translated routine runs its
+    // translation.
+    void dispatch_for_stand_in(uint32_t a, RecompFuncPtr fn, bool call) {
+        if (stand_in(a)) return;
+        if (fn && !bypassed(a) && !in_piece(a)) {
+            run_translation(a, fn, call);
+            return;
+        }
+        levels_.back().routine = a;
     }
 
     // RTS or RTR at `pc`, not yet executed.
@@ -277,12 +357,14 @@ private:
 
 }  // namespace
 
-void floor_run(uint32_t addr) {
+namespace {
+
+void run_in_floor(uint32_t addr, bool translations) {
     Run& run = *g_run;
     const M68KState saved = g_cpu;
     run.floor_runs += 1;
     run.floor_levels.emplace_back();
-    Stepper stepper(addr & kAddrMask, run.floor_levels.back());
+    Stepper stepper(addr & kAddrMask, run.floor_levels.back(), translations);
     const int status = stepper.run();
     run.floor_levels.pop_back();
     run.floor_runs -= 1;
@@ -291,5 +373,11 @@ void floor_run(uint32_t addr) {
         g_cpu = saved;
     }
 }
+
+}  // namespace
+
+void floor_run(uint32_t addr) { run_in_floor(addr, false); }
+
+void floor_stand_in(uint32_t addr) { run_in_floor(addr, true); }
 
 }  // namespace bench::detail

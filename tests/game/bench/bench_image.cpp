@@ -43,23 +43,35 @@ const std::vector<uint8_t>& program_image() {
     return image;
 }
 
-// The addresses of the linked program's POLL notes.
-const std::vector<uint32_t>& poll_sites() {
-    static const std::vector<uint32_t> sites = [] {
-        std::vector<uint32_t> v;
+// The linked program's notes.
+const std::vector<AsmNote>& program_notes() {
+    static const std::vector<AsmNote> notes = [] {
+        std::vector<AsmNote> v;
         ElfFile elf;
         std::string error;
         if (!elf_read(BRMK_GENERATED_DIR "/brmk.elf", elf, error)) {
-            std::fprintf(stderr, "[bench] %s: no poll sites for the floor\n", error.c_str());
+            std::fprintf(stderr, "[bench] %s: no notes of the program for the floor\n", error.c_str());
             return v;
         }
-        std::vector<AsmNote> notes;
-        asm_read_notes(elf, notes);
-        for (const AsmNote& n : notes)
-            if (n.kind == kNotePoll) v.push_back(n.addr & kAddrMask);
-        std::sort(v.begin(), v.end());
+        asm_read_notes(elf, v);
         return v;
     }();
+    return notes;
+}
+
+// The addresses of one kind of note, ascending: where it stands, plus its
+// argument for the kinds that point into the instruction.
+std::vector<uint32_t> note_addresses(uint32_t kind, bool plus_arg) {
+    std::vector<uint32_t> v;
+    for (const AsmNote& n : program_notes())
+        if (n.kind == kind) v.push_back((n.addr + (plus_arg ? n.arg : 0)) & kAddrMask);
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// The addresses of the program's POLL notes.
+const std::vector<uint32_t>& poll_sites() {
+    static const std::vector<uint32_t> sites = note_addresses(kNotePoll, false);
     return sites;
 }
 
@@ -104,6 +116,11 @@ std::string hex(uint32_t v, int digits) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%0*X", digits, v);
     return buf;
+}
+
+bool inner_entry(uint32_t addr) {
+    static const std::vector<uint32_t> entries = note_addresses(kNoteInnerEntry, true);
+    return std::binary_search(entries.begin(), entries.end(), addr);
 }
 
 bool poll_site(uint32_t pc) {
@@ -157,8 +174,11 @@ std::shared_ptr<const Image> build_image(const Case& c, std::string* error) {
     image->bytes = program_image();
     // The initial stack long is 0 unless a piece sets the vectors.
     std::fill(image->bytes.begin(), image->bytes.begin() + 4, 0);
-    for (size_t i = 0; i < pieces.size(); ++i)
+    for (size_t i = 0; i < pieces.size(); ++i) {
         std::copy(pieces[i].begin(), pieces[i].end(), image->bytes.begin() + laid[i].lo);
+        image->pieces.emplace_back(laid[i].lo, laid[i].hi);
+    }
+    std::sort(image->pieces.begin(), image->pieces.end());
     image->id = id;
     s_last = image;
     return image;
@@ -188,3 +208,12 @@ const std::map<std::string, uint32_t>& layout_names() {
 }
 
 }  // namespace bench::detail
+
+namespace bench {
+
+std::vector<uint8_t> cartridge_image(const Case& c, std::string* error) {
+    const std::shared_ptr<const detail::Image> image = detail::build_image(c, error);
+    return image ? image->bytes : std::vector<uint8_t>{};
+}
+
+}  // namespace bench

@@ -23,6 +23,7 @@ constexpr uint32_t kRamBase = 0xFF0000;
 struct Image {
     std::vector<uint8_t> bytes;
     uint64_t id = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> pieces;  // where the case's pieces lie: [from, to), ascending
 };
 std::shared_ptr<const Image> build_image(const Case& c, std::string* error);
 
@@ -46,6 +47,7 @@ struct FloorLevel {
 struct Run {
     const Case* c = nullptr;
     Result* r = nullptr;
+    const Image* image = nullptr;
     std::vector<StandIn> stand_ins;  // sorted by address
     std::vector<uint32_t> bypass;    // sorted
     M68KState start{};
@@ -65,10 +67,16 @@ extern Run* g_run;
 uint64_t clock();
 
 const StandIn* stand_in_at(uint32_t addr);
+// Whether `addr` lies in one of the case's pieces of the image.
+bool in_piece(uint32_t addr);
 bool bypassed(uint32_t addr);
 // Journals the stand-in's call and does what it does; an arrival on the
 // game fiber never returns.
 void take_stand_in(const StandIn& s, uint32_t addr);
+// The journal's entry for a call of the stand-in.
+void journal_stand_in(const StandIn& s, uint32_t addr);
+// What a stand-in other than `floor` does once journalled.
+void answer_stand_in(const StandIn& s, uint32_t addr);
 // The miss path for `addr`, recorded in the result.
 void miss(uint32_t addr);
 
@@ -80,14 +88,27 @@ void miss(uint32_t addr);
 // are put back.
 void floor_run(uint32_t addr);
 
+// Runs a `floor` stand-in reached through the dispatcher: the 68000 code at
+// its address in the image, in the floor, reaching other routines as
+// translated code reaches them: a call or jump to a translated routine the
+// case does not bypass runs its translation, a stand-in answers for its
+// address, a bypassed routine without one runs in the floor, the rest goes
+// the dispatcher's way. A jump out of the stand-in's own level becomes the
+// dispatcher's tail call. A halt is recorded and the registers are put back.
+void floor_stand_in(uint32_t addr);
+
+// Entries of the table that lie inside another instruction's bytes: they
+// do not end the routine around them.
+bool inner_entry(uint32_t addr);
 // Whether the branch at `pc` is the back edge of a loop that waits for an
 // interrupt (a POLL note of the program), where the translation gives the
 // rest of the scanline back at every pass; false where a case's piece
 // replaced the program's code.
 bool poll_site(uint32_t pc);
 
-// The routine table's addresses, ascending, and the end of the routine that
-// starts at `entry` (the next entry).
+// The routine table's addresses, ascending, without the entries inside
+// other instructions, and the end of the routine that starts at `entry`
+// (the next of them).
 const std::vector<uint32_t>& routine_entries();
 uint32_t routine_end(uint32_t entry);
 

@@ -115,6 +115,9 @@ json result_json(const Case& c, const Result& r) {
                          {"at", "$" + hex(c.dump[i].at, c.dump[i].space == Space::Ram ? 6 : 4)},
                          {"hex", hex_string(r.dumps[i])}});
     o["dumps"] = dumps;
+    json searches = json::array();
+    for (const auto& [at, n] : r.searches) searches.push_back({{"at", "$" + hex(at, 6)}, {"count", n}});
+    o["searches"] = searches;
     if (!r.floor_halts.empty()) {
         json halts = json::array();
         for (const FloorHalt& h : r.floor_halts)

@@ -10,6 +10,7 @@
 #include "bench_internal.h"
 #include "brmk_layout.h"
 #include "brmk_spec.h"
+#include "event_queue.h"
 #include "genesis_bus.h"
 #include "genesis_machine.h"
 #include "genesis_vdp.h"
@@ -17,7 +18,9 @@
 #include "runtime_evidence.h"
 #include "runtime_reset.h"
 #include "sim_step.h"
+#include "sn76489.h"
 #include "test_adapter.h"
+#include "ym2612.h"
 
 namespace bench::detail {
 
@@ -111,19 +114,6 @@ void put_patch(const Patch& p) {
     for (auto& w : vdp.vsram) w &= 0x03FF;
 }
 
-Memories snapshot() {
-    Memories m;
-    m.cpu = g_cpu;
-    m.ram.assign(g_ram, g_ram + kRamSize);
-    const GVDP& vdp = g_machine.vdp;
-    m.vram.assign(vdp.vram, vdp.vram + sizeof vdp.vram);
-    std::copy(std::begin(vdp.cram), std::end(vdp.cram), m.cram.begin());
-    std::copy(std::begin(vdp.vsram), std::end(vdp.vsram), m.vsram.begin());
-    std::copy(std::begin(vdp.reg), std::end(vdp.reg), m.vdp_reg.begin());
-    m.z80_ram.assign(g_machine.bus.z80_ram, g_machine.bus.z80_ram + sizeof g_machine.bus.z80_ram);
-    return m;
-}
-
 }  // namespace
 
 std::vector<uint8_t> read_memory(const Memories& m, Space space, uint32_t from, uint32_t length) {
@@ -203,7 +193,7 @@ void body() {
         if (call.interrupt) {
             push32(kCallerReturn);
             push16(g_cpu.SR);
-        } else {
+        } else if (!run.c->power_on) {
             recomp_push_return(kCallerReturn);
         }
         const uint32_t slot = g_cpu.A[7];
@@ -214,7 +204,8 @@ void body() {
         *g_rte_pending_ptr = 0;
         // As a JSR takes its return address back (the callee may have
         // taken it already).
-        if (!call.interrupt && (g_cpu.A[7] == slot || g_cpu.A[7] == slot + 4)) g_cpu.A[7] = slot + 4;
+        if (!call.interrupt && !run.c->power_on && (g_cpu.A[7] == slot || g_cpu.A[7] == slot + 4))
+            g_cpu.A[7] = slot + 4;
         done.out = g_cpu;
         done.returned = true;
         done.cycles = clock() - c0;
@@ -258,7 +249,15 @@ int dispatch_override(uint32_t addr) {
     return 1;
 }
 
-int bypass(uint32_t addr) { return g_run && bypassed(addr) ? 1 : 0; }
+// The dispatcher asks before it runs anything; an address it would look up
+// in the table (no routine named by the translated code) and may is
+// counted as a search.
+int bypass(uint32_t addr, RecompFuncPtr known) {
+    if (!g_run) return 0;
+    const bool b = bypassed(addr);
+    if (!known && !b) g_run->r->searches[addr] += 1;
+    return b ? 1 : 0;
+}
 
 void trace_write(uint32_t addr, uint8_t v, uint32_t cycle) {
     Run* run = g_run;
@@ -285,7 +284,7 @@ int after_frame(void*) {
     // The frame's end needs the real threshold, whatever the fiber waits in.
     if (run.floor_stepping) g_vblank_threshold = run.threshold;
     run.clock_base += g_audio_cycle_counter;
-    if (run.c->keep_frames) run.r->frame_ends.push_back(snapshot());
+    if (run.c->keep_frames) run.r->frame_ends.push_back(memories_now());
     if (run.c->after_frame) run.c->after_frame(run.frame);
     return 1;
 }
@@ -327,19 +326,6 @@ void remove_adapter() {
     g_run = nullptr;
 }
 
-// The routine the game fiber was in when the run stopped: the innermost
-// dispatcher frame that names one (calls of a routine by name leave none).
-uint32_t innermost_routine() {
-    uint32_t found = 0;
-    recomp_tail_frame_walk(
-        [](int, uint32_t addr, void* user) {
-            auto* f = static_cast<uint32_t*>(user);
-            if (*f == 0) *f = addr;
-        },
-        &found);
-    return found;
-}
-
 }  // namespace
 
 uint64_t clock() {
@@ -353,20 +339,35 @@ const StandIn* stand_in_at(uint32_t addr) {
     return it != v.end() && it->at == addr ? &*it : nullptr;
 }
 
+bool in_piece(uint32_t addr) {
+    const auto& v = g_run->image->pieces;
+    auto it = std::upper_bound(v.begin(), v.end(), addr, [](uint32_t a, const auto& p) { return a < p.first; });
+    return it != v.begin() && addr < std::prev(it)->second;
+}
+
 bool bypassed(uint32_t addr) {
     const auto& v = g_run->bypass;
     return std::binary_search(v.begin(), v.end(), addr);
 }
 
-void take_stand_in(const StandIn& s, uint32_t addr) {
+void journal_stand_in(const StandIn& s, uint32_t addr) {
     Run& run = *g_run;
     run.r->journal.push_back({addr, run.frame, g_cpu, s.kind, reinterpret_cast<uintptr_t>(__builtin_frame_address(0))});
+}
+
+void answer_stand_in(const StandIn& s, uint32_t addr) {
     switch (s.kind) {
         case StandInKind::Return: break;
         case StandInKind::Registers: s.set.apply(g_cpu); break;
-        case StandInKind::Floor: miss(addr); break;
+        case StandInKind::Floor: break;
         case StandInKind::Arrive: arrive(addr); break;
     }
+}
+
+void take_stand_in(const StandIn& s, uint32_t addr) {
+    journal_stand_in(s, addr);
+    if (s.kind == StandInKind::Floor) floor_stand_in(addr);
+    else answer_stand_in(s, addr);
 }
 
 void miss(uint32_t addr) {
@@ -400,7 +401,10 @@ void miss(uint32_t addr) {
 const std::vector<uint32_t>& routine_entries() {
     static const std::vector<uint32_t> entries = [] {
         std::vector<uint32_t> v;
-        for (uint32_t i = 0; i < game_dispatch_table_size(); ++i) v.push_back(game_dispatch_table_addr(i));
+        for (uint32_t i = 0; i < game_dispatch_table_size(); ++i) {
+            const uint32_t a = game_dispatch_table_addr(i);
+            if (!inner_entry(a)) v.push_back(a);
+        }
         return v;
     }();
     return entries;
@@ -415,6 +419,30 @@ uint32_t routine_end(uint32_t entry) {
 }  // namespace bench::detail
 
 namespace bench {
+
+Memories memories_now() {
+    Memories m;
+    m.cpu = g_cpu;
+    m.ram.assign(g_ram, g_ram + kRamSize);
+    const GVDP& vdp = g_machine.vdp;
+    m.vram.assign(vdp.vram, vdp.vram + sizeof vdp.vram);
+    std::copy(std::begin(vdp.cram), std::end(vdp.cram), m.cram.begin());
+    std::copy(std::begin(vdp.vsram), std::end(vdp.vsram), m.vsram.begin());
+    std::copy(std::begin(vdp.reg), std::end(vdp.reg), m.vdp_reg.begin());
+    m.z80_ram.assign(g_machine.bus.z80_ram, g_machine.bus.z80_ram + sizeof g_machine.bus.z80_ram);
+    return m;
+}
+
+uint32_t innermost_routine() {
+    uint32_t found = 0;
+    recomp_tail_frame_walk(
+        [](int, uint32_t addr, void* user) {
+            auto* f = static_cast<uint32_t*>(user);
+            if (*f == 0) *f = addr;
+        },
+        &found);
+    return found;
+}
 
 using namespace detail;
 
@@ -439,6 +467,11 @@ void set_up(Run& run, const Case& c, const Image& image) {
     testrt::reset_runtime_globals();
     runtime_evidence_reset_misses();  // the miss path as a fresh process finds it
     machine_init();
+    // The sound chips and their event queue as at power-on too: a run must
+    // not inherit the previous run's sound.
+    psg_init();
+    ym2612_init();
+    audio_event_queue_reset();
     if (s_loaded_image != image.id) {
         std::memcpy(g_rom, image.bytes.data(), image.bytes.size());
         s_loaded_image = image.id;
@@ -447,7 +480,14 @@ void set_up(Run& run, const Case& c, const Image& image) {
     std::memset(g_ram, 0, sizeof g_ram);
     M68KState cpu{};
     if (c.random_seed) randomize(c.random_seed, cpu);
-    lay_start_state(cpu);
+    if (c.power_on) {
+        // As the game fiber's cold start enters the reset entry: interrupts
+        // masked, the stack at the cartridge's initial stack pointer.
+        cpu.SR = 0x2700;
+        cpu.A[7] = glue_peek32(0);
+    } else {
+        lay_start_state(cpu);
+    }
     c.registers.apply(cpu);
     for (const Patch& p : c.patches) put_patch(p);
     for (const auto& [reg, value] : c.vdp_registers)
@@ -463,7 +503,11 @@ void step_frames(Run& run, const Case& c) {
     for (int frame = 0; frame < c.frame_limit && !run.done; ++frame) {
         run.frame = frame;
         GenesisSimInput in{};
-        if (!c.pads.empty()) {
+        if (c.pad_input) {
+            const std::array<uint16_t, 2> p = c.pad_input(frame);
+            in.pad[0] = p[0];
+            in.pad[1] = p[1];
+        } else if (!c.pads.empty()) {
             const auto& p = c.pads[std::min<size_t>(static_cast<size_t>(frame), c.pads.size() - 1)];
             in.pad[0] = p[0];
             in.pad[1] = p[1];
@@ -494,6 +538,7 @@ Result run(const Case& c) {
     Run run;
     run.c = &c;
     run.r = &r;
+    run.image = image.get();
     take_stand_ins(run, c);
     set_up(run, c, *image);
     g_run = &run;
@@ -506,7 +551,7 @@ Result run(const Case& c) {
         r.stop_pc = r.stop_in_floor ? g_cpu.PC & kAddrMask : 0;
         r.stop_routine = innermost_routine();
     }
-    r.final = snapshot();
+    r.final = memories_now();
     for (const Dump& d : c.dump) r.dumps.push_back(read_memory(r.final, d.space, d.at, d.length));
     remove_adapter();
     return r;

@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,13 +70,15 @@ struct Registers {
 // What a stand-in does when the dispatcher reaches its address:
 // - Return: returns at once (the caller's JSR takes its return address back);
 // - Registers: sets the given registers and flags, then returns;
-// - Floor: runs the 68000 code at its address in the image as the miss path
-//   does, a capsule accepted only when it returns to its caller (a stand-in
-//   that never returns is declined, so neighbours that "continue at" an
-//   address are written with Arrive);
+// - Floor: runs the 68000 code at its address in the image in the bench's
+//   floor until it returns to its caller; its calls and jumps reach
+//   translations, stand-ins and bypasses as translated code's do, and a jump
+//   out of it continues through the dispatcher;
 // - Arrive: the case ends there and is reported as arrived.
 // Every call of a stand-in is journalled. A stand-in answers only where the
-// dispatcher finds no translated routine, or where the case bypasses it.
+// dispatcher finds no translated routine, or where the case bypasses it,
+// however the code reaches the address (by name, by a computed target, by
+// running on into it, through an interrupt's RAM jump slot).
 enum class StandInKind { Return, Registers, Floor, Arrive };
 
 struct StandIn {
@@ -119,6 +122,12 @@ struct Case {
     std::vector<std::array<uint16_t, 2>> pads;  // per frame (the last repeats); GPAD masks
     std::array<uint8_t, 2> pad_types{};  // 0 three-button, 1 six-button
     int start_line = 0;                  // the first call begins at this scanline of frame 0
+    // The machine as at power-on instead of the state the game's
+    // initialisation leaves: no start-state cells, every register 0 but SR
+    // ($2700) and A7 (the long at cartridge address 0), the pads' ports
+    // reset; each call is entered as the game start enters the reset entry,
+    // by address with no return address pushed.
+    bool power_on = false;
     std::vector<StandIn> stand_ins;      // where the dispatcher finds no routine, or bypasses it
     std::vector<uint32_t> bypass;        // translated routines the dispatcher must not run
     std::vector<Call> calls;
@@ -135,6 +144,10 @@ struct Case {
 
     // C++ only: called on the host after every frame (memories readable).
     std::function<void(int frame)> after_frame;
+    // C++ only: the pads of each frame, asked on the host just before the
+    // frame is stepped (after the previous frame's after_frame); in place of
+    // `pads` when set.
+    std::function<std::array<uint16_t, 2>(int frame)> pad_input;
     // Keep the memories at every frame boundary (Result::frame_ends).
     bool keep_frames = false;
 
@@ -220,7 +233,7 @@ struct Result {
     int frames = 0;                 // frames stepped
     uint32_t stop_pc = 0;           // at the frame limit: the floor's PC, when the floor ran
     bool stop_in_floor = false;
-    uint32_t stop_routine = 0;      // else the innermost routine entered by address
+    uint32_t stop_routine = 0;      // else the innermost routine the dispatcher ran
     std::vector<CallResult> calls;  // those begun
     M68KState cpu{};                // at the return of the last call, the arrival or the stop
     std::vector<Miss> misses;       // each address once, in order of first miss
@@ -228,6 +241,12 @@ struct Result {
     std::vector<Write> writes;
     std::vector<std::vector<uint8_t>> dumps;  // in Case::dump order
     std::vector<FloorHalt> floor_halts;
+    // The dispatcher's searches of the routine table, by address: what the
+    // translated code reached by address (computed targets, interrupts
+    // through the RAM jump slots, addresses without a routine) and the
+    // bench's own calls. Calls and jumps to routines known by name are not
+    // searched.
+    std::map<uint32_t, uint64_t> searches;
     Memories final;                 // after the last frame
     std::vector<Memories> frame_ends;  // with keep_frames
 };
@@ -236,8 +255,20 @@ struct Result {
 // from a cold runtime.
 Result run(const Case& c);
 
+// For Case::after_frame: the machine's memories and registers as they are
+// now, and the innermost routine the dispatcher ran (called or jumped to,
+// by name or by address; 0 when none), which is where translated code is as
+// far as the dispatcher knows.
+Memories memories_now();
+uint32_t innermost_routine();
+
 // The result as brmk_routine prints it.
 nlohmann::json result_json(const Case& c, const Result& r);
+
+// The cartridge image a case runs on: the program image with the case's
+// pieces laid over it (2 MiB); empty with the reason in `error` when a piece
+// does not assemble, does not fit or overlaps another.
+std::vector<uint8_t> cartridge_image(const Case& c, std::string* error);
 
 // ---------------------------------------------------------------------------
 // Case files.

@@ -5,7 +5,9 @@
 // the table test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "asm.h"
 #include "bench_gtest.h"
@@ -217,6 +219,32 @@ TEST(BenchStandIns, EachKindDoesWhatItSays) {
     }
 }
 
+// A power-on case: no start-state cells, SR $2700 and A7 from the vectors,
+// the pads' ports as after reset, and no return address pushed.
+TEST(BenchPowerOn, StartsFromTheMachineAtPowerOn) {
+    bench::Case c;
+    c.power_on = true;
+    c.piece_bytes(0x000000, {0x00, 0xFF, 0xFE, 0x00});
+    c.piece_asm(0x1FF100, R"(
+        move.l  sp,d1
+        move.w  sr,d2
+        move.l  (0xA10008).l,d3
+        move.l  (vdp_reg1_mirror).w,d4
+        rts
+    )");
+    c.stand_in(0x1FF100, bench::StandInKind::Floor);
+    c.call(0x1FF100);
+    const bench::Result r = bench::run(c);
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.calls.size(), 1u);
+    EXPECT_TRUE(r.calls[0].returned);
+    EXPECT_EQ(r.calls[0].out.D[1], 0x00FFFE00u);
+    EXPECT_EQ(r.calls[0].out.D[2] & 0xFFFF, 0x2700u);
+    EXPECT_EQ(r.calls[0].out.D[3], 0u) << "the pads' control registers";
+    EXPECT_EQ(r.calls[0].out.D[4], 0u) << "no start-state cell";
+    EXPECT_EQ(ram32(r.final.ram, 0xFFFDFC), 0u) << "no return address pushed";
+}
+
 TEST(BenchStandIns, ABypassedTranslationRunsItsStandIn) {
     const std::string text = R"({
         "ram": [{"at": "random_seed", "long": "$00000001"}],
@@ -246,6 +274,112 @@ TEST(BenchStandIns, ABypassedTranslationRunsItsStandIn) {
     EXPECT_EQ(r.end, End::Arrived);
     EXPECT_EQ(r.arrived_at, kVblankHandler);
     EXPECT_EQ(r.frames, 1);
+}
+
+// However translated code reaches a routine, a case can bypass it and stand
+// in for it: the stand-in is journalled where the routine would have run.
+// Without the bypass the routine's translation runs, which shows in the
+// neighbour it reaches in turn (a stand-in of its own).
+TEST(BenchStandIns, ReachEveryWayInToARoutine) {
+    struct Row {
+        const char* way;
+        uint32_t call;
+        uint32_t target;    // the routine reached, bypassed or not
+        uint32_t then;      // a neighbour the target's translation reaches
+        std::function<void(bench::Case&)> set_up;
+    };
+    constexpr uint32_t kFadeTail = 0x1FDC58;  // the music fade starts' common tail
+    constexpr uint32_t kSoundTick = 0x1FDC20;
+    constexpr uint32_t kRedraw = 0x09FD72;   // the options page's redraw
+    const Row rows[] = {
+        {"a BSR by name", 0x0B6230, kWaitForBlank, kSoundTick,  // the blank in the wait calls the tick
+         [](bench::Case& c) { c.calls[0].set.d[7] = 0; }},
+        {"a JSR by name", kSoundTick, 0x184B1C, 0x182E74, {}},
+        {"a BRA by name", 0x1FDC4A, kFadeTail, 0x184B08, {}},
+        {"a JMP by name", 0x09FE98, 0x1FD83C, 0x184B34, {}},
+        {"a Bcc by name", 0x09FD24, kRedraw, 0x09FEC4, [](bench::Case& c) { c.ram16(menu_cursor, 1); }},
+        {"a run into the next entry", 0x1FDC52, kFadeTail, 0x184B08, {}},
+        {"a computed call", 0x09FD66, kFadeTail, 0x184B08,
+         [&](bench::Case& c) {
+             c.piece_bytes(options_c_routines, {0x00, 0x1F, 0xDC, 0x58});
+             c.stand_in(kRedraw, bench::StandInKind::Return);  // the run on after the call
+             c.bypass.push_back(kRedraw);
+         }},
+        {"a computed jump", 0x0B5AE6, 0x0B5AF4, 0x0B5B04, {}},  // scroll mode 0's stub
+        {"an interrupt through its RAM slot", kWaitForBlank, kVblankHandler, kSoundTick, {}},
+    };
+    for (const Row& row : rows) {
+        for (const bool bypass : {true, false}) {
+            SCOPED_TRACE(std::string(row.way) + (bypass ? ", bypassed" : ", translated"));
+            bench::Case c;
+            c.call(row.call);
+            c.frame_limit = 2;
+            if (row.set_up) row.set_up(c);
+            c.stand_in(row.target, bench::StandInKind::Arrive);
+            c.stand_in(row.then, bench::StandInKind::Return);
+            c.bypass.push_back(row.then);
+            if (bypass) c.bypass.push_back(row.target);
+            const bench::Result r = bench::run(c);
+            ASSERT_TRUE(r.error.empty()) << r.error;
+            std::vector<uint32_t> journal;
+            for (const bench::JournalEntry& e : r.journal) journal.push_back(e.at);
+            if (bypass) {
+                EXPECT_EQ(r.end, End::Arrived);
+                EXPECT_EQ(r.arrived_at, row.target);
+                EXPECT_EQ(journal, std::vector<uint32_t>{row.target});
+            } else {
+                EXPECT_NE(r.end, End::Arrived);  // the redraw runs on into the page's next frame
+                EXPECT_EQ(std::find(journal.begin(), journal.end(), row.target), journal.end());
+                EXPECT_NE(std::find(journal.begin(), journal.end(), row.then), journal.end());
+            }
+        }
+    }
+}
+
+// A `floor` stand-in's code calls and jumps as translated code does: a
+// translated routine runs its translation (whose own calls reach their
+// stand-ins), another stand-in answers, and a jump on, also to a return
+// point the stand-in pushed, goes on through the dispatcher.
+TEST(BenchStandIns, AFloorStandInCallsAndJumpsAsTranslatedCodeDoes) {
+    constexpr uint32_t kDriverEntry = 0x184B08;
+    constexpr uint32_t kSecond = kCaseCode + 0x100;
+    constexpr uint32_t kReturnPoint = kCaseCode + 0x200;
+    struct Row {
+        const char* what;
+        const char* code;
+        std::vector<uint32_t> journal;
+        uint32_t mark;  // the word at $FF0100 afterwards
+    };
+    const Row rows[] = {
+        {"calls a translated routine and a second stand-in",
+         "        jsr     (0x1FDC58).l\n        jsr     (0x1FF100).l\n        move.w  #1,(0xFF0100).l\n        rts\n",
+         {kCaseCode, kDriverEntry, kSecond}, 1},
+        {"jumps on into a translated routine",
+         "        move.w  #2,(0xFF0100).l\n        jmp     (0x1FDC58).l\n", {kCaseCode, kDriverEntry}, 2},
+        {"pushes a return point and jumps on",
+         "        pea     (0x1FF200).l\n        jmp     (0x1FDC58).l\n", {kCaseCode, kDriverEntry, kReturnPoint}, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        bench::Case c;
+        c.piece_asm(kCaseCode, row.code);
+        c.piece_asm(kReturnPoint, "        move.w  #3,(0xFF0100).l\n        rts\n");
+        c.stand_in(kCaseCode, bench::StandInKind::Floor);
+        c.stand_in(kReturnPoint, bench::StandInKind::Floor);
+        bench::Registers second;
+        second.d[5] = 0x5A5A;
+        c.stand_in(kSecond, bench::StandInKind::Registers, second);
+        c.stand_in(kDriverEntry, bench::StandInKind::Return);
+        c.bypass.push_back(kDriverEntry);
+        c.call(kCaseCode);
+        c.expect = {{"memory", {{{"at", "$FF0100"}, {"word", row.mark}}, {{"at", "music_fade_active"}, {"byte", 0xFF}}}},
+                    {"clobbers", {"d0", "d5"}}};
+        const bench::Result r = benchtest::expect_case(c);
+        std::vector<uint32_t> journal;
+        for (const bench::JournalEntry& e : r.journal) journal.push_back(e.at);
+        EXPECT_EQ(journal, row.journal);
+        EXPECT_EQ(r.journal[1].regs.D[0] & 0xFF, 5u) << "the fade tail's code for the driver";
+    }
 }
 
 TEST(BenchJournal, KeepsTwoCallsAcrossARamClear) {
@@ -492,6 +626,39 @@ TEST(BenchFloor, KeepsInStepAfterAWaitForTheBlank) {
         const bench::Comparison cmp = benchtest::expect_floor_agrees(c);
         EXPECT_EQ(cmp.translated.end, End::FrameLimit);
     }
+}
+
+// Three blanks whose handler calls the sound tick by name: a `floor`
+// stand-in of the case's own that runs a translated routine (the fade
+// tail, whose call of the driver's entry meets that entry's stand-in) and
+// calls a second stand-in. Both are reached in every blank, and the floor
+// comparison of the wait agrees.
+TEST(BenchFlow, AFloorStandInReachesATranslationAndAStandInEveryBlank) {
+    constexpr uint32_t kSoundTick = 0x1FDC20;
+    constexpr uint32_t kDriverEntry = 0x184B08;
+    constexpr uint32_t kSecond = kCaseCode + 0x100;
+    bench::Case c = benchtest::case_from(R"({
+        "image": [{"at": "$1FDC20", "asm": [
+            "        addq.w  #1,(0xFF0100).l",
+            "        jsr     (0x1FDC58).l               | the fade tail, translated",
+            "        jsr     (0x1FF100).l               | the second stand-in",
+            "        rts"]}],
+        "bypass": ["$1FDC20", "$184B08", "$1FF100"],
+        "stand_ins": [{"at": "$1FDC20", "kind": "floor"}, {"at": "$184B08", "kind": "return"},
+                      {"at": "$1FF100", "kind": "registers", "registers": {"d5": "$5A5A"}}],
+        "call": {"at": "$0B6230", "registers": {"d7": 2}},
+        "expect": {"registers": {"d7": "$0000FFFF"}, "frames": 2,
+                   "memory": [{"at": "$FF0100", "word": 3}, {"at": "music_fade_active", "byte": "$FF"},
+                              {"at": "frame_counter", "word": 3}]}
+    })");
+    const bench::Result r = benchtest::expect_case(c);
+    std::vector<std::pair<int, uint32_t>> journal;
+    for (const bench::JournalEntry& e : r.journal) journal.emplace_back(e.frame, e.at);
+    const std::vector<std::pair<int, uint32_t>> want = {
+        {0, kSoundTick}, {0, kDriverEntry}, {0, kSecond}, {1, kSoundTick}, {1, kDriverEntry},
+        {1, kSecond},    {2, kSoundTick},   {2, kDriverEntry}, {2, kSecond}};
+    EXPECT_EQ(journal, want);
+    benchtest::expect_floor_agrees(c);
 }
 
 TEST(BenchFlow, AGameLoopUnderTheRealBlankHandler) {

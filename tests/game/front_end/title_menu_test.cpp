@@ -184,10 +184,12 @@ TEST(Title, SetUpPlaysTheMusicLoadsThePictureAndInstallsItsHandler) {
             EXPECT_EQ(music[0].regs.D[0], 6u);
             EXPECT_EQ(music[0].frame, 0);
         }
-        // The order of the set-up's services.
+        // The order of the set-up's services (the fade wait's own steps left
+        // out).
         std::vector<uint32_t> order;
         for (const auto& e : r.journal)
-            if (e.at != 0x1FDC20 && e.frame <= bench_frame(1) && e.at != kTextPrinter) order.push_back(e.at);
+            if (e.at != 0x1FDC20 && e.frame <= bench_frame(1) && e.at != kTextPrinter && e.at != kFadeStep)
+                order.push_back(e.at);
         const std::vector<uint32_t> want = {kFadeToBlack, kFadeWait, kFontLoad, kStarSetUp, kStarSprites,
                                             kFadeStart,   kUnpack,   kNameBlock};
         ASSERT_GE(order.size(), want.size());

@@ -68,6 +68,8 @@ const char* const kDimFragment = R"(
 )";
 
 constexpr uint32_t kPalettes = 0x1FF800;
+constexpr uint32_t kVblankHandler = 0x0B5FF0;
+constexpr uint32_t kScrollModeStubs = 0x0B5AF4;  // the scroll writers' jump table, mode 0 first
 
 const char* const kObjectLoop = R"(
         addq.w  #1,(0xFF0020).l
@@ -147,6 +149,16 @@ TEST(LevelLoopFlow, ThousandsOfFramesWithADoorAndALostLife) {
     EXPECT_EQ(ram16(r.final, kPlayerA + brmk::player_max_health), 4);
     EXPECT_EQ(ram8(r.final, brmk::life_lost_flag), 0);
     EXPECT_EQ(statusbar::cell(r.final, 0x006), 0x8000 + '2') << "the status bar shows the life lost";
+
+    // Only what the code computes is looked up in the routine table: the
+    // bench's two calls, the vertical-blank handler through its RAM slot,
+    // the scroll writers' jump table and the dimmed palette's fragment,
+    // which has no routine. Every call and jump to a routine known by name
+    // runs it without a search.
+    std::set<uint32_t> searched;
+    for (const auto& [at, n] : r.searches) searched.insert(at);
+    EXPECT_EQ(searched, (std::set<uint32_t>{kSpriteReset, kEntry, kVblankHandler, kScrollModeStubs,
+                                            brmk::grey_fragment_mode_ff}));
 }
 
 // The object loop's stand-in of the second flow, by the vertical blank's

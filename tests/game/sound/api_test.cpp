@@ -537,10 +537,11 @@ TEST(SoundApi, AZ80ProgramThatNeverAnswersKeepsTheGameInTheDriverStart) {
         const char* stub;
         const char* driver;
         uint8_t z80_first_byte;  // the driver loaded (DI) or still the stub (JR)
+        uint32_t waits_in;       // the driver start's wait that never ends
     };
     const Row rows[] = {
-        {"a driver that never answers", kStub, kSilentDriver, 0xF3},
-        {"a stub that never answers", "idle:   jr idle\n", kDriver, 0x18},
+        {"a driver that never answers", kStub, kSilentDriver, 0xF3, 0x1833A8},  // the bus release's
+        {"a stub that never answers", "idle:   jr idle\n", kDriver, 0x18, 0x1831B0},  // the stub's start
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -552,7 +553,7 @@ TEST(SoundApi, AZ80ProgramThatNeverAnswersKeepsTheGameInTheDriverStart) {
         c.expect = {{"end", "frame_limit"}, {"stopped", {{"in", "translation"}}}};
         const bench::Result r = benchtest::expect_case(c);
         EXPECT_EQ(r.frames, 15) << "the frames keep running";
-        EXPECT_EQ(r.stop_routine, 0x18300Au) << "in the driver start";
+        EXPECT_EQ(r.stop_routine, row.waits_in) << "in the driver start's wait";
         EXPECT_EQ(g_machine.bus.z80_ram[0], row.z80_first_byte);
         EXPECT_EQ(g_machine.bus.z80_ram[z80(brmk::z80_handshake)], 0) << "no answer";
         EXPECT_EQ(glue_peek16(brmk::frame_counter), 0) << "no blank was let in";

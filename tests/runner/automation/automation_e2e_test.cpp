@@ -7,6 +7,8 @@
 // anything starts; the run-done state hash repeats run for run and follows
 // the pads; and the probe's passes over a few hundred frames all agree.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 
 #include <cstdint>
@@ -135,6 +137,110 @@ TEST_F(ScriptRun, MalformedScriptStopsTheRunNamingTheLine) {
         // Nothing started: the message is all there is.
         EXPECT_EQ(r.err, c.message);
     }
+}
+
+// Input scripts' file actions with the executable's directory apart from the
+// working directory: relative names land beside the executable ("C:x" and
+// "\x" are plain names there), the program's own files and a user's files
+// of another kind are never replaced (a refused action counts as a failed
+// one: status 4), an existing temporary name is left alone, a FIFO is not
+// waited on, and two requests of a kind in one frame are both carried out.
+class ScriptFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = testasm::temp_dir();
+        app_ = dir_ + "/app";
+        cwd_ = dir_ + "/cwd";
+        ASSERT_EQ(mkdir(app_.c_str(), 0755), 0);
+        ASSERT_EQ(mkdir(cwd_.c_str(), 0755), 0);
+        testasm::write_text(app_ + "/cart.bin", testasm::read_text(BRMK_TESTCART_IMAGE));
+        own_ = testasm::make_protected_files(app_);
+        own_before_ = testasm::file_hashes(own_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    Result run(const std::string& text, const std::string& script_path = {}) {
+        const std::string path = script_path.empty() ? dir_ + "/script.txt" : script_path;
+        if (script_path.empty()) testasm::write_text(path, text);
+        const std::map<std::string, std::string> env{{"APPIMAGE", app_ + "/brmk.AppImage"},
+                                                     {"SDL_VIDEODRIVER", "dummy"},
+                                                     {"SDL_AUDIODRIVER", "dummy"},
+                                                     {"GENESIS_RUN_DONE", ""},
+                                                     {"HOME", dir_}};
+        return testasm::run_captured({BRMK_TESTCART_EXE, app_ + "/cart.bin", "--input-script", path, "--turbo",
+                                      "--max-frames", "20"},
+                                     env, cwd_);
+    }
+    // The run ended with `status`; the program's own files and the working
+    // directory are as they were.
+    void expect_run(const std::string& text, int status) {
+        SCOPED_TRACE(text);
+        const auto cwd_before = testasm::dir_snapshot(cwd_);
+        const Result r = run(text);
+        EXPECT_EQ(r.status, status) << r.err;
+        EXPECT_EQ(testasm::file_hashes(own_), own_before_) << r.err;
+        EXPECT_EQ(testasm::dir_snapshot(cwd_), cwd_before);
+    }
+    std::string dir_, app_, cwd_;
+    std::vector<std::string> own_;
+    std::map<std::string, std::string> own_before_;
+};
+
+TEST_F(ScriptFiles, ActionsNeverReplaceTheProgramsOwnFiles) {
+    std::vector<std::string> names = {"cart.bin", "brmk.AppImage", "settings.ini", "debug.ini",
+                                      app_ + "/settings.ini"};
+    ASSERT_EQ(symlink((app_ + "/debug.ini").c_str(), (app_ + "/link.bin").c_str()), 0);
+    ASSERT_EQ(link((app_ + "/cart.bin").c_str(), (app_ + "/alias.png").c_str()), 0);
+    names.push_back("link.bin");
+    names.push_back("alias.png");
+    for (const char* action : {"SAVE_STATE", "SCREENSHOT", "DUMP_RAM", "DUMP_VRAM"}) {
+        for (const std::string& name : names) {
+            expect_run("WAIT 1\n" + std::string(action) + " " + name + "\nWAIT 1\nEXIT\n", 4);
+        }
+    }
+}
+
+TEST_F(ScriptFiles, NamesLandBesideTheExecutableAndUserFilesAreKept) {
+    testasm::write_text(app_ + "/userdata.bin.tmp", "a user's own temporary");
+    testasm::write_text(app_ + "/small.bin", std::string(1900, 'u'));
+    testasm::write_text(app_ + "/notes.png", "not a picture");
+    ASSERT_EQ(mkfifo((app_ + "/fifo.bin").c_str(), 0600), 0);
+    const auto kept = testasm::file_hashes({app_ + "/userdata.bin.tmp", app_ + "/small.bin", app_ + "/notes.png"});
+    const struct {
+        std::string action;
+        int status;
+    } cases[] = {
+        {"SCREENSHOT C:esc.png", 0},      {"SAVE_STATE \\esc.bin", 0},
+        {"SAVE_STATE userdata.bin", 0},   {"SAVE_STATE my save.bin", 0},
+        {"DUMP_VRAM small.bin", 4},       {"DUMP_RAM small.bin", 4},
+        {"SCREENSHOT notes.png", 4},      {"LOAD_STATE fifo.bin", 4},
+        {"LOAD_STATE " + app_, 4},
+    };
+    for (const auto& c : cases) expect_run("WAIT 1\n" + c.action + "\nWAIT 1\nEXIT\n", c.status);
+    EXPECT_EQ(testasm::file_hashes({app_ + "/userdata.bin.tmp", app_ + "/small.bin", app_ + "/notes.png"}), kept);
+    for (const char* made : {"C:esc.png", "\\esc.bin", "userdata.bin", "my save.bin"}) {
+        EXPECT_EQ(access((app_ + "/" + made).c_str(), F_OK), 0) << made;
+    }
+    unlink((app_ + "/fifo.bin").c_str());  // a snapshot would wait on it
+    for (const auto& [name, content] : testasm::dir_snapshot(app_)) EXPECT_EQ(name.find(".tmp."), std::string::npos);
+}
+
+TEST_F(ScriptFiles, EveryRequestOfAFrameIsCarriedOut) {
+    expect_run("WAIT 1\nSCREENSHOT a.png\nSCREENSHOT b.png\nDUMP_RAM r1.bin\nDUMP_RAM r2.bin\nWAIT 1\nEXIT\n", 0);
+    for (const char* made : {"a.png", "b.png", "r1.bin", "r2.bin"}) {
+        EXPECT_EQ(access((app_ + "/" + made).c_str(), F_OK), 0) << made;
+    }
+}
+
+TEST_F(ScriptFiles, MalformedLinesAndADirectoryEndTheRunBeforeItStarts) {
+    for (const char* text : {"WAIT 4294967301\n", "WAIT 5 junk\n", "EXIT 256\n", "WRITE_RAM8 FF0000 100\n",
+                             "HOLD START A\n"}) {
+        expect_run(text, 2);
+    }
+    const auto cwd_before = testasm::dir_snapshot(cwd_);
+    const Result r = run("", app_);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+    EXPECT_EQ(testasm::file_hashes(own_), own_before_);
 }
 
 TEST_F(ScriptRun, StateHashRepeatsAndFollowsThePads) {

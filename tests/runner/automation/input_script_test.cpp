@@ -4,6 +4,7 @@
 // request, and a failed assertion ending the process with its crash report
 // after the front end's shutdown.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -99,16 +100,17 @@ protected:
 
 struct ParseCase {
     const char* name;
-    const char* text;
+    std::string text;
     int error_line;  // 0 = loads
     const char* message;  // expected on standard error (a part of it)
 };
 
 TEST_F(InputScript, LoadAcceptsAndRefusesLines) {
     const std::string long_keyword = std::string(64, 'W') + "\n";
-    const std::string at_limit = "WAIT 1 " + std::string(254 - 7, 'y') + "\n";
-    const std::string over_limit = "WAIT 1 " + std::string(255 - 7, 'y') + "\nWAIT 1\n";
-    const std::string crlf_limit = "WAIT 1 " + std::string(254 - 7, 'y') + "\r\nWAIT 2\r\n";
+    const std::string at_limit = "WAIT 1 " + std::string(254 - 8, ' ') + "#\n";
+    const std::string over_limit = "WAIT 1 " + std::string(255 - 8, ' ') + "#\nWAIT 1\n";
+    const std::string crlf_limit = "WAIT 1 " + std::string(254 - 8, ' ') + "#\r\nWAIT 2\r\n";
+    const std::string nul_line = std::string("WAIT 1\nWAIT 2\0junk\nWAIT 3\n", 24);
     const ParseCase cases[] = {
         {"every keyword", "wait 3\nHold start\nRELEASE\nrelease a\npress B 2\nASSERT_RAM8 ff0000 1\n"
                           "WAIT_RAM8 0xFF0001 2\nassert_ram16 FF0002 0x1234\nwait_ram16 ff0004 5\n"
@@ -119,9 +121,9 @@ TEST_F(InputScript, LoadAcceptsAndRefusesLines) {
         {"comments, blanks, CR-LF", "# only a comment\n\n   \t\nWAIT 1 # trailing comment\r\n  HOLD UP\r\n", 0,
          "loaded 2 directives"},
         {"empty file", "", 0, "loaded 0 directives"},
-        {"line at the length limit", at_limit.c_str(), 0, "loaded 1 directives"},
-        {"CR-LF line at the length limit", crlf_limit.c_str(), 0, "loaded 2 directives"},
-        {"line over the length limit", over_limit.c_str(), 1, "line longer than 254 characters"},
+        {"line at the length limit", at_limit, 0, "loaded 1 directives"},
+        {"CR-LF line at the length limit", crlf_limit, 0, "loaded 2 directives"},
+        {"line over the length limit", over_limit, 1, "line longer than 254 characters"},
         {"unknown keyword", "WAIT 1\nJUMP 3\n", 2, "parse error at line 2: JUMP 3"},
         {"unknown button", "\n\nHOLD X\n", 3, "parse error at line 3: HOLD X"},
         {"too few arguments", "PRESS A\n", 1, "parse error at line 1: PRESS A"},
@@ -141,7 +143,23 @@ TEST_F(InputScript, LoadAcceptsAndRefusesLines) {
         {"player with two arguments", "PLAYER 1 2\n", 1, "parse error at line 1"},
         {"comment removed from the quoted line", "  HOLD JUMP  # press it\n", 1,
          "parse error at line 1: HOLD JUMP\n"},
-        {"over-long keyword", long_keyword.c_str(), 1, "parse error at line 1"},
+        {"over-long keyword", long_keyword, 1, "parse error at line 1"},
+        // Every number within its range, nothing after the arguments.
+        {"count beyond 32 bits", "WAIT 4294967301\n", 1, "parse error at line 1: WAIT 4294967301"},
+        {"count at 32 bits", "WAIT 4294967295\nPRESS A 0xFFFFFFFF\n", 0, "loaded 2 directives"},
+        {"press count beyond 32 bits", "PRESS A 0x100000000\n", 1, "parse error at line 1"},
+        {"trailing token after a count", "WAIT 5 junk\n", 1, "parse error at line 1: WAIT 5 junk"},
+        {"trailing token after a button", "HOLD A B\n", 1, "parse error at line 1"},
+        {"trailing token after RELEASE's button", "RELEASE A B\n", 1, "parse error at line 1"},
+        {"trailing token after a memory value", "ASSERT_RAM8 FF0000 1 2\n", 1, "parse error at line 1"},
+        {"address beyond 24 bits", "WRITE_RAM8 1FF0000 1\n", 1, "parse error at line 1"},
+        {"byte value beyond 8 bits", "WRITE_RAM8 FF0000 100\n", 1, "parse error at line 1"},
+        {"word value beyond 16 bits", "WAIT_RAM16 FF0000 10000\n", 1, "parse error at line 1"},
+        {"long value beyond 32 bits", "WRITE_RAM32 FF0000 100000000\n", 1, "parse error at line 1"},
+        {"exit status 255", "EXIT 255\n", 0, "loaded 1 directives"},
+        {"exit status 256", "EXIT 256\n", 1, "parse error at line 1: EXIT 256"},
+        {"trailing token after the exit status", "EXIT 0 1\n", 1, "parse error at line 1"},
+        {"a NUL character", nul_line, 2, "parse error at line 2: line holds a NUL character"},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,14 +298,13 @@ TEST_F(InputScript, AssertionsThatHold) {
     s_mem[0x0010] = 0x01;
     s_mem[0x0020] = 0xAB;
     s_mem[0x0021] = 0xCD;
-    // 101 compares with its low byte $01; $1ABCD with $ABCD.
-    ASSERT_EQ(load("ASSERT_RAM8 FF0010 101\nASSERT_RAM16 FF0020 1ABCD\nHOLD B\n"), 1);
+    ASSERT_EQ(load("ASSERT_RAM8 FF0010 01\nASSERT_RAM16 FF0020 0xABCD\nHOLD B\n"), 1);
     masks(1);
     EXPECT_EQ(input_script_player_mask(0), 16);
 }
 
 TEST_F(InputScript, WritesAndTheirLines) {
-    ASSERT_EQ(load("WAIT 2\nWRITE_RAM8 FF0100 1AB\nWRITE_RAM16 FF0102 0x12345\nWRITE_RAM32 FF0104 DEADBEEF\n"), 1);
+    ASSERT_EQ(load("WAIT 2\nWRITE_RAM8 FF0100 AB\nWRITE_RAM16 FF0102 0x2345\nWRITE_RAM32 FF0104 DEADBEEF\n"), 1);
     testing::internal::CaptureStderr();
     for (int f = 1; f <= 3; ++f) tick(static_cast<uint64_t>(f));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -315,8 +332,8 @@ TEST_F(InputScript, MissingCallbacks) {
 // Requests and the end of the run.
 
 TEST_F(InputScript, FileRequests) {
-    ASSERT_EQ(load("SCREENSHOT\nSCREENSHOT shot#2.png\nSAVE_STATE /tmp/s.bin\nLOAD_STATE l.bin\n"
-                   "DUMP_RAM ram.bin\nDUMP_VRAM vram.bin\nWAIT 1\nSCREENSHOT later.png\n"),
+    ASSERT_EQ(load("SCREENSHOT\nSCREENSHOT shot#2.png\nSAVE_STATE /tmp/s.bin\nLOAD_STATE my save.bin  \n"
+                   "DUMP_RAM ram.bin\nDUMP_VRAM vram.bin\nSAVE_STATE second.bin\nWAIT 1\nSCREENSHOT later.png\n"),
               1);
     testing::internal::CaptureStderr();
     tick(4);
@@ -324,19 +341,25 @@ TEST_F(InputScript, FileRequests) {
               "[input_script] SCREENSHOT requested at frame 4 (path=screenshot.png)\n"
               "[input_script] SCREENSHOT requested at frame 4 (path=shot)\n"
               "[input_script] SAVE_STATE requested at frame 4 (path=/tmp/s.bin)\n"
-              "[input_script] LOAD_STATE requested at frame 4 (path=l.bin)\n"
+              "[input_script] LOAD_STATE requested at frame 4 (path=my save.bin)\n"
               "[input_script] DUMP_RAM requested at frame 4 (path=ram.bin)\n"
-              "[input_script] DUMP_VRAM requested at frame 4 (path=vram.bin)\n");
+              "[input_script] DUMP_VRAM requested at frame 4 (path=vram.bin)\n"
+              "[input_script] SAVE_STATE requested at frame 4 (path=second.bin)\n");
     char out[260];
-    // Two screenshots in one tick leave the second; "#" cut the path.
+    // Two screenshots in one tick are both kept, in order; "#" cut the path.
+    ASSERT_TRUE(input_script_take_screenshot(out, sizeof out));
+    EXPECT_STREQ(out, "screenshot.png");
     ASSERT_TRUE(input_script_take_screenshot(out, sizeof out));
     EXPECT_STREQ(out, "shot");
     EXPECT_FALSE(input_script_take_screenshot(out, sizeof out));
     ASSERT_TRUE(input_script_take_save_state(out, 5));
     EXPECT_STREQ(out, "/tmp");
+    ASSERT_TRUE(input_script_take_save_state(out, sizeof out));
+    EXPECT_STREQ(out, "second.bin");
     EXPECT_FALSE(input_script_take_save_state(out, sizeof out));
+    // A path is the rest of the line as written, inner spaces included.
     ASSERT_TRUE(input_script_take_load_state(out, sizeof out));
-    EXPECT_STREQ(out, "l.bin");
+    EXPECT_STREQ(out, "my save.bin");
     ASSERT_TRUE(input_script_take_ram_dump(nullptr, sizeof out));  // dropped
     EXPECT_FALSE(input_script_take_ram_dump(out, sizeof out));
     strcpy(out, "unchanged");
@@ -349,6 +372,19 @@ TEST_F(InputScript, FileRequests) {
     testing::internal::GetCapturedStderr();
     ASSERT_TRUE(input_script_take_screenshot(out, sizeof out));
     EXPECT_STREQ(out, "later.png");
+}
+
+TEST_F(InputScript, ADirectoryOrAFifoIsNoScript) {
+    const std::string fifo = dir + "/fifo.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {dir, fifo}) {
+        SCOPED_TRACE(path);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(input_script_load(path.c_str()), 0);  // returns at once: the FIFO is not waited on
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "input_script: cannot open '" + path + "': not a regular file\n");
+        EXPECT_FALSE(input_script_active());
+    }
 }
 
 TEST_F(InputScript, ExitRequest) {
@@ -432,7 +468,7 @@ TEST_F(InputScriptDeath, FailedAssertionReportsAndExitsWithThree) {
     auto run = [](int n) {
         for (int f = 1; f <= n; ++f) tick(static_cast<uint64_t>(f));
     };
-    ASSERT_EQ(load("WAIT 2\nASSERT_RAM8 FF2799 7\n\nASSERT_RAM8 FF2799 0x106\n"), 1);
+    ASSERT_EQ(load("WAIT 2\nASSERT_RAM8 FF2799 7\n\nASSERT_RAM8 FF2799 0x06\n"), 1);
     EXPECT_EXIT(run(5), testing::ExitedWithCode(3),
                 "CRASH REPORT  frame=3  reason: input_script line 4: ASSERT_RAM8 \\$FF2799 expected \\$06 got \\$07"
                 ".*Last access: READ \\$FF2799.*D3=\\$12345678.*SHUTDOWN HOOK RAN");

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <map>
 #include <string>
@@ -248,6 +249,38 @@ TEST(CmdServerExe, ClientFilesStayBesideTheExecutableAndNeverReplaceItsOwn) {
     const std::string err((std::istreambuf_iterator<char>(err_in)), {});
     ASSERT_TRUE(connected) << err;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+}
+
+// A request for many extra frames keeps the program answering: SIGTERM in
+// the middle of them ends the frames and the program within half a second,
+// and the request gets the count that ran.
+TEST(CmdServerExe, SignalsEndALongRunFrames) {
+    const std::string dir = testasm::temp_dir();
+    copy_file(BRMK_TESTCART_IMAGE, dir + "/brmk.md");
+    std::ofstream(dir + "/debug.ini") << "port = 1\n";
+    const auto own = testasm::make_protected_files(dir);
+    const auto before = testasm::file_hashes(own);
+    const int port = testasm::free_port();
+    const std::map<std::string, std::string> env{{"APPIMAGE", dir + "/brmk.AppImage"},
+                                                 {"SDL_VIDEODRIVER", "dummy"},
+                                                 {"SDL_AUDIODRIVER", "dummy"},
+                                                 {"HOME", dir}};
+    testasm::Captured run;
+    std::thread program([&] {
+        run = testasm::run_captured({BRMK_TESTCART_EXE, "--port", std::to_string(port)}, env, dir, {SIGTERM, 3000});
+    });
+    ExeClient c;
+    const bool connected = c.connect_within(port, 2500);
+    json reply;
+    if (connected) reply = c.call(R"({"id":1,"cmd":"run_frames","count":36000})");
+    program.join();
+    ASSERT_TRUE(connected) << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_LT(run.seconds_after_signal, 0.5) << run.err;
+    ASSERT_TRUE(reply.is_object()) << run.err;
+    EXPECT_GT(reply["frames_run"].get<int>(), 0);
+    EXPECT_LT(reply["frames_run"].get<int>(), 36000);
+    EXPECT_EQ(testasm::file_hashes(own), before);
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ TEST_F(CmdRefusalsTest, FileCommandsWriteOnlyTheirOwnKindBesideTheExecutable) {
     const char* const names[] = {
         "C:x",     "\\x",       "x:y",      "brmk.md",  "settings.ini",      "debug.ini",
         "brmk",    "rom.bin",   "alias.bin", "link.png", "link.bin",          "native_save_1.bin",
-        "native_save_1.bin.thumb", "cart.bin",
+        "native_save_1.bin.thumb",
     };
     for (const char* c : kWriters) {
         for (const char* n : names) {
@@ -146,16 +146,35 @@ TEST_F(CmdRefusalsTest, NamesThatLookAbsoluteElsewhereLandBesideTheExecutable) {
     EXPECT_EQ(magic, kStateMagic);
 }
 
+TEST_F(CmdRefusalsTest, AnExistingTemporaryNameIsNeverTouched) {
+    // "cart.bin.tmp" (a protected image here) and a user's "user.png.tmp"
+    // have the names the writers would first choose for their temporaries.
+    write_file(file_path("user.png.tmp"), "a user's own file");
+    const auto before = testasm::dir_snapshot(dir_);
+    EXPECT_EQ(request(R"({"id":1,"cmd":"save_state","path":"cart.bin"})")["ok"], true);
+    EXPECT_EQ(request(R"({"id":2,"cmd":"screenshot","path":"user.png"})")["ok"], true);
+    auto after = testasm::dir_snapshot(dir_);
+    for (const char* kept : {"cart.bin.tmp", "user.png.tmp"}) EXPECT_EQ(after[kept], before.at(kept)) << kept;
+    for (const auto& [name, content] : after) EXPECT_EQ(name.find(".tmp."), std::string::npos) << name;
+}
+
 TEST_F(CmdRefusalsTest, AFileOfTheSameKindIsReplaced) {
     write_file(file_path("old.png"), kPngSignature + "old picture");
     write_file(file_path("empty.png"), "");
     write_file(file_path("old_vram.bin"), std::string(65536, '\x22'));
     write_file(file_path("big.bin"), std::string(65537, '\x22'));
+    write_file(file_path("small.bin"), std::string(1900, '\x22'));
     EXPECT_EQ(request(R"({"id":1,"cmd":"save_state","path":"native_save_1.bin"})")["ok"], true);
     EXPECT_EQ(request(R"({"id":2,"cmd":"screenshot","path":"old.png"})")["ok"], true);
     EXPECT_EQ(request(R"({"id":3,"cmd":"screenshot","path":"empty.png"})")["ok"], true);
     EXPECT_EQ(request(R"({"id":4,"cmd":"dump_vram","path":"old_vram.bin","size":16})")["ok"], true);
     expect_refused(R"({"id":5,"cmd":"dump_vram","path":"big.bin"})", "path");
+    // A user's file of some other size is no VRAM dump; one this process
+    // dumped (of any size) is.
+    expect_refused(R"({"id":5,"cmd":"dump_vram","path":"small.bin"})", "path");
+    expect_refused(R"({"id":5,"cmd":"dump_vram","path":"small.bin","size":1900})", "path");
+    EXPECT_EQ(request(R"({"id":8,"cmd":"dump_vram","path":"part.bin","size":16})")["ok"], true);
+    EXPECT_EQ(request(R"({"id":9,"cmd":"dump_vram","path":"part.bin","size":32})")["ok"], true);
     expect_refused(R"({"id":6,"cmd":"save_state","path":"old_vram.bin"})", "path");
     expect_refused(R"({"id":7,"cmd":"dump_vram","path":"native_save_1.bin"})", "path");
     EXPECT_EQ(testasm::dir_snapshot(dir_)["old.png"].find(kPngSignature + "old picture"), std::string::npos);
@@ -251,6 +270,23 @@ const Malformed kMalformed[] = {
     {R"({"id":1,"cmd":"fm_trace","action":null})", "action must be a text"},
     {R"({"id":1,"cmd":"fm_trace","action":"on","frames":[300]})", "frames must be an integer"},
     {R"({"id":"1","cmd":"ping"})", "id must be an integer within 32 bits"},
+    // Integers beyond their range are refused, never pinned into it.
+    {R"({"id":1,"cmd":"vdp_events","count":-1})", "count must be 0-16384"},
+    {R"({"id":1,"cmd":"vdp_events","count":16385})", "count must be 0-16384"},
+    {R"({"id":1,"cmd":"vdp_events","count":4294967296})", "count must be 0-16384"},
+    {R"({"id":1,"cmd":"io_log","enable":2})", "enable must be from -1 to 1"},
+    {R"({"id":1,"cmd":"io_log","enable":-2})", "enable must be from -1 to 1"},
+    {R"({"id":1,"cmd":"io_log","enable":99999999999})", "enable must be from -1 to 1"},
+    {R"({"id":1,"cmd":"fm_trace","action":"on","frames":-1})", "frames must be 0-2147483647"},
+    {R"({"id":1,"cmd":"fm_trace","action":"on","frames":1099511627776})", "frames must be 0-2147483647"},
+    {R"({"id":1,"cmd":"memory_write_log","action":"on","addrs":[16721817],"frames":-5})",
+     "frames must be 0-2147483647"},
+    {R"({"id":1,"cmd":"memory_write_log","action":"on","addrs":[16721817],"frames":2147483648})",
+     "frames must be 0-2147483647"},
+    {R"({"id":1,"cmd":"z80_state","include_ram":2})", "include_ram must be 0-1"},
+    {R"({"id":1,"cmd":"z80_state","include_ram":-1})", "include_ram must be 0-1"},
+    {R"({"id":1,"cmd":"ws_set","on":2})", "on must be 0-1"},
+    {R"({"id":1,"cmd":"ws_set","on":-4294967295})", "on must be 0-1"},
     {R"({"id":1,"cmd":["ping"]})", "cmd must be a text"},
 };
 

@@ -2,6 +2,8 @@
 // interlace names and the path helpers.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -50,6 +52,10 @@ TEST(CommandLine, Errors) {
         {{"--benchmark", "-3"}, "--benchmark requires a positive frame count\n"},
         {{"--widescreen"}, "--widescreen requires off, fit, stage, or W:H and a custom renderer\n"},
         {{"--widescreen=fit"}, "--widescreen requires off, fit, stage, or W:H and a custom renderer\n"},
+        {{"--port", "4294971678"}, "--port requires a port number 0..65535\n"},
+        {{"--port", "65536"}, "--port requires a port number 0..65535\n"},
+        {{"--port", "-1"}, "--port requires a port number 0..65535\n"},
+        {{"--port", "80x"}, "--port requires a port number 0..65535\n"},
     };
     for (const ErrorCase& k : cases) {
         Args a(k.args);
@@ -142,6 +148,54 @@ TEST(DebugIni, Keys) {
     EXPECT_DOUBLE_EQ(ini.target_fps, 50.0);
     EXPECT_STREQ(ini.pacing, "accurate");
     EXPECT_STREQ(ini.interlace_display, "abcdefghijklmnopqrstuvwxyz01234");  // 31 characters kept
+}
+
+// Malformed lines and values that are no port are refused one by one (with
+// a message for a bad port, as for the other bad values), and the line
+// after each is read as it is; reading changes none of the program's files.
+TEST(DebugIni, MalformedLinesAndPortsAreRefused) {
+    const std::string dir = testasm::temp_dir();
+    const std::string own_dir = dir + "/own";
+    ASSERT_EQ(mkdir(own_dir.c_str(), 0755), 0);
+    const auto own = testasm::make_protected_files(own_dir);
+    const auto before = testasm::file_hashes(own);
+    const std::string path = dir + "/debug.ini";
+    const struct {
+        const char* what;
+        std::string text;
+        int port;
+        const char* message;
+    } cases[] = {
+        {"a NUL in a line", std::string("port = 6\0000\npacing = accurate\n", 31), 0, ""},
+        {"a port above 2^32", "port = 4294971678\npacing = accurate\n", 0,
+         "[debug.ini] port=4294971678 is not a port number (1-65535); ignored\n"},
+        {"a port of 65536", "port = 65536\npacing = accurate\n", 0,
+         "[debug.ini] port=65536 is not a port number (1-65535); ignored\n"},
+        {"a negative port", "port = -1\npacing = accurate\n", 0,
+         "[debug.ini] port=-1 is not a port number (1-65535); ignored\n"},
+        {"a port with trailing text", "port = 6000 # dev\npacing = accurate\n", 0,
+         "[debug.ini] port=6000 # dev is not a port number (1-65535); ignored\n"},
+        {"a good port", "port = 65535\npacing = accurate\n", 65535, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testasm::write_text(path, c.text);
+        DebugIni ini;
+        testing::internal::CaptureStderr();
+        runner_read_debug_ini(path.c_str(), &ini);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+        EXPECT_EQ(ini.exists, 1);
+        EXPECT_EQ(ini.port, c.port);
+        EXPECT_STREQ(ini.pacing, "accurate");  // the next line is read
+        EXPECT_EQ(testasm::file_hashes(own), before);
+    }
+    // A FIFO or a directory in its place is no "debug.ini" (and is never
+    // waited on).
+    testasm::run({"rm", "-f", path});
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    DebugIni ini;
+    runner_read_debug_ini(path.c_str(), &ini);
+    EXPECT_EQ(ini.exists, 0);
 }
 
 // Rates found by fuzzing "debug.ini": each is read as written, and one that
@@ -242,8 +296,9 @@ TEST(Paths, ResolveAndExeRelative) {
     EXPECT_STREQ(resolve_runner_path("", buf, sizeof buf), "/opt/brmk/");
     const char* abs = "/tmp/x.png";
     EXPECT_EQ(resolve_runner_path(abs, buf, sizeof buf), abs);
-    EXPECT_STREQ(resolve_runner_path("\\share\\x", buf, sizeof buf), "\\share\\x");
-    EXPECT_STREQ(resolve_runner_path("C:x", buf, sizeof buf), "C:x");
+    // Only '/' makes a path absolute here: these are names.
+    EXPECT_STREQ(resolve_runner_path("\\share\\x", buf, sizeof buf), "/opt/brmk/\\share\\x");
+    EXPECT_STREQ(resolve_runner_path("C:x", buf, sizeof buf), "/opt/brmk/C:x");
     // Too long for the caller's buffer: an error, never a shortened name.
     char small[16];
     EXPECT_EQ(exe_relative("settings.ini", small, sizeof small), nullptr);

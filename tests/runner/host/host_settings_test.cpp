@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -115,6 +116,38 @@ TEST_F(SettingsTest, CommentsCaseAndMalformedLines) {
     EXPECT_EQ(g_app_config.volume, 55);
     EXPECT_EQ(g_input_map.p[0].key[GB_START], SDL_SCANCODE_SPACE);
     EXPECT_EQ(g_input_map.p[0].key[GB_UP], SDL_SCANCODE_UP);
+}
+
+// A NUL in a line or a number beyond the int range makes that line
+// malformed: it is refused whole and the next line is read as it is.
+TEST_F(SettingsTest, NulsAndOutOfRangeNumbersRefuseTheirLineOnly) {
+    const std::string own_dir = dir_ + "/own";
+    ASSERT_EQ(mkdir(own_dir.c_str(), 0755), 0);
+    const auto own = testasm::make_protected_files(own_dir);
+    const auto before = testasm::file_hashes(own);
+    const struct {
+        const char* what;
+        std::string line;
+    } cases[] = {
+        {"a NUL in the value", std::string("window_scale = 7\0 junk\n", 24)},
+        {"a NUL in the key", std::string("window\0_scale = 7\n", 19)},
+        {"a number above the int range", "window_scale = 4294967303\n"},
+        {"a number below the int range", "window_scale = -4294967289\n"},
+        {"a key binding above the int range", "[input.p1]\nkey.Start = 4294967340\n[video]\n"},
+        {"a pad binding above the int range", "[input.p1]\npad.A = button:4294967297\n[video]\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app_config_defaults();
+        input_map_init_defaults();
+        const PlayerInput p1 = g_input_map.p[0];
+        write("[video]\n" + c.line + "volume = 33\n[audio]\nvolume = 44\n");
+        ASSERT_EQ(app_config_load(path_.c_str()), 1);
+        EXPECT_EQ(g_app_config.window_scale, 2);
+        EXPECT_EQ(g_app_config.volume, 44);  // the lines after it were read
+        EXPECT_EQ(memcmp(&g_input_map.p[0], &p1, sizeof p1), 0);
+        EXPECT_EQ(testasm::file_hashes(own), before);
+    }
 }
 
 struct BindCase {

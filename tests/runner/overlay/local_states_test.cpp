@@ -609,28 +609,32 @@ TEST_F(LocalStates, FailedSavesKeepOrDropTheFilesSoundly) {
     const std::vector<uint32_t> t1 = thumb_of(1);
     looks[5] = {true, t1.data()};
 
-    // The state file's temporary file cannot be made: the save fails and
-    // both files stay as they were.
+    // The state file cannot be replaced (its name holds a directory that is
+    // not empty): the save fails and both files stay as they were.
     genesis_local_states_cancel();
     frame();
-    const std::string state_tmp = slot_file(6) + ".tmp";
-    ASSERT_EQ(mkdir(state_tmp.c_str(), 0700), 0);
+    const std::string moved = slot_file(6) + ".kept";
+    ASSERT_EQ(rename(slot_file(6).c_str(), moved.c_str()), 0);
+    ASSERT_EQ(mkdir(slot_file(6).c_str(), 0700), 0);
+    write_file(slot_file(6) + "/inside", {1});
     ASSERT_EQ(genesis_local_states_open_menu(), 1);
     select_slot(6);
     EXPECT_EQ(quiet_save(), 0);
-    EXPECT_TRUE(read_file(slot_file(6)) == state);
     EXPECT_TRUE(read_file(slot_file(6) + ".thumb") == thumb);
     expect_panel(overlay(), expected_slot_menu(looks, 5, "SAVE FAILED"), "save failed");
-    ASSERT_EQ(rmdir(state_tmp.c_str()), 0);
+    ASSERT_EQ(unlink((slot_file(6) + "/inside").c_str()), 0);
+    ASSERT_EQ(rmdir(slot_file(6).c_str()), 0);
+    ASSERT_EQ(rename(moved.c_str(), slot_file(6).c_str()), 0);
+    EXPECT_TRUE(read_file(slot_file(6)) == state);
 
-    // The thumbnail's temporary file cannot be made: the state is saved and
-    // the old picture goes.
-    const std::string thumb_tmp = slot_file(6) + ".thumb.tmp";
-    ASSERT_EQ(mkdir(thumb_tmp.c_str(), 0700), 0);
+    // The thumbnail cannot be replaced (a directory that is not empty holds
+    // its name): the state is saved and no stale picture is shown.
+    const std::string thumb_path = slot_file(6) + ".thumb";
+    ASSERT_EQ(unlink(thumb_path.c_str()), 0);
+    ASSERT_EQ(mkdir(thumb_path.c_str(), 0700), 0);
+    write_file(thumb_path + "/inside", {1});
     EXPECT_EQ(quiet_save(), 1);
     EXPECT_FALSE(read_file(slot_file(6)) == state);
-    struct stat st;
-    EXPECT_NE(stat((slot_file(6) + ".thumb").c_str(), &st), 0);
     looks[5] = {true, nullptr};
     expect_panel(overlay(), expected_slot_menu(looks, 5, "SLOT 6 SAVED"), "thumbnail failed");
 }

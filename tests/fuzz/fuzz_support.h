@@ -1,0 +1,34 @@
+// What the fuzz targets share: a small running machine on the test
+// cartridge's adapter (a program that loops forever, run by the interpreter
+// floor), a private directory that is both the executable's directory and
+// the working directory, and damaged copies of a good file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fuzz {
+
+// Once per process: the directory, then the machine, runtime and mixer,
+// run for a few frames so that the game fiber is suspended mid-program.
+void start_machine();
+// Runs `n` frames.
+void run_frames(int n);
+// The private directory, with its trailing '/' (removed at exit). Since it
+// becomes the working directory, corpus directories must be given to a
+// fuzz target as absolute paths.
+const std::string& dir();
+// Writes `size` bytes to `name` in the private directory; returns its path.
+std::string write_file(const std::string& name, const uint8_t* data, size_t size);
+
+// The whole content of a file (empty when it cannot be read).
+std::vector<uint8_t> read_file(const std::string& path);
+
+// A copy of `good` changed by `edits`: groups of five bytes, a
+// little-endian offset (taken modulo the size) and a byte XORed there; a
+// last single byte b cuts the copy to size x b / 255.
+std::vector<uint8_t> damage(const std::vector<uint8_t>& good, const uint8_t* edits, size_t size);
+
+}  // namespace fuzz

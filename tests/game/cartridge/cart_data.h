@@ -1,0 +1,55 @@
+// What the fixture cartridge's data files share: where each subsystem's own
+// blocks go, and the builders of its pieces.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "routine_bench.h"
+
+namespace fixturecart {
+
+// Blocks that the game reaches only through a pointer of the cartridge's
+// own tables (a palette, a layout, a bank header) live in the fixture's
+// area, 8 KiB per subsystem from $1C0000; no routine or table of the game
+// lies there.
+constexpr uint32_t kAreaBase = 0x1C0000;
+constexpr uint32_t kAreaSize = 0x2000;
+constexpr uint32_t area(int subsystem) { return kAreaBase + kAreaSize * static_cast<uint32_t>(subsystem); }
+
+// Pieces of the image.
+void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b);
+void words(bench::Case& c, uint32_t at, std::initializer_list<uint16_t> ws);
+void longs(bench::Case& c, uint32_t at, std::initializer_list<uint32_t> ls);
+// A zero-terminated text.
+void text(bench::Case& c, uint32_t at, const std::string& s);
+// 68000 source assembled for its address (the game's layout names known).
+void code(bench::Case& c, uint32_t at, const std::string& source);
+// Z80 source.
+void z80(bench::Case& c, uint32_t at, const std::string& source);
+// A block packed for the game's bit-stream decompressor.
+void packed(bench::Case& c, uint32_t at, const std::vector<uint8_t>& unpacked);
+
+// Big-endian words of a vector (palettes, name tables).
+std::vector<uint8_t> be_words(const std::vector<uint16_t>& ws);
+
+// The fixture's 5 x 7 glyph of a character (rows top down, bit 4 the
+// leftmost pixel); all zero for a character it does not draw.
+std::array<uint8_t, 7> glyph(char ch);
+
+// A 16-colour palette: colour 0 black, the others as given (the rest black).
+std::vector<uint16_t> palette(std::initializer_list<uint16_t> colours);
+
+// The layers, one per subsystem with data (cart_<name>.cpp).
+void lay_boot(bench::Case& c);
+void lay_system(bench::Case& c);
+void lay_sound(bench::Case& c);
+void lay_front_end(bench::Case& c);
+void lay_level(bench::Case& c);
+void lay_status_bar(bench::Case& c);
+void lay_sprites(bench::Case& c);
+
+}  // namespace fixturecart

@@ -1,0 +1,129 @@
+// Subsystem 7, the level flow: the header rows of map mode (row 0) and of
+// level 2 (row 1), their two layer layouts, the level palettes, graphics
+// set 0 (tiles, blocks, chunks), the fixed blocks, the common art and
+// tiles every level loads, the fixed sprites and the animated-tile lists.
+// Map mode and the level share the layouts and the graphics set.
+#include "brmk_layout.h"
+#include "cart_data.h"
+#include "level_fixture.h"
+
+namespace fixturecart {
+
+namespace {
+
+constexpr uint32_t kArea = area(7);
+constexpr uint32_t kLayoutA = kArea;
+constexpr uint32_t kLayoutB = kArea + 0x200;
+constexpr uint32_t kPalettes = kArea + 0x400;    // four lines
+constexpr uint32_t kBlockData = kArea + 0x500;   // graphics set 0: the chunk table
+constexpr uint32_t kBlockTiles = kArea + 0x600;  // its blocks' name-table words from block 24
+constexpr uint32_t kBlockAttrs = kArea + 0x680;  // its block collision table
+constexpr uint32_t kArt = kArea + 0x700;         // its art, packed
+constexpr uint32_t kAnimatedTiles = kArea + 0x900;
+
+constexpr uint8_t kGraphicsSet = 0;
+constexpr uint8_t kLevelMusic = 3;
+constexpr uint8_t kMapMusic = 1;
+
+// The art: six patterned tiles, then an empty one (the blank source tile).
+std::vector<uint8_t> art() {
+    std::vector<uint8_t> a;
+    const uint8_t fills[6][2] = {{0x11, 0x12}, {0x22, 0x23}, {0x33, 0x31}, {0x44, 0x45}, {0x55, 0x56}, {0x66, 0x61}};
+    for (const auto& f : fills)
+        for (int row = 0; row < 8; ++row)
+            for (int i = 0; i < 4; ++i) a.push_back(f[(row + i) & 1]);
+    a.insert(a.end(), 32, 0);
+    return a;
+}
+
+// A layer 32 blocks wide and 14 rows high: ground chunks on its last two
+// rows, a few ledges above.
+std::vector<uint8_t> layout(uint8_t graphics_set, bool ledges) {
+    std::vector<levelfix::Row> rows(14);
+    if (ledges) {
+        rows[6].entries = {{0x0002, 0x0080}};
+        rows[9].entries = {{0x0002, 0x0100}, {0x0002, 0x0180}};
+    }
+    for (uint16_t x = 0; x < 0x0200; x += 0x0020) {
+        rows[12].entries.push_back({0x0000, x});
+        rows[13].entries.push_back({0x0001, x});
+    }
+    return levelfix::stored_layout(graphics_set, 0x0200, rows);
+}
+
+}  // namespace
+
+void lay_level(bench::Case& c) {
+    // Row 0 (map mode) and row 1 (levels 2 and 3): layouts 1 and 2,
+    // palettes 0-3, no scroll effects, music.
+    bytes(c, brmk::level_header_rows, {1, 2, 0, 1, 2, 3, 0, 0, 0, 0, 0, 0, kMapMusic});
+    bytes(c, brmk::level_header_rows + 13, {1, 2, 0, 1, 2, 3, 0, 0, 0, 0, 0, 0, kLevelMusic});
+    longs(c, brmk::layout_addresses, {0, kLayoutA, kLayoutB});
+    bytes(c, kLayoutA, layout(kGraphicsSet, true));
+    bytes(c, kLayoutB, layout(kGraphicsSet, false));
+    longs(c, brmk::level_palette_table, {kPalettes, kPalettes + 32, kPalettes + 64, kPalettes + 96});
+    std::vector<uint16_t> lines;
+    // Line 0 also colours the status bar: 1 its rims, 2 full health, 3 and
+    // 5 the two characters, 4 a marked slot, 6 its edges, 14 the icons'
+    // ground, 15 the font.
+    for (const auto& p : {palette({0x222, 0x00C, 0x0A0, 0x0CE, 0xC60, 0x888, 0xE80, 0x80E, 0x0EE, 0x4A4, 0xA4A, 0x44A,
+                                   0xAA4, 0x666, 0xEEE}),
+                          palette({0x00E, 0x0EE, 0x0E0, 0xE00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEEE}),
+                          palette({0x420, 0x640, 0x860, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEE0}),
+                          palette({0x888, 0xAAA, 0xCCC, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0EE})})
+        lines.insert(lines.end(), p.begin(), p.end());
+    bytes(c, kPalettes, be_words(lines));
+
+    // Graphics set 0: chunks 0-2 of blocks 24-27, its art.
+    longs(c, brmk::tileset_block_data, {kBlockData});
+    longs(c, brmk::tileset_block_attrs, {kBlockAttrs});
+    longs(c, brmk::tileset_art, {kArt});
+    longs(c, brmk::tileset_block_tiles, {kBlockTiles});
+    words(c, brmk::tileset_art_words, {1});
+    bytes(c, kBlockData, {0, 0, 0, 0, 0x00, 0x03, 0x00, 12, 0x00, 18, 0x00, 24,  //
+                          2, 1, 0x00, 24, 0x00, 25,                               // chunk 0: [24 25]
+                          2, 1, 0x00, 26, 0x00, 26,                               // chunk 1: [26 26]
+                          2, 1, 0x00, 27, 0x00, 24});                             // chunk 2: [27 24]
+    words(c, kBlockTiles, {0x0000, 0x0001, 0x0001, 0x0000, 0x0002, 0x0002, 0x0802, 0x0802,
+                           0x2003, 0x2004, 0x2004, 0x2003, 0x0005, 0x0006, 0x0005, 0x0006});
+    bytes(c, kBlockAttrs, std::vector<uint8_t>(64, 0));
+    packed(c, kArt, art());
+    std::vector<uint8_t> fixed;
+    for (uint32_t l : levelfix::kFixedBlocks) levelfix::put32(fixed, l);
+    bytes(c, brmk::fixed_block_words, fixed);
+
+    // What every level loads: the common art (16 tiles from tile $0687),
+    // 40 tiles at $DB00, two at $BF80 and one at $B700.
+    std::vector<uint8_t> common;
+    for (int t = 0; t < 16; ++t) common.insert(common.end(), 32, static_cast<uint8_t>(0x11 * (1 + t % 6)));
+    packed(c, brmk::common_art, common);
+    std::vector<uint8_t> tiles;
+    for (int i = 0; i < 1280; ++i) tiles.push_back(static_cast<uint8_t>((i / 32) % 3 == 0 ? 0x00 : 0x77));
+    bytes(c, brmk::common_tiles, tiles);
+    bytes(c, brmk::level_tiles_bf80, std::vector<uint8_t>(128, 0xEE));
+    bytes(c, brmk::shared_tile_b700, std::vector<uint8_t>(32, 0xFF));
+
+    // The fixed sprites: five hidden entries in a level (the fifth is the
+    // status bar's gauge, tiles $07ED), one in map mode; each list ends with
+    // a negative word.
+    words(c, brmk::fixed_sprites_level, {0x0000, 0x0001, 0x8000, 0x0080, 0x0000, 0x0002, 0x8000, 0x0080,
+                                         0x0000, 0x0003, 0x8000, 0x0080, 0x0000, 0x0004, 0x8000, 0x0080,
+                                         0x0000, 0x0505, 0x87ED, 0x01A0, 0x8000});
+    words(c, brmk::fixed_sprites_map, {0x0000, 0x0001, 0x8000, 0x0080, 0x8000});
+    // No animated tiles in graphics set 0.
+    longs(c, brmk::animated_tile_lists, {kAnimatedTiles});
+    words(c, kAnimatedTiles, {0xFFFF});
+
+    // The pause's opening sprite (2 x 2 cells, shown with its mirror image):
+    // a bar of colour 15, the left half of a pause sign.
+    std::vector<uint8_t> bar;
+    for (int tile = 0; tile < 4; ++tile)
+        for (int row = 0; row < 8; ++row) {
+            const int y = 8 * (tile & 1) + row;
+            const bool on = tile < 2 && y >= 2 && y <= 13;
+            for (uint8_t b : {0x00, on ? 0x0F : 0x00, on ? 0xFF : 0x00, 0x00}) bar.push_back(b);
+        }
+    bytes(c, brmk::pause_sprite_picture, bar);
+}
+
+}  // namespace fixturecart

@@ -1,0 +1,113 @@
+// The routine entries the built game calls that are not built yet, with the
+// stub of our own that stands in for each until its subsystem lands. A stub
+// does the least its callers need: most return at once; a few leave the
+// flag or the byte their callers test, and the two that the game continues
+// at instead of calling go on where the flow needs them to. When a
+// subsystem builds one of these entries, its row goes (the builder refuses
+// a stub over built code).
+#include "fixture_cartridge.h"
+
+namespace fixturecart {
+
+namespace {
+
+// Map mode: starts the fixture's level at once, as the map controller
+// starts the level of the node chosen: a level not yet running, so that its
+// start-up loads it whole.
+const char* const kMapStart =
+    "        move.w  #2,(level_number).w\n"
+    "        clr.b   (level_running_flag).w\n"
+    "        jmp     (0x0B7274).l\n";
+
+// The level's placement: record A the current player, record B the other.
+const char* const kPlacement =
+    "        move.l  #player_record_a,(player_object_ptr).w\n"
+    "        move.l  #player_record_b,(player_other_ptr).w\n"
+    "        rts\n";
+
+// The new game's player set-up: record A's lives and health from the start
+// values.
+const char* const kNewGamePlayers =
+    "        move.w  (start_lives).w,(player_record_a+player_lives).w\n"
+    "        move.w  (start_health).w,(player_record_a+player_health).w\n"
+    "        move.w  (start_health).w,(player_record_a+player_max_health).w\n"
+    "        move.w  (start_health).w,(player_record_a+player_base_health).w\n"
+    "        rts\n";
+
+const std::vector<NotBuilt> kNotBuilt = {
+    {0x09E5E2, 21, "presentation script player: N set when Start cut it short (here never)",
+     "        andi.b  #0xF7,ccr\n        rts\n"},
+    {0x0A089A, 19, "shows the message at sequence_pointer and clears the pointer",
+     "        clr.l   (sequence_pointer).w\n        rts\n"},
+    {0x0A08A8, 19, "message window for sequence_pointer; clears the pointer",
+     "        clr.l   (sequence_pointer).w\n        rts\n"},
+    {0x0A16CA, 19, "the button that ended a message, into msg_answer (here 0: resume)",
+     "        clr.b   (msg_answer).w\n        rts\n"},
+    {0x0A16FC, 19, "accepted buttons of the message window: Z set when none is held (here never one)",
+     "        ori.b   #0x04,ccr\n        rts\n"},
+    {0x0A1D44, 20, "map-mode start (the game continues here): here the fixture's level 2 at once", kMapStart},
+    {0x0A22A4, 20, "the map screen's status line (the status bar set-up continues here)", ""},
+    {0x0A3B3C, 16, "pool-B entities, once a frame", ""},
+    {0x0A409C, 16, "pool-B records and free stack set up", ""},
+    {0x0A4B7C, 16, "effect records and free stack set up", ""},
+    {0x0A4DF4, 16, "spawn an effect", ""},
+    {0x0A5126, 16, "effect entities, once a frame", ""},
+    {0x0A58A6, 10, "object pool and free stack set up", ""},
+    {0x0A59AE, 10, "spawn an object", ""},
+    {0x0A811A, 9, "animated tiles, once a frame", ""},
+    {0x0A81B0, 10, "VRAM request queue reset", ""},
+    {0x0A81EA, 10, "VRAM request queue service (leaves vram_request_flag 0)", ""},
+    {0x0A8810, 10, "delete the object in A0", ""},
+    {0x0A888C, 10, "remove all level objects", ""},
+    {0x0A88F0, 10, "remove the level objects the player does not carry", ""},
+    {0x0A8E80, 10, "the object loop, once a frame", ""},
+    {0x0B0470, 15, "level exit request", ""},
+    {0x0B1070, 9, "script trigger records freed", ""},
+    {0x0B111A, 9, "script trigger zones, once a frame", ""},
+    {0x0B1CF6, 9, "start a periodic script slot (a layout action continues here)", ""},
+    {0x0B1D32, 9, "periodic script slots, once a frame", ""},
+    {0x0B1DB6, 9, "plane A streaming", ""},
+    {0x0B1DD0, 9, "plane B streaming", ""},
+    {0x0B23D4, 9, "background scroll values to the VDP", ""},
+    {0x0B24E0, 9, "background scroll update", ""},
+    {0x0B2A1C, 9, "background effect cells seeded", ""},
+    {0x0B2A7C, 9, "background effect cells to the VDP", ""},
+    {0x0B2AB8, 9, "background effect cells updated", ""},
+    {0x0B2B9A, 9, "per-line scroll table", ""},
+    {0x0B2CBA, 9, "camera follow", ""},
+    {0x0B2F9E, 9, "camera centred on D2/D3", ""},
+    {0x0B3016, 14, "level placement: here record A current and record B the other", kPlacement},
+    {0x0B334E, 14, "new game's player set-up: here record A's lives and health", kNewGamePlayers},
+    {0x0B33D8, 14, "records a start position", ""},
+    {0x0B340A, 14, "contact set-up of the current player", ""},
+    {0x0B39B8, 13, "stops the current player", ""},
+    {0x0B3A10, 13, "extra life", ""},
+    {0x0B3A5E, 13, "player control, once a frame", ""},
+    {0x0B98FC, 11, "a bare return of the map collision (status bar steps continue here)", ""},
+    {0x0BC456, 19, "status page on the way back to map mode", ""},
+    {0x0BC4D8, 19, "menu engine in mode $FD", ""},
+    {0x0BC506, 19, "the boot screen of the menu engine", ""},
+    {0x0BC528, 19, "the screen before a level", ""},
+    {0x0BD14C, 19, "moves the front end's star field", ""},
+    {0x0BD1F8, 19, "the star field's sprites", ""},
+    {0x0BD364, 19, "star field set-up", ""},
+    {0x0BD412, 14, "player palette state, once a frame", ""},
+    {0x0BD540, 14, "animation of the second player record", ""},
+    {0x0BD81E, 14, "animation of the current player record", ""},
+    {0x0C14B0, 20, "password entry: here left at once with the exit key",
+     "        move.b  #0xFF,(password_leave_flag).l\n        rts\n"},
+    {0x0C2D1E, 20, "password characters emptied", ""},
+    {0x0C2F4A, 21, "raster screen of the attract chain", ""},
+    {0x0C4846, 21, "logo screen of the attract chain: N set when cut short (here always, to the title)",
+     "        ori.b   #0x08,ccr\n        rts\n"},
+    {0x0C4BAA, 21, "text pages of the long ending", ""},
+    {0x0C567C, 21, "picture screen of the long ending", ""},
+    {0x0C575E, 21, "closing screen (the game continues here): on to the front-end restart",
+     "        jmp     (0x09F4B8).l\n"},
+};
+
+}  // namespace
+
+const std::vector<NotBuilt>& not_built() { return kNotBuilt; }
+
+}  // namespace fixturecart

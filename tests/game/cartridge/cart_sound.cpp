@@ -1,0 +1,54 @@
+// Subsystem 5, the game sound interface: two Z80 programs of our own (a
+// start-up program that shows it runs, and a driver that answers the
+// handshake and reports itself idle), one sound bank, the music loop table
+// and the sound-effect table.
+#include "brmk_layout.h"
+#include "cart_data.h"
+
+namespace fixturecart {
+
+namespace {
+
+// Sets bit 0 of the command flags and waits to be stopped.
+const char* const kStartUp =
+    "        di\n"
+    "        ld a,1\n"
+    "        ld (0x0101),a\n"
+    "idle:   jr idle\n";
+
+// Loaded at $0800 and entered through the JP the driver start writes over
+// the start-up program: answers the first handshake with 1, then idles with
+// its status byte 0 (nothing playing).
+const char* const kDriver =
+    "        ld a,1\n"
+    "        ld (0x0277),a\n"
+    "idle:   jr idle\n";
+
+constexpr uint16_t kSongsInTheBank = 64;
+
+}  // namespace
+
+void lay_sound(bench::Case& c) {
+    z80(c, brmk::z80_boot_stub, kStartUp);
+    z80(c, brmk::z80_driver_image, kDriver);
+    // One bank of 64 songs and effects: its four offset words, its flags,
+    // its count.
+    const uint32_t header = area(5);
+    words(c, header, {0x0000, 0x0100, 0x0200, 0x0300, 0x3000, kSongsInTheBank});
+    longs(c, brmk::sound_bank_list, {header});
+    // Songs 1-15 loop; song 0 (the driver start's) does not.
+    std::vector<uint8_t> loops(16, 1);
+    loops[0] = 0;
+    bytes(c, brmk::music_loop_table, loops);
+    // 72 effects the driver plays itself (FM/PSG), effect n its own number,
+    // all of priority 8.
+    std::vector<uint8_t> effects;
+    for (uint32_t n = 0; n < 72; ++n) {
+        const uint32_t entry = 0x80000000u | n;
+        for (int i = 3; i >= 0; --i) effects.push_back(static_cast<uint8_t>(entry >> (8 * i)));
+        for (uint8_t b : {0x00, 0x08, 0x00, 0x00}) effects.push_back(b);
+    }
+    bytes(c, brmk::sound_effect_table, effects);
+}
+
+}  // namespace fixturecart

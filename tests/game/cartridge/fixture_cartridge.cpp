@@ -1,0 +1,112 @@
+#include "fixture_cartridge.h"
+
+#include <cstdio>
+
+#include "cart_data.h"
+#include "level_fixture.h"
+#include "packed_block.h"
+
+namespace fixturecart {
+
+// ---------------------------------------------------------------------------
+// The layers, in the order they are laid. A new subsystem's data is one
+// more row (README.md).
+const std::vector<Layer>& layers() {
+    static const std::vector<Layer> v = {
+        {4, "system", lay_system}, {5, "sound", lay_sound},           {6, "boot", lay_boot},
+        {6, "front end", lay_front_end}, {7, "level", lay_level}, {7, "status bar", lay_status_bar},
+        {8, "sprites", lay_sprites},
+    };
+    return v;
+}
+
+// ---------------------------------------------------------------------------
+// Pieces.
+
+void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b) { c.piece_bytes(at, b); }
+
+void words(bench::Case& c, uint32_t at, std::initializer_list<uint16_t> ws) {
+    c.piece_bytes(at, be_words(std::vector<uint16_t>(ws)));
+}
+
+void longs(bench::Case& c, uint32_t at, std::initializer_list<uint32_t> ls) { c.piece_bytes(at, levelfix::longs(ls)); }
+
+void text(bench::Case& c, uint32_t at, const std::string& s) {
+    std::vector<uint8_t> b(s.begin(), s.end());
+    b.push_back(0);
+    c.piece_bytes(at, b);
+}
+
+void code(bench::Case& c, uint32_t at, const std::string& source) { c.piece_asm(at, source); }
+
+void z80(bench::Case& c, uint32_t at, const std::string& source) { c.image.push_back({at, {}, {}, source}); }
+
+void packed(bench::Case& c, uint32_t at, const std::vector<uint8_t>& unpacked) {
+    c.piece_bytes(at, packtest::encode(unpacked));
+}
+
+std::vector<uint8_t> be_words(const std::vector<uint16_t>& ws) {
+    std::vector<uint8_t> b;
+    for (uint16_t w : ws) levelfix::put16(b, w);
+    return b;
+}
+
+std::vector<uint16_t> palette(std::initializer_list<uint16_t> colours) {
+    std::vector<uint16_t> p(16, 0);
+    size_t i = 1;
+    for (uint16_t c : colours)
+        if (i < 16) p[i++] = c;
+    return p;
+}
+
+// ---------------------------------------------------------------------------
+// The whole fixture.
+
+namespace {
+
+// The program image holds ILLEGAL words ($4AFC) wherever it has no code.
+bool filler(const std::vector<uint8_t>& program, uint32_t at) {
+    const uint32_t w = at & ~1u;
+    return program[w] == 0x4A && program[w + 1] == 0xFC;
+}
+
+}  // namespace
+
+bool lay(bench::Case& c, std::string* error) {
+    for (const Layer& l : layers()) l.lay(c);
+    for (const NotBuilt& n : not_built()) {
+        if (*n.stub) code(c, n.at, n.stub);
+        else bytes(c, n.at, {0x4E, 0x75});  // RTS
+        c.stand_in(n.at, bench::StandInKind::Floor);
+    }
+    // Every byte the fixture changes must be filler in the program image:
+    // code there means the fixture's data or stub now covers a routine.
+    const std::vector<uint8_t> program = bench::cartridge_image(bench::Case{}, error);
+    const std::vector<uint8_t> mine = bench::cartridge_image(c, error);
+    if (program.empty() || mine.empty()) return false;
+    for (const NotBuilt& n : not_built()) {
+        if (!filler(program, n.at)) {
+            char buf[160];
+            std::snprintf(buf, sizeof buf, "$%06X is built now: remove it from the not-built list", n.at);
+            *error = buf;
+            return false;
+        }
+    }
+    for (uint32_t a = 4; a < program.size(); ++a) {
+        if (mine[a] != program[a] && !filler(program, a)) {
+            char buf[160];
+            std::snprintf(buf, sizeof buf, "the fixture's data at $%06X covers code of the program image", a);
+            *error = buf;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<uint8_t> image(std::string* error) {
+    bench::Case c;
+    if (!lay(c, error)) return {};
+    return bench::cartridge_image(c, error);
+}
+
+}  // namespace fixturecart

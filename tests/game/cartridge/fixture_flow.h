@@ -1,0 +1,76 @@
+// The fixture cartridge played in process from reset, frame by frame, on the
+// routine bench: the game's translation, or the whole program in the bench's
+// floor (every routine bypassed, so the floor runs the program's own 68000
+// code on the translation's terms), with an input script driving the pads
+// as the product's frame loop does. After every frame it records the
+// co-simulation state hash, so that two runs can be compared frame by frame
+// and the first frame where they differ described.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cosim_state.h"
+#include "routine_bench.h"
+
+namespace fixtureflow {
+
+struct Options {
+    bool floor = false;      // the whole program in the bench's floor
+    int frames = 0;          // frames to run
+    std::string script;      // an input script (empty: no input)
+    int capture_frame = -1;  // keep the machine as it is at the end of this frame
+    // A fault: at the end of frame `fault_frame`, before its hash, the
+    // work-RAM byte at `fault_addr` is XORed with `fault_xor`.
+    int fault_frame = -1;
+    uint32_t fault_addr = 0;
+    uint8_t fault_xor = 0;
+};
+
+// The machine at the end of a frame, beyond what its hash condenses.
+struct Machine {
+    bench::Memories m;
+    uint32_t audio_cycles = 0, stamp_rebase = 0, master_cycle = 0, z80_debt = 0;
+    int vint_latched = 0;
+    uint16_t z80_pc = 0, z80_sp = 0;
+};
+
+struct FrameEnd {
+    uint64_t hash = 0;
+    CosimSubHashes sub{};
+    // Where the game was: the floor's PC, or the innermost routine the
+    // dispatcher ran for the translation (0 when none).
+    uint32_t where = 0;
+    // A few of the game's own variables, to follow the flow.
+    uint16_t level_number = 0, loop_frames = 0, hblank_target_low = 0;
+    uint8_t presentation = 0;
+};
+
+struct Play {
+    std::string error;             // the run could not be set up
+    bench::Result result;
+    std::vector<FrameEnd> frames;  // one per frame run
+    std::optional<Machine> captured;
+    int exit_frame = -1;           // the frame after which the script's EXIT ran
+    double seconds = 0;            // wall time of the frames
+};
+
+Play play(const Options& o);
+
+// The first frame whose hash differs between two runs (over the frames
+// both ran), or -1.
+int first_difference(const Play& a, const Play& b);
+
+// What differs at the end of one frame between two machines (the same frame
+// of two runs): the sub-hashes that differ, where each run was, and the
+// first differing registers, bytes and words of each memory.
+std::vector<std::string> describe(int frame, const Play& translated, const Play& floor, const Machine& t,
+                                  const Machine& f);
+
+// The routine an address lies in: the nearest routine entry at or below it,
+// or the not-built entry the fixture stubs there.
+uint32_t routine_of(uint32_t addr);
+
+}  // namespace fixtureflow

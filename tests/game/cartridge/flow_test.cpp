@@ -1,0 +1,178 @@
+// The whole program on the fixture cartridge, from reset, with the flow's
+// input script: through the start-up logo to the title, Start on its first
+// entry, the new game, map mode's start-up, the level's start-up and its
+// loop with a pause. Played translated and with the whole program in the
+// bench's floor, the co-simulation state hash is compared at every frame,
+// and the first frame that differs is described. A fault laid into the
+// floor's run at a chosen frame shows that the comparison sees it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "brmk_layout.h"
+#include "fixture_cartridge.h"
+#include "fixture_flow.h"
+
+namespace {
+
+using fixtureflow::FrameEnd;
+using fixtureflow::Options;
+using fixtureflow::Play;
+
+// Frames the flow runs: past the script's end (its EXIT), which the test
+// checks is reached.
+constexpr int kFrames = 1400;
+constexpr uint32_t kMapStart = 0x0A1D44;
+constexpr uint16_t kTitleRasterHandler = 0xFA16;  // low word of $09FA16
+constexpr uint16_t kLevel = 2;
+constexpr int kLoopFramesAtLeast = 600;
+constexpr int kPauseBannerFrames = 48;
+constexpr int kLogoFrames = 404;  // the start-up logo's animation, before the game's initialisation
+
+Options flow_options(bool floor) {
+    Options o;
+    o.floor = floor;
+    o.frames = kFrames;
+    o.script = BRMK_FLOW_SCRIPT;
+    return o;
+}
+
+// The translated flow, played once per process.
+const Play& translated() {
+    static const Play p = fixtureflow::play(flow_options(false));
+    return p;
+}
+
+void expect_clean(const Play& p, const char* run) {
+    ASSERT_EQ(p.error, "") << run;
+    for (const bench::Miss& m : p.result.misses)
+        ADD_FAILURE() << run << ": a dispatch miss at $" << std::hex << m.at
+                      << " (an entry the fixture does not name as not built)";
+    for (const bench::FloorHalt& h : p.result.floor_halts)
+        ADD_FAILURE() << run << ": the floor halted at $" << std::hex << h.pc << " in $" << h.entry << " (opcode $"
+                      << h.opcode << ")";
+    EXPECT_EQ(static_cast<int>(p.frames.size()), kFrames) << run;
+}
+
+// Fails with the description of the first frame where the two runs differ,
+// both run again to that frame to see the machines there.
+void expect_same_frames(const Play& t, const Play& f, const Options& floor_options) {
+    const int d = fixtureflow::first_difference(t, f);
+    if (d < 0) return;
+    Options a = flow_options(false);
+    Options b = floor_options;
+    a.frames = b.frames = d + 1;
+    a.capture_frame = b.capture_frame = d;
+    const Play t2 = fixtureflow::play(a);
+    const Play f2 = fixtureflow::play(b);
+    ASSERT_TRUE(t2.captured && f2.captured);
+    std::string report;
+    for (const std::string& line : fixtureflow::describe(d, t2, f2, *t2.captured, *f2.captured))
+        report += "\n  " + line;
+    ADD_FAILURE() << "the translation and the floor differ first at frame " << d << ":" << report;
+}
+
+TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
+    const Play& t = translated();
+    expect_clean(t, "translated");
+    ASSERT_GE(t.exit_frame, 0) << "the script did not reach its EXIT in " << kFrames << " frames";
+
+    // The path: the title ran after the logo (its raster handler in the H-blank slot),
+    // map mode started the level once, the level's loop ran a frame body a
+    // frame for at least 600 frames, and once held still for the pause's
+    // banner.
+    const auto& fr = t.frames;
+    auto is_title = [](const FrameEnd& e) { return e.hblank_target_low == kTitleRasterHandler; };
+    const auto title = std::find_if(fr.begin(), fr.end(), is_title);
+    ASSERT_NE(title, fr.end()) << "the title never ran";
+    EXPECT_GE(title - fr.begin(), kLogoFrames) << "the title came before the logo had played";
+    EXPECT_EQ(std::count_if(t.result.journal.begin(), t.result.journal.end(),
+                            [](const bench::JournalEntry& e) { return e.at == kMapStart; }),
+              1);
+    int loop_frames = 0, still = 0, longest_still = 0;
+    for (size_t i = 1; i < fr.size(); ++i) {
+        if (fr[i].level_number != kLevel || fr[i].presentation != 1 || fr[i - 1].level_number != kLevel) continue;
+        if (fr[i].loop_frames == static_cast<uint16_t>(fr[i - 1].loop_frames + 1)) {
+            ++loop_frames;
+            still = 0;
+        } else if (fr[i].loop_frames == fr[i - 1].loop_frames) {
+            longest_still = std::max(longest_still, ++still);
+        }
+    }
+    EXPECT_GE(loop_frames, kLoopFramesAtLeast) << "frames of the level loop";
+    EXPECT_GE(longest_still, kPauseBannerFrames) << "the pause held the level still for its banner";
+
+    Options o = flow_options(true);
+    const Play f = fixtureflow::play(o);
+    expect_clean(f, "floor");
+    EXPECT_EQ(f.exit_frame, t.exit_frame);
+    expect_same_frames(t, f, o);
+    std::printf("[flow] %d frames: translated %.0f frames/s, floor %.0f frames/s\n", kFrames, kFrames / t.seconds,
+                kFrames / f.seconds);
+}
+
+// One work-RAM byte changed in the floor's run at the end of a frame in the
+// logo: the comparison reports that frame, the RAM as what differs, and the
+// byte.
+TEST(FixtureFlow, AByteChangedInTheFloorIsReportedAtItsFrame) {
+    constexpr int kFaultFrame = 150;
+    const uint32_t at = brmk::frame_counter + 1;
+    Options o = flow_options(true);
+    o.frames = kFaultFrame + 2;
+    o.fault_frame = kFaultFrame;
+    o.fault_addr = at;
+    o.fault_xor = 0x40;
+    const Play f = fixtureflow::play(o);
+    ASSERT_EQ(f.error, "");
+    const Play& t = translated();
+    ASSERT_EQ(fixtureflow::first_difference(t, f), kFaultFrame);
+
+    Options a = flow_options(false);
+    a.frames = kFaultFrame + 1;
+    a.capture_frame = kFaultFrame;
+    o.frames = kFaultFrame + 1;
+    o.capture_frame = kFaultFrame;
+    const Play t2 = fixtureflow::play(a);
+    const Play f2 = fixtureflow::play(o);
+    ASSERT_TRUE(t2.captured && f2.captured);
+    const std::vector<std::string> lines = fixtureflow::describe(kFaultFrame, t2, f2, *t2.captured, *f2.captured);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("frame 150: "), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("differing: ram"), std::string::npos) << lines[0];
+    std::string ram;
+    for (const std::string& l : lines)
+        if (l.rfind("work RAM: ", 0) == 0) ram = l;
+    char byte[64];
+    std::snprintf(byte, sizeof byte, " $%06X $", at);
+    EXPECT_NE(ram.find("work RAM: 1 bytes differ"), std::string::npos) << ram;
+    EXPECT_NE(ram.find(byte), std::string::npos) << ram;
+}
+
+// The builder refuses data over code of the program image, which is how an
+// entry that a subsystem builds leaves the not-built list.
+TEST(FixtureCartridge, RefusesDataOverTheProgramsCode) {
+    bench::Case c;
+    c.piece_bytes(0x000200, {0x4E, 0x71});  // over the reset entry's first instruction
+    std::string error;
+    EXPECT_FALSE(fixturecart::lay(c, &error));
+    EXPECT_EQ(error, "the fixture's data at $000200 covers code of the program image");
+}
+
+// The exception vectors lead to the game's RAM jump slots, through which the
+// translated game takes its interrupts, so the floor in force-interpret
+// mode, which takes them from the vectors, runs the same handlers.
+TEST(FixtureCartridge, InterruptVectorsLeadToTheRamJumpSlots) {
+    std::string error;
+    const std::vector<uint8_t> image = fixturecart::image(&error);
+    ASSERT_EQ(image.size(), 0x200000u) << error;
+    auto long_at = [&image](uint32_t a) {
+        return static_cast<uint32_t>(image[a] << 24 | image[a + 1] << 16 | image[a + 2] << 8 | image[a + 3]);
+    };
+    EXPECT_EQ(long_at(0x000004), 0x000200u) << "reset";
+    EXPECT_EQ(long_at(0x000070) & 0xFFFFFF, brmk::ram_hblank_vector) << "level 4";
+    EXPECT_EQ(long_at(0x000078) & 0xFFFFFF, brmk::ram_vblank_vector) << "level 6";
+}
+
+}  // namespace
