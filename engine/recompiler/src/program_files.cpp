@@ -106,7 +106,9 @@ void named_routines(const std::string& text, std::set<uint32_t>& out) {
 std::vector<std::string> routine_files(const AsmProgram& program, const std::vector<EmittedRoutine>& routines) {
     std::vector<std::string> files;
     for (const EmittedRoutine& r : routines) {
-        const auto it = program.instrs.find(r.addr);
+        // An entry inside another instruction is where that instruction is.
+        const auto inner = program.inner_entries.find(r.addr);
+        const auto it = program.instrs.find(inner == program.inner_entries.end() ? r.addr : inner->second);
         const int f = it == program.instrs.end() ? -1 : it->second.file;
         files.push_back(f >= 0 && f < static_cast<int>(program.files.size()) ? program.files[f] : std::string());
     }
