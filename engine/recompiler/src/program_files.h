@@ -29,9 +29,9 @@ bool write_if_changed(const std::string& path, const std::string& text);
 
 // <name>_routines.h: one declaration per routine.
 std::string routines_header(const std::vector<uint32_t>& addrs);
-// The parts <name>_part00.cpp ... of `routines` (the routines of `program`,
-// in address order), `count` of them as the header above says; a part that
-// no run falls in says so.
+// The `count` parts <name>_part00.cpp ... of `routines` (the routines of
+// `program`, in address order), split as said at the top of this file; a
+// part that no run falls in says so.
 std::vector<std::string> part_sources(const AsmProgram& program, const std::vector<EmittedRoutine>& routines,
                                       int count);
 // <name>_dispatch.cpp: the sorted table ended by {0, null}, its size and row
