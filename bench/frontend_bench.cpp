@@ -9,14 +9,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "asm.h"
-#include "crc32.h"
 #include "genesis_machine.h"
 #include "genesis_runtime.h"
-#include "m68k_interp.h"
 #include "mixer.h"
 #include "sim_step.h"
 #include "test_adapter.h"
+#include "test_cart_start.h"
 
 namespace {
 
@@ -28,29 +26,13 @@ void sink(void*, int line, const uint32_t* argb, int width) {
 
 using Clock = std::chrono::steady_clock;
 
-// The benchmark program has translated routines of its own at addresses the
-// cartridge uses, so the cartridge is entered in the floor directly rather
-// than through the dispatcher.
-void cart_floor_entry() {
-    uint32_t pc = glue_peek32(4) & 0xFFFFFF;
-    while (m68k_interp_run(pc, 0xFFFFFF) == M68KI_HALT_GUARD) pc = g_cpu.PC & 0xFFFFFF;
-}
-
 void BM_TestCartFrame(benchmark::State& state) {
-    static std::vector<uint8_t> image = testasm::read_file(BRMK_TESTCART_IMAGE);
-    if (image.empty()) {
-        state.SkipWithError("test cartridge image not built");
-        return;
-    }
     static bool started = false;
     if (!started) {
-        testadapter::use_cart(static_cast<uint32_t>(image.size()), crc32_update(0, image.data(), image.size()));
-        testadapter::spec.call_entry_point = cart_floor_entry;
-        machine_init();
-        glue_init(image.data(), image.size());
-        audio_mixer_init();
-        // The cartridge's start-up: VDP set-up, drawing, the Z80 upload.
-        for (int i = 0; i < 10; ++i) genesis_sim_step(nullptr, nullptr, nullptr);
+        if (!benchcart::start()) {
+            state.SkipWithError("test cartridge image not built");
+            return;
+        }
         started = true;
     }
     static int16_t fm[4096 * 2];

@@ -15,6 +15,15 @@ int s_busreq_depth;
 uint16_t s_busreq_sr;
 int s_jump_button_held;
 
+void brmk_adapter_reset() {
+    s_exit_level_enabled = 0;
+    s_fcfb_patched = 0;
+    s_fcfb_saved = 0;
+    s_busreq_depth = 0;
+    s_busreq_sr = 0;
+    s_jump_button_held = 0;
+}
+
 namespace {
 
 constexpr uint32_t kAddrMask = 0xFFFFFF;

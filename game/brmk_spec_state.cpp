@@ -170,11 +170,3 @@ int brmk_rb_state_load(const uint8_t* data, size_t size) {
     return 1;
 }
 
-void brmk_adapter_reset() {
-    s_exit_level_enabled = 0;
-    s_fcfb_patched = 0;
-    s_fcfb_saved = 0;
-    s_busreq_depth = 0;
-    s_busreq_sr = 0;
-    s_jump_button_held = 0;
-}

@@ -27,6 +27,7 @@ uint32_t s_main_block_ring[kRingSize];
 uint32_t s_main_block_head;
 uint32_t s_main_block_total;
 
+constexpr const char* kDefaultLogPath = "last_error.log";
 char s_log_path[kRunnerPathMax] = "last_error.log";
 int s_log_disabled;
 
@@ -235,6 +236,17 @@ void crash_report_dump_persistent(const char* reason, const M68KState* cpu, uint
     }
     crash_report_dump(log, reason, cpu, last_access_addr, last_access_is_write, frame_count);
     std::fclose(log);
+}
+
+void crash_report_reset() {
+    free_symbols();
+    std::memset(s_block_ring, 0, sizeof s_block_ring);
+    s_block_head = s_block_total = 0;
+    std::memset(s_main_block_ring, 0, sizeof s_main_block_ring);
+    s_main_block_head = s_main_block_total = 0;
+    std::memset(s_log_path, 0, sizeof s_log_path);
+    std::snprintf(s_log_path, sizeof s_log_path, "%s", kDefaultLogPath);
+    s_log_disabled = 0;
 }
 
 void crash_report_set_log_path(const char* path) {

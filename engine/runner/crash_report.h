@@ -34,6 +34,9 @@ void crash_report_dump_persistent(const char* reason, const M68KState* cpu, uint
 // program sets it to "last_error.log" beside the executable at start-up.
 void crash_report_set_log_path(const char* path);
 
+// No symbols, empty trails, the default log file: as at process start.
+void crash_report_reset();
+
 // The recent-block trails: every recorded block, and those recorded outside
 // interrupt service.
 void crash_report_record_block(uint32_t block_addr);

@@ -8,6 +8,7 @@
 
 #include "game_spec.h"
 #include "glue_internal.h"
+#include "runtime_evidence.h"
 
 fiber_t s_main_fiber;
 fiber_t s_game_fiber;
@@ -93,6 +94,21 @@ void game_fiber_func(void*) {
 
 void runtime_init() {}
 
+void runtime_reset() {
+    // The scheduler's reset re-arms the bookkeeping's limit; the memory
+    // reset after it leaves the limit as a new process has it.
+    glue_sched_reset();
+    glue_memory_reset();
+    s_game_running = 0;
+    s_game_fiber_resume_pc = 0;
+    recomp_dispatch_reset();
+    recomp_kit_reset();
+    m68k_interp_reset();
+    runtime_evidence_reset();
+    crash_report_reset();
+    host_shared_reset();
+}
+
 void glue_init(const uint8_t* rom, size_t len) {
     runtime_evidence_init(g_game_spec.short_name, g_game_spec.display_name, rom, len);
     char log_path[kRunnerPathMax];
@@ -125,19 +141,13 @@ void glue_restart_game_fiber(uint32_t resume_pc) {
         fprintf(stderr, "glue: glue_restart_game_fiber called off the scheduler fiber\n");
         abort();
     }
-    g_cycle_accumulator = 0;
-    g_audio_cycle_counter = 0;
     s_game_running = 0;
+    glue_memory_reset_for_restart();
     glue_sched_reset_for_restart();
-    s_watchdog_counter = 0;
-    s_game_stack_top = nullptr;
-    s_game_stack_last_report = 0;
-    *g_rte_pending_ptr = 0;
-    s_yield_site = GLUE_YIELD_NONE;
     // The old fiber's native frames are abandoned with its stack, so no
     // dispatcher frame of theirs may stay reachable, and a floor capsule that
     // was running on it is gone: left marked, no later miss would get one.
-    recomp_tail_frame_set(nullptr);
+    recomp_dispatch_reset_for_restart();
     s_in_floor = 0;
 
     if (s_game_fiber) {

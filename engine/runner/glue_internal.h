@@ -60,6 +60,11 @@ extern int s_vblank_executed_this_frame;
 
 // Above this accumulator value every instruction runs the budget check.
 constexpr uint32_t kBudgetCheckAccumulator = 255711;
+// The accumulator is held here rather than let run on to its 32-bit wrap:
+// past the wrap the budget would be checked only at memory accesses again,
+// and a chunk of register-only code would run on for some 256,000 cycles,
+// moving every interrupt the game sees after it.
+constexpr uint32_t kAccumulatorCeiling = 0xF0000000;
 constexpr uint64_t kInsnWatchdogLimit = 19999999;
 constexpr uint32_t kBusWatchdogLimit = 10000000;
 constexpr size_t kGameStackBytes = 32u << 20;
@@ -71,8 +76,26 @@ void glue_yield(GlueYieldSite site, const char* reason);
 void game_stack_note(const char* reason, const void* position);
 // Stops the process after too many instructions without a yield.
 void glue_insn_watchdog();
-// Resets what a restart of the game fiber resets in the scheduler.
+// Sets g_account_limit from the state the per-instruction check depends on;
+// called wherever that state changes other than by the bookkeeping itself
+// (chunk start and end, interrupt service, the frame's end, loads).
+void glue_account_rearm();
+// At a chunk's end: the budget and the cycle count it was measured at
+// become what a check after every instruction would have left them.
+void glue_budget_settle();
+// Times the bookkeeping took the out-of-line check.
+extern uint64_t g_account_checks;
+// Each module of the runtime resets its own state, beside it: what a
+// restart of the game fiber resets (the _for_restart ones), and everything
+// as a new process has it (runtime_reset calls them all).
+void glue_memory_reset_for_restart();
+void glue_memory_reset();
 void glue_sched_reset_for_restart();
+void glue_sched_reset();
+void recomp_dispatch_reset_for_restart();
+void recomp_dispatch_reset();
+void recomp_kit_reset();
+void host_shared_reset();
 // The co-simulation vertical-blank wait body (the fiber side of it).
 void glue_vblank_wait_body();
 // The game fiber's entry.

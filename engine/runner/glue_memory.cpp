@@ -3,6 +3,7 @@
 // trace, cycle budget), the per-instruction check, the traps and the tool
 // access. The entry points run for every emulated access: plain globals, no
 // allocation, no lock, no system call; every rare path is out of line.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +19,8 @@ uint32_t g_rom_size;
 uint64_t g_native_insn_count;
 uint32_t g_audio_cycle_counter;
 uint32_t g_cycle_accumulator;
-uint32_t g_vblank_threshold = 109312;  // 224 lines of 488 cycles
+constexpr uint32_t kVblankThresholdAtStart = 109312;  // 224 lines of 488 cycles
+uint32_t g_vblank_threshold = kVblankThresholdAtStart;
 uint64_t g_hybrid_cycle_counter;
 uint64_t g_spin_yields;
 uint64_t g_z80poll_yields;
@@ -26,6 +28,8 @@ uint64_t g_z80poll_fallback_hits;
 uint64_t g_chunk_yield_count;
 uint64_t g_game_fiber_yields;
 MemWriteTraceFn g_mem_write_trace_fn;
+uint32_t g_account_limit;
+uint64_t g_account_checks;
 
 int g_early_return;
 uint8_t g_controller1_buttons;
@@ -52,6 +56,63 @@ uint64_t s_bus_ring_total;
 
 int s_io_log_enabled;
 int s_io_log_count;
+
+namespace {
+
+// While the accumulator is past its mark in a chunk, the budget check after
+// each instruction is left to the limit: up to it the check could only move
+// the cycle count the budget was measured at. `s_budget_deferred` says the
+// chunk is in that state; `s_budget_step_insn` is the instruction count at
+// the last check that did run, so the deferred ones can be made up for.
+bool s_budget_deferred;
+uint64_t s_budget_step_insn;
+
+}  // namespace
+
+// What a restart of the game fiber clears here: the frame's cycle counts,
+// the watchdog and stack notes of the abandoned fiber, the last yield site.
+void glue_memory_reset_for_restart() {
+    g_cycle_accumulator = 0;
+    g_audio_cycle_counter = 0;
+    s_watchdog_counter = 0;
+    s_game_stack_top = nullptr;
+    s_game_stack_last_report = 0;
+    s_yield_site = GLUE_YIELD_NONE;
+    g_account_limit = 0;  // the first instruction takes the check and sets the limit
+    s_budget_deferred = false;
+    s_budget_step_insn = 0;
+}
+
+// Everything above as a new process has it, except the cartridge image,
+// which glue_init loads once for the process.
+void glue_memory_reset() {
+    glue_memory_reset_for_restart();
+    std::memset(&g_cpu, 0, sizeof g_cpu);
+    std::memset(g_ram, 0, sizeof g_ram);
+    g_native_insn_count = 0;
+    g_account_checks = 0;
+    g_vblank_threshold = kVblankThresholdAtStart;
+    g_hybrid_cycle_counter = 0;
+    g_spin_yields = g_z80poll_yields = g_z80poll_fallback_hits = g_chunk_yield_count = 0;
+    g_game_fiber_yields = 0;
+    g_mem_write_trace_fn = nullptr;
+    g_early_return = 0;
+    g_controller1_buttons = g_controller2_buttons = 0;
+    s_interleave_active = 0;
+    s_in_vblank_service = 0;
+    s_cycle_budget = 0;
+    s_budget_cyc_seen = 0;
+    s_insn_watchdog_base = 0;
+    s_spin_addr = 0;
+    s_spin_count = 0;
+    s_z80poll_last_addr = 0;
+    s_z80poll_streak = 0;
+    std::memset(s_bus_ring, 0, sizeof s_bus_ring);
+    s_bus_ring_head = 0;
+    s_bus_ring_total = 0;
+    s_io_log_enabled = 0;
+    s_io_log_count = 0;
+}
 
 namespace {
 
@@ -89,11 +150,16 @@ inline void access_begin(uint32_t addr, BusKind kind, int is_write, uint32_t val
     glue_yield(GLUE_YIELD_BUDGET, "cycle-budget");
 }
 
-inline void budget_step() {
-    if (s_interleave_active != 1 || s_in_vblank_service != 0) return;
+inline void budget_measure() {
     uint32_t now = g_audio_cycle_counter;
     if (now > s_budget_cyc_seen) s_cycle_budget -= static_cast<int32_t>(now - s_budget_cyc_seen);
     s_budget_cyc_seen = now;
+    s_budget_step_insn = g_native_insn_count;
+}
+
+inline void budget_step() {
+    if (s_interleave_active != 1 || s_in_vblank_service != 0) return;
+    budget_measure();
     if (s_cycle_budget <= 0) budget_yield();
 }
 
@@ -208,6 +274,48 @@ void glue_check_vblank() {
     glue_insn_watchdog();
     if (s_interleave_active == 1 && s_in_vblank_service == 0 && g_cycle_accumulator > kBudgetCheckAccumulator)
         budget_step();
+    glue_account_rearm();
+}
+
+void glue_account_check() {
+    g_account_checks += 1;
+    if (g_cycle_accumulator >= g_vblank_threshold) glue_check_vblank();
+    else glue_account_rearm();
+}
+
+// The limit is the nearest audio-cycle count at which the check could act:
+// - the instruction watchdog: every instruction takes at least one cycle
+//   (one of none always takes the check), so the instruction that would
+//   trip it comes no earlier than that many cycles on;
+// - in a chunk below the accumulator's mark: the mark (the accumulator
+//   moves with the audio counter, or slower while DMA stalls are charged);
+// - past the mark: the cycle at which the budget reaches 0.
+// The threshold is not part of the limit: the check itself compares the
+// accumulator with it, so a limit reached below the threshold only costs a
+// call that does nothing.
+void glue_account_rearm() {
+    if (g_cycle_accumulator > kAccumulatorCeiling) g_cycle_accumulator = kAccumulatorCeiling;
+    const uint32_t now = g_audio_cycle_counter;
+    const uint32_t acc = g_cycle_accumulator;
+    const uint64_t since = g_native_insn_count - s_insn_watchdog_base;
+    uint64_t d = since <= kInsnWatchdogLimit ? kInsnWatchdogLimit + 1 - since : 0;
+    s_budget_deferred = false;
+    if (s_interleave_active == 1 && s_in_vblank_service == 0) {
+        if (acc <= kBudgetCheckAccumulator) {
+            d = std::min<uint64_t>(d, kBudgetCheckAccumulator + 1 - acc);
+        } else {
+            s_budget_deferred = true;
+            const int64_t left = static_cast<int64_t>(s_budget_cyc_seen) + s_cycle_budget - now;
+            d = std::min<uint64_t>(d, s_cycle_budget > 0 && left > 0 ? static_cast<uint64_t>(left) : 0);
+        }
+    }
+    g_account_limit = static_cast<uint32_t>(std::min<uint64_t>(now + d, UINT32_MAX));
+}
+
+void glue_budget_settle() {
+    if (s_budget_deferred && g_cycle_accumulator >= g_vblank_threshold &&
+        s_budget_step_insn != g_native_insn_count)
+        budget_measure();
 }
 
 void glue_yield_for_interrupt_poll() {

@@ -3,6 +3,7 @@
 // carried), interrupts are delivered between slices by running the game's
 // handler synchronously on the scheduler fiber, and the handler's cycles are
 // paid back by the following slices.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,17 +67,25 @@ struct IrqSave {
 
 uint32_t intr_stack_ram_base() { return g_game_layout.intr_stack - 256; }
 
+// The 256 bytes run up from the base and wrap at the end of work RAM, so
+// they are one block copy, or two when they straddle the end.
+uint32_t stack_area_first_part(uint32_t base) { return std::min<uint32_t>(256, kRamSize - base); }
+
 void irq_save(IrqSave& s) {
     s.cpu = g_cpu;
     s.split_sp_popped = g_split_sp_popped;
     g_split_sp_popped = 0;
-    uint32_t base = intr_stack_ram_base();
-    for (uint32_t i = 0; i < 256; ++i) s.ram[i] = g_ram[(base + i) & 0xFFFF];
+    const uint32_t base = intr_stack_ram_base() & 0xFFFF;
+    const uint32_t first = stack_area_first_part(base);
+    std::memcpy(s.ram, g_ram + base, first);
+    std::memcpy(s.ram + first, g_ram, 256 - first);
 }
 
 void irq_restore_ram(const IrqSave& s) {
-    uint32_t base = intr_stack_ram_base();
-    for (uint32_t i = 0; i < 256; ++i) g_ram[(base + i) & 0xFFFF] = s.ram[i];
+    const uint32_t base = intr_stack_ram_base() & 0xFFFF;
+    const uint32_t first = stack_area_first_part(base);
+    std::memcpy(g_ram + base, s.ram, first);
+    std::memcpy(g_ram, s.ram + first, 256 - first);
 }
 
 void irq_restore_cpu(const IrqSave& s) {
@@ -111,6 +120,7 @@ void deliver_on_scheduler(int level, GVDP* vdp) {
     g_cpu.A[7] = g_game_layout.intr_stack;
     uint32_t saved_rebase = g_68k_stamp_rebase;
     s_in_vblank_service = 1;
+    glue_account_rearm();
     g_68k_stamp_rebase = machine_z80_stamp() - 7 * g_audio_cycle_counter;
     // The handler's RTE ends only the handler's own dispatch. The
     // interrupted code's count is left exactly as it was, so an unwind it
@@ -136,6 +146,7 @@ void deliver_on_scheduler(int level, GVDP* vdp) {
     if (level == 6 && vdp) vdp->in_vblank = saved_in_vblank;
     g_rte_pending_ptr = &s_rte_real;
     s_in_vblank_service = 0;
+    glue_account_rearm();
     irq_restore_ram(save);
     if (level == 6) s_game_yielded_vblank = 0;
     irq_restore_cpu(save);
@@ -217,6 +228,31 @@ void glue_sched_reset_for_restart() {
     s_irq_cycle_debt_level = 0;
     s_vblank_fired_this_frame = 0;
     s_vblank_executed_this_frame = 0;
+    glue_account_rearm();
+}
+
+// The scheduler as a new process has it. The host's yield log and an open
+// frame log stay open for the life of the process; a frame-log switch that
+// read as off, and the interleave switch, are read again.
+void glue_sched_reset() {
+    glue_sched_reset_for_restart();
+    s_resume_stall_frames = 0;
+    s_own_vint_latched = 0;
+    s_pending_irq = 0;
+    s_irq_in_progress = 0;
+    s_state_requested = 0;
+    s_state_parked = 0;
+    g_68k_stamp_rebase = 0;
+    g_frame_count = 0;
+    g_interrupts_served = 0;
+    g_pace_snap = PaceSnap{};
+    g_pacing_mode = GLUE_PACING_FIBER_FULL;
+    g_cvblank_fires_total = 0;
+    g_dbg_b64_count = g_dbg_b5e_count = g_dbg_b88_count = 0;
+    s_interleave_irq = -1;
+    s_pace_insns_prev = 0;
+    s_pace_bus_prev = 0;
+    if (s_frame_log_state == 0) s_frame_log_state = -1;
 }
 
 void glue_run_game_chunk(uint32_t cycles) {
@@ -276,9 +312,12 @@ void glue_run_game_chunk(uint32_t cycles) {
     s_budget_cyc_seen = g_audio_cycle_counter;
     s_interleave_active = 1;
     s_insn_watchdog_base = g_native_insn_count;
+    glue_account_rearm();
     fiber_switch(s_game_fiber);
+    glue_budget_settle();
     s_interleave_active = 0;
     s_insn_watchdog_base = g_native_insn_count;
+    glue_account_rearm();
 }
 
 void glue_own_interrupt(int level, GVDP* vdp) {
@@ -331,7 +370,10 @@ void glue_vblank_wait_body() {
         glue_check_vblank();
         s_vblank_fired_this_frame = 1;
     }
-    if (g_pacing_mode == GLUE_PACING_FIBER_FULL) g_cycle_accumulator = 0;
+    if (g_pacing_mode == GLUE_PACING_FIBER_FULL) {
+        g_cycle_accumulator = 0;
+        glue_account_rearm();
+    }
     if (g_game_spec.call_periodic && l.plc_pending_addr && ram_be16(l.plc_pending_addr) != 0) {
         M68KState saved = g_cpu;
         g_game_spec.call_periodic();
@@ -378,6 +420,7 @@ void glue_end_of_wall_frame() {
     s_vblank_fired_this_frame = 0;
     s_vblank_executed_this_frame = 0;
     g_audio_cycle_counter = 0;
+    glue_account_rearm();
 }
 
 int glue_cosim_vint_latched() { return s_own_vint_latched; }

@@ -152,7 +152,8 @@ int glue_save_state(FILE* file) {
            fwrite(&latch, 1, 1, file) == 1;
 }
 
-void glue_load_state(FILE* file) {
+namespace {
+void read_state_section(FILE* file) {
     // Unchecked by design: a file cut short shows at the caller's next read.
     uint8_t latch = 0;
     if (fread(&g_cpu, sizeof g_cpu, 1, file) != 1) return;
@@ -161,6 +162,12 @@ void glue_load_state(FILE* file) {
     if (fread(&g_vblank_threshold, 4, 1, file) != 1) return;
     if (fread(&latch, 1, 1, file) != 1) return;
     s_own_vint_latched = latch != 0;
+}
+}  // namespace
+
+void glue_load_state(FILE* file) {
+    read_state_section(file);
+    glue_account_rearm();
 }
 
 // ---------------------------------------------------------------------------
@@ -179,6 +186,7 @@ int glue_rb_sched_load(const uint8_t* src, size_t len) {
     if (!src || len != kGlueRbSchedSize) return 0;
     SchedLoader io{src};
     sched_walk(io);
+    glue_account_rearm();
     return 1;
 }
 

@@ -4,3 +4,5 @@
 #include <cstdint>
 
 int32_t g_ws_margin;
+
+void host_shared_reset() { g_ws_margin = 0; }

@@ -64,6 +64,27 @@ const GenesisRom* decode_view(uint32_t pc) {
     return pc <= kCartEnd - kLongestInstruction ? &s_cartview : bus;
 }
 
+}  // namespace
+
+// The floor as a new process has it: no halt, no run, no discoveries, no
+// coverage (the bitmap is freed) and the fetch views set up again on the
+// next decode.
+void m68k_interp_reset() {
+    g_m68ki_bad_pc = 0;
+    g_m68ki_bad_op = 0;
+    g_m68ki_insn_count = 0;
+    std::memset(g_m68ki_discover, 0, sizeof g_m68ki_discover);
+    g_m68ki_discover_count = 0;
+    std::free(s_exec_cov);
+    s_exec_cov = nullptr;
+    std::memset(&s_busview, 0, sizeof s_busview);
+    std::memset(&s_cartview, 0, sizeof s_cartview);
+    s_busview_init = false;
+    s_illegal_ea = 0;
+}
+
+namespace {
+
 void cov_mark(uint32_t pc) {
     if (pc >= kCartEnd) return;
     if (!s_exec_cov) {

@@ -56,6 +56,10 @@ int m68k_interp_run_ram_handler(uint32_t entry_pc, uint32_t* exit_pc);
 int m68k_interp_cov_active();
 long m68k_interp_cov_dump(FILE* out);
 
+// Back to the state of a new process: the halt and run records, the
+// discovery list and the coverage bitmap cleared.
+void m68k_interp_reset();
+
 // The byte fetch used for decoding: work RAM and the cartridge image read
 // directly (no bus side effects); 0xFFFFFFFF elsewhere.
 uint32_t busview_fetch8(uint32_t addr, void* user = nullptr);

@@ -37,6 +37,9 @@ uint32_t s_ram_unrunnable_last = 0;
 const DispatchEntry* s_rows = nullptr;
 uint32_t s_row_count = 0;
 
+// The GENESIS_FORCE_INTERP switch: -1 until read.
+int s_force_interp = -1;
+
 inline uint8_t ram8(uint32_t addr) { return g_ram[addr & 0xFFFF]; }
 inline uint16_t ram16(uint32_t addr) {
     return static_cast<uint16_t>(ram8(addr) << 8 | ram8(addr + 1));
@@ -89,6 +92,29 @@ inline void run_known(RecompFuncPtr fn, uint32_t addr) {
 }
 
 }  // namespace
+
+// What a restart of the game fiber clears here: its dispatcher frames went
+// with its stack, and the unwind count in force is 0.
+void recomp_dispatch_reset_for_restart() {
+    *g_rte_pending_ptr = 0;
+    g_recomp_tail_frame = nullptr;
+}
+
+// The dispatcher as a new process has it (the switch is read again).
+void recomp_dispatch_reset() {
+    g_recomp_tail_frame = nullptr;
+    s_rte_real = 0;
+    s_rte_dummy = 0;
+    g_rte_pending_ptr = &s_rte_real;
+    g_split_sp_popped = 0;
+    g_interp_total_calls = 0;
+    g_recomp_bypass = nullptr;
+    s_yield_epoch = 0;
+    s_ram_unrunnable_last = 0;
+    s_rows = nullptr;
+    s_row_count = 0;
+    s_force_interp = -1;
+}
 
 // ---------------------------------------------------------------------------
 RecompFuncPtr recomp_lookup(uint32_t addr) {
@@ -261,12 +287,11 @@ int genesis_rts_continuation(uint32_t rts_pc, uint32_t addr) {
 }
 
 int genesis_force_interp() {
-    static int s_force = -1;
-    if (s_force < 0) {
-        s_force = env_switch_on("GENESIS_FORCE_INTERP");
-        if (s_force) {
+    if (s_force_interp < 0) {
+        s_force_interp = env_switch_on("GENESIS_FORCE_INTERP");
+        if (s_force_interp) {
             std::fprintf(stderr, "[FORCE_INTERP] enabled — m68k_interp drives the game\n");
         }
     }
-    return s_force;
+    return s_force_interp;
 }

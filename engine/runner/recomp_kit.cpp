@@ -1,16 +1,25 @@
 // The out-of-line parts of the translation kit: the strict stack check of the
-// JSR template.
+// JSR template, and its switch's reset.
 #include <cstdio>
 #include <cstdlib>
 
 #include "recomp_kit.h"
 
+namespace {
+
+// The GENESIS_STRICT_JSR_STACK switch: -1 until read.
+int s_strict_jsr_stack = -1;
+
+}  // namespace
+
+// The kit as a new process has it (the switch is read again).
+void recomp_kit_reset() { s_strict_jsr_stack = -1; }
+
 namespace kit::detail {
 
 bool strict_jsr_stack() {
-    static int s_strict = -1;
-    if (s_strict < 0) s_strict = std::getenv("GENESIS_STRICT_JSR_STACK") != nullptr ? 1 : 0;
-    return s_strict != 0;
+    if (s_strict_jsr_stack < 0) s_strict_jsr_stack = std::getenv("GENESIS_STRICT_JSR_STACK") != nullptr ? 1 : 0;
+    return s_strict_jsr_stack != 0;
 }
 
 // The entry address of a routine known only by its function (the mismatch

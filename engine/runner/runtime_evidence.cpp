@@ -34,7 +34,7 @@ constexpr uint64_t kFlushPeriodFrames = 600;
 constexpr const char* kMissGuidance =
     "Validate every address against disassembly before adding this file to game.discovery_files.";
 
-EvFile make_file(const char* stem, const char* kind, const char* table, const char* key, const char* title,
+constexpr EvFile make_file(const char* stem, const char* kind, const char* table, const char* key, const char* title,
                  const char* guidance) {
     EvFile f{};
     f.stem = stem;
@@ -46,7 +46,9 @@ EvFile make_file(const char* stem, const char* kind, const char* table, const ch
     return f;
 }
 
-EvFile s_files[RT_EVIDENCE_KIND_COUNT] = {
+// Made when the program is loaded (constant initialisation), so that a
+// reset can put back exactly what a new process starts with.
+constinit EvFile s_files[RT_EVIDENCE_KIND_COUNT] = {
     make_file("dispatch_misses", "dispatch_miss", "functions", "extra",
               "Dispatch misses: computed-dispatch targets that had no generated function.", kMissGuidance),
     make_file("floor_coverage", "tier3_floor", "functions", "extra",
@@ -267,22 +269,13 @@ uint32_t genesis_build_exe_fingerprint() {
 // ---------------------------------------------------------------------------
 void runtime_evidence_reset() {
     for (EvFile& f : s_files) free_file(f);
+    std::memset(s_game, 0, sizeof s_game);
     std::snprintf(s_game, sizeof s_game, "game");
-    s_game_name[0] = s_build_id[0] = s_build_info[0] = '\0';
+    std::memset(s_game_name, 0, sizeof s_game_name);
+    std::memset(s_build_id, 0, sizeof s_build_id);
+    std::memset(s_build_info, 0, sizeof s_build_info);
     s_session_frames = 0;
     s_inited = 0;
     s_last_flush_wall = 0;
     runtime_evidence_reset_misses();
-    s_floor_enabled = -1;
-}
-
-void runtime_evidence_reset_misses() {
-    g_miss_count_any = 0;
-    g_miss_last_addr = 0;
-    g_miss_last_frame = 0;
-    g_miss_unique_count = 0;
-    s_interp_seen_count = 0;
-    s_floor_bl_count = 0;
-    s_floor_unsafe_count = 0;
-    s_in_floor = 0;
 }

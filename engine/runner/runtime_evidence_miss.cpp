@@ -7,6 +7,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "game_spec.h"
 #include "genesis_runtime.h"
@@ -26,6 +27,21 @@ int s_floor_bl_count;
 int s_floor_unsafe_count;
 int s_in_floor;
 int s_floor_enabled = -1;
+
+void runtime_evidence_reset_misses() {
+    g_miss_count_any = 0;
+    g_miss_last_addr = 0;
+    g_miss_last_frame = 0;
+    std::memset(g_miss_unique_addrs, 0, sizeof g_miss_unique_addrs);
+    g_miss_unique_count = 0;
+    std::memset(s_interp_seen, 0, sizeof s_interp_seen);
+    s_interp_seen_count = 0;
+    std::memset(s_floor_bl, 0, sizeof s_floor_bl);
+    s_floor_bl_count = 0;
+    s_floor_unsafe_count = 0;
+    s_in_floor = 0;
+    s_floor_enabled = -1;
+}
 
 namespace {
 

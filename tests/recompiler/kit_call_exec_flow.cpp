@@ -1,6 +1,6 @@
 // The kit-call executor's handlers of addresses and the stack frame, MOVEM
 // and MOVEP, the status register and USP, traps and the processor's own
-// control, and the branch tests.
+// control, DBcc and the branch tests.
 #include "kit_call_exec_internal.h"
 
 namespace kit_call_exec {
@@ -8,204 +8,106 @@ namespace {
 
 // ---------------------------------------------------------------------------
 // Addresses and the stack frame.
-bool h_lea(Ctx& x) {
-    if (!shape(x, Shape::Unsized, 2)) return false;
-    const auto an = fixed<An>(x, 1);
-    if (!an) return x.fail("LEA loads an address register");
-    return visit1(x, 0, [&](auto s) {
-        if constexpr (ea_control(mode_of<decltype(s)>)) {
-            lea(s, *an);
-            return true;
-        } else {
-            return false;
-        }
-    });
-}
-
-bool h_pea(Ctx& x) {
-    if (!shape(x, Shape::Unsized, 1)) return false;
-    return visit1(x, 0, [&](auto s) {
-        if constexpr (ea_control(mode_of<decltype(s)>)) {
-            pea(s);
-            return true;
-        } else {
-            return false;
-        }
-    });
-}
+bool h_lea(Ctx& x) { return run_ea<"lea", 2>(x, [](auto, auto s, auto an) { lea(s, an); }); }
+bool h_pea(Ctx& x) { return run_ea<"pea", 1>(x, [](auto, auto s) { pea(s); }); }
 
 bool h_link(Ctx& x) {
-    if (!shape(x, Shape::Unsized, 2)) return false;
     const auto an = fixed<An>(x, 0);
-    const auto d = number(x, 1, -32768, 32767);
-    if (!an || !d) return x.fail("LINK takes an address register and a displacement");
-    link(*an, static_cast<int16_t>(*d));
+    if (!an) return false;
+    link(*an, static_cast<int16_t>(x.raw(1).value));
     return true;
 }
 
-bool h_unlk(Ctx& x) {
-    if (!shape(x, Shape::Unsized, 1)) return false;
-    const auto an = fixed<An>(x, 0);
-    if (!an) return x.fail("UNLK takes an address register");
-    unlk(*an);
-    return true;
-}
+bool h_unlk(Ctx& x) { return run_ea<"unlk", 1>(x, [](auto, auto an) { unlk(an); }); }
 
 // MOVEP: Dn,d16(An) or d16(An),Dn.
-bool h_movep(Ctx& x) {
-    if (!shape(x, Shape::Sized, 2)) return false;
-    return sized(x, [&](auto S) {
-        if constexpr (S == B) {
-            return false;
-        } else {
-            if (const auto dn = fixed<Dn>(x, 0)) {
-                if (const auto mem = fixed<Disp>(x, 1)) {
-                    movep<S>(*dn, *mem);
-                    return true;
-                }
-            } else if (const auto mem = fixed<Disp>(x, 0)) {
-                if (const auto dst = fixed<Dn>(x, 1)) {
-                    movep<S>(*mem, *dst);
-                    return true;
-                }
-            }
-            return x.fail("MOVEP moves between a data register and d16(An)");
-        }
-    });
-}
+bool h_movep(Ctx& x) { return run_ea<"movep", 2>(x, [](auto S, auto s, auto d) { movep<S>(s, d); }); }
 
 // MOVEM: a list and a memory operand, in either order.
 bool h_movem(Ctx& x) {
-    if (!shape(x, Shape::Sized, 2)) return false;
-    const bool to_memory = x.kind(0) == KitOp::List;
-    const size_t list_at = to_memory ? 0 : 1;
-    if (x.kind(list_at) != KitOp::List || x.kind(1 - list_at) == KitOp::List)
-        return x.fail("MOVEM takes one register list");
-    if (x.raw(list_at).value > 0xFFFF) return x.fail("a register list of more than 16 registers");
-    const RegList list{static_cast<uint16_t>(x.raw(list_at).value)};
-    return sized(x, [&](auto S) {
-        return visit1(x, 1 - list_at, [&](auto e) {
-            constexpr Ea m = mode_of<decltype(e)>;
-            if constexpr (S == B) {
+    const bool to_memory = x.raw(0).kind == M68kEa::List;
+    const size_t at = to_memory ? 1 : 0;
+    if (!x.ea[at]) return false;
+    const RegList list{static_cast<uint16_t>(x.raw(to_memory ? 0 : 1).value)};
+    return with_size(x.call.size, [&](auto S) {
+        return std::visit(
+            [&](auto e) {
+                using E = decltype(e);
+                if (to_memory) {
+                    if constexpr (has_form<"movem", S, List, E>) {
+                        movem<S>(list, e);
+                        return true;
+                    }
+                } else {
+                    if constexpr (has_form<"movem", S, E, List>) {
+                        movem<S>(e, list);
+                        return true;
+                    }
+                }
                 return false;
-            } else if (to_memory) {
-                if constexpr (m == Ea::PreDec || (ea_control(m) && ea_alterable(m))) {
-                    movem<S>(list, e);
-                    return true;
-                } else {
-                    return false;
-                }
-            } else {
-                if constexpr (m == Ea::PostInc || ea_control(m)) {
-                    movem<S>(e, list);
-                    return true;
-                } else {
-                    return false;
-                }
-            }
-        });
+            },
+            *x.ea[at]);
     });
 }
 
 // ---------------------------------------------------------------------------
 // The status register, the CCR and the user stack pointer.
-template <M68KMnemonic Mn, bool To>
-bool h_status(Ctx& x) {
-    if (!shape(x, Shape::Unsized, 1)) return false;
-    return visit1(x, 0, [&](auto e) {
-        constexpr Ea m = mode_of<decltype(e)>;
-        if constexpr (To && ea_data(m)) {
-            if constexpr (Mn == MN_MOVE_SR) move_to_sr(e);
-            else move_to_ccr(e);
-            return true;
-        } else if constexpr (!To && Mn == MN_MOVE_SR && ea_data_alterable(m)) {
-            move_from_sr(e);
-            return true;
-        } else {
-            return false;
-        }
-    });
-}
+bool h_move_to_sr(Ctx& x) { return run_ea<"move_to_sr", 1>(x, [](auto, auto e) { move_to_sr(e); }); }
+bool h_move_to_ccr(Ctx& x) { return run_ea<"move_to_ccr", 1>(x, [](auto, auto e) { move_to_ccr(e); }); }
+bool h_move_from_sr(Ctx& x) { return run_ea<"move_from_sr", 1>(x, [](auto, auto e) { move_from_sr(e); }); }
 
 template <void (*Fn)(Imm)>
 bool h_status_imm(Ctx& x) {
-    if (!shape(x, Shape::Unsized, 1)) return false;
     const auto i = fixed<Imm>(x, 0);
-    if (!i) return x.fail("takes an immediate");
+    if (!i) return false;
     Fn(*i);
     return true;
 }
 
 template <void (*Fn)(An)>
 bool h_usp(Ctx& x) {
-    if (!shape(x, Shape::Unsized, 1)) return false;
     const auto an = fixed<An>(x, 0);
-    if (!an) return x.fail("takes an address register");
+    if (!an) return false;
     Fn(*an);
     return true;
 }
 
 // ---------------------------------------------------------------------------
-// Traps and the processor's own control.
+// Traps and the processor's own control. The trap number is a constant of
+// the routine.
 bool h_trap(Ctx& x) {
-    if (!shape(x, Shape::Unsized, 1, true)) return false;
-    const auto n = fixed<Imm>(x, 0);
-    if (!n) return x.fail("TRAP takes an immediate");
-    // The trap number is a constant of the routine, 0 to 15.
-    return n->v <= 15 && with_value<0, 15>(static_cast<int>(n->v), [&](auto N) {
-        trap(imm(decltype(N)::value), x.pc);
-    });
+    return with_constant<kM68kTrapNumber>(x, 0, [&](auto N) { trap(imm(decltype(N)::value), x.pc); });
 }
 
-bool h_trapv(Ctx& x) {
-    if (!shape(x, Shape::Unsized, 0, true)) return false;
-    trapv(x.pc);
-    return true;
-}
-
-bool h_stop(Ctx& x) {
-    if (!shape(x, Shape::Unsized, 1, true)) return false;
-    const auto sr = fixed<Imm>(x, 0);
-    if (!sr) return x.fail("STOP takes an immediate");
-    stop(*sr, x.pc);
-    return true;
-}
-
-bool h_reset(Ctx& x) {
-    if (!shape(x, Shape::Unsized, 0)) return false;
-    reset();
-    return true;
-}
+bool h_trapv(Ctx& x) { return run_ea<"trapv", 0>(x, [&](auto) { trapv(x.pc); }); }
+bool h_stop(Ctx& x) { return run_ea<"stop", 1>(x, [&](auto, auto sr) { stop(sr, x.pc); }); }
+bool h_reset(Ctx& x) { return run_ea<"reset", 0>(x, [](auto) { reset(); }); }
 
 // ---------------------------------------------------------------------------
-// Branch tests.
-template <bool (*Fn)()>
-bool h_branch(Ctx& x) {
-    if (!shape(x, Shape::Unsized, 0)) return false;
-    x.out.taken = Fn();
-    return true;
-}
-
-bool h_bra(Ctx& x) {
-    if (!shape(x, Shape::Unsized, 0)) return false;
-    bra();
-    x.out.taken = true;
-    return true;
-}
-
+// DBcc and the branch tests.
 bool h_dbf(Ctx& x) {
-    if (!shape(x, Shape::Unsized, 1)) return false;
     const auto dn = fixed<Dn>(x, 0);
-    if (!dn) return x.fail("DBcc counts in a data register");
+    if (!dn) return false;
     x.out.taken = dbf(*dn);
     return true;
 }
 
 bool h_db(Ctx& x) {
-    if (!shape(x, Shape::Cond, 1)) return false;
     const auto dn = fixed<Dn>(x, 0);
-    if (!dn) return x.fail("DBcc counts in a data register");
+    if (!dn) return false;
     x.out.taken = with_cond(cond_number(x.call.cond), [&](auto C) { return db<C>(*dn); });
+    return true;
+}
+
+template <bool (*Fn)()>
+bool h_branch(Ctx& x) {
+    x.out.taken = Fn();
+    return true;
+}
+
+bool h_bra(Ctx& x) {
+    bra();
+    x.out.taken = true;
     return true;
 }
 
@@ -218,9 +120,9 @@ void add_flow_handlers(HandlerTable& table) {
     table.emplace("unlk", h_unlk);
     table.emplace("movem", h_movem);
     table.emplace("movep", h_movep);
-    table.emplace("move_to_sr", h_status<MN_MOVE_SR, true>);
-    table.emplace("move_to_ccr", h_status<MN_MOVE_CCR, true>);
-    table.emplace("move_from_sr", h_status<MN_MOVE_SR, false>);
+    table.emplace("move_to_sr", h_move_to_sr);
+    table.emplace("move_to_ccr", h_move_to_ccr);
+    table.emplace("move_from_sr", h_move_from_sr);
     table.emplace("ori_sr", h_status_imm<ori_sr>);
     table.emplace("andi_sr", h_status_imm<andi_sr>);
     table.emplace("eori_sr", h_status_imm<eori_sr>);
@@ -233,6 +135,11 @@ void add_flow_handlers(HandlerTable& table) {
     table.emplace("trapv", h_trapv);
     table.emplace("stop", h_stop);
     table.emplace("reset", h_reset);
+    table.emplace("dbf", h_dbf);
+    table.emplace("db", h_db);
+}
+
+void add_branch_tests(HandlerTable& table) {
     table.emplace("bra", h_bra);
     table.emplace("bhi_s", h_branch<bhi_s>);
     table.emplace("bls_s", h_branch<bls_s>);
@@ -262,8 +169,6 @@ void add_flow_handlers(HandlerTable& table) {
     table.emplace("blt_w", h_branch<blt_w>);
     table.emplace("bgt_w", h_branch<bgt_w>);
     table.emplace("ble_w", h_branch<ble_w>);
-    table.emplace("dbf", h_dbf);
-    table.emplace("db", h_db);
 }
 
 }  // namespace kit_call_exec

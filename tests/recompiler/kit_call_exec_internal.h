@@ -1,13 +1,18 @@
 // The machinery shared by the files of the kit-call executor: the call
-// being run, the check of its shape, and the ways its operands are taken
-// (visited as any addressing mode, or of one fixed kind). Each file fills
-// the table of kit functions with the handlers of its families.
+// being run, its operands as kit operands, and the ways a call is made from
+// them. Which calls exist is the operand table's to say: a record is
+// checked against it before it runs (kit_call_refusal), and the templates
+// below instantiate a kit call only for the sizes and operand kinds the
+// table accepts, so that the executor cannot take a form the kit refuses
+// or refuse one the kit takes. Each file fills the table of kit functions
+// with the handlers of its families.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -35,35 +40,72 @@ struct Ctx {
         return false;
     }
     const KitOperand& raw(size_t i) const { return call.ops[i]; }
-    KitOp kind(size_t i) const { return call.ops[i].kind; }
+    size_t arity() const { return call.ops.size(); }
 };
-
-// The record's shape: operand count, size or condition, the address; and
-// every operand that stands for an addressing mode a valid one.
-enum class Shape { Sized, Unsized, Cond };
-bool shape(Ctx& x, Shape s, size_t n, bool pass_pc = false);
 
 // The condition's number (0-15) from its name; -1 for none.
 int cond_number(const std::string& name);
 
-// A number operand (`Num`), in the range its parameter holds.
-std::optional<int32_t> number(Ctx& x, size_t i, int32_t lo, int32_t hi);
+template <M68kKitName Fn, int N>
+constexpr const M68kKitForm& form_of() {
+    constexpr int row = m68k_kit_form_index(Fn.view(), N);
+    static_assert(row >= 0, "the operand table has no row for this kit call");
+    return kM68kKitForms[row];
+}
 
-// An operand, or both, visited as whichever kit operand it is; the size as
-// a template argument.
-template <class F>
-inline bool visit1(Ctx& x, size_t i, F f) {
-    if (!x.ea[i]) return x.fail("operand " + std::to_string(i + 1) + " must be an addressing mode");
-    return std::visit(f, *x.ea[i]);
+// Calls `f` with the record's size as a template argument for a sized call,
+// M68K_SIZE_NONE for the others.
+template <M68kKitName Fn, int N, class F>
+bool with_form_size(const Ctx& x, F f) {
+    if constexpr (form_of<Fn, N>().shape == M68kKitShape::Sized) return with_size(x.call.size, f);
+    else return f(std::integral_constant<int, M68K_SIZE_NONE>{});
 }
-template <class F>
-inline bool visit2(Ctx& x, F f) {
-    if (!x.ea[0] || !x.ea[1]) return x.fail("both operands must be addressing modes");
-    return std::visit(f, *x.ea[0], *x.ea[1]);
+
+// Runs call Fn of N operands that are all addressing modes: `call(S, ops...)`
+// with the size and each operand as the kit operand it is, where the table
+// has the form.
+template <M68kKitName Fn, int N, class Call>
+bool run_ea(Ctx& x, Call call) {
+    return with_form_size<Fn, N>(x, [&](auto S) {
+        if constexpr (N == 0) {
+            call(S);
+            return true;
+        } else if constexpr (N == 1) {
+            if (!x.ea[0]) return false;
+            return std::visit(
+                [&](auto a) {
+                    if constexpr (has_form<Fn, S, decltype(a)>) {
+                        call(S, a);
+                        return true;
+                    } else {
+                        return false;
+                    }
+                },
+                *x.ea[0]);
+        } else {
+            if (!x.ea[0] || !x.ea[1]) return false;
+            return std::visit(
+                [&](auto a, auto b) {
+                    if constexpr (has_form<Fn, S, decltype(a), decltype(b)>) {
+                        call(S, a, b);
+                        return true;
+                    } else {
+                        return false;
+                    }
+                },
+                *x.ea[0], *x.ea[1]);
+        }
+    });
 }
-template <class F>
-inline bool sized(Ctx& x, F f) {
-    return with_size(x.call.size, f);
+
+// The value of number or immediate operand `i` as a constant in `Range`
+// (the values the instruction encodes), for the kit's parameters that take
+// one as a constant of the routine.
+template <M68kValueRange Range, class F>
+bool with_constant(const Ctx& x, size_t i, F f) {
+    const uint32_t raw = x.raw(i).value;
+    const int64_t v = x.raw(i).kind == M68kEa::Num ? int64_t{static_cast<int32_t>(raw)} : int64_t{raw};
+    return Range.holds(v) && with_value<Range.lo, Range.hi>(static_cast<int>(v), f);
 }
 
 // An operand of one fixed kind (a register the function names by type).
@@ -81,7 +123,9 @@ using HandlerTable = std::unordered_map<std::string_view, Handler>;
 // operations, multiply, divide and CHK.
 void add_alu_handlers(HandlerTable& table);
 // Addresses and the stack frame, MOVEM and MOVEP, the status register and
-// USP, traps and the processor's own control, and the branch tests.
+// USP, traps and the processor's own control, and DBcc.
 void add_flow_handlers(HandlerTable& table);
+// The branch tests, which take no operands and have no row in the table.
+void add_branch_tests(HandlerTable& table);
 
 }  // namespace kit_call_exec

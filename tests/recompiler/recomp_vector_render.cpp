@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     auto add_list = [&](uint16_t mask) {
         if (!masks.insert(mask).second) return;
         KitOperand o;
-        o.kind = KitOp::List;
+        o.kind = M68kEa::List;
         o.value = mask;
         const std::string text = kit_operand_text(o);
         char hex[16];
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
             const bool branch = kit_branch_test(ins, call);
             if (!branch && !kit_translate_data(ins, call, why)) continue;
             for (const KitOperand& o : call.ops)
-                if (o.kind == KitOp::List && masks.size() < kMaxLists) add_list(static_cast<uint16_t>(o.value));
+                if (o.kind == M68kEa::List && masks.size() < kMaxLists) add_list(static_cast<uint16_t>(o.value));
             if (static_cast<int>(shapes.size()) >= kCasesPerFile || !shapes.insert(shape(call)).second) continue;
             const std::string text = kit_render(call, ins.addr);
             const std::string fn = "rendered_" + std::to_string(n++);

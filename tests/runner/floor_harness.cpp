@@ -12,6 +12,7 @@ uint64_t g_native_insn_count;
 uint32_t g_audio_cycle_counter;
 uint32_t g_cycle_accumulator;
 uint32_t g_vblank_threshold = 109312;
+uint32_t g_account_limit;  // 0: every instruction takes the check
 uint64_t g_frame_count;
 
 FloorHarness g_harness;
@@ -110,6 +111,9 @@ void m68k_write32(uint32_t addr, uint32_t val) {
 }
 
 void glue_check_vblank() { g_harness.vblank_checks += 1; }
+void glue_account_check() {
+    if (g_cycle_accumulator >= g_vblank_threshold) glue_check_vblank();
+}
 
 int game_instruction_hook_site(uint32_t pc) {
     return std::find(g_harness.hook_sites.begin(), g_harness.hook_sites.end(), pc & 0xFFFFFFu) != g_harness.hook_sites.end();

@@ -4,7 +4,6 @@
 
 #include "asm.h"
 #include "crc32.h"
-#include "runtime_reset.h"
 
 namespace glue_harness {
 
@@ -27,11 +26,10 @@ void set_body(std::function<void()> body) {
 bool body_done() { return s_done; }
 
 void reset_runtime_state() {
-    memset(g_ram, 0, sizeof g_ram);
+    runtime_reset();
     memset(g_rom, 0, sizeof g_rom);
     memset(&g_machine, 0, sizeof g_machine);
     g_rom_size = 0;
-    testrt::reset_runtime_globals();
 }
 
 void start(const std::vector<uint8_t>& rom) {

@@ -201,19 +201,30 @@ TEST_F(SchedTest, DeliveryRunsTheHandlerInAnIsolatedFrameAndUndoesItsStackBytes)
 }
 
 TEST_F(SchedTest, InterruptStackOfTheLayoutMovesTheSavedWindow) {
-    testadapter::layout.intr_stack = 0xFFFF8000;
-    g_cpu.SR = 0x2000;
-    g_ram[0x7F00] = 0x55;
-    g_ram[0xFF00] = 0x66;
-    testadapter::spec.call_hblank = [] {
-        g_seen.a7 = g_cpu.A[7];
-        g_ram[0x7F00] = 0;
-        g_ram[0xFF00] = 0;
+    // The 256 bytes below the interrupt stack, wrapping at the end of work
+    // RAM; the handler clears three bytes and only those outside come back.
+    struct Case {
+        uint32_t intr_stack;
+        uint16_t inside[2];
+        uint16_t outside;
     };
-    glue_own_interrupt(4, &vdp);
-    EXPECT_EQ(g_seen.a7, 0xFFFF8000u);
-    EXPECT_EQ(g_ram[0x7F00], 0x55);
-    EXPECT_EQ(g_ram[0xFF00], 0);
+    for (const Case c : {Case{0xFFFF8000, {0x7F00, 0x7FFF}, 0xFF00}, Case{0x80, {0xFF80, 0x007F}, 0x0080}}) {
+        SCOPED_TRACE(c.intr_stack);
+        testadapter::layout.intr_stack = c.intr_stack;
+        g_cpu.SR = 0x2000;
+        static Case s_case;
+        s_case = c;
+        for (uint16_t a : {c.inside[0], c.inside[1], c.outside}) g_ram[a] = 0x55;
+        testadapter::spec.call_hblank = [] {
+            g_seen.a7 = g_cpu.A[7];
+            for (uint16_t a : {s_case.inside[0], s_case.inside[1], s_case.outside}) g_ram[a] = 0;
+        };
+        glue_own_interrupt(4, &vdp);
+        EXPECT_EQ(g_seen.a7, c.intr_stack);
+        EXPECT_EQ(g_ram[c.inside[0]], 0x55);
+        EXPECT_EQ(g_ram[c.inside[1]], 0x55);
+        EXPECT_EQ(g_ram[c.outside], 0);
+    }
 }
 
 TEST_F(SchedTest, ChunksThatCannotRunReportOnceAtTwoThousand) {

@@ -2,7 +2,7 @@
 // or translated instructions through the kit: a size, a condition number or
 // a value the kit takes as a constant of the routine (a quick value, a shift
 // count, a trap number), as the template argument of one instantiation made
-// for each possible value.
+// for each possible value; and which forms exist, as the operand table says.
 #pragma once
 
 #include <type_traits>
@@ -59,5 +59,28 @@ bool with_value(int v, Fn f) {
 
 template <class T>
 constexpr Ea mode_of = std::decay_t<T>::mode;
+
+// The kinds of operand that have no kit operand type: a number and a
+// register list, as `has_form` names them.
+struct Number {
+    static constexpr Ea mode = Ea::Num;
+};
+struct List {
+    static constexpr Ea mode = Ea::List;
+};
+
+// Whether the kit has call Fn of size S (M68K_SIZE_NONE for a call without
+// one) with operands of these types: the operand table's verdict, at compile
+// time, for choosing which kit calls to instantiate.
+template <M68kKitName Fn, int S, class... Ops>
+constexpr bool has_form = m68k_kit_accepts(Fn.view(), S, {mode_of<Ops>...});
+
+// Whether each of the kit calls Fns has the form: for code that makes a
+// family of calls alike (`Family<"neg", "not_">::has<S, Dst>`).
+template <M68kKitName... Fns>
+struct Family {
+    template <int S, class... Ops>
+    static constexpr bool has = (has_form<Fns, S, Ops...> && ...);
+};
 
 }  // namespace kit_select

@@ -107,9 +107,7 @@ Outcome run_kit(const M68KInstr& ins) {
             const Operand d = operand(ins.dst_ea, sz, x);
             with_size(sz, [&](auto S) {
                 std::visit([&](auto so, auto dop) {
-                    using Src = decltype(so);
-                    if constexpr (ea_data_alterable(mode_of<decltype(dop)>) && (S != B || mode_of<Src> != Ea::An))
-                        move<S>(so, dop);
+                    if constexpr (has_form<"move", S, decltype(so), decltype(dop)>) move<S>(so, dop);
                     else rejected();
                 }, s, d);
             });
@@ -119,7 +117,7 @@ Outcome run_kit(const M68KInstr& ins) {
             const Operand s = operand(ins.src_ea, sz, x);
             with_size(sz, [&](auto S) {
                 std::visit([&](auto so) {
-                    if constexpr (S != B) movea<S>(so, An{rx});
+                    if constexpr (has_form<"movea", S, decltype(so), An>) movea<S>(so, An{rx});
                     else rejected();
                 }, s);
             });
@@ -134,33 +132,36 @@ Outcome run_kit(const M68KInstr& ins) {
             const M68KMnemonic mn = ins.mnemonic;
             with_size(sz, [&](auto S) {
                 std::visit([&](auto eo) {
-                    constexpr Ea E = mode_of<decltype(eo)>;
+                    using E = decltype(eo);
+                    const Dn dn{rx};
                     if (to_ea) {
-                        if (mn == MN_EOR) {
-                            if constexpr (ea_data_alterable(E)) eor<S>(Dn{rx}, eo);
-                            else rejected();
-                        } else if constexpr (ea_memory_alterable(E)) {
-                            if (mn == MN_ADD) add<S>(Dn{rx}, eo);
-                            else if (mn == MN_SUB) sub<S>(Dn{rx}, eo);
-                            else if (mn == MN_AND) and_<S>(Dn{rx}, eo);
-                            else or_<S>(Dn{rx}, eo);
-                        } else {
-                            rejected();
+                        // An address register here would be ADDA and the like,
+                        // which the decoder names; the table must agree.
+                        if constexpr (has_form<"eor", S, Dn, E>) {
+                            if (mn == MN_EOR) return eor<S>(dn, eo);
                         }
-                    } else if (mn == MN_AND || mn == MN_OR) {
-                        if constexpr (ea_data(E)) {
-                            if (mn == MN_AND) and_<S>(eo, Dn{rx});
-                            else or_<S>(eo, Dn{rx});
-                        } else {
-                            rejected();
+                        if constexpr (Family<"add", "sub">::has<S, Dn, E>) {
+                            if (mn == MN_ADD) return add<S>(dn, eo);
+                            if (mn == MN_SUB) return sub<S>(dn, eo);
                         }
-                    } else if constexpr (S != B || E != Ea::An) {
-                        if (mn == MN_ADD) add<S>(eo, Dn{rx});
-                        else if (mn == MN_SUB) sub<S>(eo, Dn{rx});
-                        else cmp<S>(eo, Dn{rx});
+                        if constexpr (Family<"and_", "or_">::has<S, Dn, E>) {
+                            if (mn == MN_AND) return and_<S>(dn, eo);
+                            if (mn == MN_OR) return or_<S>(dn, eo);
+                        }
                     } else {
-                        rejected();
+                        if constexpr (Family<"and_", "or_">::has<S, E, Dn>) {
+                            if (mn == MN_AND) return and_<S>(eo, dn);
+                            if (mn == MN_OR) return or_<S>(eo, dn);
+                        }
+                        if constexpr (Family<"add", "sub">::has<S, E, Dn>) {
+                            if (mn == MN_ADD) return add<S>(eo, dn);
+                            if (mn == MN_SUB) return sub<S>(eo, dn);
+                        }
+                        if constexpr (has_form<"cmp", S, E, Dn>) {
+                            if (mn == MN_CMP) return cmp<S>(eo, dn);
+                        }
                     }
+                    rejected();
                 }, e);
             });
             break;
@@ -170,7 +171,7 @@ Outcome run_kit(const M68KInstr& ins) {
             const M68KMnemonic mn = ins.mnemonic;
             with_size(sz, [&](auto S) {
                 std::visit([&](auto eo) {
-                    if constexpr (S != B) {
+                    if constexpr (Family<"adda", "suba", "cmpa">::has<S, decltype(eo), An>) {
                         if (mn == MN_ADDA) adda<S>(eo, An{rx});
                         else if (mn == MN_SUBA) suba<S>(eo, An{rx});
                         else cmpa<S>(eo, An{rx});
@@ -188,7 +189,7 @@ Outcome run_kit(const M68KInstr& ins) {
             with_size(sz, [&](auto S) {
                 std::visit([&](auto dop) {
                     const Imm i = std::get<Imm>(s);
-                    if constexpr (ea_data_alterable(mode_of<decltype(dop)>)) {
+                    if constexpr (Family<"addi", "subi", "andi", "ori", "eori", "cmpi">::has<S, Imm, decltype(dop)>) {
                         if (mn == MN_CMPI) cmpi<S>(i, dop);
                         else if (mn == MN_ADDI) addi<S>(i, dop);
                         else if (mn == MN_SUBI) subi<S>(i, dop);
@@ -207,9 +208,8 @@ Outcome run_kit(const M68KInstr& ins) {
             const M68KMnemonic mn = ins.mnemonic;
             with_size(sz, [&](auto S) {
                 std::visit([&](auto dop) {
-                    constexpr Ea D = mode_of<decltype(dop)>;
-                    if constexpr (ea_alterable(D) && (S != B || D != Ea::An)) {
-                        with_value<1, 8>(static_cast<int>(ins.imm32), [&](auto Q) {
+                    if constexpr (Family<"addq", "subq">::has<S, Number, decltype(dop)>) {
+                        with_value<kM68kQuickValue.lo, kM68kQuickValue.hi>(static_cast<int>(ins.imm32), [&](auto Q) {
                             if (mn == MN_ADDQ) addq<S>(decltype(Q)::value, dop);
                             else subq<S>(decltype(Q)::value, dop);
                         });
@@ -225,7 +225,7 @@ Outcome run_kit(const M68KInstr& ins) {
             const M68KMnemonic mn = ins.mnemonic;
             with_size(sz, [&](auto S) {
                 std::visit([&](auto dop) {
-                    if constexpr (ea_data_alterable(mode_of<decltype(dop)>)) {
+                    if constexpr (Family<"clr", "neg", "negx", "not_", "tst">::has<S, decltype(dop)>) {
                         if (mn == MN_TST) tst<S>(dop);
                         else if (mn == MN_CLR) clr<S>(dop);
                         else if (mn == MN_NEG) neg<S>(dop);
@@ -258,7 +258,7 @@ Outcome run_kit(const M68KInstr& ins) {
             const Operand d = operand(ins.src_ea, B, x);
             const M68KMnemonic mn = ins.mnemonic;
             std::visit([&](auto dop) {
-                if constexpr (ea_data_alterable(mode_of<decltype(dop)>)) {
+                if constexpr (Family<"nbcd", "tas", "s">::has<M68K_SIZE_NONE, decltype(dop)>) {
                     if (mn == MN_NBCD) nbcd(dop);
                     else if (mn == MN_TAS) tas(dop);
                     else with_cond((op >> 8) & 15, [&](auto C) { s<C>(dop); });
@@ -269,7 +269,7 @@ Outcome run_kit(const M68KInstr& ins) {
             break;
         }
         case MN_EXT: with_size(sz, [&](auto S) {
-            if constexpr (S != B) ext<S>(Dn{rx});
+            if constexpr (has_form<"ext", S, Dn>) ext<S>(Dn{rx});
             else rejected();
         }); break;
         case MN_SWAP: swap(Dn{rx}); break;
@@ -288,7 +288,7 @@ Outcome run_kit(const M68KInstr& ins) {
             if (ins.mem_shift) {
                 const Operand d = operand(ins.src_ea, W, x);
                 std::visit([&](auto dop) {
-                    if constexpr (ea_memory_alterable(mode_of<decltype(dop)>)) {
+                    if constexpr (Family<"asl", "asr", "lsl", "lsr", "rol", "ror", "roxl", "roxr">::has<M68K_SIZE_NONE, decltype(dop)>) {
                         switch (mn) {
                             case MN_ASL: asl(dop); break;
                             case MN_ASR: asr(dop); break;
@@ -319,7 +319,7 @@ Outcome run_kit(const M68KInstr& ins) {
                     }
                 };
                 if (ins.src_ea < 0) {
-                    with_value<1, 8>(static_cast<int>(ins.imm32),
+                    with_value<kM68kShiftCount.lo, kM68kShiftCount.hi>(static_cast<int>(ins.imm32),
                                      [&](auto N) { go(ShiftCount(imm(decltype(N)::value))); });
                 } else {
                     go(Dn{ins.src_ea & 7});
@@ -334,11 +334,12 @@ Outcome run_kit(const M68KInstr& ins) {
             const Operand d = operand(ins.src_ea, B, x);
             auto go = [&](auto bit) {
                 std::visit([&](auto dop) {
-                    constexpr Ea D = mode_of<decltype(dop)>;
+                    using Bit = decltype(bit);
+                    using D = decltype(dop);
                     if (mn == MN_BTST) {
-                        if constexpr (ea_data(D) && (mode_of<decltype(bit)> == Ea::Dn || D != Ea::Imm)) btst(bit, dop);
+                        if constexpr (has_form<"btst", M68K_SIZE_NONE, Bit, D>) btst(bit, dop);
                         else rejected();
-                    } else if constexpr (ea_data_alterable(D)) {
+                    } else if constexpr (Family<"bchg", "bclr", "bset">::has<M68K_SIZE_NONE, Bit, D>) {
                         if (mn == MN_BCHG) bchg(bit, dop);
                         else if (mn == MN_BCLR) bclr(bit, dop);
                         else bset(bit, dop);
@@ -355,7 +356,8 @@ Outcome run_kit(const M68KInstr& ins) {
             const Operand s = operand(ins.src_ea, W, x);
             const M68KMnemonic mn = ins.mnemonic;
             std::visit([&](auto so) {
-                if constexpr (ea_data(mode_of<decltype(so)>)) {
+                if constexpr (Family<"mulu", "muls", "divu", "divs">::has<M68K_SIZE_NONE, decltype(so), Dn> &&
+                              has_form<"chk", W, decltype(so), Dn>) {
                     if (mn == MN_MULU) mulu(so, Dn{rx});
                     else if (mn == MN_MULS) muls(so, Dn{rx});
                     else if (mn == MN_DIVU) divu(so, Dn{rx}, ins.addr);
@@ -371,7 +373,7 @@ Outcome run_kit(const M68KInstr& ins) {
             const Operand s = operand(ins.src_ea, L, x);
             const M68KMnemonic mn = ins.mnemonic;
             std::visit([&](auto so) {
-                if constexpr (ea_control(mode_of<decltype(so)>)) {
+                if constexpr (has_form<"lea", M68K_SIZE_NONE, decltype(so), An> && has_form<"pea", M68K_SIZE_NONE, decltype(so)>) {
                     if (mn == MN_LEA) lea(so, An{rx});
                     else pea(so);
                 } else {
@@ -395,15 +397,12 @@ Outcome run_kit(const M68KInstr& ins) {
             }
             with_size(sz, [&](auto S) {
                 std::visit([&](auto eo) {
-                    constexpr Ea E = mode_of<decltype(eo)>;
-                    if constexpr (S == B) {
-                        rejected();
-                    } else if (to_regs) {
-                        if constexpr (ea_control(E) || E == Ea::PostInc) movem<S>(eo, RegList{mask});
+                    using E = decltype(eo);
+                    if (to_regs) {
+                        if constexpr (has_form<"movem", S, E, List>) movem<S>(eo, RegList{mask});
                         else rejected();
                     } else {
-                        if constexpr ((ea_control(E) && ea_alterable(E)) || E == Ea::PreDec)
-                            movem<S>(RegList{mask}, eo);
+                        if constexpr (has_form<"movem", S, List, E>) movem<S>(RegList{mask}, eo);
                         else rejected();
                     }
                 }, e);
@@ -413,7 +412,7 @@ Outcome run_kit(const M68KInstr& ins) {
         case MN_MOVEP: {
             const Disp mem{static_cast<int16_t>(ins.words[1]), ins.src_ea & 7};
             with_size(sz, [&](auto S) {
-                if constexpr (S == B) rejected();
+                if constexpr (!has_form<"movep", S, Dn, Disp>) rejected();
                 else if (op & 0x0080) movep<S>(Dn{rx}, mem);
                 else movep<S>(mem, Dn{rx});
             });
@@ -424,16 +423,16 @@ Outcome run_kit(const M68KInstr& ins) {
             const M68KMnemonic mn = ins.mnemonic;
             const bool from = ins.dst_is_ea;
             std::visit([&](auto eo) {
-                constexpr Ea E = mode_of<decltype(eo)>;
+                using E = decltype(eo);
                 if (from) {
                     // MOVE from CCR is not a 68000 instruction.
-                    if constexpr (ea_data_alterable(E)) {
+                    if constexpr (has_form<"move_from_sr", M68K_SIZE_NONE, E>) {
                         if (mn == MN_MOVE_SR) move_from_sr(eo);
                         else rejected();
                     } else {
                         rejected();
                     }
-                } else if constexpr (ea_data(E)) {
+                } else if constexpr (Family<"move_to_sr", "move_to_ccr">::has<M68K_SIZE_NONE, E>) {
                     if (mn == MN_MOVE_SR) move_to_sr(eo);
                     else move_to_ccr(eo);
                 } else {
@@ -453,7 +452,8 @@ Outcome run_kit(const M68KInstr& ins) {
             else move_to_usp(An{rx});
             break;
         case MN_TRAP:
-            with_value<0, 15>(static_cast<int>(ins.imm32), [&](auto N) { trap(imm(decltype(N)::value), ins.addr); });
+            with_value<kM68kTrapNumber.lo, kM68kTrapNumber.hi>(static_cast<int>(ins.imm32),
+                                                               [&](auto N) { trap(imm(decltype(N)::value), ins.addr); });
             break;
         case MN_TRAPV: trapv(ins.addr); break;
         case MN_STOP: stop(Imm{ins.imm32}, ins.addr); break;

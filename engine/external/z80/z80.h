@@ -75,6 +75,25 @@ void z80_init(Z80Core* z);
 // when IFF1 is set.
 void z80_step(Z80Core* z);
 
+// Memory the core may read and write itself, by 256-byte page of the Z80's
+// address space: a page's pointer addresses the page's 256 bytes, and a null
+// pointer sends the page's accesses to the callbacks. Reads of a page given
+// here must have no side effect. Kept outside the state record: it holds
+// host pointers that a saved image could not carry.
+struct Z80Memory {
+    const uint8_t* read[256];
+    uint8_t* write[256];
+};
+
+// Executes instructions as z80_step does until cyc reaches `until`, reading
+// and writing the pages of `mem` directly. A core spinning on a jump to
+// itself (JR $ or JP to its own address, in a directly read page) or halted,
+// with no interrupt it would accept, runs the rest of its spin at once with
+// the same T-states, refresh count and registers as stepping would give.
+// Returns the value cyc had when the last instruction began (cyc itself if
+// none ran).
+uint64_t z80_run(Z80Core* z, const Z80Memory* mem, uint64_t until);
+
 // The flag bits as the Z80's F register (bit 7 S, 6 Z, 5 and 3 the
 // undocumented copies, 4 H, 2 P/V, 1 N, 0 C), for tools and tests.
 uint8_t z80_get_f(const Z80Core* z);

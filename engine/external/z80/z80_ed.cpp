@@ -49,10 +49,10 @@ void sbc16(Ctx& c, uint16_t v) {
 // and 3 of F show bits 13 and 11 of that PC; MEMPTR = PC + 1.
 inline uint8_t block_repeat(Ctx& c, uint8_t f) {
     Z80Core* z = c.z;
-    z->pc = uint16_t(z->pc - 2);
-    z->mem_ptr = uint16_t(z->pc + 1);
+    c.pc = uint16_t(c.pc - 2);
+    z->mem_ptr = uint16_t(c.pc + 1);
     c.t += 5;
-    return uint8_t((f & ~(YF | XF)) | ((z->pc >> 8) & (YF | XF)));
+    return uint8_t((f & ~(YF | XF)) | ((c.pc >> 8) & (YF | XF)));
 }
 
 // LDI/LDD/LDIR/LDDR. Bits 5 and 3 are bits 1 and 3 of the byte copied plus A.
@@ -119,7 +119,7 @@ uint8_t block_io_flags(Ctx& c, uint8_t v, unsigned k, bool repeating) {
 void block_in(Ctx& c, int dir, bool repeat) {
     Z80Core* z = c.z;
     uint16_t hl = get_hl(z);
-    uint8_t v = z->port_in(z, z->c);
+    uint8_t v = port_in(c, z->c);
     z->mem_ptr = uint16_t(get_bc(z) + dir);
     wr(c, hl, v);
     z->b--;
@@ -134,7 +134,7 @@ void block_out(Ctx& c, int dir, bool repeat) {
     uint16_t hl = get_hl(z);
     uint8_t v = rd(c, hl);
     z->b--;
-    z->port_out(z, z->c, v);
+    port_out(c, z->c, v);
     z->mem_ptr = uint16_t(get_bc(z) + dir);
     set_hl(z, uint16_t(hl + dir));
     c.t += 16;
@@ -169,7 +169,7 @@ void exec_ed(Ctx& c) {
     int p = y >> 1;
     switch (op & 7) {
         case 0: {  // IN r,(C); IN (C) (y = 6) sets the flags only
-            uint8_t v = z->port_in(z, z->c);
+            uint8_t v = port_in(c, z->c);
             z->mem_ptr = uint16_t(get_bc(z) + 1);
             if (y != 6) reg8<0>(z, y) = v;
             set_flags(c, uint8_t((c.f & CF) | kTab.sz53p[v]));
@@ -177,7 +177,7 @@ void exec_ed(Ctx& c) {
             break;
         }
         case 1:  // OUT (C),r; OUT (C),0 for y = 6
-            z->port_out(z, z->c, y == 6 ? 0 : reg8<0>(z, y));
+            port_out(c, z->c, y == 6 ? 0 : reg8<0>(z, y));
             z->mem_ptr = uint16_t(get_bc(z) + 1);
             c.t += 12;
             break;
@@ -210,7 +210,7 @@ void exec_ed(Ctx& c) {
         }
         case 5:  // RETN, RETI and duplicates: all restore IFF1 from IFF2
             z->iff1 = z->iff2;
-            z->pc = z->mem_ptr = pop16(c);
+            c.pc = z->mem_ptr = pop16(c);
             c.t += 14;
             break;
         case 6: {  // IM 0, IM 1, IM 2 (the undefined settings 0/1 act as 0)
@@ -222,8 +222,9 @@ void exec_ed(Ctx& c) {
         default:
             switch (y) {
                 case 0: z->i = z->a, c.t += 9; break;  // LD I,A
-                case 1: z->r = z->a, c.t += 9; break;  // LD R,A
-                case 2: case 3: {                      // LD A,I / LD A,R: P/V shows IFF2
+                case 1: settle_r(c), z->r = z->a, c.t += 9; break;  // LD R,A
+                case 2: case 3: {                                   // LD A,I / LD A,R: P/V shows IFF2
+                    settle_r(c);
                     z->a = y == 2 ? z->i : z->r;
                     set_flags(c, uint8_t((c.f & CF) | kTab.sz53[z->a] | (z->iff2 ? PF : 0)));
                     c.t += 9;

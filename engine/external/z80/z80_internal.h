@@ -43,17 +43,40 @@ constexpr Tables make_tables() {
 
 inline constexpr Tables kTab = make_tables();
 
-// The state of one z80_step: F is unpacked from the record's flag bits at the
-// start and packed back at the end, T-states are summed here and added to
-// cyc once.
+// The state of a run of instructions: the PC, F, the Q latch and the
+// refresh count are held here while instructions execute, and go back into
+// the record when the run ends (and PC and cyc before every callback, which
+// may ask for them). `cyc` is the count at the start of the instruction in
+// progress, `t` its T-states so far.
 struct Ctx {
     Z80Core* z;
-    uint32_t t;  // T-states of this step so far
-    uint8_t f;   // the F register
-    uint8_t q;   // 1 once the current instruction has written F
+    const Z80Memory* mem;  // pages read and written directly
+    uint64_t cyc;
+    uint32_t t;
+    uint32_t r_add;  // opcode fetches not yet counted in R
+    uint16_t pc;
+    uint8_t f;       // the F register
+    uint8_t q;       // 1 once the current instruction has written F
+    uint8_t q_prev;  // the same of the previous instruction (the record's q_latch)
+    uint8_t spin;    // the instruction may have been one pass of a spin (JR $, JP to itself, a halted fetch)
+    uint8_t attn;    // the record's halted and pending-interrupt bits, as of the last change
 };
 
-inline void set_flags(Ctx& c, uint8_t f) {
+// The bits of the record's state byte that the step loop watches: set only
+// by HALT, by the machine between runs or in a callback, cleared by
+// accepting an interrupt.
+constexpr uint8_t kStateHalted = 0x04;
+constexpr uint8_t kStateIntPending = 0x08;
+constexpr uint8_t kStateNmiPending = 0x10;
+constexpr uint8_t kStateWatched = kStateHalted | kStateIntPending | kStateNmiPending;
+
+inline uint8_t state_byte(const Z80Core* z) {
+    uint8_t b;
+    std::memcpy(&b, reinterpret_cast<const uint8_t*>(z) + kZ80StateByteOffset, 1);
+    return b;
+}
+
+[[gnu::always_inline]] inline void set_flags(Ctx& c, uint8_t f) {
     c.f = f;
     c.q = 1;
 }
@@ -68,30 +91,73 @@ inline void store_flag_byte(Z80Core* z, uint8_t b) {
     std::memcpy(reinterpret_cast<uint8_t*>(z) + kZ80FlagByteOffset, &b, 1);
 }
 
-// Memory and instruction stream.
-inline uint8_t rd(Ctx& c, uint16_t a) { return c.z->read_byte(c.z->userdata, a); }
-inline void wr(Ctx& c, uint16_t a, uint8_t v) { c.z->write_byte(c.z->userdata, a, v); }
-
 // The refresh counter advances its low seven bits on every opcode fetch (M1
-// cycle), prefixes included; bit 7 only changes through LD R,A.
-inline void bump_r(Z80Core* z) { z->r = uint8_t((z->r & 0x80) | ((z->r + 1) & 0x7F)); }
-inline void unbump_r(Z80Core* z) { z->r = uint8_t((z->r & 0x80) | ((z->r - 1) & 0x7F)); }
-
-inline uint8_t fetch_op(Ctx& c) {
-    bump_r(c.z);
-    return rd(c, c.z->pc++);
+// cycle), prefixes included; bit 7 only changes through LD R,A. Counts
+// commute, so they are gathered in the context and added when R is wanted.
+[[gnu::always_inline]] inline void settle_r(Ctx& c) {
+    Z80Core* z = c.z;
+    z->r = uint8_t((z->r & 0x80) | ((z->r + c.r_add) & 0x7F));
+    c.r_add = 0;
 }
-inline uint8_t imm8(Ctx& c) { return rd(c, c.z->pc++); }
-inline uint16_t imm16(Ctx& c) {
+
+// The PC and cycle count of the instruction in progress, for a callback.
+[[gnu::always_inline]] inline void sync(Ctx& c) {
+    c.z->pc = c.pc;
+    c.z->cyc = c.cyc;
+}
+
+// Memory and instruction stream. A callback may change anything in the
+// record, the watched state bits included.
+[[gnu::always_inline]] inline uint8_t rd(Ctx& c, uint16_t a) {
+    if (const uint8_t* page = c.mem->read[a >> 8]) return page[a & 0xFF];
+    sync(c);
+    const uint8_t v = c.z->read_byte(c.z->userdata, a);
+    c.attn = state_byte(c.z) & kStateWatched;
+    return v;
+}
+[[gnu::always_inline]] inline void wr(Ctx& c, uint16_t a, uint8_t v) {
+    if (uint8_t* page = c.mem->write[a >> 8]) {
+        page[a & 0xFF] = v;
+        return;
+    }
+    sync(c);
+    c.z->write_byte(c.z->userdata, a, v);
+    c.attn = state_byte(c.z) & kStateWatched;
+}
+[[gnu::always_inline]] inline uint8_t port_in(Ctx& c, uint8_t port) {
+    sync(c);
+    const uint8_t v = c.z->port_in(c.z, port);
+    c.attn = state_byte(c.z) & kStateWatched;
+    return v;
+}
+[[gnu::always_inline]] inline void port_out(Ctx& c, uint8_t port, uint8_t v) {
+    sync(c);
+    c.z->port_out(c.z, port, v);
+    c.attn = state_byte(c.z) & kStateWatched;
+}
+
+[[gnu::always_inline]] inline uint8_t fetch_op(Ctx& c) {
+    ++c.r_add;
+    return rd(c, c.pc++);
+}
+[[gnu::always_inline]] inline uint8_t imm8(Ctx& c) { return rd(c, c.pc++); }
+[[gnu::always_inline]] inline uint16_t imm16(Ctx& c) {
+    const uint16_t a = c.pc;
+    if ((a & 0xFF) != 0xFF) {  // both bytes in one page
+        if (const uint8_t* page = c.mem->read[a >> 8]) {
+            c.pc = uint16_t(a + 2);
+            return uint16_t(page[a & 0xFF] | page[(a & 0xFF) + 1] << 8);
+        }
+    }
     uint8_t lo = imm8(c);
     uint8_t hi = imm8(c);
     return uint16_t(lo | hi << 8);
 }
-inline void push16(Ctx& c, uint16_t v) {
+[[gnu::always_inline]] inline void push16(Ctx& c, uint16_t v) {
     wr(c, --c.z->sp, uint8_t(v >> 8));
     wr(c, --c.z->sp, uint8_t(v));
 }
-inline uint16_t pop16(Ctx& c) {
+[[gnu::always_inline]] inline uint16_t pop16(Ctx& c) {
     uint8_t lo = rd(c, c.z->sp++);
     uint8_t hi = rd(c, c.z->sp++);
     return uint16_t(lo | hi << 8);
@@ -109,7 +175,7 @@ inline void set_hl(Z80Core* z, uint16_t v) { z->h = uint8_t(v >> 8), z->l = uint
 // operand, is never asked for). M selects what H and L stand for: 0 plain
 // H/L, 1 the halves of IX, 2 the halves of IY.
 template <int M>
-inline uint8_t& reg8(Z80Core* z, int r) {
+[[gnu::always_inline]] inline uint8_t& reg8(Z80Core* z, int r) {
     constexpr size_t hi = M == 0 ? offsetof(Z80Core, h) : M == 1 ? offsetof(Z80Core, ix) + 1 : offsetof(Z80Core, iy) + 1;
     constexpr size_t lo = M == 0 ? offsetof(Z80Core, l) : M == 1 ? offsetof(Z80Core, ix) : offsetof(Z80Core, iy);
     static constexpr uint8_t off[8] = {offsetof(Z80Core, b), offsetof(Z80Core, c), offsetof(Z80Core, d),
@@ -119,7 +185,7 @@ inline uint8_t& reg8(Z80Core* z, int r) {
 
 // 8-bit arithmetic and logic. Bits 5 and 3 copy the result, except for CP,
 // where they copy the operand.
-inline void alu_add(Ctx& c, uint8_t v, unsigned carry) {
+[[gnu::always_inline]] inline void alu_add(Ctx& c, uint8_t v, unsigned carry) {
     uint8_t a = c.z->a;
     unsigned r = a + v + carry;
     uint8_t r8 = uint8_t(r);
@@ -127,7 +193,7 @@ inline void alu_add(Ctx& c, uint8_t v, unsigned carry) {
     c.z->a = r8;
 }
 
-inline uint8_t alu_sub_flags(Ctx& c, uint8_t v, unsigned carry) {
+[[gnu::always_inline]] inline uint8_t alu_sub_flags(Ctx& c, uint8_t v, unsigned carry) {
     uint8_t a = c.z->a;
     unsigned r = a - v - carry;
     uint8_t r8 = uint8_t(r);
@@ -136,7 +202,7 @@ inline uint8_t alu_sub_flags(Ctx& c, uint8_t v, unsigned carry) {
     return r8;
 }
 
-inline void alu(Ctx& c, int op, uint8_t v) {
+[[gnu::always_inline]] inline void alu(Ctx& c, int op, uint8_t v) {
     Z80Core* z = c.z;
     switch (op) {
         case 0: alu_add(c, v, 0); break;
@@ -150,13 +216,13 @@ inline void alu(Ctx& c, int op, uint8_t v) {
     }
 }
 
-inline uint8_t inc8(Ctx& c, uint8_t v) {
+[[gnu::always_inline]] inline uint8_t inc8(Ctx& c, uint8_t v) {
     uint8_t r = uint8_t(v + 1);
     set_flags(c, uint8_t((c.f & CF) | kTab.sz53[r] | ((r & 0x0F) == 0 ? HF : 0) | (r == 0x80 ? PF : 0)));
     return r;
 }
 
-inline uint8_t dec8(Ctx& c, uint8_t v) {
+[[gnu::always_inline]] inline uint8_t dec8(Ctx& c, uint8_t v) {
     uint8_t r = uint8_t(v - 1);
     set_flags(c, uint8_t((c.f & CF) | kTab.sz53[r] | NF | ((v & 0x0F) == 0 ? HF : 0) | (r == 0x7F ? PF : 0)));
     return r;
@@ -164,7 +230,7 @@ inline uint8_t dec8(Ctx& c, uint8_t v) {
 
 // ADD HL,rr (and IX/IY): S, Z and P/V are kept; H and C come from bits 11
 // and 15; bits 5 and 3 copy the high byte of the sum. MEMPTR = HL + 1.
-inline uint16_t add16(Ctx& c, uint16_t x, uint16_t y) {
+[[gnu::always_inline]] inline uint16_t add16(Ctx& c, uint16_t x, uint16_t y) {
     unsigned r = unsigned(x) + y;
     set_flags(c, uint8_t((c.f & (SF | ZF | PF)) | ((r >> 8) & (YF | XF)) | (((x ^ y ^ r) >> 8) & HF) | (r >> 16)));
     c.z->mem_ptr = uint16_t(x + 1);

@@ -67,7 +67,7 @@ std::string kit_size(int size) {
     }
 }
 
-KitOperand reg_op(KitOp kind, int r) {
+KitOperand reg_op(M68kEa kind, int r) {
     KitOperand o;
     o.kind = kind;
     o.reg = r;
@@ -75,32 +75,20 @@ KitOperand reg_op(KitOp kind, int r) {
 }
 KitOperand imm_op(uint32_t v) {
     KitOperand o;
-    o.kind = KitOp::Imm;
+    o.kind = M68kEa::Imm;
     o.value = v;
     return o;
 }
 KitOperand num_op(int32_t v) {
     KitOperand o;
-    o.kind = KitOp::Num;
+    o.kind = M68kEa::Num;
     o.value = static_cast<uint32_t>(v);
     return o;
 }
 
-bool is_mode(const KitOperand& o, std::initializer_list<KitOp> kinds) {
-    for (KitOp k : kinds)
-        if (o.kind == k) return true;
-    return false;
-}
-bool writable(const KitOperand& o) {
-    return !is_mode(o, {KitOp::An, KitOp::Imm, KitOp::PcDisp, KitOp::PcIndex});
-}
-bool data_alterable(const KitOperand& o) { return writable(o); }
-bool memory_alterable(const KitOperand& o) { return writable(o) && o.kind != KitOp::Dn; }
-bool control(const KitOperand& o) {
-    return !is_mode(o, {KitOp::Dn, KitOp::An, KitOp::PostInc, KitOp::PreDec, KitOp::Imm});
-}
-
-// What an instruction is as text and as a kit call.
+// What an instruction is as text and as a kit call. Whether the kit has the
+// call is the operand table's to say (kit_call_refusal); `kit` is false only
+// for what is no 68000 instruction at all.
 struct Form {
     std::string name;        // assembler mnemonic
     int size = -1;           // its size suffix
@@ -157,52 +145,40 @@ Form form_of(const M68KInstr& ins) {
         case MN_MOVE: {
             add(f, kit_operand(ins.src_ea, sz, x));
             add(f, kit_operand(ins.dst_ea, sz, x));
-            if (!writable(f.call.ops[1])) no_kit(f, "MOVE to a destination that cannot be written");
-            if (sz == M68K_SIZE_B && f.call.ops[0].kind == KitOp::An) no_kit(f, "MOVE.B from an address register");
             break;
         }
         case MN_MOVEA:
             add(f, kit_operand(ins.src_ea, sz, x));
-            add(f, reg_op(KitOp::An, rx));
+            add(f, reg_op(M68kEa::An, rx));
             break;
         case MN_MOVEQ:
             f.size = -1;
             f.call.size = -1;
             add(f, num_op(sext8(op)));
             f.text.back() = "#" + signed_dec(sext8(op));
-            add(f, reg_op(KitOp::Dn, rx));
+            add(f, reg_op(M68kEa::Dn, rx));
             break;
         case MN_ADD: case MN_SUB: case MN_AND: case MN_OR: case MN_CMP: case MN_EOR: {
             const KitOperand e = kit_operand(ins.src_ea, sz, x);
             const bool to_ea = ins.mnemonic == MN_EOR || (ins.mnemonic != MN_CMP && (op & 0x0100));
             if (to_ea) {
-                add(f, reg_op(KitOp::Dn, rx));
+                add(f, reg_op(M68kEa::Dn, rx));
                 add(f, e);
-                if (!memory_alterable(e) && !(ins.mnemonic == MN_EOR && e.kind == KitOp::Dn))
-                    no_kit(f, "a destination that cannot be written");
             } else {
                 add(f, e);
-                add(f, reg_op(KitOp::Dn, rx));
-                if ((ins.mnemonic == MN_AND || ins.mnemonic == MN_OR) && e.kind == KitOp::An)
-                    no_kit(f, "an address register source of AND or OR");
-                if (sz == M68K_SIZE_B && e.kind == KitOp::An) no_kit(f, "a byte read of an address register");
+                add(f, reg_op(M68kEa::Dn, rx));
             }
             break;
         }
         case MN_ADDA: case MN_SUBA: case MN_CMPA:
             add(f, kit_operand(ins.src_ea, sz, x));
-            add(f, reg_op(KitOp::An, rx));
+            add(f, reg_op(M68kEa::An, rx));
             break;
         case MN_ADDI: case MN_SUBI: case MN_ANDI: case MN_ORI: case MN_EORI: case MN_CMPI: {
             const KitOperand i = kit_operand(M68K_EA_IMM, sz, x);
             const KitOperand d = kit_operand(ins.src_ea, sz, x);
             add(f, i);
             add(f, d);
-            if (ins.mnemonic == MN_CMPI ? !data_alterable(d) && !is_mode(d, {KitOp::PcDisp, KitOp::PcIndex})
-                                        : !data_alterable(d))
-                no_kit(f, "an immediate instruction on an operand it cannot use");
-            if (ins.mnemonic == MN_CMPI && is_mode(d, {KitOp::PcDisp, KitOp::PcIndex}))
-                no_kit(f, "CMPI with a PC-relative operand is not a 68000 form");
             break;
         }
         case MN_ADDQ: case MN_SUBQ: {
@@ -210,15 +186,10 @@ Form form_of(const M68KInstr& ins) {
             add(f, num_op(static_cast<int32_t>(ins.imm32)));
             f.text.back() = "#" + std::to_string(ins.imm32);
             add(f, d);
-            if (!writable(d) && d.kind != KitOp::An) no_kit(f, "ADDQ/SUBQ on an operand it cannot write");
-            if (d.kind == KitOp::An && sz == M68K_SIZE_B) no_kit(f, "a byte ADDQ/SUBQ on an address register");
             break;
         }
         case MN_CLR: case MN_NEG: case MN_NEGX: case MN_NOT: case MN_TST: {
-            const KitOperand d = kit_operand(ins.src_ea, sz, x);
-            add(f, d);
-            if (ins.mnemonic == MN_TST ? !data_alterable(d) : !data_alterable(d))
-                no_kit(f, "an operand this instruction cannot use");
+            add(f, kit_operand(ins.src_ea, sz, x));
             break;
         }
         case MN_ADDX: case MN_SUBX: case MN_ABCD: case MN_SBCD: {
@@ -226,21 +197,19 @@ Form form_of(const M68KInstr& ins) {
                 f.size = -1;
                 f.call.size = -1;
             }
-            const KitOp k = ins.predec_mem_form ? KitOp::PreDec : KitOp::Dn;
+            const M68kEa k = ins.predec_mem_form ? M68kEa::PreDec : M68kEa::Dn;
             add(f, reg_op(k, ry));
             add(f, reg_op(k, rx));
             break;
         }
         case MN_CMPM:
-            add(f, reg_op(KitOp::PostInc, ry));
-            add(f, reg_op(KitOp::PostInc, rx));
+            add(f, reg_op(M68kEa::PostInc, ry));
+            add(f, reg_op(M68kEa::PostInc, rx));
             break;
         case MN_NBCD: case MN_TAS: {
             f.size = -1;
             f.call.size = -1;
-            const KitOperand d = kit_operand(ins.src_ea, M68K_SIZE_B, x);
-            add(f, d);
-            if (!data_alterable(d)) no_kit(f, "an operand this instruction cannot write");
+            add(f, kit_operand(ins.src_ea, M68K_SIZE_B, x));
             break;
         }
         case MN_Scc: {
@@ -250,26 +219,24 @@ Form form_of(const M68KInstr& ins) {
             for (char& c : f.name) c = static_cast<char>(std::tolower(c));
             f.call.fn = "s";
             f.call.cond = kit_condition((op >> 8) & 15);
-            const KitOperand d = kit_operand(ins.src_ea, M68K_SIZE_B, x);
-            add(f, d);
-            if (!data_alterable(d)) no_kit(f, "Scc on an operand it cannot write");
+            add(f, kit_operand(ins.src_ea, M68K_SIZE_B, x));
             break;
         }
         case MN_EXT:
-            add(f, reg_op(KitOp::Dn, rx));
+            add(f, reg_op(M68kEa::Dn, rx));
             break;
         case MN_SWAP:
             f.size = -1;
             f.call.size = -1;
-            add(f, reg_op(KitOp::Dn, rx));
+            add(f, reg_op(M68kEa::Dn, rx));
             break;
         case MN_EXG:
             f.size = -1;
             f.call.size = -1;
             switch (op & 0x01F8) {
-                case 0x0140: add(f, reg_op(KitOp::Dn, rx)); add(f, reg_op(KitOp::Dn, ry)); break;
-                case 0x0148: add(f, reg_op(KitOp::An, rx)); add(f, reg_op(KitOp::An, ry)); break;
-                default: add(f, reg_op(KitOp::Dn, rx)); add(f, reg_op(KitOp::An, ry)); break;
+                case 0x0140: add(f, reg_op(M68kEa::Dn, rx)); add(f, reg_op(M68kEa::Dn, ry)); break;
+                case 0x0148: add(f, reg_op(M68kEa::An, rx)); add(f, reg_op(M68kEa::An, ry)); break;
+                default: add(f, reg_op(M68kEa::Dn, rx)); add(f, reg_op(M68kEa::An, ry)); break;
             }
             break;
         case MN_NOP: case MN_RESET:
@@ -284,77 +251,66 @@ Form form_of(const M68KInstr& ins) {
         case MN_ASL: case MN_ASR: case MN_LSL: case MN_LSR: case MN_ROL: case MN_ROR: case MN_ROXL: case MN_ROXR:
             if (ins.mem_shift) {
                 f.call.size = -1;
-                const KitOperand d = kit_operand(ins.src_ea, M68K_SIZE_W, x);
-                add(f, d);
-                if (!memory_alterable(d)) no_kit(f, "a memory shift of an operand it cannot write");
+                add(f, kit_operand(ins.src_ea, M68K_SIZE_W, x));
             } else {
                 if (ins.src_ea < 0) {
                     add(f, imm_op(ins.imm32));
                     f.text.back() = "#" + std::to_string(ins.imm32);
                 } else {
-                    add(f, reg_op(KitOp::Dn, ins.src_ea & 7));
+                    add(f, reg_op(M68kEa::Dn, ins.src_ea & 7));
                 }
-                add(f, reg_op(KitOp::Dn, rx));
+                add(f, reg_op(M68kEa::Dn, rx));
             }
             break;
         case MN_BTST: case MN_BCHG: case MN_BCLR: case MN_BSET: {
             const bool dynamic = op & 0x0100;
             f.call.size = -1;
             if (!dynamic) x.next();  // the bit number's word
-            const KitOperand bit = dynamic ? reg_op(KitOp::Dn, rx) : imm_op(ins.imm32);
+            const KitOperand bit = dynamic ? reg_op(M68kEa::Dn, rx) : imm_op(ins.imm32);
             const KitOperand d = kit_operand(ins.src_ea, M68K_SIZE_B, x);
             f.size = -1;
             add(f, bit);
             if (!dynamic) f.text.back() = "#" + std::to_string(ins.imm32);
             add(f, d);
-            if (d.kind == KitOp::An) no_kit(f, "a bit operation on an address register");
-            else if (ins.mnemonic == MN_BTST ? d.kind == KitOp::Imm && !dynamic : !data_alterable(d))
-                no_kit(f, "a bit operation on an operand it cannot use");
             break;
         }
         case MN_MULU: case MN_MULS: case MN_DIVU: case MN_DIVS: {
             f.call.size = -1;
-            const KitOperand s = kit_operand(ins.src_ea, M68K_SIZE_W, x);
-            add(f, s);
-            add(f, reg_op(KitOp::Dn, rx));
-            if (s.kind == KitOp::An) no_kit(f, "an address register source of a multiply or divide");
+            add(f, kit_operand(ins.src_ea, M68K_SIZE_W, x));
+            add(f, reg_op(M68kEa::Dn, rx));
             f.call.pass_pc = ins.mnemonic == MN_DIVU || ins.mnemonic == MN_DIVS;
             break;
         }
         case MN_CHK: {
-            const KitOperand s = kit_operand(ins.src_ea, M68K_SIZE_W, x);
-            add(f, s);
-            add(f, reg_op(KitOp::Dn, rx));
-            if (s.kind == KitOp::An) no_kit(f, "an address register bound of CHK");
+            add(f, kit_operand(ins.src_ea, M68K_SIZE_W, x));
+            add(f, reg_op(M68kEa::Dn, rx));
             f.call.pass_pc = true;
             break;
         }
         case MN_LEA: case MN_PEA: {
             f.size = -1;
             f.call.size = -1;
-            const KitOperand s = kit_operand(ins.src_ea, M68K_SIZE_L, x);
-            add(f, s);
-            if (ins.mnemonic == MN_LEA) add(f, reg_op(KitOp::An, rx));
-            if (!control(s)) no_kit(f, "LEA/PEA on an operand that has no address");
+            add(f, kit_operand(ins.src_ea, M68K_SIZE_L, x));
+            if (ins.mnemonic == MN_LEA) add(f, reg_op(M68kEa::An, rx));
             break;
         }
         case MN_LINK:
             f.size = -1;
             f.call.size = -1;
-            add(f, reg_op(KitOp::An, rx));
+            add(f, reg_op(M68kEa::An, rx));
             add(f, num_op(sext16(x.next())));
             f.text.back() = "#" + signed_dec(static_cast<int32_t>(f.call.ops.back().value));
             break;
         case MN_UNLK:
             f.size = -1;
             f.call.size = -1;
-            add(f, reg_op(KitOp::An, rx));
+            add(f, reg_op(M68kEa::An, rx));
             break;
         case MN_MOVEM: {
             uint16_t mask = x.next();
             const bool to_regs = op & 0x0400;
             const KitOperand e = kit_operand(ins.src_ea, sz, x);
-            if (e.kind == KitOp::PreDec) {
+            if (e.kind == M68kEa::PreDec) {
                 // The -(An) form's mask runs from A7 (bit 0) down to D0.
                 uint16_t r = 0;
                 for (int i = 0; i < 16; ++i)
@@ -362,16 +318,14 @@ Form form_of(const M68KInstr& ins) {
                 mask = r;
             }
             KitOperand list;
-            list.kind = KitOp::List;
+            list.kind = M68kEa::List;
             list.value = mask;
             if (to_regs) {
                 add(f, e);
                 add(f, list);
-                if (!control(e) && e.kind != KitOp::PostInc) no_kit(f, "MOVEM to registers from this operand");
             } else {
                 add(f, list);
                 add(f, e);
-                if (!(memory_alterable(e) && e.kind != KitOp::PostInc)) no_kit(f, "MOVEM to this operand");
             }
             break;
         }
@@ -379,11 +333,11 @@ Form form_of(const M68KInstr& ins) {
             KitExtReader y{ins};
             const KitOperand m = kit_operand(ins.src_ea, sz, y);
             if (op & 0x0080) {
-                add(f, reg_op(KitOp::Dn, rx));
+                add(f, reg_op(M68kEa::Dn, rx));
                 add(f, m);
             } else {
                 add(f, m);
-                add(f, reg_op(KitOp::Dn, rx));
+                add(f, reg_op(M68kEa::Dn, rx));
             }
             break;
         }
@@ -397,12 +351,10 @@ Form form_of(const M68KInstr& ins) {
                 f.call.fn = "move_from_sr";
                 f.call.ops = {e};
                 if (ins.mnemonic == MN_MOVE_CCR) no_kit(f, "MOVE from CCR is not a 68000 instruction");
-                else if (!data_alterable(e)) no_kit(f, "MOVE from SR to an operand it cannot write");
             } else {
                 f.text = {asm_operand_text(e), reg};
                 f.call.fn = ins.mnemonic == MN_MOVE_SR ? "move_to_sr" : "move_to_ccr";
                 f.call.ops = {e};
-                if (e.kind == KitOp::An) no_kit(f, "MOVE to SR/CCR from an address register");
             }
             break;
         }
@@ -428,7 +380,7 @@ Form form_of(const M68KInstr& ins) {
                 f.text = {kReg[8 + rx], "usp"};
                 f.call.fn = "move_to_usp";
             }
-            f.call.ops = {reg_op(KitOp::An, rx)};
+            f.call.ops = {reg_op(M68kEa::An, rx)};
             break;
         case MN_TRAP:
             f.size = -1;
@@ -467,18 +419,18 @@ KitOperand kit_operand(int ea, int size, KitExtReader& x) {
     KitOperand o;
     o.reg = r;
     switch (mode) {
-        case 0: o.kind = KitOp::Dn; return o;
-        case 1: o.kind = KitOp::An; return o;
-        case 2: o.kind = KitOp::Ind; return o;
-        case 3: o.kind = KitOp::PostInc; return o;
-        case 4: o.kind = KitOp::PreDec; return o;
+        case 0: o.kind = M68kEa::Dn; return o;
+        case 1: o.kind = M68kEa::An; return o;
+        case 2: o.kind = M68kEa::Ind; return o;
+        case 3: o.kind = M68kEa::PostInc; return o;
+        case 4: o.kind = M68kEa::PreDec; return o;
         case 5:
-            o.kind = KitOp::Disp;
+            o.kind = M68kEa::Disp;
             o.disp = sext16(x.next());
             return o;
         case 6: {
             const uint16_t e = x.next();
-            o.kind = KitOp::Index;
+            o.kind = M68kEa::Index;
             o.disp = sext8(e);
             o.xreg = ((e & 0x8000) ? 8 : 0) + ((e >> 12) & 7);
             o.xlong = (e & 0x0800) != 0;
@@ -488,23 +440,23 @@ KitOperand kit_operand(int ea, int size, KitExtReader& x) {
     }
     switch (r) {
         case 0:
-            o.kind = KitOp::AbsW;
+            o.kind = M68kEa::AbsW;
             o.value = static_cast<uint32_t>(sext16(x.next()));
             return o;
         case 1: {
-            o.kind = KitOp::AbsL;
+            o.kind = M68kEa::AbsL;
             const uint32_t hi = x.next();
             o.value = hi << 16 | x.next();
             return o;
         }
         case 2: {
-            o.kind = KitOp::PcDisp;
+            o.kind = M68kEa::PcDisp;
             const uint32_t base = x.here();
             o.value = (base + static_cast<uint32_t>(sext16(x.next()))) & 0xFFFFFF;
             return o;
         }
         case 3: {
-            o.kind = KitOp::PcIndex;
+            o.kind = M68kEa::PcIndex;
             const uint32_t base = x.here();
             const uint16_t e = x.next();
             o.value = (base + static_cast<uint32_t>(sext8(e))) & 0xFFFFFF;
@@ -513,7 +465,7 @@ KitOperand kit_operand(int ea, int size, KitExtReader& x) {
             return o;
         }
         default: {
-            o.kind = KitOp::Imm;
+            o.kind = M68kEa::Imm;
             if (size == M68K_SIZE_L) {
                 const uint32_t hi = x.next();
                 o.value = hi << 16 | x.next();
@@ -528,40 +480,42 @@ KitOperand kit_operand(int ea, int size, KitExtReader& x) {
 
 std::string kit_operand_text(const KitOperand& o) {
     switch (o.kind) {
-        case KitOp::Dn: return kReg[o.reg & 7];
-        case KitOp::An: return kReg[8 + (o.reg & 7)];
-        case KitOp::Ind: return std::string("ind(") + kReg[8 + o.reg] + ")";
-        case KitOp::PostInc: return std::string("postinc(") + kReg[8 + o.reg] + ")";
-        case KitOp::PreDec: return std::string("predec(") + kReg[8 + o.reg] + ")";
-        case KitOp::Disp: return "disp(" + signed_dec(o.disp) + ", " + kReg[8 + o.reg] + ")";
-        case KitOp::Index: return "idx(" + signed_dec(o.disp) + ", " + kReg[8 + o.reg] + ", " + index_text(o, true) + ")";
-        case KitOp::AbsW: return "absw(" + c_hex(o.value & 0xFFFFFF, 6) + ")";
-        case KitOp::AbsL: return "absl(" + c_hex(o.value, (o.value >> 24) ? 8 : 6) + ")";
-        case KitOp::PcDisp: return "pcd(" + c_hex(o.value, 6) + ")";
-        case KitOp::PcIndex: return "pcx(" + c_hex(o.value, 6) + ", " + index_text(o, true) + ")";
-        case KitOp::Imm: return "imm(" + c_hex(o.value) + ")";
-        case KitOp::List: return list_text(o.value, true);
-        case KitOp::Num: return signed_dec(static_cast<int32_t>(o.value));
+        case M68kEa::Dn: return kReg[o.reg & 7];
+        case M68kEa::An: return kReg[8 + (o.reg & 7)];
+        case M68kEa::Ind: return std::string("ind(") + kReg[8 + o.reg] + ")";
+        case M68kEa::PostInc: return std::string("postinc(") + kReg[8 + o.reg] + ")";
+        case M68kEa::PreDec: return std::string("predec(") + kReg[8 + o.reg] + ")";
+        case M68kEa::Disp: return "disp(" + signed_dec(o.disp) + ", " + kReg[8 + o.reg] + ")";
+        case M68kEa::Index: return "idx(" + signed_dec(o.disp) + ", " + kReg[8 + o.reg] + ", " + index_text(o, true) + ")";
+        case M68kEa::AbsW: return "absw(" + c_hex(o.value & 0xFFFFFF, 6) + ")";
+        case M68kEa::AbsL: return "absl(" + c_hex(o.value, (o.value >> 24) ? 8 : 6) + ")";
+        case M68kEa::PcDisp: return "pcd(" + c_hex(o.value, 6) + ")";
+        case M68kEa::PcIndex: return "pcx(" + c_hex(o.value, 6) + ", " + index_text(o, true) + ")";
+        case M68kEa::Imm: return "imm(" + c_hex(o.value) + ")";
+        case M68kEa::List: return list_text(o.value, true);
+        case M68kEa::Num: return signed_dec(static_cast<int32_t>(o.value));
+        case M68kEa::None: break;
     }
     return "";
 }
 
 std::string asm_operand_text(const KitOperand& o) {
     switch (o.kind) {
-        case KitOp::Dn: return kReg[o.reg & 7];
-        case KitOp::An: return kReg[8 + (o.reg & 7)];
-        case KitOp::Ind: return std::string("(") + kReg[8 + o.reg] + ")";
-        case KitOp::PostInc: return std::string("(") + kReg[8 + o.reg] + ")+";
-        case KitOp::PreDec: return std::string("-(") + kReg[8 + o.reg] + ")";
-        case KitOp::Disp: return signed_dec(o.disp) + "(" + kReg[8 + o.reg] + ")";
-        case KitOp::Index: return signed_dec(o.disp) + "(" + kReg[8 + o.reg] + "," + index_text(o, false) + ")";
-        case KitOp::AbsW: return "($" + hex(o.value & 0xFFFF, 4) + ").w";
-        case KitOp::AbsL: return "($" + hex(o.value, 6) + ").l";
-        case KitOp::PcDisp: return "$" + hex(o.value, 6) + "(pc)";
-        case KitOp::PcIndex: return "$" + hex(o.value, 6) + "(pc," + index_text(o, false) + ")";
-        case KitOp::Imm: return "#$" + hex(o.value);
-        case KitOp::List: return list_text(o.value, false);
-        case KitOp::Num: return "#" + signed_dec(static_cast<int32_t>(o.value));
+        case M68kEa::Dn: return kReg[o.reg & 7];
+        case M68kEa::An: return kReg[8 + (o.reg & 7)];
+        case M68kEa::Ind: return std::string("(") + kReg[8 + o.reg] + ")";
+        case M68kEa::PostInc: return std::string("(") + kReg[8 + o.reg] + ")+";
+        case M68kEa::PreDec: return std::string("-(") + kReg[8 + o.reg] + ")";
+        case M68kEa::Disp: return signed_dec(o.disp) + "(" + kReg[8 + o.reg] + ")";
+        case M68kEa::Index: return signed_dec(o.disp) + "(" + kReg[8 + o.reg] + "," + index_text(o, false) + ")";
+        case M68kEa::AbsW: return "($" + hex(o.value & 0xFFFF, 4) + ").w";
+        case M68kEa::AbsL: return "($" + hex(o.value, 6) + ").l";
+        case M68kEa::PcDisp: return "$" + hex(o.value, 6) + "(pc)";
+        case M68kEa::PcIndex: return "$" + hex(o.value, 6) + "(pc," + index_text(o, false) + ")";
+        case M68kEa::Imm: return "#$" + hex(o.value);
+        case M68kEa::List: return list_text(o.value, false);
+        case M68kEa::Num: return "#" + signed_dec(static_cast<int32_t>(o.value));
+        case M68kEa::None: break;
     }
     return "";
 }
@@ -572,8 +526,46 @@ bool kit_translate_data(const M68KInstr& ins, KitCall& call, std::string& error)
         error = f.why;
         return false;
     }
+    error = kit_call_refusal(f.call);
+    if (!error.empty()) return false;
     call = f.call;
     return true;
+}
+
+std::string kit_call_refusal(const KitCall& call) {
+    const int arity = static_cast<int>(call.ops.size());
+    const M68kKitForm* f = arity <= kM68kMaxOperands ? m68k_kit_form(call.fn, arity) : nullptr;
+    if (!f) return "the kit has no `" + call.fn + "` of " + std::to_string(arity) + " operands";
+    switch (f->shape) {
+        case M68kKitShape::Sized:
+            if (!call.cond.empty() || call.size < M68K_SIZE_B || call.size > M68K_SIZE_L)
+                return "`" + call.fn + "` needs a size";
+            break;
+        case M68kKitShape::Unsized:
+            if (!call.cond.empty() || call.size >= 0) return "`" + call.fn + "` takes no size or condition";
+            break;
+        case M68kKitShape::Cond: {
+            bool known = false;
+            for (int cc = 0; cc < 16; ++cc) known = known || call.cond == kit_condition(cc);
+            if (!known || call.size >= 0) return "`" + call.fn + "` needs a condition";
+            break;
+        }
+    }
+    if (call.pass_pc != f->pass_pc)
+        return "`" + call.fn + (f->pass_pc ? "` needs the instruction's address" : "` takes no address");
+    M68kEa kinds[kM68kMaxOperands] = {M68kEa::None, M68kEa::None};
+    int64_t values[kM68kMaxOperands] = {0, 0};
+    for (int i = 0; i < arity; ++i) {
+        const KitOperand& o = call.ops[static_cast<size_t>(i)];
+        kinds[i] = o.kind;
+        values[i] = o.kind == M68kEa::Num ? static_cast<int64_t>(static_cast<int32_t>(o.value)) : o.value;
+    }
+    const M68kRefusal r = m68k_kit_form_refusal(*f, call.size, kinds, values);
+    if (r.kind == M68kRefusal::Param)
+        return "`" + call.fn + "` cannot take " + kit_operand_text(call.ops[static_cast<size_t>(r.index)]) +
+               " as operand " + std::to_string(r.index + 1);
+    if (r) return m68k_refusal_text(*f, r);
+    return "";
 }
 
 bool kit_branch_test(const M68KInstr& ins, KitCall& call) {
@@ -595,7 +587,7 @@ bool kit_branch_test(const M68KInstr& ins, KitCall& call) {
                 call.fn = "db";
                 call.cond = kit_condition(cc);
             }
-            call.ops.push_back(reg_op(KitOp::Dn, ins.reg));
+            call.ops.push_back(reg_op(M68kEa::Dn, ins.reg));
             return true;
         default: return false;
     }

@@ -11,15 +11,12 @@
 #include <vector>
 
 #include "m68k_decoder.h"
+#include "m68k_operand_rules.h"
 
-enum class KitOp : int {
-    Dn, An, Ind, PostInc, PreDec, Disp, Index, AbsW, AbsL, PcDisp, PcIndex, Imm,
-    List,  // a MOVEM register list: bit 0 = D0 ... bit 15 = A7
-    Num,   // a plain number: a quick value, MOVEQ's byte, LINK's displacement
-};
-
+// One operand: its kind (an addressing mode, a MOVEM register list with bit
+// 0 = D0 ... bit 15 = A7, or a plain number) and what the kind needs.
 struct KitOperand {
-    KitOp kind = KitOp::Num;
+    M68kEa kind = M68kEa::Num;
     int reg = 0;
     int32_t disp = 0;    // d16(An), d8(An,Xn)
     int xreg = 0;        // index register: 0-7 data, 8-15 address
@@ -52,6 +49,12 @@ KitOperand kit_operand(int ea, int size, KitExtReader& x);
 // return or ILLEGAL). False with a reason when the instruction has no kit
 // form (a form no 68000 executes).
 bool kit_translate_data(const M68KInstr& ins, KitCall& call, std::string& error);
+
+// Why the kit has no such call, as the operand table says (an unknown
+// function, a size, condition or address where the function takes none or
+// the other way round, an operand of a kind or value it does not take, a
+// broken rule); empty when it has.
+std::string kit_call_refusal(const KitCall& call);
 
 // The kit call that decides a conditional branch or DBcc and charges its
 // path, returning whether the branch is taken: `beq_s()`, `bne_w()`,

@@ -189,9 +189,9 @@ private:
                     }
                     if (entry(t)) operand += ", " + func_name(t);
                 }
-                if (dst.kind == KitOp::Dn || dst.kind == KitOp::An || dst.kind == KitOp::PostInc ||
-                    dst.kind == KitOp::PreDec || dst.kind == KitOp::Imm) {
-                    error(pc, "JMP needs an operand with an address");
+                const std::string refused = kit_call_refusal({"jmp", -1, "", {dst}, false});
+                if (!refused.empty()) {
+                    error(pc, "'" + kit_disassemble(ins) + "' has no 68000 form: " + refused);
                     return "";
                 }
                 if (split_) return "return jmp<" + std::to_string(split_pops(pc)) + ">(own, " + operand + ");";

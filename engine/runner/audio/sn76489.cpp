@@ -4,6 +4,8 @@
 #include "le_bytes.h"
 #include "sn76489.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "sound_hash.h"
@@ -130,9 +132,52 @@ bool sn_is_silent(const SN76489* p) {
 
 // --- Module buffer -----------------------------------------------------------
 
+// Samples before the next edge of an audible channel's counter (a counter
+// at 1 or below runs out on the next sample): in between the mix holds,
+// since a channel at attenuation 15 adds nothing whatever its output bit.
+uint32_t samples_to_edge(const SN76489* p) {
+    int32_t c = INT32_MAX;
+    for (int ch = 0; ch < 3; ch++)
+        if (p->vol[ch] != kSilent) c = std::min(c, p->tone_counter[ch]);
+    if (p->vol[3] != kSilent) c = std::min(c, p->noise_counter);
+    return c > 1 ? static_cast<uint32_t>(c - 1) : 0;
+}
+
+// `n` samples over which no audible channel's output changes: the mix is
+// the same for each, the counters (and the silent channels' outputs and the
+// noise register) advance in closed form, and only the output filter moves
+// sample by sample.
+void steady_run(SN76489* p, int16_t* out, uint32_t n) {
+    int32_t mix = 0;
+    for (int ch = 0; ch < 4; ch++) {
+        int32_t a = SN_VOL[p->vol[ch] & 15];
+        uint8_t bit = ch < 3 ? p->tone_out[ch] : p->noise_out;
+        mix += bit == 1 ? a : -a;
+    }
+    sn_counters_span(p, n);
+    int64_t y = p->lpf_y;
+    int64_t prev = p->lpf_prev;
+    for (uint32_t i = 0; i < n; i++) {
+        y = (60504 * y + 2517 * (mix + prev)) / 65536;
+        if (y > 32767) y = 32767;
+        if (y < -32768) y = -32768;
+        prev = mix;
+        out[i] = (int16_t)y;
+    }
+    p->lpf_y = (int32_t)y;
+    p->lpf_prev = mix;
+}
+
 void produce(int16_t* out, uint32_t n) {
     while (n > 0) {
         if (sn_silent_span(&s_chip, out, n)) return;
+        const uint32_t steady = std::min(samples_to_edge(&s_chip), n);
+        if (steady > 0) {
+            steady_run(&s_chip, out, steady);
+            out += steady;
+            n -= steady;
+            continue;
+        }
         *out++ = sn_render_sample(&s_chip);
         n--;
     }
@@ -214,6 +259,12 @@ int16_t sn_render_sample(SN76489* p) {
 
 int sn_silent_span(SN76489* p, int16_t* out, uint32_t samples) {
     if (!sn_is_silent(p)) return 0;
+    sn_counters_span(p, samples);
+    memset(out, 0, samples * sizeof *out);
+    return 1;
+}
+
+void sn_counters_span(SN76489* p, uint32_t samples) {
     for (int ch = 0; ch < 3; ch++) {
         unsigned flips = sn_counter_span(&p->tone_counter[ch], period_or_one(p->tone_period[ch]), samples);
         p->tone_out[ch] ^= flips & 1;
@@ -230,8 +281,6 @@ int sn_silent_span(SN76489* p, int16_t* out, uint32_t samples) {
         }
         p->noise_out = p->lfsr & 1;
     }
-    memset(out, 0, samples * sizeof *out);
-    return 1;
 }
 
 // --- The module --------------------------------------------------------------

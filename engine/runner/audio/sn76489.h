@@ -52,6 +52,10 @@ int16_t sn_render_sample(SN76489* p);
 // register in closed form to the state per-sample stepping would reach, and
 // returns 1; returns 0 and changes nothing otherwise.
 int sn_silent_span(SN76489* p, int16_t* out, uint32_t samples);
+// Advances the three tone counters and the noise clock by `samples` in closed
+// form: outputs flip and the noise register shifts as per-sample stepping
+// would leave them.
+void sn_counters_span(SN76489* p, uint32_t samples);
 
 // The console's one PSG. Every call that touches the chip initialises it first
 // if that has not happened yet.

@@ -82,13 +82,26 @@ GlueYieldSite glue_yield_site();
 int glue_in_vblank_service();
 void dump_bus_ring();
 
+// The audio-cycle count at which the next instruction's check is due: the
+// runtime keeps it at or before the first cycle where the per-instruction
+// check could do anything (end the chunk's budget, stop a runaway, or start
+// checking because the accumulator passed its mark), so that below it the
+// check is known to do nothing and is left out.
+extern uint32_t g_account_limit;
+// The per-instruction check, made when the limit is reached: the check of
+// glue_check_vblank when the accumulator has reached the threshold, then a
+// new limit.
+void glue_account_check();
+
 // The per-instruction bookkeeping: every emulated instruction, translated or
-// interpreted, ends with this, N being its cycle cost.
+// interpreted, ends with this, N being its cycle cost. An instruction of no
+// cycles does not move the clock the limit is measured on, so it always
+// takes the check.
 static inline void m68k_account(uint32_t cycles) {
     g_native_insn_count += 1;
     g_audio_cycle_counter += cycles;
     g_cycle_accumulator += cycles;
-    if (g_cycle_accumulator >= g_vblank_threshold) glue_check_vblank();
+    if (g_audio_cycle_counter >= g_account_limit || cycles == 0) glue_account_check();
 }
 
 // ---------------------------------------------------------------------------
@@ -133,6 +146,12 @@ extern uint8_t g_controller2_buttons;
 // ---------------------------------------------------------------------------
 // The game fiber (fibers of the one host thread).
 void runtime_init();
+// Puts the runtime back in the state a new process starts it in: registers,
+// work RAM, counters, scheduler, dispatcher, floor, miss evidence and crash
+// report. The fibers (made once by glue_init and reused), the cartridge
+// image and the host's open log files live for the process and stay. Called
+// on the scheduler fiber, between runs (tests and the routine bench).
+void runtime_reset();
 void glue_init(const uint8_t* rom, size_t len);
 void glue_restart_game_fiber(uint32_t resume_pc);
 void glue_shutdown();

@@ -15,30 +15,26 @@
 #include <cstdint>
 
 #include "m68k_decoder.h"
+#include "m68k_operand_rules.h"
 
-// Operand kinds of the timing tables, from a 6-bit effective-address field.
-enum M68kEaKind : int {
-    M68K_EAK_DN, M68K_EAK_AN, M68K_EAK_AI, M68K_EAK_PI, M68K_EAK_PD, M68K_EAK_DI,
-    M68K_EAK_IX, M68K_EAK_AW, M68K_EAK_AL, M68K_EAK_PCDI, M68K_EAK_PCIX, M68K_EAK_IMM,
-    M68K_EAK_NONE,
-};
-
-constexpr M68kEaKind m68k_ea_kind(int ea) {
-    if (ea < 0 || ea > 0x3F) return M68K_EAK_NONE;
+// The operand kind of a 6-bit effective-address field (M68kEa::None for a
+// form without that operand, -1, or a field no 68000 encodes).
+constexpr M68kEa m68k_ea_kind(int ea) {
+    if (ea < 0 || ea > 0x3F) return M68kEa::None;
     const int mode = ea >> 3;
-    if (mode < 7) return static_cast<M68kEaKind>(mode);
+    if (mode < 7) return static_cast<M68kEa>(mode);
     switch (ea & 7) {
-        case 0: return M68K_EAK_AW;
-        case 1: return M68K_EAK_AL;
-        case 2: return M68K_EAK_PCDI;
-        case 3: return M68K_EAK_PCIX;
-        case 4: return M68K_EAK_IMM;
-        default: return M68K_EAK_NONE;
+        case 0: return M68kEa::AbsW;
+        case 1: return M68kEa::AbsL;
+        case 2: return M68kEa::PcDisp;
+        case 3: return M68kEa::PcIndex;
+        case 4: return M68kEa::Imm;
+        default: return M68kEa::None;
     }
 }
 
 // Effective-address calculation times: [0] byte and word, [1] long; columns
-// in M68kEaKind order (Dn, An, (An), (An)+, -(An), d16(An), d8(An,Xn), abs.W,
+// in M68kEa order (Dn, An, (An), (An)+, -(An), d16(An), d8(An,Xn), abs.W,
 // abs.L, d16(PC), d8(PC,Xn), #imm).
 constexpr uint8_t kM68kEaTimes[2][12] = {
     {0, 0, 4, 4, 6, 8, 10, 8, 12, 8, 10, 4},
@@ -46,8 +42,8 @@ constexpr uint8_t kM68kEaTimes[2][12] = {
 };
 
 constexpr int m68k_ea_time(int ea, bool is_long) {
-    const M68kEaKind k = m68k_ea_kind(ea);
-    return k == M68K_EAK_NONE ? 0 : kM68kEaTimes[is_long ? 1 : 0][k];
+    const M68kEa k = m68k_ea_kind(ea);
+    return k == M68kEa::None ? 0 : kM68kEaTimes[is_long ? 1 : 0][static_cast<int>(k)];
 }
 
 // Which path of a conditional instruction the figure is for.
@@ -89,19 +85,19 @@ enum M68kTimeAdd : int {
     M68K_ADD_SHIFT,      // 2 per count
 };
 
-// Operand patterns of the instruction table (bit sets of kinds).
-constexpr unsigned M68K_PAT_DN = 1u << M68K_EAK_DN;
-constexpr unsigned M68K_PAT_AN = 1u << M68K_EAK_AN;
-constexpr unsigned M68K_PAT_IMM = 1u << M68K_EAK_IMM;
-constexpr unsigned M68K_PAT_NONE = 1u << M68K_EAK_NONE;
-constexpr unsigned M68K_PAT_MEM = ((1u << M68K_EAK_IMM) - 1) & ~(M68K_PAT_DN | M68K_PAT_AN);
-constexpr unsigned M68K_PAT_ANY = 0x1FFFu;
-constexpr unsigned M68K_PAT_REG = M68K_PAT_DN | M68K_PAT_AN;
+// Operand patterns of the instruction table (sets of kinds; ANY also matches
+// a missing operand).
+constexpr M68kEaSet M68K_PAT_DN = m68k_ea_bit(M68kEa::Dn);
+constexpr M68kEaSet M68K_PAT_AN = m68k_ea_bit(M68kEa::An);
+constexpr M68kEaSet M68K_PAT_IMM = m68k_ea_bit(M68kEa::Imm);
+constexpr M68kEaSet M68K_PAT_NONE = m68k_ea_bit(M68kEa::None);
+constexpr M68kEaSet M68K_PAT_ANY = kM68kEaAny | M68K_PAT_NONE;
+constexpr M68kEaSet M68K_PAT_REG = M68K_PAT_DN | M68K_PAT_AN;
 
 struct M68kTimeRow {
     M68KMnemonic mn;
-    unsigned src;  // pattern the source must match
-    unsigned dst;  // pattern the destination must match
+    M68kEaSet src;  // pattern the source must match
+    M68kEaSet dst;  // pattern the destination must match
     M68kPath path;  // M68K_PATH_ANY matches every path
     uint8_t b;      // base figure by size: byte, word, long
     uint8_t w;
@@ -278,11 +274,11 @@ constexpr M68kTimeRow kM68kTimeRows[] = {
 // and JSR take 4 more than LEA except abs.L (the target long is fetched as
 // the jump's prefetch) and indexed (2 more).
 constexpr int m68k_ctl_time(M68KMnemonic mn, int ea) {
-    const M68kEaKind k = m68k_ea_kind(ea);
+    const int k = static_cast<int>(m68k_ea_kind(ea));
     constexpr uint8_t kLea[12] = {0, 0, 0, 0, 0, 4, 8, 4, 8, 4, 8, 0};    // on top of base 4 (LEA) / 12 (PEA)
     constexpr uint8_t kJmp[12] = {0, 0, 0, 0, 0, 2, 6, 2, 4, 2, 6, 0};    // on top of base 8 (JMP) / 16 (JSR)
     constexpr uint8_t kMovem[12] = {0, 0, 0, 0, 0, 4, 6, 4, 8, 4, 6, 0};  // on top of base 12 / 8
-    if (k == M68K_EAK_NONE) return 0;
+    if (k == static_cast<int>(M68kEa::None)) return 0;
     switch (mn) {
         case MN_LEA: case MN_PEA: return kLea[k];
         case MN_JMP: case MN_JSR: return kJmp[k];
@@ -290,9 +286,7 @@ constexpr int m68k_ctl_time(M68KMnemonic mn, int ea) {
     }
 }
 
-constexpr bool m68k_time_pattern(unsigned pat, int ea) {
-    return (pat >> m68k_ea_kind(ea)) & 1u;
-}
+constexpr bool m68k_time_pattern(M68kEaSet pat, int ea) { return m68k_ea_in(pat, m68k_ea_kind(ea)); }
 
 // The figure for one form, or -1 when the table has no row for it.
 constexpr int m68k_form_cycles(const M68kForm& f) {
@@ -309,7 +303,7 @@ constexpr int m68k_form_cycles(const M68kForm& f) {
             case M68K_ADD_MOVE: {
                 // MOVE's destination: -(An) costs what (An) costs (the
                 // decrement overlaps the write).
-                const int dst = m68k_ea_kind(f.dst) == M68K_EAK_PD ? 0x10 : f.dst;
+                const int dst = m68k_ea_kind(f.dst) == M68kEa::PreDec ? 0x10 : f.dst;
                 c += m68k_ea_time(f.src, lng) + m68k_ea_time(dst, lng);
                 break;
             }
@@ -320,8 +314,8 @@ constexpr int m68k_form_cycles(const M68kForm& f) {
         if (f.mn == MN_MOVEM) c += f.count * (lng ? 8 : 4);
         // A static BCHG/BCLR/BSET on a data register is 2 shorter for a bit
         // number below 16 (the figure is known from the instruction).
-        if ((f.mn == MN_BCHG || f.mn == MN_BCLR || f.mn == MN_BSET) && m68k_ea_kind(f.src) == M68K_EAK_IMM &&
-            m68k_ea_kind(f.dst) == M68K_EAK_DN && (f.count & 31) < 16)
+        if ((f.mn == MN_BCHG || f.mn == MN_BCLR || f.mn == MN_BSET) && m68k_ea_kind(f.src) == M68kEa::Imm &&
+            m68k_ea_kind(f.dst) == M68kEa::Dn && (f.count & 31) < 16)
             c -= 2;
         return c;
     }

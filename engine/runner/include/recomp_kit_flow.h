@@ -162,7 +162,7 @@ constexpr bool static_target() {
 // JSR to a known routine through a static operand (abs.W, abs.L, d16(PC)).
 template <class Dst>
 [[nodiscard]] inline bool jsr(Dst dst, RecompFuncPtr fn, uint32_t pc, uint32_t ret) {
-    static_assert(ea_control(Dst::mode), "JSR: the target must be a control mode ((An), d16(An), d8(An,Xn), abs, PC-relative)");
+    accept<"jsr", M68K_SIZE_NONE, Dst::mode>();
     static_assert(detail::static_target<Dst>(), "a routine known by name is reached by a static operand");
     constexpr uint32_t n = cycles::form(MN_JSR, L, Dst::mode, Ea::None);
     return detail::call({pc, ret, dst.addr, false, n}, fn);
@@ -170,7 +170,7 @@ template <class Dst>
 // JSR by address: static operands name a fixed target, the others compute it.
 template <class Dst>
 [[nodiscard]] inline bool jsr(Dst dst, uint32_t pc, uint32_t ret) {
-    static_assert(ea_control(Dst::mode), "JSR: the target must be a control mode ((An), d16(An), d8(An,Xn), abs, PC-relative)");
+    accept<"jsr", M68K_SIZE_NONE, Dst::mode>();
     constexpr uint32_t n = cycles::form(MN_JSR, L, Dst::mode, Ea::None);
     return detail::call({pc, ret, address<L>(dst), !detail::static_target<Dst>(), n}, nullptr);
 }
@@ -340,7 +340,7 @@ inline void jmp(Split own, Dst dst, RecompFuncPtr fn) {
 }
 template <class Dst>
 inline void jmp(Dst dst) {
-    static_assert(ea_control(Dst::mode), "JMP: the target must be a control mode ((An), d16(An), d8(An,Xn), abs, PC-relative)");
+    accept<"jmp", M68K_SIZE_NONE, Dst::mode>();
     constexpr uint32_t n = cycles::form(MN_JMP, L, Dst::mode, Ea::None);
     uint32_t t = address<L>(dst);
     m68k_account(n);
@@ -349,7 +349,7 @@ inline void jmp(Dst dst) {
 }
 template <int Pops, class Dst>
 inline void jmp(Split own, Dst dst) {
-    static_assert(ea_control(Dst::mode), "JMP: the target must be a control mode ((An), d16(An), d8(An,Xn), abs, PC-relative)");
+    accept<"jmp", M68K_SIZE_NONE, Dst::mode>();
     constexpr uint32_t n = cycles::form(MN_JMP, L, Dst::mode, Ea::None);
     uint32_t t = address<L>(dst);
     m68k_account(n);

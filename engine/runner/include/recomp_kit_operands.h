@@ -4,10 +4,12 @@
 // the memory entry points.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "genesis_runtime.h"
 #include "m68k_ops.h"
+#include "m68k_operand_rules.h"
 #include "m68k_timing.h"
 
 namespace kit {
@@ -15,23 +17,9 @@ namespace kit {
 // Operand sizes, numbered as the shared operation semantics number them.
 enum Size : int { B = M68K_OPSZ_B, W = M68K_OPSZ_W, L = M68K_OPSZ_L };
 
-// Addressing modes, as the timing tables distinguish them (None: a form
+// Operand kinds: the one enumeration of the operand table (Ea::None: a form
 // without that operand).
-enum class Ea : int {
-    Dn = M68K_EAK_DN,
-    An = M68K_EAK_AN,
-    Ind = M68K_EAK_AI,
-    PostInc = M68K_EAK_PI,
-    PreDec = M68K_EAK_PD,
-    Disp = M68K_EAK_DI,
-    Index = M68K_EAK_IX,
-    AbsW = M68K_EAK_AW,
-    AbsL = M68K_EAK_AL,
-    PcDisp = M68K_EAK_PCDI,
-    PcIndex = M68K_EAK_PCIX,
-    Imm = M68K_EAK_IMM,
-    None = M68K_EAK_NONE,
-};
+using Ea = M68kEa;
 
 template <Size S>
 constexpr uint32_t mask = m68k_sz_mask(S);
@@ -44,11 +32,19 @@ constexpr uint32_t step(int r) {
 }
 
 // ---------------------------------------------------------------------------
-// What no 68000 can do does not compile. A value the processor cannot encode
-// (a quick value, a shift count, a trap number, a register range) is checked
-// by a consteval constructor or operator; when the check fails it calls one
-// of these functions, which are not constexpr, so the compiler's message
-// names the rule that was broken.
+// What no 68000 can do does not compile. Every instruction names its row of
+// the operand table (m68k_operand_rules.h) with its size and the kinds of
+// its operands (`accept<"add", S, Src::mode, Dst::mode>()`); a form that
+// breaks one of the row's rules instantiates `refused` with the rule's
+// sentence, which the compiler quotes in its message (GCC writes it as text
+// in the instantiation line; Clang 14 only as character codes, though the
+// form is refused all the same).
+//
+// A value the processor cannot encode (a quick value, a shift count, a trap
+// number, a register range) is checked by a consteval constructor or
+// operator against the table's ranges; when the check fails it calls one of
+// these functions, which are not constexpr, so the compiler's message names
+// the rule that was broken.
 namespace reject {
 void addq_subq_value_outside_1_to_8();
 void moveq_value_outside_minus_128_to_127();
@@ -58,18 +54,51 @@ void register_range_written_backwards();
 void register_range_must_join_two_single_registers();
 }  // namespace reject
 
-// The addressing-mode categories by which the 68000 says which operands an
-// instruction accepts.
-constexpr bool ea_data(Ea m) { return m != Ea::An && m != Ea::None; }  // all but An
-constexpr bool ea_memory(Ea m) { return ea_data(m) && m != Ea::Dn; }  // all but Dn, An
-constexpr bool ea_control(Ea m) {
-    return ea_memory(m) && m != Ea::PostInc && m != Ea::PreDec && m != Ea::Imm;
+template <std::size_t N>
+struct RuleText {
+    char text[N];
+};
+
+template <auto Why>
+struct refused {
+    static_assert(Why.text[0] == '\0', "no 68000 executes this form: the rule it breaks is quoted above");
+};
+
+namespace detail {
+template <std::size_t N>
+constexpr RuleText<N> rule_text(const char* s) {
+    RuleText<N> t{};
+    for (std::size_t i = 0; i + 1 < N; ++i) t.text[i] = s[i];
+    return t;
 }
-constexpr bool ea_alterable(Ea m) {
-    return m != Ea::PcDisp && m != Ea::PcIndex && m != Ea::Imm && m != Ea::None;
+constexpr std::size_t text_length(const char* s) {
+    std::size_t n = 0;
+    while (s[n]) ++n;
+    return n;
 }
-constexpr bool ea_data_alterable(Ea m) { return ea_data(m) && ea_alterable(m); }
-constexpr bool ea_memory_alterable(Ea m) { return ea_memory(m) && ea_alterable(m); }
+}  // namespace detail
+
+// The mnemonic of the kit call Fn with Arity operands.
+template <M68kKitName Fn, int Arity>
+constexpr M68KMnemonic form_mnemonic() {
+    constexpr int row = m68k_kit_form_index(Fn.view(), Arity);
+    static_assert(row >= 0, "the operand table has no row for this kit call");
+    return kM68kKitForms[row].mn;
+}
+
+// The kit call Fn with size S (M68K_SIZE_NONE for a call without one) and
+// operands of the kinds M...; refused at compile time as the table says.
+template <M68kKitName Fn, int S, Ea... M>
+constexpr void accept() {
+    constexpr int row = m68k_kit_form_index(Fn.view(), sizeof...(M));
+    static_assert(row >= 0, "the operand table has no row for this kit call");
+    constexpr Ea kinds[] = {M..., Ea::None};
+    constexpr M68kRefusal r = m68k_kit_form_refusal(kM68kKitForms[row], S, kinds, nullptr);
+    if constexpr (r.kind != M68kRefusal::None) {
+        constexpr const char* why = m68k_refusal_text(kM68kKitForms[row], r);
+        (void)refused<detail::rule_text<detail::text_length(why) + 1>(why)>{};
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Registers.
@@ -220,25 +249,25 @@ constexpr Imm imm(uint32_t v) { return {v}; }
 struct Quick {  // ADDQ and SUBQ: 1-8
     uint32_t v;
     consteval Quick(int q) : v(static_cast<uint32_t>(q)) {
-        if (q < 1 || q > 8) reject::addq_subq_value_outside_1_to_8();
+        if (!kM68kQuickValue.holds(q)) reject::addq_subq_value_outside_1_to_8();
     }
 };
 struct QuickByte {  // MOVEQ: a signed byte
     uint8_t v;
     consteval QuickByte(int q) : v(static_cast<uint8_t>(q)) {
-        if (q < -128 || q > 127) reject::moveq_value_outside_minus_128_to_127();
+        if (!kM68kMoveqValue.holds(q)) reject::moveq_value_outside_minus_128_to_127();
     }
 };
 struct ShiftCount {  // an immediate shift or rotate count: 1-8
     uint32_t v;
     consteval ShiftCount(Imm i) : v(i.v) {
-        if (i.v < 1 || i.v > 8) reject::shift_count_outside_1_to_8();
+        if (!kM68kShiftCount.holds(i.v)) reject::shift_count_outside_1_to_8();
     }
 };
 struct TrapNumber {  // TRAP #n: 0-15
     uint32_t v;
     consteval TrapNumber(Imm i) : v(i.v) {
-        if (i.v > 15) reject::trap_number_outside_0_to_15();
+        if (!kM68kTrapNumber.holds(i.v)) reject::trap_number_outside_0_to_15();
     }
 };
 

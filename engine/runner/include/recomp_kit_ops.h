@@ -22,10 +22,7 @@ inline void set_sr(uint16_t sr) { g_cpu.SR = sr; }
 // Moves.
 template <Size S, class Src, class Dst>
 inline void move(Src src, Dst dst) {
-    static_assert(Dst::mode != Ea::An, "MOVE: an address register destination is MOVEA (movea)");
-    static_assert(Dst::mode == Ea::An || ea_data_alterable(Dst::mode),
-                  "MOVE: the destination must be Dn or alterable memory (not #imm or PC-relative)");
-    static_assert(S != B || Src::mode != Ea::An, "MOVE: a byte cannot be read from an address register");
+    accept<"move", S, Src::mode, Dst::mode>();
     constexpr uint32_t n = cycles::form(MN_MOVE, S, Src::mode, Dst::mode);
     const uint32_t v = read<S>(src);
     const M68kResult r = m68k_op_move(S, v, g_cpu.SR);
@@ -38,7 +35,7 @@ inline void move(Src src, Dst dst) {
 // flag does.
 template <Size S, class Src>
 inline void movea(Src src, An an) {
-    static_assert(S != B, "MOVEA has no byte form");
+    accept<"movea", S, Src::mode, Ea::An>();
     constexpr uint32_t n = cycles::form(MN_MOVEA, S, Src::mode, Ea::An);
     const uint32_t v = read<S>(src);
     g_cpu.A[an.r] = S == W ? m68k_sext16(v) : v;
@@ -55,7 +52,7 @@ inline void moveq(QuickByte v, Dn dn) {
 
 template <class Src>
 inline void lea(Src src, An an) {
-    static_assert(ea_control(Src::mode), "LEA: the source must be a control mode ((An), d16(An), d8(An,Xn), abs, PC-relative)");
+    accept<"lea", M68K_SIZE_NONE, Src::mode, Ea::An>();
     constexpr uint32_t n = cycles::form(MN_LEA, L, Src::mode, Ea::An);
     g_cpu.A[an.r] = address<L>(src);
     m68k_account(n);
@@ -63,7 +60,7 @@ inline void lea(Src src, An an) {
 
 template <class Src>
 inline void pea(Src src) {
-    static_assert(ea_control(Src::mode), "PEA: the source must be a control mode ((An), d16(An), d8(An,Xn), abs, PC-relative)");
+    accept<"pea", M68K_SIZE_NONE, Src::mode>();
     constexpr uint32_t n = cycles::form(MN_PEA, L, Src::mode, Ea::None);
     const uint32_t a = address<L>(src);
     g_cpu.A[7] -= 4;
@@ -74,7 +71,7 @@ inline void pea(Src src) {
 // CLR reads its operand before it writes 0, as the processor does.
 template <Size S, class Dst>
 inline void clr(Dst dst) {
-    static_assert(ea_data_alterable(Dst::mode), "CLR: the destination must be Dn or alterable memory");
+    accept<"clr", S, Dst::mode>();
     constexpr uint32_t n = cycles::form(MN_CLR, S, Ea::None, Dst::mode);
     const Loc l = resolve<S>(dst);
     (void)load<S>(l);
@@ -87,7 +84,7 @@ inline void clr(Dst dst) {
 // TST: on the 68000 only Dn and alterable memory (no An, #imm or PC-relative).
 template <Size S, class Src>
 inline void tst(Src src) {
-    static_assert(ea_data_alterable(Src::mode), "TST: the operand must be Dn or alterable memory");
+    accept<"tst", S, Src::mode>();
     constexpr uint32_t n = cycles::form(MN_TST, S, Ea::None, Src::mode);
     set_sr(m68k_op_tst(S, read<S>(src), g_cpu.SR));
     m68k_account(n);
@@ -128,47 +125,33 @@ inline void unary(UnOp op, Dst dst, uint32_t n) {
 // data sources.
 template <Size S, class Src, class Dst>
 inline void add(Src src, Dst dst) {
-    static_assert(Dst::mode != Ea::An, "ADD: an address register destination is ADDA (adda)");
-    static_assert(Dst::mode == Ea::An || Dst::mode == Ea::Dn || ea_memory_alterable(Dst::mode),
-                  "ADD: the destination must be Dn or alterable memory (not #imm or PC-relative)");
-    static_assert(Dst::mode == Ea::Dn || Src::mode == Ea::Dn, "ADD: to memory the source must be Dn (#imm,<ea> is ADDI)");
-    static_assert(S != B || Src::mode != Ea::An, "ADD: a byte cannot be read from an address register");
+    accept<"add", S, Src::mode, Dst::mode>();
     detail::binary<S>(m68k_op_add, src, dst, cycles::form(MN_ADD, S, Src::mode, Dst::mode));
 }
 template <Size S, class Src, class Dst>
 inline void sub(Src src, Dst dst) {
-    static_assert(Dst::mode != Ea::An, "SUB: an address register destination is SUBA (suba)");
-    static_assert(Dst::mode == Ea::An || Dst::mode == Ea::Dn || ea_memory_alterable(Dst::mode),
-                  "SUB: the destination must be Dn or alterable memory (not #imm or PC-relative)");
-    static_assert(Dst::mode == Ea::Dn || Src::mode == Ea::Dn, "SUB: to memory the source must be Dn (#imm,<ea> is SUBI)");
-    static_assert(S != B || Src::mode != Ea::An, "SUB: a byte cannot be read from an address register");
+    accept<"sub", S, Src::mode, Dst::mode>();
     detail::binary<S>(m68k_op_sub, src, dst, cycles::form(MN_SUB, S, Src::mode, Dst::mode));
 }
 template <Size S, class Src, class Dst>
 inline void and_(Src src, Dst dst) {
-    static_assert(Dst::mode == Ea::Dn || ea_memory_alterable(Dst::mode),
-                  "AND: the destination must be Dn or alterable memory (not An, #imm or PC-relative)");
-    static_assert(Dst::mode == Ea::Dn || Src::mode == Ea::Dn, "AND: to memory the source must be Dn (#imm,<ea> is ANDI)");
-    static_assert(ea_data(Src::mode), "AND: the source cannot be an address register");
+    accept<"and_", S, Src::mode, Dst::mode>();
     detail::binary<S>(m68k_op_and, src, dst, cycles::form(MN_AND, S, Src::mode, Dst::mode));
 }
 template <Size S, class Src, class Dst>
 inline void or_(Src src, Dst dst) {
-    static_assert(Dst::mode == Ea::Dn || ea_memory_alterable(Dst::mode),
-                  "OR: the destination must be Dn or alterable memory (not An, #imm or PC-relative)");
-    static_assert(Dst::mode == Ea::Dn || Src::mode == Ea::Dn, "OR: to memory the source must be Dn (#imm,<ea> is ORI)");
-    static_assert(ea_data(Src::mode), "OR: the source cannot be an address register");
+    accept<"or_", S, Src::mode, Dst::mode>();
     detail::binary<S>(m68k_op_or, src, dst, cycles::form(MN_OR, S, Src::mode, Dst::mode));
 }
 template <Size S, class Dst>
 inline void eor(Dn src, Dst dst) {
-    static_assert(ea_data_alterable(Dst::mode), "EOR: the destination must be Dn or alterable memory");
+    accept<"eor", S, Ea::Dn, Dst::mode>();
     detail::binary<S>(m68k_op_eor, src, dst, cycles::form(MN_EOR, S, Ea::Dn, Dst::mode));
 }
 
 template <Size S, class Src>
 inline void cmp(Src src, Dn dn) {
-    static_assert(S != B || Src::mode != Ea::An, "CMP: a byte cannot be read from an address register");
+    accept<"cmp", S, Src::mode, Ea::Dn>();
     constexpr uint32_t n = cycles::form(MN_CMP, S, Src::mode, Ea::Dn);
     const uint32_t s = read<S>(src);
     set_sr(m68k_op_cmp(S, s, g_cpu.D[dn.r], g_cpu.SR));
@@ -178,7 +161,7 @@ inline void cmp(Src src, Dn dn) {
 // ADDA, SUBA, CMPA: the whole address register; CMPA compares longs.
 template <Size S, class Src>
 inline void adda(Src src, An an) {
-    static_assert(S != B, "ADDA has no byte form");
+    accept<"adda", S, Src::mode, Ea::An>();
     constexpr uint32_t n = cycles::form(MN_ADDA, S, Src::mode, Ea::An);
     const uint32_t v = read<S>(src);  // (An)+ and -(An) change An first
     g_cpu.A[an.r] = m68k_op_adda(S, v, g_cpu.A[an.r]);
@@ -186,7 +169,7 @@ inline void adda(Src src, An an) {
 }
 template <Size S, class Src>
 inline void suba(Src src, An an) {
-    static_assert(S != B, "SUBA has no byte form");
+    accept<"suba", S, Src::mode, Ea::An>();
     constexpr uint32_t n = cycles::form(MN_SUBA, S, Src::mode, Ea::An);
     const uint32_t v = read<S>(src);  // (An)+ and -(An) change An first
     g_cpu.A[an.r] = m68k_op_suba(S, v, g_cpu.A[an.r]);
@@ -194,7 +177,7 @@ inline void suba(Src src, An an) {
 }
 template <Size S, class Src>
 inline void cmpa(Src src, An an) {
-    static_assert(S != B, "CMPA has no byte form");
+    accept<"cmpa", S, Src::mode, Ea::An>();
     constexpr uint32_t n = cycles::form(MN_CMPA, S, Src::mode, Ea::An);
     const uint32_t v = read<S>(src);  // (An)+ and -(An) change An first
     set_sr(m68k_op_cmpa(S, v, g_cpu.A[an.r], g_cpu.SR));
@@ -204,33 +187,33 @@ inline void cmpa(Src src, An an) {
 // Immediate forms.
 template <Size S, class Dst>
 inline void addi(Imm src, Dst dst) {
-    static_assert(ea_data_alterable(Dst::mode), "ADDI: the destination must be Dn or alterable memory");
+    accept<"addi", S, Ea::Imm, Dst::mode>();
     detail::binary<S>(m68k_op_add, src, dst, cycles::form(MN_ADDI, S, Ea::Imm, Dst::mode));
 }
 template <Size S, class Dst>
 inline void subi(Imm src, Dst dst) {
-    static_assert(ea_data_alterable(Dst::mode), "SUBI: the destination must be Dn or alterable memory");
+    accept<"subi", S, Ea::Imm, Dst::mode>();
     detail::binary<S>(m68k_op_sub, src, dst, cycles::form(MN_SUBI, S, Ea::Imm, Dst::mode));
 }
 template <Size S, class Dst>
 inline void andi(Imm src, Dst dst) {
-    static_assert(ea_data_alterable(Dst::mode), "ANDI: the destination must be Dn or alterable memory");
+    accept<"andi", S, Ea::Imm, Dst::mode>();
     detail::binary<S>(m68k_op_and, src, dst, cycles::form(MN_ANDI, S, Ea::Imm, Dst::mode));
 }
 template <Size S, class Dst>
 inline void ori(Imm src, Dst dst) {
-    static_assert(ea_data_alterable(Dst::mode), "ORI: the destination must be Dn or alterable memory");
+    accept<"ori", S, Ea::Imm, Dst::mode>();
     detail::binary<S>(m68k_op_or, src, dst, cycles::form(MN_ORI, S, Ea::Imm, Dst::mode));
 }
 template <Size S, class Dst>
 inline void eori(Imm src, Dst dst) {
-    static_assert(ea_data_alterable(Dst::mode), "EORI: the destination must be Dn or alterable memory");
+    accept<"eori", S, Ea::Imm, Dst::mode>();
     detail::binary<S>(m68k_op_eor, src, dst, cycles::form(MN_EORI, S, Ea::Imm, Dst::mode));
 }
 // CMPI: on the 68000 only Dn and alterable memory (PC-relative is later).
 template <Size S, class Dst>
 inline void cmpi(Imm src, Dst dst) {
-    static_assert(ea_data_alterable(Dst::mode), "CMPI: the operand must be Dn or alterable memory");
+    accept<"cmpi", S, Ea::Imm, Dst::mode>();
     constexpr uint32_t n = cycles::form(MN_CMPI, S, Ea::Imm, Dst::mode);
     const uint32_t d = read<S>(dst);
     set_sr(m68k_op_cmp(S, src.v & mask<S>, d, g_cpu.SR));
@@ -242,8 +225,7 @@ inline void cmpi(Imm src, Dst dst) {
 // does.
 template <Size S, class Dst>
 inline void addq(Quick q, Dst dst) {
-    static_assert(ea_alterable(Dst::mode), "ADDQ: the destination must be alterable (not #imm or PC-relative)");
-    static_assert(S != B || Dst::mode != Ea::An, "ADDQ: an address register takes a word or a long, not a byte");
+    accept<"addq", S, Ea::Num, Dst::mode>();
     constexpr uint32_t n = cycles::form(MN_ADDQ, S, Ea::Imm, Dst::mode);
     if constexpr (Dst::mode == Ea::An) {
         g_cpu.A[dst.r] += q.v;
@@ -254,8 +236,7 @@ inline void addq(Quick q, Dst dst) {
 }
 template <Size S, class Dst>
 inline void subq(Quick q, Dst dst) {
-    static_assert(ea_alterable(Dst::mode), "SUBQ: the destination must be alterable (not #imm or PC-relative)");
-    static_assert(S != B || Dst::mode != Ea::An, "SUBQ: an address register takes a word or a long, not a byte");
+    accept<"subq", S, Ea::Num, Dst::mode>();
     constexpr uint32_t n = cycles::form(MN_SUBQ, S, Ea::Imm, Dst::mode);
     if constexpr (Dst::mode == Ea::An) {
         g_cpu.A[dst.r] -= q.v;
@@ -267,41 +248,34 @@ inline void subq(Quick q, Dst dst) {
 
 template <Size S, class Dst>
 inline void neg(Dst dst) {
-    static_assert(ea_data_alterable(Dst::mode), "NEG: the operand must be Dn or alterable memory");
+    accept<"neg", S, Dst::mode>();
     detail::unary<S>(m68k_op_neg, dst, cycles::form(MN_NEG, S, Ea::None, Dst::mode));
 }
 template <Size S, class Dst>
 inline void negx(Dst dst) {
-    static_assert(ea_data_alterable(Dst::mode), "NEGX: the operand must be Dn or alterable memory");
+    accept<"negx", S, Dst::mode>();
     detail::unary<S>(m68k_op_negx, dst, cycles::form(MN_NEGX, S, Ea::None, Dst::mode));
 }
 template <Size S, class Dst>
 inline void not_(Dst dst) {
-    static_assert(ea_data_alterable(Dst::mode), "NOT: the operand must be Dn or alterable memory");
+    accept<"not_", S, Dst::mode>();
     detail::unary<S>(m68k_op_not, dst, cycles::form(MN_NOT, S, Ea::None, Dst::mode));
 }
 
 // ADDX, SUBX, ABCD and SBCD take Dy,Dx or -(Ay),-(Ax); CMPM (Ay)+,(Ax)+.
-namespace detail {
-template <class Src, class Dst>
-constexpr bool register_pair() {
-    return (Src::mode == Ea::Dn && Dst::mode == Ea::Dn) || (Src::mode == Ea::PreDec && Dst::mode == Ea::PreDec);
-}
-}  // namespace detail
-
 template <Size S, class Src, class Dst>
 inline void addx(Src src, Dst dst) {
-    static_assert(detail::register_pair<Src, Dst>(), "ADDX: the operands must be Dy,Dx or -(Ay),-(Ax)");
+    accept<"addx", S, Src::mode, Dst::mode>();
     detail::binary<S>(m68k_op_addx, src, dst, cycles::form(MN_ADDX, S, Src::mode, Dst::mode));
 }
 template <Size S, class Src, class Dst>
 inline void subx(Src src, Dst dst) {
-    static_assert(detail::register_pair<Src, Dst>(), "SUBX: the operands must be Dy,Dx or -(Ay),-(Ax)");
+    accept<"subx", S, Src::mode, Dst::mode>();
     detail::binary<S>(m68k_op_subx, src, dst, cycles::form(MN_SUBX, S, Src::mode, Dst::mode));
 }
 template <Size S, class Src, class Dst>
 inline void cmpm(Src src, Dst dst) {
-    static_assert(Src::mode == Ea::PostInc && Dst::mode == Ea::PostInc, "CMPM: the operands must be (Ay)+,(Ax)+");
+    accept<"cmpm", S, Src::mode, Dst::mode>();
     constexpr uint32_t n = cycles::form(MN_CMPM, S, Ea::PostInc, Ea::PostInc);
     const uint32_t s = read<S>(src);
     const uint32_t d = read<S>(dst);
@@ -312,19 +286,19 @@ inline void cmpm(Src src, Dst dst) {
 // Decimal arithmetic on bytes.
 template <class Src, class Dst>
 inline void abcd(Src src, Dst dst) {
-    static_assert(detail::register_pair<Src, Dst>(), "ABCD: the operands must be Dy,Dx or -(Ay),-(Ax)");
+    accept<"abcd", M68K_SIZE_NONE, Src::mode, Dst::mode>();
     detail::binary<B>([](int, uint32_t s, uint32_t d, uint16_t sr) { return m68k_op_abcd(s, d, sr); }, src, dst,
                       cycles::form(MN_ABCD, B, Src::mode, Dst::mode));
 }
 template <class Src, class Dst>
 inline void sbcd(Src src, Dst dst) {
-    static_assert(detail::register_pair<Src, Dst>(), "SBCD: the operands must be Dy,Dx or -(Ay),-(Ax)");
+    accept<"sbcd", M68K_SIZE_NONE, Src::mode, Dst::mode>();
     detail::binary<B>([](int, uint32_t s, uint32_t d, uint16_t sr) { return m68k_op_sbcd(s, d, sr); }, src, dst,
                       cycles::form(MN_SBCD, B, Src::mode, Dst::mode));
 }
 template <class Dst>
 inline void nbcd(Dst dst) {
-    static_assert(ea_data_alterable(Dst::mode), "NBCD: the operand must be Dn or alterable memory");
+    accept<"nbcd", M68K_SIZE_NONE, Dst::mode>();
     detail::unary<B>([](int, uint32_t d, uint16_t sr) { return m68k_op_nbcd(d, sr); }, dst,
                      cycles::form(MN_NBCD, B, Ea::None, Dst::mode));
 }
@@ -335,7 +309,7 @@ inline void nbcd(Dst dst) {
 // PC; the host never divides by zero.
 template <class Src>
 inline void mulu(Src src, Dn dn) {
-    static_assert(ea_data(Src::mode), "MULU: the source cannot be an address register");
+    accept<"mulu", M68K_SIZE_NONE, Src::mode, Ea::Dn>();
     constexpr uint32_t n = cycles::form(MN_MULU, W, Src::mode, Ea::Dn);
     const M68kResult r = m68k_op_mulu(read<W>(src), g_cpu.D[dn.r], g_cpu.SR);
     g_cpu.D[dn.r] = r.value;
@@ -344,7 +318,7 @@ inline void mulu(Src src, Dn dn) {
 }
 template <class Src>
 inline void muls(Src src, Dn dn) {
-    static_assert(ea_data(Src::mode), "MULS: the source cannot be an address register");
+    accept<"muls", M68K_SIZE_NONE, Src::mode, Ea::Dn>();
     constexpr uint32_t n = cycles::form(MN_MULS, W, Src::mode, Ea::Dn);
     const M68kResult r = m68k_op_muls(read<W>(src), g_cpu.D[dn.r], g_cpu.SR);
     g_cpu.D[dn.r] = r.value;
@@ -359,7 +333,7 @@ inline void muls(Src src, Dn dn) {
 
 template <class Src>
 inline void divu(Src src, Dn dn, uint32_t pc) {
-    static_assert(ea_data(Src::mode), "DIVU: the source cannot be an address register");
+    accept<"divu", M68K_SIZE_NONE, Src::mode, Ea::Dn>();
     constexpr uint32_t n = cycles::form(MN_DIVU, W, Src::mode, Ea::Dn);
     const uint32_t s = read<W>(src);
     if ((s & 0xFFFF) == 0) zero_divide(pc);
@@ -370,7 +344,7 @@ inline void divu(Src src, Dn dn, uint32_t pc) {
 }
 template <class Src>
 inline void divs(Src src, Dn dn, uint32_t pc) {
-    static_assert(ea_data(Src::mode), "DIVS: the source cannot be an address register");
+    accept<"divs", M68K_SIZE_NONE, Src::mode, Ea::Dn>();
     constexpr uint32_t n = cycles::form(MN_DIVS, W, Src::mode, Ea::Dn);
     const uint32_t s = read<W>(src);
     if ((s & 0xFFFF) == 0) zero_divide(pc);
@@ -385,8 +359,7 @@ inline void divs(Src src, Dn dn, uint32_t pc) {
 // setting N by the word's sign. Inside, it goes on.
 template <Size S, class Src>
 inline void chk(Src src, Dn dn, uint32_t pc) {
-    static_assert(S == W, "CHK: the 68000 checks a word only (chk.w)");
-    static_assert(ea_data(Src::mode), "CHK: the bound cannot be an address register");
+    accept<"chk", S, Src::mode, Ea::Dn>();
     constexpr uint32_t n = cycles::form(MN_CHK, W, Src::mode, Ea::Dn);
     const M68kChk r = m68k_op_chk(read<W>(src), g_cpu.D[dn.r], g_cpu.SR);
     set_sr(r.sr);
@@ -422,22 +395,22 @@ inline void shift_reg(ShiftOp op, uint32_t count, Dn dst, uint32_t n) {
     m68k_account(n);
 }
 
-template <M68KMnemonic Mn, Size S, class Dst>
+template <M68kKitName Fn, Size S, class Dst>
 inline void shift(ShiftOp op, ShiftCount count, Dst dst) {
-    static_assert(Dst::mode == Ea::Dn, "shift/rotate: a count shifts a data register (a memory word shifts by one)");
-    shift_reg<S>(op, count.v, dst, kShiftImm<Mn, S>[count.v]);
+    accept<Fn, S, Ea::Imm, Dst::mode>();
+    shift_reg<S>(op, count.v, dst, kShiftImm<form_mnemonic<Fn, 2>(), S>[count.v]);
 }
-template <M68KMnemonic Mn, Size S, class Dst>
+template <M68kKitName Fn, Size S, class Dst>
 inline void shift(ShiftOp op, Dn count, Dst dst) {
-    static_assert(Dst::mode == Ea::Dn, "shift/rotate: a count shifts a data register (a memory word shifts by one)");
+    accept<Fn, S, Ea::Dn, Dst::mode>();
+    constexpr M68KMnemonic Mn = form_mnemonic<Fn, 2>();
     constexpr uint32_t n = cycles::form(Mn, S, Ea::Dn, Ea::Dn, cycles::kRegisterShiftCount);
     shift_reg<S>(op, g_cpu.D[count.r] & 63, dst, n);
 }
-template <M68KMnemonic Mn, class Dst>
+template <M68kKitName Fn, class Dst>
 inline void shift_mem(ShiftOp op, Dst dst) {
-    static_assert(ea_memory_alterable(Dst::mode),
-                  "shift/rotate: the one-operand form shifts a word of alterable memory (registers take a count)");
-    constexpr uint32_t n = cycles::form(Mn, W, Ea::None, Dst::mode);
+    accept<Fn, M68K_SIZE_NONE, Dst::mode>();
+    constexpr uint32_t n = cycles::form(form_mnemonic<Fn, 1>(), W, Ea::None, Dst::mode);
     const Loc l = resolve<W>(dst);
     const M68kResult r = op(W, load<W>(l), 1, g_cpu.SR);
     store<W>(l, r.value);
@@ -448,54 +421,54 @@ inline void shift_mem(ShiftOp op, Dst dst) {
 }  // namespace detail
 
 template <Size S, class Dst>
-inline void asl(ShiftCount count, Dst dst) { detail::shift<MN_ASL, S>(m68k_op_asl, count, dst); }
+inline void asl(ShiftCount count, Dst dst) { detail::shift<"asl", S>(m68k_op_asl, count, dst); }
 template <Size S, class Dst>
-inline void asl(Dn count, Dst dst) { detail::shift<MN_ASL, S>(m68k_op_asl, count, dst); }
+inline void asl(Dn count, Dst dst) { detail::shift<"asl", S>(m68k_op_asl, count, dst); }
 template <Size S, class Dst>
-inline void asr(ShiftCount count, Dst dst) { detail::shift<MN_ASR, S>(m68k_op_asr, count, dst); }
+inline void asr(ShiftCount count, Dst dst) { detail::shift<"asr", S>(m68k_op_asr, count, dst); }
 template <Size S, class Dst>
-inline void asr(Dn count, Dst dst) { detail::shift<MN_ASR, S>(m68k_op_asr, count, dst); }
+inline void asr(Dn count, Dst dst) { detail::shift<"asr", S>(m68k_op_asr, count, dst); }
 template <Size S, class Dst>
-inline void lsl(ShiftCount count, Dst dst) { detail::shift<MN_LSL, S>(m68k_op_lsl, count, dst); }
+inline void lsl(ShiftCount count, Dst dst) { detail::shift<"lsl", S>(m68k_op_lsl, count, dst); }
 template <Size S, class Dst>
-inline void lsl(Dn count, Dst dst) { detail::shift<MN_LSL, S>(m68k_op_lsl, count, dst); }
+inline void lsl(Dn count, Dst dst) { detail::shift<"lsl", S>(m68k_op_lsl, count, dst); }
 template <Size S, class Dst>
-inline void lsr(ShiftCount count, Dst dst) { detail::shift<MN_LSR, S>(m68k_op_lsr, count, dst); }
+inline void lsr(ShiftCount count, Dst dst) { detail::shift<"lsr", S>(m68k_op_lsr, count, dst); }
 template <Size S, class Dst>
-inline void lsr(Dn count, Dst dst) { detail::shift<MN_LSR, S>(m68k_op_lsr, count, dst); }
+inline void lsr(Dn count, Dst dst) { detail::shift<"lsr", S>(m68k_op_lsr, count, dst); }
 template <Size S, class Dst>
-inline void rol(ShiftCount count, Dst dst) { detail::shift<MN_ROL, S>(m68k_op_rol, count, dst); }
+inline void rol(ShiftCount count, Dst dst) { detail::shift<"rol", S>(m68k_op_rol, count, dst); }
 template <Size S, class Dst>
-inline void rol(Dn count, Dst dst) { detail::shift<MN_ROL, S>(m68k_op_rol, count, dst); }
+inline void rol(Dn count, Dst dst) { detail::shift<"rol", S>(m68k_op_rol, count, dst); }
 template <Size S, class Dst>
-inline void ror(ShiftCount count, Dst dst) { detail::shift<MN_ROR, S>(m68k_op_ror, count, dst); }
+inline void ror(ShiftCount count, Dst dst) { detail::shift<"ror", S>(m68k_op_ror, count, dst); }
 template <Size S, class Dst>
-inline void ror(Dn count, Dst dst) { detail::shift<MN_ROR, S>(m68k_op_ror, count, dst); }
+inline void ror(Dn count, Dst dst) { detail::shift<"ror", S>(m68k_op_ror, count, dst); }
 template <Size S, class Dst>
-inline void roxl(ShiftCount count, Dst dst) { detail::shift<MN_ROXL, S>(m68k_op_roxl, count, dst); }
+inline void roxl(ShiftCount count, Dst dst) { detail::shift<"roxl", S>(m68k_op_roxl, count, dst); }
 template <Size S, class Dst>
-inline void roxl(Dn count, Dst dst) { detail::shift<MN_ROXL, S>(m68k_op_roxl, count, dst); }
+inline void roxl(Dn count, Dst dst) { detail::shift<"roxl", S>(m68k_op_roxl, count, dst); }
 template <Size S, class Dst>
-inline void roxr(ShiftCount count, Dst dst) { detail::shift<MN_ROXR, S>(m68k_op_roxr, count, dst); }
+inline void roxr(ShiftCount count, Dst dst) { detail::shift<"roxr", S>(m68k_op_roxr, count, dst); }
 template <Size S, class Dst>
-inline void roxr(Dn count, Dst dst) { detail::shift<MN_ROXR, S>(m68k_op_roxr, count, dst); }
+inline void roxr(Dn count, Dst dst) { detail::shift<"roxr", S>(m68k_op_roxr, count, dst); }
 
 template <class Dst>
-inline void asl(Dst dst) { detail::shift_mem<MN_ASL>(m68k_op_asl, dst); }
+inline void asl(Dst dst) { detail::shift_mem<"asl">(m68k_op_asl, dst); }
 template <class Dst>
-inline void asr(Dst dst) { detail::shift_mem<MN_ASR>(m68k_op_asr, dst); }
+inline void asr(Dst dst) { detail::shift_mem<"asr">(m68k_op_asr, dst); }
 template <class Dst>
-inline void lsl(Dst dst) { detail::shift_mem<MN_LSL>(m68k_op_lsl, dst); }
+inline void lsl(Dst dst) { detail::shift_mem<"lsl">(m68k_op_lsl, dst); }
 template <class Dst>
-inline void lsr(Dst dst) { detail::shift_mem<MN_LSR>(m68k_op_lsr, dst); }
+inline void lsr(Dst dst) { detail::shift_mem<"lsr">(m68k_op_lsr, dst); }
 template <class Dst>
-inline void rol(Dst dst) { detail::shift_mem<MN_ROL>(m68k_op_rol, dst); }
+inline void rol(Dst dst) { detail::shift_mem<"rol">(m68k_op_rol, dst); }
 template <class Dst>
-inline void ror(Dst dst) { detail::shift_mem<MN_ROR>(m68k_op_ror, dst); }
+inline void ror(Dst dst) { detail::shift_mem<"ror">(m68k_op_ror, dst); }
 template <class Dst>
-inline void roxl(Dst dst) { detail::shift_mem<MN_ROXL>(m68k_op_roxl, dst); }
+inline void roxl(Dst dst) { detail::shift_mem<"roxl">(m68k_op_roxl, dst); }
 template <class Dst>
-inline void roxr(Dst dst) { detail::shift_mem<MN_ROXR>(m68k_op_roxr, dst); }
+inline void roxr(Dst dst) { detail::shift_mem<"roxr">(m68k_op_roxr, dst); }
 
 // ---------------------------------------------------------------------------
 // Bit operations: the bit number from a data register or an immediate; a
@@ -515,17 +488,16 @@ inline uint32_t bit_cycles(uint32_t bit) {
     return (bit & 31) < 16 ? low : high;
 }
 
-template <M68KMnemonic Mn, class Bit, class Dst>
+template <M68kKitName Fn, class Bit, class Dst>
 inline void bit_change(M68kResult (*op)(int, uint32_t, uint32_t, uint16_t), Bit bit, Dst dst) {
-    static_assert(Bit::mode == Ea::Dn || Bit::mode == Ea::Imm, "BCHG/BCLR/BSET: the bit number is Dn or #imm");
-    static_assert(ea_data_alterable(Dst::mode), "BCHG/BCLR/BSET: the operand must be Dn or alterable memory");
+    accept<Fn, M68K_SIZE_NONE, Bit::mode, Dst::mode>();
     constexpr Size S = Dst::mode == Ea::Dn ? L : B;
     const uint32_t b = bit_number(bit);
     const Loc l = resolve<S>(dst);
     const M68kResult r = op(S, load<S>(l), b, g_cpu.SR);
     store<S>(l, r.value);
     set_sr(r.sr);
-    m68k_account(bit_cycles<Mn, Bit, Dst>(b));
+    m68k_account(bit_cycles<form_mnemonic<Fn, 2>(), Bit, Dst>(b));
 }
 
 }  // namespace detail
@@ -534,26 +506,24 @@ inline void bit_change(M68kResult (*op)(int, uint32_t, uint32_t, uint16_t), Bit 
 // cannot test an immediate.
 template <class Bit, class Dst>
 inline void btst(Bit bit, Dst dst) {
-    static_assert(Bit::mode == Ea::Dn || Bit::mode == Ea::Imm, "BTST: the bit number is Dn or #imm");
-    static_assert(ea_data(Dst::mode), "BTST: the operand cannot be an address register");
-    static_assert(Bit::mode == Ea::Dn || Dst::mode != Ea::Imm, "BTST: a static bit number cannot test an immediate");
+    accept<"btst", M68K_SIZE_NONE, Bit::mode, Dst::mode>();
     constexpr Size S = Dst::mode == Ea::Dn ? L : B;
     const uint32_t b = detail::bit_number(bit);
     set_sr(m68k_op_btst(S, read<S>(dst), b, g_cpu.SR));
     m68k_account(detail::bit_cycles<MN_BTST, Bit, Dst>(b));
 }
 template <class Bit, class Dst>
-inline void bchg(Bit bit, Dst dst) { detail::bit_change<MN_BCHG>(m68k_op_bchg, bit, dst); }
+inline void bchg(Bit bit, Dst dst) { detail::bit_change<"bchg">(m68k_op_bchg, bit, dst); }
 template <class Bit, class Dst>
-inline void bclr(Bit bit, Dst dst) { detail::bit_change<MN_BCLR>(m68k_op_bclr, bit, dst); }
+inline void bclr(Bit bit, Dst dst) { detail::bit_change<"bclr">(m68k_op_bclr, bit, dst); }
 template <class Bit, class Dst>
-inline void bset(Bit bit, Dst dst) { detail::bit_change<MN_BSET>(m68k_op_bset, bit, dst); }
+inline void bset(Bit bit, Dst dst) { detail::bit_change<"bset">(m68k_op_bset, bit, dst); }
 
 // ---------------------------------------------------------------------------
 // Register-only instructions.
 template <Size S>
 inline void ext(Dn dn) {
-    static_assert(S != B, "EXT has no byte form");
+    accept<"ext", S, Ea::Dn>();
     constexpr uint32_t n = cycles::form(MN_EXT, S, Ea::None, Ea::Dn);
     const M68kResult r = m68k_op_ext(S, g_cpu.D[dn.r], g_cpu.SR);
     g_cpu.D[dn.r] = r.value;
@@ -572,6 +542,7 @@ inline uint32_t& reg(An a) { return g_cpu.A[a.r]; }
 
 template <class R1, class R2>
 inline void exg(R1 x, R2 y) {
+    accept<"exg", M68K_SIZE_NONE, R1::mode, R2::mode>();
     const uint32_t t = reg(x);
     reg(x) = reg(y);
     reg(y) = t;
@@ -583,7 +554,7 @@ inline void nop() { m68k_account(cycles::nop); }
 // TAS: test a byte and set its bit 7.
 template <class Dst>
 inline void tas(Dst dst) {
-    static_assert(ea_data_alterable(Dst::mode), "TAS: the operand must be Dn or alterable memory");
+    accept<"tas", M68K_SIZE_NONE, Dst::mode>();
     detail::unary<B>([](int, uint32_t d, uint16_t sr) { return m68k_op_tas(d, sr); }, dst,
                      cycles::form(MN_TAS, B, Ea::None, Dst::mode));
 }
@@ -594,7 +565,7 @@ enum Cond : int { T = 0, F, HI, LS, CC, CS, NE, EQ, VC, VS, PL, MI, GE, LT, GT, 
 
 template <Cond C, class Dst>
 inline void s(Dst dst) {
-    static_assert(ea_data_alterable(Dst::mode), "Scc: the operand must be Dn or alterable memory");
+    accept<"s", M68K_SIZE_NONE, Dst::mode>();
     constexpr uint32_t n_true = cycles::form(MN_Scc, B, Ea::None, Dst::mode, 0, M68K_PATH_TAKEN);
     constexpr uint32_t n_false = cycles::form(MN_Scc, B, Ea::None, Dst::mode, 0, M68K_PATH_NOT_TAKEN);
     const bool c = m68k_cond(C, g_cpu.SR);
@@ -620,9 +591,7 @@ inline uint32_t movem_cycles(uint32_t none, uint32_t one, int count) {
 
 template <Size S, class Dst>
 inline void movem(RegList list, Dst dst) {
-    static_assert(S != B, "MOVEM has no byte form");
-    static_assert(Dst::mode == Ea::PreDec || (ea_control(Dst::mode) && ea_alterable(Dst::mode)),
-                  "MOVEM: registers go to -(An) or alterable control memory (not (An)+, a register, #imm or PC-relative)");
+    accept<"movem", S, Ea::List, Dst::mode>();
     constexpr uint32_t n0 = cycles::form(MN_MOVEM, S, Ea::None, Dst::mode, 0);
     constexpr uint32_t n1 = cycles::form(MN_MOVEM, S, Ea::None, Dst::mode, 1);
     constexpr uint32_t size = S == L ? 4 : 2;
@@ -647,9 +616,7 @@ inline void movem(RegList list, Dst dst) {
 
 template <Size S, class Src>
 inline void movem(Src src, RegList list) {
-    static_assert(S != B, "MOVEM has no byte form");
-    static_assert(Src::mode == Ea::PostInc || ea_control(Src::mode),
-                  "MOVEM: registers come from (An)+ or control memory (not -(An), a register or #imm)");
+    accept<"movem", S, Src::mode, Ea::List>();
     constexpr uint32_t n0 = cycles::form(MN_MOVEM, S, Src::mode, Ea::None, 0);
     constexpr uint32_t n1 = cycles::form(MN_MOVEM, S, Src::mode, Ea::None, 1);
     constexpr uint32_t size = S == L ? 4 : 2;
@@ -674,9 +641,7 @@ inline void movem(Src src, RegList list) {
 // are written and read this way.
 template <Size S, class Src, class Dst>
 inline void movep(Src src, Dst dst) {
-    static_assert(S != B, "MOVEP has no byte form");
-    static_assert((Src::mode == Ea::Dn && Dst::mode == Ea::Disp) || (Src::mode == Ea::Disp && Dst::mode == Ea::Dn),
-                  "MOVEP: the operands must be Dn,d16(An) or d16(An),Dn");
+    accept<"movep", S, Src::mode, Dst::mode>();
     constexpr uint32_t n = cycles::form(MN_MOVEP, S, Src::mode, Dst::mode);
     constexpr int bytes = S == L ? 4 : 2;
     if constexpr (Src::mode == Ea::Dn) {
@@ -696,14 +661,14 @@ inline void movep(Src src, Dst dst) {
 // The status register, the CCR and the user stack pointer.
 template <class Src>
 inline void move_to_sr(Src src) {
-    static_assert(ea_data(Src::mode), "MOVE to SR: the source cannot be an address register");
+    accept<"move_to_sr", M68K_SIZE_NONE, Src::mode>();
     constexpr uint32_t n = cycles::form(MN_MOVE_SR, W, Src::mode, Ea::None);
     set_sr(m68k_sr_write(read<W>(src)));
     m68k_account(n);
 }
 template <class Src>
 inline void move_to_ccr(Src src) {
-    static_assert(ea_data(Src::mode), "MOVE to CCR: the source cannot be an address register");
+    accept<"move_to_ccr", M68K_SIZE_NONE, Src::mode>();
     constexpr uint32_t n = cycles::form(MN_MOVE_CCR, W, Src::mode, Ea::None);
     set_sr(m68k_ccr_write(g_cpu.SR, read<W>(src)));
     m68k_account(n);
@@ -711,7 +676,7 @@ inline void move_to_ccr(Src src) {
 // MOVE from SR reads a memory operand before it writes it.
 template <class Dst>
 inline void move_from_sr(Dst dst) {
-    static_assert(ea_data_alterable(Dst::mode), "MOVE from SR: the destination must be Dn or alterable memory");
+    accept<"move_from_sr", M68K_SIZE_NONE, Dst::mode>();
     constexpr uint32_t n = cycles::form(MN_MOVE_SR, W, Ea::None, Dst::mode);
     const Loc l = resolve<W>(dst);
     if constexpr (Dst::mode != Ea::Dn) (void)load<W>(l);

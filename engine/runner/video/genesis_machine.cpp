@@ -27,9 +27,27 @@ constexpr uint8_t kHighlightLevel[8] = {130, 146, 157, 174, 190, 206, 228, 255};
 uint32_t s_cram_argb[256];
 
 // Master-cycle position of the current line's start within the frame, and
-// the Z80's offset into the line.
+// the Z80's offset into the line. While a slice runs, the offset is that of
+// the instruction in progress: the slice's starting debt plus the core's
+// cycles at the instruction's start.
 uint32_t s_line_base;
 uint32_t s_z80_off;
+bool s_z80_in_slice;
+uint32_t s_z80_slice_debt;
+
+// The Z80's own RAM, 8 KB seen twice in $0000-$3FFF, which the core reads
+// and writes directly; everything else goes through the bus. Writes to the
+// page holding offset $0102 (whose bit 3 a Z80 write keeps) take the bus
+// too.
+Z80Memory s_z80_memory;
+
+void plan_z80_memory() {
+    for (unsigned page = 0; page < 0x40; ++page) {
+        uint8_t* ram = g_machine.bus.z80_ram + ((page << 8) & 0x1FFF);
+        s_z80_memory.read[page] = ram;
+        s_z80_memory.write[page] = (page & 0x1F) == 0x01 ? nullptr : ram;
+    }
+}
 
 uint8_t s_row_indices[kGvdpMaxRow];
 uint32_t s_row_pixels[kGvdpMaxRow];
@@ -92,11 +110,13 @@ void z80_slice() {
     }
     uint32_t debt = g_machine.z80_cycle_debt;
     z.cyc = 0;
-    while (debt < kZ80CyclesPerLine) {
-        s_z80_off = debt * kMasterPerZ80Cycle;
-        uint64_t before = z.cyc;
-        z80_step(&z);
-        debt += static_cast<uint32_t>(z.cyc - before);
+    if (debt < kZ80CyclesPerLine) {
+        s_z80_slice_debt = debt;
+        s_z80_in_slice = true;
+        const uint64_t last = z80_run(&z, &s_z80_memory, kZ80CyclesPerLine - debt);
+        s_z80_in_slice = false;
+        s_z80_off = (debt + static_cast<uint32_t>(last)) * kMasterPerZ80Cycle;
+        debt += static_cast<uint32_t>(z.cyc);
     }
     g_machine.z80_cycle_debt = debt - kZ80CyclesPerLine;
 }
@@ -185,6 +205,7 @@ void machine_init() {
     z80_reset_line(&g_machine.z80);
     s_cram_argb[192] = 0xFF000000u;
     machine_plant_host_pointers();
+    plan_z80_memory();
 }
 
 void machine_run_frame_ex(GenesisScanlineSink sink, void* user, const GenesisScanlineProducer* producer) {
@@ -198,7 +219,7 @@ const uint32_t* native_row_fetch(NativeRowContext* ctx) {
     int width = gvdp_render_scanline(ctx->vdp, ctx->line, ctx->indices);
     ctx->width = std::clamp(width, 0, kGvdpMaxRow);
     fill_extension_colours(ctx->line);
-    for (int i = 0; i < ctx->width; ++i) ctx->pixels[i] = s_cram_argb[ctx->indices[i]];
+    gvdp_map_row(ctx->indices, ctx->pixels, ctx->width, s_cram_argb);
     ctx->ready = 1;
     return ctx->pixels;
 }
@@ -216,7 +237,11 @@ void machine_set_pad_type(int port, int six_button) {
     g_machine.bus.pad_type[port] = six_button ? 1 : 0;
 }
 
-uint32_t machine_z80_stamp() { return s_line_base + s_z80_off; }
+uint32_t machine_z80_stamp() {
+    if (s_z80_in_slice)
+        return s_line_base + (s_z80_slice_debt + static_cast<uint32_t>(g_machine.z80.cyc)) * kMasterPerZ80Cycle;
+    return s_line_base + s_z80_off;
+}
 
 uint16_t machine_z80_pc() { return g_machine.z80.pc; }
 

@@ -7,6 +7,7 @@
 // fetched once per tile; composition is a single pass over the positions.
 #include <cstring>
 
+#include "genesis_vdp_render_compose.h"
 #include "genesis_vdp_render_internal.h"
 
 namespace {
@@ -154,129 +155,12 @@ void draw_planes(const GVDP* v, const RowSetup& s, uint8_t* la, uint8_t* lb, uin
     if (s.win_x1 < xe) draw_scrolled(v, s, la, ea, s.win_x1, xe, s.base_a, s.scroll_a, 0);
 }
 
-// The layers that composition reads, all indexed by output position.
-struct ComposeInput {
-    const uint8_t* a;
-    const uint8_t* b;
-    const uint8_t* ea;  // extension marks, used only when EXT
-    const uint8_t* eb;
-    const uint8_t* op;
-    const uint8_t* idx;
-    const uint8_t* hi;
-    const uint8_t* shadow_op;
-    const uint8_t* hilite_op;
-    uint8_t backdrop;
-};
-
-template <bool EXT>
-inline uint8_t plane_index(uint8_t px, const uint8_t* marks, int p) {
-    if (EXT && marks[p]) return static_cast<uint8_t>(kGvdpHostBase + 16 * (marks[p] - 1) + (px & 15));
-    return px & 0x3F;
-}
-
-template <bool SH, bool EXT>
-void compose_all(const ComposeInput& in, uint8_t* out, int from, int to) {
-    for (int p = from; p < to; ++p) {
-        const uint8_t a = in.a[p];
-        const uint8_t b = in.b[p];
-        const bool sop = in.op[p] != 0;
-        uint8_t idx;
-        bool high = true;
-        if (sop && in.hi[p]) idx = in.idx[p];
-        else if ((a & 0xC0) == 0xC0) idx = plane_index<EXT>(a, in.ea, p);
-        else if ((b & 0xC0) == 0xC0) idx = plane_index<EXT>(b, in.eb, p);
-        else {
-            high = false;
-            if (sop) idx = in.idx[p];
-            else if (a & 0x40) idx = plane_index<EXT>(a, in.ea, p);
-            else if (b & 0x40) idx = plane_index<EXT>(b, in.eb, p);
-            else idx = in.backdrop;
-        }
-        if (SH && idx < 64) {
-            const bool shadow = in.shadow_op[p] != 0;
-            const bool hilite = in.hilite_op[p] != 0;
-            if (high) {
-                if (shadow && !hilite) idx = static_cast<uint8_t>(idx + kGvdpShadowBase);
-                else if (hilite && !shadow) idx = static_cast<uint8_t>(idx + kGvdpHighlightBase);
-            } else if (!hilite) {
-                idx = static_cast<uint8_t>(idx + kGvdpShadowBase);
-            }
-        }
-        out[p] = idx;
-    }
-}
-
-// Sixteen positions at a time as byte vectors: the priority list and
-// shadow/highlight become masks, with no branch per pixel. Every index that
-// can be chosen here is below 64 except host-drawn sprite pixels, which the
-// shadow/highlight step leaves alone like the scalar path does.
-using Bytes16 = uint8_t __attribute__((vector_size(16)));
-
-Bytes16 load16(const uint8_t* p) {
-    Bytes16 x;
-    std::memcpy(&x, p, 16);
-    return x;
-}
-
-// All ones in every byte of `x` that has any of `bits` set.
-Bytes16 any_bits(Bytes16 x, uint8_t bits) {
-    const Bytes16 zero = {};
-    return reinterpret_cast<Bytes16>((x & bits) != zero);
-}
-
-template <bool SH>
-void compose16(const ComposeInput& in, uint8_t* out, int p) {
-    const Bytes16 a = load16(in.a + p);
-    const Bytes16 b = load16(in.b + p);
-    const Bytes16 s_op = any_bits(load16(in.op + p), 0xFF);
-    const Bytes16 s_hi = s_op & any_bits(load16(in.hi + p), 0xFF);
-    const Bytes16 a_op = any_bits(a, 0x40);
-    const Bytes16 b_op = any_bits(b, 0x40);
-    const Bytes16 a_hi = a_op & any_bits(a, 0x80);
-    const Bytes16 b_hi = b_op & any_bits(b, 0x80);
-
-    const Bytes16 r1 = s_hi;
-    const Bytes16 r2 = a_hi & ~r1;
-    const Bytes16 r3 = b_hi & ~(r1 | r2);
-    const Bytes16 high = r1 | r2 | r3;
-    const Bytes16 r4 = s_op & ~high;
-    const Bytes16 r5 = a_op & ~(high | r4);
-    const Bytes16 r6 = b_op & ~(high | r4 | r5);
-    const Bytes16 r7 = ~(high | r4 | r5 | r6);
-    Bytes16 backdrop;
-    std::memset(&backdrop, in.backdrop, 16);
-    Bytes16 idx = ((r1 | r4) & load16(in.idx + p)) | ((r2 | r5) & a & 0x3F) | ((r3 | r6) & b & 0x3F) |
-                  (r7 & backdrop);
-    if (SH) {
-        const Bytes16 below64 = ~any_bits(idx, 0xC0);
-        const Bytes16 sh = any_bits(load16(in.shadow_op + p), 0xFF);
-        const Bytes16 hl = any_bits(load16(in.hilite_op + p), 0xFF);
-        const Bytes16 shadow = below64 & ((high & sh & ~hl) | (~high & ~hl));
-        const Bytes16 hilite = below64 & high & hl & ~sh;
-        idx |= (shadow & 0x40) | (hilite & 0x80);
-    }
-    std::memcpy(out + p, &idx, 16);
-}
-
-template <bool SH, bool EXT>
-void compose_range(const ComposeInput& in, uint8_t* out, int from, int to) {
-    if (EXT) {
-        compose_all<SH, EXT>(in, out, from, to);
+void compose(const GvdpComposeInput& in, uint8_t* out, int from, int to, bool sh, bool ext, bool sprites) {
+    if (!ext && gvdp_wide_rows()) {
+        gvdp_wide_compose(in, out, from, to, sh, sprites);
         return;
     }
-    int p = from;
-    for (; p + 16 <= to; p += 16) compose16<SH>(in, out, p);
-    compose_all<SH, EXT>(in, out, p, to);
-}
-
-void compose(const ComposeInput& in, uint8_t* out, int from, int to, bool sh, bool ext) {
-    if (sh) {
-        if (ext) compose_range<true, true>(in, out, from, to);
-        else compose_range<true, false>(in, out, from, to);
-    } else {
-        if (ext) compose_range<false, true>(in, out, from, to);
-        else compose_range<false, false>(in, out, from, to);
-    }
+    gvdp_compose::row<gvdp_compose::Bytes16>(in, out, from, to, sh, ext, sprites);
 }
 
 // The plane-B wrap diagnostic: marks the positions where plane B's column 0
@@ -317,9 +201,10 @@ GvdpRowGeometry gvdp_row_geometry(const GVDP* v) {
 
 int gvdp_active_width(const GVDP* v) { return gvdp_row_geometry(v).width; }
 
-void gvdp_plane_span(const GVDP* v, uint8_t* out, uint8_t* ext_out, int count, uint32_t base,
-                     int wt, int ht, int px, int py, int im2) {
-    if (count <= 0) return;
+namespace {
+
+void plane_span_plain(const GVDP* v, uint8_t* out, uint8_t* ext_out, int count, uint32_t base, int wt, int ht,
+                      int px, int py, int im2) {
     const int d = im2 ? 1 : 0;
     const int cell_rows = 8 << d;
     const uint32_t pattern_size = 32u << d;
@@ -335,24 +220,33 @@ void gvdp_plane_span(const GVDP* v, uint8_t* out, uint8_t* ext_out, int count, u
     // pixels into the first tile.
     uint8_t tmp[kGvdpMaxRow + 16];
     uint8_t tmp_ext[kGvdpMaxRow + 16];
+    // Name tables repeat entries (blank space, runs of one tile), and a
+    // repeated entry gives the same eight pixels on this row: only a new
+    // entry is decoded.
+    uint32_t last_entry = 0x10000;  // no entry yet
+    uint64_t pixels = 0;
     for (int k = 0; k < tiles; ++k) {
         const int col = ((cx >> 3) + k) & (wt - 1);
-        const uint16_t entry = gvdp_vram16(v, row_base + static_cast<uint32_t>(col) * 2);
+        // Entries are word-aligned, so the two bytes never wrap apart.
+        const uint32_t at = (row_base + static_cast<uint32_t>(col) * 2) & 0xFFFE;
+        const uint16_t entry = static_cast<uint16_t>(v->vram[at] << 8 | v->vram[at + 1]);
         const uint32_t tile = entry & 0x7FF;
-        const int rr = (entry & 0x1000) ? cell_rows - 1 - r : r;
-        // A pattern row is 4-aligned, so its four bytes never wrap.
-        const uint8_t* pattern = v->vram + ((tile * pattern_size + static_cast<uint32_t>(rr) * 4) & 0xFFFF);
-        const uint8_t b0 = pattern[0], b1 = pattern[1], b2 = pattern[2], b3 = pattern[3];
-        uint64_t pixels;
-        if (entry & 0x0800) {
-            pixels = uint64_t{kPairs.flipped[b3]} | uint64_t{kPairs.flipped[b2]} << 16 |
-                     uint64_t{kPairs.flipped[b1]} << 32 | uint64_t{kPairs.flipped[b0]} << 48;
-        } else {
-            pixels = uint64_t{kPairs.normal[b0]} | uint64_t{kPairs.normal[b1]} << 16 |
-                     uint64_t{kPairs.normal[b2]} << 32 | uint64_t{kPairs.normal[b3]} << 48;
+        if (entry != last_entry) {
+            last_entry = entry;
+            const int rr = (entry & 0x1000) ? cell_rows - 1 - r : r;
+            // A pattern row is 4-aligned, so its four bytes never wrap.
+            const uint8_t* pattern = v->vram + ((tile * pattern_size + static_cast<uint32_t>(rr) * 4) & 0xFFFF);
+            const uint8_t b0 = pattern[0], b1 = pattern[1], b2 = pattern[2], b3 = pattern[3];
+            if (entry & 0x0800) {
+                pixels = uint64_t{kPairs.flipped[b3]} | uint64_t{kPairs.flipped[b2]} << 16 |
+                         uint64_t{kPairs.flipped[b1]} << 32 | uint64_t{kPairs.flipped[b0]} << 48;
+            } else {
+                pixels = uint64_t{kPairs.normal[b0]} | uint64_t{kPairs.normal[b1]} << 16 |
+                         uint64_t{kPairs.normal[b2]} << 32 | uint64_t{kPairs.normal[b3]} << 48;
+            }
+            const uint64_t attr = static_cast<uint64_t>((entry >> 15) << 7 | ((entry >> 13) & 3) << 4);
+            pixels |= attr * 0x0101010101010101ull;
         }
-        const uint64_t attr = static_cast<uint64_t>((entry >> 15) << 7 | ((entry >> 13) & 3) << 4);
-        pixels |= attr * 0x0101010101010101ull;
         std::memcpy(tmp + k * 8, &pixels, 8);
         if (ext) {
             const int mark = ((entry >> 13) & 3) == 0 ? ext->marks[tile] & 3 : 0;
@@ -365,6 +259,15 @@ void gvdp_plane_span(const GVDP* v, uint8_t* out, uint8_t* ext_out, int count, u
         for (int i = 0; i < count; ++i)
             ext_out[i] = (tmp[sub + i] & 0x40) ? tmp_ext[sub + i] : 0;
     }
+}
+
+}  // namespace
+
+void gvdp_plane_span(const GVDP* v, uint8_t* out, uint8_t* ext_out, int count, uint32_t base,
+                     int wt, int ht, int px, int py, int im2) {
+    if (count <= 0) return;
+    if (!ext_out && gvdp_wide_rows()) gvdp_wide_plane_span(v, out, count, base, wt, ht, px, py, im2);
+    else plane_span_plain(v, out, ext_out, count, base, wt, ht, px, py, im2);
 }
 
 void fetch_plane_span(const GVDP* v, uint8_t* out, int count, uint32_t base, int wt, int ht,
@@ -395,11 +298,10 @@ int gvdp_render_scanline(GVDP* v, int line, uint8_t* out) {
                 s.ext ? s_ext_b + g.left : nullptr);
 
     fill_bars(g, out);
-    const ComposeInput in{s_plane_a, s_plane_b,    s_ext_a,      s_ext_b,   L->op,
-                          L->idx,    L->hi,        L->shadow_op, L->hilite_op, g.backdrop};
+    const GvdpComposeInput in{s_plane_a, s_plane_b, s_ext_a, s_ext_b, L->idx(), L->flags(), g.backdrop};
     const int from = g.left;
     const int to = g.left + g.content;
-    compose(in, out, from, to, (v->reg[12] & 8) != 0, s.ext);
+    compose(in, out, from, to, (v->reg[12] & 8) != 0, s.ext, L->any);
     if (s_ws_bgdiag) {
         const uint32_t offset = static_cast<uint32_t>(g.left + g.e + s.scroll_b);
         apply_bgdiag(out, from, to, offset, static_cast<uint32_t>(s.wt * 8 - 1));
@@ -425,13 +327,15 @@ int gvdp_capture_scanline(GVDP* v, int line, GVDPRasterRow* row) {
     row->diag_offset = static_cast<uint32_t>(g.left + g.e + s.scroll_b);
     row->diag_mask = static_cast<uint32_t>(s.wt * 8 - 1);
     sprite_render_line(v, line, g.width, g.left + g.e);
-    const GvdpSpriteLayers* L = gvdp_sprite_layers();
-    const size_t n = static_cast<size_t>(g.width);
-    std::memcpy(row->sprite, L->idx, n);
-    std::memcpy(row->opaque, L->op, n);
-    std::memcpy(row->high, L->hi, n);
-    std::memcpy(row->shadow_op, L->shadow_op, n);
-    std::memcpy(row->hilite_op, L->hilite_op, n);
+    GvdpSpriteLayers* L = gvdp_sprite_layers();
+    const uint8_t* flags = L->flags();
+    std::memcpy(row->sprite, L->idx(), static_cast<size_t>(g.width));
+    for (int p = 0; p < g.width; ++p) {
+        row->opaque[p] = (flags[p] & kSprDrawn) ? 1 : 0;
+        row->high[p] = (flags[p] & kSprHigh) ? 1 : 0;
+        row->shadow_op[p] = (flags[p] & kSprShadow) ? 1 : 0;
+        row->hilite_op[p] = (flags[p] & kSprHilite) ? 1 : 0;
+    }
     draw_planes(v, s, row->plane_a + g.left, row->plane_b + g.left, nullptr, nullptr);
     return 1;
 }
@@ -453,10 +357,14 @@ int gvdp_compose_captured(const GVDPRasterRow* row, uint8_t* out) {
         std::memset(out + from, row->backdrop, static_cast<size_t>(g.content));
         return g.width;
     }
-    const ComposeInput in{row->plane_a, row->plane_b, nullptr,        nullptr,
-                          row->opaque,  row->sprite,  row->high,      row->shadow_op,
-                          row->hilite_op, row->backdrop};
-    compose(in, out, from, to, row->shadow_mode != 0, false);
+    // The captured sprite layers as the flags composition reads.
+    uint8_t flags[kGvdpMaxRow];
+    for (int p = 0; p < g.width; ++p) {
+        flags[p] = static_cast<uint8_t>((row->opaque[p] ? kSprDrawn : 0) | (row->high[p] ? kSprHigh : 0) |
+                                        (row->shadow_op[p] ? kSprShadow : 0) | (row->hilite_op[p] ? kSprHilite : 0));
+    }
+    const GvdpComposeInput in{row->plane_a, row->plane_b, nullptr, nullptr, row->sprite, flags, row->backdrop};
+    compose(in, out, from, to, row->shadow_mode != 0, false, true);
     if (row->diagnostic) apply_bgdiag(out, from, to, row->diag_offset, row->diag_mask);
     return g.width;
 }

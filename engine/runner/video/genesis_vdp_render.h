@@ -71,6 +71,13 @@ int gvdp_active_width(const GVDP* v);
 // lies at position `offset`; sets the overflow and collision flags.
 void sprite_render_line(GVDP* v, int line, int total, int offset);
 
+// The renderer's wide kernels (AVX2), used when the host processor has them:
+// on by default; a test may turn them off to check that both ways give the
+// same rows. Returns whether they are now in use.
+int gvdp_set_wide_rows(int on);
+// Maps a row of palette indices to ARGB through `palette` (256 entries).
+void gvdp_map_row(const uint8_t* indices, uint32_t* pixels, int width, const uint32_t* palette);
+
 // Row geometry, set by the front end every frame.
 void gvdp_set_ws_extra(int px);
 void gvdp_set_ws_canvas(int w);

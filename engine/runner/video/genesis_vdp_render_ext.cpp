@@ -108,6 +108,8 @@ const GvdpPatternBank* gvdp_pattern_bank_for(uint8_t size_byte) {
     return b.bytes ? &b : nullptr;
 }
 
+bool gvdp_pattern_banks_active() { return s_sprite_patterns[0].bytes || s_sprite_patterns[1].bytes; }
+
 const uint8_t* gvdp_sprite_patterns(uint8_t size_byte, int* bytes) {
     const GvdpPatternBank* b = gvdp_pattern_bank_for(size_byte);
     if (bytes) *bytes = b ? b->bytes : 0;
@@ -128,9 +130,24 @@ void gvdp_set_host_sprites(GVDP_HostSprites draw, void* user) {
 
 void gvdp_call_host_sprites(int line, int total, int offset) {
     if (!s_host_sprites) return;
+    // The callback draws into separate opaque and priority layers; the
+    // row's flags are given to it that way and taken back after.
     GvdpSpriteLayers* L = gvdp_sprite_layers();
-    const GVDPSpriteLayer layer{line, total, offset, L->idx, L->op, L->hi};
+    uint8_t* flags = L->flags();
+    static uint8_t opaque[kGvdpMaxRow];
+    static uint8_t high[kGvdpMaxRow];
+    for (int p = 0; p < total; ++p) {
+        opaque[p] = (flags[p] & kSprDrawn) ? 1 : 0;
+        high[p] = (flags[p] & kSprHigh) ? 1 : 0;
+    }
+    const GVDPSpriteLayer layer{line, total, offset, L->idx(), opaque, high};
     s_host_sprites(s_host_sprites_user, &layer);
+    for (int p = 0; p < total; ++p) {
+        flags[p] = static_cast<uint8_t>((flags[p] & (kSprHilite | kSprShadow)) | (opaque[p] ? kSprDrawn : 0) |
+                                        (high[p] ? kSprHigh : 0));
+    }
+    L->touched(0, total);
+    L->any = true;  // whatever the host drew
 }
 
 const GvdpExtTiles* gvdp_ext_tiles_state() { return &s_ext_tiles; }

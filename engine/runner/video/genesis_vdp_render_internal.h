@@ -7,14 +7,30 @@
 
 #include "genesis_vdp_render.h"
 
-// One byte per output position, reused for every row.
+// What a sprite left at a position, as flag bits.
+constexpr uint8_t kSprHilite = 0x10;  // a highlight operator pixel lies here
+constexpr uint8_t kSprShadow = 0x20;  // a shadow operator pixel lies here
+constexpr uint8_t kSprDrawn = 0x40;   // an opaque sprite pixel (later sprites collide with it)
+constexpr uint8_t kSprHigh = 0x80;    // its priority bit
+
+// Bytes before and after the positions of the sprite layers: a block of 32
+// positions drawn from where a sprite starts stays inside the arrays.
+constexpr int kGvdpSpriteMargin = 32;
+
+// The sprite layers of the row being drawn, one byte per output position,
+// reused for every row. Positions no sprite drew or marked hold 0 in both.
 struct GvdpSpriteLayers {
-    uint8_t op[kGvdpMaxRow];         // 1 = an opaque sprite pixel
-    uint8_t idx[kGvdpMaxRow];        // its index, palette x 16 + colour
-    uint8_t hi[kGvdpMaxRow];         // its priority bit
-    uint8_t shadow_op[kGvdpMaxRow];  // a shadow operator pixel lies here
-    uint8_t hilite_op[kGvdpMaxRow];  // a highlight operator pixel lies here
-    uint8_t drawn[kGvdpMaxRow];      // collision map
+    alignas(32) uint8_t idx_mem[kGvdpSpriteMargin + kGvdpMaxRow + kGvdpSpriteMargin];
+    alignas(32) uint8_t flags_mem[kGvdpSpriteMargin + kGvdpMaxRow + kGvdpSpriteMargin];
+    int dirty_from, dirty_to;  // the positions that may be non-zero
+    bool any;                  // a sprite was drawn or marked on the row (else every position is 0)
+
+    uint8_t* idx() { return idx_mem + kGvdpSpriteMargin; }      // palette x 16 + colour where drawn
+    uint8_t* flags() { return flags_mem + kGvdpSpriteMargin; }  // kSpr* bits
+    void touched(int from, int to) {
+        if (from < dirty_from) dirty_from = from;
+        if (to > dirty_to) dirty_to = to;
+    }
 };
 
 GvdpSpriteLayers* gvdp_sprite_layers();
@@ -59,3 +75,33 @@ void gvdp_plane_span(const GVDP* v, uint8_t* out, uint8_t* ext_out, int count, u
 static inline uint16_t gvdp_vram16(const GVDP* v, uint32_t addr) {
     return static_cast<uint16_t>(v->vram[addr & 0xFFFF] << 8 | v->vram[(addr + 1) & 0xFFFF]);
 }
+
+// The wide kernels: the same work as the plain code, on 32-byte vectors with
+// AVX2 gathers. They run only when gvdp_wide_rows() says so (the host
+// processor has AVX2 and no test turned them off), and give exactly the
+// plain code's bytes.
+struct GvdpComposeInput;
+bool gvdp_wide_rows();
+void gvdp_wide_compose(const GvdpComposeInput& in, uint8_t* out, int from, int to, bool sh, bool sprites);
+// A plane span without extension marks, as gvdp_plane_span.
+void gvdp_wide_plane_span(const GVDP* v, uint8_t* out, int count, uint32_t base, int wt, int ht, int px,
+                          int py, int im2);
+// A sprite the walk chose for a row: its table words, what they say taken
+// apart, and its row (after vertical flipping).
+struct GvdpSpriteOnRow {
+    uint16_t attr;
+    uint8_t size;
+    uint8_t shape;  // horizontal flip << 4 | the size byte's low nibble
+    int16_t x;      // table X
+    int16_t row;
+    uint16_t tile;    // first tile
+    uint8_t palette;  // 0-3
+    uint8_t high;     // 1 for high priority
+};
+// Draws the chosen sprites in order, as the plain code draws sprites whose
+// patterns come from VRAM, into a row of `total` positions whose screen x = 0
+// lies at `offset`. Returns 1 when a sprite met an already drawn pixel.
+int gvdp_wide_sprites(const GVDP* v, GvdpSpriteLayers* L, const GvdpSpriteOnRow* s, int n, int total, int offset,
+                      int d, bool shadow_mode);
+// Whether a host sprite pattern bank is installed.
+bool gvdp_pattern_banks_active();

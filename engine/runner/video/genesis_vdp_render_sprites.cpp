@@ -69,45 +69,44 @@ struct SpriteInk {
 // position, operators marked without drawing, otherwise drawn.
 void draw_pixel(GVDP* v, int p, int colour, int index, const SpriteInk& ink) {
     GvdpSpriteLayers& L = s_layers;
+    uint8_t* flags = L.flags();
     if (colour == 0) return;
-    if (L.drawn[p]) {
+    if (flags[p] & kSprDrawn) {
         v->sprite_collision = 1;
         return;
     }
     if (ink.operators && colour >= 14) {
-        if (colour == 14) L.hilite_op[p] = 1;
-        else L.shadow_op[p] = 1;
+        flags[p] |= colour == 14 ? kSprHilite : kSprShadow;
         return;
     }
-    L.drawn[p] = 1;
-    L.op[p] = 1;
-    L.hi[p] = ink.high;
-    L.idx[p] = static_cast<uint8_t>(index);
+    flags[p] |= static_cast<uint8_t>(kSprDrawn | (ink.high ? kSprHigh : 0));
+    L.idx()[p] = static_cast<uint8_t>(index);
 }
 
 // The same rules for eight positions from p on, all inside the row.
 void draw_cell(GVDP* v, int p, uint64_t colours, const SpriteInk& ink) {
     GvdpSpriteLayers& L = s_layers;
+    uint8_t* flags_at = L.flags() + p;
     const uint64_t opaque = bytes_at_least(colours, 1);
-    const uint64_t drawn = load8(L.drawn + p);
-    const uint64_t drawn_mask = drawn * 0xFF;
-    if (opaque & drawn_mask) v->sprite_collision = 1;
-    const uint64_t fresh = opaque & ~drawn_mask;
+    const uint64_t flags = load8(flags_at);
+    const uint64_t drawn = ((flags >> 6) & kOnes) * 0xFF;
+    if (opaque & drawn) v->sprite_collision = 1;
+    const uint64_t fresh = opaque & ~drawn;
     if (!fresh) return;
     uint64_t put = fresh;
+    uint64_t marks = 0;
     if (ink.operators) {
         const uint64_t ge14 = bytes_at_least(colours, 14);
         const uint64_t ge15 = bytes_at_least(colours, 15);
         const uint64_t ops = fresh & ge14;
         put = fresh & ~ge14;
-        store8(L.hilite_op + p, load8(L.hilite_op + p) | (ops & ~ge15 & kOnes));
-        store8(L.shadow_op + p, load8(L.shadow_op + p) | (ops & ge15 & kOnes));
+        marks = (ops & ~ge15 & (kSprHilite * kOnes)) | (ops & ge15 & (kSprShadow * kOnes));
     }
-    store8(L.drawn + p, drawn | (put & kOnes));
-    store8(L.op + p, load8(L.op + p) | (put & kOnes));
-    store8(L.hi + p, (load8(L.hi + p) & ~put) | (put & (ink.high * kOnes)));
+    const uint64_t ink_flags = (kSprDrawn | (ink.high ? kSprHigh : 0)) * kOnes;
+    store8(flags_at, flags | marks | (put & ink_flags));
+    // Undrawn positions hold index 0.
     const uint64_t index = colours + static_cast<uint64_t>(ink.palette * 16) * kOnes;
-    store8(L.idx + p, (load8(L.idx + p) & ~put) | (put & index));
+    store8(L.idx() + p, load8(L.idx() + p) | (put & index));
 }
 
 // Sprites whose patterns come from a host pattern bank: one pixel at a time,
@@ -156,7 +155,6 @@ void draw_sprite_row(GVDP* v, const SpriteLine& sl, uint8_t size, uint16_t attr,
     const SpriteInk ink{static_cast<uint8_t>((attr >> 13) & 3), static_cast<uint8_t>(attr >> 15),
                         sl.shadow_mode && ((attr >> 13) & 3) == 3};
     const int start = sl.offset + x - 128;
-
     for (int k = 0; k < cells_wide; ++k) {
         const int p = start + 8 * k;
         if (p + 8 <= 0 || p >= sl.total) continue;
@@ -198,9 +196,14 @@ constexpr int kRows = 512;
 
 struct SpriteChain {
     struct Entry {
-        uint16_t addr;  // VRAM address of the table entry
-        int16_t y;      // top row (table Y less the offset)
-        int16_t height; // rows
+        int16_t y;       // top row (table Y less the offset)
+        int16_t height;  // rows
+        uint8_t width;   // pixels
+        bool masks;      // X = 0: masks the later sprites of its lines
+        // The row in the sprite for a line: (line ^ row_flip) + row_add,
+        // which counts up from its top, or from its bottom when flipped.
+        int16_t row_flip, row_add;
+        GvdpSpriteOnRow drawn;  // what drawing it needs (its row set per line)
     };
     bool valid = false;
     uint32_t base = 0;
@@ -208,6 +211,7 @@ struct SpriteChain {
     int y_offset = 0;
     int cell_height = 0;
     int count = 0;
+    uint32_t span = 0;  // table bytes up to the end of the last entry visited
     Entry entry[80];
     uint8_t table[1024];  // the 128 possible entries as they were decoded
     // Per row 0-511: bit i set when chain entry i covers the row, so a row
@@ -220,31 +224,49 @@ SpriteChain s_chain;
 const SpriteChain& sprite_chain(const GVDP* v, uint32_t base, int total_limit, int y_offset,
                                 int cell_height) {
     SpriteChain& c = s_chain;
-    // A table that wraps at the end of VRAM is decoded every time.
+    // A table that wraps at the end of VRAM is decoded every time. Entries
+    // the walk did not visit cannot change it unless a visited one changes.
     const bool cacheable = base + sizeof c.table <= 0x10000;
     if (cacheable && c.valid && c.base == base && c.total_limit == total_limit &&
         c.y_offset == y_offset && c.cell_height == cell_height &&
-        std::memcmp(c.table, v->vram + base, sizeof c.table) == 0)
+        std::memcmp(c.table, v->vram + base, c.span) == 0)
         return c;
     c.valid = cacheable;
     c.base = base;
     c.total_limit = total_limit;
     c.y_offset = y_offset;
     c.cell_height = cell_height;
-    if (cacheable) std::memcpy(c.table, v->vram + base, sizeof c.table);
     c.count = 0;
     int link = 0;
+    int last = 0;
     for (int visited = 1;; ++visited) {
         const uint32_t addr = (base + static_cast<uint32_t>(link) * 8) & 0xFFFF;
         const uint8_t size = v->vram[(addr + 2) & 0xFFFF];
         SpriteChain::Entry& e = c.entry[c.count++];
-        e.addr = static_cast<uint16_t>(addr);
+        const uint16_t attr = gvdp_vram16(v, addr + 4u);
+        const int x = gvdp_vram16(v, addr + 6u) & 0x3FF;
         e.y = static_cast<int16_t>((gvdp_vram16(v, addr) & 0x3FF) - y_offset);
         e.height = static_cast<int16_t>(((size & 3) + 1) * cell_height);
+        e.width = static_cast<uint8_t>((((size >> 2) & 3) + 1) * 8);
+        e.masks = x == 0;
+        const bool vflip = (attr & 0x1000) != 0;
+        e.row_flip = static_cast<int16_t>(vflip ? -1 : 0);
+        e.row_add = static_cast<int16_t>(vflip ? e.y + e.height : -e.y);
+        e.drawn = {attr,
+                   size,
+                   static_cast<uint8_t>(((attr >> 11) & 1) << 4 | (size & 0x0F)),
+                   static_cast<int16_t>(x),
+                   0,
+                   static_cast<uint16_t>(attr & 0x7FF),
+                   static_cast<uint8_t>((attr >> 13) & 3),
+                   static_cast<uint8_t>(attr >> 15)};
+        if (link > last) last = link;
         const int next = v->vram[(addr + 3) & 0xFFFF] & 0x7F;
         if (next == 0 || visited >= total_limit) break;
         link = next;
     }
+    c.span = static_cast<uint32_t>(last + 1) * 8;
+    if (cacheable) std::memcpy(c.table, v->vram + base, c.span);
     std::memset(c.on_row, 0, sizeof c.on_row);
     for (int i = 0; i < c.count; ++i) {
         const int top = c.entry[i].y < 0 ? 0 : c.entry[i].y;
@@ -265,16 +287,14 @@ void sprite_render_line(GVDP* v, int line, int total, int offset) {
     GvdpSpriteLayers& L = s_layers;
     if (total < 0) total = 0;
     if (total > kGvdpMaxRow) total = kGvdpMaxRow;
-    // One pass over the six layers, eight positions at a time (the arrays
-    // hold 512, so rounding up stays inside them).
-    for (int p = 0; p < total; p += 8) {
-        store8(L.op + p, 0);
-        store8(L.idx + p, 0);
-        store8(L.hi + p, 0);
-        store8(L.shadow_op + p, 0);
-        store8(L.hilite_op + p, 0);
-        store8(L.drawn + p, 0);
+    // Only the positions the last row's sprites touched need clearing.
+    if (L.dirty_from < L.dirty_to) {
+        std::memset(L.idx() + L.dirty_from, 0, static_cast<size_t>(L.dirty_to - L.dirty_from));
+        std::memset(L.flags() + L.dirty_from, 0, static_cast<size_t>(L.dirty_to - L.dirty_from));
     }
+    L.dirty_from = kGvdpMaxRow;
+    L.dirty_to = 0;
+    L.any = false;
 
     const bool h40 = (v->reg[12] & 1) != 0;
     const int per_line = h40 ? 20 : 16;
@@ -287,44 +307,50 @@ void sprite_render_line(GVDP* v, int line, int total, int offset) {
     const SpriteLine sl{line, total, offset, d, (v->reg[12] & 8) != 0};
 
     const SpriteChain& chain = sprite_chain(v, base, total_limit, y_offset, cell_height);
-    int budget = total;
-    int on_line = 0;
-    // Draws chain entry i, which lies on the line; false ends the line.
-    const auto visit = [&](int i) {
-        const SpriteChain::Entry& c = chain.entry[i];
-        ++on_line;
-        if (!unlimited && on_line > per_line) {
-            v->sprite_overflow = 1;
-            return false;
-        }
-        const uint8_t size = v->vram[(c.addr + 2) & 0xFFFF];
-        const uint16_t attr = gvdp_vram16(v, c.addr + 4u);
-        const int x = gvdp_vram16(v, c.addr + 6u) & 0x3FF;
-        // A sprite at X = 0 masks every later sprite on the line, unless it
-        // is the line's first.
-        if (x == 0 && on_line > 1) return false;
-        int row = line - c.y;
-        if (attr & 0x1000) row = c.height - 1 - row;
-        draw_sprite_row(v, sl, size, attr, x, row);
-        if (!unlimited) {
-            budget -= (((size >> 2) & 3) + 1) * 8;
-            if (budget <= 0) {
-                v->sprite_overflow = 1;
-                return false;
-            }
-        }
-        return true;
-    };
+    // The walk chooses the row's sprites by the limits and the masking, then
+    // they are drawn in link order; what is drawn does not change what the
+    // walk chooses.
+    uint8_t on_line[80];
+    int count = 0;
     if (line >= 0 && line < kRows) {
         for (int w = 0; w < 2; ++w) {
-            for (uint64_t bits = chain.on_row[line][w]; bits; bits &= bits - 1) {
-                if (!visit(w * 64 + std::countr_zero(bits))) return;
-            }
+            for (uint64_t bits = chain.on_row[line][w]; bits; bits &= bits - 1)
+                on_line[count++] = static_cast<uint8_t>(w * 64 + std::countr_zero(bits));
         }
+    } else {
+        for (int i = 0; i < chain.count; ++i) {
+            const SpriteChain::Entry& c = chain.entry[i];
+            if (line >= c.y && line < c.y + c.height) on_line[count++] = static_cast<uint8_t>(i);
+        }
+    }
+    GvdpSpriteOnRow chosen[80];
+    int n = 0;
+    // Neither limit can stop a walk of at most 80 sprites when lifted.
+    const int limit = unlimited ? 80 : per_line;
+    int budget = unlimited ? 80 * 32 + 1 : total;
+    for (int k = 0; k < count; ++k) {
+        const SpriteChain::Entry& c = chain.entry[on_line[k]];
+        if (n >= limit) {
+            v->sprite_overflow = 1;
+            break;
+        }
+        // A sprite at X = 0 masks every later sprite on the line, unless it
+        // is the line's first.
+        if (c.masks && n > 0) break;
+        chosen[n] = c.drawn;
+        chosen[n++].row = static_cast<int16_t>((line ^ c.row_flip) + c.row_add);
+        budget -= c.width;
+        if (budget <= 0) {
+            v->sprite_overflow = 1;
+            break;
+        }
+    }
+    if (n == 0) return;
+    L.any = true;
+    L.touched(0, total);
+    if (gvdp_wide_rows() && !gvdp_pattern_banks_active()) {
+        if (gvdp_wide_sprites(v, &L, chosen, n, sl.total, sl.offset, d, sl.shadow_mode)) v->sprite_collision = 1;
         return;
     }
-    for (int i = 0; i < chain.count; ++i) {
-        const SpriteChain::Entry& c = chain.entry[i];
-        if (line >= c.y && line < c.y + c.height && !visit(i)) return;
-    }
+    for (int i = 0; i < n; ++i) draw_sprite_row(v, sl, chosen[i].size, chosen[i].attr, chosen[i].x, chosen[i].row);
 }

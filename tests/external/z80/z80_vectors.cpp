@@ -1,8 +1,10 @@
 // Runs the Z80 core against the public single-instruction vectors: every
 // case of every *.jsonl file in a folder (argument 1, default the shared
 // test-data folder). Each case starts the core from the vector's initial
-// registers and memory, runs one z80_step and compares registers, flags
-// (bits 5 and 3 included), MEMPTR, memory, port accesses and T-states.
+// registers and memory, runs one instruction and compares registers, flags
+// (bits 5 and 3 included), MEMPTR, memory, port accesses and T-states: once
+// with z80_step, every access through the callbacks, and once with z80_run
+// reading and writing the memory directly.
 // Prints every failing case with what differs and ends with
 // "N passed, N failed". Exit status 0 when every failure is a known one,
 // 1 otherwise, 77 (skipped) when the folder is missing.
@@ -92,8 +94,16 @@ void compare(std::ostringstream& out, const char* what, unsigned got, unsigned w
     if (got != want) out << " " << what << " got " << got << " want " << want << ";";
 }
 
-// Runs one case; returns the description of what differs (empty on a pass).
-std::string run_case(Bench& b, const json& t) {
+// The bench's memory as direct pages, for z80_run.
+Z80Memory direct_pages(Bench& b) {
+    Z80Memory m{};
+    for (int p = 0; p < 256; ++p) m.read[p] = m.write[p] = b.mem + p * 256;
+    return m;
+}
+
+// Runs one case, through the callbacks or on direct pages; returns the
+// description of what differs (empty on a pass).
+std::string run_case(Bench& b, const json& t, bool direct) {
     const json& ini = t["initial"];
     const json& fin = t["final"];
     for (const auto& m : ini["ram"]) b.mem[uint16_t(m[0])] = uint8_t(m[1]);
@@ -118,7 +128,18 @@ std::string run_case(Bench& b, const json& t) {
     z.read_byte = bench_read, z.write_byte = bench_write, z.port_in = bench_in, z.port_out = bench_out;
     z.userdata = &b;
     load_state(&z, ini);
-    z80_step(&z);
+    static uint8_t before[0x10000];
+    if (direct) {
+        std::copy(std::begin(b.mem), std::end(b.mem), before);
+        const Z80Memory pages = direct_pages(b);
+        z80_run(&z, &pages, z.cyc + 1);
+        // Direct writes leave no trace: every byte that changed counts as
+        // written.
+        for (int a = 0; a < 0x10000; ++a)
+            if (b.mem[a] != before[a]) b.written.push_back(uint16_t(a));
+    } else {
+        z80_step(&z);
+    }
 
     std::ostringstream out;
     compare(out, "pc", z.pc, fin["pc"]);
@@ -206,7 +227,9 @@ int main(int argc, char** argv) {
                 continue;
             }
             std::string name = t["name"];
-            std::string diff = run_case(bench, t);
+            std::string diff = run_case(bench, t, false);
+            const std::string direct = run_case(bench, t, true);
+            if (!direct.empty()) diff += " [direct]" + direct;
             if (diff.empty()) {
                 ++passed;
                 continue;

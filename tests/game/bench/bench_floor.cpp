@@ -49,9 +49,15 @@ void charge(uint32_t c) {
     check();
 }
 
+// Puts the clock on the tables' figure after a step counted its own
+// estimate. The bookkeeping's limit may have been set while the clock stood
+// at the estimate (the step's own check, held back but still re-arming): a
+// clock moved back past it would skip the check where translated code makes
+// it (a budget that runs out at a callee's return), so it is set again.
 void correct(int64_t delta) {
     g_audio_cycle_counter = static_cast<uint32_t>(g_audio_cycle_counter + delta);
     g_cycle_accumulator = static_cast<uint32_t>(g_cycle_accumulator + delta);
+    glue_account_rearm();
 }
 
 // One floor step with the check at its end held back: the step's memory

@@ -16,7 +16,6 @@
 #include "genesis_vdp.h"
 #include "glue_internal.h"
 #include "runtime_evidence.h"
-#include "runtime_reset.h"
 #include "sim_step.h"
 #include "sn76489.h"
 #include "test_adapter.h"
@@ -309,12 +308,7 @@ void install_adapter(bool trace) {
     s.instruction_hook = brmk_instruction_hook;
     s.rts_continuation = brmk_rts_continuation;
     s.dispatch_override = dispatch_override;
-    s_exit_level_enabled = 0;
-    s_fcfb_patched = 0;
-    s_fcfb_saved = 0;
-    s_busreq_depth = 0;
-    s_busreq_sr = 0;
-    s_jump_button_held = 0;
+    brmk_adapter_reset();
     g_recomp_bypass = bypass;
     g_mem_write_trace_fn = trace ? trace_write : nullptr;
 }
@@ -464,8 +458,7 @@ void take_stand_ins(Run& run, const Case& c) {
 // A cold runtime and machine, the image, the start state and the case's
 // settings over it.
 void set_up(Run& run, const Case& c, const Image& image) {
-    testrt::reset_runtime_globals();
-    runtime_evidence_reset_misses();  // the miss path as a fresh process finds it
+    runtime_reset();
     machine_init();
     // The sound chips and their event queue as at power-on too: a run must
     // not inherit the previous run's sound.
@@ -477,7 +470,6 @@ void set_up(Run& run, const Case& c, const Image& image) {
         s_loaded_image = image.id;
     }
     g_rom_size = static_cast<uint32_t>(image.bytes.size());
-    std::memset(g_ram, 0, sizeof g_ram);
     M68KState cpu{};
     if (c.random_seed) randomize(c.random_seed, cpu);
     if (c.power_on) {

@@ -628,6 +628,22 @@ TEST(BenchFloor, KeepsInStepAfterAWaitForTheBlank) {
     }
 }
 
+TEST(BenchFloor, KeepsInStepWhereABudgetRunsOutAtACalleesReturn) {
+    // The error trap loops on a write, a call of the empty report routine
+    // and a branch, 70 cycles a pass, so the scanlines' budgets (610 cycles)
+    // run out at one point of the pass after another, among them the
+    // report's return, where translated code checks the budget before its
+    // call's own cycles are charged. The floor puts its clock back on the
+    // tables' figure after each step; its check must still come where the
+    // translation's comes, or the blank's handler lands one call later.
+    bench::Case c;
+    c.frame_limit = 3;
+    c.trace.push_back({0, 0xFFFFFF});
+    c.call(0x0B784A);
+    const bench::Comparison cmp = benchtest::expect_floor_agrees(c);
+    EXPECT_EQ(cmp.translated.end, End::FrameLimit);
+}
+
 // Three blanks whose handler calls the sound tick by name: a `floor`
 // stand-in of the case's own that runs a translated routine (the fade
 // tail, whose call of the driver's entry meets that entry's stand-in) and

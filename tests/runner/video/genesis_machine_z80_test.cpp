@@ -256,4 +256,70 @@ TEST_F(MachineZ80Test, PortInstructionsUseTheMemoryMapWithBAsHighByte) {
     EXPECT_EQ(events[0].value, 0x9F);
 }
 
+// A Z80 that spins on a jump to itself, or sits halted, is advanced to the
+// end of each slice at once: after frames with the V-interrupt request
+// (enabled or not), its whole state record, its RAM, its debt and the sound
+// written values are those of the same machine stepped one instruction at a
+// time.
+TEST_F(MachineZ80Test, SpinsAdvanceAsSteppingWould) {
+    struct Case {
+        const char* name;
+        const char* source;
+        bool vint;
+    };
+    const Case cases[] = {
+        {"jr $, interrupts off", "di\nspin: jr spin", true},
+        {"jp to itself, interrupts off", "di\nspin: jp spin", true},
+        {"jr $ on an odd cycle count, interrupts off", "di\nnop\nld a, 1\nspin: jr spin", true},
+        {"jr $, interrupts on, no request", "im 1\nei\nspin: jr spin", false},
+        {"jr $, interrupts on, taken once a frame",
+         "jp start\ndefs 0x38 - $\nld hl, 0x1000\ninc (hl)\nld a, 0x9f\nld (0x7f11), a\nei\nreti\n"
+         "start: im 1\nld sp, 0x1f00\nei\nspin: jr spin",
+         true},
+        {"jp to itself, interrupts on, taken once a frame",
+         "jp start\ndefs 0x38 - $\nld hl, 0x1000\ninc (hl)\nei\nreti\nstart: im 1\nld sp, 0x1f00\nei\nspin: jp spin",
+         true},
+        {"halt, interrupts on, woken once a frame",
+         "jp start\ndefs 0x38 - $\nld hl, 0x1000\ninc (hl)\nei\nreti\nstart: im 1\nld sp, 0x1f00\nei\nspin: halt\njr spin",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        machine_init();
+        audio_event_queue_reset();
+        load_and_release(std::string("org 0\n") + c.source);
+        if (c.vint) gbus_write16(&g_machine.bus, 0xC00004, 0x8124);  // V-interrupt on, display off
+
+        // The same machine stepped: the frame loop's slices, one z80_step at a
+        // time, the request raised after line 224's slice.
+        GenesisMachine stepped = g_machine;
+        Z80Core& z = stepped.z80;
+        z.userdata = &stepped.bus;
+        for (int f = 0; f < 5; ++f) {
+            for (int line = 0; line < 262; ++line) {
+                z.cyc = 0;
+                while (stepped.z80_cycle_debt + z.cyc < 228) z80_step(&z);
+                stepped.z80_cycle_debt = static_cast<uint32_t>(stepped.z80_cycle_debt + z.cyc - 228);
+                if (c.vint && line == 224) z.int_pending = 1;
+            }
+        }
+        const std::vector<AudioEvent> stepped_writes = drain_queue();
+        for (int f = 0; f < 5; ++f) frame();
+        const std::vector<AudioEvent> writes = drain_queue();
+
+        z.userdata = &g_machine.bus;
+        EXPECT_EQ(0, std::memcmp(&g_machine.z80, &stepped.z80, sizeof(Z80Core)));
+        EXPECT_EQ(g_machine.z80.cyc, stepped.z80.cyc);
+        EXPECT_EQ(g_machine.z80.r, stepped.z80.r);
+        EXPECT_EQ(g_machine.z80.pc, stepped.z80.pc);
+        EXPECT_EQ(g_machine.z80_cycle_debt, stepped.z80_cycle_debt);
+        EXPECT_EQ(0, std::memcmp(g_machine.bus.z80_ram, stepped.bus.z80_ram, sizeof stepped.bus.z80_ram));
+        ASSERT_EQ(writes.size(), stepped_writes.size());
+        for (size_t i = 0; i < writes.size(); ++i) EXPECT_EQ(writes[i].value, stepped_writes[i].value);
+        if (c.vint && std::strstr(c.source, "inc (hl)")) {
+            EXPECT_EQ(g_machine.bus.z80_ram[0x1000], 5);  // the interrupt was taken once a frame
+        }
+    }
+}
+
 }  // namespace

@@ -1,0 +1,339 @@
+// The renderer's wide kernels: plane spans eight tiles at a time, a sprite's
+// row of up to four cells at once, composition 32 positions at a time and
+// the palette mapping eight pixels at a time, on AVX2 with its gathers.
+// Only the functions marked for AVX2 use it, and they run only when the host
+// processor has it; they give exactly the bytes of the plain code beside
+// them in the other renderer files.
+#include <immintrin.h>
+
+#include <cstring>
+
+#include "genesis_vdp_render_compose.h"
+#include "genesis_vdp_render_internal.h"
+
+// The 32-byte composition helpers are instantiated here and only ever
+// inlined into the AVX2 functions, so the note about how such vectors would
+// be passed without AVX does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace {
+
+// -1 until the processor was asked, then whether the kernels are in use.
+int s_wide = -1;
+
+bool host_has_avx2() { return __builtin_cpu_supports("avx2") != 0; }
+
+// Byte shuffles within each 32-bit lane: the lane's bytes reversed, and the
+// two bytes of each 16-bit lane swapped.
+#define GVDP_REVERSE_DWORDS 3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12
+#define GVDP_SWAP_WORDS 1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14
+
+// Eight tiles' pattern rows (one 32-bit lane each, bytes in VRAM order)
+// as the 64 pixel colours in screen order: tiles 0-3 in `o0`, 4-7 in `o1`.
+// A lane marked in `hflip` is mirrored: its bytes reversed and each byte's
+// low pixel first.
+[[gnu::target("avx2")]] inline void expand_rows(__m256i pat, __m256i hflip, __m256i* u0, __m256i* u1) {
+    const __m256i reverse = _mm256_setr_epi8(GVDP_REVERSE_DWORDS, GVDP_REVERSE_DWORDS);
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i x = _mm256_blendv_epi8(pat, _mm256_shuffle_epi8(pat, reverse), hflip);
+    const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble);
+    const __m256i lo = _mm256_and_si256(x, nibble);
+    const __m256i first = _mm256_blendv_epi8(hi, lo, hflip);
+    const __m256i second = _mm256_blendv_epi8(lo, hi, hflip);
+    *u0 = _mm256_unpacklo_epi8(first, second);  // tiles 0, 1 | 4, 5
+    *u1 = _mm256_unpackhi_epi8(first, second);  // tiles 2, 3 | 6, 7
+}
+
+// Plane bytes: the opaque bit on every non-zero colour.
+[[gnu::target("avx2")]] inline __m256i with_opaque(__m256i colours) {
+    const __m256i zero = _mm256_setzero_si256();
+    return _mm256_or_si256(colours, _mm256_andnot_si256(_mm256_cmpeq_epi8(colours, zero), _mm256_set1_epi8(0x40)));
+}
+
+// A span covers at most 66 tiles (512 positions and the part of a tile on
+// each side): nine groups of eight.
+constexpr int kMaxGroups = 9;
+
+// Eight name-table entries of one plane row from column `col` on, wrapping
+// at the plane's width and at the end of VRAM, as the VDP stores them
+// (big-endian pairs).
+[[gnu::target("avx2")]] inline __m128i eight_entries(const GVDP* v, uint32_t row_base, int wt, int col) {
+    const uint32_t at = (row_base + static_cast<uint32_t>(col) * 2) & 0xFFFE;
+    if (col + 8 <= wt && at + 16 <= 0x10000) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(v->vram + at));
+    alignas(16) uint8_t e[16];
+    for (int i = 0; i < 8; ++i) {
+        const uint32_t a = (row_base + static_cast<uint32_t>((col + i) & (wt - 1)) * 2) & 0xFFFE;
+        e[i * 2] = v->vram[a];
+        e[i * 2 + 1] = v->vram[a + 1];
+    }
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(e));
+}
+
+// `count` bytes (at least 32) from `src` to `dst` in 32-byte blocks, the
+// last one overlapping the one before.
+[[gnu::target("avx2")]] inline void copy_span(uint8_t* dst, const uint8_t* src, int count) {
+    int i = 0;
+    for (; i + 32 < count; i += 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + count - 32),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + count - 32)));
+}
+
+}  // namespace
+
+bool gvdp_wide_rows() {
+    if (s_wide < 0) s_wide = host_has_avx2() ? 1 : 0;
+    return s_wide != 0;
+}
+
+int gvdp_set_wide_rows(int on) {
+    s_wide = on && host_has_avx2() ? 1 : 0;
+    return s_wide;
+}
+
+[[gnu::target("avx2")]] void gvdp_wide_compose(const GvdpComposeInput& in, uint8_t* out, int from, int to, bool sh,
+                                               bool sprites) {
+    gvdp_compose::row<gvdp_compose::Bytes32>(in, out, from, to, sh, false, sprites);
+}
+
+[[gnu::target("avx2")]] void gvdp_wide_plane_span(const GVDP* v, uint8_t* out, int count, uint32_t base, int wt,
+                                                  int ht, int px, int py, int im2) {
+    const int d = im2 ? 1 : 0;
+    const int cell_rows = 8 << d;
+    const int cy = py & (ht * cell_rows - 1);
+    const int r = cy & (cell_rows - 1);
+    const uint32_t row_base = base + static_cast<uint32_t>((cy >> (3 + d)) * wt) * 2;
+    const int cx = px & (wt * 8 - 1);
+    const int sub = cx & 7;
+    const int groups = (((sub + count + 7) >> 3) + 7) >> 3;
+
+    const __m128i swap_words = _mm_setr_epi8(GVDP_SWAP_WORDS);
+    const __m256i tile_mask = _mm256_set1_epi32(0x7FF);
+    const __m256i vflip_bit = _mm256_set1_epi32(0x1000);
+    const __m256i hflip_bit = _mm256_set1_epi32(0x0800);
+    const __m256i row_down = _mm256_set1_epi32(r * 4);
+    const __m256i row_up = _mm256_set1_epi32((cell_rows - 1 - r) * 4);
+    const __m128i tile_shift = _mm_cvtsi32_si128(5 + d);
+    const __m256i vram_mask = _mm256_set1_epi32(0xFFFF);
+    const __m256i priority = _mm256_set1_epi32(0x80);
+    const __m256i palette = _mm256_set1_epi32(0x30);
+    // Each tile's attribute byte (in byte 0 of its 32-bit lane) spread over
+    // its eight pixels, for the tile pairs of expand_rows' two outputs.
+    const __m256i spread0 = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 4,
+                                             4, 4, 4, 4, 4, 4, 4);
+    const __m256i spread1 = _mm256_setr_epi8(8, 8, 8, 8, 8, 8, 8, 8, 12, 12, 12, 12, 12, 12, 12, 12, 8, 8, 8, 8, 8, 8,
+                                             8, 8, 12, 12, 12, 12, 12, 12, 12, 12);
+    const int* const vram = reinterpret_cast<const int*>(v->vram);
+
+    alignas(32) uint8_t pixels[kMaxGroups * 64];
+    for (int g = 0; g < groups; ++g) {
+        const int col = ((cx >> 3) + g * 8) & (wt - 1);
+        const __m256i e = _mm256_cvtepu16_epi32(_mm_shuffle_epi8(eight_entries(v, row_base, wt, col), swap_words));
+        const __m256i tile = _mm256_and_si256(e, tile_mask);
+        const __m256i vflip = _mm256_cmpeq_epi32(_mm256_and_si256(e, vflip_bit), vflip_bit);
+        const __m256i hflip = _mm256_cmpeq_epi32(_mm256_and_si256(e, hflip_bit), hflip_bit);
+        const __m256i row = _mm256_blendv_epi8(row_down, row_up, vflip);
+        // A pattern row is 4-aligned, so its four bytes never wrap.
+        const __m256i addr = _mm256_and_si256(_mm256_add_epi32(_mm256_sll_epi32(tile, tile_shift), row), vram_mask);
+        __m256i u0, u1;
+        expand_rows(_mm256_i32gather_epi32(vram, addr, 1), hflip, &u0, &u1);
+        const __m256i attr = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(e, 8), priority),
+                                             _mm256_and_si256(_mm256_srli_epi32(e, 9), palette));
+        u0 = _mm256_or_si256(with_opaque(u0), _mm256_shuffle_epi8(attr, spread0));
+        u1 = _mm256_or_si256(with_opaque(u1), _mm256_shuffle_epi8(attr, spread1));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(pixels + g * 64), _mm256_permute2x128_si256(u0, u1, 0x20));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(pixels + g * 64 + 32), _mm256_permute2x128_si256(u0, u1, 0x31));
+    }
+    if (count >= 32) copy_span(out, pixels + sub, count);
+    else
+        for (int i = 0; i < count; ++i) out[i] = pixels[sub + i];
+}
+
+namespace {
+
+// Per sprite shape, the lanes of its up to four cells: the tile offset of
+// the column that screen cell k shows (column k, or the last-but-k column
+// when flipped; tiles run down each column first) and whether the cell lies
+// inside the sprite. Indexed by flip << 4 | the size byte's low nibble.
+struct SpriteLanes {
+    alignas(16) int32_t column_tiles[32][4];
+    alignas(16) int32_t live[32][4];
+};
+
+constexpr SpriteLanes make_sprite_lanes() {
+    SpriteLanes t{};
+    for (int flip = 0; flip < 2; ++flip) {
+        for (int size = 0; size < 16; ++size) {
+            const int high = (size & 3) + 1;
+            const int wide = ((size >> 2) & 3) + 1;
+            for (int k = 0; k < 4; ++k) {
+                const int column = flip ? wide - 1 - k : k;
+                t.column_tiles[flip << 4 | size][k] = k < wide ? column * high : 0;
+                t.live[flip << 4 | size][k] = k < wide ? -1 : 0;
+            }
+        }
+    }
+    return t;
+}
+
+constexpr SpriteLanes kSpriteLanes = make_sprite_lanes();
+
+// Splat bytes the sprite kernel picks per sprite: the ink flags by priority
+// bit, palette x 16 by palette, the pattern shuffle and the nibble order by
+// flip.
+struct SpriteSplats {
+    alignas(32) uint8_t ink[2][32];
+    alignas(32) uint8_t palette[4][32];
+    alignas(16) uint8_t order[2][16];
+    alignas(16) uint8_t flipped[2][16];
+};
+
+constexpr SpriteSplats make_sprite_splats() {
+    SpriteSplats t{};
+    for (int j = 0; j < 32; ++j) {
+        t.ink[0][j] = kSprDrawn;
+        t.ink[1][j] = kSprDrawn | kSprHigh;
+        for (int p = 0; p < 4; ++p) t.palette[p][j] = static_cast<uint8_t>(p * 16);
+    }
+    for (int j = 0; j < 16; ++j) {
+        t.order[0][j] = static_cast<uint8_t>(j);
+        t.order[1][j] = static_cast<uint8_t>((j & ~3) | (3 - (j & 3)));
+        t.flipped[0][j] = 0;
+        t.flipped[1][j] = 0xFF;
+    }
+    return t;
+}
+
+constexpr SpriteSplats kSpriteSplats = make_sprite_splats();
+
+}  // namespace
+
+[[gnu::target("avx2")]] int gvdp_wide_sprites(const GVDP* v, GvdpSpriteLayers* L, const GvdpSpriteOnRow* s, int n,
+                                               int total, int offset, int d, bool shadow_mode) {
+    const __m128i tile_mask = _mm_set1_epi32(0x7FF);
+    const __m128i vram_mask = _mm_set1_epi32(0xFFFF);
+    const __m128i tile_shift = _mm_cvtsi32_si128(5 + d);
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const int row_shift = 3 + d;
+    const int row_mask = (8 << d) - 1;
+    const int origin = offset - 128;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i drawn_bit = _mm256_set1_epi8(static_cast<char>(kSprDrawn));
+    const int* const vram = reinterpret_cast<const int*>(v->vram);
+    uint8_t* const flags_row = L->flags();
+    uint8_t* const idx_row = L->idx();
+    int collided = 0;
+    for (int i = 0; i < n; ++i) {
+        const GvdpSpriteOnRow& sp = s[i];
+        const int start = origin + sp.x;
+        if (start + static_cast<int>((sp.shape & 0x0C) * 2 + 8) <= 0 || start >= total) continue;
+        const int row = sp.row;
+        const unsigned shape = sp.shape;
+        const unsigned flip = shape >> 4;
+        const __m128i tile = _mm_and_si128(
+            _mm_add_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(kSpriteLanes.column_tiles[shape])),
+                          _mm_set1_epi32(sp.tile + (row >> row_shift))),
+            tile_mask);
+        const __m128i addr = _mm_and_si128(
+            _mm_add_epi32(_mm_sll_epi32(tile, tile_shift), _mm_set1_epi32((row & row_mask) * 4)), vram_mask);
+        const __m128i live = _mm_load_si128(reinterpret_cast<const __m128i*>(kSpriteLanes.live[shape]));
+        // Cells past the sprite's width read as transparent.
+        const __m128i pat = _mm_shuffle_epi8(_mm_mask_i32gather_epi32(_mm_setzero_si128(), vram, addr, live, 1),
+                                             _mm_load_si128(reinterpret_cast<const __m128i*>(kSpriteSplats.order[flip])));
+        // Each cell's pixels in screen order: high nibble first, or mirrored.
+        const __m128i flipped = _mm_load_si128(reinterpret_cast<const __m128i*>(kSpriteSplats.flipped[flip]));
+        const __m128i hi = _mm_and_si128(_mm_srli_epi16(pat, 4), nibble);
+        const __m128i lo = _mm_and_si128(pat, nibble);
+        const __m128i first = _mm_blendv_epi8(hi, lo, flipped);
+        const __m128i second = _mm_blendv_epi8(lo, hi, flipped);
+        const __m256i colours = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi8(first, second)),
+                                                        _mm_unpackhi_epi8(first, second), 1);
+        __m256i opaque = _mm256_andnot_si256(_mm256_cmpeq_epi8(colours, zero), _mm256_set1_epi8(-1));
+        if (start < 0 || start + 32 > total) {
+            // Positions outside the row are skipped.
+            const __m256i iota = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                                                  20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+            const int lo_clip = start < 0 ? -start : 0;
+            const int hi_clip = total - start < 32 ? total - start : 32;
+            opaque = _mm256_and_si256(
+                opaque, _mm256_and_si256(_mm256_cmpgt_epi8(iota, _mm256_set1_epi8(static_cast<char>(lo_clip - 1))),
+                                         _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(hi_clip)), iota)));
+        }
+        uint8_t* flags_at = flags_row + start;
+        const __m256i flags = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(flags_at));
+        const __m256i drawn = _mm256_cmpeq_epi8(_mm256_and_si256(flags, drawn_bit), drawn_bit);
+        collided |= !_mm256_testz_si256(opaque, drawn);
+        __m256i put = _mm256_andnot_si256(drawn, opaque);
+        __m256i marks = zero;
+        const unsigned palette = sp.palette;
+        if (shadow_mode && palette == 3) {
+            // Colours 14 and 15 of palette 3 mark highlight and shadow.
+            const __m256i ops = _mm256_and_si256(put, _mm256_cmpgt_epi8(colours, _mm256_set1_epi8(13)));
+            put = _mm256_andnot_si256(ops, put);
+            const __m256i is15 = _mm256_cmpeq_epi8(colours, _mm256_set1_epi8(15));
+            marks = _mm256_and_si256(
+                ops, _mm256_blendv_epi8(_mm256_set1_epi8(kSprHilite), _mm256_set1_epi8(kSprShadow), is15));
+        }
+        const __m256i ink = _mm256_load_si256(reinterpret_cast<const __m256i*>(kSpriteSplats.ink[sp.high]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(flags_at),
+                            _mm256_or_si256(_mm256_or_si256(flags, marks), _mm256_and_si256(put, ink)));
+        // Undrawn positions hold index 0.
+        uint8_t* idx_at = idx_row + start;
+        const __m256i index = _mm256_add_epi8(
+            colours, _mm256_load_si256(reinterpret_cast<const __m256i*>(kSpriteSplats.palette[palette])));
+        const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx_at));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(idx_at), _mm256_or_si256(old, _mm256_and_si256(put, index)));
+    }
+    return collided;
+}
+
+namespace {
+
+[[gnu::target("avx2")]] void map_row_wide(const uint8_t* indices, uint32_t* pixels, int width,
+                                          const uint32_t* palette) {
+    const int* const table = reinterpret_cast<const int*>(palette);
+    int i = 0;
+    for (; i + 32 <= width; i += 32) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices + i));
+        const __m128i lo = _mm256_castsi256_si128(x), hi = _mm256_extracti128_si256(x, 1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i),
+                            _mm256_i32gather_epi32(table, _mm256_cvtepu8_epi32(lo), 4));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i + 8),
+                            _mm256_i32gather_epi32(table, _mm256_cvtepu8_epi32(_mm_srli_si128(lo, 8)), 4));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i + 16),
+                            _mm256_i32gather_epi32(table, _mm256_cvtepu8_epi32(hi), 4));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i + 24),
+                            _mm256_i32gather_epi32(table, _mm256_cvtepu8_epi32(_mm_srli_si128(hi, 8)), 4));
+    }
+    for (; i + 8 <= width; i += 8) {
+        const __m256i x = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(indices + i)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i), _mm256_i32gather_epi32(table, x, 4));
+    }
+    for (; i < width; ++i) pixels[i] = palette[indices[i]];
+}
+
+// Eight at a time: a run of eight equal indices (backdrop, a solid tile row)
+// takes one lookup.
+void map_row_plain(const uint8_t* indices, uint32_t* pixels, int width, const uint32_t* palette) {
+    int i = 0;
+    for (; i + 8 <= width; i += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, indices + i, 8);
+        if (eight == (eight & 0xFF) * 0x0101010101010101ull) {
+            const uint32_t argb = palette[eight & 0xFF];
+#pragma GCC unroll 8
+            for (int j = 0; j < 8; ++j) pixels[i + j] = argb;
+        } else {
+#pragma GCC unroll 8
+            for (int j = 0; j < 8; ++j) pixels[i + j] = palette[(eight >> (8 * j)) & 0xFF];
+        }
+    }
+    for (; i < width; ++i) pixels[i] = palette[indices[i]];
+}
+
+}  // namespace
+
+void gvdp_map_row(const uint8_t* indices, uint32_t* pixels, int width, const uint32_t* palette) {
+    if (gvdp_wide_rows()) map_row_wide(indices, pixels, width, palette);
+    else map_row_plain(indices, pixels, width, palette);
+}
