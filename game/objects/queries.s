@@ -101,6 +101,8 @@ func_0A8AB0:
         bra.s   .next
 .done:  move.l  d6,(nearest_object_ptr).w
         rts
+| The room up to the next routine holds nothing this program reaches.
+        .fill   (0x0A8B62 - 0x0A8AB0 - (. - func_0A8AB0)) / 2, 2, 0x4AFC
 
         CODE    0x0A8C4E
 | A random point in an object's box: an X offset drawn from the high word

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 
 #include "bench_gtest.h"
 #include "object_records.h"
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr uint32_t kNearest = 0x0A8AB0;
+constexpr uint32_t kRandomPoint = 0x0A8C4E;
 
 TEST(ObjectQueries, Cases) {
     const auto files = benchtest::case_files(BRMK_OBJECTS_CASES, "query_");
@@ -69,6 +71,51 @@ bench::Case random_run_list_case(uint64_t seed) {
     c.call(kNearest);
     c.call(kNearest);
     return c;
+}
+
+// The offsets a box size can give, over 400 draws of the real random
+// step from one seed: every offset of the size's range occurs and no other.
+// Width 16: 0-15. Width 24: 0-24 (25-31 fold back onto 9-15). Width 8: 0-8
+// and, folded back, -7 to -1. Width 40: 0-15 and 25-40 (16-24 never: the
+// mask 47 has no bit 4, and 41-47 fold back onto 25-31).
+std::set<int> range(int lo, int hi) {
+    std::set<int> s;
+    for (int v = lo; v <= hi; ++v) s.insert(v);
+    return s;
+}
+
+TEST(RandomPoint, OffsetsCoverTheRangeOfEachSize) {
+    struct Size {
+        uint16_t size;
+        std::set<int> offsets;
+    };
+    std::set<int> forty = range(0, 15);
+    for (int v : range(25, 40)) forty.insert(v);
+    const Size sizes[] = {{16, range(0, 15)}, {24, range(0, 24)}, {8, range(-7, 8)}, {40, forty}};
+    constexpr uint32_t kObject = 0xFF9000;
+    for (const Size& z : sizes) {
+        bench::Case c;
+        c.name = "random point in a box of size " + std::to_string(z.size);
+        c.ram16(kObject + brmk::object_width, z.size);
+        c.ram16(kObject + brmk::object_height, z.size);
+        c.ram32(brmk::random_seed, 0x2B411D87u + z.size);
+        for (int i = 0; i < 400; ++i) {
+            bench::Registers r;
+            r.a[0] = objects::sx(kObject);
+            r.d[1] = 0x1000;
+            r.d[2] = 0x2000;
+            c.call(kRandomPoint, r);
+        }
+        const bench::Result res = benchtest::expect_case(c);
+        ASSERT_TRUE(res.error.empty()) << res.error;
+        std::set<int> xs, ys;
+        for (const bench::CallResult& call : res.calls) {
+            xs.insert(static_cast<int16_t>(call.out.D[1]) - 0x1000);
+            ys.insert(static_cast<int16_t>(call.out.D[2]) - 0x2000);
+        }
+        EXPECT_EQ(xs, z.offsets) << c.name << ", X";
+        EXPECT_EQ(ys, z.offsets) << c.name << ", Y";
+    }
 }
 
 TEST(NearestObject, TranslationAgreesWithTheFloorOverRandomRunLists) {
