@@ -30,9 +30,7 @@ constexpr uint32_t kCut = 0x0C2D66;
 constexpr uint32_t kPoke = 0x1FF000;  // a case's own code between calls
 constexpr uint32_t kLives = brmk::player_record_a + brmk::player_lives;
 
-// The fixture's nibble table: entry 0 is not 0, so that a nibble read back
-// from a code 00 is told from a buffer left clear.
-constexpr std::array<uint8_t, 3> kTable = {0x0A, 0x00, 0x05};
+constexpr std::array<uint8_t, 3> kTable = pwmodel::kFixtureTable;
 const pwmodel::Params kParams{static_cast<uint8_t>(brmk::password_check_start),
                               static_cast<uint8_t>(brmk::password_check_mask), kTable};
 

@@ -19,6 +19,11 @@ constexpr int kDataBits = 146;  // bits 0-145; the check value follows
 constexpr int kChars = 22;
 constexpr int kBufferBytes = 20;
 
+// The nibble table that the tests and the fixture cartridge lay at the
+// table's cartridge address: values of our own, entry 0 not 0, so that a
+// nibble read back from a code 00 is told from a buffer left clear.
+constexpr std::array<uint8_t, 3> kFixtureTable = {0x0A, 0x00, 0x05};
+
 struct Params {
     uint8_t start = 0;
     uint8_t mask = 0;
