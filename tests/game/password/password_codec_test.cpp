@@ -452,8 +452,9 @@ const char* const kTurnOver = R"(
 
 TEST(PasswordCodec, ProgressBuiltOverwrittenAndDecodedComesBack) {
     const std::vector<Fixture> fixtures = progress_fixtures();
-    for (const Fixture& f : {fixtures[6], fixtures[2]}) {  // a compressed form, a plain one
+    for (const auto& [f, compressed] : {std::pair{fixtures[6], true}, std::pair{fixtures[2], false}}) {
         const pwmodel::Built m = pwmodel::build(f.progress, kParams);
+        ASSERT_EQ(characters(m.chars) < pwmodel::kChars, compressed) << f.name;
         bench::Case c = build_case(std::string("round trip of ") + f.name, f.progress);
         c.piece_asm(kPoke, kTurnOver);
         c.call(kPoke).call(kDecode);
