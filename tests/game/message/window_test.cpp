@@ -1,8 +1,8 @@
 // The message window's entry, driver, set-up, sprite preparation and exits
 // on the routine bench: the case files (the skips and drops of the driver,
-// the set-up's size limits and placements, the sprite walks, the exits)
-// and the set-up against the floor from seeded random descriptors, scroll
-// values and presentation states.
+// the set-up's size limits, placements and special descriptors, the sprite
+// walks, the exits) and the set-up against the floor from seeded random
+// descriptors, scroll values and presentation states.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -28,6 +28,11 @@ TEST(MessageWindow, SetUpLimits) {
 
 TEST(MessageWindow, SetUpPlacement) {
     for (const auto& file : benchtest::case_files(BRMK_MESSAGE_CASES, "setup_placement_"))
+        benchtest::expect_case_file(file);
+}
+
+TEST(MessageWindow, SetUpOfTheComposedAndPasswordMessages) {
+    for (const auto& file : benchtest::case_files(BRMK_MESSAGE_CASES, "setup_descriptor_"))
         benchtest::expect_case_file(file);
 }
 
