@@ -1,8 +1,9 @@
 // The message window's entry, driver, set-up, sprite preparation and exits
-// on the routine bench: the case files (the skips and drops of the driver,
-// the set-up's size limits, placements and special descriptors, the sprite
-// walks, the exits) and the set-up against the floor from seeded random
-// descriptors, scroll values and presentation states.
+// on the routine bench: the case files (the driver's skips, drops and
+// graphic cut short, the set-up's size limits, placements and special
+// descriptors, the sprite walks, the exits) and the set-up against the
+// floor from seeded random descriptors, scroll values and presentation
+// states.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -17,7 +18,7 @@ namespace {
 
 using namespace msgfix;
 
-TEST(MessageWindow, DriverSkipsAndDrops) {
+TEST(MessageWindow, DriverSkipsDropsAndGraphicCutShort) {
     for (const auto& file : benchtest::case_files(BRMK_MESSAGE_CASES, "driver_")) benchtest::expect_case_file(file);
 }
 
