@@ -16,8 +16,10 @@
 | line, layer A's horizontal word and the negated X of the band that the
 | line of plane B lies in: the rest of the first band when the view does
 | not start on a band, then 13 whole bands of 16 lines. The bands are read
-| on from the view's top band without wrapping at the table's end. Layer
-| A's words must already be set for the frame.
+| on from the view's top band without wrapping at the table's end. A view
+| inside a band gives up to 223 lines, and the lines from 208 on run over
+| vscroll_table, which follows the 208 that the upload sends. Layer A's
+| words must already be set for the frame.
 | Entered by a jump or by running on into it, never by a call: its return
 | goes to the caller of the routine that came here.
 | In: A0 = layer record. Out: none; D0 changed, and in line-scroll mode
