@@ -22,7 +22,7 @@
 | words must already be set for the frame.
 | Entered by a jump or by running on into it, never by a call: its return
 | goes to the caller of the routine that came here.
-| In: A0 = layer record. Out: none; D0 changed, and in line-scroll mode
+| In: A0 = layer record. Out: none; D0 changed, or in line-scroll mode
 | D2-D5, A2 and A3.
 func_0B1F2C:
         tst.b   (plane_stream_params+1).w  | the line-scroll flag
