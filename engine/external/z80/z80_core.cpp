@@ -20,6 +20,15 @@ namespace {
     Z80_OPCODE_ROW(X, 0x8) Z80_OPCODE_ROW(X, 0x9) Z80_OPCODE_ROW(X, 0xA) Z80_OPCODE_ROW(X, 0xB)             \
     Z80_OPCODE_ROW(X, 0xC) Z80_OPCODE_ROW(X, 0xD) Z80_OPCODE_ROW(X, 0xE) Z80_OPCODE_ROW(X, 0xF)
 
+// The opcode of a single step, its handler inlined so that the step's
+// context stays in registers (exec_op's table passes it through memory).
+#define Z80_CASE(n) \
+    case n: exec_one<n>(c); break;
+[[gnu::always_inline]] inline void exec_step_op(Ctx& c, uint8_t op) {
+    switch (op) { Z80_OPCODES(Z80_CASE) }
+}
+#undef Z80_CASE
+
 [[gnu::noinline]] void accept_nmi(Ctx& c) {
     Z80Core* z = c.z;
     z->nmi_pending = 0;
@@ -227,7 +236,7 @@ done:
         ++c.r_add;
         c.t = 4;
     } else {
-        exec_op(c, fetch_op(c));
+        exec_step_op(c, fetch_op(c));
     }
     if (c.attn & (kStateIntPending | kStateNmiPending)) take_interrupt(c);
     c.cyc += c.t;
