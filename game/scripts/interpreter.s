@@ -99,6 +99,7 @@ func_0B12E8:
 | Command 0: ends the script. 2 bytes.
 func_0B12EC:
         rts
+        ENDS_AT func_0B1240, 0x0B1240, 0x0B12EE
 
         CODE    0x0B12EE
 | Command 1: the new layout word D2, the X key D0 and the Y D1 follow the
@@ -112,6 +113,7 @@ func_0B12EE:
         bsr.w   func_0B1440
         bne.s   func_0B12FC
         rts
+        ENDS_AT func_0B12EE, 0x0B12EE, 0x0B12FC
 
         CODE    0x0B131E
 | Command 2: as command 1, but the cell's content is replaced. When the new
@@ -159,6 +161,7 @@ func_0B131E:
         clr.b   (script_param_byte).l
         bra.w   func_0B1592
 .done:  rts
+        ENDS_AT func_0B131E, 0x0B131E, 0x0B1386
 
         CODE    0x0B13F2
 | Command 3: runs the command list at the long after the command word.
