@@ -16,15 +16,16 @@
 | The cell under a pixel of the layer collision_layer_ptr names. X wraps at
 | 1024 pixels, Y by the layer's own mask; the layer's two masks are kept in
 | map_dimensions for the routines that step from row to row, and the probe's
-| counter starts again from 0.
+| counter starts again from 0. The shifts and the sum would set X, so the
+| caller's condition codes wait on the stack while they run.
 | In: D0.w = pixel X, D1.w = pixel Y.
 | Out: D2.w = the cell word; D0.w = its column offset (0-126, even);
 | D1.w = its row offset; A1 = the map; work_count = 0; Z set, N V C clear,
 | X kept. The upper words of D0-D2 are kept.
 func_0B85E6:
+        move.w  sr,-(sp)
         movea.l (collision_layer_ptr).w,a1
-        move.w  layer_last_row(a1),(map_dimensions).w
-        move.w  layer_y_mask(a1),(map_dimensions+2).w
+        move.l  layer_last_row(a1),(map_dimensions).w  | the row mask, then the Y mask
         andi.w  #0x03F0,d0
         lsr.w   #3,d0
         and.w   (map_dimensions+2).w,d1
@@ -33,7 +34,8 @@ func_0B85E6:
         add.w   d1,d2
         movea.l (a1),a1                    | layer_map: the cell of column 0, row 0
         move.w  0(a1,d2.w),d2
-        clr.w   (work_count).w
+        move.w  (sp)+,ccr
+        move.w  #0,(work_count).w          | Z set, N V C clear, X as it came
         rts
 
         CODE    0x0B8984
