@@ -89,11 +89,11 @@ func_0B88C8:
         clr.b   player_air_counter(a0)
 .marks:
         move.b  #0xFF,player_y_mark(a0)
-        clr.b   player_spin_count(a0)
+        clr.b   player_angle_timers(a0)
         clr.b   player_piece_base(a0)
         clr.w   player_landing_word(a0)
         move.b  #0xFF,(landing_flag).w
-        move.b  #2,player_reland_delay(a0)
+        move.b  #2,reland_delay(a0)
         rts
 
         CODE    0x0B8DDC
@@ -105,7 +105,8 @@ func_0B8DDC:
 | Leaving the ground: nothing is under the feet. The speed along the surface
 | is carried into the air, the vertical speed starts from rest downward, and
 | the player is airborne in movement mode 0. While the protective state
-| lasts, the spin takes its start from the surface's direction first.
+| lasts, the record's timers take their start from the surface's direction
+| first.
 | In: A0 = the player record. Out: the record. Clobbers what func_0B514A
 | does while player_protect_count is non-zero.
 func_0B8DDE:
