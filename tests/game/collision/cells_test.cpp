@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <string>
-#include <vector>
 
 #include "arith_bench.h"
 #include "bench_gtest.h"
@@ -17,6 +15,7 @@
 namespace {
 
 using arith::regs;
+using collision::expect_floor_agrees_over_seeds;
 using collision::kBlockTable;
 using collision::random_bytes;
 
@@ -31,17 +30,12 @@ TEST(MapCells, Cases) {
 }
 
 TEST(MapCells, FaceReadersAgreeWithTheFloor) {
-    for (uint64_t seed = 1; seed <= 12; ++seed) {
-        std::mt19937 rng(static_cast<uint32_t>(seed));
-        bench::Case c;
-        c.name = "face readers from random state " + std::to_string(seed);
-        c.random_seed = seed;
+    expect_floor_agrees_over_seeds("face readers", 12, [](bench::Case& c, std::mt19937& rng) {
         c.piece_bytes(kBlockTable, random_bytes(rng, 512 * brmk::block_entry_size));
         c.piece_bytes(brmk::block_shape_types, random_bytes(rng, 32));
         for (int i = 0; i < 16; ++i)
             c.call(kFaceReaders[i % 4], regs({{2, rng()}, {10, kBlockTable}, {12, brmk::block_shape_types}}));
-        benchtest::expect_floor_agrees(c);
-    }
+    });
 }
 
 TEST(MapCells, CellLookupAndNeighbourTestsAgreeWithTheFloor) {
@@ -49,11 +43,7 @@ TEST(MapCells, CellLookupAndNeighbourTestsAgreeWithTheFloor) {
     // plane A's, as the level set-up leaves them. Column and row offsets
     // come as the cell lookup leaves them (even, under the masks) with
     // random upper words.
-    for (uint64_t seed = 1; seed <= 12; ++seed) {
-        std::mt19937 rng(static_cast<uint32_t>(seed));
-        bench::Case c;
-        c.name = "cell lookup and neighbour tests from random state " + std::to_string(seed);
-        c.random_seed = seed;
+    expect_floor_agrees_over_seeds("cell lookup and neighbour tests", 12, [](bench::Case& c, std::mt19937& rng) {
         c.ram32(brmk::layer_a + brmk::layer_map, brmk::level_map)
             .ram16(brmk::layer_a + brmk::layer_last_row, 0x1F80)
             .ram16(brmk::layer_a + brmk::layer_y_mask, 0x03F0)
@@ -64,22 +54,16 @@ TEST(MapCells, CellLookupAndNeighbourTestsAgreeWithTheFloor) {
             c.call(kNeighbourTests[(i + 1) % 2],
                    regs({{0, (rng() & 0xFFFF0000u) | (rng() & 0x7E)}, {1, (rng() & 0xFFFF0000u) | (rng() & 0x1F80)}}));
         }
-        benchtest::expect_floor_agrees(c);
-    }
+    });
 }
 
 TEST(MapCells, DirectionVectorAgreesWithTheFloor) {
     // Indices of the table's 128 entries with random upper words, and a few
     // of any value, which read the image around the table.
-    for (uint64_t seed = 1; seed <= 12; ++seed) {
-        std::mt19937 rng(static_cast<uint32_t>(seed));
-        bench::Case c;
-        c.name = "direction vector from random state " + std::to_string(seed);
-        c.random_seed = seed;
+    expect_floor_agrees_over_seeds("direction vector", 12, [](bench::Case& c, std::mt19937& rng) {
         c.piece_bytes(brmk::direction_vectors, random_bytes(rng, 128 * 8));
         for (int i = 0; i < 12; ++i) c.call(kDirectionVector, regs({{0, i % 4 == 3 ? rng() : rng() & 0xFFFF007Fu}}));
-        benchtest::expect_floor_agrees(c);
-    }
+    });
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ namespace {
 
 using arith::h32;
 using arith::regs;
+using collision::expect_floor_agrees_over_seeds;
 using collision::random_bytes;
 using nlohmann::json;
 
@@ -108,18 +109,13 @@ TEST(Surface, LandingReactionAgreesWithTheFloor) {
     bench::Registers declined;
     declined.d[0] = 0;
     declined.flags_set = kZ;
-    for (uint64_t seed = 1; seed <= 16; ++seed) {
-        std::mt19937 rng(static_cast<uint32_t>(seed));
-        bench::Case c;
-        c.name = "landing reaction from random state " + std::to_string(seed);
-        c.random_seed = seed;
+    expect_floor_agrees_over_seeds("landing reaction", 16, [&](bench::Case& c, std::mt19937& rng) {
         c.piece_bytes(brmk::direction_vectors, random_bytes(rng, 128 * 8));
         c.stand_in(kMainBounce, bench::StandInKind::Registers, declined)
             .stand_in(kSecondBounce, bench::StandInKind::Registers, declined)
             .stand_in(kImpactCheck, bench::StandInKind::Return);
         for (int i = 0; i < 8; ++i) c.call(kLanding, regs({{0, rng() & 0xFFFF007Fu}, {8, kRecord}}));
-        benchtest::expect_floor_agrees(c);
-    }
+    });
 }
 
 }  // namespace
