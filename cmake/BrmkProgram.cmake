@@ -4,33 +4,42 @@
 # brmk_program(NAME n TARGET t [INTERFACE] SOURCES a.s ... [LAYOUT a.def ...]
 #              [HOOK_SITES header] [PARTS k] [IMAGE_SIZE bytes] [IMAGE path] [INCLUDES dirs]
 #              [DEPENDS files])
-#   Assembles each source with GNU as for a plain 68000, after qualifying its
-#   routine-local labels (brmk_recomp scope), (with the layout's
-#   equates and the recompiler's macros on the include path), links the
-#   objects with a script that places every CODE/DATA block at its address,
-#   and translates the result into ${CMAKE_BINARY_DIR}/generated/<n>/:
+#   Assembles each source for a plain 68000 after qualifying its
+#   routine-local labels (brmk_recomp assemble, with the layout's equates and
+#   the recompiler's macros on the include path), links the objects with a
+#   script that places every CODE/DATA block at its address (brmk_recomp
+#   link), and translates the result into ${CMAKE_BINARY_DIR}/generated/<n>/:
 #   <n>_part00.cpp ... (k parts), <n>_routines.h, <n>_dispatch.cpp, and the
 #   program image (IMAGE, by default <n>_program.bin there; unused space
-#   holds ILLEGAL words). With
-#   LAYOUT it also writes <n>_layout.h and <n>_layout.inc. The parts are
-#   compiled into t; the table too, or with INTERFACE into every program that
+#   holds ILLEGAL words). With LAYOUT it also writes <n>_layout.h and
+#   <n>_layout.inc. The parts are compiled into t. The table is compiled into
+#   t too, or, with INTERFACE (t is a library that programs link), once into
+#   the object library t_table whose object goes into every program that
 #   links t, so that it is always an object of the final program and never an
 #   archive member a link could skip. The folder is added to t's include
 #   path. Sets <n>_PROGRAM_IMAGE in the caller's scope.
 #
-# brmk_routine_table(TARGET t NAME n [HOOK_SITES header] [INTERFACE] SOURCES ...)
+# brmk_routine_table(TARGET t NAME n [HOOK_SITES header] SOURCES ...)
 #   The dispatch table of routines written by hand with the kit (tests): every
-#   `void func_XXXXXX() {` in SOURCES.
+#   `void func_XXXXXX() {` in SOURCES, compiled into t.
+#
+# The assembler and linker, and the one command line each runs with, belong
+# to brmk_recomp (engine/recompiler/src/m68k_toolchain.cpp); the tools are
+# found here and named to it when it is built.
 find_program(BRMK_M68K_AS m68k-linux-gnu-as REQUIRED)
 find_program(BRMK_M68K_LD m68k-linux-gnu-ld REQUIRED)
 set(BRMK_RECOMP_MACROS_DIR ${CMAKE_SOURCE_DIR}/engine/recompiler/asm)
 
-function(brmk_attach_generated target interface dir)
+function(brmk_attach_table target interface dir table gen_target)
   if(interface)
-    target_sources(${target} INTERFACE ${ARGN})
+    add_library(${target}_table OBJECT ${table})
+    target_include_directories(${target}_table PRIVATE ${dir})
+    target_link_libraries(${target}_table PRIVATE brmk_runtime)
+    add_dependencies(${target}_table ${gen_target})
+    target_sources(${target} INTERFACE $<TARGET_OBJECTS:${target}_table>)
     target_include_directories(${target} PUBLIC ${dir})
   else()
-    target_sources(${target} PRIVATE ${ARGN})
+    target_sources(${target} PRIVATE ${table})
     target_include_directories(${target} PRIVATE ${dir})
   endif()
 endfunction()
@@ -52,7 +61,7 @@ function(brmk_program)
   set(objdir ${dir}/obj)
   file(MAKE_DIRECTORY ${objdir})
 
-  set(asm_includes -I ${BRMK_RECOMP_MACROS_DIR})
+  set(asm_includes --include ${BRMK_RECOMP_MACROS_DIR})
   set(asm_deps ${BRMK_RECOMP_MACROS_DIR}/recomp_macros.inc ${ARG_DEPENDS})
   set(layout_args)
   if(ARG_LAYOUT)
@@ -65,11 +74,11 @@ function(brmk_program)
       DEPENDS brmk_recomp ${ARG_LAYOUT}
       COMMENT "Generating the ${n} layout"
       VERBATIM)
-    list(APPEND asm_includes -I ${dir})
+    list(APPEND asm_includes --include ${dir})
     list(APPEND asm_deps ${dir}/${n}_layout.inc)
   endif()
   foreach(inc ${ARG_INCLUDES})
-    list(APPEND asm_includes -I ${inc})
+    list(APPEND asm_includes --include ${inc})
   endforeach()
 
   set(objects)
@@ -77,13 +86,13 @@ function(brmk_program)
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
     string(REGEX REPLACE "[/.]" "_" stem ${rel})
     set(obj ${objdir}/${stem}.o)
-    set(scoped ${objdir}/${stem}.scoped.s)
-    # Routine-local labels (.wait) are qualified first; a line marker keeps
-    # the source's own name and lines for messages and the line table.
+    # The source with its routine-local labels qualified goes beside the
+    # object (${stem}.scoped.s); a line marker keeps the source's own name
+    # and lines for messages and the line table.
     add_custom_command(
       OUTPUT ${obj}
-      COMMAND brmk_recomp scope --in ${src} --out ${scoped}
-      COMMAND ${BRMK_M68K_AS} -m68000 --register-prefix-optional -L --gdwarf-3 --fatal-warnings ${asm_includes} -o ${obj} ${scoped}
+      BYPRODUCTS ${objdir}/${stem}.scoped.s
+      COMMAND brmk_recomp assemble --in ${src} --out ${obj} ${asm_includes}
       DEPENDS brmk_recomp ${src} ${asm_deps}
       COMMENT "Assembling ${rel}"
       VERBATIM)
@@ -91,15 +100,10 @@ function(brmk_program)
   endforeach()
 
   add_custom_command(
-    OUTPUT ${dir}/${n}.ld
-    COMMAND brmk_recomp link-script ${layout_args} --out ${dir}/${n}.ld ${objects}
-    DEPENDS brmk_recomp ${objects} ${ARG_LAYOUT}
-    COMMENT "Placing the ${n} blocks"
-    VERBATIM)
-  add_custom_command(
     OUTPUT ${dir}/${n}.elf
-    COMMAND ${BRMK_M68K_LD} --no-check-sections -T ${dir}/${n}.ld -o ${dir}/${n}.elf ${objects}
-    DEPENDS ${dir}/${n}.ld ${objects}
+    BYPRODUCTS ${dir}/${n}.ld
+    COMMAND brmk_recomp link --script ${dir}/${n}.ld --out ${dir}/${n}.elf ${layout_args} ${objects}
+    DEPENDS brmk_recomp ${objects} ${ARG_LAYOUT}
     COMMENT "Linking the ${n} program"
     VERBATIM)
 
@@ -118,8 +122,9 @@ function(brmk_program)
     set(hook_deps ${ARG_HOOK_SITES})
   endif()
   set(stamp ${dir}/${n}_translate.stamp)
-  # The recompiler rewrites a file only when its text changes, so a change in
-  # one routine recompiles its part alone.
+  # The recompiler rewrites a file only when its text changes, and a
+  # routine's part does not move when others come or go, so a change in one
+  # routine recompiles its part alone.
   add_custom_command(
     OUTPUT ${stamp}
     BYPRODUCTS ${parts} ${dir}/${n}_routines.h ${dir}/${n}_dispatch.cpp ${ARG_IMAGE}
@@ -137,12 +142,12 @@ function(brmk_program)
   endif()
   add_dependencies(${ARG_TARGET} ${gen_target})
   target_sources(${ARG_TARGET} PRIVATE ${parts})
-  brmk_attach_generated(${ARG_TARGET} "${ARG_INTERFACE}" ${dir} ${dir}/${n}_dispatch.cpp)
+  brmk_attach_table(${ARG_TARGET} "${ARG_INTERFACE}" ${dir} ${dir}/${n}_dispatch.cpp ${gen_target})
   set(${n}_PROGRAM_IMAGE ${ARG_IMAGE} PARENT_SCOPE)
 endfunction()
 
 function(brmk_routine_table)
-  cmake_parse_arguments(ARG "INTERFACE" "TARGET;NAME;HOOK_SITES" "SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "TARGET;NAME;HOOK_SITES" "SOURCES" ${ARGN})
   set(dir ${CMAKE_BINARY_DIR}/generated/${ARG_NAME})
   file(MAKE_DIRECTORY ${dir})
   set(stamp ${dir}/${ARG_NAME}_dispatch.stamp)
@@ -161,6 +166,6 @@ function(brmk_routine_table)
     COMMENT "Generating the ${ARG_NAME} dispatch table"
     VERBATIM)
   add_custom_target(${ARG_NAME}_dispatch_gen DEPENDS ${stamp})
+  brmk_attach_table(${ARG_TARGET} "" ${dir} ${dir}/${ARG_NAME}_dispatch.cpp ${ARG_NAME}_dispatch_gen)
   add_dependencies(${ARG_TARGET} ${ARG_NAME}_dispatch_gen)
-  brmk_attach_generated(${ARG_TARGET} "${ARG_INTERFACE}" ${dir} ${dir}/${ARG_NAME}_dispatch.cpp)
 endfunction()

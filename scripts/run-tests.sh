@@ -16,10 +16,17 @@ sanitized() {
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRMK_WERROR=ON \
           -DBRMK_BENCHMARKS=OFF -DBRMK_SANITIZE="$san"
     cmake --build "$dir" -j "$jobs" --target "$@"
+    # Every listed program must have tests; then all of them run in one
+    # ctest, so that the jobs stay busy across programs.
     for t in "$@"; do
-        ctest --test-dir "$dir" --output-on-failure -j "$jobs" -R "^${t}\\." \
-              --no-tests=error
+        ctest --test-dir "$dir" -N -R "^${t}\\." | grep -q '^Total Tests: [1-9]' || {
+            echo "run-tests.sh: $dir has no tests of $t" >&2
+            exit 1
+        }
     done
+    names=$(printf '%s|' "$@")
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" -R "^(${names%|})\\." \
+          --no-tests=error
 }
 
 # Test programs whose code runs on more than one thread, or owns heap blobs
@@ -40,14 +47,32 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
       -DBRMK_SANITIZE=address,undefined -DBRMK_BENCHMARKS=OFF
 # shellcheck disable=SC2046
 cmake --build build-fuzz -j "$jobs" --target $(for t in $FUZZ_TARGETS; do printf '%s_fuzz ' "$t"; done)
-for t in $FUZZ_TARGETS; do
-    mkdir -p "$PWD/build-fuzz/corpus/$t"
-    if ! "./build-fuzz/tests/fuzz/${t}_fuzz" -max_total_time="${BRMK_FUZZ_SECONDS:-30}" \
-         "$PWD/build-fuzz/corpus/$t" "$PWD/tests/fuzz/corpus/$t" >"build-fuzz/${t}_fuzz.log" 2>&1; then
-        tail -n 60 "build-fuzz/${t}_fuzz.log"
-        echo "fuzz target ${t}_fuzz failed (its log: build-fuzz/${t}_fuzz.log)" >&2
-        exit 1
-    fi
-    grep -E '^#[0-9]+ +DONE' "build-fuzz/${t}_fuzz.log" | sed "s/^/${t}_fuzz: /"
+# The targets run side by side, as many at a time as there are jobs (each
+# has its own temporary directory and port), every one for the full time.
+fuzz() {
+    mkdir -p "$PWD/build-fuzz/corpus/$1"
+    status=0
+    "./build-fuzz/tests/fuzz/${1}_fuzz" -max_total_time="${BRMK_FUZZ_SECONDS:-30}" \
+        "$PWD/build-fuzz/corpus/$1" "$PWD/tests/fuzz/corpus/$1" >"build-fuzz/${1}_fuzz.log" 2>&1 || status=$?
+    echo "$status" >"build-fuzz/${1}_fuzz.status"
+}
+# shellcheck disable=SC2086
+set -- $FUZZ_TARGETS
+while [ "$#" -gt 0 ]; do
+    batch=; n=0
+    while [ "$#" -gt 0 ] && [ "$n" -lt "$jobs" ]; do
+        fuzz "$1" &
+        batch="$batch $1"; n=$((n + 1))
+        shift
+    done
+    wait
+    for t in $batch; do
+        if [ "$(cat "build-fuzz/${t}_fuzz.status")" != 0 ]; then
+            tail -n 60 "build-fuzz/${t}_fuzz.log"
+            echo "fuzz target ${t}_fuzz failed (its log: build-fuzz/${t}_fuzz.log)" >&2
+            exit 1
+        fi
+        grep -E '^#[0-9]+[[:space:]]+DONE' "build-fuzz/${t}_fuzz.log" | sed "s/^/${t}_fuzz: /"
+    done
 done
 echo "All tests passed."

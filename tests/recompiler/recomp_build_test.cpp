@@ -1,10 +1,13 @@
 // The recompiler as the build runs it: small 68000 programs go through the
-// same steps as the game (local-label scoping, the assembler, the placing
-// linker script, the linker, the translation), and what comes out is the
-// generated C++ or the build errors, each naming its source line.
+// same commands as the game (brmk_recomp assemble: local-label scoping and
+// the assembler; link: the placing linker script and the linker; translate),
+// and what comes out is the generated C++ or the build errors, each naming
+// its source line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,20 +15,24 @@
 
 namespace {
 
+using Sources = std::vector<std::pair<std::string, std::string>>;  // file name -> text
+
 struct Built {
-    int status = -1;     // of the first step that failed, else 0
-    std::string errors;  // everything the steps printed
-    std::string code;    // the generated part (one part)
-    std::string table;   // the generated dispatch table
+    int status = -1;                 // of the first step that failed, else 0
+    std::string errors;              // everything the steps printed
+    std::string code;                // the generated part (the first)
+    std::vector<std::string> parts;  // every generated part
+    std::string table;               // the generated dispatch table
     std::string dir;
 };
 
 const std::string kHead = "        .include \"recomp_macros.inc\"\n";
 
-// Builds the sources (file name -> text) as one program named "t".
-Built build(const std::vector<std::pair<std::string, std::string>>& sources, const std::string& hook_sites = {}) {
+// Builds the sources as one program named "t" of `parts` parts, in `dir`
+// (a new folder when empty).
+Built build(const Sources& sources, const std::string& hook_sites = {}, int parts = 1, const std::string& dir = {}) {
     Built b;
-    b.dir = testasm::temp_dir();
+    b.dir = dir.empty() ? testasm::temp_dir() : dir;
     std::vector<std::string> objects;
     auto step = [&](const std::vector<std::string>& argv) {
         std::string out;
@@ -36,28 +43,25 @@ Built build(const std::vector<std::pair<std::string, std::string>>& sources, con
     };
     b.status = 0;
     for (const auto& [name, text] : sources) {
-        const std::string src = b.dir + "/" + name, scoped = src + ".scoped.s", obj = src + ".o";
+        const std::string src = b.dir + "/" + name, obj = src + ".o";
         testasm::write_text(src, kHead + text);
-        if (!step({BRMK_RECOMP, "scope", "--in", src, "--out", scoped})) return b;
-        if (!step({BRMK_M68K_AS, "-m68000", "--register-prefix-optional", "-L", "--gdwarf-3", "--fatal-warnings", "-I",
-                   BRMK_RECOMP_MACROS_DIR, "-o", obj, scoped}))
-            return b;
+        if (!step({BRMK_RECOMP, "assemble", "--in", src, "--out", obj, "--include", BRMK_RECOMP_MACROS_DIR})) return b;
         objects.push_back(obj);
     }
-    std::vector<std::string> link = {BRMK_RECOMP, "link-script", "--out", b.dir + "/t.ld"};
+    std::vector<std::string> link = {BRMK_RECOMP, "link", "--script", b.dir + "/t.ld", "--out", b.dir + "/t.elf"};
     link.insert(link.end(), objects.begin(), objects.end());
     if (!step(link)) return b;
-    std::vector<std::string> ld = {BRMK_M68K_LD, "--no-check-sections", "-T", b.dir + "/t.ld", "-o", b.dir + "/t.elf"};
-    ld.insert(ld.end(), objects.begin(), objects.end());
-    if (!step(ld)) return b;
-    std::vector<std::string> tr = {BRMK_RECOMP, "translate", "--elf", b.dir + "/t.elf", "--name", "t", "--parts", "1",
-                                   "--image-size", "0x10000", "--out-dir", b.dir, "--image", b.dir + "/t.bin"};
+    std::vector<std::string> tr = {BRMK_RECOMP, "translate", "--elf", b.dir + "/t.elf", "--name", "t",
+                                   "--parts", std::to_string(parts), "--image-size", "0x10000", "--out-dir", b.dir,
+                                   "--image", b.dir + "/t.bin"};
     if (!hook_sites.empty()) {
         testasm::write_text(b.dir + "/hooks.h", hook_sites);
         tr.insert(tr.end(), {"--hook-sites", b.dir + "/hooks.h"});
     }
     if (!step(tr)) return b;
-    b.code = testasm::read_text(b.dir + "/t_part00.cpp");
+    for (int i = 0; i < parts; ++i)
+        b.parts.push_back(testasm::read_text(b.dir + "/t_part" + (i < 10 ? "0" : "") + std::to_string(i) + ".cpp"));
+    b.code = b.parts.front();
     b.table = testasm::read_text(b.dir + "/t_dispatch.cpp");
     return b;
 }
@@ -69,9 +73,9 @@ protected:
     void TearDown() override {
         for (const std::string& d : dirs_) std::filesystem::remove_all(d);
     }
-    Built run(const std::vector<std::pair<std::string, std::string>>& sources, const std::string& hooks = {}) {
-        Built b = build(sources, hooks);
-        dirs_.push_back(b.dir);
+    Built run(const Sources& sources, const std::string& hooks = {}, int parts = 1, const std::string& dir = {}) {
+        Built b = build(sources, hooks, parts, dir);
+        if (dir.empty()) dirs_.push_back(b.dir);
         return b;
     }
     std::vector<std::string> dirs_;
@@ -233,7 +237,7 @@ func_001006:
 TEST_F(RecompBuild, FaultsNameTheirSourceLine) {
     struct Case {
         const char* what;
-        std::vector<std::pair<std::string, std::string>> sources;
+        Sources sources;
         std::string expect;  // file:line: and the message
     };
     const std::vector<Case> cases = {
@@ -293,6 +297,78 @@ TEST_F(RecompBuild, FaultsNameTheirSourceLine) {
         const Built b = run(c.sources);
         EXPECT_NE(b.status, 0) << c.what;
         EXPECT_TRUE(has(b.errors, c.expect)) << c.what << ": expected\n  " << c.expect << "\ngot\n" << b.errors;
+    }
+}
+
+// func_XXXXXX of an address.
+std::string routine(uint32_t addr) {
+    char name[16];
+    std::snprintf(name, sizeof name, "func_%06X", addr);
+    return name;
+}
+
+// Six files of three routines, each calling the first routine of the next
+// file, at $1000 + $100 per file and 8 bytes per routine.
+Sources chained_files() {
+    Sources sources;
+    for (uint32_t f = 0; f < 6; ++f) {
+        std::string text = "        CODE    0x" + routine(0x1000 + f * 0x100).substr(5) + "\n";
+        for (uint32_t r = 0; r < 3; ++r) {
+            text += routine(0x1000 + f * 0x100 + r * 8) + ":\n        moveq   #" + std::to_string(r) + ",d0\n";
+            text += "        bsr.w   " + routine(0x1000 + (f + 1) % 6 * 0x100) + "\n        rts\n";
+        }
+        sources.push_back({"f" + std::to_string(f) + ".s", text});
+    }
+    return sources;
+}
+
+// The parts that hold `routine` ("func_XXXXXX").
+std::set<size_t> parts_defining(const Built& b, const std::string& routine) {
+    std::set<size_t> out;
+    for (size_t i = 0; i < b.parts.size(); ++i)
+        if (has(b.parts[i], "void " + routine + "() {")) out.insert(i);
+    return out;
+}
+
+// A routine's part follows from its source file, not from the routines
+// around it: a change rewrites the parts of the routines it adds or moves
+// and leaves every other part as it was, so the build compiles no other.
+// Each part declares the routines it names itself.
+TEST_F(RecompBuild, AChangeRewritesOnlyThePartsOfTheRoutinesItTouches) {
+    struct Case {
+        const char* what;
+        size_t file;          // the file changed
+        std::string text;     // its new text
+        const char* touched;  // a routine whose part must be rewritten
+    };
+    const Sources base = chained_files();
+    const std::vector<Case> cases = {
+        {"a routine added at the end of a file", 2,
+         base[2].second + "func_001218:\n        moveq   #9,d0\n        rts\n", "func_001218"},
+        {"a line added at the top of a file, which moves its routines' lines", 4, "| a note\n" + base[4].second,
+         "func_001400"},
+    };
+    for (const Case& c : cases) {
+        const std::string dir = testasm::temp_dir();
+        dirs_.push_back(dir);
+        const Built before = run(base, {}, 8, dir);
+        ASSERT_EQ(before.status, 0) << before.errors;
+        Sources changed = base;
+        changed[c.file].second = c.text;
+        const Built after = run(changed, {}, 8, dir);
+        ASSERT_EQ(after.status, 0) << after.errors;
+        std::set<size_t> rewritten;
+        for (size_t i = 0; i < after.parts.size(); ++i)
+            if (after.parts[i] != before.parts[i]) rewritten.insert(i);
+        EXPECT_EQ(rewritten, parts_defining(after, c.touched)) << c.what;
+        for (const std::string& part : after.parts) {
+            for (uint32_t f = 0; f < 6; ++f) {
+                const std::string callee = routine(0x1000 + f * 0x100);
+                if (has(part, "bsr_w(" + callee)) {
+                    EXPECT_TRUE(has(part, "void " + callee + "();\n")) << c.what << "\n" << part;
+                }
+            }
+        }
     }
 }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,6 +19,9 @@
 #include <iterator>
 #include <sstream>
 
+#include "elf_image.h"
+#include "m68k_toolchain.h"
+
 extern char** environ;
 
 namespace testasm {
@@ -33,33 +35,7 @@ std::string temp_dir() {
     return std::string(buf.data());
 }
 
-int run(const std::vector<std::string>& argv, std::string* out) {
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-
-    int pipefd[2];
-    if (pipe(pipefd) != 0) return -1;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, pipefd[1], 1);
-    posix_spawn_file_actions_adddup2(&fa, pipefd[1], 2);
-    posix_spawn_file_actions_addclose(&fa, pipefd[0]);
-    pid_t pid;
-    int rc = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(pipefd[1]);
-    std::string text;
-    char chunk[4096];
-    ssize_t n;
-    while ((n = read(pipefd[0], chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<size_t>(n));
-    close(pipefd[0]);
-    if (rc != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0) return -1;
-    if (out) *out = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int run(const std::vector<std::string>& argv, std::string* out) { return tool_run(argv, out); }
 
 Captured run_captured(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
                       const std::string& dir, const Signal& signal) {
@@ -189,37 +165,29 @@ int free_port() {
 std::vector<uint8_t> assemble_m68k(const std::string& source, uint32_t origin,
                                    const std::vector<std::string>& include_dirs, std::string* log) {
     std::string dir = temp_dir();
-    std::string src = dir + "/prog.s", obj = dir + "/prog.o", elf = dir + "/prog.elf", bin = dir + "/prog.bin";
+    std::string src = dir + "/prog.s", obj = dir + "/prog.o", script = dir + "/prog.ld", elf = dir + "/prog.elf";
     std::ofstream(src) << source << "\n";
     std::ostringstream org;
     org << "0x" << std::hex << origin;
-    std::vector<std::string> as = {"m68k-linux-gnu-as", "-m68000", "--register-prefix-optional", "--fatal-warnings"};
-    for (const auto& inc : include_dirs) {
-        as.push_back("-I");
-        as.push_back(inc);
-    }
-    as.insert(as.end(), {"-o", obj, src});
     // The assembler gives its text section an alignment of 4, so the linker
     // would move code meant for an address that is only word-aligned up to
-    // the next long and fill the gap with a NOP; a script that lowers the
-    // section's alignment to 2 keeps the code at its origin.
-    std::vector<std::string> link = {"m68k-linux-gnu-ld", "-Ttext=" + org.str()};
-    if (origin & 3) {
-        const std::string script = dir + "/prog.ld";
-        std::ofstream(script) << "SECTIONS { .text " << org.str() << " : SUBALIGN(2) { *(.text) } }\n";
-        link = {"m68k-linux-gnu-ld", "-T", script};
-    }
-    link.insert(link.end(), {"-e", org.str(), "-o", elf, obj});
+    // the next long and fill the gap with a NOP; the script lowers the
+    // section's alignment to 2 and keeps the code at its origin, which is
+    // also the program's entry.
+    std::ofstream(script) << "_start = " << org.str() << ";\nSECTIONS { .text " << org.str()
+                          << " : SUBALIGN(2) { *(.text) } }\n";
     std::string out;
     std::vector<uint8_t> bytes;
-    if (run(as, &out) != 0) {
+    ElfFile linked;
+    std::string error;
+    if (run(m68k_as_command(src, obj, include_dirs), &out) != 0) {
         *log = "m68k assembly failed:\n" + out;
-    } else if (run(link, &out) != 0) {
+    } else if (run(m68k_ld_command(script, elf, {obj}), &out) != 0) {
         *log = "m68k link failed:\n" + out;
-    } else if (run({"m68k-linux-gnu-objcopy", "-O", "binary", "-j", ".text", elf, bin}, &out) != 0) {
-        *log = "objcopy failed:\n" + out;
-    } else {
-        bytes = read_file(bin);
+    } else if (!elf_read(elf, linked, error)) {
+        *log = error;
+    } else if (const ElfSection* text = linked.section(".text")) {
+        bytes = text->data;
     }
     std::filesystem::remove_all(dir);
     return bytes;

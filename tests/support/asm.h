@@ -1,6 +1,7 @@
 // Assembles small 68000 and Z80 programs at test time with Debian's
 // binutils-m68k-linux-gnu and z80asm, so tests carry readable source instead
-// of opaque bytes.
+// of opaque bytes. The 68000 assembler and linker run with the build's own
+// command lines (m68k_toolchain.h).
 #pragma once
 
 #include <cstdint>

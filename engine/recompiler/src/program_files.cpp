@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "recomp_text.h"
@@ -70,9 +71,72 @@ bool write_if_changed(const std::string& path, const std::string& text) {
     return !ec;
 }
 
+namespace {
+
+std::string routine_declaration(uint32_t addr) { return "void func_" + hex6(addr) + "();\n"; }
+
+// FNV-1a, 64 bits: the same value on every host and in every build.
+uint64_t fnv1a(const std::string& text) {
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (const char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 0x100000001B3ull;
+    }
+    return h;
+}
+
+bool upper_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+bool identifier_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Every routine `text` names (func_ and six upper-case hex digits as a whole
+// identifier), its own included.
+void named_routines(const std::string& text, std::set<uint32_t>& out) {
+    for (size_t at = text.find("func_"); at != std::string::npos; at = text.find("func_", at + 5)) {
+        if (at > 0 && identifier_char(text[at - 1])) continue;
+        if (at + 11 > text.size() || (at + 11 < text.size() && identifier_char(text[at + 11]))) continue;
+        if (!std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at) + 5,
+                         text.begin() + static_cast<std::ptrdiff_t>(at) + 11, upper_hex))
+            continue;
+        out.insert(static_cast<uint32_t>(std::stoul(text.substr(at + 5, 6), nullptr, 16)));
+    }
+}
+
+// The source file each routine begins in, named from the folder that all of
+// them share, so that the split does not depend on where the sources are.
+std::vector<std::string> routine_files(const AsmProgram& program, const std::vector<EmittedRoutine>& routines) {
+    std::vector<std::string> files;
+    for (const EmittedRoutine& r : routines) {
+        // An entry inside another instruction is where that instruction is.
+        const auto inner = program.inner_entries.find(r.addr);
+        const auto it = program.instrs.find(inner == program.inner_entries.end() ? r.addr : inner->second);
+        const int f = it == program.instrs.end() ? -1 : it->second.file;
+        files.push_back(f >= 0 && f < static_cast<int>(program.files.size()) ? program.files[f] : std::string());
+    }
+    std::string shared;  // the shared folder, with its final slash
+    bool first = true;
+    for (const std::string& f : files) {
+        if (f.empty()) continue;
+        const std::string dir = f.substr(0, f.rfind('/') + 1);  // "" when it has no folder
+        if (first) {
+            shared = dir;
+            first = false;
+            continue;
+        }
+        size_t n = 0;
+        while (n < shared.size() && n < dir.size() && shared[n] == dir[n]) ++n;
+        const size_t slash = n == 0 ? std::string::npos : shared.rfind('/', n - 1);
+        shared.resize(slash == std::string::npos ? 0 : slash + 1);
+    }
+    for (std::string& f : files)
+        if (!f.empty()) f.erase(0, shared.size());
+    return files;
+}
+
+}  // namespace
+
 std::string routines_header(const std::vector<uint32_t>& addrs) {
     std::string out = std::string(kHead) + "#pragma once\n\n";
-    for (uint32_t a : addrs) out += "void func_" + hex6(a) + "();\n";
+    for (uint32_t a : addrs) out += routine_declaration(a);
     return out;
 }
 
@@ -112,15 +176,31 @@ int game_instruction_hook_site(uint32_t pc) {
     return out;
 }
 
-std::string part_source(const std::string& name, const std::vector<EmittedRoutine>& routines, int index, int count) {
-    const size_t n = routines.size();
-    const size_t lo = n * static_cast<size_t>(index) / static_cast<size_t>(count);
-    const size_t hi = n * static_cast<size_t>(index + 1) / static_cast<size_t>(count);
-    std::string out = std::string(kHead) + "#include \"" + name + "_routines.h\"\n#include \"recomp_kit.h\"\n\n";
-    if (lo == hi) return out + "// No routines fall in this part.\n";
-    out += "using namespace kit;\n";
-    for (size_t i = lo; i < hi; ++i) out += "\n" + routines[i].text;
-    return out;
+std::vector<std::string> part_sources(const AsmProgram& program, const std::vector<EmittedRoutine>& routines,
+                                      int count) {
+    const std::vector<std::string> files = routine_files(program, routines);
+    std::map<std::string, size_t> seen;  // routines of each file so far, in address order
+    std::vector<std::vector<size_t>> members(static_cast<size_t>(count));
+    for (size_t i = 0; i < routines.size(); ++i) {
+        const size_t run = seen[files[i]]++ / kPartRun;
+        members[fnv1a(files[i] + "#" + std::to_string(run)) % static_cast<uint64_t>(count)].push_back(i);
+    }
+    std::vector<std::string> parts;
+    for (const std::vector<size_t>& in : members) {
+        std::string out = kHead;
+        if (in.empty()) {
+            parts.push_back(out + "// No routines fall in this part.\n");
+            continue;
+        }
+        std::set<uint32_t> named;
+        for (size_t i : in) named_routines(routines[i].text, named);
+        out += "#include \"recomp_kit.h\"\n\n";
+        for (uint32_t a : named) out += routine_declaration(a);
+        out += "\nusing namespace kit;\n";
+        for (size_t i : in) out += "\n" + routines[i].text;
+        parts.push_back(out);
+    }
+    return parts;
 }
 
 bool read_hook_sites(const std::string& header, std::vector<uint32_t>& sites, std::string& error) {

@@ -1,11 +1,14 @@
 // The recompiler: turns the game's assembled 68000 program into C++.
 //
-//   brmk_recomp scope --in FILE --out FILE
-//       qualifies routine-local labels (.wait -> func_0B61C0.wait) for as
+//   brmk_recomp assemble --in FILE --out OBJECT [--include DIR ...]
+//       qualifies routine-local labels (.wait -> func_0B61C0.wait), writing
+//       the result beside the object (OBJECT with .scoped.s for .o), and
+//       assembles it
 //   brmk_recomp layout --def FILE [--def FILE ...] --name N --out-dir DIR
 //       writes N_layout.h (C++ names) and N_layout.inc (assembler equates)
-//   brmk_recomp link-script [--def FILE ...] --out FILE OBJECT...
-//       writes the linker script that places the objects' blocks
+//   brmk_recomp link --script FILE --out ELF [--def FILE ...] OBJECT...
+//       writes the linker script that places the objects' blocks and links
+//       the program with it
 //   brmk_recomp translate --elf FILE --name N --parts K --image-size BYTES
 //                         --out-dir DIR [--hook-sites HEADER] [--image FILE]
 //       reads the linked program and writes N_part00.cpp ... (K parts),
@@ -14,7 +17,9 @@
 //       the dispatch table of routines written by hand with the kit (tests)
 //
 // Faults are printed as "file:line: error: message", all of them, and the
-// exit status is 1; nothing is written then.
+// exit status is 1; nothing is written then. The assembler and linker run
+// with the one command line of m68k_toolchain.h; their own messages are
+// passed on as they are.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -28,6 +33,7 @@
 #include "elf_image.h"
 #include "layout_def.h"
 #include "link_script.h"
+#include "m68k_toolchain.h"
 #include "program_files.h"
 #include "routine_emit.h"
 
@@ -35,7 +41,8 @@ namespace {
 
 struct Args {
     std::map<std::string, std::string> opts;
-    std::vector<std::string> defs;  // every --def, in order
+    std::vector<std::string> defs;      // every --def, in order
+    std::vector<std::string> includes;  // every --include, in order
     std::vector<std::string> rest;
 };
 
@@ -49,6 +56,7 @@ bool parse(int argc, char** argv, Args& a) {
             }
             a.opts[s] = argv[++i];
             if (s == "--def") a.defs.push_back(a.opts[s]);
+            if (s == "--include") a.includes.push_back(a.opts[s]);
         } else {
             a.rest.push_back(s);
         }
@@ -98,19 +106,39 @@ void write_table(const std::string& base, const std::string& name, const std::ve
     write(base + "_dispatch.cpp", dispatch_source(name, addrs, hooks), errors);
 }
 
-int cmd_scope(const Args& a) {
-    if (!need(a, {"--in", "--out"})) return 2;
-    std::vector<std::string> errors;
-    std::ifstream in(a.opts.at("--in"));
-    if (!in) {
-        errors.push_back(a.opts.at("--in") + ": cannot be read");
-        return report(errors);
+// The source `in` with its routine-local labels qualified, written to `out`.
+void scope_file(const std::string& in, const std::string& out, std::vector<std::string>& errors) {
+    std::ifstream file(in);
+    if (!file) {
+        errors.push_back(in + ": cannot be read");
+        return;
     }
     std::stringstream text;
-    text << in.rdbuf();
-    const std::string out = asm_scope_labels(text.str(), a.opts.at("--in"), errors);
-    if (errors.empty()) write(a.opts.at("--out"), out, errors);
-    return report(errors);
+    text << file.rdbuf();
+    const std::string scoped = asm_scope_labels(text.str(), in, errors);
+    if (errors.empty()) write(out, scoped, errors);
+}
+
+// Runs the assembler or the linker; false when it failed, its messages then
+// on standard error.
+bool run_tool(const std::vector<std::string>& argv) {
+    std::string output;
+    const int status = tool_run(argv, &output);
+    std::fputs(output.c_str(), stderr);
+    if (status == 0) return true;
+    if (status < 0) std::fprintf(stderr, "brmk_recomp: %s could not be run\n", argv[0].c_str());
+    return false;
+}
+
+int cmd_assemble(const Args& a) {
+    if (!need(a, {"--in", "--out"})) return 2;
+    const std::string object = a.opts.at("--out");
+    const size_t dot = object.rfind('.');
+    const std::string scoped = (dot == std::string::npos ? object : object.substr(0, dot)) + ".scoped.s";
+    std::vector<std::string> errors;
+    scope_file(a.opts.at("--in"), scoped, errors);
+    if (!errors.empty()) return report(errors);
+    return run_tool(m68k_as_command(scoped, object, a.includes)) ? 0 : 1;
 }
 
 int cmd_layout(const Args& a) {
@@ -124,22 +152,31 @@ int cmd_layout(const Args& a) {
     return report(errors);
 }
 
-int cmd_link_script(const Args& a) {
-    if (!need(a, {"--out"})) return 2;
+// The linker script that places the blocks of the objects named on the
+// command line, written to `path`.
+bool write_link_script(const Args& a, const std::string& path) {
     std::vector<std::string> errors;
     std::vector<LayoutName> names;
     if (!a.defs.empty()) names = layout_read(a.defs, errors);
     std::vector<ElfFile> objects;
-    for (const std::string& path : a.rest) {
+    for (const std::string& object : a.rest) {
         ElfFile f;
         std::string err;
-        if (elf_read(path, f, err)) objects.push_back(std::move(f));
+        if (elf_read(object, f, err)) objects.push_back(std::move(f));
         else errors.push_back(err);
     }
-    if (!errors.empty()) return report(errors);
-    const std::string script = link_script(objects, names, errors);
-    if (errors.empty()) write(a.opts.at("--out"), script, errors);
-    return report(errors);
+    if (errors.empty()) {
+        const std::string script = link_script(objects, names, errors);
+        if (errors.empty()) write(path, script, errors);
+    }
+    return report(errors) == 0;
+}
+
+int cmd_link(const Args& a) {
+    if (!need(a, {"--script", "--out"})) return 2;
+    const std::string script = a.opts.at("--script");
+    if (!write_link_script(a, script)) return 1;
+    return run_tool(m68k_ld_command(script, a.opts.at("--out"), a.rest)) ? 0 : 1;
 }
 
 int cmd_translate(const Args& a) {
@@ -166,9 +203,10 @@ int cmd_translate(const Args& a) {
     const std::string base = a.opts.at("--out-dir") + "/" + name;
     std::vector<uint32_t> addrs;
     for (const EmittedRoutine& r : routines) addrs.push_back(r.addr);
+    const std::vector<std::string> texts = part_sources(program, routines, parts);
     for (int i = 0; i < parts; ++i) {
         const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
-        write(base + "_part" + number + ".cpp", part_source(name, routines, i, parts), errors);
+        write(base + "_part" + number + ".cpp", texts[static_cast<size_t>(i)], errors);
     }
     write_table(base, name, addrs, hooks, errors);
     if (a.opts.count("--image")) {
@@ -192,15 +230,15 @@ int cmd_table(const Args& a) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: brmk_recomp scope|layout|link-script|translate|table [options]\n");
+        std::fprintf(stderr, "usage: brmk_recomp assemble|layout|link|translate|table [options]\n");
         return 2;
     }
     Args a;
     if (!parse(argc, argv, a)) return 2;
     const std::string cmd = argv[1];
-    if (cmd == "scope") return cmd_scope(a);
+    if (cmd == "assemble") return cmd_assemble(a);
     if (cmd == "layout") return cmd_layout(a);
-    if (cmd == "link-script") return cmd_link_script(a);
+    if (cmd == "link") return cmd_link(a);
     if (cmd == "translate") return cmd_translate(a);
     if (cmd == "table") return cmd_table(a);
     std::fprintf(stderr, "brmk_recomp: unknown command '%s'\n", cmd.c_str());
