@@ -84,6 +84,17 @@ public:
         }
     }
 
+    // Registers seen at one moment (a frame's end, a stand-in's call): only
+    // those given are checked, USP among them.
+    void state_registers(const json& e, const std::string& path, const M68KState& cpu) {
+        for (auto it = e.begin(); it != e.end(); ++it) {
+            const int i = register_index(it.key());
+            if (it.key() == "usp") number(it.value(), path + ".usp", cpu.USP, 8);
+            else if (i < 0) fault(path + "." + it.key(), "not a register");
+            else number(it.value(), path + "." + it.key(), reg(cpu, i), 8);
+        }
+    }
+
     // The registers after a call: those given must match; every other one
     // must be as the routine found it unless declared clobbered.
     void registers(const json& e, const json* clobbers, const std::string& path, const CallResult& c) {
@@ -271,13 +282,7 @@ public:
             list(*f, "frame_ends", r.frame_ends, [&](const json& e, const std::string& p, const Memories& m) {
                 if (!known(e, p, {"memory", "registers"})) return;
                 if (e.contains("memory")) memory(e["memory"], p + ".memory", m);
-                if (e.contains("registers")) {
-                    for (auto it = e["registers"].begin(); it != e["registers"].end(); ++it) {
-                        const int i = register_index(it.key());
-                        if (i < 0) fault(p + ".registers." + it.key(), "not a register");
-                        else number(it.value(), p + ".registers." + it.key(), reg(m.cpu, i), 8);
-                    }
-                }
+                if (e.contains("registers")) state_registers(e["registers"], p + ".registers", m.cpu);
             });
         }
         if (const json* v = get("vdp_registers")) {
@@ -317,13 +322,7 @@ public:
                 if (!known(e, p, {"at", "frame", "kind", "registers"})) return;
                 if (e.contains("at")) number(e["at"], p + ".at", a.at, 6);
                 if (e.contains("frame")) count(e["frame"], p + ".frame", a.frame);
-                if (e.contains("registers")) {
-                    for (auto it = e["registers"].begin(); it != e["registers"].end(); ++it) {
-                        const int i = register_index(it.key());
-                        if (i < 0) fault(p + ".registers." + it.key(), "not a register");
-                        else number(it.value(), p + ".registers." + it.key(), reg(a.regs, i), 8);
-                    }
-                }
+                if (e.contains("registers")) state_registers(e["registers"], p + ".registers", a.regs);
             });
         }
         if (const json* w = get("writes")) {
