@@ -56,10 +56,10 @@ void stand_in(bench::Case& c, uint32_t at, StandInKind kind, bench::Registers se
 }
 
 // The Z80 program and PSG bytes of the initialisation, and small 68000
-// versions of the neighbours not built yet (the password fill and the
-// plane-size code) as their descriptions give them. With `bypass` they
-// answer even once those routines are built (the single-routine tests);
-// without, only until then (the flows).
+// versions of two neighbours (the password fill and the plane-size code)
+// as their descriptions give them. With `bypass` they stand in for the
+// built routines (the single-routine tests); without, the flows run the
+// translations.
 void lay_init_data(bench::Case& c, bool bypass) {
     std::vector<uint8_t> stub = z80_stub();
     stub.insert(stub.end(), kPsgBytes.begin(), kPsgBytes.end());

@@ -34,17 +34,39 @@ const char* const kNewGamePlayers =
     "        move.w  (start_health).w,(player_record_a+player_base_health).w\n"
     "        rts\n";
 
+// The message composers: the descriptor's header copied into the composed
+// message's buffer, A0 left there, as the window's set-up needs (the
+// descriptors: map_message $09C3D4, pause_message $09C664).
+const char* const kComposeMap =
+    "        lea     (0x09C3D4).l,a1\n"
+    "        lea     (map_message_buffer).w,a0\n"
+    "        move.l  (a1)+,(a0)\n"
+    "        move.l  (a1),4(a0)\n"
+    "        rts\n";
+const char* const kComposeLevelEnd =
+    "        lea     (0x09C664).l,a1\n"
+    "        lea     (level_end_message_buffer).w,a0\n"
+    "        move.l  (a1)+,(a0)\n"
+    "        move.l  (a1),4(a0)\n"
+    "        rts\n";
+
 const std::vector<NotBuilt> kNotBuilt = {
     {0x09E5E2, 21, "presentation script player: N set when Start cut it short (here never)",
      "        andi.b  #0xF7,ccr\n        rts\n"},
-    {0x0A089A, 19, "shows the message at sequence_pointer and clears the pointer",
-     "        clr.l   (sequence_pointer).w\n        rts\n"},
-    {0x0A08A8, 19, "message window for sequence_pointer; clears the pointer",
-     "        clr.l   (sequence_pointer).w\n        rts\n"},
+    {0x0A0CC6, 19, "message window: vertical opening", ""},
+    {0x0A0CCE, 19, "message window: vertical closing", ""},
+    {0x0A0D12, 19, "message window: opening of the plain block", ""},
+    {0x0A0D9C, 19, "message window: horizontal opening", ""},
+    {0x0A0DA4, 19, "message window: horizontal closing", ""},
+    {0x0A0FE0, 19, "message window: graphic phase (D1 = 0, N clear: not cut short)",
+     "        moveq   #0,d1\n        rts\n"},
+    {0x0A148A, 19, "message window: text phase (msg_answer stays 0: resume)", ""},
     {0x0A16CA, 19, "the button that ended a message, into msg_answer (here 0: resume)",
      "        clr.b   (msg_answer).w\n        rts\n"},
     {0x0A16FC, 19, "accepted buttons of the message window: Z set when none is held (here never one)",
      "        ori.b   #0x04,ccr\n        rts\n"},
+    {0x0A1A66, 19, "map message composed: here its header copied into the buffer", kComposeMap},
+    {0x0A1C8C, 19, "level-end message composed: here its header copied into the buffer", kComposeLevelEnd},
     {0x0A1D44, 20, "map-mode start (the game continues here): here the fixture's level 2 at once", kMapStart},
     {0x0A22A4, 20, "the map screen's status line (the status bar set-up continues here)", ""},
     {0x0A3B3C, 16, "pool-B entities, once a frame", ""},
@@ -93,7 +115,6 @@ const std::vector<NotBuilt> kNotBuilt = {
     {0x0BD81E, 14, "animation of the current player record", ""},
     {0x0C14B0, 20, "password entry: here left at once with the exit key",
      "        move.b  #0xFF,(password_leave_flag).l\n        rts\n"},
-    {0x0C2D1E, 20, "password characters emptied", ""},
     {0x0C2F4A, 21, "raster screen of the attract chain", ""},
     {0x0C4846, 21, "logo screen of the attract chain: N set when cut short (here always, to the title)",
      "        ori.b   #0x08,ccr\n        rts\n"},

@@ -1,0 +1,155 @@
+// Whole messages through the entry on the routine bench, frame by frame,
+// with the window's later phases stood in for (journalled): a framed
+// message's order of set-up, frames, openings, pauses, graphic, text and
+// closings, with and without a button held; the voice wait of the middle
+// ending's message; and a plain message of style $FE, which blanks plane A
+// and stays on screen.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "bench_gtest.h"
+#include "brmk_layout.h"
+#include "message_fixture.h"
+
+namespace {
+
+using namespace msgfix;
+using Calls = std::vector<std::pair<uint32_t, int>>;
+
+constexpr uint16_t kButtonA = 64;
+
+uint16_t ram16(const bench::Memories& m, uint32_t a) {
+    return static_cast<uint16_t>(m.ram[a & 0xFFFF] << 8 | m.ram[(a + 1) & 0xFFFF]);
+}
+uint32_t ram32(const bench::Memories& m, uint32_t a) {
+    return static_cast<uint32_t>(ram16(m, a)) << 16 | ram16(m, a + 2);
+}
+
+// A message at `at` with the given header, shown through the entry; the
+// joypad read's direction table passes the pad's directions unchanged.
+bench::Case message(uint32_t at, std::vector<uint8_t> header) {
+    bench::Case c;
+    c.piece_bytes(at, std::move(header));
+    c.piece_bytes(brmk::pad_direction_remap, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+    c.ram32(brmk::sequence_pointer, at);
+    c.ram8(brmk::presentation_state, 1);
+    c.ram16(brmk::level_number, 2);
+    c.ram8(brmk::msg_answer, 0x5A);
+    stand_in_phases(c);
+    c.call(kEntry);
+    c.frame_limit = 200;
+    return c;
+}
+
+void expect_closed(const bench::Result& r) {
+    EXPECT_EQ(r.end, bench::End::Returned);
+    EXPECT_EQ(ram32(r.final, brmk::sequence_pointer), 0u);
+    EXPECT_EQ(r.cpu.SR & 0x000C, 0x0004) << "Z set, N clear";
+    EXPECT_EQ(r.final.ram[brmk::msg_answer & 0xFFFF], 0) << "the set-up cleared msg_answer";
+}
+
+TEST(MessageWindowFlow, FramedMessageInOrderWithItsPauses) {
+    struct Row {
+        const char* name;
+        uint16_t pads;
+        Calls calls;
+    };
+    const Row rows[] = {
+        {"no button: each pause lasts 16 frames", 0,
+         {{kVerticalOpening, 1}, {kHorizontalOpening, 17}, {kGraphic, 17}, {kText, 17}, {kVerticalClosing, 17},
+          {kHorizontalClosing, 33}}},
+        {"A held: each pause lasts one frame", kButtonA,
+         {{kVerticalOpening, 1}, {kHorizontalOpening, 2}, {kGraphic, 2}, {kText, 2}, {kVerticalClosing, 2},
+          {kHorizontalClosing, 3}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        bench::Case c = message(kDescriptor, {4, 3, 20, 8, 0, 0, 0, 0});
+        c.pads = {{row.pads, 0}};
+        // The set-up ends in the first frame: its own frame wait, then the
+        // driver's.
+        uint16_t width_after_frame_0 = 0;
+        c.after_frame = [&width_after_frame_0](int frame) {
+            if (frame == 0) width_after_frame_0 = ram16(bench::memories_now(), brmk::msg_cur_width);
+        };
+        const bench::Result r = benchtest::expect_case(c);
+        EXPECT_EQ(calls(r), row.calls);
+        EXPECT_EQ(width_after_frame_0, 2) << "the set-up's 2 x 2 start block, in the first frame";
+        EXPECT_EQ(r.calls.at(0).frame_out, row.calls.back().second);
+        expect_closed(r);
+    }
+}
+
+TEST(MessageWindowFlow, VoiceWaitOfTheMiddleEndingsMessage) {
+    struct Row {
+        const char* name;
+        uint16_t slot;
+        bool slot_busy;
+        int text_frame;
+        size_t slot_asks;
+    };
+    const Row rows[] = {
+        {"a sample that never ends: 148 frames", 0, true, 2 + 148, 148},
+        {"a sample that ends at once: one frame", 1, false, 2 + 1, 1},
+        {"no sample slot recorded: one frame, no question", 0xFFFF, true, 2 + 1, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        bench::Case c = message(brmk::ending3_message, {4, 3, 20, 8, 0, 1, 0, 0});
+        c.pads = {{kButtonA, 0}};
+        c.ram16(brmk::voice_slot_last, row.slot);
+        c.stand_in(kPlayEffect, bench::StandInKind::Return);
+        bench::Registers answer;
+        if (row.slot_busy) answer.flags_clear = 0x0004;
+        else answer.flags_set = 0x0004;
+        c.stand_in(kSlotState, bench::StandInKind::Registers, answer);
+        c.bypass.insert(c.bypass.end(), {kPlayEffect, kSlotState});
+        const bench::Result r = benchtest::expect_case(c);
+        int effect = 0, text = -1;
+        size_t asks = 0;
+        for (const auto& e : r.journal) {
+            if (e.at == kPlayEffect) {
+                ++effect;
+                EXPECT_EQ(e.regs.D[0] & 0xFFFF, 0x2Au) << "effect $2A";
+            }
+            if (e.at == kSlotState) {
+                ++asks;
+                EXPECT_EQ(e.regs.D[0], row.slot) << "the slot of voice_slot_last";
+            }
+            if (e.at == kText) text = e.frame;
+        }
+        EXPECT_EQ(effect, 1);
+        EXPECT_EQ(asks, row.slot_asks);
+        EXPECT_EQ(text, row.text_frame);
+        expect_closed(r);
+    }
+}
+
+TEST(MessageWindowFlow, OtherMessagesHaveNoVoiceWait) {
+    bench::Case c = message(kDescriptor, {4, 3, 20, 8, 0, 1, 0, 0});
+    c.pads = {{kButtonA, 0}};
+    c.stand_in(kPlayEffect, bench::StandInKind::Return);
+    c.bypass.push_back(kPlayEffect);
+    const bench::Result r = benchtest::expect_case(c);
+    for (const auto& e : r.journal) EXPECT_NE(e.at, kPlayEffect);
+    expect_closed(r);
+}
+
+TEST(MessageWindowFlow, PlainMessageBlanksPlaneAAndStays) {
+    bench::Case c = message(kDescriptor, {4, 3, 20, 8, 0, 0xFE, 0, 0});
+    std::vector<uint8_t> plane(0x1000);
+    for (size_t i = 0; i < plane.size(); ++i) plane[i] = static_cast<uint8_t>(i * 7);
+    c.patches.push_back({bench::Space::Vram, 0xC000, plane});
+    c.ram16(brmk::work_buffer, 0x7777);
+    const bench::Result r = benchtest::expect_case(c);
+    // Filling plane A word by word runs past the end of the frame.
+    EXPECT_EQ(calls(r), (Calls{{kPlainOpening, 1}, {kGraphic, 2}, {kText, 2}})) << "no pauses and no closing";
+    for (uint32_t a = 0xC000; a < 0xD000; a += 2)
+        ASSERT_EQ(r.final.vram[a] << 8 | r.final.vram[a + 1], 0x0780) << "plane A at VRAM $" << std::hex << a;
+    EXPECT_EQ(ram16(r.final, brmk::work_buffer), 0x7777) << "nothing saved under a plain block";
+    expect_closed(r);
+}
+
+}  // namespace
