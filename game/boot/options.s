@@ -14,13 +14,6 @@
         .endif
         .endm
 
-| The code must end exactly where the code it runs on into begins.
-        .macro  ENDS_AT entry, at, limit
-        .if     . - \entry != \limit - \at
-        .error  "the code does not end where the next block begins"
-        .endif
-        .endm
-
         CODE    0x09FB74
 | Builds the page: the music and sound tests reset, the shared front-end
 | set-up, the page texts and the values of lines 0-2, lines 3 and 4 and the

@@ -23,9 +23,11 @@ namespace {
 constexpr int kStatesPerRoutine = 3;
 constexpr int kFrameLimit = 3;
 
-// Routines that end in the trap of an instruction without an effect, which
-// stops the process; their own tests check the stop.
-constexpr uint32_t kEndInTheTrap[] = {0x0BBAF4};
+// Routines that end in the trap of a line-A or line-F opcode, which stops
+// the process: the status bar's never-called bytes, and the two entries
+// inside the camera's instructions (their address words). Their own tests
+// check the stop.
+constexpr uint32_t kEndInTheTrap[] = {0x0B2F94, 0x0B2FFA, 0x0BBAF4};
 
 bool ends_in_the_trap(uint32_t addr) {
     for (uint32_t a : kEndInTheTrap)

@@ -51,6 +51,7 @@ void lay_front_end(bench::Case& c);
 void lay_level(bench::Case& c);
 void lay_status_bar(bench::Case& c);
 void lay_sprites(bench::Case& c);
+void lay_camera(bench::Case& c);
 void lay_message(bench::Case& c);
 void lay_password(bench::Case& c);
 

@@ -19,11 +19,14 @@ const char* const kMapStart =
     "        clr.b   (level_running_flag).w\n"
     "        jmp     (0x0B7274).l\n";
 
-// The level's placement: record A the current player, record B the other.
+// The level's placement: record A the current player, record B the other,
+// and the camera placed around record A where it stands.
 const char* const kPlacement =
     "        move.l  #player_record_a,(player_object_ptr).w\n"
     "        move.l  #player_record_b,(player_other_ptr).w\n"
-    "        rts\n";
+    "        move.w  (player_record_a+player_x).w,d2\n"
+    "        move.w  (player_record_a+player_y).w,d3\n"
+    "        jmp     (0x0B2F9E).l\n";
 
 // The new game's player set-up: record A's lives and health from the start
 // values.
@@ -94,9 +97,7 @@ const std::vector<NotBuilt> kNotBuilt = {
     {0x0B2A7C, 9, "background effect cells to the VDP", ""},
     {0x0B2AB8, 9, "background effect cells updated", ""},
     {0x0B2B9A, 9, "per-line scroll table", ""},
-    {0x0B2CBA, 9, "camera follow", ""},
-    {0x0B2F9E, 9, "camera centred on D2/D3", ""},
-    {0x0B3016, 14, "level placement: here record A current and record B the other", kPlacement},
+    {0x0B3016, 14, "level placement: here record A current, record B the other, the camera around record A", kPlacement},
     {0x0B334E, 14, "new game's player set-up: here record A's lives and health", kNewGamePlayers},
     {0x0B33D8, 14, "records a start position", ""},
     {0x0B340A, 14, "contact set-up of the current player", ""},
