@@ -20,10 +20,6 @@ constexpr uint32_t kWait = 0x0B61C0;
 constexpr uint32_t kPlaneA = 0xC000;
 constexpr uint32_t kPlaneASize = 0x1000;
 
-uint16_t ram16(const bench::Memories& m, uint32_t a) {
-    return static_cast<uint16_t>(m.ram[a & 0xFFFF] << 8 | m.ram[(a + 1) & 0xFFFF]);
-}
-
 std::vector<uint8_t> plane_a(const bench::Memories& m) {
     return {m.vram.begin() + kPlaneA, m.vram.begin() + kPlaneA + kPlaneASize};
 }

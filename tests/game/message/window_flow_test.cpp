@@ -20,13 +20,6 @@ using Calls = std::vector<std::pair<uint32_t, int>>;
 
 constexpr uint16_t kButtonA = 64;
 
-uint16_t ram16(const bench::Memories& m, uint32_t a) {
-    return static_cast<uint16_t>(m.ram[a & 0xFFFF] << 8 | m.ram[(a + 1) & 0xFFFF]);
-}
-uint32_t ram32(const bench::Memories& m, uint32_t a) {
-    return static_cast<uint32_t>(ram16(m, a)) << 16 | ram16(m, a + 2);
-}
-
 // A message at `at` with the given header, shown through the entry; the
 // joypad read's direction table passes the pad's directions unchanged.
 bench::Case message(uint32_t at, std::vector<uint8_t> header) {
