@@ -112,8 +112,6 @@ const std::vector<NotBuilt> kNotBuilt = {
     {0x0C14B0, 20, "password entry: here left at once with the exit key",
      "        move.b  #0xFF,(password_leave_flag).l\n        rts\n"},
     {0x0C2F4A, 21, "raster screen of the attract chain", ""},
-    {0x0C4846, 21, "logo screen of the attract chain: N set when cut short (here always, to the title)",
-     "        ori.b   #0x08,ccr\n        rts\n"},
     {0x0C4BAA, 21, "text pages of the long ending", ""},
     {0x0C567C, 21, "picture screen of the long ending", ""},
     {0x0C575E, 21, "closing screen (the game continues here): on to the front-end restart",
