@@ -107,7 +107,7 @@ inline void lay_scene(bench::Case& c, const Scene& s) {
 }
 // The layer's record as the set-up leaves it (+26 $FFFF, +18 1), with its
 // size and view.
-inline void lay_layer(bench::Case& c, const Layer& l, uint16_t limit_x, uint16_t limit_y, uint16_t view_x,
+inline void lay_layer(bench::Case& c, const Layer& l, uint16_t width, uint16_t height, uint16_t view_x,
                       uint16_t view_y) {
     using namespace brmk;
     c.ram32(l.record + layer_map, ram_pointer(l.map));
@@ -120,8 +120,8 @@ inline void lay_layer(bench::Case& c, const Layer& l, uint16_t limit_x, uint16_t
     c.ram16(l.record + layer_view_y, view_y);
     c.ram16(l.record + layer_redraw, 0xFFFF);
     c.ram32(l.record + layer_nt_command, l.command);
-    c.ram16(l.record + limit_x, limit_x);
-    c.ram16(l.record + limit_y, limit_y);
+    c.ram16(l.record + limit_x, width);
+    c.ram16(l.record + limit_y, height);
 }
 
 // The four name-table words of one map cell as the plane shows them: upper
@@ -148,8 +148,8 @@ inline std::string plane_differs(const bench::Memories& m, const Scene& s, const
     const int top = ((view_y & l.y_mask) << 3);
     for (int i = 0; i < rows; ++i)
         for (int j = 0; j < columns; ++j) {
-            const int col = (view_x >> 4) + j & 63;
-            const int row = (top + 128 * i & l.row_mask) / 128;
+            const int col = ((view_x >> 4) + j) & 63;
+            const int row = ((top + 128 * i) & l.row_mask) / 128;
             const uint16_t cell = static_cast<uint16_t>(map[128 * row + 2 * col] << 8 | map[128 * row + 2 * col + 1]);
             const auto want = cell_words(s, cell, palette2);
             const uint32_t at = l.table + 256 * (row % 16) + 4 * (col % 32);
