@@ -210,6 +210,48 @@ TEST(FullPlane, PaletteTwoOnlyInTheRedraw) {
     EXPECT_EQ(plane_differs(r.final, scene, b, 0x50, 0x20, 20, 14, true), "");
 }
 
+// Layer B's modes by level_view_params: positive, drawn by the first run
+// (whole at (0, 0) when it fits) and after that only scroll words, however
+// far the view moves; negative, line-scroll mode: rows through the
+// whole-width writer, no column at all.
+TEST(Streaming, LayerBDrawnOnceAndLineScroll) {
+    const Scene scene = random_scene(109);
+    const Layer b = layer_of(false);
+    for (int runs : {1, 2}) {
+        bench::Case c;
+        c.name = "drawn once, runs " + std::to_string(runs);
+        lay_scene(c, scene);
+        lay_layer(c, b, 0x0400, 0x0200, 0x30, 0x40);
+        c.ram8(level_view_params, 1);
+        layout_returns(c);
+        move_piece(c, b, 0x130, 0x90);
+        c.trace.push_back(vdp_ports());
+        c.call(kLayerBEntry);
+        if (runs == 2) c.call(kMovePiece).call(kLayerBEntry);
+        const bench::Result r = benchtest::expect_case(c);
+        EXPECT_EQ(journal_of(r), (std::vector<uint32_t>{kClearWindowB, kPlaceLayout})) << c.name;
+        EXPECT_EQ(r.writes.size(), 4u * 512 + 1) << c.name << ": one redraw, no more";
+        EXPECT_EQ(plane_differs(r.final, scene, b, 0, 0, 32, 16), "") << c.name;
+        EXPECT_EQ(word_at(r.final.ram, b.record + layer_hscroll), static_cast<uint16_t>(runs == 1 ? -0x30 : -0x130)) << c.name;
+    }
+    bench::Case c;
+    c.name = "line-scroll mode";
+    lay_scene(c, scene);
+    lay_layer(c, b, 0x0800, 0x0200, 0x30, 0x40);
+    c.ram8(level_view_params, 0x80);
+    layout_returns(c);
+    c.bypass.push_back(kFullRowWriter);
+    c.stand_in(kFullRowWriter, bench::StandInKind::Return);
+    move_piece(c, b, 0x40, 0x50);
+    c.call(kLayerBEntry).call(kMovePiece).call(kLayerBEntry);
+    const bench::Result r = benchtest::expect_case(c);
+    EXPECT_EQ(journal_of(r), (std::vector<uint32_t>{kClearWindowB, kPlaceLayout, kLayoutBottom, kFullRowWriter}));
+    ASSERT_EQ(r.journal.size(), 5u);
+    EXPECT_EQ(r.journal[4].regs.D[6] & 0xFFFF, (((0x50 & 0x1F0) << 3) + 0x680) & 0x0F80u) << "the bottom row's offset";
+    EXPECT_EQ(r.final.ram[plane_stream_params & 0xFFFF], 0x00) << "the layout streams: byte +18 is 0";
+    EXPECT_EQ(r.final.ram[(plane_stream_params + 1) & 0xFFFF], 0xFF);
+}
+
 // A word +18 that is positive returns before the scroll words; the dots'
 // commands are forgotten only for the layer drawn into plane B.
 TEST(FullPlane, ScrollWordsAndTheEffectCells) {
