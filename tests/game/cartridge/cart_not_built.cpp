@@ -53,6 +53,14 @@ const char* const kComposeLevelEnd =
     "        move.l  (a1),4(a0)\n"
     "        rts\n";
 
+// The background scroll update: layer A's view follows the camera (what its
+// plain scroll mode does), so that the plane streaming meets the camera's
+// moves.
+const char* const kLayerAOnCamera =
+    "        move.w  (camera_x).w,(layer_a+layer_view_x).w\n"
+    "        move.w  (camera_y).w,(layer_a+layer_view_y).w\n"
+    "        rts\n";
+
 const std::vector<NotBuilt> kNotBuilt = {
     {0x09E5E2, 21, "presentation script player: N set when Start cut it short (here never)",
      "        andi.b  #0xF7,ccr\n        rts\n"},
@@ -98,7 +106,7 @@ const std::vector<NotBuilt> kNotBuilt = {
     {0x0B1D32, 9, "periodic script slots, once a frame", ""},
     {0x0B2344, 9, "layer B's view on the tile object (continues at the scroll words)", "        jmp     (0x0B1F2C).l\n"},
     {0x0B23D4, 9, "background scroll values to the VDP", ""},
-    {0x0B24E0, 9, "background scroll update", ""},
+    {0x0B24E0, 9, "background scroll update: here layer A's view on the camera, for the streaming", kLayerAOnCamera},
     {0x0B2A1C, 9, "background effect cells seeded", ""},
     {0x0B2A7C, 9, "background effect cells to the VDP", ""},
     {0x0B2AB8, 9, "background effect cells updated", ""},
