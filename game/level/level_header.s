@@ -255,7 +255,7 @@ func_0BB07E:
         move.l  0(a3,d0.w),layout_ptr(a0)
         moveq   #0,d0
         move.b  1(a2),d0
-        seq     (level_loop_flags+3).w
+        seq     (tile_object_flag).w
         add.w   d0,d0
         add.w   d0,d0
         move.l  0(a3,d0.w),layout_ptr(a1)
@@ -318,7 +318,7 @@ func_0BB07E:
         clr.l   (camera_x).w
         clr.l   (camera_y).w
         clr.b   (scroll_variant).w
-        tst.b   (level_loop_flags+3).w
+        tst.b   (tile_object_flag).w
         beq.s   .done
         st      (scroll_values+10).w
         cmpi.w  #90,(level_number).w

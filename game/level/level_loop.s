@@ -130,7 +130,7 @@ func_0B72C8:
         bsr.w   func_0BD412                | the player's palette state
         bsr.w   func_0B6A4A                | one fade step
         bsr.w   func_0B687E                | palette upload
-        tst.b   (level_loop_flags+3).w
+        tst.b   (tile_object_flag).w
         beq.s   func_0B731E
         bsr.w   func_0B23D4                | the background scroll values
 

@@ -187,7 +187,7 @@ func_0B822E:
         andi.w  #0x9FFF,(scroll_values+6).w
         ori.w   #0x6000,(scroll_values+6).w
 .attribute:
-        move.b  #1,(level_loop_flags+3).w
+        move.b  #1,(tile_object_flag).w
         move.w  (sp)+,d4
         move.w  (sp)+,d3
         tst.b   object_kind(a0)

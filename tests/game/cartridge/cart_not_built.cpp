@@ -53,6 +53,14 @@ const char* const kComposeLevelEnd =
     "        move.l  (a1),4(a0)\n"
     "        rts\n";
 
+// The background scroll update: layer A's view follows the camera (what its
+// plain scroll mode does), so that the plane streaming meets the camera's
+// moves.
+const char* const kLayerAOnCamera =
+    "        move.w  (camera_x).w,(layer_a+layer_view_x).w\n"
+    "        move.w  (camera_y).w,(layer_a+layer_view_y).w\n"
+    "        rts\n";
+
 const std::vector<NotBuilt> kNotBuilt = {
     {0x09E5E2, 21, "presentation script player: N set when Start cut it short (here never)",
      "        andi.b  #0xF7,ccr\n        rts\n"},
@@ -73,6 +81,13 @@ const std::vector<NotBuilt> kNotBuilt = {
     {0x0A4DF4, 16, "spawn an effect", ""},
     {0x0A5126, 16, "effect entities, once a frame", ""},
     {0x0A59AE, 10, "spawn an object", ""},
+    {0x0A7A5C, 10, "layer A's map window cleared", ""},
+    {0x0A7A6A, 10, "layer B's map window cleared", ""},
+    {0x0A7ACE, 10, "a layer's map window filled from its layout around the view", ""},
+    {0x0A7B9C, 10, "layout streaming at a layer's top edge", ""},
+    {0x0A7BCA, 10, "layout streaming at a layer's bottom edge", ""},
+    {0x0A7D08, 10, "layout streaming at a layer's left edge", ""},
+    {0x0A7D42, 10, "layout streaming at a layer's right edge", ""},
     {0x0A811A, 9, "animated tiles, once a frame", ""},
     {0x0A81B0, 10, "VRAM request queue reset", ""},
     {0x0A81EA, 10, "VRAM request queue service (leaves vram_request_flag 0)", ""},
@@ -84,10 +99,9 @@ const std::vector<NotBuilt> kNotBuilt = {
     {0x0B111A, 9, "script trigger zones, once a frame", ""},
     {0x0B1CF6, 9, "start a periodic script slot (a layout action continues here)", ""},
     {0x0B1D32, 9, "periodic script slots, once a frame", ""},
-    {0x0B1DB6, 9, "plane A streaming", ""},
-    {0x0B1DD0, 9, "plane B streaming", ""},
+    {0x0B2344, 9, "layer B's view on the tile object (continues at the scroll words)", "        jmp     (0x0B1F2C).l\n"},
     {0x0B23D4, 9, "background scroll values to the VDP", ""},
-    {0x0B24E0, 9, "background scroll update", ""},
+    {0x0B24E0, 9, "background scroll update: here layer A's view on the camera, for the streaming", kLayerAOnCamera},
     {0x0B2A1C, 9, "background effect cells seeded", ""},
     {0x0B2A7C, 9, "background effect cells to the VDP", ""},
     {0x0B2AB8, 9, "background effect cells updated", ""},

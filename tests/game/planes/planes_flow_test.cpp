@@ -4,8 +4,13 @@
 // row at the bottom edge of layer B's view. Every line of the table must
 // carry the horizontal word just computed for layer A beside its band's
 // position, and the row must land at the columns its own table entry gives.
+// Then both layers streamed over five frames as the level frame runs them,
+// from the set-up's defaults, with the object layout's turns in the log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "planes_fixture.h"
@@ -87,6 +92,87 @@ TEST(PlanesFlow, LayerALayerBInLineScrollModeThenTheBottomRow) {
         EXPECT_EQ(word_at(r.final.vram, upper + 2), 4 * n + 1) << "block column " << j;
         EXPECT_EQ(word_at(r.final.vram, upper + 128), 4 * n + 2) << "block column " << j;
         EXPECT_EQ(word_at(r.final.vram, upper + 130), 4 * n + 3) << "block column " << j;
+    }
+}
+
+// Both layers from the set-up's defaults (+26 $FFFF, +18 1) through five
+// frames of the level frame's two streaming calls, the views moved by a
+// script between frames: layer A larger than its window (streamed with the
+// layout), layer B held whole in its window (filled once, then streamed
+// without it). After every frame both planes show their views; every turn
+// of the layout at an edge (a piece that logs its mark) comes right before
+// that edge's row or column.
+TEST(PlanesFlow, FiveFramesOfBothLayers) {
+    struct Frame {
+        uint16_t ax, ay, bx, by;
+    };
+    const Frame frames[] = {{0x123, 0x456, 0x04, 0x08},
+                            {0x133, 0x456, 0x14, 0x08},
+                            {0x133, 0x476, 0x14, 0x28},
+                            {0x113, 0x466, 0x04, 0x18},
+                            {0x113, 0x466, 0x30, 0x18}};
+    constexpr uint32_t kMark = 0xFF4400;
+    enum : uint8_t { kClearA = 1, kClearB, kPlace, kTop, kBottom, kLeft, kRight };
+    const std::pair<uint32_t, uint8_t> layout[] = {{kClearWindowA, kClearA}, {kClearWindowB, kClearB},
+                                                   {kPlaceLayout, kPlace},   {kLayoutTop, kTop},
+                                                   {kLayoutBottom, kBottom}, {kLayoutLeft, kLeft},
+                                                   {kLayoutRight, kRight}};
+    const std::vector<uint8_t> marks = {kClearA, kPlace, kClearB, kPlace, kRight, kBottom, kBottom, kTop, kLeft, kLeft};
+    const Scene scene = random_scene(50);
+    const Layer a = layer_of(true), b = layer_of(false);
+
+    for (size_t n = 1; n <= 5; ++n) {
+        bench::Case c;
+        c.name = "frame " + std::to_string(n);
+        lay_scene(c, scene);
+        lay_layer(c, a, 0x2000, 0x0800, 0, 0);
+        lay_layer(c, b, 0x0400, 0x0200, 0, 0);
+        for (const auto& [at, mark] : layout) {
+            c.piece_asm(at, "        move.b  #" + std::to_string(mark) + ",(" + std::to_string(0xFF000000u | kMark) +
+                                ").l\n        rts\n");
+            c.stand_in(at, bench::StandInKind::Floor);
+        }
+        c.trace.push_back({kMark, kMark});
+        c.trace.push_back(vdp_ports());
+        for (size_t k = 0; k < n; ++k) {
+            const Frame& f = frames[k];
+            const uint32_t piece = 0x1FF000 + 0x40 * static_cast<uint32_t>(k);
+            char src[400];
+            std::snprintf(src, sizeof src,
+                          "        move.l  #0x%04X%04X,(0x%08X).l\n        move.l  #0x%04X%04X,(0x%08X).l\n        rts\n", f.ax,
+                          f.ay, 0xFF000000u | (a.record + layer_view_x), f.bx, f.by, 0xFF000000u | (b.record + layer_view_x));
+            c.piece_asm(piece, src);
+            c.stand_in(piece, bench::StandInKind::Floor);
+            c.call(piece).call(kLayerAEntry).call(kLayerBEntry);
+        }
+        const bench::Result r = benchtest::expect_case(c);
+        const Frame& f = frames[n - 1];
+        EXPECT_EQ(plane_differs(r.final, scene, a, f.ax, f.ay, 21, 14), "") << c.name << ", layer A";
+        EXPECT_EQ(plane_differs(r.final, scene, b, f.bx, f.by, 21, 14), "") << c.name << ", layer B";
+        if (n < 5) continue;
+
+        // The marks in order, and after each edge's mark its cells: a row
+        // of 21 cells in one plane row, a column of 14 in one plane column.
+        std::vector<uint8_t> got;
+        for (size_t w = 0; w < r.writes.size(); ++w) {
+            if (r.writes[w].at != kMark) continue;
+            const uint8_t mark = r.writes[w].bytes[0];
+            got.push_back(mark);
+            if (mark < kTop) continue;
+            const bool row = mark == kTop || mark == kBottom;
+            const int cells = row ? 21 : 14;
+            ASSERT_LE(w + 4 * cells, r.writes.size() - 1) << "mark " << int(mark);
+            std::vector<int> lines;
+            for (int k = 0; k < cells; ++k) {
+                const bench::Write* q = &r.writes[w + 1 + 4 * k];
+                ASSERT_EQ(q[0].at, vdp_ctrl_port) << "mark " << int(mark) << ", cell " << k;
+                ASSERT_EQ(q[2].at, vdp_ctrl_port) << "mark " << int(mark) << ", cell " << k;
+                const uint32_t upper = std::min(vram_address(long_of(q[0])), vram_address(long_of(q[2]))) - a.table;
+                lines.push_back(row ? static_cast<int>(upper >> 8) : static_cast<int>(upper & 0x7F));
+            }
+            for (int line : lines) EXPECT_EQ(line, lines[0]) << "mark " << int(mark) << ": one row or column";
+        }
+        EXPECT_EQ(got, marks);
     }
 }
 
