@@ -77,7 +77,6 @@ const std::vector<NotBuilt> kNotBuilt = {
     {0x0A4B7C, 16, "effect records and free stack set up", ""},
     {0x0A4DF4, 16, "spawn an effect", ""},
     {0x0A5126, 16, "effect entities, once a frame", ""},
-    {0x0A59AE, 10, "spawn an object", ""},
     {0x0A811A, 9, "animated tiles, once a frame", ""},
     {0x0A81B0, 10, "VRAM request queue reset", ""},
     {0x0A81EA, 10, "VRAM request queue service (leaves vram_request_flag 0)", ""},
