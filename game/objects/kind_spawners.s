@@ -16,13 +16,16 @@
 func_0A5DAE:
         movem.l d0-d7/a0-a2,-(sp)
         bsr.w   func_0A5EF8
+        SPLIT   -44
         beq.w   func_0A5B88
+        SPLIT   -44
         bra.w   func_0A5B7C
 
 | Spawns a kind-26 object: as kind 8, then finished (func_0A5DCA).
 func_0A5DBE:
         movem.l d0-d7/a0-a2,-(sp)
         bsr.w   func_0A5EF8
+        SPLIT   -44
         beq.w   func_0A5B88
 
 | Finishes a kind-26 object: it runs as kind 8 from now on (its layout
@@ -43,14 +46,18 @@ func_0A5DCA:
 func_0A5ED8:
         movem.l d0-d7/a0-a2,-(sp)
         bsr.w   func_0A5F92
+        SPLIT   -44
         beq.w   func_0A5B88
+        SPLIT   -44
         bra.w   func_0A5B7C
 
 | Places a kind-26 layout entry: as kind 8, then finished.
 func_0A5EE8:
         movem.l d0-d7/a0-a2,-(sp)
         bsr.w   func_0A5F92
+        SPLIT   -44
         beq.w   func_0A5B88
+        SPLIT   -44
         bra.w   func_0A5DCA
 
 | Allocates a kind-8 record without a layout slot and takes the start
@@ -206,7 +213,9 @@ func_0A6294:
         move.l  #0xFF000000+number_text_buffer,d1
         moveq   #0,d2
         bsr.w   func_0A58F4
+        SPLIT   -44
         beq.w   func_0A5B88
+        SPLIT   -44
         bra.s   func_0A62BA
 
 | Places a kind-9 layout entry. In: D0.w = layout word, D1.l = its cell,
@@ -216,6 +225,7 @@ func_0A62AA:
         lsl.w   #3,d6
         moveq   #1,d2
         bsr.w   func_0A58F4
+        SPLIT   -44
         beq.w   func_0A5B88
 
 | The kind-9 initialisation: its look (animation script and box size)
@@ -274,6 +284,7 @@ func_0A635C:
         lsl.w   #3,d6
         moveq   #1,d2
         bsr.w   func_0A58F4
+        SPLIT   -44
         beq.w   func_0A5B88
         clr.b   object_contact_state(a0)
         move.w  d3,object_box_left(a0)
@@ -286,6 +297,7 @@ func_0A635C:
         move.w  #8,object_half_width(a0)
         move.w  #16,object_height(a0)
         st      object_keep(a0)
+        SPLIT   -44
         bra.w   func_0A5B7C
         .fill   (0x0A639E - 0x0A635C - (. - func_0A635C)) / 2, 2, 0x4AFC
         ENDS_AT func_0A635C, 0x0A635C, 0x0A639E

@@ -16,9 +16,11 @@ func_0A59AE:
         move.l  #0xFF000000+number_text_buffer,d1  | a scratch byte: no slot
         moveq   #0,d2
         bsr.w   func_0A58F4
+        SPLIT   -44
         beq.w   func_0A5B88
         moveq   #0,d5                      | no adjustment by kind
         bsr.s   func_0A5A20
+        SPLIT   -44
         bra.w   func_0A5B7C
 
 | Spawns an object of kind 22-25 at a point: as func_0A59AE, then the
@@ -29,8 +31,10 @@ func_0A59CA:
         move.l  #0xFF000000+number_text_buffer,d1
         moveq   #0,d2
         bsr.w   func_0A58F4
+        SPLIT   -44
         beq.w   func_0A5B88
         moveq   #0,d5
+        SPLIT   -44
         bsr.s   func_0A5A20
 
 | The kinds 22-25 step: the record's kind becomes kind - 18 (4-7; the
@@ -51,9 +55,11 @@ func_0A59F2:
         lsl.w   #3,d6
         moveq   #1,d2                      | the cell is the layout slot
         bsr.w   func_0A58F4
+        SPLIT   -44
         beq.w   func_0A5B88
         moveq   #1,d5                      | adjust by kind
         bsr.s   func_0A5A20
+        SPLIT   -44
         bra.w   func_0A5B7C
 
 | Places a kind 22-25 object from the object layout, as func_0A59F2, then
@@ -63,9 +69,11 @@ func_0A5A0A:
         lsl.w   #3,d6
         moveq   #1,d2
         bsr.w   func_0A58F4
+        SPLIT   -44
         beq.w   func_0A5B88
         moveq   #1,d5
         bsr.s   func_0A5A20
+        SPLIT   -44
         bra.s   func_0A59E2
 
 | Fills a newly allocated record from its type's descriptor, places it,
@@ -202,6 +210,7 @@ func_0A5B7C:
 | The common exit: every saved register back, the flags kept.
 func_0A5B88:
         movem.l (sp)+,d0-d7/a0-a2
+        SPLIT   44
         rts
 
 | Aims a new object at the current player by its movement mode, unless
