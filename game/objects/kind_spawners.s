@@ -193,7 +193,7 @@ func_0A5FFE:
         move.b  (kind8_flags_b).l,object_type_flags_b(a0)
         clr.b   object_type_state(a0)
         clr.b   object_move_mode(a0)
-        clr.w   object_wall_probe(a0)
+        clr.w   object_surface_angle(a0)
         jsr     (func_0B676A).l
         move.w  d0,object_type_work(a0)
         clr.l   object_type_work+2(a0)

@@ -84,7 +84,7 @@ func_0A5C74:
         clr.b   object_type_state(a0)
         st      object_airborne(a0)
         clr.w   object_map_flags(a0)       | and the movement mode
-        clr.w   object_wall_probe(a0)
+        clr.w   object_surface_angle(a0)
         move.l  (kind8_type_flags).l,object_type_flags(a0)
         move.b  (kind8_flags_b).l,object_type_flags_b(a0)
         bset    #2,object_type_flags_2(a0)

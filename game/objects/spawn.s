@@ -117,9 +117,9 @@ func_0A5A20:
         clr.l   object_x_speed(a0)
         clr.l   object_y_speed(a0)
         move.w  #0x0101,object_x_dir(a0)   | both directions not yet set
-        clr.b   object_wall_probe(a0)
+        clr.b   object_surface_angle(a0)
         clr.b   object_contact_state(a0)
-        clr.w   object_wall_probe_2(a0)
+        clr.w   object_surface_cell(a0)
         move.b  50(a1),object_keep(a0)
         clr.w   object_type_state(a0)      | and airborne
         lea     object_type_work(a0),a2
