@@ -80,7 +80,6 @@ const std::vector<NotBuilt> kNotBuilt = {
     {0x0A4B7C, 16, "effect records and free stack set up", ""},
     {0x0A4DF4, 16, "spawn an effect", ""},
     {0x0A5126, 16, "effect entities, once a frame", ""},
-    {0x0A59AE, 10, "spawn an object", ""},
     {0x0A7A5C, 10, "layer A's map window cleared", ""},
     {0x0A7A6A, 10, "layer B's map window cleared", ""},
     {0x0A7ACE, 10, "a layer's map window filled from its layout around the view", ""},
