@@ -54,5 +54,6 @@ void lay_sprites(bench::Case& c);
 void lay_camera(bench::Case& c);
 void lay_message(bench::Case& c);
 void lay_password(bench::Case& c);
+void lay_present(bench::Case& c);
 
 }  // namespace fixturecart

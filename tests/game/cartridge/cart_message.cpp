@@ -2,7 +2,9 @@
 // messages (the pause's level-end question, which the window's set-up has
 // composed when the level asks it, and the map message), the map message's
 // alternative last segment and distance texts, and the complete texts of
-// the six languages.
+// the six languages; and the window's frame tiles, which its openings and
+// closings draw.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,17 @@ void segment(std::vector<uint8_t>& out, const std::string& s) {
 void counted(std::vector<uint8_t>& out, const std::string& s) {
     out.push_back(static_cast<uint8_t>(s.size()));
     out.insert(out.end(), s.begin(), s.end());
+}
+
+// One frame tile in colour 15: a line along row `row` from column `from`
+// to `to`, and one down column `col` from row `top` to `bottom` (either
+// left out with from > to or top > bottom).
+std::vector<uint8_t> frame_tile(int row, int from, int to, int col, int top, int bottom) {
+    std::vector<uint8_t> tile(32, 0);
+    auto set = [&tile](int x, int y) { tile[static_cast<size_t>(y * 4 + x / 2)] |= x % 2 ? 0x0F : 0xF0; };
+    for (int x = from; x <= to; ++x) set(x, row);
+    for (int y = top; y <= bottom; ++y) set(col, y);
+    return tile;
 }
 
 }  // namespace
@@ -75,6 +88,15 @@ void lay_message(bench::Case& c) {
         complete.insert(complete.end(), e.begin(), e.end());
     }
     bytes(c, brmk::complete_text_table, complete);
+    // The level's frame: tiles $7E8 (top left), $7E7 (top right), $7E6
+    // (bottom left), $7E5 (bottom right), $7E4 (top edge), $7E3 (left edge),
+    // $7E2 (right edge), $7E1 (bottom edge), lines through the middle.
+    std::vector<uint8_t> tiles;
+    for (const auto& t : {frame_tile(3, 3, 7, 3, 3, 7), frame_tile(3, 0, 4, 4, 3, 7), frame_tile(4, 3, 7, 3, 0, 4),
+                          frame_tile(4, 0, 4, 4, 0, 4), frame_tile(3, 0, 7, 0, 1, 0), frame_tile(0, 1, 0, 3, 0, 7),
+                          frame_tile(0, 1, 0, 4, 0, 7), frame_tile(4, 0, 7, 0, 1, 0)})
+        tiles.insert(tiles.end(), t.begin(), t.end());
+    bytes(c, brmk::msg_frame_tiles, tiles);
 }
 
 }  // namespace fixturecart

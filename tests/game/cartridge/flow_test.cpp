@@ -24,7 +24,7 @@ using fixtureflow::Play;
 
 // Frames the flow runs: past the script's end (its EXIT), which the test
 // checks is reached.
-constexpr int kFrames = 1400;
+constexpr int kFrames = 1540;
 constexpr uint32_t kMapStart = 0x0A1D44;
 constexpr uint16_t kTitleRasterHandler = 0xFA16;  // low word of $09FA16
 constexpr uint16_t kLevel = 2;
@@ -46,11 +46,17 @@ const Play& translated() {
     return p;
 }
 
+// The addresses the game itself jumps to without a routine there: the logo
+// animation's resumes, at the count steps inside its decoding loops, which
+// the miss path interprets until the slice returns.
+bool resumed_in_floor(const bench::Miss& m) { return !m.declined && (m.at == 0x0C4AEE || m.at == 0x0C4B6E); }
+
 void expect_clean(const Play& p, const char* run) {
     ASSERT_EQ(p.error, "") << run;
     for (const bench::Miss& m : p.result.misses)
-        ADD_FAILURE() << run << ": a dispatch miss at $" << std::hex << m.at
-                      << " (an entry the fixture does not name as not built)";
+        if (!resumed_in_floor(m))
+            ADD_FAILURE() << run << ": a dispatch miss at $" << std::hex << m.at
+                          << " (an entry the fixture does not name as not built)";
     for (const bench::FloorHalt& h : p.result.floor_halts)
         ADD_FAILURE() << run << ": the floor halted at $" << std::hex << h.pc << " in $" << h.entry << " (opcode $"
                       << h.opcode << ")";

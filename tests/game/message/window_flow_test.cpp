@@ -20,13 +20,6 @@ using Calls = std::vector<std::pair<uint32_t, int>>;
 
 constexpr uint16_t kButtonA = 64;
 
-uint16_t ram16(const bench::Memories& m, uint32_t a) {
-    return static_cast<uint16_t>(m.ram[a & 0xFFFF] << 8 | m.ram[(a + 1) & 0xFFFF]);
-}
-uint32_t ram32(const bench::Memories& m, uint32_t a) {
-    return static_cast<uint32_t>(ram16(m, a)) << 16 | ram16(m, a + 2);
-}
-
 // A message at `at` with the given header, shown through the entry; the
 // joypad read's direction table passes the pad's directions unchanged.
 bench::Case message(uint32_t at, std::vector<uint8_t> header) {
@@ -149,6 +142,50 @@ TEST(MessageWindowFlow, PlainMessageBlanksPlaneAAndStays) {
     for (uint32_t a = 0xC000; a < 0xD000; a += 2)
         ASSERT_EQ(r.final.vram[a] << 8 | r.final.vram[a + 1], 0x0780) << "plane A at VRAM $" << std::hex << a;
     EXPECT_EQ(ram16(r.final, brmk::work_buffer), 0x7777) << "nothing saved under a plain block";
+    expect_closed(r);
+}
+
+TEST(MessageWindowFlow, FramedMessageOpensAndClosesAcrossTheRightEdge) {
+    // 20 x 8 from column 50 (columns 50-63 and 0-5), rows 5-12 (the level
+    // puts the box two rows below the descriptor's row); A held, so each
+    // pause lasts one frame.
+    bench::Case c = message(kDescriptor, {50, 3, 20, 8, 0, 1, 0, 0});
+    c.stand_ins.clear();
+    c.bypass.clear();
+    for (uint32_t at : {kGraphic, kText}) {
+        c.stand_in(at, bench::StandInKind::Return);
+        c.bypass.push_back(at);
+    }
+    c.pads = {{kButtonA, 0}};
+    std::vector<uint8_t> before(0x1000);
+    for (size_t i = 0; i < before.size(); ++i) before[i] = static_cast<uint8_t>(i * 5 + 1);
+    c.patches.push_back({bench::Space::Vram, 0xC000, before});
+    auto cell = [](const bench::Memories& m, int col, int row) {
+        const size_t at = 0xC000 + static_cast<size_t>(row * 128 + col * 2);
+        return static_cast<uint16_t>(m.vram[at] << 8 | m.vram[at + 1]);
+    };
+    int opened_at = -1;
+    std::vector<uint16_t> top_row;
+    c.after_frame = [&](int frame) {
+        const bench::Memories m = bench::memories_now();
+        if (opened_at < 0 && ram16(m, brmk::msg_cur_width) == 20 && ram16(m, brmk::msg_cur_height) == 8) {
+            opened_at = frame;
+            for (int col : {49, 50, 51, 63, 0, 5, 6}) top_row.push_back(cell(m, col, 5));
+        }
+    };
+    const bench::Result r = benchtest::expect_case(c);
+    // The set-up's frame and the driver's, the vertical opening 4 frames,
+    // a pause 1, the horizontal opening 10; then the vertical closing 4, a
+    // pause 1, the horizontal closing 10.
+    EXPECT_EQ(calls(r), (Calls{{kGraphic, 1 + 4 + 1 + 10}, {kText, 16}}));
+    EXPECT_EQ(r.calls.at(0).frame_out, 16 + 4 + 1 + 10);
+    EXPECT_EQ(opened_at, 15) << "the last widening step, drawn in the frame before the graphic";
+    const uint16_t at_49 = static_cast<uint16_t>(before[5 * 128 + 98] << 8 | before[5 * 128 + 99]);
+    const uint16_t at_6 = static_cast<uint16_t>(before[5 * 128 + 12] << 8 | before[5 * 128 + 13]);
+    EXPECT_EQ(top_row, (std::vector<uint16_t>{at_49, 0x87E8, 0x87E4, 0x87E4, 0x87E4, 0x87E7, at_6}))
+        << "the top row wraps from column 63 to column 0";
+    const std::vector<uint8_t> after(r.final.vram.begin() + 0xC000, r.final.vram.begin() + 0xD000);
+    EXPECT_TRUE(after == before) << "the saved picture is back";
     expect_closed(r);
 }
 

@@ -81,7 +81,7 @@ inline std::vector<uint8_t> block(const Bits& s, const Widths& widths, uint32_t 
 // on a word boundary.
 inline std::vector<uint8_t> encode(const std::vector<uint8_t>& data, const Widths& widths = {5, 8, 10, 12}) {
     const int n = static_cast<int>(data.size());
-    if (n == 0 || n > 60000) throw std::invalid_argument("packtest::encode: 1 to 60000 bytes");
+    if (n == 0 || n > 0xFFFFFF) throw std::invalid_argument("packtest::encode: 1 to 2^24 - 1 bytes");
     const int window = 1 << widths[3];
     std::vector<int> head(65536, -1), prev(data.size(), -1);
     auto key = [&](int pos) { return data[pos] << 8 | data[pos - 1]; };
