@@ -1,8 +1,11 @@
-// Subsystem 19, the message window: the header of the pause's level-end
-// question (the window's set-up reads it through the composer's stub, which
-// copies it into the composed message's buffer) and of the map message,
-// and the window's frame tiles, which its openings and closings draw.
+// Subsystem 19, the message window: the templates of the two composed
+// messages (the pause's level-end question, which the window's set-up has
+// composed when the level asks it, and the map message), the map message's
+// alternative last segment and distance texts, and the complete texts of
+// the six languages; and the window's frame tiles, which its openings and
+// closings draw.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "brmk_layout.h"
@@ -11,6 +14,18 @@
 namespace fixturecart {
 
 namespace {
+
+// A template's text segment: its bytes and the end marker.
+void segment(std::vector<uint8_t>& out, const std::string& s) {
+    out.insert(out.end(), s.begin(), s.end());
+    out.push_back(brmk::msg_text_marker);
+}
+
+// A count-prefixed text.
+void counted(std::vector<uint8_t>& out, const std::string& s) {
+    out.push_back(static_cast<uint8_t>(s.size()));
+    out.insert(out.end(), s.begin(), s.end());
+}
 
 // One frame tile in colour 15: a line along row `row` from column `from`
 // to `to`, and one down column `col` from row `top` to `bottom` (either
@@ -27,10 +42,52 @@ std::vector<uint8_t> frame_tile(int row, int from, int to, int col, int top, int
 
 void lay_message(bench::Case& c) {
     // Left 8, top 8, 24 x 6 cells, no graphic, framed (style 1, not
-    // skippable), end-action byte 0.
-    bytes(c, brmk::pause_message, {8, 8, 24, 6, 0, 1, 0, 0});
-    // Left 4, top 4, 32 x 10, no graphic, style 0.
-    bytes(c, brmk::map_message, {4, 4, 32, 10, 0, 0, 0, 0});
+    // skippable), end-action byte 0; the question, the extra line that the
+    // level's start entry asks for, the answers.
+    std::vector<uint8_t> pause = {8, 8, 24, 6, 0, 1, 0, 0};
+    segment(pause, "LEAVE THE LEVEL?");
+    segment(pause, "YOUR FINDS ARE KEPT");
+    text(c, brmk::pause_message, std::string(pause.begin(), pause.end()) + "YES   NO");
+
+    // Left 2, top 4, 36 x 18, no graphic, style 0: a title, six labels (the
+    // fourth's first two bytes, like the last segment's, take no column),
+    // the last segment.
+    std::vector<uint8_t> map = {2, 4, 36, 18, 0, 0, 0, 0};
+    segment(map, "PROGRESS");
+    segment(map, "LEVELS CLEARED");
+    segment(map, "KEYS");
+    segment(map, "CROWNS");
+    segment(map, std::string("\x0F\x02") + "RELICS");
+    segment(map, "SHELLS");
+    segment(map, "PEARLS");
+    text(c, brmk::map_message, std::string(map.begin(), map.end()) + "\x0F\x01" "TO THE REEF");
+    text(c, brmk::map_message_alt_tail, "\x0F\x01" "IN THE DEEP");
+
+    // Sixteen distance classes (68 pixels each), four texts.
+    const char* const distances[] = {"HERE", "NEAR", "FAR", "VERY FAR"};
+    std::vector<uint8_t> table, texts;
+    std::vector<uint16_t> at;
+    for (const char* d : distances) {
+        at.push_back(static_cast<uint16_t>(32 + texts.size()));
+        counted(texts, d);
+    }
+    for (int k = 0; k < 16; ++k) {
+        const uint16_t off = at[static_cast<size_t>(k < 3 ? k : 3)];
+        table.push_back(static_cast<uint8_t>(off >> 8));
+        table.push_back(static_cast<uint8_t>(off));
+    }
+    table.insert(table.end(), texts.begin(), texts.end());
+    bytes(c, brmk::distance_text_table, table);
+
+    // One complete text per language, 8 bytes each.
+    std::vector<uint8_t> complete;
+    for (const char* t : {"ALL", "TOUT", "ALLE", "TUTTI", "TODO", "ALLT"}) {
+        std::vector<uint8_t> e;
+        counted(e, t);
+        e.resize(8, 0);
+        complete.insert(complete.end(), e.begin(), e.end());
+    }
+    bytes(c, brmk::complete_text_table, complete);
     // The level's frame: tiles $7E8 (top left), $7E7 (top right), $7E6
     // (bottom left), $7E5 (bottom right), $7E4 (top edge), $7E3 (left edge),
     // $7E2 (right edge), $7E1 (bottom edge), lines through the middle.

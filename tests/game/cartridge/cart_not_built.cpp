@@ -37,22 +37,6 @@ const char* const kNewGamePlayers =
     "        move.w  (start_health).w,(player_record_a+player_base_health).w\n"
     "        rts\n";
 
-// The message composers: the descriptor's header copied into the composed
-// message's buffer, A0 left there, as the window's set-up needs (the
-// descriptors: map_message $09C3D4, pause_message $09C664).
-const char* const kComposeMap =
-    "        lea     (0x09C3D4).l,a1\n"
-    "        lea     (map_message_buffer).w,a0\n"
-    "        move.l  (a1)+,(a0)\n"
-    "        move.l  (a1),4(a0)\n"
-    "        rts\n";
-const char* const kComposeLevelEnd =
-    "        lea     (0x09C664).l,a1\n"
-    "        lea     (level_end_message_buffer).w,a0\n"
-    "        move.l  (a1)+,(a0)\n"
-    "        move.l  (a1),4(a0)\n"
-    "        rts\n";
-
 // The background scroll update: layer A's view follows the camera (what its
 // plain scroll mode does), so that the plane streaming meets the camera's
 // moves.
@@ -71,8 +55,6 @@ const std::vector<NotBuilt> kNotBuilt = {
      "        clr.b   (msg_answer).w\n        rts\n"},
     {0x0A16FC, 19, "accepted buttons of the message window: Z set when none is held (here never one)",
      "        ori.b   #0x04,ccr\n        rts\n"},
-    {0x0A1A66, 19, "map message composed: here its header copied into the buffer", kComposeMap},
-    {0x0A1C8C, 19, "level-end message composed: here its header copied into the buffer", kComposeLevelEnd},
     {0x0A1D44, 20, "map-mode start (the game continues here): here the fixture's level 2 at once", kMapStart},
     {0x0A22A4, 20, "the map screen's status line (the status bar set-up continues here)", ""},
     {0x0A3B3C, 16, "pool-B entities, once a frame", ""},

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "brmk_layout.h"
 #include "fixture_cartridge.h"
@@ -109,6 +110,17 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     }
     EXPECT_GE(loop_frames, kLoopFramesAtLeast) << "frames of the level loop";
     EXPECT_GE(longest_still, kPauseBannerFrames) << "the pause held the level still for its banner";
+
+    // The level-end question was composed from its template: the extra line
+    // only where the level's start entry asks for it.
+    const std::vector<uint8_t>& ram = t.result.final.ram;
+    const bool extra = ram[brmk::level_start_flag & 0xFFFF] != 0;
+    std::string want = std::string("\x08") + static_cast<char>(extra ? 8 : 9) + "\x18" +
+                       static_cast<char>(extra ? 6 : 4) + std::string("\0\x01\0\0", 4) + "LEAVE THE LEVEL?\r" +
+                       (extra ? "YOUR FINDS ARE KEPT\r" : "") + "YES   NO";
+    want.push_back('\0');
+    const auto at = ram.begin() + (brmk::level_end_message_buffer & 0xFFFF);
+    EXPECT_EQ(std::string(at, at + static_cast<std::ptrdiff_t>(want.size())), want) << "the composed level-end question";
 
     Options o = flow_options(true);
     const Play f = fixtureflow::play(o);
