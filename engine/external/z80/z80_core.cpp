@@ -128,11 +128,14 @@ constexpr bool may_spin(int op) { return op == 0x18 || op == 0xC3; }
 // The opcodes that may set EI's delay: EI, plain or behind an index prefix.
 constexpr bool may_delay(int op) { return op == 0xFB || op == 0xDD || op == 0xFD; }
 
+// A run's relative count has reached its end.
+[[gnu::always_inline]] inline bool stopped(const Ctx& c) { return static_cast<int64_t>(c.cyc) >= 0; }
+
 // The record brought up to date at the end of a run.
 [[gnu::always_inline]] inline void finish(Ctx& c) {
     Z80Core* z = c.z;
     z->pc = c.pc;
-    z->cyc = c.cyc;
+    z->cyc = c.base + c.cyc;
     settle_r(c);
     store_flag_byte(z, kTab.rev[c.f]);
     z->q_latch = c.q;
@@ -144,9 +147,11 @@ constexpr bool may_delay(int op) { return op == 0xFB || op == 0xDD || op == 0xFD
 // and a spin's further passes are made at once. Returns the count at the
 // start of the last instruction.
 uint64_t run_threaded(Z80Core* z, const Z80Memory* mem, uint64_t until) {
-    Ctx c{z, mem, z->cyc, 0, 0, z->pc, kTab.rev[flag_byte(z)], uint8_t(z->q_latch), 0, 0,
+    // The count runs from cyc - until up to 0: the run stops once it is no
+    // longer negative.
+    Ctx c{z, mem, until, z->cyc - until, 0, 0, z->pc, kTab.rev[flag_byte(z)], uint8_t(z->q_latch), 0, 0,
           uint8_t(state_byte(z) & kStateWatched)};
-    const uint64_t first = c.cyc;
+    const uint64_t first = z->cyc;
 #define Z80_LABEL(n) &&op_##n,
     static const void* const kOps[256] = {Z80_OPCODES(Z80_LABEL)};
 #undef Z80_LABEL
@@ -156,7 +161,7 @@ uint64_t run_threaded(Z80Core* z, const Z80Memory* mem, uint64_t until) {
 // steps after those, and after the rare paths, clear it.
 #define Z80_BEGIN(clear_delay)            \
     do {                                  \
-        if (c.cyc >= until) goto done;    \
+        if (stopped(c)) goto done;        \
         c.t = 0;                          \
         c.q_prev = c.q;                   \
         c.q = 0;                          \
@@ -200,9 +205,9 @@ spin:
     // its further passes are made at once, as many as stepping would make
     // to reach `until`, each a refresh count and `pass` T-states.
     c.spin = 0;
-    if (c.cyc < until) {
+    if (!stopped(c)) {
         if (const uint32_t pass = spin_pass(c)) {
-            const uint64_t n = (until - c.cyc + pass - 1) / pass;
+            const uint64_t n = (0 - c.cyc + pass - 1) / pass;
             c.cyc += n * pass;
             c.t = pass;
             c.r_add += static_cast<uint32_t>(n & 0x7F);
@@ -221,7 +226,7 @@ spin:
 done:
     finish(c);
     // The last instruction began its T-states before the count's end.
-    return c.cyc == first ? first : c.cyc - c.t;
+    return z->cyc == first ? first : z->cyc - c.t;
 }
 
 // One instruction, then the acceptance of a pending interrupt, as a step of
@@ -246,7 +251,7 @@ done:
 }  // namespace z80core
 
 void z80_step(Z80Core* z) {
-    Ctx c{z, &kNoDirectMemory, z->cyc, 0, 0, z->pc, kTab.rev[flag_byte(z)], uint8_t(z->q_latch), 0, 0,
+    Ctx c{z, &kNoDirectMemory, 0, z->cyc, 0, 0, z->pc, kTab.rev[flag_byte(z)], uint8_t(z->q_latch), 0, 0,
           uint8_t(state_byte(z) & kStateWatched)};
     step(c);
     finish(c);

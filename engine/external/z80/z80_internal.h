@@ -46,11 +46,13 @@ inline constexpr Tables kTab = make_tables();
 // The state of a run of instructions: the PC, F, the Q latch and the
 // refresh count are held here while instructions execute, and go back into
 // the record when the run ends (and PC and cyc before every callback, which
-// may ask for them). `cyc` is the count at the start of the instruction in
-// progress, `t` its T-states so far.
+// may ask for them). `base + cyc` is the count at the start of the
+// instruction in progress, `t` its T-states so far. A run keeps `cyc`
+// relative to the count where it stops, so that its end is a sign test.
 struct Ctx {
     Z80Core* z;
     const Z80Memory* mem;  // pages read and written directly
+    uint64_t base;
     uint64_t cyc;
     uint32_t t;
     uint32_t r_add;  // opcode fetches not yet counted in R
@@ -103,7 +105,7 @@ inline void store_flag_byte(Z80Core* z, uint8_t b) {
 // The PC and cycle count of the instruction in progress, for a callback.
 [[gnu::always_inline]] inline void sync(Ctx& c) {
     c.z->pc = c.pc;
-    c.z->cyc = c.cyc;
+    c.z->cyc = c.base + c.cyc;
 }
 
 // Memory and instruction stream. A callback may change anything in the
