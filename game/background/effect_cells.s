@@ -96,12 +96,12 @@ func_0B2AB8:
         bne.s   .cells
         move.w  (frame_counter).l,d1
         andi.w  #0x1FF,d1
-        move.w  #-8,d2
+        moveq   #-8,d2
         moveq   #1,d0                      | effect kind 1
         moveq   #0,d3
         move.w  (loop_frame_counter).l,d3
-        andi.w  #3,d3
-        addq.w  #4,d3
+        andi.l  #3,d3
+        addq.l  #4,d3                      | 4..7
         jsr     (func_0A4DF4).l
 .cells: lea     (layer_b).l,a1
         tst.b   (scroll_variant).l
