@@ -398,15 +398,14 @@ func_0B8510:
         bclr    #6,d5
         bne.s   .flagged
         add.w   d0,d5
-        move.w  d5,display_slot(a5)
+.slot:  move.w  d5,display_slot(a5)
         rts
 .flagged:
         btst    #5,d5
         bne.s   .no_slot
         add.w   d0,d5
         ori.w   #0x8000,d5
-        move.w  d5,display_slot(a5)
-        rts
+        bra.s   .slot
 .no_slot:
         move.w  #0xFFFF,display_slot(a5)
 .done:  rts

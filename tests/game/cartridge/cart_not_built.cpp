@@ -99,7 +99,6 @@ const std::vector<NotBuilt> kNotBuilt = {
     {0x0B39B8, 13, "stops the current player", ""},
     {0x0B3A10, 13, "extra life", ""},
     {0x0B3A5E, 13, "player control, once a frame", ""},
-    {0x0B98FC, 11, "a bare return of the map collision (status bar steps continue here)", ""},
     {0x0BC456, 19, "status page on the way back to map mode", ""},
     {0x0BC4D8, 19, "menu engine in mode $FD", ""},
     {0x0BC506, 19, "the boot screen of the menu engine", ""},

@@ -1,0 +1,39 @@
+// What the collision tables share: where the fixtures' block table lies in
+// the cartridge, random table contents and the seeded floor comparisons.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench_gtest.h"
+
+namespace collision {
+
+// The fixtures' block table: 512 entries of four face words, in cartridge
+// space that no routine of the program uses.
+constexpr uint32_t kBlockTable = 0x1C0000;
+
+inline std::vector<uint8_t> random_bytes(std::mt19937& rng, size_t n) {
+    std::vector<uint8_t> bytes(n);
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
+    return bytes;
+}
+
+// The translation against the floor from seeded random states: `fill` lays
+// each seed's tables and calls into a case whose work RAM is random.
+inline void expect_floor_agrees_over_seeds(const std::string& what, uint64_t seeds,
+                                           const std::function<void(bench::Case&, std::mt19937&)>& fill) {
+    for (uint64_t seed = 1; seed <= seeds; ++seed) {
+        std::mt19937 rng(static_cast<uint32_t>(seed));
+        bench::Case c;
+        c.name = what + " from random state " + std::to_string(seed);
+        c.random_seed = seed;
+        fill(c, rng);
+        benchtest::expect_floor_agrees(c);
+    }
+}
+
+}  // namespace collision
