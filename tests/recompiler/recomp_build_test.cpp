@@ -140,6 +140,22 @@ func_001030:
         EXPECT_TRUE(has(b.table, row)) << row;
 }
 
+// A branch to an address where the program has no code (a routine not
+// written yet) is a jump there by address, as a JMP there is; a branch into
+// code that is not an entry stays refused (below).
+TEST_F(RecompBuild, ABranchOutOfTheProgramsCodeGoesByAddress) {
+    const Built b = run({{"a.s", R"(
+        CODE    0x1000
+func_001000:
+        tst.w   d0
+        beq.s   func_001040
+        bra.w   func_004000
+)"}});
+    ASSERT_EQ(b.status, 0) << b.errors;
+    for (const char* line : {"if (beq_s()) return tail(0x001040);", "return bra(0x004000);"})
+        EXPECT_TRUE(has(b.code, line)) << line << "\n" << b.code;
+}
+
 // A routine that pushed and runs on into the next entry hands its count on
 // there, as a jump out would: SPLIT before its last instruction.
 TEST_F(RecompBuild, ASplitCountsForTheRunIntoTheNextEntry) {

@@ -79,12 +79,15 @@ private:
         }
     }
 
-    // A branch target: an instruction of the routine, or another entry.
-    enum class Target { Local, Entry, Bad };
+    // A branch target: an instruction of the routine, another entry, or an
+    // address outside the program's code (a routine not written yet, reached
+    // by address as a JMP there is).
+    enum class Target { Local, Entry, Address, Bad };
     Target branch_target(uint32_t pc, uint32_t target) {
         target &= 0xFFFFFF;
         if (internal(target)) return Target::Local;
         if (entry(target)) return Target::Entry;
+        if (!in_code(target)) return Target::Address;
         error(pc, "branch to $" + hex6(target) + ", which is neither a label in this routine nor a routine entry");
         return Target::Bad;
     }
@@ -100,9 +103,12 @@ private:
 
     // `return tail(...)` for a jump to another routine's entry, handing on
     // the count.
-    std::string tail(uint32_t pc, uint32_t target) const {
-        if (split_) return "return tail<" + std::to_string(split_pops(pc)) + ">(own, " + known(target) + ");";
-        return "return tail(" + known(target) + ");";
+    std::string tail(uint32_t pc, uint32_t target) const { return tail_to(pc, known(target)); }
+    // The same to an address without a routine.
+    std::string tail_by_address(uint32_t pc, uint32_t target) const { return tail_to(pc, c_addr(target & 0xFFFFFF)); }
+    std::string tail_to(uint32_t pc, const std::string& to) const {
+        if (split_) return "return tail<" + std::to_string(split_pops(pc)) + ">(own, " + to + ");";
+        return "return tail(" + to + ");";
     }
 
     // `runs_on`: the instruction is the routine's last and the routine runs on
@@ -164,6 +170,7 @@ private:
                         if (poll) return "if (" + test + ") { irq_poll(); goto " + label_name(ins.target_addr) + "; }";
                         return "if (" + test + ") goto " + label_name(ins.target_addr) + ";";
                     case Target::Entry: return "if (" + test + ") " + tail(pc, ins.target_addr);
+                    case Target::Address: return "if (" + test + ") " + tail_by_address(pc, ins.target_addr);
                     default: return "";
                 }
             }
@@ -174,6 +181,9 @@ private:
                     case Target::Entry:
                         if (split_) return branch_test(pc, ins) + "; " + tail(pc, ins.target_addr);
                         return "return bra(" + known(ins.target_addr & 0xFFFFFF) + ");";
+                    case Target::Address:
+                        if (split_) return branch_test(pc, ins) + "; " + tail_by_address(pc, ins.target_addr);
+                        return "return bra(" + c_addr(ins.target_addr & 0xFFFFFF) + ");";
                     default: return "";
                 }
             case MN_BSR: case MN_JSR: return call_statement(pc, ins);

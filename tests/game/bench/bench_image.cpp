@@ -43,20 +43,37 @@ const std::vector<uint8_t>& program_image() {
     return image;
 }
 
-// The linked program's notes.
+// The linked program: its notes and its blocks.
+const ElfFile& program_elf() {
+    static const ElfFile elf = [] {
+        ElfFile e;
+        std::string error;
+        if (!elf_read(BRMK_GENERATED_DIR "/brmk.elf", e, error))
+            std::fprintf(stderr, "[bench] %s: no notes or code blocks of the program for the floor\n", error.c_str());
+        return e;
+    }();
+    return elf;
+}
+
 const std::vector<AsmNote>& program_notes() {
     static const std::vector<AsmNote> notes = [] {
         std::vector<AsmNote> v;
-        ElfFile elf;
-        std::string error;
-        if (!elf_read(BRMK_GENERATED_DIR "/brmk.elf", elf, error)) {
-            std::fprintf(stderr, "[bench] %s: no notes of the program for the floor\n", error.c_str());
-            return v;
-        }
-        asm_read_notes(elf, v);
+        asm_read_notes(program_elf(), v);
         return v;
     }();
     return notes;
+}
+
+// The program's CODE blocks, [start, end), ascending.
+const std::vector<std::pair<uint32_t, uint32_t>>& code_blocks() {
+    static const std::vector<std::pair<uint32_t, uint32_t>> blocks = [] {
+        std::vector<std::pair<uint32_t, uint32_t>> v;
+        for (const ElfSection& s : program_elf().sections)
+            if ((s.flags & kElfShfAlloc) && (s.flags & kElfShfExec) && s.size != 0) v.push_back({s.addr, s.addr + s.size});
+        std::sort(v.begin(), v.end());
+        return v;
+    }();
+    return blocks;
 }
 
 // The addresses of one kind of note, ascending: where it stands, plus its
@@ -121,6 +138,13 @@ std::string hex(uint32_t v, int digits) {
 bool inner_entry(uint32_t addr) {
     static const std::vector<uint32_t> entries = note_addresses(kNoteInnerEntry, true);
     return std::binary_search(entries.begin(), entries.end(), addr);
+}
+
+uint32_t code_block_end(uint32_t addr) {
+    const auto& v = code_blocks();
+    auto it = std::upper_bound(v.begin(), v.end(), std::make_pair(addr, 0xFFFFFFFFu));
+    if (it == v.begin() || addr >= std::prev(it)->second) return 0x1000000;
+    return std::prev(it)->second;
 }
 
 bool poll_site(uint32_t pc) {

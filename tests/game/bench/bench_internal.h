@@ -106,9 +106,14 @@ bool inner_entry(uint32_t addr);
 // replaced the program's code.
 bool poll_site(uint32_t pc);
 
+// The end of the program's CODE block that holds `addr` (past the top of
+// the address space when none does).
+uint32_t code_block_end(uint32_t addr);
+
 // The routine table's addresses, ascending, without the entries inside
-// other instructions, and the end of the routine that starts at `entry`
-// (the next of them).
+// other instructions, and the end of the routine that starts at `entry`:
+// the next of them or the end of its CODE block, whichever comes first, as
+// the translation bounds a routine.
 const std::vector<uint32_t>& routine_entries();
 uint32_t routine_end(uint32_t entry);
 

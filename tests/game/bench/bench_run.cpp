@@ -407,7 +407,7 @@ const std::vector<uint32_t>& routine_entries() {
 uint32_t routine_end(uint32_t entry) {
     const auto& v = routine_entries();
     auto it = std::upper_bound(v.begin(), v.end(), entry);
-    return it == v.end() ? 0x1000000 : *it;
+    return std::min(it == v.end() ? 0x1000000 : *it, code_block_end(entry));
 }
 
 }  // namespace bench::detail
