@@ -109,9 +109,9 @@ func_0B72C8:
         tst.b   (scroll_effect_flag).w
         beq.s   .plain_wait
         bsr.w   func_0B61D0                | the frame wait that gives up at line 209
-        bsr.w   func_0B2A7C                | write the background cells
-        bsr.w   func_0B2B9A                | the per-line scroll table
-        bsr.w   func_0B2AB8                | update the background cells
+        bsr.w   func_0B2A7C                | erase the background dots
+        bsr.w   func_0B2B9A                | the dot tile
+        bsr.w   func_0B2AB8                | draw the background dots
         bra.s   .scroll
 .plain_wait:
         bsr.w   func_0B620E                | the plain frame wait

@@ -52,6 +52,7 @@ void lay_level(bench::Case& c);
 void lay_status_bar(bench::Case& c);
 void lay_sprites(bench::Case& c);
 void lay_camera(bench::Case& c);
+void lay_background(bench::Case& c);
 void lay_message(bench::Case& c);
 void lay_password(bench::Case& c);
 void lay_present(bench::Case& c);
