@@ -27,4 +27,14 @@ bench::Case case_from(const std::string& json_text);
 // floor, and reports each disagreement.
 bench::Comparison expect_floor_agrees(const bench::Case& c);
 
+// Bytes, words and longs of work RAM in a result's memories (big-endian, the
+// address taken as the 68000 does, on its low 16 bits).
+inline uint8_t ram8(const bench::Memories& m, uint32_t addr) { return m.ram[addr & 0xFFFF]; }
+inline uint16_t ram16(const bench::Memories& m, uint32_t addr) {
+    return static_cast<uint16_t>(ram8(m, addr) << 8 | ram8(m, addr + 1));
+}
+inline uint32_t ram32(const bench::Memories& m, uint32_t addr) {
+    return static_cast<uint32_t>(ram16(m, addr)) << 16 | ram16(m, addr + 2);
+}
+
 }  // namespace benchtest

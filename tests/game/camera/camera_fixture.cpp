@@ -42,12 +42,4 @@ Logged logged(const bench::Memories& m, int call) {
     return {ram32(m, at), ram32(m, at + 4), ram16(m, at + 8), ram16(m, at + 10)};
 }
 
-uint8_t ram8(const bench::Memories& m, uint32_t addr) { return m.ram[addr & 0xFFFF]; }
-uint16_t ram16(const bench::Memories& m, uint32_t addr) {
-    return static_cast<uint16_t>(ram8(m, addr) << 8 | ram8(m, addr + 1));
-}
-uint32_t ram32(const bench::Memories& m, uint32_t addr) {
-    return static_cast<uint32_t>(ram16(m, addr)) << 16 | ram16(m, addr + 2);
-}
-
 }  // namespace camfix

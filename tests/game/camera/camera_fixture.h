@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "routine_bench.h"
+#include "bench_gtest.h"
 
 namespace camfix {
 
@@ -59,8 +59,8 @@ struct Logged {
 };
 Logged logged(const bench::Memories& m, int call);
 
-uint8_t ram8(const bench::Memories& m, uint32_t addr);
-uint16_t ram16(const bench::Memories& m, uint32_t addr);
-uint32_t ram32(const bench::Memories& m, uint32_t addr);
+using benchtest::ram8;
+using benchtest::ram16;
+using benchtest::ram32;
 
 }  // namespace camfix

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "routine_bench.h"
+#include "bench_gtest.h"
 
 namespace msgfix {
 
@@ -40,13 +40,8 @@ inline void stand_in_phases(bench::Case& c) {
     }
 }
 
-// Words and longs of work RAM in a result's memories.
-inline uint16_t ram16(const bench::Memories& m, uint32_t a) {
-    return static_cast<uint16_t>(m.ram[a & 0xFFFF] << 8 | m.ram[(a + 1) & 0xFFFF]);
-}
-inline uint32_t ram32(const bench::Memories& m, uint32_t a) {
-    return static_cast<uint32_t>(ram16(m, a)) << 16 | ram16(m, a + 2);
-}
+using benchtest::ram16;
+using benchtest::ram32;
 
 // The stand-ins' calls of a result as (address, frame) pairs, in order.
 inline std::vector<std::pair<uint32_t, int>> calls(const bench::Result& r) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "brmk_layout.h"
-#include "routine_bench.h"
+#include "bench_gtest.h"
 
 namespace objects {
 
@@ -17,12 +17,8 @@ constexpr uint32_t slot(int n) { return sx(brmk::object_pool + brmk::object_reco
 // The free stack's base, sign-extended: its top when empty.
 constexpr uint32_t kStackBase = sx(brmk::object_free_stack);
 
-inline uint8_t ram8(const bench::Memories& m, uint32_t addr) { return m.ram[addr & 0xFFFF]; }
-inline uint16_t ram16(const bench::Memories& m, uint32_t addr) {
-    return static_cast<uint16_t>(ram8(m, addr) << 8 | ram8(m, addr + 1));
-}
-inline uint32_t ram32(const bench::Memories& m, uint32_t addr) {
-    return static_cast<uint32_t>(ram16(m, addr)) << 16 | ram16(m, addr + 2);
-}
+using benchtest::ram8;
+using benchtest::ram16;
+using benchtest::ram32;
 
 }  // namespace objects

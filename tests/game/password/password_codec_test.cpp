@@ -34,10 +34,8 @@ constexpr std::array<uint8_t, 3> kTable = pwmodel::kFixtureTable;
 const pwmodel::Params kParams{static_cast<uint8_t>(brmk::password_check_start),
                               static_cast<uint8_t>(brmk::password_check_mask), kTable};
 
-uint8_t ram8(const bench::Memories& m, uint32_t addr) { return m.ram[addr & 0xFFFF]; }
-uint16_t ram16(const bench::Memories& m, uint32_t addr) {
-    return static_cast<uint16_t>(ram8(m, addr) << 8 | ram8(m, addr + 1));
-}
+using benchtest::ram8;
+using benchtest::ram16;
 
 template <size_t N>
 std::array<uint8_t, N> bytes_of(const bench::Memories& m, uint32_t addr) {
