@@ -46,8 +46,6 @@ const char* const kLayerAOnCamera =
     "        rts\n";
 
 const std::vector<NotBuilt> kNotBuilt = {
-    {0x09E5E2, 21, "presentation script player: N set when Start cut it short (here never)",
-     "        andi.b  #0xF7,ccr\n        rts\n"},
     {0x0A0FE0, 19, "message window: graphic phase (D1 = 0, N clear: not cut short)",
      "        moveq   #0,d1\n        rts\n"},
     {0x0A148A, 19, "message window: text phase (msg_answer stays 0: resume)", ""},

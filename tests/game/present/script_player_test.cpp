@@ -15,6 +15,7 @@
 
 #include "bench_gtest.h"
 #include "brmk_layout.h"
+#include "dissolve_tables.h"
 #include "packed_block.h"
 
 namespace {
@@ -53,23 +54,8 @@ std::vector<uint8_t> be_longs(const std::vector<uint32_t>& v) {
     return b;
 }
 
-// Dissolve masks: in pass k, the pixel 2i of each pattern row byte i's
-// high nibble when 2i mod 8 = k, its low nibble when 2i + 1 mod 8 = k, so
-// every pixel appears in exactly one pass. The keep table keeps the screen
-// pixels under no new (non-zero) masked pixel.
-std::vector<uint8_t> masks() {
-    std::vector<uint8_t> m(256);
-    for (int k = 0; k < 8; ++k)
-        for (int i = 0; i < 32; ++i)
-            m[static_cast<size_t>(32 * k + i)] =
-                static_cast<uint8_t>(((2 * i) % 8 == k ? 0xF0 : 0) | ((2 * i + 1) % 8 == k ? 0x0F : 0));
-    return m;
-}
-std::vector<uint8_t> keep_table() {
-    std::vector<uint8_t> t(256);
-    for (int v = 0; v < 256; ++v) t[static_cast<size_t>(v)] = static_cast<uint8_t>((v & 0xF0 ? 0 : 0xF0) | (v & 0x0F ? 0 : 0x0F));
-    return t;
-}
+using dissolvefix::keep_table;
+using dissolvefix::masks;
 
 // The blend of one byte, as the player does it.
 uint8_t blend(uint8_t screen, uint8_t fresh, uint8_t mask, const std::vector<uint8_t>& keep) {
@@ -117,6 +103,10 @@ size_t calls_to(const bench::Result& r, uint32_t at) {
 uint16_t cell(const bench::Memories& m, uint32_t plane, int column, int row) {
     const uint32_t a = plane + static_cast<uint32_t>(2 * column + 128 * row);
     return static_cast<uint16_t>(m.vram[a & 0xFFFF] << 8 | m.vram[(a + 1) & 0xFFFF]);
+}
+
+TEST(ScriptPlayer, Cases) {
+    for (const auto& file : benchtest::case_files(BRMK_PRESENT_CASES, "script_")) benchtest::expect_case_file(file);
 }
 
 TEST(ScriptPlayer, FramesEachCommandSpends) {
