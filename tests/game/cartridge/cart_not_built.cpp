@@ -98,9 +98,6 @@ const std::vector<NotBuilt> kNotBuilt = {
      "        move.b  #0xFF,(password_leave_flag).l\n        rts\n"},
     {0x0C2F4A, 21, "raster screen of the attract chain", ""},
     {0x0C4BAA, 21, "text pages of the long ending", ""},
-    {0x0C567C, 21, "picture screen of the long ending", ""},
-    {0x0C575E, 21, "closing screen (the game continues here): on to the front-end restart",
-     "        jmp     (0x09F4B8).l\n"},
 };
 
 }  // namespace
