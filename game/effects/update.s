@@ -178,7 +178,7 @@ func_0A523A:
         move.w  d1,display_y(a5)
         move.w  effect_attr(a0),display_attr(a5)
         move.w  effect_width(a0),display_width(a5)  | width and height bytes
-        move.w  effect_tile(a0),display_bucket(a5)   | the tile base
+        move.w  effect_tile(a0),display_bucket(a5)   | the tile base word: the sort's bucket word
         move.l  effect_frame(a0),display_piece(a5)
         bpl.s   .slot
         move.w  #0xFFFF,display_slot(a5)  | a marker frame: no sprite slot
