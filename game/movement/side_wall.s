@@ -294,9 +294,9 @@ func_0AE9DA:
 | Out: the speeds and directions. Keeps A1-A5. Clobbers D0-D4, D6, and D7
 | when the object moves.
 func_0AEA1E:
-        move.w  d7,-(sp)
+        move.l  d7,-(sp)
         bsr.w   func_0A8A84
-        move.w  (sp)+,d7
+        move.l  (sp)+,d7
         tst.w   d6
         bmi.s   .still
         move.l  a1,-(sp)
