@@ -105,40 +105,8 @@ func_0AE73E:
         tst.w   d6
         beq.s   .left_walk
 .left_resolve:
-        cmpi.w  #16,d4
-        beq.w   .none
-        move.w  (probe_cell+4).w,d0
-        andi.w  #15,d0                     | the row in the cell
-        move.w  d7,d1
-        lsr.w   #6,d1
-        eor.w   d3,d1
-        btst    #6,d1
-        beq.s   .left_unmirrored
-        eori.w  #15,d0
-        neg.w   d6
-.left_unmirrored:
-        moveq   #30,d1
-        sub.w   d6,d1                      | the wall's direction
-        lsl.w   #4,d4
-        add.w   d0,d4
-        moveq   #0,d0
-        move.b  0(a3,d4.w),d0              | the depth at that row
-        move.w  d3,d2
-        lsr.w   #8,d2
-        move.w  (probe_cell).w,d5
-        andi.w  #0xFFF0,d5
-        subi.w  #16,d5
-        add.w   d2,d5
-        add.w   d0,d5
-        add.w   object_half_width(a0),d5
-        cmp.w   object_x(a0),d5
-        bls.w   .none
-        move.w  d5,object_x(a0)
-        move.w  d5,object_start_x(a0)
-        bset    #3,object_map_flags(a0)
-        move.w  d1,d7
-        bra.w   .impact
-
+        moveq   #30,d1                     | the wall's direction less the slope
+        bra.s   .resolve
 .right_face:
         move.w  (shared_params+12).w,(probe_cell).w
         move.w  (shared_params+4).w,d1
@@ -168,28 +136,42 @@ func_0AE73E:
         tst.w   d6
         beq.s   .right_walk
 .right_resolve:
+        move.l  #0x0001005A,d1             | 90, and bit 16 for the right side
+.resolve:
         cmpi.w  #16,d4
         beq.w   .none
         move.w  (probe_cell+4).w,d0
-        andi.w  #15,d0
-        move.w  d7,d1
-        lsr.w   #6,d1
-        eor.w   d3,d1
-        btst    #6,d1
-        beq.s   .right_unmirrored
+        andi.w  #15,d0                     | the row in the cell
+        move.w  d7,d2
+        lsr.w   #6,d2
+        eor.w   d3,d2
+        btst    #6,d2
+        beq.s   .unmirrored
         eori.w  #15,d0
         neg.w   d6
-.right_unmirrored:
-        moveq   #90,d1
-        sub.w   d6,d1
+.unmirrored:
+        sub.w   d6,d1                      | the wall's direction
         lsl.w   #4,d4
         add.w   d0,d4
         moveq   #0,d0
-        move.b  0(a3,d4.w),d0
+        move.b  0(a3,d4.w),d0              | the depth at that row
         move.w  d3,d2
-        lsr.w   #8,d2
+        lsr.w   #8,d2                      | the face's offset
         move.w  (probe_cell).w,d5
         andi.w  #0xFFF0,d5
+        btst    #16,d1
+        bne.s   .right_push
+        subi.w  #16,d5
+        add.w   d2,d5
+        add.w   d0,d5
+        add.w   object_half_width(a0),d5
+        cmp.w   object_x(a0),d5
+        bls.w   .none
+        move.w  d5,object_x(a0)
+        move.w  d5,object_start_x(a0)
+        bset    #3,object_map_flags(a0)
+        bra.s   .pushed_out
+.right_push:
         addi.w  #16,d5
         sub.w   d2,d5
         add.w   d0,d5
@@ -200,6 +182,7 @@ func_0AE73E:
         move.w  d5,object_start_x(a0)
         clr.w   object_x+2(a0)
         bset    #2,object_map_flags(a0)
+.pushed_out:
         move.w  d1,d7
 
 .impact:

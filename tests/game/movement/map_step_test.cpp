@@ -13,10 +13,13 @@
 #include "arith_bench.h"
 #include "bench_gtest.h"
 #include "brmk_layout.h"
+#include "collision_fixture.h"
 
 namespace {
 
+using arith::be_words;
 using arith::regs;
+using collision::random_bytes;
 
 constexpr uint32_t kStep = 0x0AE40E;
 constexpr uint32_t kBlockTable = 0x1C0000;  // cartridge space no routine uses
@@ -31,21 +34,6 @@ void stand_in_neighbours(bench::Case& c) {
     c.bypass = {0x1FD922, 0x0A59AE};
     for (uint32_t at : {0x1FD922u, 0x0A4CA4u, 0x0A4BF6u, 0x0A4C0Eu, 0x0AEBE4u, 0x0AEC24u, 0x0B0690u, 0x0A59AEu})
         c.stand_in(at, bench::StandInKind::Return);
-}
-
-std::vector<uint8_t> random_bytes(std::mt19937& rng, size_t n) {
-    std::vector<uint8_t> bytes(n);
-    for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
-    return bytes;
-}
-
-std::vector<uint8_t> be_words(const std::vector<uint16_t>& words) {
-    std::vector<uint8_t> bytes;
-    for (uint16_t w : words) {
-        bytes.push_back(static_cast<uint8_t>(w >> 8));
-        bytes.push_back(static_cast<uint8_t>(w));
-    }
-    return bytes;
 }
 
 // A quarter sine wave whose last entry is exactly 32768, so that a speed of
