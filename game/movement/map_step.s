@@ -110,9 +110,9 @@ func_0AE40E:
 | surface (the block's other face has no surface) never while rising nor
 | deeper than the fall speed + 2. Landing puts the foot on the surface
 | row, marks bit 1 of the map flags and keeps the surface's direction and
-| cell; unless bits 7, 2 and 1 of object_type_flags_2 are all clear, that
-| is all, else special classes $2A00 and $2E00 defeat the object (not of
-| kind 8) and $2600 sets its contact state 11.
+| cell. While bits 7, 2 and 1 of object_type_flags_2 are all clear, the
+| special classes $2A00 and $2E00 defeat the object (unless it is of kind
+| 8) and $2600 sets its contact state 11.
 | In: A0 = the object, A2-A5 the probe's tables.
 | Out: D0 = 1 landed, 0 not (flags from D0). Clobbers D1-D7,
 | probe_cell+4, work_count.
