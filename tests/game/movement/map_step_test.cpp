@@ -4,7 +4,6 @@
 // bouncing object dropped on a flat floor until its bounce dies.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -14,6 +13,7 @@
 #include "bench_gtest.h"
 #include "brmk_layout.h"
 #include "collision_fixture.h"
+#include "quarter_wave.h"
 
 namespace {
 
@@ -34,15 +34,6 @@ void stand_in_neighbours(bench::Case& c) {
     c.bypass = {0x1FD922, 0x0A59AE};
     for (uint32_t at : {0x1FD922u, 0x0A4CA4u, 0x0A4BF6u, 0x0A4C0Eu, 0x0AEBE4u, 0x0AEC24u, 0x0B0690u, 0x0A59AEu})
         c.stand_in(at, bench::StandInKind::Return);
-}
-
-// A quarter sine wave whose last entry is exactly 32768, so that a speed of
-// m whole pixels along an axis comes out as exactly m.
-std::vector<uint16_t> quarter_wave() {
-    std::vector<uint16_t> t(128);
-    for (int i = 0; i < 128; ++i)
-        t[static_cast<size_t>(i)] = static_cast<uint16_t>(std::lround(32768.0 * std::sin(M_PI / 2 * i / 127.0)));
-    return t;
 }
 
 TEST(MapStep, Cases) {
@@ -127,7 +118,7 @@ TEST(MapStep, BouncingObjectDampsUntilItsContinuationRuns) {
     c.piece_bytes(brmk::block_shape_tables, std::vector<uint8_t>(16, 0));
     c.piece_bytes(brmk::block_shape_types, std::vector<uint8_t>(32, 0));
     c.piece_bytes(brmk::direction_angle_table, be_words({256}));
-    c.piece_bytes(brmk::quarter_wave_table, be_words(quarter_wave()));
+    gametest::lay_quarter_wave(c, 32767);
     c.piece_bytes(kImpactParams, std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});
     c.piece_asm(brmk::bounce_end_step, "addq.w #1,(0xFF00FE).l\nrts\n");
     c.piece_asm(kGravity,
@@ -193,9 +184,10 @@ TEST(MapStep, BouncingObjectDampsUntilItsContinuationRuns) {
                        benchtest::ram8(r.final, at + 8), benchtest::ram8(r.final, at + 9)});
     }
     // A landing: falling before the frame, on the surface after it. Bouncing
-    // on, the fall (with this frame's gravity) is halved, its whole pixels
-    // turned straight up; the first landing that halves to 1 or 0 dies out
+    // on, the fall (with this frame's gravity) is halved and its whole
+    // pixels turned straight up: 2 x halved x the wave's last entry; the first landing that halves to 1 or 0 dies out
     // and the continuation takes over.
+    const uint32_t kUp = gametest::quarter_wave(32767)[127];
     int landings = 0;
     int first_death = -1;
     uint32_t fall_before = 0;
@@ -209,12 +201,12 @@ TEST(MapStep, BouncingObjectDampsUntilItsContinuationRuns) {
             break;
         }
         ++landings;
-        EXPECT_EQ(now.speed, halved << 16) << "landing " << landings << " at frame " << f;
+        EXPECT_EQ(now.speed, 2 * kUp * halved) << "landing " << landings << " at frame " << f;
         EXPECT_EQ(now.y_dir, 0xFF) << "landing " << landings;
         if (landings > 1) {
-            EXPECT_LT(halved << 16, fall_before) << "each landing damps the fall";
+            EXPECT_LT(now.speed, fall_before) << "each landing damps the fall";
         }
-        fall_before = halved << 16;
+        fall_before = now.speed;
     }
     EXPECT_GE(landings, 2);
     ASSERT_GT(first_death, 0) << "the bounce never died";
