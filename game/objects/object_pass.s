@@ -29,7 +29,7 @@ func_0A8E80:
         sne     (object_pass_flag).w
         move.l  #0xFF000000+object_run_list,(object_run_cursor).w
         movea.l #0xFF000000+object_run_list,a1
-        movea.l #0xFF000000+work_buffer,a2
+        movea.l #work_buffer,a2
         movea.l #0xFF000000+object_pool,a0
         move.w  #object_pool_count-1,d7
 .slot:  tst.b   object_kind(a0)
@@ -42,7 +42,7 @@ func_0A8E80:
 .next:  adda.w  #object_record_size,a0
         dbf     d7,.slot
         move.l  a1,(object_run_split).w
-        movea.l #0xFF000000+work_buffer,a0
+        movea.l #work_buffer,a0
         bra.s   .more
 .copy:  move.l  (a0)+,(a1)+
 .more:  cmpa.l  a2,a0
@@ -201,16 +201,20 @@ func_0A8FCC:
         cmpi.w  #400,d5
         blo.s   .back
 .remove:
+        SPLIT   -4
         bra.w   func_0A87EE
-.back:  rts
+.back:  SPLIT   -4
+        rts
 .in_play:
         cmpi.b  #12,object_kind(a0)
         beq.s   .contact
-        move.w  (frame_counter).w,d0
-        andi.w  #7,d0
+        moveq   #7,d0
+        and.w   (frame_counter).w,d0
         bne.s   .contact
         bsr.w   func_0A4CCC
 .contact:
         st      (object_no_draw_flag).w
-        bra.w   func_0AF5C6
+        bsr.w   func_0AF5C6
+        SPLIT   -4
+        rts
         ENDS_AT func_0A8E80, 0x0A8E80, 0x0A9010
