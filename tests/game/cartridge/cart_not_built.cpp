@@ -89,7 +89,6 @@ const std::vector<NotBuilt> kNotBuilt = {
     {0x0A81EA, 10, "VRAM request queue service (leaves vram_request_flag 0)", ""},
     {0x0A888C, 10, "remove all level objects", ""},
     {0x0A88F0, 10, "remove the level objects the player does not carry", ""},
-    {0x0A8E80, 10, "the object loop, once a frame", ""},
     {0x0B0470, 15, "level exit request", ""},
     {0x0B1070, 9, "script trigger records freed", ""},
     {0x0B111A, 9, "script trigger zones, once a frame", ""},
