@@ -289,7 +289,7 @@ func_0B419A:
         tst.b   object_airborne(a0)
         beq.s   .on_the_ground
 .full_pass:
-        move.l  #0xFF000000+layer_a,(collision_layer_ptr).w
+        move.l  #layer_a,(collision_layer_ptr).w
         clr.b   player_layer_offset(a0)
         bra.w   func_0B4842
 .on_the_ground:
