@@ -67,30 +67,34 @@ func_0B537A:
 
         CODE    0x0B53BC
 | Drops the item of carry mode 1 as the kind-8 object of type $1F.
-| In: A0 = player record. Out: as the shared drop.
+| In: A0 = player record. Out: D0.w = $081F, and the shared drop's results.
 func_0B53BC:
         move.w  #0x081F,d0
         bra.s   func_0B53C6
-        ENDS_AT func_0B53BC, 0x0B53BC, 0x0B53C2
+
+| Drops the item of carry mode 2 as the kind-8 object of type $20, running
+| on into the shared drop.
+| In: A0 = player record. Out: D0.w = $0820, and the shared drop's results.
+func_0B53C2:
+        move.w  #0x0820,d0
+        ENDS_AT func_0B53BC, 0x0B53BC, 0x0B53C6
 
         CODE    0x0B54E0
 | Releases the object attached to the player through the release handler
 | of its type: 9, 10, 16, 8 and 11 have their own, every other type the
-| general one.
-| In: A0 = player record. Out: A1 = the attached object, D0 low byte = its
-| type, and the handler's results.
+| general one, which follows.
+| In: A0 = player record. Out: A1 = the attached object, and the
+| handler's results.
 func_0B54E0:
         movea.l player_attached(a0),a1
-        move.b  object_type_index(a1),d0
-        cmpi.b  #9,d0
+        cmpi.b  #9,object_type_index(a1)
         beq.s   func_0B546E
-        cmpi.b  #10,d0
+        cmpi.b  #10,object_type_index(a1)
         beq.w   func_0B5442
-        cmpi.b  #16,d0
+        cmpi.b  #16,object_type_index(a1)
         beq.w   func_0B547C
-        cmpi.b  #8,d0
+        cmpi.b  #8,object_type_index(a1)
         beq.s   func_0B5496
-        cmpi.b  #11,d0
+        cmpi.b  #11,object_type_index(a1)
         beq.s   func_0B54BA
-        jmp     (func_0B5510).l
         ENDS_AT func_0B54E0, 0x0B54E0, 0x0B5510
