@@ -16,15 +16,6 @@ TEST(Launch, Cases) {
     for (const auto& file : files) benchtest::expect_case_file(file);
 }
 
-std::vector<uint8_t> big_endian_words(const std::vector<uint16_t>& words) {
-    std::vector<uint8_t> out;
-    for (uint16_t w : words) {
-        out.push_back(static_cast<uint8_t>(w >> 8));
-        out.push_back(static_cast<uint8_t>(w));
-    }
-    return out;
-}
-
 // A record of the object pool or one of the two player records, as the game
 // points at it.
 uint32_t some_record(player::Picker& p) {
@@ -45,8 +36,8 @@ TEST(Launch, TranslationsAgreeWithTheFloorOverRandomVectorsAndModes) {
         std::vector<uint16_t> wave(128), angles(256);
         for (auto& w : wave) w = static_cast<uint16_t>(p.any());
         for (auto& a : angles) a = static_cast<uint16_t>(p.in(0, 511));  // the angle service takes 0-511
-        c.piece_bytes(brmk::quarter_wave_table, big_endian_words(wave));
-        c.piece_bytes(brmk::direction_angle_table, big_endian_words(angles));
+        c.piece_bytes(brmk::quarter_wave_table, benchtest::big_endian_words(wave));
+        c.piece_bytes(brmk::direction_angle_table, benchtest::big_endian_words(angles));
         // The launch mode until a launch from a record sets its own: 0-3, and
         // bytes above 3 ("2 and above").
         const uint32_t modes[] = {0, 1, 2, 3, 4, 0x80};
