@@ -76,6 +76,7 @@ const std::vector<NotBuilt> kNotBuilt = {
     {0x0A409C, 16, "pool-B records and free stack set up", ""},
     {0x0A52BC, 16, "effect kind 0: here ended at once (its place and time differ between runs)", kEffectEnds},
     {0x0A533C, 16, "effect kind 1: here ended at once (its place and time differ between runs)", kEffectEnds},
+    {0x0A539E, 16, "effect kind 36, the points display (the extra life's): here ended at once", kEffectEnds},
     {0x0A5400, 16, "effect kind 4: here drawn fixed on the screen for 27 frames", kEffect27},
     {0x0A543E, 16, "effect kind 5: here drawn fixed on the screen for 23 frames", kEffect23},
     {0x0A7A5C, 10, "layer A's map window cleared", ""},
