@@ -13,29 +13,23 @@
 
 #include "bench_gtest.h"
 #include "brmk_layout.h"
+#include "level_fixture.h"
+#include "script_cases.h"
 
 namespace {
+
+using scriptcases::expect_cases;
+using levelfix::put16;
 
 constexpr uint32_t kStart = 0x0B1CF6;
 constexpr uint32_t kPerFrame = 0x0B1D32;
 constexpr uint32_t kListDispatch = 0x0B1402;
 constexpr uint32_t kData = 0x1E5000;  // periodic data of the random cases
 
-void expect_cases(const char* prefix) {
-    const std::vector<std::string> files = benchtest::case_files(BRMK_SCRIPTS_CASES, prefix);
-    ASSERT_FALSE(files.empty()) << prefix;
-    for (const auto& file : files) benchtest::expect_case_file(file);
-}
-
 TEST(PeriodicSlots, Start) { expect_cases("periodic_start_"); }
 TEST(PeriodicSlots, DelaysCountsAndCommandSeven) {
     for (const char* prefix : {"periodic_first_", "periodic_count", "periodic_delay_", "periodic_command_"})
         expect_cases(prefix);
-}
-
-void put16(std::vector<uint8_t>& v, uint16_t w) {
-    v.push_back(static_cast<uint8_t>(w >> 8));
-    v.push_back(static_cast<uint8_t>(w));
 }
 
 // Four random slots (free by a zero low word now and then, with or without

@@ -15,33 +15,24 @@
 
 #include "bench_gtest.h"
 #include "brmk_layout.h"
+#include "level_fixture.h"
+#include "script_cases.h"
 
 namespace {
+
+using scriptcases::expect_cases;
+using levelfix::put16;
+using levelfix::put32;
 
 constexpr uint32_t kTriggerTest = 0x0B111A;
 constexpr uint32_t kScriptStart = 0x0B1264;
 constexpr uint32_t kEntries = 0x1E4000;  // sixteen script entries of the random cases
 constexpr uint32_t kCells = 0xFF0400;    // their layout cells, one a record
 
-void expect_cases(const char* prefix) {
-    const std::vector<std::string> files = benchtest::case_files(BRMK_SCRIPTS_CASES, prefix);
-    ASSERT_FALSE(files.empty()) << prefix;
-    for (const auto& file : files) benchtest::expect_case_file(file);
-}
-
 TEST(ScriptTriggers, FreeAndPlace) { expect_cases("trigger_free_"); expect_cases("trigger_place_"); }
 TEST(ScriptTriggers, DistanceTouchAndEdges) { expect_cases("trigger_test_"); }
 TEST(ScriptTriggers, TwoRecordsOfOneMarker) { expect_cases("trigger_two_"); }
 TEST(ScriptTriggers, FortyFramesFromPlacementToAPeriodicSlot) { expect_cases("frames_"); }
-
-void put16(std::vector<uint8_t>& v, uint16_t w) {
-    v.push_back(static_cast<uint8_t>(w >> 8));
-    v.push_back(static_cast<uint8_t>(w));
-}
-void put32(std::vector<uint8_t>& v, uint32_t l) {
-    put16(v, static_cast<uint16_t>(l >> 16));
-    put16(v, static_cast<uint16_t>(l));
-}
 
 // Sixteen records around a random box: some free, most placed with zones of
 // every size near the box's point (a few $400 or more away, a few with edges
