@@ -106,7 +106,7 @@ func_0B111A:
         bne.w   .give_back                 | its script has run
         move.w  trigger_x(a0),d0
         move.w  d0,d2
-        sub.w   (current_box).w,d2
+        sub.w   (contact_box+4).w,d2       | the box's point X
         bpl.s   .x_near
         neg.w   d2
 .x_near:
@@ -114,7 +114,7 @@ func_0B111A:
         bcc.w   .give_back
         move.w  trigger_y(a0),d1
         move.w  d1,d2
-        sub.w   (current_box+2).w,d2
+        sub.w   (contact_box+6).w,d2       | the box's point Y
         bpl.s   .y_near
         neg.w   d2
 .y_near:
