@@ -124,10 +124,7 @@ TEST(Debris, EveryHandlerAgreesWithTheFloorOverRandomRecords) {
     uint64_t seed = 1;
     for (uint32_t entry : entries) {
         for (int n = 0; n < 4; ++n, ++seed) {
-            bench::Case c;
-            c.name = "debris handler " + hex6(entry) + " from random state " + std::to_string(seed);
-            c.random_seed = seed;
-            stand_in_tails(c);
+            bench::Case c = random_case(entry, seed);
             c.piece_bytes(brmk::effect19_spin_frames, random_bytes(rng, 20));
             c.piece_bytes(brmk::effect29_frames, random_bytes(rng, 16));
             c.piece_bytes(brmk::effect34_frames, random_bytes(rng, 16));
@@ -140,9 +137,7 @@ TEST(Debris, EveryHandlerAgreesWithTheFloorOverRandomRecords) {
             // Three updates of one record and one of the next.
             for (int u = 0; u < 3; ++u) c.call(entry, u ? bench::Registers{} : r);
             c.call(entry, a0(kRecord + kRecordSize));
-            c.trace.push_back({kRecord, kRecord + 2 * kRecordSize - 1});
-            const bench::Comparison cmp = benchtest::expect_floor_agrees(c);
-            EXPECT_TRUE(cmp.cycles_compared) << c.name;
+            expect_floor_agrees_over_records(c, 2);
         }
     }
 }

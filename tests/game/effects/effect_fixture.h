@@ -73,6 +73,21 @@ inline bench::Registers a0(uint32_t record) {
     return r;
 }
 
+// A case from a seeded random start state with the tails stood in, and its
+// comparison with the floor over the writes to `records` records.
+inline bench::Case random_case(uint32_t entry, uint64_t seed) {
+    bench::Case c;
+    c.name = "handler " + hex6(entry) + " from random state " + std::to_string(seed);
+    c.random_seed = seed;
+    stand_in_tails(c);
+    return c;
+}
+inline void expect_floor_agrees_over_records(bench::Case& c, uint32_t records) {
+    c.trace.push_back({kRecord, kRecord + records * kRecordSize - 1});
+    const bench::Comparison cmp = benchtest::expect_floor_agrees(c);
+    EXPECT_TRUE(cmp.cycles_compared) << c.name;
+}
+
 // A 42-byte record: offset and (size in bytes, value) per field, the rest 0.
 inline std::vector<uint8_t> record(std::initializer_list<std::pair<int, std::pair<int, uint32_t>>> fields) {
     std::vector<uint8_t> b(kRecordSize);

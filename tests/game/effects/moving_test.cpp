@@ -97,10 +97,7 @@ TEST(MovingEffects, EveryHandlerAgreesWithTheFloorOverRandomRecords) {
     uint64_t seed = 100;
     for (uint32_t entry : {kPoints, kSpiral, kAttached}) {
         for (int n = 0; n < 6; ++n, ++seed) {
-            bench::Case c;
-            c.name = "handler " + hex6(entry) + " from random state " + std::to_string(seed);
-            c.random_seed = seed;
-            stand_in_tails(c);
+            bench::Case c = random_case(entry, seed);
             c.piece_bytes(brmk::quarter_wave_table, random_bytes(rng, 256));
             c.piece_bytes(brmk::velocity_direction_bytes, random_bytes(rng, 32));
             std::vector<uint8_t> offsets(30);
@@ -131,9 +128,7 @@ TEST(MovingEffects, EveryHandlerAgreesWithTheFloorOverRandomRecords) {
             }
             lay_record(c, kRecord, rec);
             for (int u = 0; u < 3; ++u) c.call(entry, a0(kRecord));
-            c.trace.push_back({kRecord, kRecord + kRecordSize - 1});
-            const bench::Comparison cmp = benchtest::expect_floor_agrees(c);
-            EXPECT_TRUE(cmp.cycles_compared) << c.name;
+            expect_floor_agrees_over_records(c, 1);
         }
     }
 }
