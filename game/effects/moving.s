@@ -17,17 +17,17 @@
 | screen-fixed.
 | In: A0 = the record. Out: through a tail; D0-D2 changed.
 func_0A539E:
-        move.w  effect_age_step(a0),d0
-        add.w   d0,effect_age(a0)
-        move.w  effect_age(a0),d0
-        cmp.w   effect_duration(a0),d0
+        move.w  points_age_step(a0),d0
+        add.w   d0,points_age(a0)
+        move.w  points_age(a0),d0
+        cmp.w   points_age_limit(a0),d0
         bhs.w   func_0A588E
         move.w  effect_start_x(a0),d1
         move.w  effect_start_y(a0),d2
         lsr.w   #1,d0
         sub.w   d0,d2
         move.w  (camera_x).l,d0
-        sub.w   effect_spawn_camera_x(a0),d0
+        sub.w   points_camera_x(a0),d0
         bpl.s   .right
         neg.w   d0                         | the camera went left: the display goes right
         lsr.w   #1,d0
@@ -37,7 +37,7 @@ func_0A539E:
         sub.w   d0,d1
 .vertical:
         move.w  (camera_y).l,d0
-        sub.w   effect_spawn_camera_y(a0),d0
+        sub.w   points_camera_y(a0),d0
         bpl.s   .down
         neg.w   d0
         lsr.w   #1,d0

@@ -116,9 +116,9 @@ TEST(MovingEffects, EveryHandlerAgreesWithTheFloorOverRandomRecords) {
             c.patches.push_back({bench::Space::Ram, kOwner, owner});
             std::vector<uint8_t> rec = random_bytes(rng, kRecordSize);
             if (rng() % 2) {
-                put16(rec, brmk::effect_age, static_cast<uint16_t>(rng() % 80));
-                put16(rec, brmk::effect_age_step, static_cast<uint16_t>(rng() % 3));
-                put16(rec, brmk::effect_duration, rng() % 2 ? 80 : 150);
+                put16(rec, brmk::points_age, static_cast<uint16_t>(rng() % 80));
+                put16(rec, brmk::points_age_step, static_cast<uint16_t>(rng() % 3));
+                put16(rec, brmk::points_age_limit, rng() % 2 ? 80 : 150);
             }
             if (entry == kSpiral && rng() % 2) put16(rec, brmk::effect_radius, static_cast<uint16_t>(1 + rng() % 47));
             if (entry == kAttached) {
