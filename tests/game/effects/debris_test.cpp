@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "effect_fixture.h"
+#include "moving_fixture.h"
 
 namespace {
 
-using namespace effects;
+using namespace moving;
 
 TEST(Debris, Cases) {
     for (const auto& file : benchtest::case_files(BRMK_EFFECTS_CASES, "debris_")) benchtest::expect_case_file(file);

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "effect_fixture.h"
+#include "moving_fixture.h"
 
 namespace {
 
-using namespace effects;
+using namespace moving;
 
 TEST(PointsDisplay, Cases) {
     for (const auto& file : benchtest::case_files(BRMK_EFFECTS_CASES, "points_")) benchtest::expect_case_file(file);

@@ -15,7 +15,7 @@
 #include "bench_gtest.h"
 #include "brmk_layout.h"
 
-namespace effects {
+namespace moving {
 
 // The effect update's tails, which every handler leaves by.
 constexpr uint32_t kDrawLevel = 0x0A51D4;
@@ -139,4 +139,4 @@ inline std::vector<uint32_t> tails(const bench::Result& r) {
     return v;
 }
 
-}  // namespace effects
+}  // namespace moving
