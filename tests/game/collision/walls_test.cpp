@@ -21,6 +21,7 @@ using arith::h32;
 using arith::regs;
 using collision::expect_floor_agrees_over_seeds;
 using collision::kBlockTable;
+using collision::plane_a;
 using collision::random_bytes;
 using nlohmann::json;
 
@@ -39,14 +40,6 @@ TEST(Walls, Cases) {
 void journal_neighbours(bench::Case& c) {
     c.stand_in(kHit, bench::StandInKind::Return).stand_in(kPlayEffect, bench::StandInKind::Return);
     c.bypass.push_back(kPlayEffect);
-}
-
-// Plane A as the level set-up leaves it, collided with.
-void plane_a(bench::Case& c) {
-    c.ram32(brmk::layer_a + brmk::layer_map, brmk::level_map)
-        .ram16(brmk::layer_a + brmk::layer_last_row, 0x1F80)
-        .ram16(brmk::layer_a + brmk::layer_y_mask, 0x03F0)
-        .ram32(brmk::collision_layer_ptr, brmk::layer_a);
 }
 
 TEST(Walls, BothAgreeWithTheFloorOverRandomMapsAndRecords) {
