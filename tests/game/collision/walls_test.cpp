@@ -43,9 +43,9 @@ void journal_neighbours(bench::Case& c) {
 }
 
 TEST(Walls, BothAgreeWithTheFloorOverRandomMapsAndRecords) {
-    // Work RAM is random, so the map around the feet and every record field
-    // are too; the tables are random, the box at most 64 high. Feet anywhere
-    // on the map, the fraction words random.
+    // Work RAM is random, so the map around the feet and the record's other
+    // fields are too; the tables are random, the box at most 64 high, the
+    // feet anywhere on the map.
     expect_floor_agrees_over_seeds("wall resolutions", 24, [](bench::Case& c, std::mt19937& rng) {
         c.piece_bytes(kBlockTable, random_bytes(rng, 512 * brmk::block_entry_size));
         c.piece_bytes(brmk::block_shape_tables, random_bytes(rng, 32 * 16));
@@ -59,6 +59,14 @@ TEST(Walls, BothAgreeWithTheFloorOverRandomMapsAndRecords) {
                 .ram16(kRecord + brmk::object_height, static_cast<uint16_t>(rng() % 65))
                 .ram16(brmk::probe_pos, static_cast<uint16_t>(rng() % 1024))
                 .ram16(brmk::probe_pos + 4, static_cast<uint16_t>(rng() % 1024));
+            // The bytes that choose the paths: mostly the values play gives them.
+            const uint8_t dirs[] = {0x00, 0xFF, 0x01};
+            c.ram8(kRecord + brmk::object_x_dir, dirs[rng() % 3])
+                .ram8(kRecord + brmk::object_airborne, rng() % 2 ? 0xFF : 0x00)
+                .ram8(kRecord + brmk::player_piece_base, rng() % 4 ? 0x00 : 0xFF)
+                .ram16(kRecord + brmk::player_ride_word, rng() % 4 ? 0x0000 : 0xFF00)
+                .ram16(kRecord + brmk::player_state_word, rng() % 4 ? 0x0000 : 0x00C8)
+                .ram8(brmk::alt_character_flag, rng() % 2 ? 0xFF : 0x00);
             c.call(i % 2 ? kCeilingWalls : kFloorWalls,
                    regs({{8, kRecord}, {10, kBlockTable}, {11, brmk::block_shape_tables}, {12, brmk::block_shape_types}}));
         }
