@@ -133,9 +133,9 @@ func_0B98FE:
         move.l  usp,a5
         move.w  (sp),d2
 | Each cell of the column, from the lowest row up: D5 = the cell, D3 = the
-| face word (then its surface offset), D6 = the shape type, D7 = the wall
-| X. The left side meets the faces that look to the right and the other
-| way round.
+| face word (then its surface offset), D6 = the shape type (then 0 for a
+| face that defers), D7 = the wall X. The left side reads each block's face
+| word +6, the right side its word +4.
 .cell:
         move.w  (a5)+,d5
         btst    #14,d5
@@ -459,9 +459,9 @@ func_0B9D88:
         move.l  usp,a5
         move.w  (sp),d2
 | Each cell of the column, from the feet down: D5 = the cell, D3 = the
-| face word (then its surface offset), D6 = the shape type, D7 = the wall
-| X. The left side meets the faces that look to the right and the other
-| way round.
+| face word (then its surface offset), D6 = the shape type (then 0 for a
+| face that defers), D7 = the wall X. The left side reads each block's face
+| word +6, the right side its word +4.
 .cell:
         move.w  (a5)+,d5
         btst    #14,d5
