@@ -1,6 +1,7 @@
 // Subsystem 6, the front end: the title's logo (block letters from the
 // fixture's glyphs), its palettes, the three entries' labels and the title's
-// tables of actions, highlight attributes and label routines.
+// tables of actions, highlight attributes and label routines, and the star
+// field's colours.
 #include "brmk_layout.h"
 #include "cart_data.h"
 
@@ -56,6 +57,9 @@ void lay_front_end(bench::Case& c) {
     longs(c, brmk::title_actions, {0x09F846, 0x09F86C, 0x09F89A});
     words(c, brmk::title_highlight_attrs, {0xA000, 0xC000, 0xE000});
     longs(c, brmk::title_label_routines, {0x09F9D4, 0x09F9EA, 0x09FA00});
+    // The star field's dots in the font's colour 15 of line 0: two pixels
+    // wide in layers 0 and 2, one pixel in the others.
+    bytes(c, brmk::star_field_params, {0xFF, 0xF0, 0xFF, 0xF0, 0xF0});
 }
 
 }  // namespace fixturecart

@@ -1,8 +1,10 @@
 // Subsystem 4, the game system services: the palette tables and the two
 // colour fragments of the palette modes, the joypad's direction table, the
-// number and hex digit tables, and the font.
+// sine service's quarter wave, the number and hex digit tables, and the
+// font.
 #include "brmk_layout.h"
 #include "cart_data.h"
+#include "quarter_wave.h"
 
 namespace fixturecart {
 
@@ -97,6 +99,9 @@ void lay_system(bench::Case& c) {
     code(c, brmk::grey_fragment_mode_ff, kDimFragment);
 
     bytes(c, brmk::pad_direction_remap, direction_table());
+    // The sine service's quarter wave, peaking at about one pixel a frame
+    // per unit of the multiplier.
+    gametest::lay_quarter_wave(c, 32767.0);
     longs(c, brmk::decimal_power_table, {100000000, 10000000, 1000000, 100000, 10000, 1000, 100, 10, 1, 0});
     const std::string digits = "0123456789ABCDEF";
     bytes(c, brmk::hex_digit_table, std::vector<uint8_t>(digits.begin(), digits.end()));

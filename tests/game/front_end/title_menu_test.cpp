@@ -158,6 +158,37 @@ TEST(ScreenSetUp, LeavesTheSameStandardStateEachTimeAfterTheTitlesRaster) {
     EXPECT_EQ(a, b);
 }
 
+TEST(ScreenSetUp, UploadsTheFrontEndsStarTilesAndDrawsTheStarsOnce) {
+    // The star field's set-up and draw run as themselves.
+    bench::Case c;
+    c.name = "screen set-up with the star field";
+    lay_fixture(c);
+    for (uint32_t at : {kStarSetUp, kStarSprites}) {
+        std::erase(c.bypass, at);
+        std::erase_if(c.stand_ins, [at](const bench::StandIn& s) { return s.at == at; });
+    }
+    c.call(kScreenSetUp);
+    c.frame_limit = 30;
+    const bench::Result r = benchtest::expect_case(c);
+    const bench::Memories& m = r.final;
+    EXPECT_TRUE(calls_of(r, kStarSetUp).empty());
+    const uint8_t colours[] = {0x11, 0x22, 0x33, 0x44, 0x55};
+    for (uint32_t g = 0; g < 5; ++g) {
+        for (uint32_t i = 0; i < 32; ++i)
+            ASSERT_EQ(m.vram[0xD0E0 + 32 * g + i], i == 0 ? colours[g] : 0) << "tile " << g << ", byte " << i;
+    }
+    // The 65 entries from the seeded records, queued once and not yet run.
+    for (uint32_t i = 0; i < 65; ++i) {
+        const uint32_t e = brmk::sprite_table + 8 * i;
+        ASSERT_EQ(ram16(m, e), ram16(m, 0xFFD724 + 8 * i) + 128) << "entry " << i;
+        ASSERT_EQ(ram16(m, e + 6), ram16(m, 0xFFD720 + 8 * i) + 128) << "entry " << i;
+        ASSERT_LT(ram16(m, 0xFFD720 + 8 * i), 320) << "star " << i;
+        ASSERT_LT(ram16(m, 0xFFD724 + 8 * i), 224) << "star " << i;
+    }
+    EXPECT_EQ(m.ram[(brmk::sprite_table + 8 * 64 + 3) & 0xFFFF], 0);
+    EXPECT_EQ(ram32(m, brmk::dma_queue_ptr), 0xFFFF63B8u) << "one queued transfer";
+}
+
 // ---------------------------------------------------------------------------
 // The title's set-up and first frames.
 

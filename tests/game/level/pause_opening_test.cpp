@@ -16,6 +16,7 @@
 #include "bench_gtest.h"
 #include "brmk_layout.h"
 #include "loop_fixture.h"
+#include "quarter_wave.h"
 
 namespace {
 
@@ -28,12 +29,9 @@ constexpr uint16_t kPad_A = 64;
 constexpr uint16_t kPad_Start = 128;
 
 // A quarter sine wave of 128 entries, 0 to just under 32767.
+constexpr double kPeak = 32767.0;
 const std::vector<uint16_t>& quarter_wave() {
-    static const std::vector<uint16_t> t = [] {
-        std::vector<uint16_t> v;
-        for (int i = 0; i < 128; ++i) v.push_back(static_cast<uint16_t>(std::lround(32767.0 * std::sin(i * M_PI / 256))));
-        return v;
-    }();
+    static const std::vector<uint16_t> t = gametest::quarter_wave(kPeak);
     return t;
 }
 
@@ -43,12 +41,7 @@ void lay_quarter_wave(bench::Case& c) {
     std::vector<uint8_t> remap;
     for (uint8_t i = 0; i < 16; ++i) remap.push_back(i);
     c.piece_bytes(brmk::pad_direction_remap, remap);
-    std::vector<uint8_t> bytes;
-    for (uint16_t w : quarter_wave()) {
-        bytes.push_back(static_cast<uint8_t>(w >> 8));
-        bytes.push_back(static_cast<uint8_t>(w));
-    }
-    c.piece_bytes(brmk::quarter_wave_table, bytes);
+    gametest::lay_quarter_wave(c, kPeak);
 }
 
 // The accepted-button test's stand-in: Start, A and B of this frame's

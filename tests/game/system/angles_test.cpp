@@ -16,6 +16,7 @@
 #include "arith_bench.h"
 #include "bench_gtest.h"
 #include "brmk_layout.h"
+#include "quarter_wave.h"
 
 namespace {
 
@@ -27,22 +28,9 @@ constexpr uint32_t kSineCosine = 0x0B64E0;
 constexpr uint32_t kSineCosineBytes = 0x0B659E;
 constexpr uint32_t kSquareRoot = 0x0B6740;
 
-// The words of a quarter wave as a table of the image: a sine quarter scaled
-// to $FFFF, so that the products use the whole unsigned range.
-std::vector<uint16_t> quarter_wave() {
-    std::vector<uint16_t> t(128);
-    for (int i = 0; i < 128; ++i) t[i] = static_cast<uint16_t>(std::lround(65535.0 * std::sin(std::numbers::pi / 2 * i / 128.0)));
-    return t;
-}
-
-std::vector<uint8_t> big_endian(const std::vector<uint16_t>& words) {
-    std::vector<uint8_t> bytes;
-    for (uint16_t w : words) {
-        bytes.push_back(static_cast<uint8_t>(w >> 8));
-        bytes.push_back(static_cast<uint8_t>(w));
-    }
-    return bytes;
-}
+// The quarter wave scaled to $FFFF, so that the products use the whole
+// unsigned range.
+constexpr double kPeak = 65535.0;
 
 TEST(Angles, Cases) {
     for (const char* prefix : {"arith_sine_", "arith_velocity_", "arith_square_root"})
@@ -82,11 +70,11 @@ TEST(SineCosine, EveryAngleInBothFormsMatchesTheQuarterWave) {
     // same magnitude: the signed form against the quadrant table, the
     // direction-byte form against the signed one (magnitudes and the bytes
     // where it negates). Every other register must stay as it was.
-    const std::vector<uint16_t> table = quarter_wave();
+    const std::vector<uint16_t> table = gametest::quarter_wave(kPeak);
     std::mt19937 rng(3);
     bench::Case c;
     c.name = "sine and cosine over all 512 angles";
-    c.piece_bytes(brmk::quarter_wave_table, big_endian(table));
+    gametest::lay_quarter_wave(c, kPeak);
     json calls = json::array();
     for (uint32_t angle = 0; angle < 512; ++angle) {
         const uint32_t high = rng() & 0xFFFF0000u;  // the upper words play no part
