@@ -132,7 +132,7 @@ func_0B72C8:
         bsr.w   func_0B687E                | palette upload
         tst.b   (tile_object_flag).w
         beq.s   func_0B731E
-        bsr.w   func_0B23D4                | the background scroll values
+        bsr.w   func_0B23D4                | the tile object drawn
 
 | The frame body: the level-end countdown, the lost-life states, level
 | changes and in-level returns, the frame services with pending messages,

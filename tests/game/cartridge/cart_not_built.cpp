@@ -79,8 +79,6 @@ const std::vector<NotBuilt> kNotBuilt = {
     {0x0B111A, 9, "script trigger zones, once a frame", ""},
     {0x0B1CF6, 9, "start a periodic script slot (a layout action continues here)", ""},
     {0x0B1D32, 9, "periodic script slots, once a frame", ""},
-    {0x0B2344, 9, "layer B's view on the tile object (continues at the scroll words)", "        jmp     (0x0B1F2C).l\n"},
-    {0x0B23D4, 9, "background scroll values to the VDP", ""},
     {0x0B24E0, 9, "background scroll update: here layer A's view on the camera, for the streaming", kLayerAOnCamera},
     {0x0B3016, 14, "level placement: here record A current, record B the other, the camera around record A", kPlacement},
     {0x0B334E, 14, "new game's player set-up: here record A's lives and health", kNewGamePlayers},

@@ -58,7 +58,7 @@ TEST(LoopHead, ServicesInOrderByTheLineEffect) {
          {kPlainWait, kHscroll, kVscroll, kDmaRun, kPlayerPalette, kFadeStep, kPaletteUpload, kBody}},
         {"line effect and the background values", true, true,
          {kLineWait, kCellsWrite, kLineTable, kCellsUpdate, kHscroll, kVscroll, kDmaRun, kPlayerPalette, kFadeStep,
-          kPaletteUpload, kBgValues, kBody}},
+          kPaletteUpload, kTileWriter, kBody}},
     };
     for (const Row& row : rows) {
         bench::Case c;

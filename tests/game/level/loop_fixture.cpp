@@ -54,7 +54,7 @@ void stand_in_all(bench::Case& c) {
     returns(c, {kHscroll,       kVscroll,     kDmaQueue,     kDmaRun,       kDmaNow,        kVblankWait,
                 kLineWait,      kPlainWait,   kRelease,      kPaletteUpload, kFadeIn,       kFadeStep,
                 kFadeOut,       kDimmed,      kPlayMusic,    kPlayEffect,   kMusicFade2,    kMusicFade4,
-                kStartUp,       kPalettesOn,  kProgress,     kRangeTest,    kBgValues,      kCellsWrite,
+                kStartUp,       kPalettesOn,  kProgress,     kRangeTest,    kTileWriter,    kCellsWrite,
                 kCellsUpdate,   kLineTable,   kCameraCentre, kAnimatedTiles, kVramRequests, kRemoveAll,
                 kRemoveUncarried, kExitRequest, kStopPlayer, kPlayerPalette, kShowMessage,  kMessageWindow,
                 kButtonAnswer,  kOpening});

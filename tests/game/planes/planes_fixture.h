@@ -34,6 +34,10 @@ constexpr uint32_t kStreamPos = 0x0B21E4;
 constexpr uint32_t kFullPlane = 0x0B2208;
 constexpr uint32_t kForgetDots = 0x0B2A62;
 constexpr uint32_t kTileObjectView = 0x0B2344;
+constexpr uint32_t kTileObjectWriter = 0x0B23D4;
+constexpr uint32_t kViewOffsetsB = 0x0B29DE;
+constexpr uint32_t kViewOffsetsA = 0x0B29E4;
+constexpr uint32_t kViewOffsets = 0x0B29E8;
 // The object layout's side of the streaming (not part of the planes): the
 // two window clears, the placement around the view, the four edges.
 constexpr uint32_t kClearWindowA = 0x0A7A5C;
