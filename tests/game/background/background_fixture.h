@@ -17,7 +17,7 @@ constexpr uint32_t kUpdate = 0x0B2AB8;
 constexpr uint32_t kDotTile = 0x0B2B9A;
 constexpr uint32_t kProbe = 0x0B2C1E;
 constexpr uint32_t kSearch = 0x0B2C6E;
-constexpr uint32_t kStartEffect = 0x0A4DF4;  // not built here: stood in for
+constexpr uint32_t kStartEffect = 0x0A4DF4;  // the effect spawn: bypassed and stood in for
 
 inline uint16_t word_at(const std::vector<uint8_t>& mem, uint32_t addr) {
     return static_cast<uint16_t>(mem[addr & 0xFFFF] << 8 | mem[(addr + 1) & 0xFFFF]);
