@@ -68,7 +68,7 @@ func_0B98FE:
         beq.s   .not_jumping
         subq.w  #7,d2
 .not_jumping:
-        tst.w   player_ride_word(a0)
+        tst.w   ride_state(a0)
         bpl.s   .not_riding
         subi.w  #16,d2
 .not_riding:
@@ -354,8 +354,8 @@ func_0B98FE:
         move.b  #1,object_x_dir(a0)
         clr.l   player_momentum(a0)
         move.b  #1,player_momentum_dir(a0)
-        clr.l   player_momentum_b(a0)
-        move.b  #1,player_momentum_b_dir(a0)
+        clr.l   player_push2(a0)
+        move.b  #1,player_push2_dir(a0)
 .commit:
         move.w  (resolved_x).w,(probe_pos).w
         bra.s   .done
@@ -678,8 +678,8 @@ func_0B9D88:
         move.b  #1,object_x_dir(a0)
         clr.l   player_momentum(a0)
         move.b  #1,player_momentum_dir(a0)
-        clr.l   player_momentum_b(a0)
-        move.b  #1,player_momentum_b_dir(a0)
+        clr.l   player_push2(a0)
+        move.b  #1,player_push2_dir(a0)
 .commit:
         move.w  (resolved_x).w,(probe_pos).w
         bra.s   .done

@@ -64,7 +64,7 @@ TEST(Walls, BothAgreeWithTheFloorOverRandomMapsAndRecords) {
             c.ram8(kRecord + brmk::object_x_dir, dirs[rng() % 3])
                 .ram8(kRecord + brmk::object_airborne, rng() % 2 ? 0xFF : 0x00)
                 .ram8(kRecord + brmk::player_piece_base, rng() % 4 ? 0x00 : 0xFF)
-                .ram16(kRecord + brmk::player_ride_word, rng() % 4 ? 0x0000 : 0xFF00)
+                .ram16(kRecord + brmk::ride_state, rng() % 4 ? 0x0000 : 0xFF00)
                 .ram16(kRecord + brmk::player_state_word, rng() % 4 ? 0x0000 : 0x00C8)
                 .ram8(brmk::alt_character_flag, rng() % 2 ? 0xFF : 0x00);
             c.call(i % 2 ? kCeilingWalls : kFloorWalls,
