@@ -80,10 +80,10 @@ func_0B388A:
         st.b    object_y_dir(a0)
         move.w  #4,object_anim_step(a0)
         jsr     (func_0B510E).l
-        move.w  d0,-(sp)
+        move.l  d0,-(sp)
         moveq   #60,d0
         jsr     (func_1FD922).l            | play the bounce's sound
-        move.w  (sp)+,d0
+        move.l  (sp)+,d0
         bra.s   func_0B3878
 .none:
         moveq   #0,d0
@@ -97,14 +97,14 @@ func_0B388A:
 | In: A0 = player record. Changes D0-D2, D5-D7, A4 and what the spawn
 | changes; A0 kept.
 func_0B38DE:
-        move.w  d0,-(sp)
+        move.l  d0,-(sp)
         moveq   #62,d0
         jsr     (func_1FD922).l            | play the break's sounds
-        move.w  (sp)+,d0
-        move.w  d0,-(sp)
+        move.l  (sp)+,d0
+        move.l  d0,-(sp)
         moveq   #52,d0
         jsr     (func_1FD922).l
-        move.w  (sp)+,d0
+        move.l  (sp)+,d0
         move.w  #27,d0
         move.w  object_box_left(a0),d1
         move.w  object_box_top(a0),d2

@@ -36,20 +36,20 @@ func_0B356C:
 .shield:
         tst.b   player_protect_count(a0)
         beq.s   .taken
-        move.w  d0,-(sp)
+        move.l  d0,-(sp)
         moveq   #48,d0
         jsr     (func_1FD922).l            | play the shield's sound
-        move.w  (sp)+,d0
+        move.l  (sp)+,d0
         move.w  #100,object_invuln_timer(a0)
         subq.b  #1,player_protect_hits(a0)
         bne.s   .ignored
         bsr.w   func_0B38DE                | the last hit breaks it
         bra.s   .ignored
 .taken:
-        move.w  d0,-(sp)
+        move.l  d0,-(sp)
         moveq   #44,d0
         jsr     (func_1FD922).l            | play the hurt sound
-        move.w  (sp)+,d0
+        move.l  (sp)+,d0
         move.b  #200,player_hurt_timer(a0)
         subq.w  #1,player_health(a0)
         bgt.s   .knock_back
@@ -176,10 +176,10 @@ func_0B36AA:
 .sound:
         cmpi.b  #1,(sound_option).w
         bne.s   .jingle
-        move.w  d0,-(sp)
+        move.l  d0,-(sp)
         moveq   #46,d0
         jsr     (func_1FD922).l            | play the sound of a lost life
-        move.w  (sp)+,d0
+        move.l  (sp)+,d0
         bra.s   .done
 .jingle:
         moveq   #2,d0
@@ -328,10 +328,10 @@ func_0B3A10:
         cmpi.w  #9,player_lives(a0)
         bcc.s   .full
         addq.w  #1,player_lives(a0)
-        move.w  d0,-(sp)
+        move.l  d0,-(sp)
         moveq   #23,d0
         jsr     (func_1FD922).l            | play the extra life's sound
-        move.w  (sp)+,d0
+        move.l  (sp)+,d0
         move.l  #1,d3
         bra.s   .show
 .full:
