@@ -69,4 +69,42 @@ TEST(ObjectHelpers, SpeedRoutinesAgreeWithTheFloor) {
     }
 }
 
+TEST(ObjectHelpers, PlayerTestsAgreeWithTheFloor) {
+    // The player and the objects near each other (either side, above and
+    // below, sometimes at the same X), random facings, surface directions
+    // over the whole byte (past the quarter table too), windows and facing
+    // modes, life states, flags and player boxes around the objects' boxes.
+    const uint32_t entries[] = {0x0ADC44, 0x0ADC84, 0x0ADCB8, 0x0AF476};
+    for (uint64_t seed = 1; seed <= 16; ++seed) {
+        std::mt19937 rng(static_cast<uint32_t>(seed));
+        bench::Case c;
+        c.name = "player tests from random state " + std::to_string(seed);
+        c.random_seed = seed;
+        c.piece_bytes(brmk::facing_quarter_table, {0x00, 0xFF, 0x00, 0xFF, 0x01, 0xFF, 0x00, 0x80, 0xFF});
+        c.ram32(brmk::player_object_ptr, 0xFFFF0000u | (brmk::player_record_a & 0xFFFF))
+            .ram16(brmk::player_record_a + brmk::object_x, static_cast<uint16_t>(0x100 + rng() % 0x80))
+            .ram16(brmk::player_record_a + brmk::object_y, static_cast<uint16_t>(0x100 + rng() % 0x80))
+            .ram8(brmk::player_record_a + brmk::player_lives_held, static_cast<uint8_t>(rng() % 4 ? 0 : 1))
+            .ram16(brmk::contact_box, static_cast<uint16_t>(0xF0 + rng() % 0x40))
+            .ram16(brmk::contact_box + 2, static_cast<uint16_t>(0xF0 + rng() % 0x40))
+            .ram16(brmk::contact_box + 8, static_cast<uint16_t>(0x120 + rng() % 0x40))
+            .ram16(brmk::contact_box + 10, static_cast<uint16_t>(0x120 + rng() % 0x40));
+        for (uint32_t i = 0; i < 12; ++i) {
+            const uint32_t o = kObject + i * brmk::object_record_size;
+            c.ram16(o + brmk::object_x, static_cast<uint16_t>(0x100 + rng() % 0x80))
+                .ram16(o + brmk::object_y, static_cast<uint16_t>(0x100 + rng() % 0x80))
+                .ram16(o + brmk::object_half_width, static_cast<uint16_t>(rng() % 0x60))
+                .ram16(o + brmk::object_width, static_cast<uint16_t>(rng() % 0xC0))
+                .ram16(o + brmk::object_height, static_cast<uint16_t>(rng() % 0x80))
+                .ram8(o + brmk::object_facing_x, static_cast<uint8_t>(rng() % 3 ? (rng() % 2 ? 0 : 0xFF) : rng()))
+                .ram8(o + brmk::object_surface_angle, static_cast<uint8_t>(rng() % 4 ? rng() % 120 : rng()))
+                .ram8(o + brmk::object_type_flags_b, static_cast<uint8_t>(rng()));
+            const uint8_t mode = static_cast<uint8_t>(rng() % 3 ? (rng() % 2 ? 0 : 0xFF) : rng());
+            c.call(entries[rng() % 4], regs({{0, rng() % 64}, {1, 64 + rng() % 128}, {2, rng() % 32}, {3, 32 + rng() % 128},
+                                             {4, mode}, {8, o}, {10, brmk::player_record_a}}));
+        }
+        benchtest::expect_floor_agrees(c);
+    }
+}
+
 }  // namespace
