@@ -21,23 +21,27 @@ TEST(FallAndSinking, Cases) {
     }
 }
 
-// A case file's fixture (its image, RAM and stand-ins) under a seeded random
-// machine, its calls and expectations dropped.
-bench::Case fixture(const char* file, uint64_t seed) {
-    bench::Case c;
-    std::string error;
-    EXPECT_TRUE(bench::load_case_file(std::string(BRMK_OBJECTS_CASES) + "/" + file, &c, &error)) << error;
-    c.expect = nlohmann::json::object();
-    c.calls.clear();
-    c.random_seed = seed;
-    return c;
+// Each seed: a case file's fixture (its image, RAM and stand-ins) under a
+// seeded random machine, its calls and expectations dropped, with `vary`
+// laying random fields and giving the registers of one call of `entry`.
+template <typename Vary>
+void expect_floor_agrees_over_seeds(const char* file, uint32_t routine, uint32_t entry, Vary vary) {
+    for (uint64_t seed = 1; seed <= 24; ++seed) {
+        bench::Case c;
+        std::string error;
+        EXPECT_TRUE(bench::load_case_file(std::string(BRMK_OBJECTS_CASES) + "/" + file, &c, &error)) << error;
+        c.expect = nlohmann::json::object();
+        c.calls.clear();
+        c.random_seed = routine * 64 + seed;
+        c.name = "routine " + std::to_string(routine) + " from random state " + std::to_string(seed);
+        std::mt19937 rng(static_cast<uint32_t>(seed));
+        c.call(entry, vary(c, rng));
+        benchtest::expect_floor_agrees(c);
+    }
 }
 
 TEST(FallAndSinking, FallStepAgreesWithTheFloorOverSeededSpeeds) {
-    for (uint64_t seed = 1; seed <= 24; ++seed) {
-        bench::Case c = fixture("fall_rising_turns.json", 0x0A93EC * 64 + seed);
-        c.name = "func_0A93EC from random state " + std::to_string(seed);
-        std::mt19937 rng(static_cast<uint32_t>(seed));
+    expect_floor_agrees_over_seeds("fall_rising_turns.json", 0x0A93EC, 0x0A93EC, [](bench::Case& c, std::mt19937& rng) {
         const uint32_t record = objects::slot(static_cast<int>(rng() % 32));
         c.ram32(brmk::y_accel, rng() % 4 ? rng() % 0x40000 : rng());
         c.ram32(record + brmk::object_y_speed, rng() % 3 ? rng() % 0x200000 : rng());
@@ -45,16 +49,12 @@ TEST(FallAndSinking, FallStepAgreesWithTheFloorOverSeededSpeeds) {
         c.ram8(record + brmk::object_type_flags_2, static_cast<uint8_t>(rng()));
         bench::Registers r;
         r.a[0] = record;
-        c.call(0x0A93EC, r);
-        benchtest::expect_floor_agrees(c);
-    }
+        return r;
+    });
 }
 
 TEST(FallAndSinking, AnimationSelectionAgreesWithTheFloorOverSeededStates) {
-    for (uint64_t seed = 1; seed <= 24; ++seed) {
-        bench::Case c = fixture("anim_state2_new.json", 0x0A939E * 64 + seed);
-        c.name = "func_0A939E from random state " + std::to_string(seed);
-        std::mt19937 rng(static_cast<uint32_t>(seed));
+    expect_floor_agrees_over_seeds("anim_state2_new.json", 0x0A939E, 0x0A939E, [](bench::Case& c, std::mt19937& rng) {
         const uint32_t record = objects::slot(static_cast<int>(rng() % 32));
         const uint8_t state = static_cast<uint8_t>(rng() % 2 ? rng() % 4 : rng());
         c.ram8(record + brmk::object_type_state, state);
@@ -63,16 +63,13 @@ TEST(FallAndSinking, AnimationSelectionAgreesWithTheFloorOverSeededStates) {
         bench::Registers r;
         r.a[0] = record;
         r.a[1] = rng() % 4 ? 0x0C9C10 : 0x0C9C50;
-        c.call(0x0A939E, r);
-        benchtest::expect_floor_agrees(c);
-    }
+        return r;
+    });
 }
 
+// The sinking step runs from the case file's loop over frame counts 0-D6.
 TEST(FallAndSinking, SinkingAgreesWithTheFloorOverSeededFrameCounts) {
-    for (uint64_t seed = 1; seed <= 24; ++seed) {
-        bench::Case c = fixture("sink_kind4_height16.json", 0x0A8E36 * 64 + seed);
-        c.name = "func_0A8E36 from random state " + std::to_string(seed);
-        std::mt19937 rng(static_cast<uint32_t>(seed));
+    expect_floor_agrees_over_seeds("sink_kind4_height16.json", 0x0A8E36, 0x1FF200, [](bench::Case& c, std::mt19937& rng) {
         const uint32_t record = objects::sx(brmk::object_pool);
         c.ram8(record + brmk::object_kind, rng() % 2 ? 8 : static_cast<uint8_t>(4 + rng() % 4));
         c.ram16(record + brmk::object_height, static_cast<uint16_t>(rng() % 4 ? rng() % 8 : rng()));
@@ -83,9 +80,8 @@ TEST(FallAndSinking, SinkingAgreesWithTheFloorOverSeededFrameCounts) {
         bench::Registers r;
         r.a[0] = record;
         r.d[6] = rng() % 40;
-        c.call(0x1FF200, r);
-        benchtest::expect_floor_agrees(c);
-    }
+        return r;
+    });
 }
 
 }  // namespace
