@@ -127,8 +127,12 @@ func_0A8810:
         bra.s   .follower
 .followers_freed:
         movem.l (sp)+,a0/a4
+| The RTS counts what its caller handed on: a type routine that dropped its
+| own return address before jumping here returns through the update's
+| return point, which the adapter continues as a jump.
         AT      0x0A886C
-.done:  rts
+.done:  SPLIT   0
+        rts
 
 | Frees one follower of a deleted chain head: kind $FF, and unless marked
 | already the mark and a push. The one caller gives the record in both A4
