@@ -61,8 +61,14 @@ bench::Registers spawn_in(uint16_t kind, uint16_t x, uint16_t y, uint32_t param 
     return r;
 }
 
-// The copy of each frame's first four display records and the pointer.
-void lay_display_pieces(bench::Case& c) {
+// A level's frame: 24 records, screen-fixed effects drawn 16 lower, the
+// view window at the level's origin, and the pieces that reset the display
+// pointer and copy each frame's first four display records aside.
+void lay_level_frame(bench::Case& c) {
+    c.ram16(brmk::effect_count, 24);
+    c.ram16(brmk::level_hud_offset, 16);
+    c.ram16(brmk::view_window + brmk::view_bottom, 224);
+    c.ram16(brmk::view_window + brmk::view_right, 336);
     c.piece_asm(kResetDisplay, "        move.l  #0xFFFF5874,(display_record_ptr).l\n        rts\n");
     c.stand_in(kResetDisplay, bench::StandInKind::Floor);
     c.piece_asm(kSaveDisplay,
@@ -115,11 +121,7 @@ TEST(EffectsFlow, SpawnsOverFiveFramesThenFreeAll) {
     c.stand_in(kPoolBSetUp, bench::StandInKind::Return);
     c.stand_in(kObjectSetUp, bench::StandInKind::Return);
     c.bypass.push_back(kObjectSetUp);
-    lay_display_pieces(c);
-    c.ram16(brmk::effect_count, 24);
-    c.ram16(brmk::level_hud_offset, 16);
-    c.ram16(brmk::view_window + brmk::view_bottom, 224);
-    c.ram16(brmk::view_window + brmk::view_right, 336);
+    lay_level_frame(c);
 
     c.call(kPoolBSetUp).call(kObjectSetUp).call(kSetUp);
     c.call(kSpawn, spawn_in(3, 100, 60));  // record 23
@@ -193,11 +195,7 @@ TEST(EffectsFlow, TimedKindsOverTwentyFiveFrames) {
     constexpr uint32_t kSound = 0x1FD922;
     c.stand_in(kSound, bench::StandInKind::Return);
     c.bypass.push_back(kSound);
-    lay_display_pieces(c);
-    c.ram16(brmk::effect_count, 24);
-    c.ram16(brmk::level_hud_offset, 16);
-    c.ram16(brmk::view_window + brmk::view_bottom, 224);
-    c.ram16(brmk::view_window + brmk::view_right, 336);
+    lay_level_frame(c);
     c.ram16(brmk::frame_counter, 3);  // the first update at 4
 
     c.call(kSetUp);

@@ -65,13 +65,7 @@ TEST(EffectTimed, HandlersAgreeWithTheFloor) {
         const int count = seed % 4 ? 24 : 48;
         c.ram16(brmk::effect_count, static_cast<uint16_t>(count));
         const uint16_t cam_x = static_cast<uint16_t>(rng() % 2048), cam_y = static_cast<uint16_t>(rng() % 1024);
-        c.ram16(brmk::camera_x, cam_x);
-        c.ram16(brmk::camera_y, cam_y);
-        const uint16_t top = cam_y & 0xFFF0, left = cam_x & 0xFFF0;
-        c.ram16(brmk::view_window + brmk::view_top, top);
-        c.ram16(brmk::view_window + brmk::view_bottom, static_cast<uint16_t>(top + 224));
-        c.ram16(brmk::view_window + brmk::view_left, left);
-        c.ram16(brmk::view_window + brmk::view_right, static_cast<uint16_t>(left + 336));
+        place_camera(c, cam_x, cam_y);
         c.ram16(brmk::level_hud_offset, seed % 2 ? 16 : 0);
         c.ram16(brmk::frame_counter, static_cast<uint16_t>(rng()));
         c.ram8(brmk::alt_character_flag, rng() % 2 ? 0xFF : 0);
