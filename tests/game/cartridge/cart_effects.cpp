@@ -1,11 +1,12 @@
 // Subsystem 16, the effects: the rows of effect_kind_table for the kinds
 // the health slots spawn (4 and 5), a diamond of 16 x 16 each in the area,
-// drawn in palette 1 with priority. The kinds' handlers are not built:
-// their stubs (cart_not_built.cpp) draw the effect fixed on the screen for
-// its lifetime and then end it. The kinds 0 and 1 of the background's
-// effect cells, whose places and times follow the frame counter (which
-// the product's translated and interpreted runs leave different), are
-// ended at once by theirs.
+// drawn in palette 1 with priority, and for the kinds of the background's
+// effect cells (0 and 1) with kind 0's frame table. The game's handlers run
+// them all: kind 5 holds and rises, kind 4 swings down and back with its
+// sound, kinds 0 and 1 look at the background under them. The places and
+// times of kinds 0 and 1 follow the frame counter, which the product's
+// translated and interpreted runs leave different, so their frames are an
+// empty tile: they run and are drawn, and no picture depends on them.
 #include <functional>
 
 #include "brmk_layout.h"
@@ -50,6 +51,12 @@ void lay_effects(bench::Case& c) {
     };
     row(4, 0x11, diamond_b);
     row(5, 0x11, diamond);
+    // An empty 8 x 8 tile: kind 1's frame and all 8 of kind 0's.
+    const uint32_t empty = base + 0x100;
+    bytes(c, empty, std::vector<uint8_t>(32, 0));
+    row(0, 0x00, empty);
+    row(1, 0x00, empty);
+    longs(c, brmk::effect0_frames, {empty, empty, empty, empty, empty, empty, empty, empty});
 }
 
 }  // namespace fixturecart

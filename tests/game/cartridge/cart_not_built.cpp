@@ -45,23 +45,6 @@ const char* const kLayerAOnCamera =
     "        move.w  (camera_y).w,(layer_a+layer_view_y).w\n"
     "        rts\n";
 
-// Effect handlers: the effect ended at once, or drawn fixed on the screen
-// (the work word counting its frames) until its lifetime is over, then
-// ended.
-const char* const kEffectEnds = "        jmp     (0x0A588E).l\n";
-const char* const kEffect23 =
-    "        addq.w  #1,effect_work(a0)\n"
-    "        cmpi.w  #23,effect_work(a0)\n"
-    "        bcc.s   .end\n"
-    "        jmp     (0x0A521E).l\n"
-    ".end:   jmp     (0x0A588E).l\n";
-const char* const kEffect27 =
-    "        addq.w  #1,effect_work(a0)\n"
-    "        cmpi.w  #27,effect_work(a0)\n"
-    "        bcc.s   .end\n"
-    "        jmp     (0x0A521E).l\n"
-    ".end:   jmp     (0x0A588E).l\n";
-
 const std::vector<NotBuilt> kNotBuilt = {
     {0x0A0FE0, 19, "message window: graphic phase (D1 = 0, N clear: not cut short)",
      "        moveq   #0,d1\n        rts\n"},
@@ -74,10 +57,6 @@ const std::vector<NotBuilt> kNotBuilt = {
     {0x0A22A4, 20, "the map screen's status line (the status bar set-up continues here)", ""},
     {0x0A3B3C, 16, "pool-B entities, once a frame", ""},
     {0x0A409C, 16, "pool-B records and free stack set up", ""},
-    {0x0A52BC, 16, "effect kind 0: here ended at once (its place and time differ between runs)", kEffectEnds},
-    {0x0A533C, 16, "effect kind 1: here ended at once (its place and time differ between runs)", kEffectEnds},
-    {0x0A5400, 16, "effect kind 4: here drawn fixed on the screen for 27 frames", kEffect27},
-    {0x0A543E, 16, "effect kind 5: here drawn fixed on the screen for 23 frames", kEffect23},
     {0x0A7A5C, 10, "layer A's map window cleared", ""},
     {0x0A7A6A, 10, "layer B's map window cleared", ""},
     {0x0A7ACE, 10, "a layer's map window filled from its layout around the view", ""},

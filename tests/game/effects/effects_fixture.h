@@ -63,6 +63,17 @@ inline void lay_random_tables(bench::Case& c, std::mt19937& rng, const std::vect
     c.piece_bytes(brmk::effect_kind_table, kinds);
 }
 
+// The camera's pixel words and the view window the camera makes of them.
+inline void place_camera(bench::Case& c, uint16_t cam_x, uint16_t cam_y) {
+    c.ram16(brmk::camera_x, cam_x);
+    c.ram16(brmk::camera_y, cam_y);
+    const uint16_t top = cam_y & 0xFFF0, left = cam_x & 0xFFF0;
+    c.ram16(brmk::view_window + brmk::view_top, top);
+    c.ram16(brmk::view_window + brmk::view_bottom, static_cast<uint16_t>(top + 224));
+    c.ram16(brmk::view_window + brmk::view_left, left);
+    c.ram16(brmk::view_window + brmk::view_right, static_cast<uint16_t>(left + 336));
+}
+
 inline bench::Registers regs_a6() {
     bench::Registers r;
     r.a[6] = brmk::vdp_data_port;

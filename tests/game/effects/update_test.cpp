@@ -46,13 +46,7 @@ TEST(EffectUpdate, UpdateAndTailsAgreeWithTheFloor) {
         c.ram16(brmk::effect_count, static_cast<uint16_t>(count));
         const uint16_t cam_x = static_cast<uint16_t>(rng() % 3 ? rng() % 2048 : rng());
         const uint16_t cam_y = static_cast<uint16_t>(rng() % 3 ? rng() % 1024 : rng());
-        c.ram16(brmk::camera_x, cam_x);
-        c.ram16(brmk::camera_y, cam_y);
-        const uint16_t top = cam_y & 0xFFF0, left = cam_x & 0xFFF0;
-        c.ram16(brmk::view_window + brmk::view_top, top);
-        c.ram16(brmk::view_window + brmk::view_bottom, static_cast<uint16_t>(top + 224));
-        c.ram16(brmk::view_window + brmk::view_left, left);
-        c.ram16(brmk::view_window + brmk::view_right, static_cast<uint16_t>(left + 336));
+        place_camera(c, cam_x, cam_y);
         c.ram16(brmk::level_hud_offset, seed % 2 ? 16 : 0);
         c.ram32(brmk::display_record_ptr, sx(brmk::display_records + brmk::display_record_size * (rng() % 80)));
         c.ram32(brmk::effect_free_stack_top, kStackBase + 4 * (rng() % static_cast<uint32_t>(count)));
