@@ -110,5 +110,5 @@ func_0AF476:
 .outside:
         moveq   #0,d0
         rts
-        .fill   (0x0AF4D2 - 0x0AF476 - (. - func_0AF476)) / 2, 2, 0x4AFC
-        ENDS_AT func_0AF476, 0x0AF476, 0x0AF4D2
+        .fill   (0x0AF4BE - 0x0AF476 - (. - func_0AF476)) / 2, 2, 0x4AFC
+        ENDS_AT func_0AF476, 0x0AF476, 0x0AF4BE

@@ -46,7 +46,7 @@ func_0A9010:
         rts
 .release:
         clr.b   object_contact_state(a0)
-        clr.w   player_contact_word(a2)
+        clr.w   player_contact_kind(a2)
         clr.l   player_contact_object(a2)
         bra.s   .edges
 | Tied to an owner (9): on the ground; owned by the player, the word at
