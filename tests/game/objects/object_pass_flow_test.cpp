@@ -84,6 +84,7 @@ TEST(ObjectPassFlow, ThreePassesFollowTheListAndKeepTheStacks) {
     c.stand_in(kKind8Update, bench::StandInKind::Floor);
     bench::Registers clear;
     clear.flags_clear = 0x08;  // N clear: the way ahead is free
+    c.bypass.push_back(kFloorProbe);
     c.stand_in(kFloorProbe, bench::StandInKind::Registers, clear);
     c.stand_in(kContact, bench::StandInKind::Return);
     c.stand_in(kEffect, bench::StandInKind::Return);
