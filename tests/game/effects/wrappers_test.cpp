@@ -7,7 +7,7 @@
 // wrapper's translation against the floor from seeded random states.
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -74,54 +74,17 @@ bench::Case wrapper_case(uint32_t entry, uint32_t seed, uint16_t frame, uint8_t 
     return c;
 }
 
-uint32_t with_word(uint32_t high_from, uint16_t low) { return (high_from & 0xFFFF0000u) | low; }
+// Register contracts, one case file per entry (the spawn stood in for): the
+// spawns' arguments and every register afterwards.
+TEST(SpawnWrappers, RegisterContracts) {
+    for (const auto& file : benchtest::case_files(BRMK_EFFECTS_CASES, "wrapper_")) benchtest::expect_case_file(file);
+}
 
-// Register contracts: the spawns made and the registers that change (all
-// others, A0 among them, as they were). Seed $2131xxxx: bits 5 of both high
-// bytes and bit 3 of the second set, the burst count 1 + 3 = 4 pieces;
-// frame $0005: bits 0 and 2 set.
-struct ContractRow {
-    uint32_t entry;
-    std::vector<Spawn> want;
-    std::vector<std::pair<int, uint32_t>> changed;  // register (0-7 data) and its value
-};
-
-const uint32_t kSeedAll = 0x2129FFFF;  // high word & 3 = 1: four pieces
-const uint16_t kFrameOdd = 0x0005;
-const bench::Registers kS = sentinels();
-const uint32_t kD1 = *kS.d[1], kD2 = *kS.d[2], kD0 = *kS.d[0], kD3 = *kS.d[3], kD7 = *kS.d[7];
-
-std::vector<Spawn> times(int n, Spawn s) { return std::vector<Spawn>(static_cast<size_t>(n), s); }
-
-const std::vector<ContractRow> kContracts = {
-    {0x0A4BC2, {{3, kX - 4, kY + 12, 0}}, {}},
-    {0x0A4BC8, {{3, kX - 4, kY + 12, 0}}, {}},
-    {0x0A4BF6, {{3, 0x0200 - 4, 0x0300 + 12, 0}}, {}},
-    {0x0A4C0E, {{20, 0x0200 - 12, 0x0300 + 4, 0}}, {}},
-    {0x0AEC84, {{20, kX - 12, kY - 4, 0}}, {{1, with_word(kD1, kX)}, {2, with_word(kD2, kY - 8)}}},
-    {0x0A4C26, times(4, {34, kX, kY + 16, 0}),
-     {{0, 34}, {1, with_word(kD1, kX)}, {2, with_word(kD2, kY + 16)}, {3, 0}, {7, with_word(kD7, 0xFFFF)}}},
-    {0x0A4CA4, {{17, kX - 12, kY - kH / 2 + 4, 0}}, {}},
-    {0x0A4D0C, {{33, kX - 8, kY, 0}}, {}},
-    {0x0A4DEC, {{static_cast<uint16_t>(kD0), 0x0200 - kCamX, 0x0300 - kCamY, kD3}},
-     {{1, with_word(kD1, 0x0200 - kCamX)}, {2, with_word(kD2, 0x0300 - kCamY)}}},
-    {0x0AEBE4, times(4, {21, 0x0200 - kCamX, 0x0300 - kCamY, 0}),
-     {{0, 21}, {1, with_word(kD1, 0x0200 - kCamX)}, {2, with_word(kD2, 0x0300 - kCamY)}, {3, 0}, {7, with_word(kD7, 0xFFFF)}}},
-    {0x0AEC24, times(4, {22, kX - kCamX, kY - kCamY, 0}),
-     {{0, 22}, {1, with_word(kD1, kX - kCamX)}, {2, with_word(kD2, kY - kCamY)}, {3, 0}, {7, with_word(kD7, 0xFFFF)}}},
-    {0x0AEC54, times(4, {28, kX - kCamX, kY - kCamY, 0}),
-     {{0, 28}, {1, with_word(kD1, kX - kCamX)}, {2, with_word(kD2, kY - kCamY)}, {3, 0}, {7, with_word(kD7, 0xFFFF)}}},
-    {0x0AEC5A, times(4, {28, 0x0200 - kCamX, 0x0300 - kCamY, 0}),
-     {{0, 28}, {1, with_word(kD1, 0x0200 - kCamX)}, {2, with_word(kD2, 0x0300 - kCamY)}, {3, 0}, {7, with_word(kD7, 0xFFFF)}}},
-};
-
-void expect_registers(const bench::Result& r, const std::vector<std::pair<int, uint32_t>>& changed, const std::string& name,
-                      const std::vector<int>& free_regs = {}) {
+void expect_registers(const bench::Result& r, const std::vector<std::pair<int, uint32_t>>& changed, const std::string& name) {
     ASSERT_EQ(r.calls.size(), 1u) << name;
     const M68KState& in = r.calls[0].in;
     const M68KState& out = r.calls[0].out;
     for (int i = 0; i < 8; ++i) {
-        if (std::find(free_regs.begin(), free_regs.end(), i) != free_regs.end()) continue;
         uint32_t want = in.D[i];
         for (const auto& [reg, v] : changed)
             if (reg == i) want = v;
@@ -131,15 +94,8 @@ void expect_registers(const bench::Result& r, const std::vector<std::pair<int, u
     EXPECT_EQ(r.calls[0].a7_balance, 0) << name;
 }
 
-TEST(SpawnWrappers, RegisterContracts) {
-    for (const ContractRow& row : kContracts) {
-        bench::Case c = wrapper_case(row.entry, kSeedAll, kFrameOdd);
-        const bench::Result r = benchtest::expect_case(c);
-        ASSERT_TRUE(r.error.empty()) << r.error;
-        EXPECT_EQ(spawns(r), row.want) << c.name;
-        expect_registers(r, row.changed, c.name);
-    }
-}
+const uint32_t kSeedAll = 0x2129FFFF;  // bits 29, 21 and 19 set
+const uint16_t kFrameOdd = 0x0005;     // bits 0 and 2 set
 
 // The glint: the random point stood in for (box origin + (5, 7)), then
 // (-4, +8); kind 16 on an odd frame count, 15 on an even one; the spawn is
@@ -285,7 +241,7 @@ TEST(SpawnWrappers, BlockBreakCases) {
 // Every wrapper against the floor from seeded random states (registers,
 // seed, frame counter, records), the spawn stood in for.
 TEST(SpawnWrappers, TranslationsAgreeWithTheFloor) {
-    const uint32_t entries[] = {0x0A4BC2, 0x0A4BC8, 0x0A4BF6, 0x0A4C0E, 0x0A4C26, 0x0A4C64, 0x0A4CA4, 0x0A4CCC, 0x0A4D0C,
+    const uint32_t entries[] = {0x0A4BC2, 0x0A4BC8, 0x0A4BF4, 0x0A4BF6, 0x0A4C0E, 0x0A4C26, 0x0A4C64, 0x0A4CA4, 0x0A4CCC, 0x0A4D0C,
                                 0x0A4D26, 0x0A4DEC, 0x0AEBE4, 0x0AEC24, 0x0AEC54, 0x0AEC5A, 0x0AEC84};
     for (uint32_t entry : entries) {
         for (uint64_t seed = 1; seed <= 12; ++seed) {
