@@ -18,11 +18,9 @@ namespace {
 
 using benchtest::ram16;
 
-constexpr uint32_t kSetUp = 0x0A4B7C;
+using namespace moving;
+
 constexpr uint32_t kBlockBreak = 0x0A4D26;
-constexpr uint32_t kUpdate = 0x0A5126;
-constexpr uint32_t kFrameWait = 0x0B61C0;
-constexpr uint32_t kResetDisplay = 0x1FF100;
 constexpr int kFrames = 70;
 
 struct Piece {
@@ -36,8 +34,6 @@ TEST(BlockBreakFlow, TwoBlocksBreakIntoFallingCells) {
     c.name = "two blocks broken in one frame";
     // Kind 23's row: attribute high byte $80, one 8 x 8 cell.
     c.piece_bytes(brmk::effect_kind_table + 8 * 23, {0x80, 0x00, 0x01, 0x23, 0x00, 0x02, 0x30, 0x00});
-    c.piece_asm(kResetDisplay, "        move.l  #0xFFFF5874,(display_record_ptr).l\n        rts\n");
-    c.stand_in(kResetDisplay, bench::StandInKind::Floor);
     // Block 7: TL $2101, TR $0902, BL $5103, BR 0; block 9: TL $6804, TR 0,
     // BL 0, BR $1805.
     c.patches.push_back({bench::Space::Ram, brmk::block_tile_table + 8 * 7,
@@ -45,10 +41,7 @@ TEST(BlockBreakFlow, TwoBlocksBreakIntoFallingCells) {
     c.patches.push_back({bench::Space::Ram, brmk::block_tile_table + 8 * 9,
                          benchtest::big_endian_words({0x6804, 0x0000, 0x0000, 0x1805})});
     c.ram32(brmk::random_seed, 0x2B411D87);
-    c.ram16(brmk::effect_count, 24).ram16(brmk::level_hud_offset, 16);
-    c.ram16(brmk::camera_x, 200).ram16(brmk::camera_y, 100);
-    c.ram16(brmk::view_window + brmk::view_top, 96).ram16(brmk::view_window + brmk::view_bottom, 320);
-    c.ram16(brmk::view_window + brmk::view_left, 192).ram16(brmk::view_window + brmk::view_right, 528);
+    set_up_level_pool(c);
     auto block = [](uint16_t word, uint16_t column, uint16_t row) {
         bench::Registers r;
         r.d[0] = word;
@@ -56,16 +49,10 @@ TEST(BlockBreakFlow, TwoBlocksBreakIntoFallingCells) {
         r.d[2] = row;
         return r;
     };
-    c.call(kSetUp);
     c.call(kBlockBreak, block(7, 14, 8));        // level (224, 128): screen (24, 28)
     c.call(kBlockBreak, block(0x1009, 15, 8));   // level (240, 128): screen (40, 28), rows swapped
-    bench::Registers a6;
-    a6.a[6] = brmk::vdp_data_port;
-    for (int f = 0; f < kFrames; ++f) c.call(kFrameWait).call(kResetDisplay).call(kUpdate, a6);
-    c.call(kFrameWait);
-    c.frame_limit = kFrames + 2;
     std::vector<bench::Memories> frame_ends;
-    c.after_frame = [&](int) { frame_ends.push_back(bench::memories_now()); };
+    run_level_frames(c, kFrames, frame_ends);
 
     const bench::Result r = benchtest::expect_case(c);
     ASSERT_TRUE(r.error.empty()) << r.error;
