@@ -251,8 +251,6 @@ func_0A4D26:
         movem.w (sp)+,d0-d2
 .done:  movem.l (sp)+,d3/a0
         rts
-| The rest of the room is unused.
-        .fill   (0x0A4DEC - 0x0A4D26 - (. - func_0A4D26)) / 2, 2, 0x4AFC
 
 | The spawn at a level position: D1/D2 made camera-relative, then the spawn
 | itself, which this runs on into.
