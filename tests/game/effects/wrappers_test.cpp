@@ -7,7 +7,6 @@
 // wrapper's translation against the floor from seeded random states.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,7 +46,8 @@ std::vector<Spawn> spawns(const bench::Result& r) {
     return v;
 }
 
-// Sentinel registers: Dn = $n0n0n0n0-like values, A0 the record.
+// Sentinel registers: D1/D2 the point ($0200, $0300) under sentinel high
+// words, A0 the record, A1-A5 sentinels.
 bench::Registers sentinels() {
     bench::Registers r;
     const uint32_t d[8] = {0xD0D0D0D0, 0xD1D10200, 0xD2D20300, 0xD3D3D3D3, 0xD4D4D4D4, 0xD5D5D5D5, 0xD6D6D6D6, 0xD7D7D7D7};
@@ -104,8 +104,8 @@ TEST(SpawnWrappers, GlintContract) {
     for (uint16_t frame : {0x0005, 0x0004, 0x00FF, 0x00FE}) {
         bench::Case c = wrapper_case(0x0A4C64, kSeedAll, frame);
         bench::Registers point;
-        point.d[1] = 0x00000000u | (kLeft + 5);
-        point.d[2] = 0x00000000u | (kTop + 7);
+        point.d[1] = kLeft + 5;
+        point.d[2] = kTop + 7;
         c.bypass.push_back(kRandomPoint);
         c.stand_in(kRandomPoint, bench::StandInKind::Registers, point);
         const bench::Result r = benchtest::expect_case(c);
@@ -207,7 +207,7 @@ TEST(SpawnWrappers, BurstWithTwoFreeRecords) {
     for (const bench::Write& w : r.writes) {
         const uint32_t at = w.at & 0xFFFFFF;
         if (at == (brmk::effect_free_stack_top & 0xFFFFFF)) ++stack_top_writes;
-        else if (at >= 0xFFFF00 - 0x200) continue;  // the stack's own saves
+        else if (at >= 0xFFFD00) continue;  // the 68000 stack's saves
         else
             EXPECT_TRUE(at >= (r0 & 0xFFFFFF) && at < (r2 & 0xFFFFFF)) << "write at " << hex6(at);
     }
