@@ -1,7 +1,8 @@
 // What the effect handler tests share: the handlers' and the effect
 // update's tail addresses, an effect record laid into work RAM, the tails
 // stood in for (each journalled, so the tail a handler left by says whether
-// it drew or ended), fixture frame tables, and the writes of one field.
+// it drew or ended), fixture frame tables, the writes of one field, and a
+// level's effects run frame by frame.
 #pragma once
 
 #include <cstdint>
@@ -137,6 +138,37 @@ inline std::vector<uint32_t> tails(const bench::Result& r) {
     for (const bench::JournalEntry& j : r.journal)
         if (j.at != kRandomStep) v.push_back(j.at);
     return v;
+}
+
+// A level's effects frame by frame: the pool set up for a level (24
+// records, the status bar's 16 lines), the camera at (200, 100) with its
+// view window, then, after the calls the caller adds, run_level_frames.
+constexpr uint32_t kPoolSetUp = 0x0A4B7C;
+constexpr uint32_t kEffectUpdate = 0x0A5126;
+constexpr uint32_t kFrameWait = 0x0B61C0;
+constexpr uint32_t kResetDisplay = 0x1FF100;  // the display pointer reset, as the sprite build does
+
+inline void set_up_level_pool(bench::Case& c) {
+    c.piece_asm(kResetDisplay, "        move.l  #0xFFFF5874,(display_record_ptr).l\n        rts\n");
+    c.stand_in(kResetDisplay, bench::StandInKind::Floor);
+    c.ram16(brmk::effect_count, 24);
+    c.ram16(brmk::level_hud_offset, 16);
+    c.ram16(brmk::camera_x, 200).ram16(brmk::camera_y, 100);
+    c.ram16(brmk::view_window + brmk::view_top, 96).ram16(brmk::view_window + brmk::view_bottom, 320);
+    c.ram16(brmk::view_window + brmk::view_left, 192).ram16(brmk::view_window + brmk::view_right, 528);
+    c.call(kPoolSetUp);
+}
+
+// `frames` level frames: after each vertical blank the display pointer
+// reset and the effect update; the memories at every frame's end go to
+// `frame_ends` (update u runs in frame u - 1).
+inline void run_level_frames(bench::Case& c, int frames, std::vector<bench::Memories>& frame_ends) {
+    bench::Registers a6;
+    a6.a[6] = brmk::vdp_data_port;
+    for (int f = 0; f < frames; ++f) c.call(kFrameWait).call(kResetDisplay).call(kEffectUpdate, a6);
+    c.call(kFrameWait);
+    c.frame_limit = frames + 2;
+    c.after_frame = [&frame_ends](int) { frame_ends.push_back(bench::memories_now()); };
 }
 
 }  // namespace moving

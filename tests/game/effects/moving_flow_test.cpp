@@ -21,12 +21,7 @@ using benchtest::ram16;
 using benchtest::ram32;
 using benchtest::ram8;
 
-constexpr uint32_t kSetUp = 0x0A4B7C;
 constexpr uint32_t kSpawn = 0x0A4DF4;
-constexpr uint32_t kUpdate = 0x0A5126;
-constexpr uint32_t kFrameWait = 0x0B61C0;
-// Resets the display pointer, as the sprite build does each frame.
-constexpr uint32_t kResetDisplay = 0x1FF100;
 constexpr int kFrames = 40;
 // The spawn's two cartridge tables (the pool's layout names them).
 constexpr uint32_t kKindTable = brmk::effect_kind_table;
@@ -107,14 +102,8 @@ TEST(MovingEffectsFlow, PointsAndDebrisOverFortyFrames) {
     bench::Case c;
     c.name = "points and debris over forty frames";
     lay_tables(c);
-    c.piece_asm(kResetDisplay, "        move.l  #0xFFFF5874,(display_record_ptr).l\n        rts\n");
-    c.stand_in(kResetDisplay, bench::StandInKind::Floor);
     c.ram32(brmk::random_seed, kSeed);
-    c.ram16(brmk::effect_count, 24);
-    c.ram16(brmk::level_hud_offset, 16);
-    c.ram16(brmk::camera_x, 200).ram16(brmk::camera_y, 100);
-    c.ram16(brmk::view_window + brmk::view_top, 96).ram16(brmk::view_window + brmk::view_bottom, 320);
-    c.ram16(brmk::view_window + brmk::view_left, 192).ram16(brmk::view_window + brmk::view_right, 528);
+    set_up_level_pool(c);
     auto spawn = [](uint16_t kind, uint16_t x, uint16_t y, uint32_t d3) {
         bench::Registers r;
         r.d[0] = kind;
@@ -123,19 +112,13 @@ TEST(MovingEffectsFlow, PointsAndDebrisOverFortyFrames) {
         r.d[3] = d3;
         return r;
     };
-    c.call(kSetUp);
     c.call(kSpawn, spawn(36, 300, 200, 500));  // record 23, at screen (88, 100)
     c.call(kSpawn, spawn(21, 60, 150, 0));     // record 22
     c.call(kSpawn, spawn(21, 160, 150, 0));    // record 21
     c.call(kSpawn, spawn(21, 260, 150, 0));    // record 20
     c.call(kSpawn, spawn(29, 360, 250, 0));    // record 19, level space
-    bench::Registers a6;
-    a6.a[6] = brmk::vdp_data_port;
-    for (int f = 0; f < kFrames; ++f) c.call(kFrameWait).call(kResetDisplay).call(kUpdate, a6);
-    c.call(kFrameWait);
-    c.frame_limit = kFrames + 2;
     std::vector<bench::Memories> frame_ends;
-    c.after_frame = [&](int) { frame_ends.push_back(bench::memories_now()); };
+    run_level_frames(c, kFrames, frame_ends);
 
     const bench::Result r = benchtest::expect_case(c);
     ASSERT_TRUE(r.error.empty()) << r.error;

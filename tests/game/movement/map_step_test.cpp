@@ -27,11 +27,11 @@ constexpr uint32_t kImpactParams = 0x1C1000;
 constexpr uint32_t kObject = brmk::object_pool;
 constexpr uint32_t kPlayer = brmk::player_record_a;
 
-// The neighbours the step reaches that are not its own: the sound API (built,
-// bypassed), the effect spawns, the defeat and the object spawn (built,
-// bypassed); each answers at once and is journalled.
+// The neighbours the step reaches that are not its own: the sound API, the
+// effect wrappers and the object spawn (built, bypassed), the defeat; each
+// answers at once and is journalled.
 void stand_in_neighbours(bench::Case& c) {
-    c.bypass = {0x1FD922, 0x0A59AE};
+    c.bypass = {0x1FD922, 0x0A59AE, 0x0A4CA4, 0x0A4BF6, 0x0A4C0E, 0x0AEBE4, 0x0AEC24};
     for (uint32_t at : {0x1FD922u, 0x0A4CA4u, 0x0A4BF6u, 0x0A4C0Eu, 0x0AEBE4u, 0x0AEC24u, 0x0B0690u, 0x0A59AEu})
         c.stand_in(at, bench::StandInKind::Return);
 }

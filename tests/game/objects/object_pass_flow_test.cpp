@@ -87,6 +87,7 @@ TEST(ObjectPassFlow, ThreePassesFollowTheListAndKeepTheStacks) {
     c.bypass.push_back(kFloorProbe);
     c.stand_in(kFloorProbe, bench::StandInKind::Registers, clear);
     c.stand_in(kContact, bench::StandInKind::Return);
+    c.bypass.push_back(kEffect);
     c.stand_in(kEffect, bench::StandInKind::Return);
     c.stand_in(kMarker, bench::StandInKind::Return);
     c.bypass.push_back(kDraw);

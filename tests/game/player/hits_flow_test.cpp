@@ -56,6 +56,7 @@ TEST(HitsFlow, HitIgnoredWhileHurtThenTheLastHealthLosesALife) {
         c.stand_in(at, bench::StandInKind::Return);
     c.bypass.push_back(0x1FD922);
     c.bypass.push_back(0x0A5BFA);
+    c.bypass.push_back(0x0A4DEC);
     c.ram16(0xFF8000, kFrames);
     c.ram32(brmk::player_object_ptr, player::sx(a));
     c.ram16(a + brmk::player_health, 2);
