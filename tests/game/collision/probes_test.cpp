@@ -8,6 +8,7 @@
 // wall resolutions are journalled stand-ins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,10 +42,10 @@ TEST(Probes, Cases) {
     for (const auto& file : benchtest::case_files(BRMK_COLLISION_CASES, "probes_")) benchtest::expect_case_file(file);
 }
 
-// The wall probes return at once; the wall resolutions, built, are bypassed.
+// The wall probes and the wall resolutions return at once, bypassed where
+// they are built.
 void stand_in_walls(bench::Case& c) {
-    for (uint32_t at : kWallProbes) c.stand_in(at, bench::StandInKind::Return);
-    for (uint32_t at : {kFloorWalls, kCeilingWalls}) {
+    for (uint32_t at : {kWallProbes[0], kWallProbes[1], kWallProbes[2], kWallProbes[3], kFloorWalls, kCeilingWalls}) {
         c.stand_in(at, bench::StandInKind::Return);
         c.bypass.push_back(at);
     }
@@ -79,6 +80,46 @@ TEST(Probes, BothAgreeWithTheFloorOverRandomMapsAndRecords) {
             c.call(i % 2 ? kCeilingProbe : kFloorProbe, regs({{8, kRecord}}));
         }
     });
+}
+
+TEST(Probes, CeilingWallResolutionRunsOnEveryPassUntilTheBudgetEnds) {
+    // A left-wall probe of ours hands straight back to the ceiling's main
+    // probe. In a map of plain blocks every pass climbs (three flat cells with
+    // both neighbours solid), so the passes go on until the fifth one finds
+    // the budget spent and the player airborne: four wall resolutions, each
+    // followed by its hand-off, in one call.
+    bench::Case c;
+    c.name = "ceiling passes until the budget ends";
+    std::vector<uint8_t> table(2 * 8, 0);
+    table[8] = 0x0F;
+    table[10] = 0x1E;
+    c.piece_bytes(kBlockTable, table);
+    c.piece_bytes(brmk::block_shape_types, std::vector<uint8_t>(32, 0));
+    c.piece_bytes(brmk::block_shape_tables, std::vector<uint8_t>(16, 0));
+    c.piece_asm(kWallProbes[2], "        jmp     (0x0B9046).l\n");
+    plane_a(c);
+    stand_in_walls(c);
+    c.stand_ins.erase(std::remove_if(c.stand_ins.begin(), c.stand_ins.end(),
+                                     [](const bench::StandIn& s) { return s.at == kWallProbes[2]; }),
+                      c.stand_ins.end());
+    c.stand_in(kWallProbes[2], bench::StandInKind::Floor);
+    c.ram32(brmk::block_table_ptr, kBlockTable);
+    for (int row = 0; row < 32; ++row)
+        for (int col = 0; col < 64; ++col) c.ram16(brmk::level_map + row * 128 + col * 2, 0x4001);
+    c.ram16(brmk::probe_pos, 100).ram16(brmk::probe_pos + 4, 110).ram16(brmk::probe_step, 14);
+    c.ram16(kRecord + brmk::object_half_width, 8).ram8(kRecord + brmk::object_x_dir, 0);
+    c.call(kCeilingProbe, regs({{8, kRecord}}));
+    const json resolution = {{"at", h32(kCeilingWalls)}, {"frame", 0}};
+    const json hand_off = {{"at", h32(kWallProbes[2])}, {"frame", 0}};
+    c.expect = {{"a7_balance", 0},
+                {"clobbers", {"d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7", "a1", "a2", "a3", "a4"}},
+                {"journal", {resolution, hand_off, resolution, hand_off, resolution, hand_off, resolution, hand_off}},
+                {"memory",
+                 {{{"at", h32(brmk::probe_budget)}, {"word", 0}},
+                  {{"at", h32(brmk::probe_pos)}, {"word", 160}},
+                  {{"at", h32(brmk::probe_pos + 4)}, {"word", 160}},
+                  {{"at", h32(kRecord + brmk::object_airborne)}, {"byte", 0xFF}}}}};
+    benchtest::expect_case(c);
 }
 
 TEST(Probes, PlayerWalkedUpASlopeAlongAFlatAndOffAPlainBlock) {
