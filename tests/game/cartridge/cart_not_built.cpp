@@ -95,8 +95,6 @@ const std::vector<NotBuilt> kNotBuilt = {
     {0x0B334E, 14, "new game's player set-up: here record A's lives and health", kNewGamePlayers},
     {0x0B33D8, 14, "records a start position", ""},
     {0x0B340A, 14, "contact set-up of the current player", ""},
-    {0x0B39B8, 13, "stops the current player", ""},
-    {0x0B3A10, 13, "extra life", ""},
     {0x0B3A5E, 13, "player control, once a frame", ""},
     {0x0BC456, 19, "status page on the way back to map mode", ""},
     {0x0BC4D8, 19, "menu engine in mode $FD", ""},

@@ -114,6 +114,8 @@ TEST(Surface, LandingReactionAgreesWithTheFloor) {
         c.stand_in(kMainBounce, bench::StandInKind::Registers, declined)
             .stand_in(kSecondBounce, bench::StandInKind::Registers, declined)
             .stand_in(kImpactCheck, bench::StandInKind::Return);
+        c.bypass.push_back(kMainBounce);
+        c.bypass.push_back(kSecondBounce);
         for (int i = 0; i < 8; ++i) c.call(kLanding, regs({{0, rng() & 0xFFFF007Fu}, {8, kRecord}}));
     });
 }

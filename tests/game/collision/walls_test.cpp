@@ -36,9 +36,10 @@ TEST(Walls, Cases) {
 }
 
 // Stand-ins of every case here: the hit and the sound request return at once
-// and are journalled (the sound request is built, so it is bypassed).
+// and are journalled (both are built, so they are bypassed).
 void journal_neighbours(bench::Case& c) {
     c.stand_in(kHit, bench::StandInKind::Return).stand_in(kPlayEffect, bench::StandInKind::Return);
+    c.bypass.push_back(kHit);
     c.bypass.push_back(kPlayEffect);
 }
 

@@ -30,13 +30,23 @@ TEST(Riding, Cases) {
 // The support tests have no routine of their own: here a piece at each
 // address answers from a bit of the place it is given and wipes A4, as the
 // real test may, so that both the follower's paths and its reload of A4
-// from USP are taken.
+// from USP are taken. The ceiling test's entry lies two bytes before the
+// end of the shape test's code (the pool-B type table follows), so its
+// piece is a branch back to the same answer laid just before it, which the
+// branch reaches as a stand-in of its own.
 constexpr uint32_t kSupportFloor = 0x0A4904;
 constexpr uint32_t kSupportCeiling = 0x0A4AA8;
 constexpr const char* kSupportSource = R"(
         suba.l  a4,a4
         btst    #2,d0
         rts
+)";
+constexpr const char* kSupportCeilingSource = R"(
+.answer:
+        suba.l  a4,a4
+        btst    #2,d0
+        rts
+        bra.s   .answer
 )";
 constexpr uint32_t kHost = 0xFFFFDBC0;
 constexpr uint32_t kSegment = 0xFFFF0200;
@@ -55,9 +65,10 @@ TEST(Riding, SegmentFollowerAgreesWithTheFloorOverSeededStates) {
         c.ram16((own_segment ? kHost : kSegment) + 8, static_cast<uint16_t>(seed % 50));
         const uint32_t support = seed % 2 ? kSupportFloor : kSupportCeiling;
         c.piece_asm(kSupportFloor, kSupportSource);
-        c.piece_asm(kSupportCeiling, kSupportSource);
+        c.piece_asm(kSupportCeiling - 8, kSupportCeilingSource);
         c.stand_in(kSupportFloor, bench::StandInKind::Floor);
         c.stand_in(kSupportCeiling, bench::StandInKind::Floor);
+        c.stand_in(kSupportCeiling - 8, bench::StandInKind::Floor);
         bench::Registers r;
         r.a[0] = record;
         r.a[5] = support;
