@@ -37,14 +37,6 @@ const char* const kNewGamePlayers =
     "        move.w  (start_health).w,(player_record_a+player_base_health).w\n"
     "        rts\n";
 
-// The background scroll update: layer A's view follows the camera (what its
-// plain scroll mode does), so that the plane streaming meets the camera's
-// moves.
-const char* const kLayerAOnCamera =
-    "        move.w  (camera_x).w,(layer_a+layer_view_x).w\n"
-    "        move.w  (camera_y).w,(layer_a+layer_view_y).w\n"
-    "        rts\n";
-
 const std::vector<NotBuilt> kNotBuilt = {
     {0x09E5E2, 21, "presentation script player: N set when Start cut it short (here never)",
      "        andi.b  #0xF7,ccr\n        rts\n"},
@@ -79,7 +71,6 @@ const std::vector<NotBuilt> kNotBuilt = {
     {0x0B111A, 9, "script trigger zones, once a frame", ""},
     {0x0B1CF6, 9, "start a periodic script slot (a layout action continues here)", ""},
     {0x0B1D32, 9, "periodic script slots, once a frame", ""},
-    {0x0B24E0, 9, "background scroll update: here layer A's view on the camera, for the streaming", kLayerAOnCamera},
     {0x0B3016, 14, "level placement: here record A current, record B the other, the camera around record A", kPlacement},
     {0x0B334E, 14, "new game's player set-up: here record A's lives and health", kNewGamePlayers},
     {0x0B33D8, 14, "records a start position", ""},
