@@ -2,6 +2,7 @@
 // entries as the queue lays them out, and reading the memories a run left.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,14 @@ constexpr uint32_t kDotTile = 0x0B2B9A;
 constexpr uint32_t kProbe = 0x0B2C1E;
 constexpr uint32_t kSearch = 0x0B2C6E;
 constexpr uint32_t kStartEffect = 0x0A4DF4;  // not built here: stood in for
+// The background scroll: the dispatcher, its handler path, the view offsets
+// of the frame, the handlers of modes 0-12 in mode order and the strip copy.
+constexpr uint32_t kScroll = 0x0B24E0;
+constexpr uint32_t kScrollHandlerPath = 0x0B255C;
+constexpr uint32_t kScrollOffsets = 0x0B2570;
+constexpr std::array<uint32_t, 13> kScrollModes = {0x0B2658, 0x0B265E, 0x0B2660, 0x0B2736, 0x0B26D6, 0x0B2796, 0x0B2618,
+                                                   0x0B28E0, 0x0B29DC, 0x0B27F4, 0x0B2862, 0x0B29B2, 0x0B2738};
+constexpr uint32_t kScrollStripCopy = 0x0B29A4;
 
 inline uint16_t word_at(const std::vector<uint8_t>& mem, uint32_t addr) {
     return static_cast<uint16_t>(mem[addr & 0xFFFF] << 8 | mem[(addr + 1) & 0xFFFF]);
