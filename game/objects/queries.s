@@ -102,7 +102,8 @@ func_0A8AB0:
 .done:  move.l  d6,(nearest_object_ptr).w
         rts
 | The room up to the next routine holds nothing this program reaches.
-        .fill   (0x0A8B62 - 0x0A8AB0 - (. - func_0A8AB0)) / 2, 2, 0x4AFC
+        .fill   (0x0A8B2A - 0x0A8AB0 - (. - func_0A8AB0)) / 2, 2, 0x4AFC
+        ENDS_AT func_0A8AB0, 0x0A8AB0, 0x0A8B2A
 
         CODE    0x0A8C4E
 | A random point in an object's box: an X offset drawn from the high word

@@ -141,7 +141,8 @@ func_001030:
 }
 
 // A branch to an address where the program has no code (a routine not
-// written yet) is a jump there by address, as a JMP there is; a branch into
+// written yet) is a jump there by address, as a JMP there is, and so is a
+// run past the end of a block into such an address; a branch or a run into
 // code that is not an entry stays refused (below).
 TEST_F(RecompBuild, ABranchOutOfTheProgramsCodeGoesByAddress) {
     const Built b = run({{"a.s", R"(
@@ -150,9 +151,11 @@ func_001000:
         tst.w   d0
         beq.s   func_001040
         bra.w   func_004000
+func_001008:
+        moveq   #1,d0
 )"}});
     ASSERT_EQ(b.status, 0) << b.errors;
-    for (const char* line : {"if (beq_s()) return tail(0x001040);", "return bra(0x004000);"})
+    for (const char* line : {"if (beq_s()) return tail(0x001040);", "return bra(0x004000);", "return tail(0x00100A);"})
         EXPECT_TRUE(has(b.code, line)) << line << "\n" << b.code;
 }
 

@@ -248,6 +248,10 @@ private:
         if (runs_on) {
             if (entry(next)) {
                 out_ += "    " + tail(pc, next) + "\n";
+            } else if (!in_code(next)) {
+                // The next routine is not written yet: the run goes on there
+                // by address, as a branch there does.
+                out_ += "    " + tail_by_address(pc, next) + "\n";
             } else {
                 error(pc, "the routine runs on into $" + hex6(next) + ", which is not a routine entry");
             }

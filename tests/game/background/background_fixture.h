@@ -18,7 +18,7 @@ constexpr uint32_t kUpdate = 0x0B2AB8;
 constexpr uint32_t kDotTile = 0x0B2B9A;
 constexpr uint32_t kProbe = 0x0B2C1E;
 constexpr uint32_t kSearch = 0x0B2C6E;
-constexpr uint32_t kStartEffect = 0x0A4DF4;  // not built here: stood in for
+constexpr uint32_t kStartEffect = 0x0A4DF4;  // the effect spawn: bypassed and stood in for
 // The background scroll: the dispatcher, its handler path, the view offsets
 // of the frame, the handlers of modes 0-12 in mode order and the strip copy.
 constexpr uint32_t kScroll = 0x0B24E0;

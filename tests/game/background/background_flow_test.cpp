@@ -43,6 +43,7 @@ TEST(BackgroundDotsFlow, TwoFramesFollowTheScroll) {
         c.piece_asm(kMoveScroll, "subi.w #11,(layer_b+layer_hscroll).l\nrts\n");
         c.stand_in(kMoveScroll, bench::StandInKind::Floor);
         c.stand_in(kStartEffect, bench::StandInKind::Return);
+        c.bypass.push_back(kStartEffect);
         c.patches.push_back({bench::Space::Vram, 0xE000, plane});
         c.ram16(layer_b + layer_hscroll, start_h);
         c.ram16(layer_b + layer_vscroll, vscroll);

@@ -59,6 +59,7 @@ TEST(EffectCells, UpdateAgreesWithTheFloorOverRandomCellsAndScrolls) {
         c.name = "cell update from random state " + std::to_string(seed);
         c.random_seed = seed;
         c.stand_in(kStartEffect, bench::StandInKind::Return);
+        c.bypass.push_back(kStartEffect);
         std::vector<uint8_t> table(0x1000);
         for (size_t i = 0; i < table.size(); i += 2) {
             const uint32_t w = rng();
@@ -91,6 +92,7 @@ TEST(EffectCells, SeedAndEraseAgreeWithTheFloor) {
         c.name = "cell seed, update and erase from random state " + std::to_string(seed);
         c.random_seed = seed;
         c.stand_in(kStartEffect, bench::StandInKind::Return);
+        c.bypass.push_back(kStartEffect);
         bench::Registers a6;
         a6.a[6] = vdp_data_port;
         c.call(kSeed, a6).call(kUpdate, a6).call(kErase, a6);

@@ -37,4 +37,14 @@ inline uint32_t ram32(const bench::Memories& m, uint32_t addr) {
     return static_cast<uint32_t>(ram16(m, addr)) << 16 | ram16(m, addr + 2);
 }
 
+// Words as the cartridge holds them (big-endian bytes), for image pieces.
+inline std::vector<uint8_t> big_endian_words(const std::vector<uint16_t>& words) {
+    std::vector<uint8_t> bytes;
+    for (uint16_t w : words) {
+        bytes.push_back(static_cast<uint8_t>(w >> 8));
+        bytes.push_back(static_cast<uint8_t>(w));
+    }
+    return bytes;
+}
+
 }  // namespace benchtest

@@ -53,6 +53,7 @@ void lay_status_bar(bench::Case& c);
 void lay_sprites(bench::Case& c);
 void lay_camera(bench::Case& c);
 void lay_background(bench::Case& c);
+void lay_effects(bench::Case& c);
 void lay_message(bench::Case& c);
 void lay_password(bench::Case& c);
 void lay_present(bench::Case& c);

@@ -37,9 +37,24 @@ const char* const kNewGamePlayers =
     "        move.w  (start_health).w,(player_record_a+player_base_health).w\n"
     "        rts\n";
 
+// Effect handlers: the effect ended at once, or drawn fixed on the screen
+// (the work word counting its frames) until its lifetime is over, then
+// ended.
+const char* const kEffectEnds = "        jmp     (0x0A588E).l\n";
+const char* const kEffect23 =
+    "        addq.w  #1,effect_work(a0)\n"
+    "        cmpi.w  #23,effect_work(a0)\n"
+    "        bcc.s   .end\n"
+    "        jmp     (0x0A521E).l\n"
+    ".end:   jmp     (0x0A588E).l\n";
+const char* const kEffect27 =
+    "        addq.w  #1,effect_work(a0)\n"
+    "        cmpi.w  #27,effect_work(a0)\n"
+    "        bcc.s   .end\n"
+    "        jmp     (0x0A521E).l\n"
+    ".end:   jmp     (0x0A588E).l\n";
+
 const std::vector<NotBuilt> kNotBuilt = {
-    {0x09E5E2, 21, "presentation script player: N set when Start cut it short (here never)",
-     "        andi.b  #0xF7,ccr\n        rts\n"},
     {0x0A0FE0, 19, "message window: graphic phase (D1 = 0, N clear: not cut short)",
      "        moveq   #0,d1\n        rts\n"},
     {0x0A148A, 19, "message window: text phase (msg_answer stays 0: resume)", ""},
@@ -51,9 +66,10 @@ const std::vector<NotBuilt> kNotBuilt = {
     {0x0A22A4, 20, "the map screen's status line (the status bar set-up continues here)", ""},
     {0x0A3B3C, 16, "pool-B entities, once a frame", ""},
     {0x0A409C, 16, "pool-B records and free stack set up", ""},
-    {0x0A4B7C, 16, "effect records and free stack set up", ""},
-    {0x0A4DF4, 16, "spawn an effect", ""},
-    {0x0A5126, 16, "effect entities, once a frame", ""},
+    {0x0A52BC, 16, "effect kind 0: here ended at once (its place and time differ between runs)", kEffectEnds},
+    {0x0A533C, 16, "effect kind 1: here ended at once (its place and time differ between runs)", kEffectEnds},
+    {0x0A5400, 16, "effect kind 4: here drawn fixed on the screen for 27 frames", kEffect27},
+    {0x0A543E, 16, "effect kind 5: here drawn fixed on the screen for 23 frames", kEffect23},
     {0x0A7A5C, 10, "layer A's map window cleared", ""},
     {0x0A7A6A, 10, "layer B's map window cleared", ""},
     {0x0A7ACE, 10, "a layer's map window filled from its layout around the view", ""},
@@ -65,7 +81,6 @@ const std::vector<NotBuilt> kNotBuilt = {
     {0x0A81EA, 10, "VRAM request queue service (leaves vram_request_flag 0)", ""},
     {0x0A888C, 10, "remove all level objects", ""},
     {0x0A88F0, 10, "remove the level objects the player does not carry", ""},
-    {0x0A8E80, 10, "the object loop, once a frame", ""},
     {0x0B0470, 15, "level exit request", ""},
     {0x0B1070, 9, "script trigger records freed", ""},
     {0x0B111A, 9, "script trigger zones, once a frame", ""},
@@ -89,9 +104,6 @@ const std::vector<NotBuilt> kNotBuilt = {
      "        move.b  #0xFF,(password_leave_flag).l\n        rts\n"},
     {0x0C2F4A, 21, "raster screen of the attract chain", ""},
     {0x0C4BAA, 21, "text pages of the long ending", ""},
-    {0x0C567C, 21, "picture screen of the long ending", ""},
-    {0x0C575E, 21, "closing screen (the game continues here): on to the front-end restart",
-     "        jmp     (0x09F4B8).l\n"},
 };
 
 }  // namespace

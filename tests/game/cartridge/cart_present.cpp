@@ -2,12 +2,56 @@
 // band of diagonal stripes in five colours that moves one cell a picture,
 // 104 pictures packed into one stream), its tile set (tile 0 clear, tiles
 // 1-5 one colour each, tile 5 the dim background of every other cell) and
-// its palette.
+// its palette; the intro script of the presentation player (a picture of
+// 12 x 6 tiles dissolved in, a line of text typed under it, a pause), the
+// player's palettes, dissolve masks and keep table.
 #include "brmk_layout.h"
 #include "cart_data.h"
+#include "dissolve_tables.h"
 #include "packed_block.h"
 
 namespace fixturecart {
+
+namespace {
+
+// A presentation command: opcode and 24-bit operand.
+uint32_t command(uint8_t op, uint32_t operand = 0) { return static_cast<uint32_t>(op) << 24 | (operand & 0xFFFFFF); }
+
+// The intro: the picture at column 14, row 6, then "THE TIDE RISES" typed
+// at column 13, row 16 and a pause of 90 frames. Its picture is a frame of
+// colour 1 around diagonal bands of colours 2-6 (palette line 1).
+void lay_intro(bench::Case& c) {
+    const uint32_t base = area(21);
+    const uint32_t header = base, text_at = base + 0x10, tiles_at = base + 0x40;
+    constexpr int kWide = 12, kHigh = 6;
+    std::vector<uint8_t> tiles;
+    for (int ty = 0; ty < kHigh; ++ty)
+        for (int tx = 0; tx < kWide; ++tx)
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; x += 2) {
+                    auto colour = [&](int px) {
+                        const int gx = tx * 8 + px, gy = ty * 8 + y;
+                        if (gx < 2 || gy < 2 || gx >= kWide * 8 - 2 || gy >= kHigh * 8 - 2) return 1;
+                        return 2 + (gx + gy) / 6 % 5;
+                    };
+                    tiles.push_back(static_cast<uint8_t>(colour(x) << 4 | colour(x + 1)));
+                }
+    bytes(c, tiles_at, packtest::encode(tiles));
+    bytes(c, header, {static_cast<uint8_t>(tiles_at >> 24), static_cast<uint8_t>(tiles_at >> 16),
+                      static_cast<uint8_t>(tiles_at >> 8), static_cast<uint8_t>(tiles_at), kWide, kHigh, 14, 6});
+    text(c, text_at, "THE TIDE RISES");
+    longs(c, brmk::intro_script,
+          {command(1, header), command(6, 13 << 16 | 16), command(3, text_at), command(5, 90), command(0)});
+    // Line 0 the font's colour 15, line 1 the picture's.
+    bytes(c, brmk::script_text_palette, be_words(palette({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0EE})));
+    bytes(c, brmk::script_picture_palette, be_words(palette({0xEEE, 0x00E, 0x0AE, 0x0E0, 0xE80, 0xE0E})));
+    bytes(c, brmk::script_line2_palette, be_words(palette({})));
+    bytes(c, brmk::script_line3_palette, be_words(palette({})));
+    bytes(c, brmk::dissolve_masks, dissolvefix::masks());
+    bytes(c, brmk::dissolve_keep_table, dissolvefix::keep_table());
+}
+
+}  // namespace
 
 void lay_present(bench::Case& c) {
     std::vector<uint16_t> cells;
@@ -22,6 +66,7 @@ void lay_present(bench::Case& c) {
         for (int i = 0; i < 32; ++i) tiles.push_back(static_cast<uint8_t>(t << 4 | t));
     packed(c, brmk::logo_tiles_packed, tiles);
     bytes(c, brmk::logo_palette, be_words(palette({0x00E, 0x0E0, 0xE00, 0x0EE, 0x222})));
+    lay_intro(c);
 }
 
 }  // namespace fixturecart

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "routine_bench.h"
 
@@ -24,6 +25,16 @@ inline bench::Registers regs(std::initializer_list<std::pair<int, uint32_t>> val
     bench::Registers r;
     for (const auto& [i, v] : values) (i < 8 ? r.d[i] : r.a[i - 8]) = v;
     return r;
+}
+
+// Words as the cartridge holds them (big-endian bytes), for a case's pieces.
+inline std::vector<uint8_t> be_words(const std::vector<uint16_t>& words) {
+    std::vector<uint8_t> bytes;
+    for (uint16_t w : words) {
+        bytes.push_back(static_cast<uint8_t>(w >> 8));
+        bytes.push_back(static_cast<uint8_t>(w));
+    }
+    return bytes;
 }
 
 }  // namespace arith

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "brmk_layout.h"
-#include "routine_bench.h"
+#include "bench_gtest.h"
 
 namespace gametest {
 
@@ -24,12 +24,7 @@ inline std::vector<uint16_t> quarter_wave(double peak) {
 
 // The table laid at quarter_wave_table.
 inline void lay_quarter_wave(bench::Case& c, double peak) {
-    std::vector<uint8_t> bytes;
-    for (uint16_t w : quarter_wave(peak)) {
-        bytes.push_back(static_cast<uint8_t>(w >> 8));
-        bytes.push_back(static_cast<uint8_t>(w));
-    }
-    c.piece_bytes(brmk::quarter_wave_table, bytes);
+    c.piece_bytes(brmk::quarter_wave_table, benchtest::big_endian_words(quarter_wave(peak)));
 }
 
 }  // namespace gametest

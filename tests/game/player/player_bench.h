@@ -1,0 +1,39 @@
+// What the player tests share: the sign-extended record pointers the game
+// keeps, the neighbours the physics reaches (stood in for, journalled), and a
+// seeded picker for the random comparisons.
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+#include "brmk_layout.h"
+#include "bench_gtest.h"
+
+namespace player {
+
+// Work-RAM addresses as the game holds them in registers and pointer longs.
+constexpr uint32_t sx(uint32_t ram_addr) { return 0xFF000000u | (ram_addr & 0xFFFFFF); }
+
+// The routines the physics calls or jumps to that these tests stand in for:
+// the music start (built: bypassed), the sparkle step, the airborne step, the
+// riding update, the four probe stubs, the release, the full collision pass,
+// the collision response, the commit in a piece's frame and the bare return.
+constexpr uint32_t kPhysicsNeighbours[] = {0x1FD83C, 0x0A4C64, 0x0B510E, 0x0B492A, 0x0B44E6, 0x0B44EA, 0x0B44EE,
+                                           0x0B44F2, 0x0A8B2A, 0x0B4842, 0x0B44F6, 0x0B460C, 0x0B4840};
+
+inline void stand_in_for_the_physics_neighbours(bench::Case& c) {
+    for (uint32_t at : kPhysicsNeighbours) c.stand_in(at, bench::StandInKind::Return);
+    c.bypass.push_back(0x1FD83C);
+}
+
+// Values drawn for one seeded case.
+struct Picker {
+    std::mt19937 rng;
+    explicit Picker(uint64_t seed) : rng(static_cast<uint32_t>(seed * 2654435761u)) {}
+    uint32_t any() { return rng(); }
+    uint32_t in(uint32_t lo, uint32_t hi) { return std::uniform_int_distribution<uint32_t>(lo, hi)(rng); }
+    template <size_t N>
+    uint32_t one_of(const uint32_t (&v)[N]) { return v[in(0, N - 1)]; }
+};
+
+}  // namespace player
