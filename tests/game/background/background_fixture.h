@@ -64,4 +64,28 @@ inline std::vector<uint8_t> queued(const std::vector<uint8_t>& ram) {
     return {ram.begin() + begin, ram.begin() + end};
 }
 
+// The jolt table of the scroll's cases, laid at shake_offset_table: entry n
+// is +n for odd n, -n for even n.
+inline void lay_shake_table(bench::Case& c) {
+    std::vector<uint8_t> t;
+    for (int n = 0; n < 40; ++n) t.push_back(static_cast<uint8_t>(n % 2 ? n : -n));
+    c.piece_bytes(brmk::shake_offset_table, t);
+}
+
+// Mode 7's pattern as the view (x, y) must show it: line i of destination
+// column c is line (i + r) & 31 of strip (c + k) & 3 of version s, where
+// with u = (-x) >> 1 and v = (-y) >> 1 (words) s = (u & 7) XOR 7, k = (u &
+// 31) >> 3 and r = v & 31; the versions are 512 bytes each from `source` in
+// `vram`. The 512 bytes of the four columns, column by column.
+inline std::vector<uint8_t> mode7_pattern(const std::vector<uint8_t>& vram, uint32_t source, uint16_t x, uint16_t y) {
+    const uint16_t u = static_cast<uint16_t>(-x) >> 1, v = static_cast<uint16_t>(-y) >> 1;
+    const uint32_t s = (u & 7) ^ 7, k = (u & 31) >> 3, r = v & 31;
+    std::vector<uint8_t> p;
+    for (uint32_t col = 0; col < 4; ++col)
+        for (uint32_t line = 0; line < 32; ++line)
+            for (uint32_t b = 0; b < 4; ++b)
+                p.push_back(vram[source + 512 * s + 128 * ((col + k) & 3) + 4 * ((line + r) & 31) + b]);
+    return p;
+}
+
 }  // namespace background

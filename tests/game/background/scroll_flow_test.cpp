@@ -47,9 +47,7 @@ TEST(BackgroundScrollFlow, SixFramesOfCameraScrollAndCopies) {
         camfix::level_state(c, {1200, 1500, 1200, 1500}, 0, 0);
         c.ram16(layer_a + limit_y, kLimitY);
         c.ram8(bg_scroll_mode, 7).ram16(sprite_tile_table, kBase).ram16(block_tile_set1, kBlockWord);
-        std::vector<uint8_t> jolts;
-        for (int n = 0; n < 40; ++n) jolts.push_back(static_cast<uint8_t>(n % 2 ? n : -n));
-        c.piece_bytes(shake_offset_table, jolts);
+        lay_shake_table(c);
         c.patches.push_back({bench::Space::Vram, 0, vram});
         c.piece_asm(kMovePlayer,
                     "        move.w  (player_record_a+player_x).w,(player_record_a+player_prev_x).w\n"
@@ -85,16 +83,8 @@ TEST(BackgroundScrollFlow, SixFramesOfCameraScrollAndCopies) {
         if (frames < 4) {
             EXPECT_EQ(ram16(r.final, layer_b + layer_view_x), x >> 2) << c.name;
             EXPECT_EQ(ram16(r.final, layer_b + layer_view_y), y >> 2) << c.name;
-            const uint16_t u = static_cast<uint16_t>(-x) >> 1, v = static_cast<uint16_t>(-y) >> 1;
-            const int s = (u & 7) ^ 7, k = (u & 31) >> 3, rows = v & 31;
-            std::vector<uint8_t> want;
-            for (int col = 0; col < 4; ++col)
-                for (int line = 0; line < 32; ++line)
-                    for (int b = 0; b < 4; ++b)
-                        want.push_back(vram[source + 512u * s + 128u * ((col + k) & 3) + 4u * ((line + rows) & 31) + b]);
             const std::vector<uint8_t> got(r.final.vram.begin() + dest, r.final.vram.begin() + dest + 512);
-            EXPECT_EQ(got, want) << c.name << ": the pattern for version " << s << ", " << k << " columns, line "
-                                 << rows;
+            EXPECT_EQ(got, mode7_pattern(vram, source, x, y)) << c.name << ": the pattern";
             drawn_before = got;
         } else {
             EXPECT_EQ(ram16(r.final, layer_b + layer_view_x), x >> 4) << c.name;

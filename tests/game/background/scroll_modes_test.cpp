@@ -25,13 +25,6 @@ using bench::Registers;
 
 constexpr uint32_t kQueueRun = 0x0B5D3E;
 
-// The jolt table of the cases: entry n is +n for odd n, -n for even n.
-void lay_shake_table(bench::Case& c) {
-    std::vector<uint8_t> t;
-    for (int n = 0; n < 40; ++n) t.push_back(static_cast<uint8_t>(n % 2 ? n : -n));
-    c.piece_bytes(shake_offset_table, t);
-}
-
 // A handler's entry registers: the view (X, Y), the mode x 4, the layers.
 Registers handler_in(int mode, uint16_t x, uint16_t y) {
     Registers in;
@@ -99,11 +92,9 @@ TEST(BackgroundScroll, CountdownsRunOutFrameByFrame) {
     }
 }
 
-// Mode 7's pattern: after the queue run, line i of destination column c
-// holds line (i + r) & 31 of strip (c + k) & 3 of version s, where with
-// u = (-X) >> 1 and v = (-Y) >> 1 (words): s = (u & 7) XOR 7, k = (u & 31)
-// >> 3, r = v & 31. Four copies of 128 bytes when r is 0, else eight whose
-// two lengths add up to 128.
+// Mode 7's pattern after the queue run (mode7_pattern), the view it
+// returns, and its copies: four of 128 bytes when the line r is 0, else
+// eight whose two lengths add up to 128.
 TEST(BackgroundScroll, Mode7DrawsThePatternShifted) {
     constexpr uint16_t kBase = 0x0100;  // the versions' first tile
     constexpr uint16_t kBlockWord = 0xA345;  // block 317's first word: tile $345
@@ -115,8 +106,7 @@ TEST(BackgroundScroll, Mode7DrawsThePatternShifted) {
                                                         {0xFFFF, 0xFFFF}, {0x8000, 0x7FFF}};
     for (int n = 0; n < 12; ++n) views.emplace_back(static_cast<uint16_t>(rng()), static_cast<uint16_t>(rng()));
     for (const auto& [x, y] : views) {
-        const uint16_t u = static_cast<uint16_t>(-x) >> 1, v = static_cast<uint16_t>(-y) >> 1;
-        const int s = (u & 7) ^ 7, k = (u & 31) >> 3, r = v & 31;
+        const int r = (static_cast<uint16_t>(-y) >> 1) & 31;
         bench::Case c;
         c.name = "mode 7 from (" + std::to_string(x) + ", " + std::to_string(y) + ")";
         c.patches.push_back({bench::Space::Vram, 0, vram});
@@ -136,14 +126,8 @@ TEST(BackgroundScroll, Mode7DrawsThePatternShifted) {
         c.call(kQueueRun);
         const bench::Result drawn = bench::run(c);
         ASSERT_TRUE(drawn.error.empty()) << drawn.error;
-        for (int col = 0; col < 4; ++col)
-            for (int line = 0; line < 32; ++line)
-                for (int b = 0; b < 4; ++b) {
-                    const uint32_t want = source + 512u * s + 128u * ((col + k) & 3) + 4u * ((line + r) & 31) + b;
-                    const uint32_t at = dest + 128u * col + 4u * line + b;
-                    ASSERT_EQ(drawn.final.vram[at], vram[want])
-                        << c.name << ": column " << col << ", line " << line << ", byte " << b;
-                }
+        const std::vector<uint8_t> got(drawn.final.vram.begin() + dest, drawn.final.vram.begin() + dest + 512);
+        EXPECT_EQ(got, mode7_pattern(vram, source, x, y)) << c.name;
         EXPECT_EQ(drawn.final.vram[dest - 1], 0xEE) << c.name;
         EXPECT_EQ(drawn.final.vram[dest + 512], 0xEE) << c.name;
     }
