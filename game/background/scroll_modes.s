@@ -410,7 +410,8 @@ func_0B2796:
 
 | Mode 9: the view's Y 304 at the level's floor, one row less for every
 | 32 pixels the view is above it (the difference taken as an unsigned
-| word, so a view below the floor wraps to a small Y); the block rows 0-20
+| word, so a view more than 16 pixels below the floor gives a Y far below
+| 0); the block rows 0-20
 | at X/16 like the plane, then bands from the top: 3 at X/10, 2 at X/8,
 | X/6, X/4, 4 at X/2.
 | Out: D0.w = X/16, D1.w = the Y, D2 = X, A2 past the table. D3
