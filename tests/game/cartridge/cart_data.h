@@ -20,6 +20,11 @@ constexpr uint32_t kAreaBase = 0x1C0000;
 constexpr uint32_t kAreaSize = 0x2000;
 constexpr uint32_t area(int subsystem) { return kAreaBase + kAreaSize * static_cast<uint32_t>(subsystem); }
 
+// The layout word of the level's periodic cell (kind 19, action 1):
+// cart_level.cpp places it in layer A's layout, cart_scripts.cpp lays its
+// action's step data.
+constexpr uint16_t kPeriodicCellWord = 0x1301;
+
 // Pieces of the image.
 void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b);
 void words(bench::Case& c, uint32_t at, std::initializer_list<uint16_t> ws);
@@ -53,6 +58,7 @@ void lay_status_bar(bench::Case& c);
 void lay_sprites(bench::Case& c);
 void lay_camera(bench::Case& c);
 void lay_background(bench::Case& c);
+void lay_scripts(bench::Case& c);
 void lay_effects(bench::Case& c);
 void lay_message(bench::Case& c);
 void lay_password(bench::Case& c);

@@ -37,7 +37,8 @@ std::vector<uint8_t> art() {
 }
 
 // A layer 32 blocks wide and 14 rows high: ground chunks on its last two
-// rows, a few ledges above.
+// rows; in layer A a few ledges above and, at the end of the ground, the
+// periodic cell (cart_scripts.cpp).
 std::vector<uint8_t> layout(uint8_t graphics_set, bool ledges) {
     std::vector<levelfix::Row> rows(14);
     if (ledges) {
@@ -48,6 +49,7 @@ std::vector<uint8_t> layout(uint8_t graphics_set, bool ledges) {
         rows[12].entries.push_back({0x0000, x});
         rows[13].entries.push_back({0x0001, x});
     }
+    if (ledges) rows[12].entries.push_back({kPeriodicCellWord, 0x01F0});
     return levelfix::stored_layout(graphics_set, 0x0200, rows);
 }
 

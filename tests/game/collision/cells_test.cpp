@@ -44,10 +44,7 @@ TEST(MapCells, CellLookupAndNeighbourTestsAgreeWithTheFloor) {
     // come as the cell lookup leaves them (even, under the masks) with
     // random upper words.
     expect_floor_agrees_over_seeds("cell lookup and neighbour tests", 12, [](bench::Case& c, std::mt19937& rng) {
-        c.ram32(brmk::layer_a + brmk::layer_map, brmk::level_map)
-            .ram16(brmk::layer_a + brmk::layer_last_row, 0x1F80)
-            .ram16(brmk::layer_a + brmk::layer_y_mask, 0x03F0)
-            .ram32(brmk::collision_layer_ptr, brmk::layer_a);
+        collision::plane_a(c);
         for (int i = 0; i < 8; ++i) {
             c.call(kCellLookup, regs({{0, rng()}, {1, rng()}}));
             c.call(kNeighbourTests[i % 2]);

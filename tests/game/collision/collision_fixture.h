@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench_gtest.h"
+#include "brmk_layout.h"
 
 namespace collision {
 
@@ -20,6 +21,15 @@ inline std::vector<uint8_t> random_bytes(std::mt19937& rng, size_t n) {
     std::vector<uint8_t> bytes(n);
     for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
     return bytes;
+}
+
+// Plane A as the level set-up leaves it (its map, row mask and Y mask),
+// collided with.
+inline void plane_a(bench::Case& c) {
+    c.ram32(brmk::layer_a + brmk::layer_map, brmk::level_map)
+        .ram16(brmk::layer_a + brmk::layer_last_row, 0x1F80)
+        .ram16(brmk::layer_a + brmk::layer_y_mask, 0x03F0)
+        .ram32(brmk::collision_layer_ptr, brmk::layer_a);
 }
 
 // The translation against the floor from seeded random states: `fill` lays

@@ -16,16 +16,13 @@
 
 #include "bench_gtest.h"
 #include "brmk_layout.h"
+#include "script_cases.h"
 
 namespace {
 
-constexpr uint32_t kLayoutSearch = 0x0B1440;
+using scriptcases::expect_cases;
 
-void expect_cases(const char* prefix) {
-    const std::vector<std::string> files = benchtest::case_files(BRMK_SCRIPTS_CASES, prefix);
-    ASSERT_FALSE(files.empty()) << prefix;
-    for (const auto& file : files) benchtest::expect_case_file(file);
-}
+constexpr uint32_t kLayoutSearch = 0x0B1440;
 
 TEST(ScriptStart, MarkersSoundsAndTheTriggerStart) { expect_cases("start_"); }
 TEST(ScriptLists, CommandListsRunToTheirZeroWord) { expect_cases("list_"); }
