@@ -288,7 +288,7 @@ func_0BB07E:
 .modes: move.l  #0x00006600,(y_accel).w
         move.b  6(a2),(vdp_scroll_mode).w
         move.b  7(a2),(bg_scroll_mode).w
-        move.b  8(a2),(level_view_params+2).w
+        move.b  8(a2),(plane_b_offset_mode).w
         move.b  10(a2),(level_view_params).w
         move.b  9(a2),(scroll_effect_flag).w
         move.b  11(a2),(level_header_bytes).w

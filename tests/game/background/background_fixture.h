@@ -2,6 +2,7 @@
 // entries as the queue lays them out, and reading the memories a run left.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,14 @@ constexpr uint32_t kDotTile = 0x0B2B9A;
 constexpr uint32_t kProbe = 0x0B2C1E;
 constexpr uint32_t kSearch = 0x0B2C6E;
 constexpr uint32_t kStartEffect = 0x0A4DF4;  // the effect spawn: bypassed and stood in for
+// The background scroll: the dispatcher, its handler path, the view offsets
+// of the frame, the handlers of modes 0-12 in mode order and the strip copy.
+constexpr uint32_t kScroll = 0x0B24E0;
+constexpr uint32_t kScrollHandlerPath = 0x0B255C;
+constexpr uint32_t kScrollOffsets = 0x0B2570;
+constexpr std::array<uint32_t, 13> kScrollModes = {0x0B2658, 0x0B265E, 0x0B2660, 0x0B2736, 0x0B26D6, 0x0B2796, 0x0B2618,
+                                                   0x0B28E0, 0x0B29DC, 0x0B27F4, 0x0B2862, 0x0B29B2, 0x0B2738};
+constexpr uint32_t kScrollStripCopy = 0x0B29A4;
 
 inline uint16_t word_at(const std::vector<uint8_t>& mem, uint32_t addr) {
     return static_cast<uint16_t>(mem[addr & 0xFFFF] << 8 | mem[(addr + 1) & 0xFFFF]);
@@ -53,6 +62,30 @@ inline std::vector<uint8_t> queued(const std::vector<uint8_t>& ram) {
     const uint32_t begin = brmk::dma_queue_buffer & 0xFFFF;
     if (end < begin) return {};
     return {ram.begin() + begin, ram.begin() + end};
+}
+
+// The jolt table of the scroll's cases, laid at shake_offset_table: entry n
+// is +n for odd n, -n for even n.
+inline void lay_shake_table(bench::Case& c) {
+    std::vector<uint8_t> t;
+    for (int n = 0; n < 40; ++n) t.push_back(static_cast<uint8_t>(n % 2 ? n : -n));
+    c.piece_bytes(brmk::shake_offset_table, t);
+}
+
+// Mode 7's pattern as the view (x, y) must show it: line i of destination
+// column c is line (i + r) & 31 of strip (c + k) & 3 of version s, where
+// with u = (-x) >> 1 and v = (-y) >> 1 (words) s = (u & 7) XOR 7, k = (u &
+// 31) >> 3 and r = v & 31; the versions are 512 bytes each from `source` in
+// `vram`. The 512 bytes of the four columns, column by column.
+inline std::vector<uint8_t> mode7_pattern(const std::vector<uint8_t>& vram, uint32_t source, uint16_t x, uint16_t y) {
+    const uint16_t u = static_cast<uint16_t>(-x) >> 1, v = static_cast<uint16_t>(-y) >> 1;
+    const uint32_t s = (u & 7) ^ 7, k = (u & 31) >> 3, r = v & 31;
+    std::vector<uint8_t> p;
+    for (uint32_t col = 0; col < 4; ++col)
+        for (uint32_t line = 0; line < 32; ++line)
+            for (uint32_t b = 0; b < 4; ++b)
+                p.push_back(vram[source + 512 * s + 128 * ((col + k) & 3) + 4 * ((line + r) & 31) + b]);
+    return p;
 }
 
 }  // namespace background

@@ -58,10 +58,12 @@ std::vector<uint8_t> layout(uint8_t graphics_set, bool ledges) {
 void lay_level(bench::Case& c) {
     // Row 0 (map mode) and row 1 (levels 2 and 3): layouts 1 and 2,
     // palettes 0-3, music; the levels have a camera path (flags bit 3,
-    // cart_camera.cpp) and the screen-fixed background dots (byte 9,
-    // cart_background.cpp).
+    // cart_camera.cpp), the screen-fixed background dots (byte 9,
+    // cart_background.cpp) and background scroll mode 2 (byte 7: the
+    // background's block rows at four speeds, its rows shown by the
+    // layout's vertical range).
     bytes(c, brmk::level_header_rows, {1, 2, 0, 1, 2, 3, 0, 0, 0, 0, 0, 0, kMapMusic});
-    bytes(c, brmk::level_header_rows + 13, {1, 2, 0, 1, 2, 3, 0, 0, 0, 1, 0, 0x08, kLevelMusic});
+    bytes(c, brmk::level_header_rows + 13, {1, 2, 0, 1, 2, 3, 0, 2, 0, 1, 0, 0x08, kLevelMusic});
     longs(c, brmk::layout_addresses, {0, kLayoutA, kLayoutB});
     bytes(c, kLayoutA, layout(kGraphicsSet, true));
     bytes(c, kLayoutB, layout(kGraphicsSet, false));

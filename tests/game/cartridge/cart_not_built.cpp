@@ -37,13 +37,6 @@ const char* const kNewGamePlayers =
     "        move.w  (start_health).w,(player_record_a+player_base_health).w\n"
     "        rts\n";
 
-// The background scroll update: layer A's view follows the camera (what its
-// plain scroll mode does), so that the plane streaming meets the camera's
-// moves.
-const char* const kLayerAOnCamera =
-    "        move.w  (camera_x).w,(layer_a+layer_view_x).w\n"
-    "        move.w  (camera_y).w,(layer_a+layer_view_y).w\n"
-    "        rts\n";
 
 const std::vector<NotBuilt> kNotBuilt = {
     {0x0A0FE0, 19, "message window: graphic phase (D1 = 0, N clear: not cut short)",
@@ -69,7 +62,6 @@ const std::vector<NotBuilt> kNotBuilt = {
     {0x0A888C, 10, "remove all level objects", ""},
     {0x0A88F0, 10, "remove the level objects the player does not carry", ""},
     {0x0B0470, 15, "level exit request", ""},
-    {0x0B24E0, 9, "background scroll update: here layer A's view on the camera, for the streaming", kLayerAOnCamera},
     {0x0B3016, 14, "level placement: here record A current, record B the other, the camera around record A", kPlacement},
     {0x0B334E, 14, "new game's player set-up: here record A's lives and health", kNewGamePlayers},
     {0x0B33D8, 14, "records a start position", ""},
