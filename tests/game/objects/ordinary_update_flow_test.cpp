@@ -88,6 +88,7 @@ TEST(OrdinaryUpdateFlow, WalkerTurnsFreezesAndIsRemoved) {
     c.piece_asm(kLog, kLogSource);
     c.piece_asm(kLogAndSlide, kLogAndSlideSource);
     for (uint32_t at : {kStateRoutine, kFloorProbe, kLog, kLogAndSlide}) c.stand_in(at, bench::StandInKind::Floor);
+    c.bypass.push_back(kFloorProbe);
     c.stand_in(kCommonRoutine, bench::StandInKind::Return);
     c.stand_in(kContact, bench::StandInKind::Return);
     c.bypass.push_back(kDraw);
