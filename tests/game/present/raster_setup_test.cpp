@@ -15,6 +15,7 @@
 
 namespace {
 
+using benchtest::big_endian_words;
 using benchtest::ram16;
 using benchtest::ram8;
 
@@ -31,12 +32,6 @@ constexpr uint32_t kScaleEnd = 0xFF9680;
 
 uint16_t vram16(const bench::Memories& m, uint32_t a) {
     return static_cast<uint16_t>(m.vram[a & 0xFFFF] << 8 | m.vram[(a + 1) & 0xFFFF]);
-}
-
-std::vector<uint8_t> be(const std::vector<uint16_t>& ws) {
-    std::vector<uint8_t> b;
-    for (uint16_t w : ws) b.push_back(static_cast<uint8_t>(w >> 8)), b.push_back(static_cast<uint8_t>(w));
-    return b;
 }
 
 // floor(128 + (i - 128) x (65536 - 384 r) / 65536).
@@ -138,10 +133,10 @@ TEST(RasterSetUp, StarFieldIsTheSameEveryRunAndFollowsTheDraws) {
 bench::Case planes_case(const std::string& name, const std::vector<uint16_t>& bands) {
     bench::Case c;
     c.name = name;
-    c.piece_bytes(brmk::raster_band_words, be(bands));
+    c.piece_bytes(brmk::raster_band_words, big_endian_words(bands));
     std::vector<uint16_t> names;
     for (int i = 0; i < 13 * 32; ++i) names.push_back(static_cast<uint16_t>(i == 0 ? 5 : i * 3));
-    c.piece_bytes(brmk::title_logo_names, be(names));
+    c.piece_bytes(brmk::title_logo_names, big_endian_words(names));
     c.patches.push_back({bench::Space::Vram, 0xC000, std::vector<uint8_t>(0x4000, 0x5A)});
     c.vdp_registers = {{15, 1}};
     c.call(kPlanes);
@@ -204,10 +199,10 @@ TEST(RasterSetUp, FadeInEndsOnTheScreensPalettes) {
     c.name = "fade-in";
     std::vector<uint16_t> p;
     for (int i = 0; i < 48; ++i) p.push_back(static_cast<uint16_t>((i * 0x222 + 0x24) & 0x0EEE));
-    c.piece_bytes(brmk::raster_palette_0, be(p));
+    c.piece_bytes(brmk::raster_palette_0, big_endian_words(p));
     std::vector<uint16_t> out(16);
     for (int i = 0; i < 16; ++i) out[static_cast<size_t>(i)] = static_cast<uint16_t>(i * 0x0102 & 0x0EEE);
-    c.piece_bytes(brmk::fade_out_palette, be(out));
+    c.piece_bytes(brmk::fade_out_palette, big_endian_words(out));
     c.piece_bytes(brmk::fade_step_table, {0x00, 0x10, 0x44, 0x54, 0xAA, 0xBA, 0xEE, 0xFE});
     c.call(kFadeIn);
     c.frame_limit = 40;
@@ -226,7 +221,7 @@ TEST(RasterSetUp, ScaleTablePatternsPlanesAndStarsAgreeWithTheFloor) {
             std::vector<uint16_t> bands;
             for (uint64_t b = 0; b < seed * 2; ++b) bands.push_back(static_cast<uint16_t>(0x1000 + b * 0x111));
             bands.push_back(0x8000);
-            c.piece_bytes(brmk::raster_band_words, be(bands));
+            c.piece_bytes(brmk::raster_band_words, big_endian_words(bands));
             c.trace = {{0xC00000, 0xC00007}};
             c.call(at);
             benchtest::expect_floor_agrees(c);
@@ -242,8 +237,8 @@ TEST(RasterSetUp, TheStepsInOrderLeaveTheScreensLayout) {
     std::vector<uint8_t> picture(0x3400);
     for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>(i / 32 + i % 7);
     c.piece_bytes(brmk::title_tiles_packed, packtest::encode(picture));
-    c.piece_bytes(brmk::raster_band_words, be({0x4101, 0x4102, 0x8000}));
-    c.piece_bytes(brmk::title_logo_names, be(std::vector<uint16_t>(13 * 32, 1)));
+    c.piece_bytes(brmk::raster_band_words, big_endian_words({0x4101, 0x4102, 0x8000}));
+    c.piece_bytes(brmk::title_logo_names, big_endian_words(std::vector<uint16_t>(13 * 32, 1)));
     c.piece_bytes(brmk::raster_extra_tiles, std::vector<uint8_t>(320, 0x99));
     c.piece_bytes(brmk::fade_step_table, {0x00, 0x10, 0x44, 0x54, 0xAA, 0xBA, 0xEE, 0xFE});
     c.patches.push_back({bench::Space::Ram, brmk::text_ring, std::vector<uint8_t>(0x4680, 0x3C)});
