@@ -98,12 +98,16 @@ void lay_message(bench::Case& c) {
         tiles.insert(tiles.end(), t.begin(), t.end());
     bytes(c, brmk::msg_frame_tiles, tiles);
 
-    // The menu engine's pages: the start-up and level-start pages without a
-    // prompt (their records are the page state machine's, a stub here), the
-    // status page alike, the scrolling text one line and its end; the
-    // pages' palettes (blues and greys) and the stars' colours.
-    for (uint32_t at : {brmk::menu_page_start_up, brmk::menu_page_level, brmk::menu_page_status}) bytes(c, at, {0, 0});
-    const uint32_t line = area(19);
+    // The menu engine's pages: the start-up page one title (delay 0, palette
+    // line 1, centred row 12) and its end, the level-start and status pages
+    // only their end, all without a prompt; the scrolling text one line and
+    // its end; the pages' palettes (blues and greys) and the stars' colours.
+    const uint32_t line = area(19), title = area(19) + 0x40;
+    text(c, title, "TIDEREACH");
+    bytes(c, brmk::menu_page_start_up, {0, 0, 0, 0, 0x20, 0x00, 0, 15, 0, 12, static_cast<uint8_t>(title >> 24),
+                                        static_cast<uint8_t>(title >> 16), static_cast<uint8_t>(title >> 8),
+                                        static_cast<uint8_t>(title), 0xFF, 0xFF});
+    for (uint32_t at : {brmk::menu_page_level, brmk::menu_page_status}) bytes(c, at, {0, 0, 0xFF, 0xFF});
     text(c, line, "THE TIDE TURNS");
     bytes(c, brmk::menu_page_scroll, {0, 0, 0x20, 0x00, static_cast<uint8_t>(line >> 24), static_cast<uint8_t>(line >> 16),
                                       static_cast<uint8_t>(line >> 8), static_cast<uint8_t>(line), 0xFF, 0xFF});
