@@ -7,6 +7,17 @@
 // random moves, and a flow of a player falling frame by frame onto a sloped
 // floor. The hit, the sound request, the landing's bounce hooks and its
 // impact check are journalled stand-ins.
+//
+// The case files' fixture: the block table at $1C0000, the cells in column 6
+// (X 96-111, the feet at X 100 read profile column 4), profile 5 rising 0-15
+// across the columns, shape types 0 flat, 2 and 31 corners, 5 direction 10.
+// Head probe blocks (floor face, ceiling face): 1 a ceiling of offset 20 and
+// shape 5; 2 a flat ceiling of offset 30; 3 the same over a corner floor
+// face; 4 a flat ceiling of offset 128; 5 a corner ceiling; 6 block 1 over a
+// corner floor face. Map pass blocks: 1 a floor of offset 15 and shape 5 (in
+// row 10 its surface at X 100 is Y 164); 2 a flat full block (offset 15);
+// 3 the same with a corner underside; 4 a corner floor; 5 block 1 with a
+// corner underside; 6 block 1 mirrored; 7 block 2 mirrored.
 #include <gtest/gtest.h>
 
 #include <random>
