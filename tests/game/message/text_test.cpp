@@ -15,6 +15,7 @@
 #include "bench_gtest.h"
 #include "brmk_layout.h"
 #include "brmk_spec.h"
+#include "genesis_runtime.h"
 #include "message_fixture.h"
 
 namespace {
@@ -40,7 +41,8 @@ uint16_t vram16(const bench::Memories& m, uint32_t at) {
 }
 
 TEST(MessageText, AreaLayout) {
-    for (const auto& file : benchtest::case_files(BRMK_MESSAGE_CASES, "text_layout_")) benchtest::expect_case_file(file);
+    for (const auto& file : benchtest::case_files(BRMK_MESSAGE_CASES, "text_layout_"))
+        benchtest::expect_case_file(file);
 }
 
 TEST(MessageText, SelectorsCursorArtAndEndScript) {
@@ -49,12 +51,13 @@ TEST(MessageText, SelectorsCursorArtAndEndScript) {
 }
 
 TEST(MessageText, ButtonRulesAndAnswer) {
-    for (const auto& file : benchtest::case_files(BRMK_MESSAGE_CASES, "text_buttons_")) benchtest::expect_case_file(file);
+    for (const auto& file : benchtest::case_files(BRMK_MESSAGE_CASES, "text_buttons_"))
+        benchtest::expect_case_file(file);
 }
 
 TEST(MessageText, CursorPageWaitAndErase) {
     for (const char* prefix : {"text_cursor_shown", "text_cursor_hidden", "text_cursor_blank_", "text_page_wait_",
-                               "text_erase_"})
+                               "text_end_wait_", "text_erase_"})
         for (const auto& file : benchtest::case_files(BRMK_MESSAGE_CASES, prefix)) benchtest::expect_case_file(file);
 }
 
@@ -80,6 +83,54 @@ TEST(MessageText, ExitLevelItemAcceptsBAndRestoresTheOption) {
         EXPECT_EQ(r.calls.at(0).out.SR & 0x0004, 0) << "Z clear: B closes it";
         EXPECT_EQ(ram8(r.final, brmk::msg_answer), 2);
         EXPECT_EQ(ram8(r.final, brmk::option_bytes), old) << "the option reads its old value afterwards";
+    }
+}
+
+// The two password messages: the password display, the four palette lines
+// set at once, and music 9 only once the set-up's slow fade has run out
+// (ended here from the host in frame 5); presentation_state 0 afterwards
+// and the text pointer kept through the calls.
+TEST(MessageText, PasswordMessagesStartTheirMusicAfterTheFade) {
+    constexpr uint32_t kShowPassword = 0x0C147E;
+    constexpr uint32_t kPlayMusic = 0x1FD83C;
+    constexpr int kFadeEnds = 5;
+    for (uint32_t descriptor : {brmk::password_message, brmk::level_leave_message}) {
+        SCOPED_TRACE(descriptor);
+        bench::Case c;
+        c.piece_bytes(descriptor, {0, 0, 0, 0, 0, 1, 0, 0, 'A', 0});
+        c.ram32(brmk::sequence_pointer, descriptor);
+        c.ram16(brmk::font_tall_flag, 1);
+        c.ram8(brmk::msg_window_style, 1);
+        c.ram8(brmk::music_fade_active, 0xFF);
+        c.ram8(brmk::presentation_state, 1);
+        c.stand_in(kShowPassword, bench::StandInKind::Return);
+        c.stand_in(kPlayMusic, bench::StandInKind::Return);
+        c.stand_in(kTyper, bench::StandInKind::Arrive);
+        c.bypass = {kShowPassword, kPlayMusic, kTyper};
+        c.pad_input = [](int frame) {
+            if (frame == kFadeEnds) glue_poke8(brmk::music_fade_active, 0x01);
+            return std::array<uint16_t, 2>{0, 0};
+        };
+        bench::Registers text;
+        text.a[0] = descriptor + 7;
+        c.call(kText, text);
+        c.frame_limit = 60;
+        const bench::Result r = bench::run(c);
+        ASSERT_TRUE(r.error.empty()) << r.error;
+        EXPECT_EQ(r.end, bench::End::Arrived);
+        EXPECT_EQ(r.cpu.A[0], descriptor + 8) << "the text follows the selector";
+        ASSERT_EQ(r.journal.size(), 3u);
+        EXPECT_EQ(r.journal[0].at, kShowPassword);
+        EXPECT_EQ(r.journal[1].at, kPlayMusic);
+        EXPECT_EQ(r.journal[1].frame, kFadeEnds) << "music 9 once the fade has run out";
+        EXPECT_EQ(r.journal[1].regs.D[0] & 0xFFFF, 9u);
+        EXPECT_EQ(r.journal[1].regs.A[0], descriptor + 8) << "A0 back from USP";
+        EXPECT_EQ(r.journal[2].frame, kFadeEnds + 32) << "then the 32 frames of the pre-delay";
+        EXPECT_EQ(ram8(r.final, brmk::presentation_state), 0);
+        const uint32_t lines[] = {brmk::script_text_palette, brmk::shared_picture_palette_0,
+                                  brmk::shared_picture_palette_1, brmk::shared_picture_palette_2};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(benchtest::ram32(r.final, brmk::palette_source_ptrs + 4 * i), lines[i]) << "line " << i;
     }
 }
 
