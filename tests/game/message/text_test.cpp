@@ -93,6 +93,7 @@ TEST(MessageText, ExitLevelItemAcceptsBAndRestoresTheOption) {
 TEST(MessageText, PasswordMessagesStartTheirMusicAfterTheFade) {
     constexpr uint32_t kShowPassword = 0x0C147E;
     constexpr uint32_t kPlayMusic = 0x1FD83C;
+    constexpr uint32_t kSoundTick = 0x1FDC20;
     constexpr int kFadeEnds = 5;
     for (uint32_t descriptor : {brmk::password_message, brmk::level_leave_message}) {
         SCOPED_TRACE(descriptor);
@@ -106,7 +107,10 @@ TEST(MessageText, PasswordMessagesStartTheirMusicAfterTheFade) {
         c.stand_in(kShowPassword, bench::StandInKind::Return);
         c.stand_in(kPlayMusic, bench::StandInKind::Return);
         c.stand_in(kTyper, bench::StandInKind::Arrive);
-        c.bypass = {kShowPassword, kPlayMusic, kTyper};
+        // The sound tick, which would step the fade, answers with a bare
+        // return: the fade ends when the host says so.
+        c.stand_in(kSoundTick, bench::StandInKind::Return);
+        c.bypass = {kShowPassword, kPlayMusic, kTyper, kSoundTick};
         c.pad_input = [](int frame) {
             if (frame == kFadeEnds) glue_poke8(brmk::music_fade_active, 0x01);
             return std::array<uint16_t, 2>{0, 0};
@@ -119,13 +123,17 @@ TEST(MessageText, PasswordMessagesStartTheirMusicAfterTheFade) {
         ASSERT_TRUE(r.error.empty()) << r.error;
         EXPECT_EQ(r.end, bench::End::Arrived);
         EXPECT_EQ(r.cpu.A[0], descriptor + 8) << "the text follows the selector";
-        ASSERT_EQ(r.journal.size(), 3u);
-        EXPECT_EQ(r.journal[0].at, kShowPassword);
-        EXPECT_EQ(r.journal[1].at, kPlayMusic);
-        EXPECT_EQ(r.journal[1].frame, kFadeEnds) << "music 9 once the fade has run out";
-        EXPECT_EQ(r.journal[1].regs.D[0] & 0xFFFF, 9u);
-        EXPECT_EQ(r.journal[1].regs.A[0], descriptor + 8) << "A0 back from USP";
-        EXPECT_EQ(r.journal[2].frame, kFadeEnds + 32) << "then the 32 frames of the pre-delay";
+        std::vector<bench::JournalEntry> calls;
+        for (const auto& e : r.journal)
+            if (e.at != kSoundTick) calls.push_back(e);
+        ASSERT_EQ(calls.size(), 3u);
+        EXPECT_EQ(calls[0].at, kShowPassword);
+        EXPECT_EQ(calls[1].at, kPlayMusic);
+        EXPECT_EQ(calls[1].frame, kFadeEnds) << "music 9 once the fade has run out";
+        EXPECT_EQ(calls[1].regs.D[0] & 0xFFFF, 9u);
+        EXPECT_EQ(calls[1].regs.A[0], descriptor + 8) << "A0 back from USP";
+        EXPECT_EQ(calls[2].frame, kFadeEnds + 31)
+            << "then the 32 frame waits of the pre-delay, the first in that frame";
         EXPECT_EQ(ram8(r.final, brmk::presentation_state), 0);
         const uint32_t lines[] = {brmk::script_text_palette, brmk::shared_picture_palette_0,
                                   brmk::shared_picture_palette_1, brmk::shared_picture_palette_2};
