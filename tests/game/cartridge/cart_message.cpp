@@ -3,7 +3,8 @@
 // composed when the level asks it, and the map message), the map message's
 // alternative last segment and distance texts, and the complete texts of
 // the six languages; the window's frame tiles, which its openings and
-// closings draw; the menu engine's pages, palettes and star colours.
+// closings draw; the text cursor's tiles; the menu engine's pages, palettes
+// and star colours.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -97,6 +98,15 @@ void lay_message(bench::Case& c) {
                           frame_tile(0, 1, 0, 4, 0, 7), frame_tile(4, 0, 7, 0, 1, 0)})
         tiles.insert(tiles.end(), t.begin(), t.end());
     bytes(c, brmk::msg_frame_tiles, tiles);
+
+    // The text cursor, tiles $5DD (upper half) and $5DE (lower half): a
+    // block in colour 15, columns 1-6, from the upper tile's row 4 to the
+    // lower tile's row 3; then 64 bytes that nothing reads with the main
+    // font.
+    std::vector<uint8_t> cursor(128, 0);
+    for (int row = 4; row < 12; ++row)
+        for (int x = 1; x <= 6; ++x) cursor[static_cast<size_t>(row * 4 + x / 2)] |= x % 2 ? 0x0F : 0xF0;
+    bytes(c, brmk::msg_cursor_art, cursor);
 
     // The menu engine's pages: the start-up page one title (delay 0, palette
     // line 1, centred row 12) and its end, the level-start and status pages
