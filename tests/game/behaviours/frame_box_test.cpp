@@ -115,6 +115,22 @@ TEST(FrameBox, Cases) {
     for (const auto& file : benchtest::case_files(BRMK_BEHAVIOURS_CASES, "frame_box_")) benchtest::expect_case_file(file);
 }
 
+// The counted-block case as the product runs it: no stand-in at the branch
+// table, so the computed jump meets code without a routine and the floor
+// runs the handler and the rest of the walk from the image, back to the
+// frame box's caller. The same box, and the miss taken, not declined.
+TEST(FrameBox, CountedBlockRunsInTheFloorWithoutAStandIn) {
+    bench::Case c;
+    std::string error;
+    ASSERT_TRUE(bench::load_case_file(std::string(BRMK_BEHAVIOURS_CASES) + "/frame_box_counted_block.json", &c, &error))
+        << error;
+    c.name += " (through the miss path)";
+    c.stand_ins.clear();
+    c.expect.erase("journal");
+    c.expect["misses"] = nlohmann::json::array({{{"at", "$0ADF56"}, {"declined", false}}});
+    benchtest::expect_case(c);
+}
+
 TEST(FrameBox, AgreesWithTheFloorOverRandomLists) {
     // Frame 2 always has a display list, so every search ends; the objects
     // at random positions and facings, frame steps 0-10 or any even word,
