@@ -34,6 +34,15 @@ uint16_t near(std::mt19937& rng, int base, int spread) {
     return static_cast<uint16_t>(rng() % 8 ? base + static_cast<int>(rng() % spread) : rng());
 }
 
+// A record's position and type box near the others'.
+void random_box(bench::Case& c, std::mt19937& rng, uint32_t o) {
+    c.ram16(o + brmk::object_x, near(rng, 0x100, 0x40))
+        .ram16(o + brmk::object_y, near(rng, 0x100, 0x40))
+        .ram16(o + brmk::object_half_width, near(rng, 0, 0x20))
+        .ram16(o + brmk::object_width, near(rng, 0, 0x40))
+        .ram16(o + brmk::object_height, near(rng, 0, 0x40));
+}
+
 TEST(BoxTests, BoxTestAndShrinkAgreeWithTheFloor) {
     for (uint64_t seed = 1; seed <= 16; ++seed) {
         std::mt19937 rng(static_cast<uint32_t>(seed));
@@ -42,12 +51,8 @@ TEST(BoxTests, BoxTestAndShrinkAgreeWithTheFloor) {
         c.random_seed = seed;
         for (uint32_t k = 0; k < 8; ++k) {
             const uint32_t o = record(k);
-            c.ram16(o + brmk::object_x, near(rng, 0x100, 0x40))
-                .ram16(o + brmk::object_y, near(rng, 0x100, 0x40))
-                .ram16(o + brmk::object_half_width, near(rng, 0, 0x20))
-                .ram16(o + brmk::object_width, near(rng, 0, 0x40))
-                .ram16(o + brmk::object_height, near(rng, 0, 0x40))
-                .ram16(o + brmk::object_frame_width, near(rng, 0, 0x30))
+            random_box(c, rng, o);
+            c.ram16(o + brmk::object_frame_width, near(rng, 0, 0x30))
                 .ram16(o + brmk::object_frame_height, near(rng, 0, 0x30))
                 .ram16(o + brmk::object_frame_half_width, near(rng, 0, 0x18));
         }
@@ -71,24 +76,16 @@ TEST(BoxTests, ContactWalkAgreesWithTheFloor) {
         c.random_seed = seed;
         c.stand_in(kHandler, bench::StandInKind::Return);
         const uint32_t player = rng() % 2 ? brmk::player_record_a : brmk::player_record_b;
-        c.ram32(brmk::player_object_ptr, player)
-            .ram16(player + brmk::object_x, near(rng, 0x100, 0x40))
-            .ram16(player + brmk::object_y, near(rng, 0x100, 0x40))
-            .ram16(player + brmk::object_half_width, near(rng, 0, 0x20))
-            .ram16(player + brmk::object_width, near(rng, 0, 0x40))
-            .ram16(player + brmk::object_height, near(rng, 0, 0x40));
+        c.ram32(brmk::player_object_ptr, player);
+        random_box(c, rng, player);
         const uint32_t count = 1 + rng() % 12;
         for (uint32_t k = 0; k < count; ++k) {
             const uint32_t o = record(k);
             const uint8_t kinds[] = {0, 4, 7, 8, 9, 0x10, 0xFF, 0x80};
+            random_box(c, rng, o);
             c.ram8(o + brmk::object_kind, kinds[rng() % 8])
-                .ram16(o + brmk::object_x, near(rng, 0x100, 0x40))
-                .ram16(o + brmk::object_y, near(rng, 0x100, 0x40))
-                .ram16(o + brmk::object_half_width, near(rng, 0, 0x20))
                 .ram16(o + brmk::object_box_left, near(rng, 0xE0, 0x40))
-                .ram16(o + brmk::object_box_top, near(rng, 0xE0, 0x40))
-                .ram16(o + brmk::object_width, near(rng, 0, 0x40))
-                .ram16(o + brmk::object_height, near(rng, 0, 0x40));
+                .ram16(o + brmk::object_box_top, near(rng, 0xE0, 0x40));
             c.ram32(brmk::object_run_list + 4 * k, o);
         }
         c.ram32(brmk::object_run_list + 4 * count, 0);

@@ -15,18 +15,14 @@
 #include "arith_bench.h"
 #include "bench_gtest.h"
 #include "brmk_layout.h"
+#include "collision_fixture.h"
 
 namespace {
 
 using arith::regs;
+using collision::random_bytes;
 
 constexpr uint32_t kHoming = 0x0ADF8C;
-
-std::vector<uint8_t> random_bytes(std::mt19937& rng, size_t n) {
-    std::vector<uint8_t> b(n);
-    for (uint8_t& v : b) v = static_cast<uint8_t>(rng());
-    return b;
-}
 
 TEST(Homing, Cases) {
     for (const auto& file : benchtest::case_files(BRMK_BEHAVIOURS_CASES, "homing_")) benchtest::expect_case_file(file);
