@@ -100,12 +100,15 @@ func_0ADE24:
         .fill   (0x0ADE98 - 0x0ADE24 - (. - func_0ADE24)) / 2, 2, 0x4AFC
         ENDS_AT func_0ADE24, 0x0ADE24, 0x0ADE98
 
+| The walk begins a block of its own: the assembler places a PC-relative
+| reference to a cartridge table only within the first 128 bytes of a block.
         CODE    0x0ADE98
 | The walk of a display list, one item a pass: a piece, a command passed
 | over by its length or handed to its handler, or the end, where the right
 | and bottom edges become the width and height and the half width is set;
 | the end returns to the caller of the frame box.
-| In: A0 = the object, A5 = the next item. Clobbers D0, D1, A5.
+| In: A0 = the object, A5 = the next item. Clobbers D0, D1, A5 and what
+| the pieces change (D2, D3, D6, D7).
 func_0ADE98:
         move.w  (a5),d0
         bpl.w   func_0ADE24
