@@ -27,5 +27,10 @@ TEST(VramRequests, ImmediateWrites) { expect_cases("vram_immediate_"); }
 TEST(VramRequests, TileCopies) { expect_cases("vram_copy_"); }
 TEST(VramRequests, MaskedMerges) { expect_cases("vram_merge_"); }
 TEST(VramRequests, FirstStepFills) { expect_cases("vram_fill_"); }
+TEST(VramRequests, DissolveStarts) { expect_cases("vram_start_"); }
+TEST(VramRequests, DissolveSteps) { expect_cases("vram_step_"); }
+TEST(VramRequests, FreeSlotCount) { expect_cases("vram_count_"); }
+TEST(VramRequests, Reset) { expect_cases("vram_reset"); }
+TEST(VramRequests, Drain) { expect_cases("vram_drain_"); }
 
 }  // namespace
