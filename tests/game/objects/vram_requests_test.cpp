@@ -33,4 +33,61 @@ TEST(VramRequests, FreeSlotCount) { expect_cases("vram_count_"); }
 TEST(VramRequests, Reset) { expect_cases("vram_reset"); }
 TEST(VramRequests, Drain) { expect_cases("vram_drain_"); }
 
+// The floor comparisons: kSeeds cases from seeded random states (work RAM,
+// and so the requests, the block table, the buffers and the masks, drawn at
+// random), each of kCallsPerCase calls whose registers `set_call` draws,
+// over a VRAM of random tiles.
+constexpr uint64_t kSeeds = 16;
+
+template <typename SetCall>
+void expect_floor_agrees_over_random_calls(const char* what, uint32_t routine, uint64_t salt, SetCall set_call) {
+    for (uint64_t seed = 1; seed <= kSeeds; ++seed) {
+        std::mt19937 rng(static_cast<uint32_t>(seed * 7919 + salt));
+        bench::Case c;
+        c.name = std::string(what) + " from random state " + std::to_string(seed);
+        c.random_seed = seed + salt;
+        bench::Patch vram{bench::Space::Vram, 0, std::vector<uint8_t>(0x10000)};
+        for (uint8_t& b : vram.bytes) b = static_cast<uint8_t>(rng());
+        c.patches.push_back(std::move(vram));
+        const uint16_t masks[] = {0xFFFF, 0x7FFF, static_cast<uint16_t>(rng())};
+        c.ram16(brmk::plane_vram_base, masks[seed % 3]);
+        for (int i = 0; i < kCallsPerCase; ++i) {
+            bench::Registers r;
+            r.a[7] = 0xFFFF8000u;
+            set_call(rng, r);
+            c.call(routine, r);
+        }
+        const bench::Comparison cmp = benchtest::expect_floor_agrees(c);
+        EXPECT_EQ(cmp.translated.end, bench::End::Returned) << c.name;
+    }
+}
+
+// An even work-RAM address below the stack, sign-extended.
+uint32_t ram_address(std::mt19937& rng) {
+    return 0xFFFF0000u | (static_cast<uint32_t>(std::uniform_int_distribution<int>(0, 0x3F00)(rng)) * 2);
+}
+
+TEST(VramRequests, ImmediateWriteAgreesWithTheFloor) {
+    expect_floor_agrees_over_random_calls("immediate writes", kImmediate, 100, [](std::mt19937& rng, bench::Registers& r) {
+        r.a[0] = ram_address(rng);
+    });
+}
+
+TEST(VramRequests, TileCopyAgreesWithTheFloor) {
+    expect_floor_agrees_over_random_calls("tile copies", kCopy, 200, [](std::mt19937& rng, bench::Registers& r) {
+        r.d[6] = static_cast<uint32_t>(rng());
+        r.d[7] = static_cast<uint32_t>(rng());
+        if (rng() % 8 == 0) r.d[7] = *r.d[7] & 0xFFFFF800u;  // tile 0
+        r.a[2] = ram_address(rng);
+    });
+}
+
+TEST(VramRequests, MergeAgreesWithTheFloor) {
+    expect_floor_agrees_over_random_calls("masked merges", kMerge, 300, [](std::mt19937& rng, bench::Registers& r) {
+        r.d[7] = static_cast<uint32_t>(rng());
+        r.a[2] = ram_address(rng);
+        r.a[4] = ram_address(rng);
+    });
+}
+
 }  // namespace
