@@ -264,6 +264,7 @@ func_0A8600:
 .busy:  lea     vram_slot_size(a5),a5
         dbf     d7,.slot
         rts
+| The room up to the start holds nothing this program reaches.
         .fill   (0x0A861C - 0x0A8600 - (. - func_0A8600)) / 2, 2, 0x4AFC
 
 | Starts a dissolve in the first free slot (the caller has made sure there
@@ -363,5 +364,6 @@ func_0A861C:
         lea     (dissolve_pattern_table).l,a1
         move.l  0(a1,d1.w),slot_mask_list_ptr(a5)
         rts
+| The room up to the pattern table holds nothing this program reaches.
         .fill   (0x0A8730 - 0x0A861C - (. - func_0A861C)) / 2, 2, 0x4AFC
         ENDS_AT func_0A830E, 0x0A830E, 0x0A8730
