@@ -238,6 +238,7 @@ func_0B15E2:
         subq.w  #1,(work_count).w
         bpl.s   .upside_down
 .dispatch:
+        SPLIT   -22                        | the saved registers and the argument word
         bra.w   func_0B186C
 | The rest of the room is unused.
         .fill   (0x0B1826 - 0x0B15E2 - (. - func_0B15E2)) / 2, 2, 0x4AFC
@@ -291,12 +292,15 @@ func_0B1826:
 func_0B186C:
         move.w  (sp)+,d2
         cmpa.l  #output_cell_list,a1
+        SPLIT   2
         beq.w   func_0B1C5A                | nothing visible
         clr.w   (output_style_bits).w
         moveq   #0,d3
         move.b  (script_param_byte).l,d3
+        SPLIT   2
         beq.w   func_0B190A
         cmpi.b  #0x21,d3
+        SPLIT   2
         beq.w   func_0B1984
         move.w  (output_width).w,d6
         moveq   #0,d4
@@ -309,12 +313,16 @@ func_0B186C:
         add.b   (output_clip_bottom).w,d4
         sub.w   d4,d7                      | the visible height
         tst.b   (output_clip_left).w
+        SPLIT   2
         bne.w   func_0B1BBE
         tst.b   (output_clip_right).w
+        SPLIT   2
         bne.w   func_0B1C0A
         tst.b   (output_clip_bottom).w
+        SPLIT   2
         bne.w   func_0B1B06
         tst.b   (output_clip_top).w
+        SPLIT   2
         bne.w   func_0B1B3E
         subq.w  #1,d3
         move.w  d3,d4
@@ -324,6 +332,7 @@ func_0B186C:
         andi.w  #7,d3
         add.w   d3,d3
         add.w   d3,d3
+        SPLIT   2
         jmp     func_0B18EA(pc,d3.w)
 | The rest of the room is unused.
         .fill   (0x0B18EA - 0x0B186C - (. - func_0B186C)) / 2, 2, 0x4AFC
@@ -430,6 +439,7 @@ func_0B1C54:
         move.l  a3,(vram_request_write_ptr).l
 | Restores the placement's caller's registers and returns to it.
 func_0B1C5A:
+        SPLIT   20
         movem.l (sp)+,d0-d2/a1-a2
 | The placement's return (its early exits come here directly).
 func_0B1C5E:
