@@ -37,6 +37,14 @@ const char* const kNewGamePlayers =
     "        move.w  (start_health).w,(player_record_a+player_base_health).w\n"
     "        rts\n";
 
+// The VRAM request queue: its write pointer at the start (sign-extended, as
+// the producers hold it), and a service that drops what was queued, so the
+// level frame goes on.
+const char* const kQueueReset = "        move.l  #0xFF000000+vram_request_queue,(vram_request_write_ptr).l\n        rts\n";
+const char* const kQueueService =
+    "        clr.b   (vram_request_flag).l\n"
+    "        move.l  #0xFF000000+vram_request_queue,(vram_request_write_ptr).l\n"
+    "        rts\n";
 
 const std::vector<NotBuilt> kNotBuilt = {
     {0x0A0FE0, 19, "message window: graphic phase (D1 = 0, N clear: not cut short)",
@@ -57,8 +65,9 @@ const std::vector<NotBuilt> kNotBuilt = {
     {0x0A7BCA, 10, "layout streaming at a layer's bottom edge", ""},
     {0x0A7D08, 10, "layout streaming at a layer's left edge", ""},
     {0x0A7D42, 10, "layout streaming at a layer's right edge", ""},
-    {0x0A81B0, 10, "VRAM request queue reset", ""},
-    {0x0A81EA, 10, "VRAM request queue service (leaves vram_request_flag 0)", ""},
+    {0x0A81B0, 10, "VRAM request queue reset: here the write pointer at the queue's start", kQueueReset},
+    {0x0A81EA, 10, "VRAM request queue service: here the queue dropped at once (flag cleared, pointer back)",
+     kQueueService},
     {0x0A888C, 10, "remove all level objects", ""},
     {0x0A88F0, 10, "remove the level objects the player does not carry", ""},
     {0x0B0470, 15, "level exit request", ""},
