@@ -25,6 +25,13 @@ constexpr uint32_t area(int subsystem) { return kAreaBase + kAreaSize * static_c
 // action's step data.
 constexpr uint16_t kPeriodicCellWord = 0x1301;
 
+// A placeholder cell of layer A's layout (kind 18) that the scripts fill
+// and empty again: cart_level.cpp places it at kPlaceholderX in the row of
+// kPlaceholderY, cart_scripts.cpp lays the list that changes it.
+constexpr uint16_t kPlaceholderCellWord = 0x1200;
+constexpr uint16_t kPlaceholderX = 0x0140;
+constexpr uint16_t kPlaceholderY = 0x0090;
+
 // Pieces of the image.
 void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b);
 void words(bench::Case& c, uint32_t at, std::initializer_list<uint16_t> ws);

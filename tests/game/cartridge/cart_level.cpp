@@ -37,13 +37,14 @@ std::vector<uint8_t> art() {
 }
 
 // A layer 32 blocks wide and 14 rows high: ground chunks on its last two
-// rows; in layer A a few ledges above and, at the end of the ground, the
-// periodic cell (cart_scripts.cpp).
+// rows; in layer A a few ledges above, a placeholder among them and, at the
+// end of the ground, the periodic cell (cart_scripts.cpp).
 std::vector<uint8_t> layout(uint8_t graphics_set, bool ledges) {
+    static_assert(kPlaceholderY / 16 == 9, "the placeholder sits among the ledges of row 9");
     std::vector<levelfix::Row> rows(14);
     if (ledges) {
         rows[6].entries = {{0x0002, 0x0080}};
-        rows[9].entries = {{0x0002, 0x0100}, {0x0002, 0x0180}};
+        rows[9].entries = {{0x0002, 0x0100}, {kPlaceholderCellWord, kPlaceholderX}, {0x0002, 0x0180}};
     }
     for (uint16_t x = 0; x < 0x0200; x += 0x0020) {
         rows[12].entries.push_back({0x0000, x});

@@ -6,6 +6,13 @@
 // never steps; the per-frame test of the trigger records and the slots run
 // over free records every frame. (Triggers come only from the object
 // layout's placement, which is not built yet.)
+//
+// The flow's script arms a slot by hand late in the level (flow.script)
+// with the piece list below: command 1 puts piece 0 into the layout's
+// placeholder (the script output writes it into level_map and queues the
+// visible cells with sound 70), command 2 with the new word 0 takes it out
+// again (sounds 56 and 61, the cells queued empty) and leaves the
+// placeholder; level_map ends as it was.
 #include "brmk_layout.h"
 #include "cart_data.h"
 
@@ -15,6 +22,7 @@ namespace {
 
 constexpr uint32_t kStepData = area(9) + 0x1000;
 constexpr uint32_t kOtherStepData = kStepData + 0x10;
+constexpr uint32_t kPieceList = kStepData + 0x100;  // flow.script arms a slot with it
 
 }  // namespace
 
@@ -27,6 +35,8 @@ void lay_scripts(bench::Case& c) {
                          static_cast<uint16_t>(kOtherStepData), 0x0000});
     words(c, kOtherStepData, {0x0000, 45, 0x0700, static_cast<uint16_t>(kStepData >> 16),
                               static_cast<uint16_t>(kStepData), 0x0000});
+    words(c, kPieceList, {0x0100, 0x0000, kPlaceholderX, kPlaceholderY, 0x0200, 0x0000, kPlaceholderX, kPlaceholderY,
+                          0x0000});
 }
 
 }  // namespace fixturecart
