@@ -26,7 +26,7 @@ using arith::regs;
 using collision::expect_floor_agrees_over_seeds;
 using collision::kBlockTable;
 using collision::plane_a;
-using collision::random_bytes;
+using collision::random_probe_tables;
 using nlohmann::json;
 
 constexpr uint32_t kRecord = brmk::player_record_a;
@@ -155,11 +155,7 @@ TEST(WallProbes, AllFourEntriesAgreeWithTheFloorOverRandomMaps) {
     // and step drawn at random. In the floor run the whole chain of probe
     // routines runs in the floor, not only the entry called.
     expect_floor_agrees_over_seeds("wall probes", 24, [](bench::Case& c, std::mt19937& rng) {
-        c.piece_bytes(kBlockTable, random_bytes(rng, 512 * brmk::block_entry_size));
-        c.piece_bytes(brmk::block_shape_tables, random_bytes(rng, 32 * 16));
-        c.piece_bytes(brmk::block_shape_types, random_bytes(rng, 32));
-        c.piece_bytes(brmk::take_off_table, random_bytes(rng, 120));
-        c.piece_bytes(brmk::direction_vectors, random_bytes(rng, 120 * 8));
+        random_probe_tables(c, rng);
         plane_a(c);
         stand_in_resolutions(c);
         c.stand_in(kTimersFromDirection, bench::StandInKind::Return);
