@@ -402,6 +402,7 @@ Comparison compare_with_floor(const Case& c) {
     cmp.translated = run(t);
     Case f = t;
     for (const Call& call : c.calls) f.bypass.push_back(call.at);
+    f.bypass.insert(f.bypass.end(), c.floor_bypass.begin(), c.floor_bypass.end());
     cmp.floor = run(f);
     const Result& a = cmp.translated;
     const Result& b = cmp.floor;

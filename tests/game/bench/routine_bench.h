@@ -130,6 +130,10 @@ struct Case {
     bool power_on = false;
     std::vector<StandIn> stand_ins;      // where the dispatcher finds no routine, or bypasses it
     std::vector<uint32_t> bypass;        // translated routines the dispatcher must not run
+    // The floor comparison's floor run bypasses these too, besides the called
+    // routines: the routines they jump and run into, so that a chain of them
+    // runs in the floor whole.
+    std::vector<uint32_t> floor_bypass;
     std::vector<Call> calls;
     int frame_limit = 10;
     std::vector<Range> trace;

@@ -23,6 +23,22 @@ inline std::vector<uint8_t> random_bytes(std::mt19937& rng, size_t n) {
     return bytes;
 }
 
+// Random contents for the block table at kBlockTable (512 entries) and the
+// cartridge's shape tables.
+inline void random_block_tables(bench::Case& c, std::mt19937& rng) {
+    c.piece_bytes(kBlockTable, random_bytes(rng, 512 * brmk::block_entry_size));
+    c.piece_bytes(brmk::block_shape_tables, random_bytes(rng, 32 * 16));
+    c.piece_bytes(brmk::block_shape_types, random_bytes(rng, 32));
+}
+
+// The same and the tables the surface probes' take-off reads: the take-off
+// table and the direction vectors.
+inline void random_probe_tables(bench::Case& c, std::mt19937& rng) {
+    random_block_tables(c, rng);
+    c.piece_bytes(brmk::take_off_table, random_bytes(rng, 120));
+    c.piece_bytes(brmk::direction_vectors, random_bytes(rng, 120 * 8));
+}
+
 // Plane A as the level set-up leaves it (its map, row mask and Y mask),
 // collided with.
 inline void plane_a(bench::Case& c) {

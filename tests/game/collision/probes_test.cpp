@@ -27,7 +27,7 @@ using arith::regs;
 using collision::expect_floor_agrees_over_seeds;
 using collision::kBlockTable;
 using collision::plane_a;
-using collision::random_bytes;
+using collision::random_probe_tables;
 using nlohmann::json;
 
 constexpr uint32_t kFloorProbe = 0x0B8AD0;
@@ -56,11 +56,7 @@ TEST(Probes, BothAgreeWithTheFloorOverRandomMapsAndRecords) {
     // the steps, directions, level flag and record fields mostly as play
     // gives them.
     expect_floor_agrees_over_seeds("surface probes", 24, [](bench::Case& c, std::mt19937& rng) {
-        c.piece_bytes(kBlockTable, random_bytes(rng, 512 * brmk::block_entry_size));
-        c.piece_bytes(brmk::block_shape_tables, random_bytes(rng, 32 * 16));
-        c.piece_bytes(brmk::block_shape_types, random_bytes(rng, 32));
-        c.piece_bytes(brmk::take_off_table, random_bytes(rng, 120));
-        c.piece_bytes(brmk::direction_vectors, random_bytes(rng, 120 * 8));
+        random_probe_tables(c, rng);
         plane_a(c);
         stand_in_walls(c);
         c.ram32(brmk::block_table_ptr, kBlockTable);

@@ -22,6 +22,7 @@ using arith::regs;
 using collision::expect_floor_agrees_over_seeds;
 using collision::kBlockTable;
 using collision::plane_a;
+using collision::random_block_tables;
 using collision::random_bytes;
 using nlohmann::json;
 
@@ -48,9 +49,7 @@ TEST(Walls, BothAgreeWithTheFloorOverRandomMapsAndRecords) {
     // fields are too; the tables are random, the box at most 64 high, the
     // feet anywhere on the map.
     expect_floor_agrees_over_seeds("wall resolutions", 24, [](bench::Case& c, std::mt19937& rng) {
-        c.piece_bytes(kBlockTable, random_bytes(rng, 512 * brmk::block_entry_size));
-        c.piece_bytes(brmk::block_shape_tables, random_bytes(rng, 32 * 16));
-        c.piece_bytes(brmk::block_shape_types, random_bytes(rng, 32));
+        random_block_tables(c, rng);
         c.piece_bytes(brmk::wall_shake_table, random_bytes(rng, 6));
         c.piece_bytes(brmk::ceiling_wall_shake_table, random_bytes(rng, 6));
         plane_a(c);
