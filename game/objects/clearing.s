@@ -46,6 +46,7 @@ func_0A888C:
         lea     effect_record_size(a0),a0
         dbra    d7,.effect
         rts
+| The room up to the next routine holds nothing this program reaches.
         .fill   (0x0A88F0 - 0x0A888C - (. - func_0A888C)) / 2, 2, 0x4AFC
         ENDS_AT func_0A888C, 0x0A888C, 0x0A88F0
 
@@ -100,5 +101,6 @@ func_0A88F0:
         lea     effect_record_size(a0),a0
         dbra    d7,.effect
         rts
+| The room up to the next routine holds nothing this program reaches.
         .fill   (0x0A8972 - 0x0A88F0 - (. - func_0A88F0)) / 2, 2, 0x4AFC
         ENDS_AT func_0A88F0, 0x0A88F0, 0x0A8972

@@ -52,6 +52,7 @@ func_0A639E:
         bra.s   .member
 .done:  movem.l (sp)+,d0/d3/d6-d7/a0-a3
         rts
+| The room up to the next routine holds nothing this program reaches.
         .fill   (0x0A6416 - 0x0A639E - (. - func_0A639E)) / 2, 2, 0x4AFC
         ENDS_AT func_0A639E, 0x0A639E, 0x0A6416
 

@@ -150,6 +150,7 @@ func_0A7F2E:
         subi.w  #0x0080,d5
         dbra    d3,.row_ud
         bra.w   func_0A808A
+| The room up to the next routine holds nothing this program reaches.
         .fill   (0x0A8016 - 0x0A7F2E - (. - func_0A7F2E)) / 2, 2, 0x4AFC
         ENDS_AT func_0A7F2E, 0x0A7F2E, 0x0A8016
 
@@ -206,6 +207,7 @@ func_0A8016:
         dbra    d2,.cell_ud
         subi.w  #0x0080,d5
         dbra    d3,.row_ud
+| Runs on into func_0A808A.
         ENDS_AT func_0A8016, 0x0A8016, 0x0A808A
 
 | The end of a block: D6 and D7 swapped back (their high words now the
