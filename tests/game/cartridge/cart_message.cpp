@@ -2,8 +2,8 @@
 // messages (the pause's level-end question, which the window's set-up has
 // composed when the level asks it, and the map message), the map message's
 // alternative last segment and distance texts, and the complete texts of
-// the six languages; and the window's frame tiles, which its openings and
-// closings draw.
+// the six languages; the window's frame tiles, which its openings and
+// closings draw; the menu engine's pages, palettes and star colours.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -97,6 +97,21 @@ void lay_message(bench::Case& c) {
                           frame_tile(0, 1, 0, 4, 0, 7), frame_tile(4, 0, 7, 0, 1, 0)})
         tiles.insert(tiles.end(), t.begin(), t.end());
     bytes(c, brmk::msg_frame_tiles, tiles);
+
+    // The menu engine's pages: the start-up and level-start pages without a
+    // prompt (their records are the page state machine's, a stub here), the
+    // status page alike, the scrolling text one line and its end; the
+    // pages' palettes (blues and greys) and the stars' colours.
+    for (uint32_t at : {brmk::menu_page_start_up, brmk::menu_page_level, brmk::menu_page_status}) bytes(c, at, {0, 0});
+    const uint32_t line = area(19);
+    text(c, line, "THE TIDE TURNS");
+    bytes(c, brmk::menu_page_scroll, {0, 0, 0x20, 0x00, static_cast<uint8_t>(line >> 24), static_cast<uint8_t>(line >> 16),
+                                      static_cast<uint8_t>(line >> 8), static_cast<uint8_t>(line), 0xFF, 0xFF});
+    bytes(c, brmk::menu_palette_1, be_words(palette({0x400, 0x600, 0x800, 0xA00, 0xC00, 0xE00, 0xEEE})));
+    bytes(c, brmk::menu_palette_2, be_words(palette({0x222, 0x444, 0x666, 0x888, 0xAAA, 0xCCC, 0xEEE})));
+    bytes(c, brmk::menu_palette_3, be_words(palette({0x420, 0x640, 0x860, 0xA80, 0xCA0, 0xEC0, 0xEEE})));
+    bytes(c, brmk::menu_palette_4, be_words(palette({0x044, 0x066, 0x088, 0x0AA, 0x0CC, 0x0EE, 0xEEE})));
+    bytes(c, brmk::star_colour_table, {0x11, 0x22, 0x33, 0x44, 0x55});
 }
 
 }  // namespace fixturecart

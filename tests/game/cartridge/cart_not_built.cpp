@@ -65,16 +65,16 @@ const std::vector<NotBuilt> kNotBuilt = {
     {0x0B33D8, 14, "records a start position", ""},
     {0x0B340A, 14, "contact set-up of the current player", ""},
     {0x0B3A5E, 13, "player control, once a frame", ""},
-    {0x0BC456, 19, "status page on the way back to map mode", ""},
-    {0x0BC4D8, 19, "menu engine in mode $FD", ""},
-    {0x0BC506, 19, "the boot screen of the menu engine", ""},
-    {0x0BC528, 19, "the screen before a level", ""},
+    {0x0BC2DC, 20, "the raster wipe of a menu page's exit: here a frame wait", "        jmp     (0x0B61C0).l\n"},
+    {0x0BC93A, 19, "the menu page's prompt blinker", ""},
+    {0x0BC9D2, 19, "the menu page state machine: here the page complete at once",
+     "        st.b    (menu_page_state).w\n        rts\n"},
+    {0x0BCCAE, 19, "the status page's tally: here done at once", "        st.b    (menu_tally_wait).w\n        rts\n"},
     {0x0BD412, 14, "player palette state, once a frame", ""},
     {0x0BD540, 14, "animation of the second player record", ""},
     {0x0BD81E, 14, "animation of the current player record", ""},
     {0x0C14B0, 20, "password entry: here left at once with the exit key",
      "        move.b  #0xFF,(password_leave_flag).l\n        rts\n"},
-    {0x0C4BAA, 21, "text pages of the long ending", ""},
 };
 
 }  // namespace

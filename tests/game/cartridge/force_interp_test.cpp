@@ -12,6 +12,8 @@
 // handshake for ever and the instruction watchdog stops the game.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "brmk_layout.h"
 #include "crash_report.h"
 #include "fixture_cartridge.h"
@@ -21,13 +23,20 @@
 namespace {
 
 constexpr uint32_t kResetEntry = 0x000200;
-constexpr int kFrames = 1400;  // the start-up logo, the start-up, the logo screen, the intro, the raster screen, the first frames of the title
+constexpr int kFrames = 1550;  // the start-up logo, the start-up and its page, the logo screen, the intro, the raster screen, the first frames of the title
 
 bench::Case fixture_case() {
     bench::Case c;
     std::string error;
     EXPECT_TRUE(fixturecart::lay(c, &error)) << error;
     c.power_on = true;
+    // A held for 40 frames from the start-up page's start (menu_mode $FE),
+    // as the flow's script holds it.
+    c.pad_input = [from = -1](int frame) mutable {
+        if (from < 0 && bench::memories_now().ram[brmk::menu_mode & 0xFFFF] == 0xFE) from = frame;
+        const bool held = from >= 0 && frame < from + 40;
+        return std::array<uint16_t, 2>{static_cast<uint16_t>(held ? 0x40 : 0), 0};
+    };
     c.call(kResetEntry);
     c.frame_limit = kFrames;
     return c;
