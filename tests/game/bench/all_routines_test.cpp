@@ -7,8 +7,8 @@
 // dispatch table, so each routine is compared as soon as it is built.
 // Routines that do not return within the frame limit (the error halt, waits
 // nothing ends) are compared at every frame boundary instead and listed in
-// the test's output; routines that end in the illegal-instruction trap are
-// left to their own tests.
+// the test's output; routines that stop the process (a trap, the watchdog)
+// are left to their own tests.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,14 +23,17 @@ namespace {
 constexpr int kStatesPerRoutine = 3;
 constexpr int kFrameLimit = 3;
 
-// Routines that end in the trap of a line-A or line-F opcode, which stops
-// the process: the status bar's never-called bytes, and the two entries
-// inside the camera's instructions (their address words). Their own tests
-// check the stop.
-constexpr uint32_t kEndInTheTrap[] = {0x0B2F94, 0x0B2FFA, 0x0BBAF4};
+// Routines that stop the process: the status bar's never-called bytes and
+// the two entries inside the camera's instructions (their address words)
+// end in the trap of a line-A or line-F opcode; the menu pages' number tail
+// from its random start state converts over the image's filler in place of
+// the powers-of-ten table, writes digits on through the stack, and the
+// floor's return into what they left runs until the watchdog stops it.
+// Their own tests check them.
+constexpr uint32_t kStopTheProcess[] = {0x0B2F94, 0x0B2FFA, 0x0BBAF4, 0x0BCBB8};
 
-bool ends_in_the_trap(uint32_t addr) {
-    for (uint32_t a : kEndInTheTrap)
+bool stops_the_process(uint32_t addr) {
+    for (uint32_t a : kStopTheProcess)
         if (a == addr) return true;
     return false;
 }
@@ -48,7 +51,7 @@ TEST(AllRoutines, TranslationAgreesWithTheFloor) {
     int cycles_skipped = 0;
     for (uint32_t i = 0; i < routines; ++i) {
         const uint32_t at = game_dispatch_table_addr(i);
-        if (ends_in_the_trap(at)) continue;
+        if (stops_the_process(at)) continue;
         bool returned = true;
         for (int state = 1; state <= kStatesPerRoutine; ++state) {
             bench::Case c;

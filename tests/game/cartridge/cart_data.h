@@ -59,6 +59,7 @@ void lay_sprites(bench::Case& c);
 void lay_camera(bench::Case& c);
 void lay_background(bench::Case& c);
 void lay_scripts(bench::Case& c);
+void lay_vram_requests(bench::Case& c);
 void lay_effects(bench::Case& c);
 void lay_message(bench::Case& c);
 void lay_password(bench::Case& c);

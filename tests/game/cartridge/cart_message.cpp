@@ -3,7 +3,8 @@
 // composed when the level asks it, and the map message), the map message's
 // alternative last segment and distance texts, and the complete texts of
 // the six languages; the window's frame tiles, which its openings and
-// closings draw; the menu engine's pages, palettes and star colours.
+// closings draw; the text cursor's tiles; the menu engine's pages, palettes
+// and star colours.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -98,12 +99,25 @@ void lay_message(bench::Case& c) {
         tiles.insert(tiles.end(), t.begin(), t.end());
     bytes(c, brmk::msg_frame_tiles, tiles);
 
-    // The menu engine's pages: the start-up and level-start pages without a
-    // prompt (their records are the page state machine's, a stub here), the
-    // status page alike, the scrolling text one line and its end; the
-    // pages' palettes (blues and greys) and the stars' colours.
-    for (uint32_t at : {brmk::menu_page_start_up, brmk::menu_page_level, brmk::menu_page_status}) bytes(c, at, {0, 0});
-    const uint32_t line = area(19);
+    // The text cursor, tiles $5DD (upper half) and $5DE (lower half): a
+    // block in colour 15, columns 1-6, from the upper tile's row 4 to the
+    // lower tile's row 3; then 64 bytes that nothing reads with the main
+    // font.
+    std::vector<uint8_t> cursor(128, 0);
+    for (int row = 4; row < 12; ++row)
+        for (int x = 1; x <= 6; ++x) cursor[static_cast<size_t>(row * 4 + x / 2)] |= x % 2 ? 0x0F : 0xF0;
+    bytes(c, brmk::msg_cursor_art, cursor);
+
+    // The menu engine's pages: the start-up page one title (delay 0, palette
+    // line 1, centred row 12) and its end, the level-start and status pages
+    // only their end, all without a prompt; the scrolling text one line and
+    // its end; the pages' palettes (blues and greys) and the stars' colours.
+    const uint32_t line = area(19), title = area(19) + 0x40;
+    text(c, title, "TIDEREACH");
+    bytes(c, brmk::menu_page_start_up, {0, 0, 0, 0, 0x20, 0x00, 0, 15, 0, 12, static_cast<uint8_t>(title >> 24),
+                                        static_cast<uint8_t>(title >> 16), static_cast<uint8_t>(title >> 8),
+                                        static_cast<uint8_t>(title), 0xFF, 0xFF});
+    for (uint32_t at : {brmk::menu_page_level, brmk::menu_page_status}) bytes(c, at, {0, 0, 0xFF, 0xFF});
     text(c, line, "THE TIDE TURNS");
     bytes(c, brmk::menu_page_scroll, {0, 0, 0x20, 0x00, static_cast<uint8_t>(line >> 24), static_cast<uint8_t>(line >> 16),
                                       static_cast<uint8_t>(line >> 8), static_cast<uint8_t>(line), 0xFF, 0xFF});

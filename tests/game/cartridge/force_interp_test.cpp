@@ -30,11 +30,11 @@ bench::Case fixture_case() {
     std::string error;
     EXPECT_TRUE(fixturecart::lay(c, &error)) << error;
     c.power_on = true;
-    // A held for 40 frames from the start-up page's start (menu_mode $FE),
+    // A held for 80 frames from the start-up page's start (menu_mode $FE),
     // as the flow's script holds it.
     c.pad_input = [from = -1](int frame) mutable {
         if (from < 0 && bench::memories_now().ram[brmk::menu_mode & 0xFFFF] == 0xFE) from = frame;
-        const bool held = from >= 0 && frame < from + 40;
+        const bool held = from >= 0 && frame < from + 80;
         return std::array<uint16_t, 2>{static_cast<uint16_t>(held ? 0x40 : 0), 0};
     };
     c.call(kResetEntry);
