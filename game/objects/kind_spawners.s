@@ -304,8 +304,9 @@ func_0A635C:
 
         CODE    0x0A64BA
 | A table row's "nothing spawned": a bare return. Its one caller, the
-| group reader, sets Z (MOVEQ #0,D4) just before the call, and RTS keeps
-| the flags, so the caller reads not spawned.
+| block group reader, sets Z (MOVEQ #0,D4) just before the call, and RTS
+| keeps the flags, so the caller reads not spawned. The block group reader
+| also runs on into it at its end.
 func_0A64BA:
         rts
 

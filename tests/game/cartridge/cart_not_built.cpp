@@ -54,8 +54,6 @@ const std::vector<NotBuilt> kNotBuilt = {
     {0x0A7BCA, 10, "layout streaming at a layer's bottom edge", ""},
     {0x0A7D08, 10, "layout streaming at a layer's left edge", ""},
     {0x0A7D42, 10, "layout streaming at a layer's right edge", ""},
-    {0x0A888C, 10, "remove all level objects", ""},
-    {0x0A88F0, 10, "remove the level objects the player does not carry", ""},
     {0x0B0470, 15, "level exit request", ""},
     {0x0B3016, 14, "level placement: here record A current, record B the other, the camera around record A", kPlacement},
     {0x0B334E, 14, "new game's player set-up: here record A's lives and health", kNewGamePlayers},
