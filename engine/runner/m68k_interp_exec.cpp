@@ -192,6 +192,25 @@ int exec_moves(Exec& x) {
             return M68KI_OK;
         }
         case MN_MOVEM: return exec_movem(x);
+        case MN_MOVEP: {
+            // Every other byte from d16(An), the most significant first;
+            // bit 7 of the opcode: register to memory. Flags unchanged.
+            uint32_t a = 0;
+            if (!m68ki_address(x.ext, ins->src_ea, &a)) {
+                s_illegal_ea = 1;
+                return M68KI_OK;
+            }
+            const int bytes = x.sz == M68K_OPSZ_L ? 4 : 2;
+            if (x.op & 0x0080) {
+                for (int i = 0; i < bytes; ++i)
+                    m68k_write8(a + 2u * static_cast<uint32_t>(i), m68k_movep_byte(x.sz, g_cpu.D[ins->reg], i));
+            } else {
+                uint32_t v = 0;
+                for (int i = 0; i < bytes; ++i) v = v << 8 | m68k_read8(a + 2u * static_cast<uint32_t>(i));
+                g_cpu.D[ins->reg] = m68k_movep_load(x.sz, g_cpu.D[ins->reg], v);
+            }
+            return M68KI_OK;
+        }
         case MN_LEA: {
             uint32_t a = 0;
             if (!m68ki_address(x.ext, ins->src_ea, &a)) s_illegal_ea = 1;
@@ -457,7 +476,7 @@ int m68k_interp_execute(const M68KInstr* ins, uint32_t* next_pc) {
     if (st < 0) st = exec_logic(x);
     if (st < 0) st = exec_flow(x);
     if (st < 0) st = exec_status(x);
-    // Everything else is not executed: MN_OTHER, STOP, TRAP, MOVEP, CHK,
+    // Everything else is not executed: MN_OTHER, STOP, TRAP, CHK,
     // MOVEC, RESET, TRAPV, ILLEGAL and the line-A/line-F words.
     if (st < 0) st = M68KI_HALT_UNIMPL;
     if (st == M68KI_OK && s_illegal_ea) st = M68KI_HALT_UNIMPL;

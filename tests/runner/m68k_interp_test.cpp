@@ -281,10 +281,9 @@ TEST_F(Floor, UnexecutedInstructionsHaltWithStatus1) {
         {"unassigned word $7100", {0x7100}},      {"ILLEGAL", {0x4AFC}},
         {"line A", {0xA123}},                     {"line F", {0xF920}},
         {"STOP", {0x4E72, 0x2700}},               {"TRAP #3", {0x4E43}},
-        {"MOVEP.W 2(A0),D0", {0x0108, 0x0002}},   {"CHK.W D1,D0", {0x4181}},
-        {"MOVEC", {0x4E7A, 0x0002}},              {"RESET", {0x4E70}},
-        {"TRAPV", {0x4E76}},                      {"unassigned $4100 form", {0x4100}},
-        {"ORI with size 11", {0x00C0}},
+        {"CHK.W D1,D0", {0x4181}},                {"MOVEC", {0x4E7A, 0x0002}},
+        {"RESET", {0x4E70}},                      {"TRAPV", {0x4E76}},
+        {"unassigned $4100 form", {0x4100}},      {"ORI with size 11", {0x00C0}},
     };
     for (const auto& r : rows) {
         harness_reset();
@@ -296,6 +295,24 @@ TEST_F(Floor, UnexecutedInstructionsHaltWithStatus1) {
         EXPECT_EQ(g_m68ki_bad_op, r.words[0]) << r.what;
         EXPECT_EQ(g_cpu.PC, kRom) << r.what;
     }
+}
+
+// MOVEP: a register's bytes to every other byte and back, the most
+// significant first; the bytes between are left and the flags kept.
+TEST_F(Floor, MovepMovesEveryOtherByte) {
+    harness_reset();
+    g_cpu.A[7] = kStack;
+    load("move.l #0x11223344,d0\nlea 0xFF9001,a0\nmove #4,ccr\nmovep.l d0,2(a0)\n"
+         "move.l #0xAABBCCDD,d1\nmovep.w 4(a0),d1\nmovep.l 2(a0),d2");
+    for (uint32_t a = 0xFF9000; a < 0xFF9010; ++a) harness_poke8(a, 0xEE);
+    g_cpu.PC = kRom;
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(m68k_interp_step(), M68KI_OK) << "instruction " << i;
+    EXPECT_EQ(g_cpu.SR & 0x1F, 4) << "flags kept";
+    for (int i = 4; i < 7; ++i) ASSERT_EQ(m68k_interp_step(), M68KI_OK) << "instruction " << i;
+    const uint8_t want[] = {0xEE, 0xEE, 0xEE, 0x11, 0xEE, 0x22, 0xEE, 0x33, 0xEE, 0x44, 0xEE};
+    for (uint32_t i = 0; i < sizeof want; ++i) EXPECT_EQ(harness_peek8(0xFF9000 + i), want[i]) << "byte " << i;
+    EXPECT_EQ(g_cpu.D[1], 0xAABB2233u) << "a word load keeps the upper word";
+    EXPECT_EQ(g_cpu.D[2], 0x11223344u);
 }
 
 TEST_F(Floor, DivisionByZeroHaltsAndLeavesTheRegister) {

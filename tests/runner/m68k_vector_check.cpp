@@ -3,7 +3,6 @@
 namespace {
 
 const M68kVectorIntended kIntended[] = {
-    {MN_MOVEP, M68K_LEAVE_CASE, "MOVEP is not executed by the floor (status 1)"},
     {MN_CHK, M68K_LEAVE_CASE, "CHK is not executed by the floor (status 1), even when it would not trap"},
     {MN_TRAPV, M68K_LEAVE_CASE, "TRAPV is not executed by the floor (status 1), even when V is clear"},
     {MN_STOP, M68K_LEAVE_CASE, "STOP is not executed by the floor (status 1)"},

@@ -4,7 +4,8 @@
 // 1-5 one colour each, tile 5 the dim background of every other cell) and
 // its palette; the intro script of the presentation player (a picture of
 // 12 x 6 tiles dissolved in, a line of text typed under it, a pause), the
-// player's palettes, dissolve masks and keep table.
+// player's palettes, dissolve masks and keep table; the raster screen's text,
+// glyph records, span masks, sampling steps, bands and palettes.
 #include "brmk_layout.h"
 #include "cart_data.h"
 #include "dissolve_tables.h"
@@ -51,6 +52,69 @@ void lay_intro(bench::Case& c) {
     bytes(c, brmk::dissolve_keep_table, dissolvefix::keep_table());
 }
 
+// The raster screen: two lines of text ("BRINEMARK", "TIDEREACH") in the
+// fixture's letters drawn twice as wide and 18 rows high, centred, then the
+// end; spans with their last column included, steps of three ring rows a
+// row at the top of the area down to one at the bottom; plane A's cells in
+// dark blue with the text's pixels clear,
+// white stars, two bands of plane B in the picture's palette.
+void lay_raster(bench::Case& c) {
+    const std::string lines[] = {"BRINEMARK", "TIDEREACH"};
+    constexpr uint8_t kWidth = 14;
+    std::vector<uint8_t> script;
+    for (const std::string& line : lines) {
+        script.push_back(0x02);
+        script.push_back(static_cast<uint8_t>((256 - kWidth * line.size()) / 2));
+        script.insert(script.end(), line.begin(), line.end());
+        script.push_back(0x01);
+    }
+    script.push_back(0x00);
+    bytes(c, brmk::raster_screen_params, script);
+
+    std::vector<uint8_t> table(4 * 128, 0), records;
+    const uint32_t records_at = area(21) + 0x1200;
+    for (const std::string& line : lines)
+        for (char ch : line) {
+            const uint32_t slot = 4u * static_cast<uint32_t>(ch - 0x20);
+            if (table[slot + 1] != 0) continue;
+            const uint32_t at = records_at + static_cast<uint32_t>(records.size());
+            for (int i = 0; i < 4; ++i) table[slot + static_cast<uint32_t>(i)] = static_cast<uint8_t>(at >> (24 - 8 * i));
+            const std::array<uint8_t, 7> rows = glyph(ch);
+            records.push_back(kWidth);
+            for (int r = 0; r < 18; ++r) {
+                const uint8_t bits = rows[static_cast<size_t>(r * 7 / 18)];
+                std::vector<uint8_t> pairs;
+                for (int x = 0; x < 5;) {
+                    if (!(bits >> (4 - x) & 1)) {
+                        ++x;
+                        continue;
+                    }
+                    const int from = x;
+                    while (x < 5 && (bits >> (4 - x) & 1)) ++x;
+                    pairs.push_back(static_cast<uint8_t>(2 * from));
+                    pairs.push_back(static_cast<uint8_t>(2 * x - 1));
+                }
+                records.push_back(static_cast<uint8_t>(pairs.size() / 2));
+                records.insert(records.end(), pairs.begin(), pairs.end());
+            }
+        }
+    bytes(c, brmk::glyph_table, table);
+    bytes(c, records_at, records);
+
+    std::vector<uint16_t> masks;
+    for (int k = 0; k < 16; ++k) masks.push_back(static_cast<uint16_t>(0xFFFF >> k));
+    for (int k = 0; k < 16; ++k) masks.push_back(static_cast<uint16_t>(0xFFFF << (15 - k)));
+    bytes(c, brmk::span_left_masks, be_words(masks));
+    std::vector<uint16_t> steps;
+    for (int i = 0; i < 80; ++i) steps.push_back(static_cast<uint16_t>(64 * (i < 20 ? 3 : i < 50 ? 2 : 1)));
+    bytes(c, brmk::ring_step_table, be_words(steps));
+    bytes(c, brmk::raster_band_words, be_words({0x4001, 0x4001, 0x8000}));
+    bytes(c, brmk::raster_extra_tiles, std::vector<uint8_t>(320, 0));
+    bytes(c, brmk::raster_palette_0, be_words(palette({0x420})));
+    bytes(c, brmk::raster_palette_1, be_words(palette({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x888, 0xAAA, 0xCCC, 0xEEE})));
+    bytes(c, brmk::raster_palette_2, be_words(palette({0x0E0, 0xE80, 0x00E})));
+}
+
 }  // namespace
 
 void lay_present(bench::Case& c) {
@@ -67,6 +131,7 @@ void lay_present(bench::Case& c) {
     packed(c, brmk::logo_tiles_packed, tiles);
     bytes(c, brmk::logo_palette, be_words(palette({0x00E, 0x0E0, 0xE00, 0x0EE, 0x222})));
     lay_intro(c);
+    lay_raster(c);
 }
 
 }  // namespace fixturecart

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr uint32_t kResetEntry = 0x000200;
-constexpr int kFrames = 1200;  // the start-up logo, the start-up, the logo screen, the intro, the first frames of the title
+constexpr int kFrames = 1400;  // the start-up logo, the start-up, the logo screen, the intro, the raster screen, the first frames of the title
 
 bench::Case fixture_case() {
     bench::Case c;

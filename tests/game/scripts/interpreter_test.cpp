@@ -28,7 +28,7 @@ TEST(ScriptStart, MarkersSoundsAndTheTriggerStart) { expect_cases("start_"); }
 TEST(ScriptLists, CommandListsRunToTheirZeroWord) { expect_cases("list_"); }
 TEST(LayoutSearch, HitsAndMisses) { expect_cases("search_"); }
 TEST(ScriptReplace, CommandTwoChoosesBetweenFillAndReplace) { expect_cases("replace_"); }
-TEST(ScriptFlow, AListOfCommandsOneFourFiveAndSix) { expect_cases("flow_"); }
+TEST(ScriptFlow, AListOfCommandsOneFourFiveAndSix) { expect_cases("flow_list_"); }
 
 // Every case file again, the translation against the floor running the same
 // 68000 code.
