@@ -24,10 +24,10 @@ func_0A9A64:
         CODE    0x0AB358
 | The phase of the surface: b = surface_angle folded into 0-30 (b, 60 - b,
 | b - 60, 120 - b by the quarter; past 120 the last fold goes negative),
-| and its part: 0 below 3 (signed, so a negative phase too), 1 up to 11,
-| 2 above. The part goes to the display list too.
+| and its segment: 0 below 3 (signed, so a negative phase too), 1 up to 11,
+| 2 above. The segment goes to the display list too.
 | In: A0 = the object. Out: phase, phase_segment, anim_cond_flags; D0.l =
-| the part. Clobbers D1.
+| the segment. Clobbers D1.
 func_0AB358:
         moveq   #0,d1
         move.b  object_surface_angle(a0),d1
@@ -44,12 +44,13 @@ func_0AB358:
 .phase: move.b  d1,object_phase(a0)
         moveq   #0,d0
         cmpi.w  #3,d1
-        blt.s   .part
+        blt.s   .segment
         moveq   #1,d0
         cmpi.w  #11,d1
-        ble.s   .part
+        ble.s   .segment
         moveq   #2,d0
-.part:  move.b  d0,object_phase_segment(a0)
+.segment:
+        move.b  d0,object_phase_segment(a0)
         move.b  d0,(anim_cond_flags).w
         rts
 | The room up to the next routine holds nothing this program reaches.

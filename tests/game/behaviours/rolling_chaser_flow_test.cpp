@@ -51,7 +51,7 @@ constexpr const char* kMoverSource = R"(
 )";
 
 struct Logged {
-    uint8_t state, dir, facing, part;
+    uint8_t state, dir, facing, segment;
     uint32_t speed;
 };
 
@@ -103,8 +103,8 @@ TEST(RollingChaserFlow, WaitsRollsSpeedsUpAndSlowsDown) {
         EXPECT_EQ(ram8(r.final, at), e.state) << "update " << i;
         EXPECT_EQ(ram8(r.final, at + 1), e.dir) << "update " << i;
         EXPECT_EQ(ram8(r.final, at + 2), e.facing) << "update " << i;
-        if (e.part != kAny) {
-            EXPECT_EQ(ram8(r.final, at + 3), e.part) << "update " << i;
+        if (e.segment != kAny) {
+            EXPECT_EQ(ram8(r.final, at + 3), e.segment) << "update " << i;
         }
         EXPECT_EQ(ram32(r.final, at + 4), e.speed) << "update " << i;
     }
