@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "brmk_layout.h"
 #include "routine_bench.h"
 
 namespace benchtest {
@@ -45,6 +46,16 @@ inline std::vector<uint8_t> big_endian_words(const std::vector<uint16_t>& words)
         bytes.push_back(static_cast<uint8_t>(w));
     }
     return bytes;
+}
+
+// The pads read as they are held: the cartridge's direction remap (which
+// the joypad read passes each pad byte's direction nibble through) laid as
+// the identity. Without it the image's filler answers, which reads as
+// buttons held.
+inline void pads_as_given(bench::Case& c) {
+    std::vector<uint8_t> remap(16);
+    for (uint8_t i = 0; i < 16; ++i) remap[i] = i;
+    c.piece_bytes(brmk::pad_direction_remap, remap);
 }
 
 }  // namespace benchtest

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "bench_gtest.h"
 #include "brmk_layout.h"
 
 namespace frontend {
@@ -132,9 +133,7 @@ void words(bench::Case& c, uint32_t at, const std::vector<uint16_t>& v) {
 void lay_fixture(bench::Case& c) {
     using bench::StandInKind;
     // The pads' directions as they are.
-    std::vector<uint8_t> remap;
-    for (uint8_t i = 0; i < 16; ++i) remap.push_back(i);
-    c.piece_bytes(brmk::pad_direction_remap, remap);
+    benchtest::pads_as_given(c);
 
     // The title's texts and tables.
     text(c, brmk::title_label_new_game, "START");

@@ -109,9 +109,7 @@ TEST(LevelLoopFlow, ThousandsOfFramesWithADoorAndALostLife) {
     }
     c.piece_bytes(kPalettes, palettes);
     for (uint32_t i = 0; i < 4; ++i) c.ram32(brmk::level_palette_ptrs + 4 * i, kPalettes + 32 * i);
-    std::vector<uint8_t> remap;
-    for (uint8_t i = 0; i < 16; ++i) remap.push_back(i);
-    c.piece_bytes(brmk::pad_direction_remap, remap);
+    benchtest::pads_as_given(c);
     c.ram16(brmk::level_number, 5);
     c.ram16(kPlayerA + brmk::player_base_health, 4);
     c.ram16(kPlayerA + brmk::player_health, 2);
@@ -204,9 +202,7 @@ TEST(LevelLoopFlow, RealStartUpThroughARestartAndADoor) {
     c.piece_bytes(brmk::common_art, levelfix::packed(std::vector<uint8_t>(64, 0x5A)));
     c.piece_asm(brmk::record_bucket_code_rom, spritefix::kBucketRoutine);
     c.piece_asm(brmk::grey_fragment_mode_ff, kDimFragment);
-    std::vector<uint8_t> remap;
-    for (uint8_t i = 0; i < 16; ++i) remap.push_back(i);
-    c.piece_bytes(brmk::pad_direction_remap, remap);
+    benchtest::pads_as_given(c);
     own_code(c, kObjects, kObjectLoopDoors);
     c.ram16(brmk::level_start_mode, 0);
     c.ram16(brmk::voice_slot_last, 0xFFFF);

@@ -38,9 +38,7 @@ const std::vector<uint16_t>& quarter_wave() {
 // The quarter-wave table, and the joypad read's direction table as the
 // identity so that the pads reach joypad_buttons as they are.
 void lay_quarter_wave(bench::Case& c) {
-    std::vector<uint8_t> remap;
-    for (uint8_t i = 0; i < 16; ++i) remap.push_back(i);
-    c.piece_bytes(brmk::pad_direction_remap, remap);
+    benchtest::pads_as_given(c);
     gametest::lay_quarter_wave(c, kPeak);
 }
 

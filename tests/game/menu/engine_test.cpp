@@ -71,9 +71,7 @@ void lay_data(bench::Case& c) {
     for (int i = 0; i < 16; ++i) out[static_cast<size_t>(i)] = static_cast<uint16_t>((i * 0x0246) & 0x0EEE);
     c.piece_bytes(brmk::fade_out_palette, big_endian_words(out));
     c.piece_bytes(brmk::fade_step_table, {0x00, 0x10, 0x44, 0x54, 0xAA, 0xBA, 0xEE, 0xFE});
-    std::vector<uint8_t> remap(16);
-    for (uint8_t i = 0; i < 16; ++i) remap[i] = i;
-    c.piece_bytes(brmk::pad_direction_remap, remap);
+    benchtest::pads_as_given(c);
 }
 
 TEST(MenuEngine, HeaderCases) {

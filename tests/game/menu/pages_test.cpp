@@ -90,9 +90,7 @@ void lay_screen(bench::Case& c) {
     for (int i = 0; i < 16; ++i) colours[static_cast<size_t>(i)] = static_cast<uint16_t>((i * 0x0222) & 0x0EEE);
     for (uint32_t at : {brmk::fade_out_palette, brmk::flash_palette}) c.piece_bytes(at, big_endian_words(colours));
     c.piece_bytes(brmk::fade_step_table, {0x00, 0x10, 0x44, 0x54, 0xAA, 0xBA, 0xEE, 0xFE});
-    std::vector<uint8_t> remap(16);
-    for (uint8_t i = 0; i < 16; ++i) remap[i] = i;
-    c.piece_bytes(brmk::pad_direction_remap, remap);
+    benchtest::pads_as_given(c);
     lay_powers(c);
     for (uint32_t at : {0x0B5A64u, 0x0B5A6Au, kMusic}) {
         c.stand_in(at, StandInKind::Return);

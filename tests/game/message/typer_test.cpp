@@ -54,9 +54,7 @@ bench::Case typer_case(const std::string& name, const std::vector<uint8_t>& text
     c.name = name;
     c.piece_bytes(kText, text);
     c.piece_bytes(kFont, big_endian_words(font()));
-    std::vector<uint8_t> remap(16);
-    for (uint8_t i = 0; i < 16; ++i) remap[i] = i;
-    c.piece_bytes(brmk::pad_direction_remap, remap);  // the pads read as given
+    benchtest::pads_as_given(c);
     c.ram32(brmk::font_table_ptr, kFont);
     c.ram16(brmk::font_tall_flag, 1);
     c.ram16(brmk::font_tile_base, 0x780);

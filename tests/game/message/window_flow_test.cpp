@@ -25,7 +25,7 @@ constexpr uint16_t kButtonA = 64;
 bench::Case message(uint32_t at, std::vector<uint8_t> header) {
     bench::Case c;
     c.piece_bytes(at, std::move(header));
-    c.piece_bytes(brmk::pad_direction_remap, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+    benchtest::pads_as_given(c);
     c.ram32(brmk::sequence_pointer, at);
     c.ram8(brmk::presentation_state, 1);
     c.ram16(brmk::level_number, 2);

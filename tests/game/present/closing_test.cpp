@@ -63,9 +63,7 @@ void returns(bench::Case& c, std::initializer_list<uint32_t> at) {
 // 4 x frame + 1; the sine service's quarter wave; the pads' directions as
 // they are.
 void lay_tables(bench::Case& c) {
-    std::vector<uint8_t> remap;
-    for (uint8_t i = 0; i < 16; ++i) remap.push_back(i);
-    c.piece_bytes(brmk::pad_direction_remap, remap);
+    benchtest::pads_as_given(c);
     std::vector<uint8_t> homes;
     for (int k = 0; k < kMovers; ++k) {
         const uint16_t x = static_cast<uint16_t>(20 + 4 * k), y = static_cast<uint16_t>(30 + 2 * k);

@@ -555,9 +555,7 @@ bench::Case screen_case(const std::string& name, const std::vector<uint8_t>& scr
     masks.insert(masks.end(), raster.right.begin(), raster.right.end());
     c.piece_bytes(brmk::span_left_masks, big_endian_words(masks));
     c.piece_bytes(brmk::ring_step_table, big_endian_words(std::vector<uint16_t>(80, 64)));
-    std::vector<uint8_t> remap(16);
-    for (uint8_t i = 0; i < 16; ++i) remap[i] = i;
-    c.piece_bytes(brmk::pad_direction_remap, remap);
+    benchtest::pads_as_given(c);
     c.piece_bytes(brmk::fade_out_palette, big_endian_words(std::vector<uint16_t>(kFadeOut.begin(), kFadeOut.end())));
     Text t;
     t.glyphs[0x41] = glyph_record(16, SpanRows(18, {{2, 12}}));
