@@ -156,6 +156,22 @@ TEST(LayoutStream, MarkerSearchAgreesWithTheFloorOverSeededStates) {
     }
 }
 
+// A table less than a row high: the search counts its rows from -1 and
+// reads 65,536 rows' offsets on through work RAM, as the 68000 does.
+TEST(LayoutStream, MarkerSearchOfATableUnderARowHighAgreesWithTheFloor) {
+    bench::Case c;
+    c.name = "marker search, table 8 pixels high";
+    c.random_seed = 0x8D6C80;
+    c.frame_limit = 60;
+    c.ram32(brmk::layer_a + brmk::layout_ptr, sx(brmk::layout_area));
+    lay_table(c, Rows{{{0x0410, 16}}}, 8);
+    bench::Registers in;
+    in.d[1] = 2;
+    c.call(kFindMarker, in);
+    const bench::Comparison cmp = benchtest::expect_floor_agrees(c);
+    EXPECT_EQ(cmp.translated.end, bench::End::Returned);
+}
+
 // The flow: layer A (2,048 x 1,024, streamed) run by its streaming entry
 // once at view (400, 400), then once a frame after the view moved 16 px
 // right (20 frames) and then 16 px down (5 frames). Every ordinary object
