@@ -18,6 +18,7 @@
 #include "bench_gtest.h"
 #include "brmk_layout.h"
 #include "object_records.h"
+#include "ordinary_object_fixture.h"
 
 namespace {
 
@@ -26,22 +27,17 @@ using objects::ram32;
 using objects::ram8;
 
 constexpr uint32_t kPass = 0x0A8E80;
-constexpr uint32_t kDraw = 0x0B75F6;
-constexpr uint32_t kContact = 0x0AF4BE;
 constexpr uint32_t kFloorProbe = 0x0AEDAE;
 constexpr uint32_t kSpawn = 0x0A59AE;
-constexpr uint32_t kThrowerDescriptor = 0x0C9C10;
-constexpr uint32_t kBoomerangDescriptor = 0x0C9C90;
-constexpr uint32_t kAnimTable = 0x0CA000;
-constexpr uint32_t kCommonRoutine = 0x1FF080;
+constexpr uint32_t kBoomerangDescriptor = ordinary::kDescriptor + 0x80;
 constexpr uint32_t kLog = 0x1FF300;
 constexpr uint32_t kLogArea = 0xFFFF0400;
 constexpr uint32_t kLogPtr = 0xFFFF0380;
 constexpr uint32_t kLogLine = 16;
-constexpr uint16_t kX = 0x1A0, kY = 0x200;
+constexpr uint16_t kX = ordinary::kX, kY = ordinary::kY;
 constexpr int kPasses = 160;
 
-const uint32_t kThrowerRecord = objects::slot(0);
+const uint32_t kThrowerRecord = ordinary::kObject;
 const uint32_t kBoomerangRecord = objects::slot(1);
 
 // After each pass: the thrower's state, selector and delay; the
@@ -74,38 +70,6 @@ constexpr const char* kNoWallSource = R"(
         rts
 )";
 
-std::vector<uint8_t> descriptor(uint32_t routine) {
-    std::vector<uint8_t> d(64, 0);
-    auto put32 = [&d](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) d[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
-    };
-    put32(8, routine);
-    put32(24, kAnimTable);
-    put32(28, kAnimTable);
-    d[37] = 12;  // the mover's look-ahead
-    put32(56, kCommonRoutine);
-    return d;
-}
-
-// A record as an initialisation leaves it, in the middle of the view.
-void record(bench::Case& c, uint32_t o, uint8_t kind, uint8_t type) {
-    c.ram8(o + brmk::object_kind, kind)
-        .ram8(o + brmk::object_type_index, type)
-        .ram16(o + brmk::object_x, kX)
-        .ram16(o + brmk::object_y, kY)
-        .ram16(o + brmk::object_box_left, kX - 8)
-        .ram16(o + brmk::object_box_top, kY - 16)
-        .ram16(o + brmk::object_half_width, 8)
-        .ram16(o + brmk::object_width, 16)
-        .ram16(o + brmk::object_height, 16)
-        .ram8(o + brmk::object_keep, 1)
-        .ram32(o + brmk::object_script, 0x0C5FB8)
-        .ram32(o + brmk::object_anim_script, 0x0C5FB8)
-        .ram8(o + brmk::object_turn_lock, 0xFF)
-        .ram32(o + brmk::object_layout_slot, brmk::layout_slot_safe)
-        .ram16(o + brmk::object_x_dir, 0x0101);
-}
-
 struct Line {
     uint8_t state, selector;
     int16_t delay;
@@ -115,48 +79,29 @@ struct Line {
 };
 
 TEST(BoomerangFlow, ThrowFlightCatchAndTheNextLook) {
-    bench::Case c;
-    c.name = "a throw and a catch through object passes";
+    bench::Case c = ordinary::object_case("a throw and a catch through object passes", 0x80, 0x0AC524);
     c.frame_limit = 60;
-    std::vector<uint8_t> table(128, 0);
-    table[0] = 0x01;                        // type 0 at +$100
-    table[2 * 0x3F] = 0x01;                 // type $3F at +$180
-    table[2 * 0x3F + 1] = 0x80;
-    c.piece_bytes(brmk::type_descriptor_table, table);
-    c.piece_bytes(kThrowerDescriptor, descriptor(0x0AC524));
-    c.piece_bytes(kBoomerangDescriptor, descriptor(0x0AC5E2));
-    c.piece_bytes(kAnimTable, {0x01, 0x00, 0x05, 0x03});
-    c.piece_asm(kFloorProbe, kNoWallSource);
-    c.piece_asm(kSpawn, kSpawnSource);
-    c.piece_asm(kLog, kLogSource);
-    for (uint32_t at : {kFloorProbe, kSpawn, kLog}) c.stand_in(at, bench::StandInKind::Floor);
-    c.bypass = {kFloorProbe, kSpawn, kDraw};
-    c.stand_in(kCommonRoutine, bench::StandInKind::Return);
-    c.stand_in(kContact, bench::StandInKind::Return);
-    c.stand_in(kDraw, bench::StandInKind::Return);
+    c.piece_bytes(brmk::type_descriptor_table + 2 * 0x3F, {0x01, 0x80});  // type $3F at +$180
+    c.piece_bytes(kBoomerangDescriptor, ordinary::descriptor(0x0AC5E2));
+    ordinary::run_piece_at(c, kFloorProbe, kNoWallSource);
+    ordinary::run_piece_at(c, kSpawn, kSpawnSource);
+    ordinary::run_piece_at(c, kLog, kLogSource);
+    c.bypass.push_back(kFloorProbe);
+    c.bypass.push_back(kSpawn);
 
-    c.ram32(brmk::player_object_ptr, objects::sx(brmk::player_record_a))
-        .ram16(brmk::player_record_a + brmk::object_x, kX + 100)
-        .ram16(brmk::player_record_a + brmk::object_y, kY);
-    c.ram32(brmk::object_free_stack_top, objects::kStackBase);
-    c.ram16(brmk::layer_a + brmk::limit_x, 0x1000)
-        .ram16(brmk::layer_a + brmk::limit_y, 0x1000)
-        .ram16(brmk::view_window + brmk::view_top, kY - 0x70)
-        .ram16(brmk::view_window + brmk::view_bottom, kY + 0x70)
-        .ram16(brmk::view_window + brmk::view_left, kX - 0xA0)
-        .ram16(brmk::view_window + brmk::view_right, kX - 0xA0 + 336);
+    c.ram16(brmk::player_record_a + brmk::object_x, kX + 100).ram16(brmk::player_record_a + brmk::object_y, kY);
     c.ram32(kLogPtr, kLogArea);
-    for (int s = 0; s < 32; ++s) c.ram8(objects::slot(s) + brmk::object_kind, 0xFF);
-    record(c, kThrowerRecord, 4, 0x00);
-    c.ram8(kThrowerRecord + brmk::object_facing_x, 0x00)
+    for (int s = 1; s < 32; ++s) c.ram8(objects::slot(s) + brmk::object_kind, 0xFF);
+    c.ram16(kThrowerRecord + brmk::object_x_dir, 0x0101)
         .ram32(kThrowerRecord + brmk::object_x_speed, 0x8000)
+        .ram8(kThrowerRecord + brmk::object_facing_x, 0x00)
         .ram16(kThrowerRecord + brmk::object_throw_delay, 0)
-        .ram32(kThrowerRecord + brmk::object_thrown, 0)
-        .ram8(kThrowerRecord + brmk::object_type_state, 0x80);
+        .ram32(kThrowerRecord + brmk::object_thrown, 0);
     // Slot 1 free, as the boomerang type's initialisation will leave it.
-    record(c, kBoomerangRecord, 0xFF, 0x3F);
-    c.ram32(kBoomerangRecord + brmk::object_y_speed, 0)
-        .ram8(kBoomerangRecord + brmk::object_type_state, 0x80);
+    ordinary::ordinary_record(c, kBoomerangRecord, 0xFF, 0x80);
+    c.ram8(kBoomerangRecord + brmk::object_type_index, 0x3F)
+        .ram16(kBoomerangRecord + brmk::object_x_dir, 0x0101)
+        .ram32(kBoomerangRecord + brmk::object_y_speed, 0);
     for (int pass = 0; pass < kPasses; ++pass) c.call(kPass).call(kLog);
 
     const bench::Result r = benchtest::expect_case(c);
