@@ -2,9 +2,10 @@
 // case files in cases/ lay a piece table of four pieces (1 x 1, 2 x 2,
 // 3 x 1 and 20 x 13) with its sizes, a layer-A view and view_window, and
 // stand in for the sound call $1FD922 and the debris $0A4D26 (bypassed,
-// journalled) and for the reveal patterns, which are not built (pieces of
-// ours that go to the common exit, journalled with the visible width and
-// height). The placement through the common exit is also compared with the
+// journalled) and for the reveal patterns (pieces of ours that go straight
+// to the common exit, journalled with the visible width and height; the
+// patterns have their own tests, reveal_test.cpp). The placement through
+// the common exit is also compared with the
 // floor over seeded random pieces, positions, views, forms, kinds and
 // queue positions.
 #include <gtest/gtest.h>
