@@ -85,13 +85,8 @@ bench::Case random_output_case(uint64_t seed) {
     c.ram32(brmk::layer_a + brmk::layout_ptr, 0xFF000000u | kLayout);
     {
         const uint32_t view_x = pick(0x800), view_y = pick(0x800);
-        c.ram16(brmk::layer_a + brmk::layer_view_x, static_cast<uint16_t>(view_x));
-        c.ram16(brmk::layer_a + brmk::layer_view_y, static_cast<uint16_t>(view_y));
+        scriptcases::lay_layer_a_view(c, view_x, view_y);
         const uint32_t left = view_x & 0xFFF0, top = view_y & 0xFFF0;
-        c.ram16(brmk::view_window + brmk::view_top, static_cast<uint16_t>(top));
-        c.ram16(brmk::view_window + brmk::view_bottom, static_cast<uint16_t>(top + 224));
-        c.ram16(brmk::view_window + brmk::view_left, static_cast<uint16_t>(left));
-        c.ram16(brmk::view_window + brmk::view_right, static_cast<uint16_t>(left + 336));
         const uint32_t slot = pick(4) == 0 ? 150 + pick(11) : pick(120);
         c.ram32(brmk::vram_request_write_ptr, 0xFFFF0000u | ((brmk::vram_request_queue + 4 * slot) & 0xFFFF));
         c.ram16(brmk::work_count_b, pick(2) ? 0xFFFF : 0x0000);

@@ -56,13 +56,7 @@ void lay_piece(bench::Case& c, std::mt19937& rng, uint32_t w, uint32_t h, uint32
     c.ram16(brmk::block_data_sizes, static_cast<uint16_t>(2 * w * h));
     c.ram32(brmk::level_block_data_ptr, kPieceTable);
     c.ram32(brmk::layer_a + brmk::layout_ptr, 0xFF000000u | kLayout);
-    c.ram16(brmk::layer_a + brmk::layer_view_x, static_cast<uint16_t>(view_x));
-    c.ram16(brmk::layer_a + brmk::layer_view_y, static_cast<uint16_t>(view_y));
-    const uint32_t left = view_x & 0xFFF0, top = view_y & 0xFFF0;
-    c.ram16(brmk::view_window + brmk::view_top, static_cast<uint16_t>(top));
-    c.ram16(brmk::view_window + brmk::view_bottom, static_cast<uint16_t>(top + 224));
-    c.ram16(brmk::view_window + brmk::view_left, static_cast<uint16_t>(left));
-    c.ram16(brmk::view_window + brmk::view_right, static_cast<uint16_t>(left + 336));
+    scriptcases::lay_layer_a_view(c, view_x, view_y);
     c.stand_in(kSound, bench::StandInKind::Return);
     c.stand_in(kDebris, bench::StandInKind::Return);
     c.bypass = {kSound, kDebris};
