@@ -14,7 +14,7 @@
 | slots, so that record 7 comes off the stack first; the live list empty.
 | In: none. Out: nothing. Clobbers D0, D7, A0, A1.
 func_0A409C:
-        movea.l #0xFF000000+pool_b_records,a0
+        movea.l #pool_b_records,a0
         move.w  #pool_b_count*pool_b_record_size/2-1,d7
 .fill:  move.w  #0xFFFF,(a0)+
         dbf     d7,.fill

@@ -288,6 +288,9 @@ func_0A4496:
         lsr.w   #4,d1
         mulu.w  (pool_b_row_stride).w,d1
         move.w  d1,(pool_b_cell_row).w
+        move.l  usp,a3                     | the element's first cell
+        adda.w  d0,a3
+        adda.w  d1,a3
         moveq   #0,d6
         move.b  2(a5),d6                   | width
         moveq   #0,d7
@@ -335,10 +338,7 @@ func_0A4496:
         movea.w d1,a1                      | its first tile
         move.w  d7,d3
         lsl.w   #5,d3                      | K
-        move.l  usp,a3
-        adda.w  (pool_b_cell_column).w,a3
-        adda.w  (pool_b_cell_row).w,a3
-        move.l  a0,-(sp)
+        movem.l a0/a5,-(sp)
         move.w  (a3),d2
         bsr.w   func_0A4346
         cmpi.w  #4,d7
@@ -365,7 +365,7 @@ func_0A4496:
         move.w  2(a3,d0.w),d2
         bsr.w   func_0A4346
 .placed:
-        movea.l (sp)+,a0
+        movem.l (sp)+,a0/a5
         addq.b  #1,pool_b_pieces(a0)
         addi.w  #pool_b_piece_size,d5
         cmpi.w  #10*pool_b_piece_size,d5
@@ -373,13 +373,12 @@ func_0A4496:
 .end:   bra.w   func_0A42D4
 | No room for the sprite's tiles: a list of fewer than 16 words so far
 | ends with a 0 word; the list's start is dropped.
-.short: move.l  a4,d0
-        sub.l   (sp),d0
-        cmpi.w  #32,d0
+.short: movea.l (sp)+,a1
+        lea     32(a1),a1
+        cmpa.l  a1,a4
         bcc.s   .dropped
         clr.w   (a4)
 .dropped:
-        addq.l  #4,sp
         SPLIT   4
         bra.w   func_0A4304
 | The rest of the room is unused.
