@@ -44,7 +44,6 @@ const std::vector<NotBuilt> kNotBuilt = {
     {0x0A1D44, 20, "map-mode start (the game continues here): here the fixture's level 2 at once", kMapStart},
     {0x0A22A4, 20, "the map screen's status line (the status bar set-up continues here)", ""},
     {0x0A3B3C, 16, "pool-B entities, once a frame", ""},
-    {0x0A409C, 16, "pool-B records and free stack set up", ""},
     {0x0A7A5C, 10, "layer A's map window cleared", ""},
     {0x0A7A6A, 10, "layer B's map window cleared", ""},
     {0x0A7ACE, 10, "a layer's map window filled from its layout around the view", ""},
