@@ -12,7 +12,9 @@
 // placeholder (the script output writes it into level_map and queues the
 // visible cells with sound 70), command 2 with the new word 0 takes it out
 // again (sounds 56 and 61, the cells queued empty) and leaves the
-// placeholder; level_map ends as it was.
+// placeholder; level_map ends as it was. Command 1 with the pool-B word of
+// cart_pool_b.cpp's type then stores it in the placeholder and spawns the
+// entity at the placeholder's place, without a layout slot.
 #include "brmk_layout.h"
 #include "cart_data.h"
 
@@ -36,7 +38,7 @@ void lay_scripts(bench::Case& c) {
     words(c, kOtherStepData, {0x0000, 45, 0x0700, static_cast<uint16_t>(kStepData >> 16),
                               static_cast<uint16_t>(kStepData), 0x0000});
     words(c, kPieceList, {0x0100, 0x0000, kPlaceholderX, kPlaceholderY, 0x0200, 0x0000, kPlaceholderX, kPlaceholderY,
-                          0x0000});
+                          0x0100, static_cast<uint16_t>(0x0A00 | kPoolBType), kPlaceholderX, kPlaceholderY, 0x0000});
 }
 
 }  // namespace fixturecart
