@@ -70,34 +70,15 @@ void lay_level(bench::Case& c, std::mt19937& rng) {
     c.ram32(brmk::player_object_ptr, 0xFFFFFA06u);
 }
 
-TEST(PoolBPool, Cases) {
-    const auto files = benchtest::case_files(BRMK_POOL_B_CASES, "pool_");
-    ASSERT_FALSE(files.empty());
-    for (const auto& file : files) benchtest::expect_case_file(file);
-}
-
-TEST(PoolBTileCopy, Cases) {
-    const auto files = benchtest::case_files(BRMK_POOL_B_CASES, "tile_");
-    ASSERT_FALSE(files.empty());
-    for (const auto& file : files) benchtest::expect_case_file(file);
-}
-
-TEST(PoolBBlockCopy, Cases) {
-    const auto files = benchtest::case_files(BRMK_POOL_B_CASES, "block_");
-    ASSERT_FALSE(files.empty());
-    for (const auto& file : files) benchtest::expect_case_file(file);
-}
-
-TEST(PoolBSpawn, Cases) {
-    const auto files = benchtest::case_files(BRMK_POOL_B_CASES, "spawn_");
-    ASSERT_FALSE(files.empty());
-    for (const auto& file : files) benchtest::expect_case_file(file);
-}
-
-TEST(PoolBPartList, Cases) {
-    const auto files = benchtest::case_files(BRMK_POOL_B_CASES, "parts_");
-    ASSERT_FALSE(files.empty());
-    for (const auto& file : files) benchtest::expect_case_file(file);
+// The case files of each routine group: the pool, the tile copy, the block
+// copy, the spawn and the part lists.
+TEST(PoolB, CaseFiles) {
+    for (const char* prefix : {"pool_", "tile_", "block_", "spawn_", "parts_"}) {
+        SCOPED_TRACE(prefix);
+        const auto files = benchtest::case_files(BRMK_POOL_B_CASES, prefix);
+        ASSERT_FALSE(files.empty());
+        for (const auto& file : files) benchtest::expect_case_file(file);
+    }
 }
 
 // A block at a random destination with a random column distance, from
