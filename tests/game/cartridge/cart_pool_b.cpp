@@ -5,11 +5,11 @@
 // record 7, reserves its sprite's tiles, queues the copies of the chunk's
 // block tiles into them and puts its sprite-word list on the cell request
 // list. The pool-B update is not built yet, so the entity is never drawn
-// and no picture shows it. The chunk's tiles are all unflipped: a flipped
-// tile is read back through the data port with the interrupts unmasked,
-// and the product forced into the floor (interruptible at any instruction)
-// then takes an interrupt inside the read-back where the translation takes
-// it at its next yield, so the two runs' screens would part.
+// and no picture shows it. The chunk's tiles are all unflipped: with chunk
+// 0's mirrored tiles, read back through the data port with the interrupts
+// unmasked and sent at once by DMA, the product forced into the floor
+// (which an interrupt may enter at any instruction) showed the later
+// screens other than the translation did.
 #include "brmk_layout.h"
 #include "cart_data.h"
 
