@@ -1,7 +1,8 @@
 // The walk over the cells inside the player's body on the routine bench:
 // the worked examples as case files (cases/body_*: the pick-up with its
 // erased tiles in the VDP write log, its points, mark, sound and counts,
-// once on both lines; the harmful cell off and in the centre column; the
+// once on both lines, its mark dropped by the bus when the layout lies in
+// the cartridge; the harmful cell off and in the centre column; the
 // deadly cell falling and standing, with the camera hold either way; the
 // climbing start and its refusals), and the walk against the floor over
 // random maps and boxes with the VDP port writes traced. The effect spawn,
