@@ -4,6 +4,11 @@
 | and their four name-table words at a cell of the keyboard grid. A6 holds
 | the data port ($C00000) throughout; the drawing routines set the
 | auto-increment to 2 themselves, the two workers count on it.
+| A VRAM write address is set from the low word a of a register by the same
+| eight instructions each time: the low word pushed, the halves swapped and
+| the low word fetched back, rotated and masked into the VRAM-write command
+| ($4000 + (a & $3FFF) above a >> 14) for the control port, and popped
+| back, so that the register keeps a under $4000 + (a & $3FFF).
         .include "brmk_layout.inc"
         .include "recomp_macros.inc"
 
@@ -42,7 +47,7 @@ func_0C21A6:
 | keeps every bit of a non-zero pixel and ORs in no page colour.
 .empty: movem.l d0-d4,-(sp)
         move.w  #0x8F02,4(a6)
-        move.w  d0,-(sp)                | the VRAM write address
+        move.w  d0,-(sp)                   | the VRAM write address
         swap    d0
         move.w  (sp),d0
         rol.w   #2,d0
@@ -175,7 +180,7 @@ func_0C255E:
         move.l  d0,d6
         asr.l   #5,d6                      | the tile number
         or.w    d4,d6
-        move.w  d7,-(sp)                | the VRAM write address
+        move.w  d7,-(sp)                   | the VRAM write address
         swap    d7
         move.w  (sp),d7
         rol.w   #2,d7
@@ -186,7 +191,7 @@ func_0C255E:
         move.w  d6,(a6)
         addi.l  #0x80,d7                   | the cell below
         addq.w  #1,d6
-        move.w  d7,-(sp)                | the VRAM write address
+        move.w  d7,-(sp)                   | the VRAM write address
         swap    d7
         move.w  (sp),d7
         rol.w   #2,d7
@@ -197,7 +202,7 @@ func_0C255E:
         move.w  d6,(a6)
         subi.l  #0x7E,d7                   | the cell right of the first
         addq.w  #1,d6
-        move.w  d7,-(sp)                | the VRAM write address
+        move.w  d7,-(sp)                   | the VRAM write address
         swap    d7
         move.w  (sp),d7
         rol.w   #2,d7
@@ -208,7 +213,7 @@ func_0C255E:
         move.w  d6,(a6)
         addi.l  #0x80,d7                   | below that
         addq.w  #1,d6
-        move.w  d7,-(sp)                | the VRAM write address
+        move.w  d7,-(sp)                   | the VRAM write address
         swap    d7
         move.w  (sp),d7
         rol.w   #2,d7
@@ -227,7 +232,7 @@ func_0C255E:
 | Out: A0 + 128, D0's high word = $4000 + (address & $3FFF), D1 = $0000FFFF.
 | Clobbers D6, D7.
 func_0C260E:
-        move.w  d0,-(sp)                | the VRAM write address
+        move.w  d0,-(sp)                   | the VRAM write address
         swap    d0
         move.w  (sp),d0
         rol.w   #2,d0

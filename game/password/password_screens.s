@@ -1,4 +1,4 @@
-| The password screens' shared pieces: the clear of their RAM area, and the
+| The password screens' shared routines: the clear of their RAM area, and the
 | display screen, which shows the password of the current progress in a
 | message window as 22 large glyphs and their attribute words.
         .include "brmk_layout.inc"
