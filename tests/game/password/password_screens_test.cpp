@@ -1,4 +1,5 @@
-// The password display on the routine bench: its glyphs and attribute
+// The password display on the routine bench: the area clear and the
+// attribute words on their worked examples (case files); its glyphs and attribute
 // words with the builder stood in for, shown twice, the registers kept,
 // the area rewritten and nothing else touched; against the floor with the
 // builder; and a password message in the window placing two of its glyphs.
@@ -30,6 +31,10 @@ constexpr uint32_t kAreaEnd = 0xFF406E;  // the screens' area ends before
 
 uint16_t vram16(const bench::Memories& m, uint32_t a) {
     return static_cast<uint16_t>(m.vram[a & 0xFFFF] << 8 | m.vram[(a + 1) & 0xFFFF]);
+}
+
+TEST(PasswordDisplay, AreaClearAndAttributeWords) {
+    for (const auto& file : benchtest::case_files(BRMK_PASSWORD_CASES, "screen_")) benchtest::expect_case_file(file);
 }
 
 // The display screen with the builder stood in for: the password it would
