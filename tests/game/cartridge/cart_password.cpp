@@ -60,10 +60,21 @@ void lay_password(bench::Case& c) {
               return d <= 36 ? 9 : d <= 64 ? 15 : 0;
           }));
     // The pages' OR bytes (shades 1 and 2 become colours 1-2, 5-6, 9-10,
-    // 13-14 of their palette line) and the attribute words by code bits 7-5.
+    // 13-14 of their palette line) and the attribute words by code bits 7-5:
+    // pages 0 and 2 and the empty positions on line 1, pages 1 and 3 on
+    // line 2, the two lines the password message sets from the shared
+    // picture's palettes 0 and 1 (line 0 is the text's).
     bytes(c, brmk::password_page_left_bits, {0x00, 0x40, 0x80, 0xC0});
     bytes(c, brmk::password_page_right_bits, {0x00, 0x04, 0x08, 0x0C});
-    words(c, brmk::password_page_text_attrs, {0x0000, 0x2000, 0x4000, 0x0000, 0x0000, 0x0000, 0x0000, 0x2000});
+    words(c, brmk::password_page_text_attrs, {0x2000, 0x4000, 0x2000, 0x4000, 0x2000, 0x2000, 0x2000, 0x2000});
+    // Colour 8 behind every character dark blue; page 0 white, page 2
+    // yellow, the empty position a white ring (15) around dark yellow (9)
+    // on grey (14) (line 1); page 1 green, page 3 magenta (line 2); the
+    // darker colour for shade 1.
+    bytes(c, brmk::shared_picture_palette_0,
+          be_words(palette({0x888, 0xEEE, 0, 0, 0, 0, 0, 0x600, 0x088, 0x0EE, 0, 0, 0, 0x444, 0xEEE})));
+    bytes(c, brmk::shared_picture_palette_1,
+          be_words(palette({0, 0, 0, 0, 0x080, 0x0E0, 0, 0x600, 0, 0, 0, 0, 0x808, 0xE0E})));
 
     // The leaving message: left 2, top 4, 36 x 10 cells (the plane under
     // it saved in work_buffer below the composed level-end question), no
