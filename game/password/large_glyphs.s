@@ -42,7 +42,7 @@ func_0C21A6:
         AT      0x0C21E8
         rts
 
-        .fill   4,2,0x4AFC                 | password_page_left_bits and _right_bits: the cartridge's
+        .fill   4,2,0x4AFC                 | password_page_left_bits, _right_bits (cartridge data)
 | A code with bit 7 set: the empty graphic, copied by its own loop that
 | keeps every bit of a non-zero pixel and ORs in no page colour.
 .empty: movem.l d0-d4,-(sp)
