@@ -5,7 +5,6 @@
 // words, OR bytes, cells and codes.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -21,8 +20,6 @@ namespace {
 
 using benchtest::ram16;
 using benchtest::ram32;
-using benchtest::ram8;
-using bench::StandInKind;
 using namespace glyphfix;
 
 constexpr uint32_t kCharacters = 0x0C21A6;

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,6 @@
 namespace {
 
 using benchtest::ram16;
-using benchtest::ram32;
 using benchtest::ram8;
 using bench::StandInKind;
 using namespace glyphfix;
