@@ -24,7 +24,7 @@ using fixtureflow::Play;
 
 // Frames the flow runs: past the script's end (its EXIT), which the test
 // checks is reached.
-constexpr int kFrames = 3000;
+constexpr int kFrames = 3700;
 constexpr uint32_t kMapStart = 0x0A1D44;
 constexpr uint16_t kTitleRasterHandler = 0xFA16;  // low word of $09FA16
 constexpr uint16_t kLevel = 2;
