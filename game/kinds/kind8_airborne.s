@@ -4,8 +4,8 @@
 | rest X), capped at 15 pixels a frame, then the map step; or, for a type-25
 | shot the player launched, the homing flight: straight on for a while,
 | then a search for the nearest object every frame with the heading
-| spinning, and once a target is held a chase that turns one step of 32 a
-| frame toward it. The shot vanishes on reaching its target and ends with
+| spinning, and once a target is held a chase that turns the heading one
+| step of 32 a frame toward it. The shot vanishes on reaching its target and ends with
 | a puff when its search or its chase runs out of time.
         .include "brmk_layout.inc"
         .include "recomp_macros.inc"
@@ -118,7 +118,7 @@ func_0A6730:
         lsr.w   #1,d2
         sub.w   d2,d3
         move.w  object_x(a0),d2
-        jsr     (func_0A89C4).l
+        bsr.w   func_0A89C4
         tst.w   d6
         bmi.w   func_0A6F62
         moveq   #0,d0
@@ -142,20 +142,24 @@ func_0A6730:
         bra.s   .step
 | Without a target: straight on while the count is negative, then 100
 | frames of searching with the heading spinning the way bit 15 of
-| object_spin says while the flight keeps its base direction.
+| object_spin says. The flight's direction is the word object_spin & 31,
+| whose low byte is the heading itself: it is read before the spin, so
+| the flight follows the spinning heading one frame behind.
 .count: addq.w  #1,object_flight_count(a0)
         bmi.s   .straight
         cmpi.w  #100,object_flight_count(a0)
         bcc.s   .expire
-        tst.b   object_spin(a0)
+        move.w  object_spin(a0),d0
         bpl.s   .spin_down
         addq.b  #1,object_shot_heading(a0)
         bra.s   .spun
 .spin_down:
         subq.b  #1,object_shot_heading(a0)
 .spun:  andi.b  #31,object_shot_heading(a0)
+        bra.s   .direction
 .straight:
         move.w  object_spin(a0),d0
+.direction:
         andi.w  #31,d0
         moveq   #4,d1
 .step:  jsr     (func_0B624E).l
