@@ -4,6 +4,8 @@
 // objects and parameter rows.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "kinds_fixture.h"
 
 namespace {
@@ -24,11 +26,12 @@ TEST(KindEightAnimation, ChoiceAgreesWithTheFloorOverSeededObjects) {
         const uint32_t air = rng() % 2 ? 0 : 0x0C6000 + (rng() % 64) * 4;
         const uint32_t routine = rng() % 2 ? 0 : 0x1FF000;
         // The case file lays type 3's row already.
-        if (type != 3)
-            c.piece_bytes(kinds::row(type), {static_cast<uint8_t>(air >> 24), static_cast<uint8_t>(air >> 16),
-                                         static_cast<uint8_t>(air >> 8), static_cast<uint8_t>(air),
-                                         static_cast<uint8_t>(routine >> 24), static_cast<uint8_t>(routine >> 16),
-                                         static_cast<uint8_t>(routine >> 8), static_cast<uint8_t>(routine)});
+        if (type != 3) {
+            std::vector<uint8_t> bytes;
+            for (uint32_t v : {air, routine})
+                for (int s = 24; s >= 0; s -= 8) bytes.push_back(static_cast<uint8_t>(v >> s));
+            c.piece_bytes(kinds::row(type), bytes);
+        }
         c.ram8(record + brmk::object_type_index, static_cast<uint8_t>(type));
         c.ram8(record + brmk::object_airborne, static_cast<uint8_t>(rng() % 2 ? 0 : rng()));
         c.ram8(record + brmk::object_contact_state, static_cast<uint8_t>(rng() % 3 ? 2 + rng() % 5 : rng()));

@@ -1,6 +1,6 @@
-// What the kind-8 and kind-9 tests share: the records by slot as the game
-// holds them, and the floor comparison from a case file's fixture under
-// seeded random machines.
+// What the kind-8 and kind-9 tests share: the parameter rows (the records
+// by slot come from the object tests), and the floor comparison from a
+// case file's fixture under seeded random machines.
 #pragma once
 
 #include <cstdint>
@@ -8,13 +8,13 @@
 #include <string>
 
 #include "bench_gtest.h"
+#include "object_records.h"
 
 namespace kinds {
 
-// Work-RAM addresses as the game holds them in registers and pointer longs.
-constexpr uint32_t sx(uint32_t ram_addr) { return 0xFF000000u | (ram_addr & 0xFFFFFF); }
-// The record of a slot (0-31), sign-extended.
-constexpr uint32_t slot(int n) { return sx(brmk::object_pool + brmk::object_record_size * static_cast<uint32_t>(n)); }
+using objects::slot;
+using objects::sx;
+
 // A kind-8 type's parameter row.
 constexpr uint32_t row(int type) { return brmk::kind8_type_table + 16u * static_cast<uint32_t>(type); }
 
