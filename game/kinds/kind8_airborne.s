@@ -81,7 +81,7 @@ func_0A6730:
 | The homing flight. The target is kept as the low word of its record.
         AT      0x0A67EE
 .homing:
-        tst.w   object_flight_count(a0)
+        tst.w   object_flight_phase(a0)
         bmi.w   .count
         tst.w   object_shot_target(a0)
         bne.s   .held
@@ -145,9 +145,9 @@ func_0A6730:
 | object_spin says. The flight's direction is the word object_spin & 31,
 | whose low byte is the heading itself: it is read before the spin, so
 | the flight follows the spinning heading one frame behind.
-.count: addq.w  #1,object_flight_count(a0)
+.count: addq.w  #1,object_flight_phase(a0)
         bmi.s   .straight
-        cmpi.w  #100,object_flight_count(a0)
+        cmpi.w  #100,object_flight_phase(a0)
         bcc.s   .expire
         move.w  object_spin(a0),d0
         bpl.s   .spin_down

@@ -50,7 +50,7 @@ TEST(KindEightAirborne, HomingAgreesWithTheFloorOverSeededShots) {
         const uint32_t target = kinds::slot(1);
         const uint16_t phases[] = {static_cast<uint16_t>(0xFFF6 + rng() % 10), static_cast<uint16_t>(rng() % 100), 99,
                                    static_cast<uint16_t>(rng())};
-        c.ram16(shot + brmk::object_flight_count, phases[rng() % 4]);
+        c.ram16(shot + brmk::object_flight_phase, phases[rng() % 4]);
         c.ram16(shot + brmk::object_chase_time, static_cast<uint16_t>(rng() % 2 ? 745 + rng() % 10 : rng() % 750));
         c.ram16(shot + brmk::object_spin, static_cast<uint16_t>(rng()));
         c.ram8(shot + brmk::object_shot_heading, static_cast<uint8_t>(rng() % 2 ? rng() % 32 : rng()));

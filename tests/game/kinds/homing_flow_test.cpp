@@ -75,7 +75,7 @@ bench::Case flight() {
     c.ram32(kShot + brmk::object_y, 200u << 16);
     c.ram16(kShot + brmk::object_half_width, 4);
     c.ram16(kShot + brmk::object_height, 8);
-    c.ram16(kShot + brmk::object_flight_count, 0xFFF6);
+    c.ram16(kShot + brmk::object_flight_phase, 0xFFF6);
     c.ram16(kShot + brmk::object_spin, 0x8008);
     c.ram8(kTarget + brmk::object_kind, 3);
     c.ram8(kTarget + brmk::object_keep, 1);
@@ -101,7 +101,7 @@ struct Frame {
 };
 
 Frame frame_of(const bench::Memories& m) {
-    return {static_cast<int16_t>(benchtest::ram16(m, kShot + brmk::object_flight_count)),
+    return {static_cast<int16_t>(benchtest::ram16(m, kShot + brmk::object_flight_phase)),
             benchtest::ram8(m, kShot + brmk::object_shot_heading),
             static_cast<int16_t>(benchtest::ram16(m, kShot + brmk::object_x)),
             static_cast<int16_t>(benchtest::ram16(m, kShot + brmk::object_y)),
