@@ -47,9 +47,12 @@ const Play& translated() {
 }
 
 // The addresses the game itself jumps to without a routine there: the logo
-// animation's resumes, at the count steps inside its decoding loops, which
-// the miss path interprets until the slice returns.
-bool resumed_in_floor(const bench::Miss& m) { return !m.declined && (m.at == 0x0C4AEE || m.at == 0x0C4B6E); }
+// animation's resumes, at the count steps inside its decoding loops, and
+// the anti-diagonal reveal's loop head after each diagonal, which the miss
+// path interprets until the slice or the output returns.
+bool resumed_in_floor(const bench::Miss& m) {
+    return !m.declined && (m.at == 0x0C4AEE || m.at == 0x0C4B6E || m.at == 0x0B1A6A);
+}
 
 void expect_clean(const Play& p, const char* run) {
     ASSERT_EQ(p.error, "") << run;
