@@ -15,7 +15,10 @@
 // anti-diagonals, a group of one cell each), command 2 with the new word 0
 // takes it out again (sounds 56 and 61, the cells queued empty) and leaves
 // the placeholder; level_map ends as it was. The slot's list goes on after
-// the inner list's zero word, and ends at the next.
+// the inner list's zero word: command 1 with the pool-B word of
+// cart_pool_b.cpp's type stores it in the placeholder and spawns the
+// entity at the placeholder's place, without a layout slot; the next zero
+// word ends the list.
 #include "brmk_layout.h"
 #include "cart_data.h"
 
@@ -41,7 +44,7 @@ void lay_scripts(bench::Case& c) {
     constexpr uint32_t kInnerList = kPieceList + 6;
     words(c, kPieceList, {0x0300, static_cast<uint16_t>(kInnerList >> 16), static_cast<uint16_t>(kInnerList), 0x0102,
                           0x0000, kPlaceholderX, kPlaceholderY, 0x0200, 0x0000, kPlaceholderX, kPlaceholderY, 0x0000,
-                          0x0000});
+                          0x0100, static_cast<uint16_t>(0x0A00 | kPoolBType), kPlaceholderX, kPlaceholderY, 0x0000});
 }
 
 }  // namespace fixturecart
