@@ -12,7 +12,8 @@
 | zero, go off (animation from its start, sounds 62 and 30, flag bits 6
 | and 7); then, and on every later frame, mark the delay gone off and keep
 | 15 frames of shake, leaving the shake's amplitude as it is.
-| In: A0 = the object. Out: none. Clobbers what the sound calls do but D0.
+| In: A0 = the object. Out: none. Clobbers D0, D1 (the box) and what the
+| sound calls change.
 func_0A9764:
         tst.w   object_blast_delay(a0)
         bmi.s   .shake
@@ -40,7 +41,8 @@ func_0A9764:
         CODE    0x0A98EA
 | The blast with the heavier shake: as the one above with sound 29 for the
 | second sound, and the shake's amplitude set to 1 every frame it shakes.
-| In: A0 = the object. Out: none. Clobbers what the sound calls do but D0.
+| In: A0 = the object. Out: none. Clobbers D0, D1 (the box) and what the
+| sound calls change.
 func_0A98EA:
         tst.w   object_blast_delay(a0)
         bmi.s   .shake

@@ -56,7 +56,7 @@ func_0A9A70:
 | frames: off screen, deleted; landed, the landing burst and deleted;
 | else the trail moves one place back and takes the place of the last pass.
 | In: A0 = the object, A2 = the player. Out: anim_cond_flags. Clobbers
-| D0, D1.
+| D0, D1 and what the landing burst changes.
 func_0A9ACC:
         move.b  object_type_state(a0),(anim_cond_flags).w
         tst.b   object_launched(a0)
