@@ -359,10 +359,10 @@ func_0BCFE4:
 func_0BD082:
         move.l  (level_palette_ptrs+8).w,(menu_tally_fade_source).w
         move.l  d1,-(sp)
-        bsr.w   func_0BD124
+        jsr     (func_0BD124).l
         move.l  (sp)+,d1
         move.l  d0,-(sp)
-        move.w  #23,d0
+        moveq   #23,d0
         jsr     (func_1FD922).l
         move.l  (sp)+,d0
 | D1 in decimal at column 29 of the cursor's row.
