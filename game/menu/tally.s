@@ -154,7 +154,7 @@ func_0BCE3C:
         move.l  d1,-(sp)
         move.w  #26,(text_cursor).w
         move.l  #prize_caption_text,(text_ptr).w
-        jsr     (func_0B60B0).l
+        bsr.w   func_0B60B0
         move.l  (sp)+,d1
         lea     (player_record_a).w,a1
         tst.b   (character_select).w
@@ -166,11 +166,12 @@ func_0BCE3C:
         jsr     func_0BCE10(pc,d1.w)       | the prize
         move.w  d6,(menu_prize_sound).w
         move.w  d7,(work_count).w
-        move.l  #0x40000080,d2             | VRAM write
+        move.w  d1,d5
+        lsr.w   #5,d5
+        move.w  d5,(menu_prize_tile).w     | taken before the transfer,
+        move.l  #0x40000080,d2             | which leaves its command in D1
         moveq   #64,d3                     | four tiles
         jsr     (func_0B5E08).l
-        lsr.w   #5,d1
-        move.w  d1,(menu_prize_tile).w
         move.w  (text_cursor+2).w,d5
         lsl.w   #7,d5
         addi.w  #72,d5                     | column 36 of the row

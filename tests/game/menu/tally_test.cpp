@@ -34,7 +34,6 @@ constexpr uint32_t kFrameWait = 0x0B61C0;
 constexpr uint32_t kFadeStep = 0x0B6A4A;
 constexpr uint32_t kNumber = 0x0B67CC;
 constexpr uint32_t kSound = 0x1FD922;
-constexpr uint32_t kDma = 0x0B5E08;
 constexpr uint32_t kPlaneB = 0x0B5A04;
 constexpr uint32_t kStarsMove = 0x0BD14C;
 constexpr uint32_t kStarsDraw = 0x0BD1F8;
@@ -199,7 +198,10 @@ TEST(StatusPrizes, IconsSoundsAndPauses) {
     for (const PrizeRow& row : rows) {
         bench::Case c;
         c.name = "prize " + std::to_string(row.number);
-        quiet(c, {kDma, kPlaneB, kStarsMove, kStarsDraw});
+        quiet(c, {kPlaneB, kStarsMove, kStarsDraw});
+        std::vector<uint8_t> icon(128);
+        for (size_t k = 0; k < icon.size(); ++k) icon[k] = static_cast<uint8_t>(k * 7 + row.number);
+        c.piece_bytes(row.tiles, icon);
         benchtest::pads_as_given(c);
         c.pads = {{static_cast<uint16_t>(row.start ? 0x80 : 0), 0}};
         c.ram16(brmk::text_cursor + 2, row.row).ram16(brmk::menu_tally_step, 2);
@@ -212,18 +214,15 @@ TEST(StatusPrizes, IconsSoundsAndPauses) {
         ASSERT_TRUE(r.calls[0].returned) << row.number;
         EXPECT_EQ(ram32(r.final, brmk::text_cursor), (26u << 16) | row.row) << "the caption at column 26";
         EXPECT_EQ(ram32(r.final, brmk::text_ptr), brmk::prize_caption_text);
-        std::vector<const bench::JournalEntry*> dma, cells, sounds, stars;
+        // The icon's four tiles sent to their VRAM slot by the immediate
+        // transfer, before the first icon.
+        EXPECT_EQ(std::vector<uint8_t>(r.final.vram.begin() + row.vram, r.final.vram.begin() + row.vram + 128), icon);
+        std::vector<const bench::JournalEntry*> cells, sounds, stars;
         for (const auto& j : r.journal) {
-            if (j.at == kDma) dma.push_back(&j);
             if (j.at == kPlaneB) cells.push_back(&j);
             if (j.at == kSound) sounds.push_back(&j);
             if (j.at == kStarsMove) stars.push_back(&j);
         }
-        ASSERT_EQ(dma.size(), 1u);
-        EXPECT_EQ(dma[0]->regs.D[0], row.tiles);
-        EXPECT_EQ(dma[0]->regs.D[1] & 0xFFFF, row.vram);
-        EXPECT_EQ(dma[0]->regs.D[2], 0x40000080u);
-        EXPECT_EQ(dma[0]->regs.D[3] & 0xFFFF, 64u);
         ASSERT_EQ(sounds.size(), static_cast<size_t>(row.icons));
         ASSERT_EQ(cells.size(), 4u * static_cast<size_t>(row.icons));
         ASSERT_EQ(stars.size(), static_cast<size_t>(row.icons * row.pause + 1));
@@ -329,115 +328,136 @@ struct FrameLog {
 // The timeline is read in the game's own frames (frame_counter, which the
 // printer's log records with each print): a flash's frame can run on past
 // the console's frame boundary, the game's count of vertical blanks not.
+// Rows: the level's two counters; a count of 0 on line 0 or below the
+// threshold (10) on line 2 earns nothing there.
+struct PageRow {
+    uint16_t counter0, counter2;
+    std::array<uint32_t, 4> earned;  // 0: the line earns nothing
+};
+
 TEST(StatusPage, TallyTimelineFromTheWaitToTheExit) {
-    bench::Case c;
-    c.name = "status page";
-    lay_screen(c);
-    log_prints(c);
-    lay_line3(c);
-    c.bypass.push_back(kSound);
-    c.stand_in(kSound, StandInKind::Return);
-    // The page: no prompt; the six number lines at delay 0, then the end.
-    std::vector<uint8_t> d = big_endian_words({0});
-    const uint16_t rows[] = {7, 10, 13, 16, 19, 23};
-    for (uint16_t item = 1; item <= 6; ++item) {
-        const std::vector<uint8_t> r = record(0, 0xA000, 4, rows[item - 1], item);
-        d.insert(d.end(), r.begin(), r.end());
-    }
-    d.insert(d.end(), {0xFF, 0xFF});
-    c.piece_bytes(brmk::menu_page_status, d);
-    for (uint32_t at : {brmk::status_label_1, brmk::status_label_2, brmk::status_label_3, brmk::status_label_4,
-                        brmk::status_label_5, brmk::status_label_6})
-        c.piece_bytes(at, {'L', 0});
-    // The level just played (4, the prize table's entry 2): one counter
-    // (100 points), an energy of (3 - 1) x 4 + 2 = 10 (10000 points), 12
-    // against a threshold of 10 with a bonus of 3 (30000 points), three
-    // items (the fourth line: 1500 points).
-    c.ram32(brmk::player_object_ptr, brmk::player_record_a);
-    c.ram16(brmk::player_record_a + brmk::player_lives, 3);
-    c.ram16(brmk::player_record_a + brmk::player_base_health, 4);
-    c.ram16(brmk::player_record_a + brmk::player_health, 2);
-    c.ram16(brmk::level_counters, 1).ram16(brmk::level_counters + 2, 12);
-    c.ram16(brmk::level_start_mode, 4);
-    c.piece_bytes(brmk::prize_table + 8, big_endian_words({10, 3}));
-    c.ram8(brmk::progress_vars + 7, 0x07);
-    c.ram32(brmk::score, 2000);
-    std::vector<FrameLog> log;
-    int held_from = -1;
-    c.after_frame = [&](int f) {
-        const bench::Memories m = bench::memories_now();
-        log.push_back({ram8(m, brmk::menu_page_state), ram8(m, brmk::menu_tally_wait), ram8(m, brmk::palette_fade_count),
-                       ram16(m, brmk::frame_counter), ram16(m, brmk::layer_b + brmk::layer_vscroll),
-                       ram32(m, brmk::shared_params + 16), ram32(m, brmk::score)});
-        if (held_from < 0 && log.back().scroll == 32) held_from = f + 3;
-    };
-    c.pad_input = [&](int f) {
-        return std::array<uint16_t, 2>{static_cast<uint16_t>(held_from >= 0 && f >= held_from ? 0x40 : 0), 0};
-    };
-    c.call(kStatusEntry);
-    c.frame_limit = 1200;
-    const bench::Result r = benchtest::expect_case(c);
-    ASSERT_TRUE(r.calls[0].returned) << "the page ends on the held button";
-    // The game's frame in which the page's records were done: the driver's
-    // first call.
-    size_t page = 0;
-    while (page < log.size() && !(log[page].page_state & 0x80)) ++page;
-    ASSERT_LT(page, log.size());
-    EXPECT_EQ(log[page].fade, 0) << "no fade when the page completes";
-    const std::vector<Print> p = prints_of(r.final);
-    const uint32_t number = sx(brmk::number_text_buffer);
-    int line_start = log[page].counter + 50;  // the 51st call of the 50-frame wait
-    int last_count = 0;
-    for (uint16_t line = 0; line < 4; ++line) {
-        SCOPED_TRACE("line " + std::to_string(line));
-        const uint16_t row = static_cast<uint16_t>(7 + 3 * line);
-        // Its start: the amount shown in the flash's palette line 3.
-        const Print* shown = nullptr;
-        std::vector<const Print*> counted;
-        for (const Print& x : p) {
-            if (x.frame < line_start || x.text != number || x.column != 29 || x.row != row) continue;
-            if (x.attr == 0xE000 && !shown) shown = &x;
-            if (x.attr == 0xC000 && shown) counted.push_back(&x);
+    const PageRow page_rows[] = {{1, 12, {100, 10000, 30000, 1500}}, {0, 5, {0, 10000, 0, 1500}}};
+    for (const PageRow& row_case : page_rows) {
+        SCOPED_TRACE("counters " + std::to_string(row_case.counter0) + ", " + std::to_string(row_case.counter2));
+        bench::Case c;
+        c.name = "status page";
+        lay_screen(c);
+        log_prints(c);
+        lay_line3(c);
+        c.bypass.push_back(kSound);
+        c.stand_in(kSound, StandInKind::Return);
+        // The page: no prompt; the six number lines at delay 0, then the end.
+        std::vector<uint8_t> d = big_endian_words({0});
+        const uint16_t rows[] = {7, 10, 13, 16, 19, 23};
+        for (uint16_t item = 1; item <= 6; ++item) {
+            const std::vector<uint8_t> r = record(0, 0xA000, 4, rows[item - 1], item);
+            d.insert(d.end(), r.begin(), r.end());
         }
-        ASSERT_TRUE(shown);
-        EXPECT_EQ(shown->frame, line_start);
-        // The flash's fade, then the wait of 30 counted from the frame it
-        // ended in: the first count 30 frames later.
-        size_t faded = 0;
-        while (faded < log.size() && !(log[faded].counter > shown->frame && log[faded].fade == 0)) ++faded;
-        ASSERT_LT(faded, log.size());
-        EXPECT_GE(log[faded].counter - shown->frame, 7) << "seven fade steps";
-        ASSERT_FALSE(counted.empty());
-        EXPECT_EQ(counted.front()->frame, log[faded].counter + 30);
-        for (size_t k = 1; k < counted.size(); ++k) EXPECT_EQ(counted[k]->frame, counted[k - 1]->frame + 1) << "a count a frame";
-        if (line == 0) {
-            EXPECT_EQ(counted.size(), 31u) << "100 points";
+        d.insert(d.end(), {0xFF, 0xFF});
+        c.piece_bytes(brmk::menu_page_status, d);
+        for (uint32_t at : {brmk::status_label_1, brmk::status_label_2, brmk::status_label_3, brmk::status_label_4,
+                            brmk::status_label_5, brmk::status_label_6})
+            c.piece_bytes(at, {'L', 0});
+        // The level just played (4, the prize table's entry 2: threshold 10,
+        // bonus 3): an energy of (3 - 1) x 4 + 2 = 10 (10000 points), three
+        // items (the fourth line: 1500 points).
+        c.ram32(brmk::player_object_ptr, brmk::player_record_a);
+        c.ram16(brmk::player_record_a + brmk::player_lives, 3);
+        c.ram16(brmk::player_record_a + brmk::player_base_health, 4);
+        c.ram16(brmk::player_record_a + brmk::player_health, 2);
+        c.ram16(brmk::level_counters, row_case.counter0).ram16(brmk::level_counters + 2, row_case.counter2);
+        c.ram16(brmk::level_start_mode, 4);
+        c.piece_bytes(brmk::prize_table + 8, big_endian_words({10, 3}));
+        c.ram8(brmk::progress_vars + 7, 0x07);
+        c.ram32(brmk::score, 2000);
+        std::vector<FrameLog> log;
+        int held_from = -1;
+        c.after_frame = [&](int f) {
+            const bench::Memories m = bench::memories_now();
+            log.push_back({ram8(m, brmk::menu_page_state), ram8(m, brmk::menu_tally_wait), ram8(m, brmk::palette_fade_count),
+                           ram16(m, brmk::frame_counter), ram16(m, brmk::layer_b + brmk::layer_vscroll),
+                           ram32(m, brmk::shared_params + 16), ram32(m, brmk::score)});
+            if (held_from < 0 && log.back().scroll == 32) held_from = f + 3;
+        };
+        c.pad_input = [&](int f) {
+            return std::array<uint16_t, 2>{static_cast<uint16_t>(held_from >= 0 && f >= held_from ? 0x40 : 0), 0};
+        };
+        c.call(kStatusEntry);
+        c.frame_limit = 1200;
+        const bench::Result r = benchtest::expect_case(c);
+        ASSERT_TRUE(r.calls[0].returned) << "the page ends on the held button";
+        // The game's frame in which the page's records were done: the
+        // driver's first call.
+        size_t page = 0;
+        while (page < log.size() && !(log[page].page_state & 0x80)) ++page;
+        ASSERT_LT(page, log.size());
+        EXPECT_EQ(log[page].fade, 0) << "no fade when the page completes";
+        const std::vector<Print> p = prints_of(r.final);
+        const uint32_t number = sx(brmk::number_text_buffer);
+        int line_start = log[page].counter + 50;  // the 51st call of the 50-frame wait
+        int last = 0;
+        uint32_t sum = 0;
+        for (uint16_t line = 0; line < 4; ++line) {
+            SCOPED_TRACE("line " + std::to_string(line));
+            const uint16_t row = static_cast<uint16_t>(7 + 3 * line);
+            const bool earned = row_case.earned[line] != 0;
+            sum += row_case.earned[line];
+            // Its start in the flash's palette line 3: the amount at column
+            // 29, or the no-award text at column 30; then the counts in
+            // palette line 2, or the text again in palette line 1.
+            const uint32_t text = earned ? number : brmk::no_award_text;
+            const uint16_t column = earned ? 29 : 30;
+            const Print* shown = nullptr;
+            std::vector<const Print*> next;
+            for (const Print& x : p) {
+                if (x.frame < line_start || x.text != text || x.column != column || x.row != row) continue;
+                if (x.attr == 0xE000 && !shown) shown = &x;
+                if (x.attr == (earned ? 0xC000 : 0xA000) && shown) next.push_back(&x);
+            }
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown->frame, line_start);
+            // The flash's fade, then the wait of 30 counted from the frame
+            // it ended in: the next step 30 frames later.
+            size_t faded = 0;
+            while (faded < log.size() && !(log[faded].counter > shown->frame && log[faded].fade == 0)) ++faded;
+            ASSERT_LT(faded, log.size());
+            EXPECT_GE(log[faded].counter - shown->frame, 7) << "seven fade steps";
+            ASSERT_FALSE(next.empty());
+            EXPECT_EQ(next.front()->frame, log[faded].counter + 30);
+            if (earned) {
+                for (size_t k = 1; k < next.size(); ++k) EXPECT_EQ(next[k]->frame, next[k - 1]->frame + 1) << "a count a frame";
+            } else {
+                EXPECT_EQ(next.size(), 1u) << "shown again once";
+            }
+            if (line == 0 && earned) {
+                EXPECT_EQ(next.size(), 31u) << "100 points";
+            }
+            last = next.back()->frame;
+            line_start = last + 31;
         }
-        last_count = counted.back()->frame;
-        line_start = last_count + 31;
+        // The tally over with the last count: the total and the score;
+        // plane B climbs 2 a frame from the next frame and stops at 32.
+        size_t over = 0;
+        while (over < log.size() && log[over].wait != 0xFF) ++over;
+        ASSERT_LT(over + 20, log.size());
+        EXPECT_EQ(log[over].counter, last);
+        EXPECT_EQ(log[over].total, sum);
+        EXPECT_EQ(log[over].score, 2000u + sum);
+        for (size_t k = 0; k <= 16; ++k) EXPECT_EQ(log[over + k].scroll, 2 * k) << k;
+        EXPECT_EQ(log[over + 20].scroll, 32);
+        // The last prints of the tally: the amount (palette line 2) on row
+        // 16, the total on row 19, the score in palette line 0 on row 23.
+        std::vector<Print> final_prints;
+        for (const Print& x : p)
+            if (x.text == number && x.frame == last) final_prints.push_back(x);
+        ASSERT_EQ(final_prints.size(), 3u);
+        EXPECT_EQ(final_prints[0].row, 16);
+        EXPECT_EQ(final_prints[0].attr, 0xC000);
+        EXPECT_EQ(final_prints[1].row, 19);
+        EXPECT_EQ(final_prints[1].attr, 0xC000);
+        EXPECT_EQ(final_prints[2].row, 23);
+        EXPECT_EQ(final_prints[2].attr, 0x8000);
     }
-    // The tally over with the last count: the total and the score; plane B
-    // climbs 2 a frame from the next frame and stops at 32.
-    size_t over = 0;
-    while (over < log.size() && log[over].wait != 0xFF) ++over;
-    ASSERT_LT(over + 20, log.size());
-    EXPECT_EQ(log[over].counter, last_count);
-    EXPECT_EQ(log[over].total, 100u + 10000u + 30000u + 1500u);
-    EXPECT_EQ(log[over].score, 2000u + 41600u);
-    for (size_t k = 0; k <= 16; ++k) EXPECT_EQ(log[over + k].scroll, 2 * k) << k;
-    EXPECT_EQ(log[over + 20].scroll, 32);
-    // The last prints of the tally: the amount (palette line 2) on row 16,
-    // the total on row 19, the score in palette line 0 on row 23.
-    std::vector<Print> last;
-    for (const Print& x : p)
-        if (x.text == number && x.frame == last_count) last.push_back(x);
-    ASSERT_EQ(last.size(), 3u);
-    EXPECT_EQ(last[0].row, 16);
-    EXPECT_EQ(last[0].attr, 0xC000);
-    EXPECT_EQ(last[1].row, 19);
-    EXPECT_EQ(last[1].attr, 0xC000);
-    EXPECT_EQ(last[2].row, 23);
-    EXPECT_EQ(last[2].attr, 0x8000);
 }
 
 }  // namespace
