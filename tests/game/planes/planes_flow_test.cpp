@@ -131,6 +131,7 @@ TEST(PlanesFlow, FiveFramesOfBothLayers) {
             c.piece_asm(at, "        move.b  #" + std::to_string(mark) + ",(" + std::to_string(0xFF000000u | kMark) +
                                 ").l\n        rts\n");
             c.stand_in(at, bench::StandInKind::Floor);
+            c.bypass.push_back(at);
         }
         c.trace.push_back({kMark, kMark});
         c.trace.push_back(vdp_ports());

@@ -31,7 +31,10 @@ TEST(Streaming, Cases) {
 constexpr uint32_t kMovePiece = 0x1FF000;
 
 void layout_returns(bench::Case& c) {
-    for (uint32_t at : kLayoutRoutines) c.stand_in(at, bench::StandInKind::Return);
+    for (uint32_t at : kLayoutRoutines) {
+        c.bypass.push_back(at);
+        c.stand_in(at, bench::StandInKind::Return);
+    }
 }
 // The layout's calls, in order.
 std::vector<uint32_t> journal_of(const bench::Result& r) {
