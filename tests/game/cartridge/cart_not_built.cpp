@@ -52,6 +52,8 @@ const std::vector<NotBuilt> kNotBuilt = {
     {0x0B340A, 14, "contact set-up of the current player", ""},
     {0x0B3A5E, 13, "player control, once a frame", ""},
     {0x0BC2DC, 20, "the raster wipe of a menu page's exit: here a frame wait", "        jmp     (0x0B61C0).l\n"},
+    {0x0BCCF4, 19, "the status page's fourth line, the cartridge's own code that the floor runs: here on at once",
+     "        jmp     (0x0BD100).l\n"},
     {0x0BD412, 14, "player palette state, once a frame", ""},
     {0x0BD540, 14, "animation of the second player record", ""},
     {0x0BD81E, 14, "animation of the current player record", ""},
