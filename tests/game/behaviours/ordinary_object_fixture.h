@@ -49,6 +49,26 @@ inline std::vector<uint8_t> descriptor(uint32_t slot0) {
     return d;
 }
 
+// An ordinary object's record at o where the fixture's object stands, as
+// its type's initialisation leaves it (the kind and selector the test's).
+inline void ordinary_record(bench::Case& c, uint32_t o, uint8_t kind, uint8_t selector) {
+    c.ram8(o + brmk::object_kind, kind)
+        .ram16(o + brmk::object_x, kX)
+        .ram16(o + brmk::object_y, kY)
+        .ram16(o + brmk::object_box_left, kX - 8)
+        .ram16(o + brmk::object_box_top, kY - 16)
+        .ram16(o + brmk::object_half_width, 8)
+        .ram16(o + brmk::object_width, 16)
+        .ram16(o + brmk::object_height, 16)
+        .ram8(o + brmk::object_keep, 1)
+        .ram32(o + brmk::object_script, kShowing)
+        .ram32(o + brmk::object_anim_script, kShowing)
+        .ram8(o + brmk::object_turn_lock, 0xFF)
+        .ram32(o + brmk::object_layout_slot, 0xFFFF0200)
+        .ram16(o + brmk::object_layout_word, 0x0412)
+        .ram8(o + brmk::object_type_state, selector);
+}
+
 // The case, without its calls: slots 1-3 and the post routine are return
 // stand-ins, and slot 0 too when it is kSlots.
 inline bench::Case object_case(const std::string& name, uint8_t selector, uint32_t slot0 = kSlots) {
@@ -85,22 +105,7 @@ inline bench::Case object_case(const std::string& name, uint8_t selector, uint32
         .ram16(brmk::view_window + brmk::view_left, 0x200)
         .ram16(brmk::view_window + brmk::view_right, 0x350)
         .ram16(0xFFFF0200, 0x8412);
-    const uint32_t o = kObject;
-    c.ram8(o + brmk::object_kind, 4)
-        .ram16(o + brmk::object_x, kX)
-        .ram16(o + brmk::object_y, kY)
-        .ram16(o + brmk::object_box_left, kX - 8)
-        .ram16(o + brmk::object_box_top, kY - 16)
-        .ram16(o + brmk::object_half_width, 8)
-        .ram16(o + brmk::object_width, 16)
-        .ram16(o + brmk::object_height, 16)
-        .ram8(o + brmk::object_keep, 1)
-        .ram32(o + brmk::object_script, kShowing)
-        .ram32(o + brmk::object_anim_script, kShowing)
-        .ram8(o + brmk::object_turn_lock, 0xFF)
-        .ram32(o + brmk::object_layout_slot, 0xFFFF0200)
-        .ram16(o + brmk::object_layout_word, 0x0412)
-        .ram8(o + brmk::object_type_state, selector);
+    ordinary_record(c, kObject, 4, selector);
     return c;
 }
 
