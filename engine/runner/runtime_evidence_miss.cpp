@@ -155,7 +155,11 @@ void record_unsafe(uint32_t a, uint32_t entry, uint32_t exit_pc, uint32_t ret) {
 bool try_capsule(uint32_t addr, uint32_t limit) {
     const uint32_t a = addr & kAddrMask;
     if (!floor_on() || s_in_floor || contains(s_floor_bl, s_floor_bl_count, a)) return false;
-    const uint32_t ret = glue_peek32(g_cpu.A[7]) & kAddrMask;
+    // A jump made with bytes of the routine's own still pushed above its
+    // return address (the negative split count the jumps before it handed
+    // on) returns past them: its return address lies that far up the stack.
+    const uint32_t pushed = g_split_sp_popped < 0 ? static_cast<uint32_t>(-g_split_sp_popped) : 0;
+    const uint32_t ret = glue_peek32(g_cpu.A[7] + pushed) & kAddrMask;
     const uint32_t entry = capsule_entry(a, limit);
     if (entry == 0) return false;
 
@@ -176,6 +180,7 @@ bool try_capsule(uint32_t addr, uint32_t limit) {
     }
     const bool exit_ok = exit_pc != 0 && (exit_pc & 1) == 0 && (exit_pc < limit || exit_pc > 0xFEFFFF);
     if (exit_ok && exit_pc == ret) {
+        if (pushed != 0) g_split_sp_popped = 0;  // the capsule's return took them off
         record_coverage(addr, limit);
         return true;
     }

@@ -52,6 +52,7 @@ protected:
         g_frame_count = 0;
         g_interp_total_calls = 0;
         g_recomp_tail_frame = nullptr;
+        g_split_sp_popped = 0;
         s_rte_real = 0;
         g_rte_pending_ptr = &s_rte_real;
         put_long(kStack, kRet);
@@ -94,6 +95,46 @@ TEST_F(Evidence, CapsuleReturningToTheStackedAddressIsAcceptedAndRecordedAsCover
     EXPECT_EQ(g_cpu.D[0], 5u);
     EXPECT_EQ(runtime_evidence_count(RT_EVIDENCE_FLOOR_COVERAGE), 2);
     EXPECT_EQ(s_floor_bl_count, 0);
+}
+
+// A routine that pushed 8 bytes beyond its return address jumps to code
+// without a routine (its split count -8 handed on): the code takes them
+// off and returns, and the return address it meets is the routine's own.
+TEST_F(Evidence, CapsuleJumpedToWithBytesPushedAboveTheReturnAddressReturnsPastThem) {
+    load_rom(0x3000,
+             "movem.l (sp)+,d0-d1\n"
+             "rts\n");
+    put_long(kStack - 8, 0x11111111);
+    put_long(kStack - 4, 0x22222222);
+    g_cpu.A[7] = kStack - 8;
+    g_split_sp_popped = -8;
+    EXPECT_EQ(miss(0x3000), kFloorOn);
+    EXPECT_EQ(g_cpu.D[0], 0x11111111u);
+    EXPECT_EQ(g_cpu.D[1], 0x22222222u);
+    EXPECT_EQ(g_cpu.A[7], kStack);     // at the return address, for the caller's JSR template
+    EXPECT_EQ(g_split_sp_popped, 0);   // the capsule's return took the pushed bytes off
+    EXPECT_EQ(s_floor_bl_count, 0);
+    EXPECT_EQ(s_floor_unsafe_count, 0);
+}
+
+// The same code reached with a count that does not match what it pops
+// returns to a pushed long, not to the return address: declined.
+TEST_F(Evidence, CapsuleWhosePushedBytesDoNotMatchTheCountIsDeclined) {
+    load_rom(0x3000,
+             "movem.l (sp)+,d0-d1\n"
+             "rts\n");
+    put_long(kStack - 12, 0x11111111);
+    put_long(kStack - 8, 0x00002222);
+    put_long(kStack - 4, 0x00003333);
+    g_cpu.A[7] = kStack - 12;
+    g_split_sp_popped = -12;
+    testing::internal::CaptureStderr();
+    genesis_log_dispatch_miss(0x3000);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g_cpu.A[7], kStack - 12);  // registers put back
+    EXPECT_EQ(g_split_sp_popped, -12);
+    EXPECT_EQ(s_floor_unsafe_count, 1);
+    EXPECT_EQ(s_floor_bl_count, 1);
 }
 
 TEST_F(Evidence, CapsuleReturningElsewhereIsDeclinedOnceAsUnsafe) {

@@ -195,7 +195,7 @@ private:
         g_cpu.PC = a;
         if (call) levels_.back().routine = a;
         if (a > 0xFEFFFF) {
-            if (!recomp_dispatch_ram_stub(a)) miss(a);
+            if (!recomp_dispatch_ram_stub(a)) miss_here(a, call);
             level_returns();
             return;
         }
@@ -213,8 +213,23 @@ private:
             levels_.back().routine = a;
             return;
         }
-        miss(a);
+        miss_here(a, call);
         level_returns();
+    }
+
+    // The miss path as the translation meets it, with the split count its
+    // dispatch would hold: 0 for a call, for a jump what this level pushed
+    // or popped beyond its return address (with what the run's own level
+    // inherited), so that a capsule finds the return address where the
+    // translation's does. Inside a call the count is the caller's again
+    // once the level returns.
+    void miss_here(uint32_t a, bool call) {
+        const int saved = g_split_sp_popped;
+        const int32_t moved = static_cast<int32_t>(g_cpu.A[7] - levels_.back().slot);
+        const bool own_level = levels_.size() == 1;
+        g_split_sp_popped = call ? 0 : (own_level ? saved : 0) + moved;
+        miss(a);
+        if (!own_level) g_split_sp_popped = saved;
     }
 
     // A stand-in at `a` answers; a `floor` one's code runs on in this run.

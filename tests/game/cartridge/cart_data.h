@@ -31,6 +31,8 @@ constexpr uint16_t kPeriodicCellWord = 0x1301;
 constexpr uint16_t kPlaceholderCellWord = 0x1200;
 constexpr uint16_t kPlaceholderX = 0x0140;
 constexpr uint16_t kPlaceholderY = 0x0090;
+// The pool-B type the script slot places there afterwards (cart_pool_b.cpp).
+constexpr uint16_t kPoolBType = 5;
 
 // Pieces of the image.
 void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b);
@@ -68,6 +70,7 @@ void lay_background(bench::Case& c);
 void lay_scripts(bench::Case& c);
 void lay_vram_requests(bench::Case& c);
 void lay_effects(bench::Case& c);
+void lay_pool_b(bench::Case& c);
 void lay_message(bench::Case& c);
 void lay_password(bench::Case& c);
 void lay_present(bench::Case& c);

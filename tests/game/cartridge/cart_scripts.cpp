@@ -8,11 +8,17 @@
 // layout's placement, which is not built yet.)
 //
 // The flow's script arms a slot by hand late in the level (flow.script)
-// with the piece list below: command 1 puts piece 0 into the layout's
-// placeholder (the script output writes it into level_map and queues the
-// visible cells with sound 70), command 2 with the new word 0 takes it out
-// again (sounds 56 and 61, the cells queued empty) and leaves the
-// placeholder; level_map ends as it was.
+// with the piece list below. Its command 3 runs the inner list that
+// follows it, inside which the commands' parameters count: command 1 with
+// output kind 2 puts piece 0 into the layout's placeholder (the script
+// output writes it into level_map and reveals its visible cells as
+// anti-diagonals, a group of one cell each), command 2 with the new word 0
+// takes it out again (sounds 56 and 61, the cells queued empty) and leaves
+// the placeholder; level_map ends as it was. The slot's list goes on after
+// the inner list's zero word: command 1 with the pool-B word of
+// cart_pool_b.cpp's type stores it in the placeholder and spawns the
+// entity at the placeholder's place, without a layout slot; the next zero
+// word ends the list.
 #include "brmk_layout.h"
 #include "cart_data.h"
 
@@ -35,8 +41,10 @@ void lay_scripts(bench::Case& c) {
                          static_cast<uint16_t>(kOtherStepData), 0x0000});
     words(c, kOtherStepData, {0x0000, 45, 0x0700, static_cast<uint16_t>(kStepData >> 16),
                               static_cast<uint16_t>(kStepData), 0x0000});
-    words(c, kPieceList, {0x0100, 0x0000, kPlaceholderX, kPlaceholderY, 0x0200, 0x0000, kPlaceholderX, kPlaceholderY,
-                          0x0000});
+    constexpr uint32_t kInnerList = kPieceList + 6;
+    words(c, kPieceList, {0x0300, static_cast<uint16_t>(kInnerList >> 16), static_cast<uint16_t>(kInnerList), 0x0102,
+                          0x0000, kPlaceholderX, kPlaceholderY, 0x0200, 0x0000, kPlaceholderX, kPlaceholderY, 0x0000,
+                          0x0100, static_cast<uint16_t>(0x0A00 | kPoolBType), kPlaceholderX, kPlaceholderY, 0x0000});
 }
 
 }  // namespace fixturecart

@@ -25,7 +25,7 @@ using fixtureflow::Play;
 
 // Frames the flow runs: past the script's end (its EXIT), which the test
 // checks is reached.
-constexpr int kFrames = 3700;
+constexpr int kFrames = 4600;
 constexpr uint32_t kMapStart = 0x0A1D44;
 constexpr uint32_t kStatusLine3 = 0x0BCCF4;  // the status page's fourth line
 constexpr uint16_t kTitleRasterHandler = 0xFA16;  // low word of $09FA16
@@ -49,9 +49,12 @@ const Play& translated() {
 }
 
 // The addresses the game itself jumps to without a routine there: the logo
-// animation's resumes, at the count steps inside its decoding loops, which
-// the miss path interprets until the slice returns.
-bool resumed_in_floor(const bench::Miss& m) { return !m.declined && (m.at == 0x0C4AEE || m.at == 0x0C4B6E); }
+// animation's resumes, at the count steps inside its decoding loops, and
+// the anti-diagonal reveal's loop head after each diagonal, which the miss
+// path interprets until the slice or the output returns.
+bool resumed_in_floor(const bench::Miss& m) {
+    return !m.declined && (m.at == 0x0C4AEE || m.at == 0x0C4B6E || m.at == 0x0B1A6A);
+}
 
 void expect_clean(const Play& p, const char* run) {
     ASSERT_EQ(p.error, "") << run;
@@ -114,16 +117,16 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     EXPECT_GE(longest_still, kPauseBannerFrames) << "the pause held the level still for its banner";
 
     // The status page after the level's end: its tally went through its
-    // four lines (the fourth, the cartridge's own, once), gave record A the
-    // prize of the level's keys (a life: 5 after the 4 the status bar had
-    // granted) and counted the energy left, 10 (10000 points), into the
-    // score.
+    // four lines (the fourth, the cartridge's own, once; the script waits
+    // for the tally's end, and the level started again clears its step),
+    // gave record A the prize of the level's keys (a life: 5 after the 4
+    // the status bar had granted) and counted the energy left, 10 (10000
+    // points), into the score.
     const std::vector<uint8_t>& ram = t.result.final.ram;
     auto word = [&ram](uint32_t a) { return static_cast<uint16_t>(ram[a & 0xFFFF] << 8 | ram[(a + 1) & 0xFFFF]); };
     EXPECT_EQ(std::count_if(t.result.journal.begin(), t.result.journal.end(),
                             [](const bench::JournalEntry& e) { return e.at == kStatusLine3; }),
               1);
-    EXPECT_EQ(word(brmk::menu_tally_step), 4);
     EXPECT_EQ(word(brmk::player_record_a + brmk::player_lives), 5);
     EXPECT_EQ((uint32_t{word(brmk::score)} << 16) | word(brmk::score + 2), 10000u);
 

@@ -120,6 +120,7 @@ TEST(EffectsFlow, SpawnsOverFiveFramesThenFreeAll) {
     lay_handlers(c);
     c.stand_in(kPoolBSetUp, bench::StandInKind::Return);
     c.stand_in(kObjectSetUp, bench::StandInKind::Return);
+    c.bypass.push_back(kPoolBSetUp);
     c.bypass.push_back(kObjectSetUp);
     lay_level_frame(c);
 

@@ -101,6 +101,8 @@ bench::Case flow(int stages) {
     c.piece_asm(kDriver, kDriverSource).stand_in(kDriver, bench::StandInKind::Floor);
     c.piece_asm(kPoolBSpawn, kPoolBSpawnSource).stand_in(kPoolBSpawn, bench::StandInKind::Floor);
     c.piece_asm(kPoolBFree, kPoolBFreeSource).stand_in(kPoolBFree, bench::StandInKind::Floor);
+    c.bypass.push_back(kPoolBSpawn);
+    c.bypass.push_back(kPoolBFree);
     c.stand_in(kEffectFree, bench::StandInKind::Return);
     c.bypass.push_back(kEffectFree);
     bench::Registers row;

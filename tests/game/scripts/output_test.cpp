@@ -2,9 +2,10 @@
 // case files in cases/ lay a piece table of four pieces (1 x 1, 2 x 2,
 // 3 x 1 and 20 x 13) with its sizes, a layer-A view and view_window, and
 // stand in for the sound call $1FD922 and the debris $0A4D26 (bypassed,
-// journalled) and for the reveal patterns, which are not built (pieces of
-// ours that go to the common exit, journalled with the visible width and
-// height). The placement through the common exit is also compared with the
+// journalled) and for the reveal patterns (pieces of ours that go straight
+// to the common exit, journalled with the visible width and height; the
+// patterns have their own tests, reveal_test.cpp). The placement through
+// the common exit is also compared with the
 // floor over seeded random pieces, positions, views, forms, kinds and
 // queue positions.
 #include <gtest/gtest.h>
@@ -84,13 +85,8 @@ bench::Case random_output_case(uint64_t seed) {
     c.ram32(brmk::layer_a + brmk::layout_ptr, 0xFF000000u | kLayout);
     {
         const uint32_t view_x = pick(0x800), view_y = pick(0x800);
-        c.ram16(brmk::layer_a + brmk::layer_view_x, static_cast<uint16_t>(view_x));
-        c.ram16(brmk::layer_a + brmk::layer_view_y, static_cast<uint16_t>(view_y));
+        scriptcases::lay_layer_a_view(c, view_x, view_y);
         const uint32_t left = view_x & 0xFFF0, top = view_y & 0xFFF0;
-        c.ram16(brmk::view_window + brmk::view_top, static_cast<uint16_t>(top));
-        c.ram16(brmk::view_window + brmk::view_bottom, static_cast<uint16_t>(top + 224));
-        c.ram16(brmk::view_window + brmk::view_left, static_cast<uint16_t>(left));
-        c.ram16(brmk::view_window + brmk::view_right, static_cast<uint16_t>(left + 336));
         const uint32_t slot = pick(4) == 0 ? 150 + pick(11) : pick(120);
         c.ram32(brmk::vram_request_write_ptr, 0xFFFF0000u | ((brmk::vram_request_queue + 4 * slot) & 0xFFFF));
         c.ram16(brmk::work_count_b, pick(2) ? 0xFFFF : 0x0000);

@@ -1,0 +1,71 @@
+// What the large-glyph and password-display tests share: the fixture's
+// glyph data (a font in which every shade shows in both pixels, an empty
+// graphic with zero, low and high pixels, page bytes and attribute words),
+// laid into a case, and how a character looks in VRAM with the display
+// screen's fill colours.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "bench_gtest.h"
+#include "brmk_layout.h"
+
+namespace glyphfix {
+
+inline std::vector<uint8_t> random_bytes(std::mt19937& rng, size_t n) {
+    std::vector<uint8_t> b(n);
+    for (auto& x : b) x = static_cast<uint8_t>(rng());
+    return b;
+}
+
+inline std::vector<uint8_t> fixture_font() {
+    std::vector<uint8_t> f(32 * 128);
+    for (size_t i = 0; i < f.size(); ++i) f[i] = static_cast<uint8_t>((i * 37 + i / 128 * 11) & 0xFF);
+    return f;
+}
+inline std::vector<uint8_t> fixture_empty() {
+    std::vector<uint8_t> e(128);
+    for (size_t i = 0; i < e.size(); ++i) e[i] = static_cast<uint8_t>(i % 5 == 0 ? 0x00 : i % 5 == 1 ? 0xF0 : i * 29);
+    return e;
+}
+constexpr std::array<uint8_t, 4> kLeftBits = {0x00, 0x20, 0x40, 0x61};
+constexpr std::array<uint8_t, 4> kRightBits = {0x00, 0x02, 0x14, 0x06};
+inline const std::vector<uint16_t> kTextAttrs = {0x0000, 0x2000, 0x4000, 0x6000, 0x0100, 0x0200, 0x0300, 0xE000};
+
+inline void lay_glyph_data(bench::Case& c) {
+    c.piece_bytes(brmk::large_glyph_font, fixture_font());
+    c.piece_bytes(brmk::empty_glyph_graphic, fixture_empty());
+    c.piece_bytes(brmk::password_page_left_bits, {kLeftBits.begin(), kLeftBits.end()});
+    c.piece_bytes(brmk::password_page_right_bits, {kRightBits.begin(), kRightBits.end()});
+    c.piece_bytes(brmk::password_page_text_attrs, benchtest::big_endian_words(kTextAttrs));
+}
+
+// What one character looks like in VRAM with the display screen's fills:
+// each source byte's two pixels, shade 0 taking the fill byte, the rest
+// OR the page byte (font), or kept whole (empty graphic).
+inline std::vector<uint8_t> expected_glyph(uint8_t code) {
+    std::vector<uint8_t> out(128);
+    if (code & 0x80) {
+        const std::vector<uint8_t> e = fixture_empty();
+        for (size_t i = 0; i < 128; ++i) {
+            const uint8_t l = (e[i] & 0xF0) ? (e[i] & 0xF0) : 0xE0;
+            const uint8_t r = (e[i] & 0x0F) ? (e[i] & 0x0F) : 0x0E;
+            out[i] = static_cast<uint8_t>(l | r);
+        }
+        return out;
+    }
+    const std::vector<uint8_t> f = fixture_font();
+    const int page = (code >> 5) & 3;
+    for (size_t i = 0; i < 128; ++i) {
+        const uint8_t s = f[(code & 0x1F) * 128u + i];
+        const uint8_t l = (s & 0x70) ? static_cast<uint8_t>((s & 0x70) | kLeftBits[page]) : 0x80;
+        const uint8_t r = (s & 0x07) ? static_cast<uint8_t>((s & 0x07) | kRightBits[page]) : 0x08;
+        out[i] = static_cast<uint8_t>(l | r);
+    }
+    return out;
+}
+
+}  // namespace glyphfix
