@@ -233,7 +233,8 @@ func_0ABE82:
 | The straight projectile: gone on the first frame it comes to not drawn
 | (off screen); otherwise its two speeds applied, nothing from the map in
 | the way.
-| In: A0 = the object, A1 = its type descriptor. Out: none.
+| In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
+| nothing of its own.
 func_0ABF06:
         tst.b   (object_no_draw_flag).w
         bne.w   func_0A9A64
