@@ -55,18 +55,12 @@ void frame_ends(bench::Case& c) {
 // returning from every call with no miss declined (a handler's return that
 // did not reach the end of the frame would decline it).
 void agrees_over_seeds(const std::string& what, uint64_t seeds, const std::function<void(bench::Case&, std::mt19937&)>& fill) {
-    for (uint64_t seed = 1; seed <= seeds; ++seed) {
-        std::mt19937 rng(static_cast<uint32_t>(seed));
-        bench::Case c;
-        c.name = what + " from random state " + std::to_string(seed);
-        c.random_seed = seed;
-        fill(c, rng);
-        const bench::Comparison cmp = benchtest::expect_floor_agrees(c);
+    collision::expect_floor_agrees_over_seeds(what, seeds, fill, [](const bench::Case& c, const bench::Comparison& cmp) {
         ASSERT_TRUE(cmp.translated.error.empty()) << c.name << ": " << cmp.translated.error;
         EXPECT_EQ(cmp.translated.calls.size(), c.calls.size()) << c.name;
         for (const bench::CallResult& call : cmp.translated.calls) EXPECT_TRUE(call.returned) << c.name;
         for (const bench::Miss& m : cmp.translated.misses) EXPECT_FALSE(m.declined) << c.name << std::hex << " at $" << m.at;
-    }
+    });
 }
 
 // Plane A collided with over a random map (work RAM is random), random block
