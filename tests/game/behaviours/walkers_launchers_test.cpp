@@ -104,14 +104,6 @@ constexpr const char* kLogSource = R"(
         move.l  a3,(0xFFFF0380).l
         rts
 )";
-// The spawn: slot 1 with the type word and the place.
-constexpr const char* kSpawnSource = R"(
-        move.l  #0xFFFF472E,(last_spawned_object).w
-        move.w  d0,(0xFFFF472E+object_kind).l
-        move.w  d3,(0xFFFF472E).l
-        move.w  d6,(0xFFFF472E+object_y).l
-        rts
-)";
 
 struct Line {
     uint8_t state, selector;
@@ -126,7 +118,7 @@ TEST(WalkersLaunchers, LauncherLaunchesWaitsForItsChildAndWalks51FramesBeforeThe
     const uint32_t launcher = ordinary::kObject, child = objects::slot(1);
     bench::Case c = ordinary::object_case("a tethered launcher's launch, its child deleted, the next launch", 0x80, kLauncher);
     c.frame_limit = 30;
-    ordinary::run_piece_at(c, kSpawn, kSpawnSource);
+    ordinary::run_piece_at(c, kSpawn, ordinary::kSpawnSlot1Source);
     ordinary::run_piece_at(c, kLog, kLogSource);
     c.stand_in(kMove, bench::StandInKind::Return);
     c.stand_in(kProximity, bench::StandInKind::Floor);  // the real test, journalled
