@@ -8,8 +8,8 @@
 // contact; the follower on either side of its leader with the frame box
 // stepper's box; the off-screen mover deleted or moved (the case files in
 // cases/: hopper_, trail_, attached_follower_, offscreen_); and the trail
-// flyer and the hopper's settled frame against the floor from random
-// records.
+// flyer, the hopper's settled frame and the follower (whatever its leader
+// pointer holds) against the floor from random records.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -28,6 +28,8 @@ constexpr uint32_t kMove = 0x0A9484;
 constexpr uint32_t kDeleteTail = 0x0A9A64;
 constexpr uint32_t kBurst = 0x0A4C26;
 constexpr uint32_t kSound = 0x1FD922;
+constexpr uint32_t kFollower = 0x0ADA96;
+constexpr uint32_t kFrameBox = 0x0ADDEA;
 
 TEST(HopperAndMovers, Cases) {
     for (const char* prefix : {"hopper_", "trail_", "attached_follower_", "offscreen_"}) {
@@ -93,6 +95,27 @@ TEST(HopperAndMovers, SettledHopperAgreesWithTheFloor) {
             at.a[0] = o;
             at.a[1] = 0x0C9C10;
             for (int k = 0; k < 3; ++k) c.call(kHopper, at);
+        }
+    });
+}
+
+// Followers whose leader pointer is a live record, a stale or random work-
+// RAM address, or 0 (read through the bus from the cartridge's first
+// bytes, as the 68000 reads it); the frame box stepper stood in.
+TEST(HopperAndMovers, FollowerAgreesWithTheFloor) {
+    collision::expect_floor_agrees_over_seeds("attached follower", 16, [](bench::Case& c, std::mt19937& rng) {
+        c.stand_in(kFrameBox, bench::StandInKind::Return);
+        c.bypass = {kFrameBox};
+        for (int r = 0; r < 6; ++r) {
+            const uint32_t o = objects::slot(r);
+            const uint32_t choice = rng() % 3;
+            const uint32_t leader = choice == 0 ? objects::slot(static_cast<int>(rng() % 32))
+                                    : choice == 1 ? 0xFFFF0000u | (rng() & 0xFFFE)
+                                                  : 0;
+            c.ram32(o + brmk::object_leader, leader);
+            bench::Registers at;
+            at.a[0] = o;
+            c.call(kFollower, at);
         }
     });
 }
