@@ -1,9 +1,9 @@
 | The random hopper: an object that falls in, settles on the ground, then
 | hops straight up at random intervals with a random launch speed, changes
 | its animation speed at random intervals, may walk slowly back to where
-| it was spawned, and dies with a burst and a sound on the first frame it
-| is not rising over a special cell of class 3 (the class whose player
-| handler hurts the player).
+| it was spawned, and dies with a burst and a sound at the start of a
+| frame that finds it resting on, or falling onto, a special cell of
+| class 3 (the class whose player handler hurts the player).
         .include "brmk_layout.inc"
         .include "recomp_macros.inc"
 

@@ -53,9 +53,9 @@ func_0AD78E:
         ENDS_AT func_0AD78E, 0x0AD78E, 0x0AD812
 
         CODE    0x0ADA96
-| The attached follower: its leader's facing, 181 pixels ahead of the
-| leader in that facing (behind it is to the left for a negative facing)
-| and 33 above it, the fraction words left alone; then its box from its
+| The attached follower: its leader's facing, 181 pixels to the right of
+| the leader (to the left while the leader's facing is negative) and 33
+| above it, the fraction words left alone; then its box from its
 | next animation frame. The leader pointer is trusted as its creator set
 | it. Returns to the update itself, without the closing routine.
 | In: A0 = the object. Out: none. Clobbers D0, A5 and what the frame box
@@ -78,7 +78,7 @@ func_0ADA96:
 | The off-screen mover: deleted once the window test before it has found
 | it outside the visible window; else both speeds applied by their
 | directions.
-| In: A0 = the object. Out: none. Clobbers nothing the moves do not.
+| In: A0 = the object. Out: none. Clobbers D0.
 func_0ADABE:
         tst.b   (object_no_draw_flag).w
         beq.s   .move
