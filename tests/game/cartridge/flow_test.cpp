@@ -24,7 +24,7 @@ using fixtureflow::Play;
 
 // Frames the flow runs: past the script's end (its EXIT), which the test
 // checks is reached.
-constexpr int kFrames = 3700;
+constexpr int kFrames = 3800;
 constexpr uint32_t kMapStart = 0x0A1D44;
 constexpr uint16_t kTitleRasterHandler = 0xFA16;  // low word of $09FA16
 constexpr uint16_t kLevel = 2;
@@ -118,8 +118,8 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     // only where the level's start entry asks for it.
     const std::vector<uint8_t>& ram = t.result.final.ram;
     const bool extra = ram[brmk::level_start_flag & 0xFFFF] != 0;
-    std::string want = std::string("\x08") + static_cast<char>(extra ? 8 : 9) + "\x18" +
-                       static_cast<char>(extra ? 6 : 4) + std::string("\0\x01\0\0", 4) + "LEAVE THE LEVEL?\r" +
+    std::string want = std::string("\x05") + static_cast<char>(extra ? 8 : 9) + "\x1E" +
+                       static_cast<char>(extra ? 12 : 10) + std::string("\x01\x01\x01\0", 4) + "LEAVE THE LEVEL?\r" +
                        (extra ? "YOUR FINDS ARE KEPT\r" : "") + "YES   NO";
     want.push_back('\0');
     const auto at = ram.begin() + (brmk::level_end_message_buffer & 0xFFFF);
