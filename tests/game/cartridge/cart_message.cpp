@@ -4,8 +4,9 @@
 // alternative last segment and distance texts, and the complete texts of
 // the six languages; the window's frame tiles, which its openings and
 // closings draw; the text cursor's tiles; the menu engine's pages, palettes
-// and star colours.
+// and star colours; the status page's lines, texts, prize and icon.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,41 @@ std::vector<uint8_t> frame_tile(int row, int from, int to, int col, int top, int
     for (int x = from; x <= to; ++x) set(x, row);
     for (int y = top; y <= bottom; ++y) set(col, y);
     return tile;
+}
+
+// The status page: its six number lines (labels at column 4, delay 0,
+// palette line 1), the text of a line that earns nothing, the prize caption;
+// the flash palette of its items and of the tally; the prize table's entry
+// of the level pair of levels 2 and 3, threshold 0 and prize 0 (a life),
+// and that prize's icon: a diamond in colour 15 over the 2 x 2 cells,
+// tiles column by column.
+void lay_status_page(bench::Case& c) {
+    std::vector<uint8_t> page = {0, 0};
+    const uint16_t rows[] = {7, 10, 13, 16, 19, 23};
+    for (uint8_t item = 1; item <= 6; ++item) {
+        const std::vector<uint8_t> r = be_words({0, 0xA000, 4, rows[item - 1], 0, item});
+        page.insert(page.end(), r.begin(), r.end());
+    }
+    page.insert(page.end(), {0xFF, 0xFF});
+    bytes(c, brmk::menu_page_status, page);
+    text(c, brmk::status_label_1, "FINDS");
+    text(c, brmk::status_label_2, "ENERGY");
+    text(c, brmk::status_label_3, "KEYS");
+    text(c, brmk::status_label_4, "ITEMS");
+    text(c, brmk::status_label_5, "TOTAL");
+    text(c, brmk::status_label_6, "SCORE");
+    text(c, brmk::no_award_text, "NONE");
+    text(c, brmk::prize_caption_text, "PRIZE");
+    bytes(c, brmk::flash_palette, be_words(std::vector<uint16_t>(16, 0xEEE)));
+    words(c, brmk::prize_table + 4, {0, 0xFFF0});
+    std::vector<uint8_t> icon(128, 0);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            if (std::abs(2 * x - 15) + std::abs(2 * y - 15) > 15) continue;
+            const size_t tile = static_cast<size_t>((x / 8) * 2 + y / 8);
+            icon[tile * 32 + static_cast<size_t>((y % 8) * 4 + (x % 8) / 2)] |= x % 2 ? 0x0F : 0xF0;
+        }
+    bytes(c, brmk::prize_icon_lives, icon);
 }
 
 }  // namespace
@@ -140,22 +176,28 @@ void lay_message(bench::Case& c) {
     bytes(c, brmk::msg_cursor_art, cursor);
 
     // The menu engine's pages: the start-up page one title (delay 0, palette
-    // line 1, centred row 12) and its end, the level-start and status pages
-    // only their end, all without a prompt; the scrolling text one line and
-    // its end; the pages' palettes (blues and greys) and the stars' colours.
+    // line 1, centred row 12) and its end, the level-start page only its end,
+    // both without a prompt; the status page (above); the scrolling text one
+    // line and its end; the pages' palettes (blues and greys, colour 15 the
+    // font's) and the stars' colours.
     const uint32_t line = area(19), title = area(19) + 0x40;
     text(c, title, "TIDEREACH");
     bytes(c, brmk::menu_page_start_up, {0, 0, 0, 0, 0x20, 0x00, 0, 15, 0, 12, static_cast<uint8_t>(title >> 24),
                                         static_cast<uint8_t>(title >> 16), static_cast<uint8_t>(title >> 8),
                                         static_cast<uint8_t>(title), 0xFF, 0xFF});
-    for (uint32_t at : {brmk::menu_page_level, brmk::menu_page_status}) bytes(c, at, {0, 0, 0xFF, 0xFF});
+    bytes(c, brmk::menu_page_level, {0, 0, 0xFF, 0xFF});
+    lay_status_page(c);
     text(c, line, "THE TIDE TURNS");
     bytes(c, brmk::menu_page_scroll, {0, 0, 0x20, 0x00, static_cast<uint8_t>(line >> 24), static_cast<uint8_t>(line >> 16),
                                       static_cast<uint8_t>(line >> 8), static_cast<uint8_t>(line), 0xFF, 0xFF});
-    bytes(c, brmk::menu_palette_1, be_words(palette({0x400, 0x600, 0x800, 0xA00, 0xC00, 0xE00, 0xEEE})));
-    bytes(c, brmk::menu_palette_2, be_words(palette({0x222, 0x444, 0x666, 0x888, 0xAAA, 0xCCC, 0xEEE})));
-    bytes(c, brmk::menu_palette_3, be_words(palette({0x420, 0x640, 0x860, 0xA80, 0xCA0, 0xEC0, 0xEEE})));
-    bytes(c, brmk::menu_palette_4, be_words(palette({0x044, 0x066, 0x088, 0x0AA, 0x0CC, 0x0EE, 0xEEE})));
+    bytes(c, brmk::menu_palette_1,
+          be_words(palette({0x400, 0x600, 0x800, 0xA00, 0xC00, 0xE00, 0xEEE, 0, 0, 0, 0, 0, 0, 0, 0xE84})));
+    bytes(c, brmk::menu_palette_2,
+          be_words(palette({0x222, 0x444, 0x666, 0x888, 0xAAA, 0xCCC, 0xEEE, 0, 0, 0, 0, 0, 0, 0, 0xCCC})));
+    bytes(c, brmk::menu_palette_3,
+          be_words(palette({0x420, 0x640, 0x860, 0xA80, 0xCA0, 0xEC0, 0xEEE, 0, 0, 0, 0, 0, 0, 0, 0xEC0})));
+    bytes(c, brmk::menu_palette_4,
+          be_words(palette({0x044, 0x066, 0x088, 0x0AA, 0x0CC, 0x0EE, 0xEEE, 0, 0, 0, 0, 0, 0, 0, 0x0CC})));
     bytes(c, brmk::star_colour_table, {0x11, 0x22, 0x33, 0x44, 0x55});
 }
 

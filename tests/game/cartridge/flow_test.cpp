@@ -1,7 +1,8 @@
 // The whole program on the fixture cartridge, from reset, with the flow's
 // input script: through the start-up logo to the title, Start on its first
 // entry, the new game, map mode's start-up, the level's start-up and its
-// loop with a pause. Played translated and with the whole program in the
+// loop with a pause, the level's end with the status page, and the level
+// started again. Played translated and with the whole program in the
 // bench's floor, the co-simulation state hash is compared at every frame,
 // and the first frame that differs is described. A fault laid into the
 // floor's run at a chosen frame shows that the comparison sees it.
@@ -24,8 +25,9 @@ using fixtureflow::Play;
 
 // Frames the flow runs: past the script's end (its EXIT), which the test
 // checks is reached.
-constexpr int kFrames = 3800;
+constexpr int kFrames = 4600;
 constexpr uint32_t kMapStart = 0x0A1D44;
+constexpr uint32_t kStatusLine3 = 0x0BCCF4;  // the status page's fourth line
 constexpr uint16_t kTitleRasterHandler = 0xFA16;  // low word of $09FA16
 constexpr uint16_t kLevel = 2;
 constexpr int kLoopFramesAtLeast = 600;
@@ -89,10 +91,10 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     expect_clean(t, "translated");
     ASSERT_GE(t.exit_frame, 0) << "the script did not reach its EXIT in " << kFrames << " frames";
 
-    // The path: the title ran after the logo (its raster handler in the H-blank slot),
-    // map mode started the level once, the level's loop ran a frame body a
-    // frame for at least 600 frames, and once held still for the pause's
-    // banner.
+    // The path: the title ran after the logo (its raster handler in the
+    // H-blank slot), map mode started the level twice (after the new game
+    // and after the level's end), the level's loop ran a frame body a frame
+    // for at least 600 frames, and once held still for the pause's banner.
     const auto& fr = t.frames;
     auto is_title = [](const FrameEnd& e) { return e.hblank_target_low == kTitleRasterHandler; };
     const auto title = std::find_if(fr.begin(), fr.end(), is_title);
@@ -100,7 +102,7 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     EXPECT_GE(title - fr.begin(), kLogoFrames) << "the title came before the logo had played";
     EXPECT_EQ(std::count_if(t.result.journal.begin(), t.result.journal.end(),
                             [](const bench::JournalEntry& e) { return e.at == kMapStart; }),
-              1);
+              2) << "after the new game and after the level's end";
     int loop_frames = 0, still = 0, longest_still = 0;
     for (size_t i = 1; i < fr.size(); ++i) {
         if (fr[i].level_number != kLevel || fr[i].presentation != 1 || fr[i - 1].level_number != kLevel) continue;
@@ -114,9 +116,22 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     EXPECT_GE(loop_frames, kLoopFramesAtLeast) << "frames of the level loop";
     EXPECT_GE(longest_still, kPauseBannerFrames) << "the pause held the level still for its banner";
 
+    // The status page after the level's end: its tally went through its
+    // four lines (the fourth, the cartridge's own, once; the script waits
+    // for the tally's end, and the level started again clears its step),
+    // gave record A the prize of the level's keys (a life: 5 after the 4
+    // the status bar had granted) and counted the energy left, 10 (10000
+    // points), into the score.
+    const std::vector<uint8_t>& ram = t.result.final.ram;
+    auto word = [&ram](uint32_t a) { return static_cast<uint16_t>(ram[a & 0xFFFF] << 8 | ram[(a + 1) & 0xFFFF]); };
+    EXPECT_EQ(std::count_if(t.result.journal.begin(), t.result.journal.end(),
+                            [](const bench::JournalEntry& e) { return e.at == kStatusLine3; }),
+              1);
+    EXPECT_EQ(word(brmk::player_record_a + brmk::player_lives), 5);
+    EXPECT_EQ((uint32_t{word(brmk::score)} << 16) | word(brmk::score + 2), 10000u);
+
     // The level-end question was composed from its template: the extra line
     // only where the level's start entry asks for it.
-    const std::vector<uint8_t>& ram = t.result.final.ram;
     const bool extra = ram[brmk::level_start_flag & 0xFFFF] != 0;
     std::string want = std::string("\x05") + static_cast<char>(extra ? 8 : 9) + "\x1E" +
                        static_cast<char>(extra ? 12 : 10) + std::string("\x01\x01\x01\0", 4) + "LEAVE THE LEVEL?\r" +

@@ -56,7 +56,7 @@ void page_complete_on(bench::Case& c, int n, int random_byte = -1) {
     c.piece_asm(kWipe, "jsr (0x0B61C0).l\nrts");
     for (uint32_t at : {kPageMachine, kTally, kWipe}) c.stand_in(at, StandInKind::Floor);
     c.stand_in(kBlinker, StandInKind::Return);
-    for (uint32_t at : {kPageMachine, kBlinker}) c.bypass.push_back(at);
+    for (uint32_t at : {kPageMachine, kBlinker, kTally}) c.bypass.push_back(at);
 }
 
 // The cartridge's data the screens read: palettes (the fade-out palette
