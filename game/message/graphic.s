@@ -143,8 +143,6 @@ func_0A0FE0:
         beq.w   func_0A13A6                | settled: the text
         subq.w  #1,(msg_graphic_amplitude).w
         bra.w   .frame
-| The room up to the next routine holds nothing this program reaches.
-        .fill   (0x0A1158 - 0x0A0FE0 - (. - func_0A0FE0)) / 2, 2, 0x4AFC
         ENDS_AT func_0A0FE0, 0x0A0FE0, 0x0A1158
 
 | Builds the frame's picture: each pixel row y of the graphic (the six
@@ -279,7 +277,6 @@ func_0A1158:
         addq.l  #4,a2
         dbf     d5,.row
         rts
-        .fill   (0x0A1352 - 0x0A1158 - (. - func_0A1158)) / 2, 2, 0x4AFC
         ENDS_AT func_0A1158, 0x0A1158, 0x0A1352
 
         CODE    0x0A1352
