@@ -66,7 +66,7 @@ func_0ACF9A:
         subi.w  #12,d6
         bsr.w   func_0A59AE
         movea.l (last_spawned_object).w,a5
-        move.l  a5,object_launched(a0)
+        move.l  a5,object_launched_child(a0)
         move.b  object_facing_x(a0),object_x_dir(a5)
         move.l  #0x00060000,object_x_speed(a5)
         move.w  #50,object_launch_flight(a5)
@@ -79,9 +79,9 @@ func_0ACF9A:
 | its link back names another record.
 | In: A0 = the object. Out: none. Clobbers A5.
 func_0AD000:
-        tst.l   object_launched(a0)
+        tst.l   object_launched_child(a0)
         beq.s   .gone
-        movea.l object_launched(a0),a5
+        movea.l object_launched_child(a0),a5
         cmpi.w  #launched_type,object_kind(a5)
         bne.s   .gone
         cmpa.l  object_launcher(a5),a0
@@ -89,7 +89,7 @@ func_0AD000:
 .gone:  move.b  #0x80,object_type_state(a0)
         clr.b   object_state(a0)
         move.w  object_launch_wait(a0),object_launch_delay(a0)
-        clr.l   object_launched(a0)
+        clr.l   object_launched_child(a0)
 .out:   rts
         ENDS_AT func_0AD000, 0x0AD000, 0x0AD02E
 

@@ -25,24 +25,24 @@ func_0AD78E:
         sub.w   d0,d2                      | dx back to where it was
         move.w  object_trail_y(a0),d3
         sub.w   d1,d3
-        move.b  object_trail+2(a0),d4      | two frames ago becomes three
+        move.b  object_trail_offsets+2(a0),d4      | two frames ago becomes three
         ext.w   d4
         add.w   d2,d4
-        move.b  d4,object_trail+4(a0)
-        move.b  object_trail+3(a0),d4
+        move.b  d4,object_trail_offsets+4(a0)
+        move.b  object_trail_offsets+3(a0),d4
         ext.w   d4
         add.w   d3,d4
-        move.b  d4,object_trail+5(a0)
-        move.b  object_trail(a0),d4        | one frame ago becomes two
+        move.b  d4,object_trail_offsets+5(a0)
+        move.b  object_trail_offsets(a0),d4        | one frame ago becomes two
         ext.w   d4
         add.w   d2,d4
-        move.b  d4,object_trail+2(a0)
-        move.b  object_trail+1(a0),d4
+        move.b  d4,object_trail_offsets+2(a0)
+        move.b  object_trail_offsets+1(a0),d4
         ext.w   d4
         add.w   d3,d4
-        move.b  d4,object_trail+3(a0)
-        move.b  d2,object_trail(a0)
-        move.b  d3,object_trail+1(a0)
+        move.b  d4,object_trail_offsets+3(a0)
+        move.b  d2,object_trail_offsets(a0)
+        move.b  d3,object_trail_offsets+1(a0)
         move.b  object_map_flags(a0),d4
         beq.w   .move
         jmp     (func_0A9A64).l

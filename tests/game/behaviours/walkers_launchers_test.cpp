@@ -96,7 +96,7 @@ constexpr const char* kLogSource = R"(
         move.b  object_state(a0),(a3)+
         move.b  object_type_state(a0),(a3)+
         move.w  object_launch_delay(a0),(a3)+
-        move.l  object_launched(a0),(a3)+
+        move.l  object_launched_child(a0),(a3)+
         lea     (0xFFFF472E).l,a0
         move.w  object_kind(a0),(a3)+
         move.l  object_launcher(a0),(a3)+
@@ -132,7 +132,7 @@ TEST(WalkersLaunchers, LauncherLaunchesWaitsForItsChildAndWalks51FramesBeforeThe
     c.ram8(launcher + brmk::object_facing_x, 0x00)
         .ram8(launcher + brmk::object_state, 0)
         .ram16(launcher + brmk::object_launch_delay, 0)
-        .ram32(launcher + brmk::object_launched, 0);
+        .ram32(launcher + brmk::object_launched_child, 0);
     for (int u = 0; u < kBefore; ++u) c.call(ordinary::kUpdate, ordinary::update_registers()).call(kLog);
     bench::Registers del;
     del.a[0] = child;
