@@ -16,7 +16,7 @@
 | arithmetic reaches), the airborne flag handed to the display list, the
 | horizontal move, then the closing routine.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
-| Out: none. Clobbers D0-D6, A3-A5.
+| Out: none. Clobbers D0-D7, A3-A5 (as the command's handler).
 func_0AA746:
         tst.w   object_hold_frames(a0)
         bne.s   func_0AA794
@@ -74,7 +74,7 @@ func_0AA79A:
 | cells ahead gives the X speed n half pixels a frame (the 32 frames of the
 | jump cover the 16n pixels); the arena's edge before any shows look 1 and
 | leaves the speed.
-| In: A0 = the object. Out: none. Clobbers D0-D3, A1.
+| In: A0 = the object. Out: none. Clobbers D0-D3.
 func_0AA79C:
         moveq   #0,d0
 .next:  addq.w  #1,d0
@@ -102,7 +102,7 @@ func_0AA7BE:
         ENDS_AT func_0AA7BE, 0x0AA7BE, 0x0AA7D6
 
 | Command 3: turns round (direction and facing), look 0 and sound 38.
-| In: A0 = the object. Out: none. Clobbers D1-D7, A1-A6 as the sound call.
+| In: A0 = the object. Out: none.
 func_0AA7D6:
         not.b   object_x_dir(a0)
         not.b   object_facing_x(a0)
@@ -311,7 +311,7 @@ func_0AA9E2:
 
 | The horizontal move: while frames of it are left, one fewer and a step by
 | the X speed.
-| In: A0 = the object. Out: none. Clobbers as the X step.
+| In: A0 = the object. Out: D0 as the X step.
 func_0AA9F6:
         tst.w   object_move_frames(a0)
         beq.s   .still
@@ -347,7 +347,7 @@ func_0AAA06:
 | Can a jump of n cells end there: the landing bit of the cell n cells
 | ahead (the way it moves) at its own Y.
 | In: A0 = the object, D0.w = n. Out: D2 = 0 with Z on a landing cell, else
-| -1 with N; D1.w = the cell, D3.w = the signed offset. Clobbers A1.
+| -1 with N; D1.w = the cell, D3.w = the signed offset.
 func_0AAA2C:
         move.w  d0,d3
         lsl.w   #4,d3
@@ -410,7 +410,7 @@ func_0AAA52:
 
 | The block ahead: its number, and whether it is one that breaks (8 or 9).
 | In: A0 = the object. Out: D1.w = the block, D0 = 0 with Z for 8 or 9,
-| else -1 with N. Clobbers D2, D3, A1.
+| else -1 with N. Clobbers D2, D3.
 func_0AAAB2:
         moveq   #16,d3
         tst.b   object_x_dir(a0)
@@ -467,7 +467,7 @@ func_0AAAF8:
         ENDS_AT func_0AAAF8, 0x0AAAF8, 0x0AAB18
 
 | Clears the cell ahead at the object's Y (and queues its redraw).
-| In: A0 = the object. Out: none. Clobbers as the cell change.
+| In: A0 = the object. Out: none. Clobbers D0-D3.
 func_0AAB18:
         moveq   #16,d0
         tst.b   object_x_dir(a0)
