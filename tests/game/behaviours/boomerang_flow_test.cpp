@@ -57,14 +57,6 @@ constexpr const char* kLogSource = R"(
         move.l  a3,(0xFFFF0380).l
         rts
 )";
-// The spawn: slot 1 with the type word and the place.
-constexpr const char* kSpawnSource = R"(
-        move.l  #0xFFFF472E,(last_spawned_object).w
-        move.w  d0,(0xFFFF472E+object_kind).l
-        move.w  d3,(0xFFFF472E).l
-        move.w  d6,(0xFFFF472E+object_y).l
-        rts
-)";
 constexpr const char* kNoWallSource = R"(
         moveq   #0,d0
         rts
@@ -84,7 +76,7 @@ TEST(BoomerangFlow, ThrowFlightCatchAndTheNextLook) {
     c.piece_bytes(brmk::type_descriptor_table + 2 * 0x3F, {0x01, 0x80});  // type $3F at +$180
     c.piece_bytes(kBoomerangDescriptor, ordinary::descriptor(0x0AC5E2));
     ordinary::run_piece_at(c, kFloorProbe, kNoWallSource);
-    ordinary::run_piece_at(c, kSpawn, kSpawnSource);
+    ordinary::run_piece_at(c, kSpawn, ordinary::kSpawnSlot1Source);
     ordinary::run_piece_at(c, kLog, kLogSource);
     c.bypass.push_back(kFloorProbe);
     c.bypass.push_back(kSpawn);

@@ -121,6 +121,16 @@ inline void run_piece_at(bench::Case& c, uint32_t at, const std::string& source)
     c.stand_in(at, bench::StandInKind::Floor);
 }
 
+// A spawn that hands out pool slot 1 (run with run_piece_at at the spawn's
+// entry): the type word and the place, nothing of the initialisation.
+constexpr const char* kSpawnSlot1Source = R"(
+        move.l  #0xFFFF472E,(last_spawned_object).w
+        move.w  d0,(0xFFFF472E+object_kind).l
+        move.w  d3,(0xFFFF472E).l
+        move.w  d6,(0xFFFF472E+object_y).l
+        rts
+)";
+
 // One update of the object, as the object pass makes it.
 inline bench::Registers update_registers() {
     bench::Registers at;

@@ -39,8 +39,6 @@ const char* const kNewGamePlayers =
 
 
 const std::vector<NotBuilt> kNotBuilt = {
-    {0x0A0FE0, 19, "message window: graphic phase (the game continues at the text area's layout: no graphic)",
-     "        jmp     (0x0A13A6).l\n"},
     {0x0A1D44, 20, "map-mode start (the game continues here): here the fixture's level 2 at once", kMapStart},
     {0x0A22A4, 20, "the map screen's status line (the status bar set-up continues here)", ""},
     {0x0A3B3C, 16, "pool-B entities, once a frame", ""},

@@ -49,16 +49,19 @@ inline void plane_a(bench::Case& c) {
 }
 
 // The translation against the floor from seeded random states: `fill` lays
-// each seed's tables and calls into a case whose work RAM is random.
-inline void expect_floor_agrees_over_seeds(const std::string& what, uint64_t seeds,
-                                           const std::function<void(bench::Case&, std::mt19937&)>& fill) {
+// each seed's tables and calls into a case whose work RAM is random; `check`,
+// when given, looks further at each comparison.
+inline void expect_floor_agrees_over_seeds(
+    const std::string& what, uint64_t seeds, const std::function<void(bench::Case&, std::mt19937&)>& fill,
+    const std::function<void(const bench::Case&, const bench::Comparison&)>& check = nullptr) {
     for (uint64_t seed = 1; seed <= seeds; ++seed) {
         std::mt19937 rng(static_cast<uint32_t>(seed));
         bench::Case c;
         c.name = what + " from random state " + std::to_string(seed);
         c.random_seed = seed;
         fill(c, rng);
-        benchtest::expect_floor_agrees(c);
+        const bench::Comparison cmp = benchtest::expect_floor_agrees(c);
+        if (check) check(c, cmp);
     }
 }
 
