@@ -228,12 +228,12 @@ func_0AA8BA:
 | In: A0 = the object, A2 = the player. Out: none. Clobbers D0-D7, A1,
 | A3-A5.
 func_0AA8F6:
-        move.b  object_shots_left(a0),(anim_cond_flags+1).w
-        tst.b   object_shots_left(a0)
+        move.b  object_volley_shots(a0),(anim_cond_flags+1).w
+        tst.b   object_volley_shots(a0)
         beq.s   .rest
-        subq.b  #1,object_shot_wait(a0)
+        subq.b  #1,object_volley_wait(a0)
         bne.s   .steer
-        move.b  #2,object_shot_wait(a0)
+        move.b  #2,object_volley_wait(a0)
         move.w  #arena_shot_type,d0
         move.w  object_x(a0),d3
         tst.b   object_facing_x(a0)
@@ -247,14 +247,14 @@ func_0AA8F6:
         movea.l (last_spawned_object).w,a3
         move.b  object_facing_x(a0),object_facing_x(a3)
         st      object_airborne(a3)
-        subq.b  #1,object_shots_left(a0)
+        subq.b  #1,object_volley_shots(a0)
         bne.s   .steer
         move.w  #100,object_volley_rest(a0)
         bra.s   .steer
 .rest:  subq.w  #1,object_volley_rest(a0)
         bpl.s   .steer
-        move.b  #6,object_shots_left(a0)
-        move.b  #15,object_shot_wait(a0)
+        move.b  #6,object_volley_shots(a0)
+        move.b  #15,object_volley_wait(a0)
 .steer: move.b  #8,object_state(a0)
         move.w  object_x(a2),d2
         tst.b   object_facing_x(a2)

@@ -130,8 +130,8 @@ TEST(Arena, MainRoutineAgreesWithTheFloor) {
                 .ram16(o + brmk::object_move_frames, static_cast<uint16_t>(rng() % 40))
                 .ram32(o + brmk::object_link, objects::slot(4))
                 .ram32(o + brmk::object_grabbed, objects::slot(4))
-                .ram8(o + brmk::object_shots_left, static_cast<uint8_t>(rng() % 7))
-                .ram8(o + brmk::object_shot_wait, static_cast<uint8_t>(rng() % 16))
+                .ram8(o + brmk::object_volley_shots, static_cast<uint8_t>(rng() % 7))
+                .ram8(o + brmk::object_volley_wait, static_cast<uint8_t>(rng() % 16))
                 .ram16(o + brmk::object_volley_rest, static_cast<uint16_t>(rng() % 4));
             for (int f = 0; f < 4; ++f) c.call(kMain, object_registers(o));
         }
@@ -154,8 +154,8 @@ constexpr const char* kLogSource = R"(
         move.w  object_hold_frames(a0),(a3)+
         move.w  object_volley_rest(a0),(a3)+
         move.w  object_y(a0),(a3)+
-        move.b  object_shots_left(a0),(a3)+
-        move.b  object_shot_wait(a0),(a3)+
+        move.b  object_volley_shots(a0),(a3)+
+        move.b  object_volley_wait(a0),(a3)+
         clr.l   (a3)+
         move.l  a3,(0xFFFF0380).l
         clr.w   (anim_cond_flags).w
@@ -192,7 +192,7 @@ TEST(ArenaFlow, DropRiseAndVolleys) {
         .ram8(kObject + brmk::object_airborne, 0xFF)
         .ram16(kObject + brmk::object_hold_frames, 0)
         .ram16(kObject + brmk::object_move_frames, 0)
-        .ram8(kObject + brmk::object_shots_left, 0)
+        .ram8(kObject + brmk::object_volley_shots, 0)
         .ram16(kObject + brmk::object_volley_rest, 0)
         .ram32(kObject + brmk::object_link, kLinked)
         .ram8(kLinked + brmk::object_type_state, 0x81)
