@@ -78,10 +78,12 @@ void lay_status_page(bench::Case& c) {
 }  // namespace
 
 void lay_message(bench::Case& c) {
-    // Left 8, top 8, 24 x 6 cells, no graphic, framed (style 1, not
-    // skippable), end-action byte 0; the question, the extra line that the
-    // level's start entry asks for, the answers.
-    std::vector<uint8_t> pause = {8, 8, 24, 6, 0, 1, 0, 0};
+    // Left 5, top 8, 30 x 12 cells (a row lower and two shorter without
+    // the extra line, still tall enough for the graphic beside the text),
+    // graphic 1 beside the text, framed (style 1, not skippable),
+    // end-action byte 0; the question, the extra line that the level's
+    // start entry asks for, the answers.
+    std::vector<uint8_t> pause = {5, 8, 30, 12, 1, 1, 1, 0};
     segment(pause, "LEAVE THE LEVEL?");
     segment(pause, "YOUR FINDS ARE KEPT");
     text(c, brmk::pause_message, std::string(pause.begin(), pause.end()) + "YES   NO");
@@ -134,6 +136,35 @@ void lay_message(bench::Case& c) {
                           frame_tile(0, 1, 0, 4, 0, 7), frame_tile(4, 0, 7, 0, 1, 0)})
         tiles.insert(tiles.end(), t.begin(), t.end());
     bytes(c, brmk::msg_frame_tiles, tiles);
+
+    // The window's graphic 1 (the table's other entries point at it too):
+    // a disc in colour 15 with a ring in colour 1 on the background colour
+    // 14, stored by tile columns. The mask index: a pixel checker while the
+    // amplitude is 2-12, every other pixel row of it kept from 13 on, none
+    // at amplitude 1, which the settled picture is masked by.
+    const uint32_t graphic = area(19) + 0x100;
+    std::vector<uint8_t> picture(1152);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x) {
+            const int r2 = (2 * x - 47) * (2 * x - 47) + (2 * y - 47) * (2 * y - 47);
+            const uint8_t colour = r2 < 30 * 30 ? 15 : r2 < 40 * 40 ? 1 : 14;
+            picture[static_cast<size_t>(192 * (x / 8) + 4 * y + (x % 8) / 2)] |=
+                static_cast<uint8_t>(x % 2 ? colour : colour << 4);
+        }
+    bytes(c, graphic, picture);
+    std::vector<uint8_t> graphics;
+    for (int n = 0; n < 9; ++n)
+        for (int k = 0; k < 4; ++k) graphics.push_back(static_cast<uint8_t>(graphic >> (24 - 8 * k)));
+    bytes(c, brmk::msg_graphic_table, graphics);
+    std::vector<uint8_t> index(26, 0x20);
+    index[0] = index[1] = 0x80;
+    for (int a = 2; a <= 12; ++a) index[static_cast<size_t>(a)] = 0x00;
+    bytes(c, brmk::msg_graphic_mask_index, index);
+    std::vector<uint8_t> masks;
+    for (int row = 0; row < 16; ++row)
+        for (int k = 0; k < 4; ++k)
+            masks.push_back(row < 8 ? (row % 2 ? 0x0F : 0xF0) : (row % 2 ? 0x00 : 0xF0));
+    bytes(c, brmk::msg_graphic_masks, masks);
 
     // The text cursor, tiles $5DD (upper half) and $5DE (lower half): a
     // block in colour 15, columns 1-6, from the upper tile's row 4 to the

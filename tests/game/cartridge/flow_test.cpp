@@ -133,8 +133,8 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     // The level-end question was composed from its template: the extra line
     // only where the level's start entry asks for it.
     const bool extra = ram[brmk::level_start_flag & 0xFFFF] != 0;
-    std::string want = std::string("\x08") + static_cast<char>(extra ? 8 : 9) + "\x18" +
-                       static_cast<char>(extra ? 6 : 4) + std::string("\0\x01\0\0", 4) + "LEAVE THE LEVEL?\r" +
+    std::string want = std::string("\x05") + static_cast<char>(extra ? 8 : 9) + "\x1E" +
+                       static_cast<char>(extra ? 12 : 10) + std::string("\x01\x01\x01\0", 4) + "LEAVE THE LEVEL?\r" +
                        (extra ? "YOUR FINDS ARE KEPT\r" : "") + "YES   NO";
     want.push_back('\0');
     const auto at = ram.begin() + (brmk::level_end_message_buffer & 0xFFFF);
