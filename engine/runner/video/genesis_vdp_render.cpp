@@ -298,10 +298,17 @@ int gvdp_render_scanline(GVDP* v, int line, uint8_t* out) {
                 s.ext ? s_ext_b + g.left : nullptr);
 
     fill_bars(g, out);
-    const GvdpComposeInput in{s_plane_a, s_plane_b, s_ext_a, s_ext_b, L->idx(), L->flags(), g.backdrop};
     const int from = g.left;
     const int to = g.left + g.content;
+    // The composition reads the sprite layers for the last time and leaves
+    // them clear for the next row.
+    GvdpComposeInput in{s_plane_a, s_plane_b, s_ext_a, s_ext_b, L->idx(), L->flags(), g.backdrop};
+    if (L->any) {
+        in.clear_sidx = L->idx();
+        in.clear_sflags = L->flags();
+    }
     compose(in, out, from, to, (v->reg[12] & 8) != 0, s.ext, L->any);
+    if (L->any) L->cleared(from, to);
     if (s_ws_bgdiag) {
         const uint32_t offset = static_cast<uint32_t>(g.left + g.e + s.scroll_b);
         apply_bgdiag(out, from, to, offset, static_cast<uint32_t>(s.wt * 8 - 1));

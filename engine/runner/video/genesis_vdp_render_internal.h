@@ -31,6 +31,13 @@ struct GvdpSpriteLayers {
         if (from < dirty_from) dirty_from = from;
         if (to > dirty_to) dirty_to = to;
     }
+    // Positions [from, to) were set back to 0.
+    void cleared(int from, int to) {
+        if (from <= dirty_from && dirty_to <= to) {
+            dirty_from = kGvdpMaxRow;
+            dirty_to = 0;
+        }
+    }
 };
 
 GvdpSpriteLayers* gvdp_sprite_layers();
@@ -86,22 +93,26 @@ void gvdp_wide_compose(const GvdpComposeInput& in, uint8_t* out, int from, int t
 // A plane span without extension marks, as gvdp_plane_span.
 void gvdp_wide_plane_span(const GVDP* v, uint8_t* out, int count, uint32_t base, int wt, int ht, int px,
                           int py, int im2);
-// A sprite the walk chose for a row: its table words, what they say taken
-// apart, and its row (after vertical flipping).
+// A sprite of the link walk: its table words and what they say taken apart.
+// Its row on a line (after vertical flipping) is (line ^ row_flip) + row_add,
+// counting up from its top, or from its bottom when flipped.
 struct GvdpSpriteOnRow {
     uint16_t attr;
     uint8_t size;
     uint8_t shape;  // horizontal flip << 4 | the size byte's low nibble
     int16_t x;      // table X
-    int16_t row;
+    int16_t row_flip, row_add;
     uint16_t tile;    // first tile
     uint8_t palette;  // 0-3
     uint8_t high;     // 1 for high priority
+
+    int row_at(int line) const { return (line ^ row_flip) + row_add; }
 };
-// Draws the chosen sprites in order, as the plain code draws sprites whose
-// patterns come from VRAM, into a row of `total` positions whose screen x = 0
-// lies at `offset`. Returns 1 when a sprite met an already drawn pixel.
-int gvdp_wide_sprites(const GVDP* v, GvdpSpriteLayers* L, const GvdpSpriteOnRow* s, int n, int total, int offset,
-                      int d, bool shadow_mode);
+// Draws the sprites sprites[picks[0..n-1]] in that order on `line`, as the
+// plain code draws sprites whose patterns come from VRAM, into a row of
+// `total` positions whose screen x = 0 lies at `offset`. Returns 1 when a
+// sprite met an already drawn pixel.
+int gvdp_wide_sprites(const GVDP* v, GvdpSpriteLayers* L, const GvdpSpriteOnRow* sprites, const uint8_t* picks,
+                      int n, int line, int total, int offset, int d, bool shadow_mode);
 // Whether a host sprite pattern bank is installed.
 bool gvdp_pattern_banks_active();

@@ -193,6 +193,7 @@ void draw_sprite_row(GVDP* v, const SpriteLine& sl, uint8_t size, uint16_t attr,
 // table's bytes and the settings it depends on are unchanged. The check runs
 // every row, so a change made mid-frame takes hold on the next row.
 constexpr int kRows = 512;
+constexpr uint8_t kNotWalked = 0xFF;
 
 struct SpriteChain {
     struct Entry {
@@ -200,10 +201,6 @@ struct SpriteChain {
         int16_t height;  // rows
         uint8_t width;   // pixels
         bool masks;      // X = 0: masks the later sprites of its lines
-        // The row in the sprite for a line: (line ^ row_flip) + row_add,
-        // which counts up from its top, or from its bottom when flipped.
-        int16_t row_flip, row_add;
-        GvdpSpriteOnRow drawn;  // what drawing it needs (its row set per line)
     };
     bool valid = false;
     uint32_t base = 0;
@@ -213,16 +210,25 @@ struct SpriteChain {
     int count = 0;
     uint32_t span = 0;  // table bytes up to the end of the last entry visited
     Entry entry[80];
-    uint8_t table[1024];  // the 128 possible entries as they were decoded
+    GvdpSpriteOnRow drawn[80];  // what drawing each needs
+    uint8_t table[1024];        // the 128 possible entries as they were decoded
     // Per row 0-511: bit i set when chain entry i covers the row, so a row
     // visits only its own sprites, still in link order.
     uint64_t on_row[kRows][2];
+    // What the walk chose on each row 0-511 (the limits and the masking
+    // depend only on the chain, the row width and the unlimited switch):
+    // the count (kNotWalked until a row is first drawn), whether a limit
+    // stopped it, and the chosen entries in order.
+    int picks_total = -1;
+    bool picks_unlimited = false;
+    uint8_t pick_count[kRows];
+    uint8_t pick_overflow[kRows];
+    uint8_t picks[kRows][80];
 };
 
 SpriteChain s_chain;
 
-const SpriteChain& sprite_chain(const GVDP* v, uint32_t base, int total_limit, int y_offset,
-                                int cell_height) {
+SpriteChain& sprite_chain(const GVDP* v, uint32_t base, int total_limit, int y_offset, int cell_height) {
     SpriteChain& c = s_chain;
     // A table that wraps at the end of VRAM is decoded every time. Entries
     // the walk did not visit cannot change it unless a visited one changes.
@@ -242,7 +248,7 @@ const SpriteChain& sprite_chain(const GVDP* v, uint32_t base, int total_limit, i
     for (int visited = 1;; ++visited) {
         const uint32_t addr = (base + static_cast<uint32_t>(link) * 8) & 0xFFFF;
         const uint8_t size = v->vram[(addr + 2) & 0xFFFF];
-        SpriteChain::Entry& e = c.entry[c.count++];
+        SpriteChain::Entry& e = c.entry[c.count];
         const uint16_t attr = gvdp_vram16(v, addr + 4u);
         const int x = gvdp_vram16(v, addr + 6u) & 0x3FF;
         e.y = static_cast<int16_t>((gvdp_vram16(v, addr) & 0x3FF) - y_offset);
@@ -250,16 +256,15 @@ const SpriteChain& sprite_chain(const GVDP* v, uint32_t base, int total_limit, i
         e.width = static_cast<uint8_t>((((size >> 2) & 3) + 1) * 8);
         e.masks = x == 0;
         const bool vflip = (attr & 0x1000) != 0;
-        e.row_flip = static_cast<int16_t>(vflip ? -1 : 0);
-        e.row_add = static_cast<int16_t>(vflip ? e.y + e.height : -e.y);
-        e.drawn = {attr,
-                   size,
-                   static_cast<uint8_t>(((attr >> 11) & 1) << 4 | (size & 0x0F)),
-                   static_cast<int16_t>(x),
-                   0,
-                   static_cast<uint16_t>(attr & 0x7FF),
-                   static_cast<uint8_t>((attr >> 13) & 3),
-                   static_cast<uint8_t>(attr >> 15)};
+        c.drawn[c.count++] = {attr,
+                              size,
+                              static_cast<uint8_t>(((attr >> 11) & 1) << 4 | (size & 0x0F)),
+                              static_cast<int16_t>(x),
+                              static_cast<int16_t>(vflip ? -1 : 0),
+                              static_cast<int16_t>(vflip ? e.y + e.height : -e.y),
+                              static_cast<uint16_t>(attr & 0x7FF),
+                              static_cast<uint8_t>((attr >> 13) & 3),
+                              static_cast<uint8_t>(attr >> 15)};
         if (link > last) last = link;
         const int next = v->vram[(addr + 3) & 0xFFFF] & 0x7F;
         if (next == 0 || visited >= total_limit) break;
@@ -273,7 +278,38 @@ const SpriteChain& sprite_chain(const GVDP* v, uint32_t base, int total_limit, i
         const int end = c.entry[i].y + c.entry[i].height;
         for (int r = top; r < end && r < kRows; ++r) c.on_row[r][i >> 6] |= uint64_t{1} << (i & 63);
     }
+    c.picks_total = -1;
     return c;
+}
+
+// The walk over the sprites on `line` (chain entries `on_line[0..count-1]`
+// in link order): it chooses the row's sprites by the limits and the
+// masking; what is drawn does not change what it chooses. Returns how many
+// it chose into `picks`, with `overflow` set when a limit stopped it.
+int choose_sprites(const SpriteChain& chain, const uint8_t* on_line, int count, int total, bool unlimited,
+                   int per_line, uint8_t* picks, bool* overflow) {
+    int n = 0;
+    *overflow = false;
+    // Neither limit can stop a walk of at most 80 sprites when lifted.
+    const int limit = unlimited ? 80 : per_line;
+    int budget = unlimited ? 80 * 32 + 1 : total;
+    for (int k = 0; k < count; ++k) {
+        const SpriteChain::Entry& c = chain.entry[on_line[k]];
+        if (n >= limit) {
+            *overflow = true;
+            break;
+        }
+        // A sprite at X = 0 masks every later sprite on the line, unless it
+        // is the line's first.
+        if (c.masks && n > 0) break;
+        picks[n++] = on_line[k];
+        budget -= c.width;
+        if (budget <= 0) {
+            *overflow = true;
+            break;
+        }
+    }
+    return n;
 }
 
 }  // namespace
@@ -297,7 +333,6 @@ void sprite_render_line(GVDP* v, int line, int total, int offset) {
     L.any = false;
 
     const bool h40 = (v->reg[12] & 1) != 0;
-    const int per_line = h40 ? 20 : 16;
     const int total_limit = h40 ? 80 : 64;
     const bool unlimited = s_unlimited_sprites != 0;
     const int d = (v->reg[12] & 6) == 6 ? 1 : 0;
@@ -306,51 +341,51 @@ void sprite_render_line(GVDP* v, int line, int total, int offset) {
     const uint32_t base = (static_cast<uint32_t>(v->reg[5]) << 9) & 0xFFFF;
     const SpriteLine sl{line, total, offset, d, (v->reg[12] & 8) != 0};
 
-    const SpriteChain& chain = sprite_chain(v, base, total_limit, y_offset, cell_height);
-    // The walk chooses the row's sprites by the limits and the masking, then
-    // they are drawn in link order; what is drawn does not change what the
-    // walk chooses.
+    SpriteChain& chain = sprite_chain(v, base, total_limit, y_offset, cell_height);
+    const int per_line = h40 ? 20 : 16;
     uint8_t on_line[80];
-    int count = 0;
+    uint8_t local_picks[80];
+    const uint8_t* picks = local_picks;
+    int n;
+    bool overflow;
     if (line >= 0 && line < kRows) {
-        for (int w = 0; w < 2; ++w) {
-            for (uint64_t bits = chain.on_row[line][w]; bits; bits &= bits - 1)
-                on_line[count++] = static_cast<uint8_t>(w * 64 + std::countr_zero(bits));
+        if (chain.picks_total != total || chain.picks_unlimited != unlimited) {
+            std::memset(chain.pick_count, kNotWalked, sizeof chain.pick_count);
+            chain.picks_total = total;
+            chain.picks_unlimited = unlimited;
         }
+        if (chain.pick_count[line] == kNotWalked) {
+            int count = 0;
+            for (int w = 0; w < 2; ++w) {
+                for (uint64_t bits = chain.on_row[line][w]; bits; bits &= bits - 1)
+                    on_line[count++] = static_cast<uint8_t>(w * 64 + std::countr_zero(bits));
+            }
+            chain.pick_count[line] = static_cast<uint8_t>(
+                choose_sprites(chain, on_line, count, total, unlimited, per_line, chain.picks[line], &overflow));
+            chain.pick_overflow[line] = overflow;
+        }
+        n = chain.pick_count[line];
+        overflow = chain.pick_overflow[line] != 0;
+        picks = chain.picks[line];
     } else {
+        int count = 0;
         for (int i = 0; i < chain.count; ++i) {
             const SpriteChain::Entry& c = chain.entry[i];
             if (line >= c.y && line < c.y + c.height) on_line[count++] = static_cast<uint8_t>(i);
         }
+        n = choose_sprites(chain, on_line, count, total, unlimited, per_line, local_picks, &overflow);
     }
-    GvdpSpriteOnRow chosen[80];
-    int n = 0;
-    // Neither limit can stop a walk of at most 80 sprites when lifted.
-    const int limit = unlimited ? 80 : per_line;
-    int budget = unlimited ? 80 * 32 + 1 : total;
-    for (int k = 0; k < count; ++k) {
-        const SpriteChain::Entry& c = chain.entry[on_line[k]];
-        if (n >= limit) {
-            v->sprite_overflow = 1;
-            break;
-        }
-        // A sprite at X = 0 masks every later sprite on the line, unless it
-        // is the line's first.
-        if (c.masks && n > 0) break;
-        chosen[n] = c.drawn;
-        chosen[n++].row = static_cast<int16_t>((line ^ c.row_flip) + c.row_add);
-        budget -= c.width;
-        if (budget <= 0) {
-            v->sprite_overflow = 1;
-            break;
-        }
-    }
+    if (overflow) v->sprite_overflow = 1;
     if (n == 0) return;
     L.any = true;
     L.touched(0, total);
     if (gvdp_wide_rows() && !gvdp_pattern_banks_active()) {
-        if (gvdp_wide_sprites(v, &L, chosen, n, sl.total, sl.offset, d, sl.shadow_mode)) v->sprite_collision = 1;
+        if (gvdp_wide_sprites(v, &L, chain.drawn, picks, n, line, sl.total, sl.offset, d, sl.shadow_mode))
+            v->sprite_collision = 1;
         return;
     }
-    for (int i = 0; i < n; ++i) draw_sprite_row(v, sl, chosen[i].size, chosen[i].attr, chosen[i].x, chosen[i].row);
+    for (int i = 0; i < n; ++i) {
+        const GvdpSpriteOnRow& sp = chain.drawn[picks[i]];
+        draw_sprite_row(v, sl, sp.size, sp.attr, sp.x, sp.row_at(line));
+    }
 }

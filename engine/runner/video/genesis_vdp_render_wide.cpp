@@ -208,8 +208,9 @@ constexpr SpriteSplats kSpriteSplats = make_sprite_splats();
 
 }  // namespace
 
-[[gnu::target("avx2")]] int gvdp_wide_sprites(const GVDP* v, GvdpSpriteLayers* L, const GvdpSpriteOnRow* s, int n,
-                                               int total, int offset, int d, bool shadow_mode) {
+[[gnu::target("avx2")]] int gvdp_wide_sprites(const GVDP* v, GvdpSpriteLayers* L, const GvdpSpriteOnRow* sprites,
+                                               const uint8_t* picks, int n, int line, int total, int offset, int d,
+                                               bool shadow_mode) {
     const __m128i tile_mask = _mm_set1_epi32(0x7FF);
     const __m128i vram_mask = _mm_set1_epi32(0xFFFF);
     const __m128i tile_shift = _mm_cvtsi32_si128(5 + d);
@@ -224,10 +225,10 @@ constexpr SpriteSplats kSpriteSplats = make_sprite_splats();
     uint8_t* const idx_row = L->idx();
     int collided = 0;
     for (int i = 0; i < n; ++i) {
-        const GvdpSpriteOnRow& sp = s[i];
+        const GvdpSpriteOnRow& sp = sprites[picks[i]];
         const int start = origin + sp.x;
         if (start + static_cast<int>((sp.shape & 0x0C) * 2 + 8) <= 0 || start >= total) continue;
-        const int row = sp.row;
+        const int row = sp.row_at(line);
         const unsigned shape = sp.shape;
         const unsigned flip = shape >> 4;
         const __m128i tile = _mm_and_si128(
