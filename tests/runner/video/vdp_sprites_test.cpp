@@ -181,6 +181,24 @@ TEST_F(VdpSprites, PixelBudgetEndsTheLine) {
     EXPECT_EQ(s.v->sprite_collision, 1);  // the overlaps
 }
 
+// The budget follows the row width: the same line drawn again in a 384-wide
+// row (32 positions of bars on each side) has room for all eleven.
+TEST_F(VdpSprites, PixelBudgetFollowsTheRowWidth) {
+    Scene s;
+    solid_tiles(s);
+    for (int t = 0; t < 4; ++t) s.solid_tile(0x60 + t, 9);
+    for (int i = 0; i < 11; ++i)
+        s.sprite(i, 128, 4, 1, i + 1 < 11 ? i + 1 : 0, attr(2, 0x60), 128 + i * 29);
+    uint8_t row[kGvdpMaxRow];
+    gvdp_render_scanline(s.v.get(), 0, row);
+    EXPECT_EQ(row[300], 0);
+    s.v->sprite_overflow = 0;
+    gvdp_set_ws_canvas(384);
+    ASSERT_EQ(gvdp_render_scanline(s.v.get(), 0, row), 384);
+    for (int x = 0; x < 320; ++x) ASSERT_EQ(row[32 + x], 0x29) << x;
+    EXPECT_EQ(s.v->sprite_overflow, 0);
+}
+
 // Cells run down each column first; flips mirror the whole sprite; sprites
 // are clipped at every edge of the screen.
 TEST_F(VdpSprites, MultiCellLayoutFlipsAndClipping) {
