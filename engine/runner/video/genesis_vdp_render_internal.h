@@ -90,9 +90,11 @@ static inline uint16_t gvdp_vram16(const GVDP* v, uint32_t addr) {
 struct GvdpComposeInput;
 bool gvdp_wide_rows();
 void gvdp_wide_compose(const GvdpComposeInput& in, uint8_t* out, int from, int to, bool sh, bool sprites);
-// A plane span without extension marks, as gvdp_plane_span.
+// A plane span without extension marks, as gvdp_plane_span. With `slack`
+// it may also write the 7 positions before `out` and up to 72 after the
+// span (whole tiles in groups of eight) with pixels of its own plane row.
 void gvdp_wide_plane_span(const GVDP* v, uint8_t* out, int count, uint32_t base, int wt, int ht, int px,
-                          int py, int im2);
+                          int py, int im2, bool slack);
 // A sprite of the link walk: its table words and what they say taken apart.
 // Its row on a line (after vertical flipping) is (line ^ row_flip) + row_add,
 // counting up from its top, or from its bottom when flipped.

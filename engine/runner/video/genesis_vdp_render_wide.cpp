@@ -54,12 +54,45 @@ bool host_has_avx2() { return __builtin_cpu_supports("avx2") != 0; }
 // each side): nine groups of eight.
 constexpr int kMaxGroups = 9;
 
+// Byte shuffles that move the last n entries of a 16-byte load to the front
+// (`tail_first[n]`) and the first 8 - n entries behind n others
+// (`head_after[n]`); a lane with its top bit set gives 0.
+struct EntryShuffles {
+    alignas(16) uint8_t tail_first[8][16];
+    alignas(16) uint8_t head_after[8][16];
+};
+
+constexpr EntryShuffles make_entry_shuffles() {
+    EntryShuffles t{};
+    for (int n = 0; n < 8; ++n) {
+        for (int j = 0; j < 16; ++j) {
+            t.tail_first[n][j] = static_cast<uint8_t>(j < 2 * n ? 16 - 2 * n + j : 0x80);
+            t.head_after[n][j] = static_cast<uint8_t>(j < 2 * n ? 0x80 : j - 2 * n);
+        }
+    }
+    return t;
+}
+
+constexpr EntryShuffles kEntryShuffles = make_entry_shuffles();
+
 // Eight name-table entries of one plane row from column `col` on, wrapping
 // at the plane's width and at the end of VRAM, as the VDP stores them
-// (big-endian pairs).
-[[gnu::target("avx2")]] inline __m128i eight_entries(const GVDP* v, uint32_t row_base, int wt, int col) {
+// (big-endian pairs). A row of the plane lies whole inside VRAM when its
+// start, taken modulo 64 KB, leaves room for it (`contiguous`); then the
+// entries past its end come from its start by two loads and a shuffle.
+[[gnu::target("avx2")]] inline __m128i eight_entries(const GVDP* v, uint32_t row_base, int wt, int col,
+                                                     bool contiguous) {
     const uint32_t at = (row_base + static_cast<uint32_t>(col) * 2) & 0xFFFE;
     if (col + 8 <= wt && at + 16 <= 0x10000) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(v->vram + at));
+    if (contiguous && wt >= 8) {
+        const uint32_t start = row_base & 0xFFFE;
+        const int n = wt - col;  // entries before the row's end, 1-7
+        const __m128i end = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v->vram + start + wt * 2 - 16));
+        const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v->vram + start));
+        return _mm_or_si128(
+            _mm_shuffle_epi8(end, _mm_load_si128(reinterpret_cast<const __m128i*>(kEntryShuffles.tail_first[n]))),
+            _mm_shuffle_epi8(head, _mm_load_si128(reinterpret_cast<const __m128i*>(kEntryShuffles.head_after[n]))));
+    }
     alignas(16) uint8_t e[16];
     for (int i = 0; i < 8; ++i) {
         const uint32_t a = (row_base + static_cast<uint32_t>((col + i) & (wt - 1)) * 2) & 0xFFFE;
@@ -97,7 +130,7 @@ int gvdp_set_wide_rows(int on) {
 }
 
 [[gnu::target("avx2")]] void gvdp_wide_plane_span(const GVDP* v, uint8_t* out, int count, uint32_t base, int wt,
-                                                  int ht, int px, int py, int im2) {
+                                                  int ht, int px, int py, int im2, bool slack) {
     const int d = im2 ? 1 : 0;
     const int cell_rows = 8 << d;
     const int cy = py & (ht * cell_rows - 1);
@@ -106,6 +139,7 @@ int gvdp_set_wide_rows(int on) {
     const int cx = px & (wt * 8 - 1);
     const int sub = cx & 7;
     const int groups = (((sub + count + 7) >> 3) + 7) >> 3;
+    const bool contiguous = (row_base & 0xFFFE) + static_cast<uint32_t>(wt) * 2 <= 0x10000;
 
     const __m128i swap_words = _mm_setr_epi8(GVDP_SWAP_WORDS);
     const __m256i tile_mask = _mm256_set1_epi32(0x7FF);
@@ -125,10 +159,14 @@ int gvdp_set_wide_rows(int on) {
                                              8, 8, 12, 12, 12, 12, 12, 12, 12, 12);
     const int* const vram = reinterpret_cast<const int*>(v->vram);
 
-    alignas(32) uint8_t pixels[kMaxGroups * 64];
+    // With room around the span the groups go straight to `out`, the first
+    // one starting `sub` positions before it; else through a scratch row.
+    alignas(32) uint8_t scratch[kMaxGroups * 64];
+    uint8_t* const pixels = slack ? out - sub : scratch;
     for (int g = 0; g < groups; ++g) {
         const int col = ((cx >> 3) + g * 8) & (wt - 1);
-        const __m256i e = _mm256_cvtepu16_epi32(_mm_shuffle_epi8(eight_entries(v, row_base, wt, col), swap_words));
+        const __m256i e =
+            _mm256_cvtepu16_epi32(_mm_shuffle_epi8(eight_entries(v, row_base, wt, col, contiguous), swap_words));
         const __m256i tile = _mm256_and_si256(e, tile_mask);
         const __m256i vflip = _mm256_cmpeq_epi32(_mm256_and_si256(e, vflip_bit), vflip_bit);
         const __m256i hflip = _mm256_cmpeq_epi32(_mm256_and_si256(e, hflip_bit), hflip_bit);
@@ -141,9 +179,11 @@ int gvdp_set_wide_rows(int on) {
                                              _mm256_and_si256(_mm256_srli_epi32(e, 9), palette));
         u0 = _mm256_or_si256(with_opaque(u0), _mm256_shuffle_epi8(attr, spread0));
         u1 = _mm256_or_si256(with_opaque(u1), _mm256_shuffle_epi8(attr, spread1));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(pixels + g * 64), _mm256_permute2x128_si256(u0, u1, 0x20));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(pixels + g * 64 + 32), _mm256_permute2x128_si256(u0, u1, 0x31));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + g * 64), _mm256_permute2x128_si256(u0, u1, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + g * 64 + 32),
+                            _mm256_permute2x128_si256(u0, u1, 0x31));
     }
+    if (slack) return;
     if (count >= 32) copy_span(out, pixels + sub, count);
     else
         for (int i = 0; i < count; ++i) out[i] = pixels[sub + i];
