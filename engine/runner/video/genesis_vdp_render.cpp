@@ -122,8 +122,8 @@ RowSetup row_setup(const GVDP* v, int line) {
 
 // One span of a plane layer. `slack` (see gvdp_wide_plane_span) only
 // matters to the wide kernel.
-void plane_span(const GVDP* v, const RowSetup& s, uint8_t* out, uint8_t* ext, int count, uint32_t base, int wt,
-                int px, int py, bool slack) {
+[[gnu::always_inline]] inline void plane_span(const GVDP* v, const RowSetup& s, uint8_t* out, uint8_t* ext,
+                                              int count, uint32_t base, int wt, int px, int py, bool slack) {
     if (count <= 0) return;
     if (s.wide) gvdp_wide_plane_span(v, out, count, base, wt, s.ht, px, py, s.d, slack);
     else gvdp_plane_span(v, out, ext, count, base, wt, s.ht, px, py, s.d);
@@ -133,8 +133,8 @@ void plane_span(const GVDP* v, const RowSetup& s, uint8_t* out, uint8_t* ext, in
 // by screen x + e), splitting at 16-pixel columns when vertical scrolling is
 // per two-cell column. `slack`: the span may write over its neighbours'
 // positions, which are drawn after it.
-void draw_scrolled(const GVDP* v, const RowSetup& s, uint8_t* out, uint8_t* ext, int xs, int xe,
-                   uint32_t base, int scroll, int which, bool slack) {
+[[gnu::always_inline]] inline void draw_scrolled(const GVDP* v, const RowSetup& s, uint8_t* out, uint8_t* ext,
+                                                 int xs, int xe, uint32_t base, int scroll, int which, bool slack) {
     const int e = s.g.e;
     if (!s.column_vscroll) {
         const int vs = v->vsram[which] & s.vmask;
@@ -195,9 +195,9 @@ void apply_bgdiag(uint8_t* out, int from, int to, uint32_t offset, uint32_t mask
 }
 
 void fill_bars(const GvdpRowGeometry& g, uint8_t* out) {
-    std::memset(out, g.bar, static_cast<size_t>(g.left));
+    if (g.left > 0) std::memset(out, g.bar, static_cast<size_t>(g.left));
     const int right = g.left + g.content;
-    std::memset(out + right, g.bar, static_cast<size_t>(g.width - right));
+    if (right < g.width) std::memset(out + right, g.bar, static_cast<size_t>(g.width - right));
 }
 
 }  // namespace
