@@ -110,11 +110,21 @@ struct GvdpSpriteOnRow {
 
     int row_at(int line) const { return (line ^ row_flip) + row_add; }
 };
-// Draws the sprites sprites[picks[0..n-1]] in that order on `line`, as the
-// plain code draws sprites whose patterns come from VRAM, into a row of
-// `total` positions whose screen x = 0 lies at `offset`. Returns 1 when a
-// sprite met an already drawn pixel.
-int gvdp_wide_sprites(const GVDP* v, GvdpSpriteLayers* L, const GvdpSpriteOnRow* sprites, const uint8_t* picks,
-                      int n, int line, int total, int offset, int d, bool shadow_mode);
+// What drawing one sprite on one row takes, worked out when the row's
+// sprites are chosen: the VRAM addresses of the pattern rows that its up to
+// four cells show, in screen order, and where its first pixel lies.
+struct alignas(16) GvdpSpriteDraw {
+    int32_t addr[4];  // cells past the sprite's width: unused
+    int16_t start;    // position of its first pixel (the row may clip it)
+    uint8_t cells;    // 1-4
+    uint8_t flip;     // 1 when mirrored horizontally
+    uint8_t palette;  // 0-3
+    uint8_t high;     // 1 for high priority
+};
+// Draws the sprites in order, as the plain code draws sprites whose
+// patterns come from VRAM, into a row of `total` positions. Returns 1 when
+// a sprite met an already drawn pixel.
+int gvdp_wide_sprites(const GVDP* v, GvdpSpriteLayers* L, const GvdpSpriteDraw* draws, int n, int total,
+                      bool shadow_mode);
 // Whether a host sprite pattern bank is installed.
 bool gvdp_pattern_banks_active();

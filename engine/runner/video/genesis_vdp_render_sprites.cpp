@@ -194,6 +194,7 @@ void draw_sprite_row(GVDP* v, const SpriteLine& sl, uint8_t size, uint16_t attr,
 // every row, so a change made mid-frame takes hold on the next row.
 constexpr int kRows = 512;
 constexpr uint8_t kNotWalked = 0xFF;
+constexpr int kDrawsKept = 20;
 
 struct SpriteChain {
     struct Entry {
@@ -220,10 +221,16 @@ struct SpriteChain {
     // the count (kNotWalked until a row is first drawn), whether a limit
     // stopped it, and the chosen entries in order.
     int picks_total = -1;
+    int picks_offset = 0;
     bool picks_unlimited = false;
     uint8_t pick_count[kRows];
     uint8_t pick_overflow[kRows];
     uint8_t picks[kRows][80];
+    // The chosen sprites that show on the row, as the wide kernel draws
+    // them (kept for rows of at most kDrawsKept; more only happen with the
+    // unlimited switch and are worked out each time).
+    uint8_t draw_count[kRows];
+    GvdpSpriteDraw draws[kRows][kDrawsKept];
 };
 
 SpriteChain s_chain;
@@ -312,6 +319,41 @@ int choose_sprites(const SpriteChain& chain, const uint8_t* on_line, int count, 
     return n;
 }
 
+// The chosen sprites that show on a row of `total` positions whose screen
+// x = 0 lies at `offset`, as the wide kernel draws them: a sprite whose
+// pixels all lie outside the row draws nothing and is left out. Returns
+// how many went to `out`.
+int make_draws(const SpriteChain& chain, const uint8_t* picks, int n, int line, int total, int offset, int d,
+               GvdpSpriteDraw* out) {
+    const uint32_t pattern_size = 32u << d;
+    const int row_shift = 3 + d;
+    const int row_mask = (8 << d) - 1;
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        const GvdpSpriteOnRow& sp = chain.drawn[picks[i]];
+        const int cells = ((sp.size >> 2) & 3) + 1;
+        const int start = offset - 128 + sp.x;
+        if (start + cells * 8 <= 0 || start >= total) continue;
+        const int cells_high = (sp.size & 3) + 1;
+        const int row = sp.row_at(line);
+        const bool flip = (sp.attr & 0x0800) != 0;
+        GvdpSpriteDraw& dr = out[count++];
+        for (int k = 0; k < 4; ++k) {
+            // Flipped, the screen's k-th cell is the sprite's last-but-k
+            // column; tiles run down each column first.
+            const int column = k < cells ? (flip ? cells - 1 - k : k) : 0;
+            const uint32_t tile = static_cast<uint32_t>(column * cells_high + sp.tile + (row >> row_shift)) & 0x7FF;
+            dr.addr[k] = static_cast<int32_t>((tile * pattern_size + static_cast<uint32_t>(row & row_mask) * 4) & 0xFFFF);
+        }
+        dr.start = static_cast<int16_t>(start);
+        dr.cells = static_cast<uint8_t>(cells);
+        dr.flip = flip ? 1 : 0;
+        dr.palette = sp.palette;
+        dr.high = sp.high;
+    }
+    return count;
+}
+
 }  // namespace
 
 GvdpSpriteLayers* gvdp_sprite_layers() { return &s_layers; }
@@ -349,9 +391,10 @@ void sprite_render_line(GVDP* v, int line, int total, int offset) {
     int n;
     bool overflow;
     if (line >= 0 && line < kRows) {
-        if (chain.picks_total != total || chain.picks_unlimited != unlimited) {
+        if (chain.picks_total != total || chain.picks_offset != offset || chain.picks_unlimited != unlimited) {
             std::memset(chain.pick_count, kNotWalked, sizeof chain.pick_count);
             chain.picks_total = total;
+            chain.picks_offset = offset;
             chain.picks_unlimited = unlimited;
         }
         if (chain.pick_count[line] == kNotWalked) {
@@ -363,6 +406,10 @@ void sprite_render_line(GVDP* v, int line, int total, int offset) {
             chain.pick_count[line] = static_cast<uint8_t>(
                 choose_sprites(chain, on_line, count, total, unlimited, per_line, chain.picks[line], &overflow));
             chain.pick_overflow[line] = overflow;
+            const int chosen = chain.pick_count[line];
+            if (chosen <= kDrawsKept)
+                chain.draw_count[line] = static_cast<uint8_t>(
+                    make_draws(chain, chain.picks[line], chosen, line, total, offset, d, chain.draws[line]));
         }
         n = chain.pick_count[line];
         overflow = chain.pick_overflow[line] != 0;
@@ -380,8 +427,17 @@ void sprite_render_line(GVDP* v, int line, int total, int offset) {
     L.any = true;
     L.touched(0, total);
     if (gvdp_wide_rows() && !gvdp_pattern_banks_active()) {
-        if (gvdp_wide_sprites(v, &L, chain.drawn, picks, n, line, sl.total, sl.offset, d, sl.shadow_mode))
-            v->sprite_collision = 1;
+        const GvdpSpriteDraw* draws;
+        int shown;
+        GvdpSpriteDraw local_draws[80];
+        if (line >= 0 && line < kRows && n <= kDrawsKept) {
+            draws = chain.draws[line];
+            shown = chain.draw_count[line];
+        } else {
+            draws = local_draws;
+            shown = make_draws(chain, picks, n, line, total, offset, d, local_draws);
+        }
+        if (gvdp_wide_sprites(v, &L, draws, shown, sl.total, sl.shadow_mode)) v->sprite_collision = 1;
         return;
     }
     for (int i = 0; i < n; ++i) {

@@ -191,32 +191,20 @@ int gvdp_set_wide_rows(int on) {
 
 namespace {
 
-// Per sprite shape, the lanes of its up to four cells: the tile offset of
-// the column that screen cell k shows (column k, or the last-but-k column
-// when flipped; tiles run down each column first) and whether the cell lies
-// inside the sprite. Indexed by flip << 4 | the size byte's low nibble.
-struct SpriteLanes {
-    alignas(16) int32_t column_tiles[32][4];
-    alignas(16) int32_t live[32][4];
+// The lanes of a sprite's up to four cells that lie inside it, by width in
+// cells (1-4).
+struct SpriteLive {
+    alignas(16) int32_t live[5][4];
 };
 
-constexpr SpriteLanes make_sprite_lanes() {
-    SpriteLanes t{};
-    for (int flip = 0; flip < 2; ++flip) {
-        for (int size = 0; size < 16; ++size) {
-            const int high = (size & 3) + 1;
-            const int wide = ((size >> 2) & 3) + 1;
-            for (int k = 0; k < 4; ++k) {
-                const int column = flip ? wide - 1 - k : k;
-                t.column_tiles[flip << 4 | size][k] = k < wide ? column * high : 0;
-                t.live[flip << 4 | size][k] = k < wide ? -1 : 0;
-            }
-        }
-    }
+constexpr SpriteLive make_sprite_live() {
+    SpriteLive t{};
+    for (int cells = 0; cells <= 4; ++cells)
+        for (int k = 0; k < 4; ++k) t.live[cells][k] = k < cells ? -1 : 0;
     return t;
 }
 
-constexpr SpriteLanes kSpriteLanes = make_sprite_lanes();
+constexpr SpriteLive kSpriteLive = make_sprite_live();
 
 // Splat bytes the sprite kernel picks per sprite: the ink flags by priority
 // bit, palette x 16 by palette, the pattern shuffle and the nibble order by
@@ -248,16 +236,9 @@ constexpr SpriteSplats kSpriteSplats = make_sprite_splats();
 
 }  // namespace
 
-[[gnu::target("avx2")]] int gvdp_wide_sprites(const GVDP* v, GvdpSpriteLayers* L, const GvdpSpriteOnRow* sprites,
-                                               const uint8_t* picks, int n, int line, int total, int offset, int d,
-                                               bool shadow_mode) {
-    const __m128i tile_mask = _mm_set1_epi32(0x7FF);
-    const __m128i vram_mask = _mm_set1_epi32(0xFFFF);
-    const __m128i tile_shift = _mm_cvtsi32_si128(5 + d);
+[[gnu::target("avx2")]] int gvdp_wide_sprites(const GVDP* v, GvdpSpriteLayers* L, const GvdpSpriteDraw* draws,
+                                               int n, int total, bool shadow_mode) {
     const __m128i nibble = _mm_set1_epi8(0x0F);
-    const int row_shift = 3 + d;
-    const int row_mask = (8 << d) - 1;
-    const int origin = offset - 128;
     const __m256i zero = _mm256_setzero_si256();
     const __m256i drawn_bit = _mm256_set1_epi8(static_cast<char>(kSprDrawn));
     const int* const vram = reinterpret_cast<const int*>(v->vram);
@@ -265,19 +246,11 @@ constexpr SpriteSplats kSpriteSplats = make_sprite_splats();
     uint8_t* const idx_row = L->idx();
     int collided = 0;
     for (int i = 0; i < n; ++i) {
-        const GvdpSpriteOnRow& sp = sprites[picks[i]];
-        const int start = origin + sp.x;
-        if (start + static_cast<int>((sp.shape & 0x0C) * 2 + 8) <= 0 || start >= total) continue;
-        const int row = sp.row_at(line);
-        const unsigned shape = sp.shape;
-        const unsigned flip = shape >> 4;
-        const __m128i tile = _mm_and_si128(
-            _mm_add_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(kSpriteLanes.column_tiles[shape])),
-                          _mm_set1_epi32(sp.tile + (row >> row_shift))),
-            tile_mask);
-        const __m128i addr = _mm_and_si128(
-            _mm_add_epi32(_mm_sll_epi32(tile, tile_shift), _mm_set1_epi32((row & row_mask) * 4)), vram_mask);
-        const __m128i live = _mm_load_si128(reinterpret_cast<const __m128i*>(kSpriteLanes.live[shape]));
+        const GvdpSpriteDraw& sp = draws[i];
+        const int start = sp.start;
+        const unsigned flip = sp.flip;
+        const __m128i addr = _mm_load_si128(reinterpret_cast<const __m128i*>(sp.addr));
+        const __m128i live = _mm_load_si128(reinterpret_cast<const __m128i*>(kSpriteLive.live[sp.cells]));
         // Cells past the sprite's width read as transparent.
         const __m128i pat = _mm_shuffle_epi8(_mm_mask_i32gather_epi32(_mm_setzero_si128(), vram, addr, live, 1),
                                              _mm_load_si128(reinterpret_cast<const __m128i*>(kSpriteSplats.order[flip])));
