@@ -319,35 +319,56 @@ int choose_sprites(const SpriteChain& chain, const uint8_t* on_line, int count, 
     return n;
 }
 
+// Per sprite shape (horizontal flip << 4 | the size byte's low nibble), the
+// tile offset of the column that screen cell k shows: column k, or the
+// last-but-k column when flipped; tiles run down each column first. Cells
+// past the sprite's width get 0 (never drawn).
+using Lanes = int32_t __attribute__((vector_size(16)));
+
+struct ColumnTiles {
+    alignas(16) int32_t of[32][4];
+};
+
+constexpr ColumnTiles make_column_tiles() {
+    ColumnTiles t{};
+    for (int flip = 0; flip < 2; ++flip) {
+        for (int size = 0; size < 16; ++size) {
+            const int high = (size & 3) + 1;
+            const int wide = ((size >> 2) & 3) + 1;
+            for (int k = 0; k < 4; ++k) t.of[flip << 4 | size][k] = k < wide ? (flip ? wide - 1 - k : k) * high : 0;
+        }
+    }
+    return t;
+}
+
+constexpr ColumnTiles kColumnTiles = make_column_tiles();
+
 // The chosen sprites that show on a row of `total` positions whose screen
 // x = 0 lies at `offset`, as the wide kernel draws them: a sprite whose
 // pixels all lie outside the row draws nothing and is left out. Returns
 // how many went to `out`.
 int make_draws(const SpriteChain& chain, const uint8_t* picks, int n, int line, int total, int offset, int d,
                GvdpSpriteDraw* out) {
-    const uint32_t pattern_size = 32u << d;
     const int row_shift = 3 + d;
     const int row_mask = (8 << d) - 1;
+    const int pattern_shift = 5 + d;
+    const int origin = offset - 128;
     int count = 0;
     for (int i = 0; i < n; ++i) {
         const GvdpSpriteOnRow& sp = chain.drawn[picks[i]];
-        const int cells = ((sp.size >> 2) & 3) + 1;
-        const int start = offset - 128 + sp.x;
+        const int cells = ((sp.shape >> 2) & 3) + 1;
+        const int start = origin + sp.x;
         if (start + cells * 8 <= 0 || start >= total) continue;
-        const int cells_high = (sp.size & 3) + 1;
         const int row = sp.row_at(line);
-        const bool flip = (sp.attr & 0x0800) != 0;
+        Lanes columns;
+        std::memcpy(&columns, kColumnTiles.of[sp.shape], sizeof columns);
+        const Lanes tiles = (columns + (sp.tile + (row >> row_shift))) & 0x7FF;
+        const Lanes addr = ((tiles << pattern_shift) + (row & row_mask) * 4) & 0xFFFF;
         GvdpSpriteDraw& dr = out[count++];
-        for (int k = 0; k < 4; ++k) {
-            // Flipped, the screen's k-th cell is the sprite's last-but-k
-            // column; tiles run down each column first.
-            const int column = k < cells ? (flip ? cells - 1 - k : k) : 0;
-            const uint32_t tile = static_cast<uint32_t>(column * cells_high + sp.tile + (row >> row_shift)) & 0x7FF;
-            dr.addr[k] = static_cast<int32_t>((tile * pattern_size + static_cast<uint32_t>(row & row_mask) * 4) & 0xFFFF);
-        }
+        std::memcpy(dr.addr, &addr, sizeof dr.addr);
         dr.start = static_cast<int16_t>(start);
         dr.cells = static_cast<uint8_t>(cells);
-        dr.flip = flip ? 1 : 0;
+        dr.flip = static_cast<uint8_t>(sp.shape >> 4);
         dr.palette = sp.palette;
         dr.high = sp.high;
     }
