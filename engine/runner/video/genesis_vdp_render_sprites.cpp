@@ -3,6 +3,7 @@
 // shadow/highlight operator pixels. The result is a set of per-position
 // layers that the row composition reads.
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "genesis_vdp_render_internal.h"
@@ -188,6 +189,30 @@ void draw_sprite_row(GVDP* v, const SpriteLine& sl, uint8_t size, uint16_t attr,
     }
 }
 
+// Per sprite shape (horizontal flip << 4 | the size byte's low nibble), the
+// tile offset of the column that screen cell k shows: column k, or the
+// last-but-k column when flipped; tiles run down each column first. Cells
+// past the sprite's width get 0 (never drawn).
+using Lanes = int32_t __attribute__((vector_size(16)));
+
+struct ColumnTiles {
+    alignas(16) int32_t of[32][4];
+};
+
+constexpr ColumnTiles make_column_tiles() {
+    ColumnTiles t{};
+    for (int flip = 0; flip < 2; ++flip) {
+        for (int size = 0; size < 16; ++size) {
+            const int high = (size & 3) + 1;
+            const int wide = ((size >> 2) & 3) + 1;
+            for (int k = 0; k < 4; ++k) t.of[flip << 4 | size][k] = k < wide ? (flip ? wide - 1 - k : k) * high : 0;
+        }
+    }
+    return t;
+}
+
+constexpr ColumnTiles kColumnTiles = make_column_tiles();
+
 // The sprites that the link walk visits, in link order, with their Y and
 // height: decoded from the table once and reused for later rows while the
 // table's bytes and the settings it depends on are unchanged. The check runs
@@ -212,6 +237,11 @@ struct SpriteChain {
     uint32_t span = 0;  // table bytes up to the end of the last entry visited
     Entry entry[80];
     GvdpSpriteOnRow drawn[80];  // what drawing each needs
+    // For the wide kernel: each one's first tile added to the tile offsets
+    // of the columns its screen cells show, and the end of its draw record
+    // (cells, flip, palette, priority), as make_draws copies them.
+    alignas(16) int32_t tile_lanes[80][4];
+    uint8_t draw_tail[80][4];
     uint8_t table[1024];        // the 128 possible entries as they were decoded
     // Per row 0-511: bit i set when chain entry i covers the row, so a row
     // visits only its own sprites, still in link order.
@@ -263,6 +293,12 @@ SpriteChain& sprite_chain(const GVDP* v, uint32_t base, int total_limit, int y_o
         e.width = static_cast<uint8_t>((((size >> 2) & 3) + 1) * 8);
         e.masks = x == 0;
         const bool vflip = (attr & 0x1000) != 0;
+        const uint8_t shape = static_cast<uint8_t>(((attr >> 11) & 1) << 4 | (size & 0x0F));
+        for (int k = 0; k < 4; ++k) c.tile_lanes[c.count][k] = kColumnTiles.of[shape][k] + (attr & 0x7FF);
+        c.draw_tail[c.count][0] = static_cast<uint8_t>(((size >> 2) & 3) + 1);
+        c.draw_tail[c.count][1] = static_cast<uint8_t>((attr >> 11) & 1);
+        c.draw_tail[c.count][2] = static_cast<uint8_t>((attr >> 13) & 3);
+        c.draw_tail[c.count][3] = static_cast<uint8_t>(attr >> 15);
         c.drawn[c.count++] = {attr,
                               size,
                               static_cast<uint8_t>(((attr >> 11) & 1) << 4 | (size & 0x0F)),
@@ -319,34 +355,16 @@ int choose_sprites(const SpriteChain& chain, const uint8_t* on_line, int count, 
     return n;
 }
 
-// Per sprite shape (horizontal flip << 4 | the size byte's low nibble), the
-// tile offset of the column that screen cell k shows: column k, or the
-// last-but-k column when flipped; tiles run down each column first. Cells
-// past the sprite's width get 0 (never drawn).
-using Lanes = int32_t __attribute__((vector_size(16)));
-
-struct ColumnTiles {
-    alignas(16) int32_t of[32][4];
-};
-
-constexpr ColumnTiles make_column_tiles() {
-    ColumnTiles t{};
-    for (int flip = 0; flip < 2; ++flip) {
-        for (int size = 0; size < 16; ++size) {
-            const int high = (size & 3) + 1;
-            const int wide = ((size >> 2) & 3) + 1;
-            for (int k = 0; k < 4; ++k) t.of[flip << 4 | size][k] = k < wide ? (flip ? wide - 1 - k : k) * high : 0;
-        }
-    }
-    return t;
-}
-
-constexpr ColumnTiles kColumnTiles = make_column_tiles();
 
 // The chosen sprites that show on a row of `total` positions whose screen
 // x = 0 lies at `offset`, as the wide kernel draws them: a sprite whose
 // pixels all lie outside the row draws nothing and is left out. Returns
 // how many went to `out`.
+// The draw record's last four bytes, in the order of `draw_tail`.
+static_assert(offsetof(GvdpSpriteDraw, flip) == offsetof(GvdpSpriteDraw, cells) + 1 &&
+              offsetof(GvdpSpriteDraw, palette) == offsetof(GvdpSpriteDraw, cells) + 2 &&
+              offsetof(GvdpSpriteDraw, high) == offsetof(GvdpSpriteDraw, cells) + 3);
+
 int make_draws(const SpriteChain& chain, const uint8_t* picks, int n, int line, int total, int offset, int d,
                GvdpSpriteDraw* out) {
     const int row_shift = 3 + d;
@@ -355,22 +373,18 @@ int make_draws(const SpriteChain& chain, const uint8_t* picks, int n, int line, 
     const int origin = offset - 128;
     int count = 0;
     for (int i = 0; i < n; ++i) {
-        const GvdpSpriteOnRow& sp = chain.drawn[picks[i]];
-        const int cells = ((sp.shape >> 2) & 3) + 1;
+        const int k = picks[i];
+        const GvdpSpriteOnRow& sp = chain.drawn[k];
         const int start = origin + sp.x;
-        if (start + cells * 8 <= 0 || start >= total) continue;
+        if (start + chain.entry[k].width <= 0 || start >= total) continue;
         const int row = sp.row_at(line);
-        Lanes columns;
-        std::memcpy(&columns, kColumnTiles.of[sp.shape], sizeof columns);
-        const Lanes tiles = (columns + (sp.tile + (row >> row_shift))) & 0x7FF;
-        const Lanes addr = ((tiles << pattern_shift) + (row & row_mask) * 4) & 0xFFFF;
+        Lanes tiles;
+        std::memcpy(&tiles, chain.tile_lanes[k], sizeof tiles);
+        const Lanes addr = ((((tiles + (row >> row_shift)) & 0x7FF) << pattern_shift) + (row & row_mask) * 4) & 0xFFFF;
         GvdpSpriteDraw& dr = out[count++];
         std::memcpy(dr.addr, &addr, sizeof dr.addr);
         dr.start = static_cast<int16_t>(start);
-        dr.cells = static_cast<uint8_t>(cells);
-        dr.flip = static_cast<uint8_t>(sp.shape >> 4);
-        dr.palette = sp.palette;
-        dr.high = sp.high;
+        std::memcpy(&dr.cells, chain.draw_tail[k], 4);
     }
     return count;
 }
