@@ -194,7 +194,7 @@ void apply_bgdiag(uint8_t* out, int from, int to, uint32_t offset, uint32_t mask
     }
 }
 
-void fill_bars(const GvdpRowGeometry& g, uint8_t* out) {
+inline void fill_bars(const GvdpRowGeometry& g, uint8_t* out) {
     if (g.left > 0) std::memset(out, g.bar, static_cast<size_t>(g.left));
     const int right = g.left + g.content;
     if (right < g.width) std::memset(out + right, g.bar, static_cast<size_t>(g.width - right));
@@ -329,7 +329,9 @@ int gvdp_render_scanline(GVDP* v, int line, uint8_t* out) {
         in.clear_sidx = L->idx();
         in.clear_sflags = L->flags();
     }
-    compose(in, out, from, to, (v->reg[12] & 8) != 0, s.ext, L->any);
+    const bool sh = (v->reg[12] & 8) != 0;
+    if (s.wide) gvdp_wide_compose(in, out, from, to, sh, L->any);
+    else compose(in, out, from, to, sh, s.ext, L->any);
     if (L->any) L->cleared(from, to);
     if (s_ws_bgdiag) {
         const uint32_t offset = static_cast<uint32_t>(g.left + g.e + s.scroll_b);
