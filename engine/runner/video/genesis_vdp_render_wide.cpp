@@ -44,12 +44,6 @@ bool host_has_avx2() { return __builtin_cpu_supports("avx2") != 0; }
     *u1 = _mm256_unpackhi_epi8(first, second);  // tiles 2, 3 | 6, 7
 }
 
-// Plane bytes: the opaque bit on every non-zero colour.
-[[gnu::target("avx2")]] inline __m256i with_opaque(__m256i colours) {
-    const __m256i zero = _mm256_setzero_si256();
-    return _mm256_or_si256(colours, _mm256_andnot_si256(_mm256_cmpeq_epi8(colours, zero), _mm256_set1_epi8(0x40)));
-}
-
 // A span covers at most 66 tiles (512 positions and the part of a tile on
 // each side): nine groups of eight.
 constexpr int kMaxGroups = 9;
@@ -149,8 +143,13 @@ int gvdp_set_wide_rows(int on) {
     const __m256i row_up = _mm256_set1_epi32((cell_rows - 1 - r) * 4);
     const __m128i tile_shift = _mm_cvtsi32_si128(5 + d);
     const __m256i vram_mask = _mm256_set1_epi32(0xFFFF);
-    const __m256i priority = _mm256_set1_epi32(0x80);
-    const __m256i palette = _mm256_set1_epi32(0x30);
+    // A plane byte's attribute bits by the entry's top three bits
+    // (priority, palette), and a colour with its opaque bit.
+    const __m256i attr_of = _mm256_setr_epi8(0x00, 0x10, 0x20, 0x30, 0x80, 0x90, 0xA0, 0xB0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                             0x00, 0x10, 0x20, 0x30, 0x80, 0x90, 0xA0, 0xB0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m256i opaque_of = _mm256_setr_epi8(0x00, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B,
+                                               0x4C, 0x4D, 0x4E, 0x4F, 0x00, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47,
+                                               0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D, 0x4E, 0x4F);
     // Each tile's attribute byte (in byte 0 of its 32-bit lane) spread over
     // its eight pixels, for the tile pairs of expand_rows' two outputs.
     const __m256i spread0 = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 4,
@@ -175,10 +174,9 @@ int gvdp_set_wide_rows(int on) {
         const __m256i addr = _mm256_and_si256(_mm256_add_epi32(_mm256_sll_epi32(tile, tile_shift), row), vram_mask);
         __m256i u0, u1;
         expand_rows(_mm256_i32gather_epi32(vram, addr, 1), hflip, &u0, &u1);
-        const __m256i attr = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(e, 8), priority),
-                                             _mm256_and_si256(_mm256_srli_epi32(e, 9), palette));
-        u0 = _mm256_or_si256(with_opaque(u0), _mm256_shuffle_epi8(attr, spread0));
-        u1 = _mm256_or_si256(with_opaque(u1), _mm256_shuffle_epi8(attr, spread1));
+        const __m256i attr = _mm256_shuffle_epi8(attr_of, _mm256_srli_epi32(e, 13));
+        u0 = _mm256_or_si256(_mm256_shuffle_epi8(opaque_of, u0), _mm256_shuffle_epi8(attr, spread0));
+        u1 = _mm256_or_si256(_mm256_shuffle_epi8(opaque_of, u1), _mm256_shuffle_epi8(attr, spread1));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + g * 64), _mm256_permute2x128_si256(u0, u1, 0x20));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + g * 64 + 32),
                             _mm256_permute2x128_si256(u0, u1, 0x31));
