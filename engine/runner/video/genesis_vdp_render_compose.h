@@ -185,11 +185,13 @@ template <class V, bool SH, bool EXT>
     int p = from;
     if (sprites && in.clear_sidx) {
         const V zero = {};
+        uint8_t* const clear_f = in.clear_sflags;
+        uint8_t* const clear_si = in.clear_sidx;
         for (; p + n <= to; p += n) {
             const V idx = block<V, SH>(load<V>(a + p), load<V>(b + p), load<V>(f + p), load<V>(si + p), backdrop);
             std::memcpy(out + p, &idx, n);
-            std::memcpy(in.clear_sflags + p, &zero, n);
-            std::memcpy(in.clear_sidx + p, &zero, n);
+            std::memcpy(clear_f + p, &zero, n);
+            std::memcpy(clear_si + p, &zero, n);
         }
     } else if (sprites) {
         for (; p + n <= to; p += n) {
