@@ -120,12 +120,20 @@ RowSetup row_setup(const GVDP* v, int line) {
     return s;
 }
 
-// One span of a plane layer. `slack` (see gvdp_wide_plane_span) only
-// matters to the wide kernel.
-[[gnu::always_inline]] inline void plane_span(const GVDP* v, const RowSetup& s, uint8_t* out, uint8_t* ext,
-                                              int count, uint32_t base, int wt, int px, int py, bool slack) {
+// The spans of a row's planes, in drawing order, for the wide kernel: a
+// plane is at most 22 spans (two-cell columns and the parts outside them).
+struct SpanList {
+    GvdpPlaneSpan span[64];
+    int n = 0;
+};
+
+// One span of a plane layer: listed for the wide kernel, else drawn now.
+// `slack` (see gvdp_wide_plane_span) only matters to the wide kernel.
+[[gnu::always_inline]] inline void plane_span(const GVDP* v, const RowSetup& s, SpanList& list, uint8_t* out,
+                                              uint8_t* ext, int count, uint32_t base, int wt, int px, int py,
+                                              bool slack) {
     if (count <= 0) return;
-    if (s.wide) gvdp_wide_plane_span(v, out, count, base, wt, s.ht, px, py, s.d, slack);
+    if (s.wide) list.span[list.n++] = {out, count, base, wt, px, py, slack};
     else gvdp_plane_span(v, out, ext, count, base, wt, s.ht, px, py, s.d);
 }
 
@@ -133,12 +141,13 @@ RowSetup row_setup(const GVDP* v, int line) {
 // by screen x + e), splitting at 16-pixel columns when vertical scrolling is
 // per two-cell column. `slack`: the span may write over its neighbours'
 // positions, which are drawn after it.
-[[gnu::always_inline]] inline void draw_scrolled(const GVDP* v, const RowSetup& s, uint8_t* out, uint8_t* ext,
-                                                 int xs, int xe, uint32_t base, int scroll, int which, bool slack) {
+[[gnu::always_inline]] inline void draw_scrolled(const GVDP* v, const RowSetup& s, SpanList& list, uint8_t* out,
+                                                 uint8_t* ext, int xs, int xe, uint32_t base, int scroll, int which,
+                                                 bool slack) {
     const int e = s.g.e;
     if (!s.column_vscroll) {
         const int vs = v->vsram[which] & s.vmask;
-        plane_span(v, s, out + xs + e, ext ? ext + xs + e : nullptr, xe - xs, base, s.wt, xs - scroll,
+        plane_span(v, s, list, out + xs + e, ext ? ext + xs + e : nullptr, xe - xs, base, s.wt, xs - scroll,
                    s.line + vs, slack);
         return;
     }
@@ -150,7 +159,7 @@ RowSetup row_setup(const GVDP* v, int line) {
         int end = x >= w ? xe : (col + 1) * 16;
         if (end > xe) end = xe;
         const int vs = v->vsram[col * 2 + which] & s.vmask;
-        plane_span(v, s, out + x + e, ext ? ext + x + e : nullptr, end - x, base, s.wt, x - scroll,
+        plane_span(v, s, list, out + x + e, ext ? ext + x + e : nullptr, end - x, base, s.wt, x - scroll,
                    s.line + vs, false);
         x = end;
     }
@@ -165,16 +174,18 @@ void draw_planes(const GVDP* v, const RowSetup& s, uint8_t* la, uint8_t* lb, uin
                  bool room) {
     const int xs = -s.g.e;
     const int xe = s.g.w + s.g.e;
-    draw_scrolled(v, s, lb, eb, xs, xe, s.base_b, s.scroll_b, 1, room);
+    SpanList list;
+    draw_scrolled(v, s, list, lb, eb, xs, xe, s.base_b, s.scroll_b, 1, room);
     if (s.win_x0 >= s.win_x1) {
-        draw_scrolled(v, s, la, ea, xs, xe, s.base_a, s.scroll_a, 0, room);
-        return;
+        draw_scrolled(v, s, list, la, ea, xs, xe, s.base_a, s.scroll_a, 0, room);
+    } else {
+        if (xs < s.win_x0) draw_scrolled(v, s, list, la, ea, xs, s.win_x0, s.base_a, s.scroll_a, 0, room);
+        const int e = s.g.e;
+        plane_span(v, s, list, la + s.win_x0 + e, ea ? ea + s.win_x0 + e : nullptr, s.win_x1 - s.win_x0, s.base_w,
+                   s.win_cells, s.win_x0, s.line, room);
+        if (s.win_x1 < xe) draw_scrolled(v, s, list, la, ea, s.win_x1, xe, s.base_a, s.scroll_a, 0, false);
     }
-    if (xs < s.win_x0) draw_scrolled(v, s, la, ea, xs, s.win_x0, s.base_a, s.scroll_a, 0, room);
-    const int e = s.g.e;
-    plane_span(v, s, la + s.win_x0 + e, ea ? ea + s.win_x0 + e : nullptr, s.win_x1 - s.win_x0, s.base_w,
-               s.win_cells, s.win_x0, s.line, room);
-    if (s.win_x1 < xe) draw_scrolled(v, s, la, ea, s.win_x1, xe, s.base_a, s.scroll_a, 0, false);
+    if (list.n) gvdp_wide_plane_spans(v, list.span, list.n, s.ht, s.d);
 }
 
 void compose(const GvdpComposeInput& in, uint8_t* out, int from, int to, bool sh, bool ext, bool sprites) {

@@ -95,6 +95,19 @@ void gvdp_wide_compose(const GvdpComposeInput& in, uint8_t* out, int from, int t
 // span (whole tiles in groups of eight) with pixels of its own plane row.
 void gvdp_wide_plane_span(const GVDP* v, uint8_t* out, int count, uint32_t base, int wt, int ht, int px,
                           int py, int im2, bool slack);
+// One span of a plane row for gvdp_wide_plane_spans: the arguments of
+// gvdp_wide_plane_span that differ between the spans of a row.
+struct GvdpPlaneSpan {
+    uint8_t* out;
+    int count;
+    uint32_t base;
+    int wt;
+    int px, py;
+    bool slack;
+};
+// The spans in order, as gvdp_wide_plane_span draws each (a later span
+// overwrites what an earlier one wrote past its end).
+void gvdp_wide_plane_spans(const GVDP* v, const GvdpPlaneSpan* spans, int n, int ht, int im2);
 // A sprite of the link walk: its table words and what they say taken apart.
 // Its row on a line (after vertical flipping) is (line ^ row_flip) + row_add,
 // counting up from its top, or from its bottom when flipped.

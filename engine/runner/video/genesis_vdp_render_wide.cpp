@@ -123,24 +123,14 @@ int gvdp_set_wide_rows(int on) {
     gvdp_compose::row<gvdp_compose::Bytes32>(in, out, from, to, sh, false, sprites);
 }
 
-[[gnu::target("avx2")]] void gvdp_wide_plane_span(const GVDP* v, uint8_t* out, int count, uint32_t base, int wt,
-                                                  int ht, int px, int py, int im2, bool slack) {
+[[gnu::target("avx2")]] void gvdp_wide_plane_spans(const GVDP* v, const GvdpPlaneSpan* spans, int n, int ht,
+                                                   int im2) {
     const int d = im2 ? 1 : 0;
     const int cell_rows = 8 << d;
-    const int cy = py & (ht * cell_rows - 1);
-    const int r = cy & (cell_rows - 1);
-    const uint32_t row_base = base + static_cast<uint32_t>((cy >> (3 + d)) * wt) * 2;
-    const int cx = px & (wt * 8 - 1);
-    const int sub = cx & 7;
-    const int groups = (((sub + count + 7) >> 3) + 7) >> 3;
-    const bool contiguous = (row_base & 0xFFFE) + static_cast<uint32_t>(wt) * 2 <= 0x10000;
-
     const __m128i swap_words = _mm_setr_epi8(GVDP_SWAP_WORDS);
     const __m256i tile_mask = _mm256_set1_epi32(0x7FF);
     const __m256i vflip_bit = _mm256_set1_epi32(0x1000);
     const __m256i hflip_bit = _mm256_set1_epi32(0x0800);
-    const __m256i row_down = _mm256_set1_epi32(r * 4);
-    const __m256i row_up = _mm256_set1_epi32((cell_rows - 1 - r) * 4);
     const __m128i tile_shift = _mm_cvtsi32_si128(5 + d);
     const __m256i vram_mask = _mm256_set1_epi32(0xFFFF);
     // A plane byte's attribute bits by the entry's top three bits
@@ -157,34 +147,58 @@ int gvdp_set_wide_rows(int on) {
     const __m256i spread1 = _mm256_setr_epi8(8, 8, 8, 8, 8, 8, 8, 8, 12, 12, 12, 12, 12, 12, 12, 12, 8, 8, 8, 8, 8, 8,
                                              8, 8, 12, 12, 12, 12, 12, 12, 12, 12);
     const int* const vram = reinterpret_cast<const int*>(v->vram);
-
-    // With room around the span the groups go straight to `out`, the first
-    // one starting `sub` positions before it; else through a scratch row.
     alignas(32) uint8_t scratch[kMaxGroups * 64];
-    uint8_t* const pixels = slack ? out - sub : scratch;
-    for (int g = 0; g < groups; ++g) {
-        const int col = ((cx >> 3) + g * 8) & (wt - 1);
-        const __m256i e =
-            _mm256_cvtepu16_epi32(_mm_shuffle_epi8(eight_entries(v, row_base, wt, col, contiguous), swap_words));
-        const __m256i tile = _mm256_and_si256(e, tile_mask);
-        const __m256i vflip = _mm256_cmpeq_epi32(_mm256_and_si256(e, vflip_bit), vflip_bit);
-        const __m256i hflip = _mm256_cmpeq_epi32(_mm256_and_si256(e, hflip_bit), hflip_bit);
-        const __m256i row = _mm256_blendv_epi8(row_down, row_up, vflip);
-        // A pattern row is 4-aligned, so its four bytes never wrap.
-        const __m256i addr = _mm256_and_si256(_mm256_add_epi32(_mm256_sll_epi32(tile, tile_shift), row), vram_mask);
-        __m256i u0, u1;
-        expand_rows(_mm256_i32gather_epi32(vram, addr, 1), hflip, &u0, &u1);
-        const __m256i attr = _mm256_shuffle_epi8(attr_of, _mm256_srli_epi32(e, 13));
-        u0 = _mm256_or_si256(_mm256_shuffle_epi8(opaque_of, u0), _mm256_shuffle_epi8(attr, spread0));
-        u1 = _mm256_or_si256(_mm256_shuffle_epi8(opaque_of, u1), _mm256_shuffle_epi8(attr, spread1));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + g * 64), _mm256_permute2x128_si256(u0, u1, 0x20));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + g * 64 + 32),
-                            _mm256_permute2x128_si256(u0, u1, 0x31));
+
+    for (int k = 0; k < n; ++k) {
+        const GvdpPlaneSpan& sp = spans[k];
+        const int wt = sp.wt;
+        const int count = sp.count;
+        const int cy = sp.py & (ht * cell_rows - 1);
+        const int r = cy & (cell_rows - 1);
+        const uint32_t row_base = sp.base + static_cast<uint32_t>((cy >> (3 + d)) * wt) * 2;
+        const int cx = sp.px & (wt * 8 - 1);
+        const int sub = cx & 7;
+        const int groups = (((sub + count + 7) >> 3) + 7) >> 3;
+        const bool contiguous = (row_base & 0xFFFE) + static_cast<uint32_t>(wt) * 2 <= 0x10000;
+        const __m256i row_down = _mm256_set1_epi32(r * 4);
+        const __m256i row_up = _mm256_set1_epi32((cell_rows - 1 - r) * 4);
+
+        // With room around the span the groups go straight to its output,
+        // the first one starting `sub` positions before it; else through a
+        // scratch row.
+        uint8_t* const pixels = sp.slack ? sp.out - sub : scratch;
+        for (int g = 0; g < groups; ++g) {
+            const int col = ((cx >> 3) + g * 8) & (wt - 1);
+            const __m256i e =
+                _mm256_cvtepu16_epi32(_mm_shuffle_epi8(eight_entries(v, row_base, wt, col, contiguous), swap_words));
+            const __m256i tile = _mm256_and_si256(e, tile_mask);
+            const __m256i vflip = _mm256_cmpeq_epi32(_mm256_and_si256(e, vflip_bit), vflip_bit);
+            const __m256i hflip = _mm256_cmpeq_epi32(_mm256_and_si256(e, hflip_bit), hflip_bit);
+            const __m256i row = _mm256_blendv_epi8(row_down, row_up, vflip);
+            // A pattern row is 4-aligned, so its four bytes never wrap.
+            const __m256i addr =
+                _mm256_and_si256(_mm256_add_epi32(_mm256_sll_epi32(tile, tile_shift), row), vram_mask);
+            __m256i u0, u1;
+            expand_rows(_mm256_i32gather_epi32(vram, addr, 1), hflip, &u0, &u1);
+            const __m256i attr = _mm256_shuffle_epi8(attr_of, _mm256_srli_epi32(e, 13));
+            u0 = _mm256_or_si256(_mm256_shuffle_epi8(opaque_of, u0), _mm256_shuffle_epi8(attr, spread0));
+            u1 = _mm256_or_si256(_mm256_shuffle_epi8(opaque_of, u1), _mm256_shuffle_epi8(attr, spread1));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + g * 64),
+                                _mm256_permute2x128_si256(u0, u1, 0x20));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + g * 64 + 32),
+                                _mm256_permute2x128_si256(u0, u1, 0x31));
+        }
+        if (sp.slack) continue;
+        if (count >= 32) copy_span(sp.out, pixels + sub, count);
+        else
+            for (int i = 0; i < count; ++i) sp.out[i] = pixels[sub + i];
     }
-    if (slack) return;
-    if (count >= 32) copy_span(out, pixels + sub, count);
-    else
-        for (int i = 0; i < count; ++i) out[i] = pixels[sub + i];
+}
+
+void gvdp_wide_plane_span(const GVDP* v, uint8_t* out, int count, uint32_t base, int wt, int ht, int px, int py,
+                          int im2, bool slack) {
+    const GvdpPlaneSpan span{out, count, base, wt, px, py, slack};
+    gvdp_wide_plane_spans(v, &span, 1, ht, im2);
 }
 
 namespace {
