@@ -224,8 +224,7 @@ constexpr SpriteLive kSpriteLive = make_sprite_live();
 struct SpriteSplats {
     alignas(32) uint8_t ink[2][32];
     alignas(32) uint8_t palette[4][32];
-    alignas(16) uint8_t order[2][16];
-    alignas(16) uint8_t flipped[2][16];
+    alignas(32) uint8_t order[2][32];  // each cell's eight pixels as they are, or mirrored
 };
 
 constexpr SpriteSplats make_sprite_splats() {
@@ -236,10 +235,10 @@ constexpr SpriteSplats make_sprite_splats() {
         for (int p = 0; p < 4; ++p) t.palette[p][j] = static_cast<uint8_t>(p * 16);
     }
     for (int j = 0; j < 16; ++j) {
-        t.order[0][j] = static_cast<uint8_t>(j);
-        t.order[1][j] = static_cast<uint8_t>((j & ~3) | (3 - (j & 3)));
-        t.flipped[0][j] = 0;
-        t.flipped[1][j] = 0xFF;
+    }
+    for (int j = 0; j < 32; ++j) {
+        t.order[0][j] = static_cast<uint8_t>(j & 15);
+        t.order[1][j] = static_cast<uint8_t>((j & 8) | (7 - (j & 7)));
     }
     return t;
 }
@@ -263,17 +262,15 @@ constexpr SpriteSplats kSpriteSplats = make_sprite_splats();
         const unsigned flip = sp.flip;
         const __m128i addr = _mm_load_si128(reinterpret_cast<const __m128i*>(sp.addr));
         const __m128i live = _mm_load_si128(reinterpret_cast<const __m128i*>(kSpriteLive.live[sp.cells]));
-        // Cells past the sprite's width read as transparent.
-        const __m128i pat = _mm_shuffle_epi8(_mm_mask_i32gather_epi32(_mm_setzero_si128(), vram, addr, live, 1),
-                                             _mm_load_si128(reinterpret_cast<const __m128i*>(kSpriteSplats.order[flip])));
-        // Each cell's pixels in screen order: high nibble first, or mirrored.
-        const __m128i flipped = _mm_load_si128(reinterpret_cast<const __m128i*>(kSpriteSplats.flipped[flip]));
+        // Cells past the sprite's width read as transparent. Each cell's
+        // pixels in screen order: high nibble first, the cell mirrored when
+        // the sprite is.
+        const __m128i pat = _mm_mask_i32gather_epi32(_mm_setzero_si128(), vram, addr, live, 1);
         const __m128i hi = _mm_and_si128(_mm_srli_epi16(pat, 4), nibble);
         const __m128i lo = _mm_and_si128(pat, nibble);
-        const __m128i first = _mm_blendv_epi8(hi, lo, flipped);
-        const __m128i second = _mm_blendv_epi8(lo, hi, flipped);
-        const __m256i colours = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi8(first, second)),
-                                                        _mm_unpackhi_epi8(first, second), 1);
+        const __m256i colours = _mm256_shuffle_epi8(
+            _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi8(hi, lo)), _mm_unpackhi_epi8(hi, lo), 1),
+            _mm256_load_si256(reinterpret_cast<const __m256i*>(kSpriteSplats.order[flip])));
         __m256i opaque = _mm256_andnot_si256(_mm256_cmpeq_epi8(colours, zero), _mm256_set1_epi8(-1));
         if (start < 0 || start + 32 > total) {
             // Positions outside the row are skipped.
