@@ -255,7 +255,7 @@ constexpr SpriteSplats kSpriteSplats = make_sprite_splats();
     const int* const vram = reinterpret_cast<const int*>(v->vram);
     uint8_t* const flags_row = L->flags();
     uint8_t* const idx_row = L->idx();
-    int collided = 0;
+    __m256i collisions = zero;
     for (int i = 0; i < n; ++i) {
         const GvdpSpriteDraw& sp = draws[i];
         const int start = sp.start;
@@ -285,7 +285,7 @@ constexpr SpriteSplats kSpriteSplats = make_sprite_splats();
         uint8_t* flags_at = flags_row + start;
         const __m256i flags = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(flags_at));
         const __m256i drawn = _mm256_cmpeq_epi8(_mm256_and_si256(flags, drawn_bit), drawn_bit);
-        collided |= !_mm256_testz_si256(opaque, drawn);
+        collisions = _mm256_or_si256(collisions, _mm256_and_si256(opaque, drawn));
         __m256i put = _mm256_andnot_si256(drawn, opaque);
         __m256i marks = zero;
         const unsigned palette = sp.palette;
@@ -307,7 +307,7 @@ constexpr SpriteSplats kSpriteSplats = make_sprite_splats();
         const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx_at));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(idx_at), _mm256_or_si256(old, _mm256_and_si256(put, index)));
     }
-    return collided;
+    return _mm256_testz_si256(collisions, collisions) ? 0 : 1;
 }
 
 namespace {
