@@ -213,20 +213,44 @@ inline void fill_bars(const GvdpRowGeometry& g, uint8_t* out) {
 
 }  // namespace
 
-void gvdp_set_ws_extra(int px) { s_ws_extra = px; }
-void gvdp_set_ws_canvas(int w) { s_ws_canvas_w = w < 0 ? 0 : (w > kGvdpMaxRow ? kGvdpMaxRow : w); }
+namespace {
+
+// The row geometry without the backdrop, for 256- and 320-pixel rows,
+// worked out again after a setting changes.
+GvdpRowGeometry s_geometry[2];
+bool s_geometry_stale = true;
+
+void refresh_geometry() {
+    for (int h40 = 0; h40 < 2; ++h40) {
+        GvdpRowGeometry& g = s_geometry[h40];
+        g = GvdpRowGeometry{};
+        g.w = h40 ? 320 : 256;
+        const int max_extra = h40 ? 96 : 128;
+        g.e = s_ws_extra < 0 ? 0 : (s_ws_extra > max_extra ? max_extra : s_ws_extra);
+        g.content = g.w + 2 * g.e;
+        g.width = s_ws_canvas_w > g.content ? s_ws_canvas_w : g.content;
+        g.left = (g.width - g.content) / 2;
+    }
+    s_geometry_stale = false;
+}
+
+}  // namespace
+
+void gvdp_set_ws_extra(int px) {
+    s_ws_extra = px;
+    s_geometry_stale = true;
+}
+void gvdp_set_ws_canvas(int w) {
+    s_ws_canvas_w = w < 0 ? 0 : (w > kGvdpMaxRow ? kGvdpMaxRow : w);
+    s_geometry_stale = true;
+}
 void gvdp_set_ws_bar_black(int on) { s_ws_bar_black = on ? 1 : 0; }
 void gvdp_set_bgdiag(int on) { s_ws_bgdiag = on ? 1 : 0; }
 int gvdp_bgdiag_enabled() { return s_ws_bgdiag; }
 
 GvdpRowGeometry gvdp_row_geometry(const GVDP* v) {
-    GvdpRowGeometry g{};
-    g.w = (v->reg[12] & 1) ? 320 : 256;
-    const int max_extra = g.w == 320 ? 96 : 128;
-    g.e = s_ws_extra < 0 ? 0 : (s_ws_extra > max_extra ? max_extra : s_ws_extra);
-    g.content = g.w + 2 * g.e;
-    g.width = s_ws_canvas_w > g.content ? s_ws_canvas_w : g.content;
-    g.left = (g.width - g.content) / 2;
+    if (s_geometry_stale) refresh_geometry();
+    GvdpRowGeometry g = s_geometry[v->reg[12] & 1];
     g.backdrop = v->reg[7] & 0x3F;
     g.bar = s_ws_bar_black ? kGvdpBlackIndex : g.backdrop;
     return g;
