@@ -196,8 +196,9 @@ TEST(PasswordDisplay, MessageWindowPlacesTheGlyphs) {
 
 // The entry screen with every neighbour stood in for: the set-up's calls
 // in order, then each frame's; the buttons' stand-in ends the screen in its
-// second frame, and a message pending at the start shows in the first
-// frame with the attribute $E000 (its stand-in notes the attribute in
+// second frame with a message of its own, which still shows before the
+// return; a message pending at the start shows in the first frame with the
+// attribute $E000 (the window's stand-in notes the attribute in
 // password_glyph_attr and clears the message).
 constexpr uint32_t kEntry = 0x0C14B0;
 constexpr uint32_t kButtons = 0x0C1810;
@@ -229,6 +230,7 @@ bench::Case entry_case() {
                 "        cmpi.b  #2,(password_picked_char).l\n"
                 "        bne.s   .on\n"
                 "        st      (password_leave_flag).l\n"
+                "        move.l  #0x0009C100,(sequence_pointer).w\n"
                 ".on:    rts\n");
     c.stand_in(kButtons, StandInKind::Floor);
     c.bypass.push_back(kButtons);
@@ -258,6 +260,7 @@ TEST(PasswordEntry, CallOrderFirstMessageAndReturn) {
     want.insert(want.end(), kFrameCalls.begin(), kFrameCalls.end());
     want.push_back(kMessage);  // pending at the start: the first frame shows it
     want.insert(want.end(), kFrameCalls.begin(), kFrameCalls.end());
+    want.push_back(kMessage);  // the leaving frame's message still shows
     std::vector<uint32_t> got;
     for (const bench::JournalEntry& e : r.journal) {
         got.push_back(e.at);
