@@ -193,20 +193,21 @@ TEST(PasswordDisplay, MessageWindowPlacesTheGlyphs) {
     }
 }
 
-
 // The entry screen with every neighbour stood in for: the set-up's calls
-// in order, then each frame's; the buttons' stand-in ends the screen in its
-// second frame with a message of its own, which still shows before the
-// return; a message pending at the start shows in the first frame with the
-// attribute $E000 (the window's stand-in notes the attribute in
-// password_glyph_attr and clears the message).
+// in order, then each frame's; A pressed in the second frame makes the key
+// press's stand-in end the screen with a message of its own, which still
+// shows before the return; a message pending at the start shows in the
+// first frame with the attribute $E000 (the window's stand-in notes the
+// attribute in password_glyph_attr and clears the message).
 constexpr uint32_t kEntry = 0x0C14B0;
 constexpr uint32_t kButtons = 0x0C1810;
+constexpr uint32_t kSprites = 0x0C15EA;
+constexpr uint32_t kKeyPress = 0x0C1FE8;
 constexpr uint32_t kMessage = 0x0A08A8;
 const std::vector<uint32_t> kSetUpCalls = {0x0B6B38, 0x0C1E7A, 0x0B5A64, 0x0C1E36, 0x0C1E9A, 0x0C21A6, 0x0C226C,
                                            0x0C1782, 0x0C17A0, 0x0C2508, 0x0C1FA6, 0x0B697C, 0x0C1E7A};
 const std::vector<uint32_t> kFrameCalls = {0x0B61C0, 0x0C15A4, 0x0C188C, 0x0C198E, 0x0C1A3E, 0x0C1AC8,
-                                           0x0C1C66, 0x0C1D18, 0x0C248A, 0x0C15EA, kButtons};
+                                           0x0C1C66, 0x0C1D18, 0x0C248A, kSprites, kButtons};
 
 bench::Case entry_case() {
     bench::Case c;
@@ -221,19 +222,30 @@ bench::Case entry_case() {
         c.bypass.push_back(at);
     }
     for (uint32_t at : kFrameCalls) {
-        if (at == kButtons) continue;
+        if (at == kButtons || at == kSprites) continue;
         c.stand_in(at, StandInKind::Return);
         c.bypass.push_back(at);
     }
-    c.piece_asm(kButtons,
+    // The buttons run their own code in the floor (journalled); A is
+    // pressed in the second pass, before the buttons, by the character
+    // sprites' stand-in, which counts the passes.
+    c.ram8(brmk::joypad_buttons, 0);
+    c.stand_in(kButtons, StandInKind::Floor);
+    c.bypass.push_back(kButtons);
+    c.piece_asm(kSprites,
                 "        addq.b  #1,(password_picked_char).l\n"
                 "        cmpi.b  #2,(password_picked_char).l\n"
                 "        bne.s   .on\n"
+                "        move.b  #0x40,(joypad_buttons).w\n"
+                ".on:    rts\n");
+    c.stand_in(kSprites, StandInKind::Floor);
+    c.bypass.push_back(kSprites);
+    c.piece_asm(kKeyPress,
                 "        st      (password_leave_flag).l\n"
                 "        move.l  #0x0009C100,(sequence_pointer).w\n"
-                ".on:    rts\n");
-    c.stand_in(kButtons, StandInKind::Floor);
-    c.bypass.push_back(kButtons);
+                "        rts\n");
+    c.stand_in(kKeyPress, StandInKind::Floor);
+    c.bypass.push_back(kKeyPress);
     c.piece_asm(kMessage,
                 "        move.w  (text_attr).w,(password_glyph_attr).l\n"
                 "        clr.l   (sequence_pointer).w\n"
@@ -260,7 +272,8 @@ TEST(PasswordEntry, CallOrderFirstMessageAndReturn) {
     want.insert(want.end(), kFrameCalls.begin(), kFrameCalls.end());
     want.push_back(kMessage);  // pending at the start: the first frame shows it
     want.insert(want.end(), kFrameCalls.begin(), kFrameCalls.end());
-    want.push_back(kMessage);  // the leaving frame's message still shows
+    want.push_back(kKeyPress);  // A, released in the first pass, pressed in the second
+    want.push_back(kMessage);   // the leaving frame's message still shows
     std::vector<uint32_t> got;
     for (const bench::JournalEntry& e : r.journal) {
         got.push_back(e.at);
@@ -291,6 +304,8 @@ TEST(PasswordEntry, CallOrderFirstMessageAndReturn) {
     put(brmk::password_glyph_attr, {0xE0, 0x00});
     put(brmk::password_picked_char, {2});
     put(brmk::password_leave_flag, {0xFF});
+    put(brmk::password_new_buttons, {0x40});
+    put(brmk::password_button_mask, {0x30});
     for (uint32_t a = brmk::password_screen_record; a < kAreaEnd; ++a)
         EXPECT_EQ(ram8(m, a), want_area[a - brmk::password_screen_record]) << std::hex << a;
     EXPECT_EQ(ram16(m, brmk::loop_frame_counter), 0x1236) << "one more each frame";
