@@ -313,4 +313,13 @@ TEST(PasswordEntry, CallOrderFirstMessageAndReturn) {
     EXPECT_EQ(benchtest::ram32(m, brmk::sequence_pointer), 0u);
 }
 
+TEST(PasswordEntry, AgreesWithTheFloor) {
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        bench::Case c = entry_case();
+        c.name = "password entry from random state " + std::to_string(seed);
+        c.random_seed = seed;
+        benchtest::expect_floor_agrees(c);
+    }
+}
+
 }  // namespace
