@@ -15,8 +15,6 @@
 
 namespace {
 
-using bench::StandInKind;
-
 constexpr uint32_t kCursor = 0x0C188C;
 constexpr uint32_t kButtons = 0x0C1810;
 constexpr uint32_t kKeyPress = 0x0C1FE8;
@@ -52,11 +50,8 @@ TEST(PasswordCursor, AgreesWithTheFloor) {
 TEST(PasswordButtons, AgreeWithTheFloor) {
     for (uint64_t seed = 1; seed <= 12; ++seed) {
         bench::Case c = random_case("buttons", seed);
-        c.piece_asm(kKeyPress, "        addq.b  #1,(password_picked_char).l\n        rts\n");
-        c.stand_in(kKeyPress, StandInKind::Floor);
-        c.bypass.push_back(kKeyPress);
-        c.stand_in(kSound, StandInKind::Return);
-        c.bypass.push_back(kSound);
+        glyphfix::floor_piece(c, kKeyPress, "        addq.b  #1,(password_picked_char).l\n        rts\n");
+        glyphfix::returns(c, kSound);
         for (int i = 0; i < 4; ++i) {
             c.call(kCursor);
             c.call(kButtons);
@@ -84,17 +79,14 @@ TEST(PasswordCursor, FlowRightHeldAcrossTheKeyboard) {
     c.piece_bytes(brmk::password_direction_table, table);
     for (uint32_t at : {0x0B5A64u, 0x0C1E9Au, 0x0C226Cu, 0x0C1FA6u, 0x0C198Eu, 0x0C1A3Eu, 0x0C1AC8u, 0x0C1C66u,
                         0x0C1D18u, kKeyPress}) {
-        c.stand_in(at, StandInKind::Return);
-        c.bypass.push_back(at);
+        glyphfix::returns(c, at);
     }
-    c.piece_asm(0x0C15EA,
-                "        addq.b  #1,(password_picked_char).l\n"
-                "        cmpi.b  #120,(password_picked_char).l\n"
-                "        bne.s   .on\n"
-                "        st      (password_leave_flag).l\n"
-                ".on:    rts\n");
-    c.stand_in(0x0C15EA, StandInKind::Floor);
-    c.bypass.push_back(0x0C15EA);
+    glyphfix::floor_piece(c, 0x0C15EA,
+                          "        addq.b  #1,(password_picked_char).l\n"
+                          "        cmpi.b  #120,(password_picked_char).l\n"
+                          "        bne.s   .on\n"
+                          "        st      (password_leave_flag).l\n"
+                          ".on:    rts\n");
     c.pads = {{0x08, 0}};
     c.frame_limit = 200;
     c.keep_frames = true;

@@ -217,14 +217,9 @@ bench::Case entry_case() {
     c.ram32(brmk::sequence_pointer, 0x0009C000);
     c.ram16(brmk::loop_frame_counter, 0x1234);
     c.ram8(brmk::presentation_state, 0xFF);
-    for (uint32_t at : kSetUpCalls) {
-        c.stand_in(at, StandInKind::Return);
-        c.bypass.push_back(at);
-    }
+    for (uint32_t at : kSetUpCalls) returns(c, at);
     for (uint32_t at : kFrameCalls) {
-        if (at == kButtons || at == kSprites) continue;
-        c.stand_in(at, StandInKind::Return);
-        c.bypass.push_back(at);
+        if (at != kButtons && at != kSprites) returns(c, at);
     }
     // The buttons run their own code in the floor (journalled); A is
     // pressed in the second pass, before the buttons, by the character
@@ -232,26 +227,20 @@ bench::Case entry_case() {
     c.ram8(brmk::joypad_buttons, 0);
     c.stand_in(kButtons, StandInKind::Floor);
     c.bypass.push_back(kButtons);
-    c.piece_asm(kSprites,
+    floor_piece(c, kSprites,
                 "        addq.b  #1,(password_picked_char).l\n"
                 "        cmpi.b  #2,(password_picked_char).l\n"
                 "        bne.s   .on\n"
                 "        move.b  #0x40,(joypad_buttons).w\n"
                 ".on:    rts\n");
-    c.stand_in(kSprites, StandInKind::Floor);
-    c.bypass.push_back(kSprites);
-    c.piece_asm(kKeyPress,
+    floor_piece(c, kKeyPress,
                 "        st      (password_leave_flag).l\n"
                 "        move.l  #0x0009C100,(sequence_pointer).w\n"
                 "        rts\n");
-    c.stand_in(kKeyPress, StandInKind::Floor);
-    c.bypass.push_back(kKeyPress);
-    c.piece_asm(kMessage,
+    floor_piece(c, kMessage,
                 "        move.w  (text_attr).w,(password_glyph_attr).l\n"
                 "        clr.l   (sequence_pointer).w\n"
                 "        rts\n");
-    c.stand_in(kMessage, StandInKind::Floor);
-    c.bypass.push_back(kMessage);
     bench::Registers regs;
     for (int i = 0; i < 8; ++i) regs.d[static_cast<size_t>(i)] = 0x89ABCDEFu ^ (0x01010101u * static_cast<uint32_t>(i));
     for (int i = 0; i < 6; ++i) regs.a[static_cast<size_t>(i)] = 0xFF1000u + 0x222u * static_cast<uint32_t>(i);
