@@ -4,7 +4,9 @@
 // the tile offset, the target point either side of X 1872, the level timer
 // (21 pixels off, 9 pixels off, 8 pixels off for 25 and 26 frames) and the
 // attack (its spawn either way, the child held for 100 frames, no request,
-// a zero count), from the case files in cases/ (hover_boss_); and the level
+// a zero count), the defeat (braking, explosions, landing with its sound
+// and shake once, the level end), from the case files in cases/
+// (hover_boss_); and the level
 // timer and the steering against the floor from random positions, timers
 // and speeds.
 #include <gtest/gtest.h>
