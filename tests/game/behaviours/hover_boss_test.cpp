@@ -2,13 +2,12 @@
 // 113), the hit counter (two hits between runs counted once, the eighth
 // with and without a child out), the delay byte, the rise's acceleration by
 // the tile offset, the target point either side of X 1872, the level timer
-// (21 pixels off, 9 pixels off, 8 pixels off for 25 and 26 frames) and the
+// (21 pixels off, 9 pixels off, 8 pixels off for 25 and 26 frames), the
 // attack (its spawn either way, the child held for 100 frames, no request,
-// a zero count), the defeat (braking, explosions, landing with its sound
-// and shake once, the level end), from the case files in cases/
-// (hover_boss_); and the level
-// timer and the steering against the floor from random positions, timers
-// and speeds.
+// a zero count) and the defeat (braking, explosions, the landing with its
+// sound and shake once, the level end), from the case files in cases/
+// (hover_boss_); and the level timer and the steering against the floor
+// from random positions, timers and speeds.
 #include <gtest/gtest.h>
 
 #include <cstdint>
