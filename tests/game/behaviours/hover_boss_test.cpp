@@ -7,7 +7,8 @@
 // a zero count) and the defeat (braking, explosions, the landing with its
 // sound and shake once, the level end), from the case files in cases/
 // (hover_boss_); and the level timer and the steering against the floor
-// from random positions, timers and speeds.
+// from random positions, timers and speeds; the attack's end with no child
+// or the sink record in its pointer against the floor.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,6 +23,7 @@ namespace {
 
 constexpr uint32_t kSteer = 0x0AD97A;
 constexpr uint32_t kLevelTimer = 0x0AD9B2;
+constexpr uint32_t kAttack = 0x0AD88A;
 
 TEST(HoverBoss, Cases) {
     const auto files = benchtest::case_files(BRMK_BEHAVIOURS_CASES, "hover_boss_");
@@ -70,6 +72,31 @@ TEST(HoverBoss, LevelTimerAgreesWithTheFloor) {
             for (int k = 0; k < 3; ++k) c.call(kLevelTimer, at);
         }
     });
+}
+
+// The attack's end deletes whatever its child pointer holds, unchecked: no
+// child (0) or the allocator's sink record after a failed spawn, through
+// the real deletion, as the 68000 does it.
+TEST(HoverBoss, AttackEndWithoutARealChildAgreesWithTheFloor) {
+    for (const uint32_t child : {0u, objects::sx(brmk::spawn_sink_record), objects::slot(1)}) {
+        bench::Case c;
+        c.name = "hover boss attack end with child " + std::to_string(child);
+        c.random_seed = child | 1;
+        c.stand_in(kSteer, bench::StandInKind::Return);
+        c.bypass = {kSteer};
+        c.ram8(objects::slot(0) + brmk::object_state, 2)
+            .ram8(objects::slot(0) + brmk::object_spawn_request, 0)
+            .ram8(objects::slot(0) + brmk::object_attack_count, 1)
+            .ram32(objects::slot(0) + brmk::object_attack_child, child)
+            .ram32(brmk::object_free_stack_top, objects::kStackBase);
+        bench::Registers at;
+        at.a[0] = objects::slot(0);
+        c.call(kAttack, at);
+        const bench::Comparison cmp = benchtest::expect_floor_agrees(c);
+        EXPECT_EQ(cmp.translated.end, bench::End::Returned) << c.name;
+        EXPECT_EQ(objects::ram8(cmp.translated.final, objects::slot(0) + brmk::object_state), 1) << c.name;
+        EXPECT_EQ(objects::ram32(cmp.translated.final, objects::slot(0) + brmk::object_attack_child), 0u) << c.name;
+    }
 }
 
 }  // namespace
