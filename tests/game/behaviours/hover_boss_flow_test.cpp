@@ -71,11 +71,6 @@ constexpr const char* kBurstSource = R"(
 TEST(HoverBossFlow, DefeatLandingAndLevelEnd) {
     bench::Case c = ordinary::object_case("a hover boss's defeat through object passes", 0x80, kMain);
     c.frame_limit = 50;
-    // Every routine slot of the type is the main routine: the modes $81-$84 select slots 1-4 mod 4.
-    for (bench::Piece& piece : c.image)
-        if (piece.at == ordinary::kDescriptor)
-            for (uint32_t n = 1; n < 4; ++n)
-                for (uint32_t i = 0; i < 4; ++i) piece.bytes[8 + 4 * n + i] = static_cast<uint8_t>(kMain >> (24 - 8 * i));
     ordinary::run_piece_at(c, kLoop, kLoopSource);
     ordinary::run_piece_at(c, kBurst, kBurstSource);
     c.stand_in(kLevelEnd, bench::StandInKind::Arrive);
