@@ -2,13 +2,14 @@
 // 113), the hit counter (two hits between runs counted once, the eighth
 // with and without a child out), the delay byte, the rise's acceleration by
 // the tile offset, the target point either side of X 1872, the level timer
-// (21 pixels off, 9 pixels off, 8 pixels off for 25 and 26 frames), the
-// attack (its spawn either way, the child held for 100 frames, no request,
-// a zero count) and the defeat (braking, explosions, the landing with its
-// sound and shake once, the level end), from the case files in cases/
-// (hover_boss_); and the level timer and the steering against the floor
-// from random positions, timers and speeds; the attack's end with no child
-// or the sink record in its pointer against the floor.
+// (21 pixels off, 9 pixels off, 8 pixels off for 25 and 26 frames, 20 off
+// for 26 frames and then 8), the attack (its spawn either way, the child
+// held for 100 frames, no request, a zero count) and the defeat (braking,
+// explosions, the landing with its sound and shake once, the level end),
+// from the case files in cases/ (hover_boss_); and the level timer and the
+// steering against the floor from random positions, timers and speeds; the
+// attack's end with no child or the sink record in its pointer against the
+// floor.
 #include <gtest/gtest.h>
 
 #include <cstdint>
