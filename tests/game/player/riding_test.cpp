@@ -1,0 +1,85 @@
+// Riding objects on the routine bench: the ride start and the release from
+// their case files (the bounces and the landing impact stood in for and
+// journalled), and both against the floor from random record states.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "player_bench.h"
+
+namespace {
+
+void expect_cases(const char* prefix) {
+    const auto files = benchtest::case_files(BRMK_PLAYER_CASES, prefix);
+    ASSERT_FALSE(files.empty()) << prefix;
+    for (const auto& file : files) benchtest::expect_case_file(file);
+}
+
+TEST(Riding, Cases) {
+    expect_cases("ride_start_");
+    expect_cases("ride_release_");
+}
+
+constexpr uint16_t kZ = 0x0004;
+
+// The bounces (built: bypassed) answer bounced or not at random; the landing
+// impact returns.
+void stand_in_for_the_neighbours(bench::Case& c, player::Picker& p) {
+    for (uint32_t at : {0x0B388Au, 0x0B3820u}) {
+        bench::Registers answer;
+        const bool bounced = p.in(0, 1) != 0;
+        answer.d[0] = bounced ? 1 : 0;
+        (bounced ? answer.flags_clear : answer.flags_set) = kZ;
+        c.stand_in(at, bench::StandInKind::Registers, answer);
+        c.bypass.push_back(at);
+    }
+    c.stand_in(0x0B34DC, bench::StandInKind::Return);
+    c.bypass.push_back(0x0B34DC);
+}
+
+// The fields that choose the paths, drawn from their meaningful values and
+// now and then any value.
+void random_rider(bench::Case& c, player::Picker& p, uint32_t rec, uint32_t obj) {
+    const uint32_t flag[] = {0, 0, 0xFF, 1};
+    const uint32_t state[] = {0, 0, 0, 1, 0x0100};
+    const uint32_t ride[] = {0, 1, 0xFF00, 0x8000};
+    const uint32_t kinds[] = {4, 5, 8, 9, 10, 0xFF};
+    auto byte = [&](uint32_t at) { c.ram8(at, static_cast<uint8_t>(p.in(0, 3) ? p.one_of(flag) : p.any())); };
+    const uint16_t obj_y = static_cast<uint16_t>(p.in(0x40, 0x200));
+    c.ram16(obj + brmk::object_x, static_cast<uint16_t>(p.in(0, 0x400)));
+    c.ram16(obj + brmk::object_y, obj_y);
+    c.ram16(obj + brmk::object_half_width, static_cast<uint16_t>(p.in(0, 0x40)));
+    c.ram16(obj + brmk::object_height, static_cast<uint16_t>(p.in(0, 0x40)));
+    c.ram8(obj + brmk::object_kind, static_cast<uint8_t>(p.one_of(kinds)));
+    c.ram16(rec + brmk::object_x, static_cast<uint16_t>(p.in(0, 0x400)));
+    c.ram16(rec + brmk::object_prev_y, static_cast<uint16_t>(obj_y + p.in(0, 4) - 2));
+    c.ram16(rec + brmk::player_state_word, static_cast<uint16_t>(p.one_of(state)));
+    c.ram16(rec + brmk::ride_state, static_cast<uint16_t>(p.one_of(ride)));
+    c.ram32(rec + brmk::ride_target, obj);
+    for (uint32_t at : {brmk::object_airborne, brmk::player_was_airborne, brmk::player_air_counter,
+                        brmk::player_bounce_item, brmk::player_carry_mode, brmk::player_four_way})
+        byte(rec + at);
+    byte(brmk::alt_character_flag);
+}
+
+TEST(Riding, TranslationsAgreeWithTheFloorOverRandomRecordStates) {
+    for (uint64_t seed = 1; seed <= 32; ++seed) {
+        player::Picker p(seed);
+        bench::Case c;
+        c.name = "ride start and release from random state " + std::to_string(seed);
+        c.random_seed = seed;
+        stand_in_for_the_neighbours(c, p);
+        const uint32_t rec = player::sx(p.in(0, 1) ? brmk::player_record_a : brmk::player_record_b);
+        const uint32_t obj = player::sx(brmk::object_pool + brmk::object_record_size * p.in(0, 31));
+        random_rider(c, p, rec, obj);
+        c.ram32(brmk::player_object_ptr, rec);
+        bench::Registers start;
+        start.a[0] = obj;
+        start.a[2] = rec;
+        if (p.in(0, 1)) c.call(0x0A8B84, start).call(0x0A8B2A);
+        else c.call(0x0A8B2A, start).call(0x0A8B84);
+        benchtest::expect_floor_agrees(c);
+    }
+}
+
+}  // namespace
