@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "player_bench.h"
 
@@ -19,6 +20,8 @@ TEST(Riding, Cases) {
     expect_cases("ride_start_");
     expect_cases("ride_release_");
 }
+
+TEST(Reach, Cases) { expect_cases("reach_"); }
 
 constexpr uint16_t kZ = 0x0004;
 
@@ -78,6 +81,70 @@ TEST(Riding, TranslationsAgreeWithTheFloorOverRandomRecordStates) {
         start.a[2] = rec;
         if (p.in(0, 1)) c.call(0x0A8B84, start).call(0x0A8B2A);
         else c.call(0x0A8B2A, start).call(0x0A8B84);
+        benchtest::expect_floor_agrees(c);
+    }
+}
+
+// The reach's neighbours (built: bypassed): the attach, the deletions, the
+// effect and the sound; the collect routine of type 5 is a piece in the
+// image that returns, run in the floor.
+constexpr uint32_t kReachNeighbours[] = {0x0B02D6, 0x0A6F62, 0x0A8810, 0x0A4C0E, 0x1FD922};
+constexpr uint32_t kCollectRoutine = 0x1FF000;
+
+void lay_reach_data(bench::Case& c) {
+    for (uint32_t t : {5u, 121u, 122u, 123u, 7u, 9u}) c.piece_bytes(brmk::type_descriptor_table + 2 * t, {0x01, 0x00});
+    std::vector<uint8_t> desc(0x30, 0);
+    desc[0x2A + 1] = 0x1F, desc[0x2A + 2] = 0xF0, desc[0x2E] = 0x01, desc[0x2F] = 0x50;
+    c.piece_bytes(brmk::type_descriptor_table + 0x100, desc);
+    c.piece_bytes(kCollectRoutine, {0x4E, 0x75});
+    c.stand_in(kCollectRoutine, bench::StandInKind::Floor);
+    for (uint32_t at : kReachNeighbours) {
+        c.stand_in(at, bench::StandInKind::Return);
+        c.bypass.push_back(at);
+    }
+}
+
+void random_catch(bench::Case& c, player::Picker& p, uint32_t rec, uint32_t obj, uint32_t row) {
+    const uint32_t flag[] = {0, 0, 0xFF, 1};
+    const uint32_t kinds[] = {0x0500, 0x0800, 0x0800, 0xFF00};
+    const uint32_t types[] = {5, 121, 122, 123, 7, 9};
+    const uint32_t sizes[] = {24, 25, 32, 33, 40, 41, 0};
+    const uint32_t states[] = {10, 10, 0, 0x80};
+    auto byte = [&](uint32_t at) { c.ram8(at, static_cast<uint8_t>(p.in(0, 3) ? p.one_of(flag) : p.any())); };
+    for (uint32_t at : {brmk::player_bounce_item, brmk::player_air_counter, brmk::player_contact_action,
+                        brmk::collect_enabled})
+        byte(rec + at);
+    byte(brmk::alt_character_flag);
+    byte(brmk::large_catch_option);
+    c.ram16(rec + brmk::player_contact_kind, static_cast<uint16_t>(p.in(0, 4) ? 0x0505 : 0));
+    c.ram32(rec + brmk::player_contact_object, obj);
+    c.ram16(rec + brmk::player_reach_dx, static_cast<uint16_t>(p.in(0, 40) - 20));
+    c.ram16(rec + brmk::player_reach_dy, static_cast<uint16_t>(p.in(0, 60) - 30));
+    c.ram16(obj + brmk::object_kind, static_cast<uint16_t>(p.one_of(kinds)));
+    c.ram8(obj + brmk::object_type_index, static_cast<uint8_t>(p.one_of(types)));
+    c.ram16(obj + brmk::object_width, static_cast<uint16_t>(p.one_of(sizes)));
+    c.ram16(obj + brmk::object_height, static_cast<uint16_t>(p.one_of(sizes)));
+    c.ram8(obj + brmk::object_contact_state, static_cast<uint8_t>(p.one_of(states)));
+    c.ram8(obj + brmk::object_keep, static_cast<uint8_t>(p.in(0, 4) ? 0xFF : 0));
+    c.ram8(obj + brmk::object_move_mode, static_cast<uint8_t>(p.in(0, 1)));
+    c.ram32(obj + brmk::object_impact_params, row);
+}
+
+TEST(Reach, TranslationAgreesWithTheFloorOverRandomCatches) {
+    for (uint64_t seed = 1; seed <= 32; ++seed) {
+        player::Picker p(seed);
+        bench::Case c;
+        c.name = "reach from random state " + std::to_string(seed);
+        c.random_seed = seed;
+        lay_reach_data(c);
+        const uint32_t row = brmk::kind8_type_table + 16 * 7;
+        c.piece_bytes(row + brmk::kind8_row_push, {static_cast<uint8_t>(p.in(0, 1) ? 0x80 : 0)});
+        const uint32_t rec = player::sx(brmk::player_record_a);
+        const uint32_t obj = player::sx(brmk::object_pool + brmk::object_record_size * p.in(0, 31));
+        random_catch(c, p, rec, obj, row);
+        bench::Registers start;
+        start.a[0] = rec;
+        c.call(0x0B4666, start);
         benchtest::expect_floor_agrees(c);
     }
 }
