@@ -1,6 +1,7 @@
-// Riding objects on the routine bench: the ride start and the release from
-// their case files (the bounces and the landing impact stood in for and
-// journalled), and both against the floor from random record states.
+// Riding objects, the reach's catches and the collision response on the
+// routine bench: their case files (the neighbours stood in for and
+// journalled, the built ones bypassed; the collect routine a piece in the
+// image), and each against the floor from random record states.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,6 +23,8 @@ TEST(Riding, Cases) {
 }
 
 TEST(Reach, Cases) { expect_cases("reach_"); }
+
+TEST(CollisionResponse, Cases) { expect_cases("response_"); }
 
 constexpr uint16_t kZ = 0x0004;
 
@@ -145,6 +148,64 @@ TEST(Reach, TranslationAgreesWithTheFloorOverRandomCatches) {
         bench::Registers start;
         start.a[0] = rec;
         c.call(0x0B4666, start);
+        benchtest::expect_floor_agrees(c);
+    }
+}
+
+// The response's neighbours (built: bypassed): the piece test answers with
+// random flags, the piece ride, the landing reaction, the cell passes and
+// the bare return return.
+void stand_in_for_the_response_neighbours(bench::Case& c, player::Picker& p) {
+    bench::Registers met;
+    met.a[4] = player::sx(0xFFAB00);
+    met.a[5] = player::sx(0xFFAB40);
+    const uint16_t answers[][2] = {{kZ, 0x0008}, {0, kZ | 0x0008}, {0x0008, kZ}};
+    const auto& answer = answers[p.in(0, 2)];
+    met.flags_set = answer[0];
+    met.flags_clear = answer[1];
+    c.stand_in(0x0A4802, bench::StandInKind::Registers, met);
+    for (uint32_t at : {0x0A4610u, 0x0B88C8u, 0x0BA2F0u, 0x0BA5B2u, 0x0B4840u}) c.stand_in(at, bench::StandInKind::Return);
+    for (uint32_t at : {0x0A4802u, 0x0A4610u, 0x0B88C8u, 0x0BA2F0u, 0x0BA5B2u, 0x0B4840u}) c.bypass.push_back(at);
+}
+
+void random_response(bench::Case& c, player::Picker& p, uint32_t rec, uint32_t obj) {
+    const uint32_t ride[] = {0, 0, 1, 0xFF00};
+    const uint32_t four_way[] = {0, 0, 0xFE, 0xFF};
+    const uint32_t small[] = {0, 0, 0, 3, 0xFF};
+    c.ram16(rec + brmk::ride_state, static_cast<uint16_t>(p.one_of(ride)));
+    c.ram32(rec + brmk::ride_target, obj);
+    c.ram8(rec + brmk::reland_delay, static_cast<uint8_t>(p.one_of(small)));
+    c.ram16(rec + brmk::player_state_word, static_cast<uint16_t>(p.in(0, 3) ? 0 : p.any()));
+    c.ram8(rec + brmk::player_four_way, static_cast<uint8_t>(p.one_of(four_way)));
+    c.ram8(rec + brmk::object_y_dir, static_cast<uint8_t>(p.in(0, 1) ? 0 : 0xFF));
+    c.ram8(rec + brmk::player_carry_mode, static_cast<uint8_t>(p.in(0, 2) ? 0 : 1));
+    c.ram8(rec + brmk::player_layer_offset, static_cast<uint8_t>(p.in(0, 1)));
+    c.ram16(rec + brmk::object_surface_cell, static_cast<uint16_t>(p.in(0, 1) ? 0 : p.any()));
+    c.ram16(rec + brmk::ride_x_offset, static_cast<uint16_t>(p.in(0, 0x22) - 1));
+    c.ram16(obj + brmk::object_width, static_cast<uint16_t>(p.in(0, 0x20)));
+    c.ram8(obj + brmk::object_kind, static_cast<uint8_t>(p.in(4, 10)));
+    const uint16_t x = static_cast<uint16_t>(p.in(0x40, 0x400));
+    c.ram16(rec + brmk::object_x, x);
+    c.ram16(brmk::probe_pos, static_cast<uint16_t>(x + p.in(0, 4) - 2));
+}
+
+TEST(CollisionResponse, TranslationsAgreeWithTheFloorOverRandomRecordStates) {
+    for (uint64_t seed = 1; seed <= 32; ++seed) {
+        player::Picker p(seed);
+        bench::Case c;
+        c.name = "collision response from random state " + std::to_string(seed);
+        c.random_seed = seed;
+        stand_in_for_the_response_neighbours(c, p);
+        lay_reach_data(c);
+        const uint32_t row = brmk::kind8_type_table + 16 * 7;
+        const uint32_t rec = player::sx(brmk::player_record_a);
+        const uint32_t obj = player::sx(brmk::object_pool + brmk::object_record_size * p.in(0, 31));
+        random_catch(c, p, rec, obj, row);
+        random_response(c, p, rec, obj);
+        c.ram32(brmk::player_object_ptr, rec);
+        bench::Registers start;
+        start.a[0] = rec;
+        c.call(0x0B44F6, start);
         benchtest::expect_floor_agrees(c);
     }
 }
