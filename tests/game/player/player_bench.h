@@ -29,6 +29,14 @@ inline void stand_in_for_the_physics_neighbours(bench::Case& c) {
         c.bypass.push_back(at);
 }
 
+// Runs every case file of the player's cases/ folder whose name starts with
+// prefix (at least one must).
+inline void expect_cases(const char* prefix) {
+    const auto files = benchtest::case_files(BRMK_PLAYER_CASES, prefix);
+    ASSERT_FALSE(files.empty()) << prefix;
+    for (const auto& file : files) benchtest::expect_case_file(file);
+}
+
 // Values drawn for one seeded case.
 struct Picker {
     std::mt19937 rng;

@@ -11,20 +11,14 @@
 
 namespace {
 
-void expect_cases(const char* prefix) {
-    const auto files = benchtest::case_files(BRMK_PLAYER_CASES, prefix);
-    ASSERT_FALSE(files.empty()) << prefix;
-    for (const auto& file : files) benchtest::expect_case_file(file);
-}
-
 TEST(Riding, Cases) {
-    expect_cases("ride_start_");
-    expect_cases("ride_release_");
+    player::expect_cases("ride_start_");
+    player::expect_cases("ride_release_");
 }
 
-TEST(Reach, Cases) { expect_cases("reach_"); }
+TEST(Reach, Cases) { player::expect_cases("reach_"); }
 
-TEST(CollisionResponse, Cases) { expect_cases("response_"); }
+TEST(CollisionResponse, Cases) { player::expect_cases("response_"); }
 
 constexpr uint16_t kZ = 0x0004;
 
