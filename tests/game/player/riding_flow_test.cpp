@@ -4,7 +4,8 @@
 // test stands in for the probes: the full collision pass only moves the
 // probe's Y by the step, the mode-0 ground probe puts the feet back on the
 // floor row of the ridden piece's block map; both then jump on into the
-// collision response, as the game's do. Once landed, each frame commits
+// collision response, as the game's do (the start of a piece ride is stood
+// in for too). Once landed, each frame commits
 // the probe position in the piece's frame twice (the ground probe's chain
 // and the physics' own), so the player rises with the piece. At a set frame
 // the ground probe finds the player off the piece: the physics lets go of
