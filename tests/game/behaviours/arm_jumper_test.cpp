@@ -2,14 +2,16 @@
 // (tiles, sprite entries, the two loads, the empty chain), the jump toward
 // the player held to 160-480, and the hit check with its hit pairs and
 // bursts (the case files in cases/: jumper_); the grab arm's turn toward
-// the player and its chain's display positions (cases/: arm_); the chain
-// against the floor for every count of path points over random paths and
-// views.
+// the player, its retract, drag, homecoming and grab, and its chain's
+// display positions (cases/: arm_); both main routines from random records
+// and the chain for every count of path points against the floor; and two
+// flows from the launch: out and back empty-handed, and a grab dragged home.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "arith_bench.h"
 #include "bench_gtest.h"
@@ -131,6 +133,88 @@ TEST(GrabArm, ChainAgreesWithTheFloorForEveryCount) {
         c.call(kChain, regs({{8, 0xFF0000u | arm}}));
         benchtest::expect_floor_agrees(c);
     }
+}
+
+// A launch with the player out of reach: the arm extends 40 frames, runs
+// its path back through points 39 to 0 and is deleted on the 81st frame;
+// the jumper is idle with its arm in and its part shown. Then a launch with
+// the player waiting on the way: the arm grabs him, drags him home and the
+// jumper holds him.
+bench::Case launch_flow(uint16_t player_x, uint16_t player_y, int arm_frames) {
+    std::mt19937 rng(7);
+    bench::Case c;
+    c.name = "launch and arm";
+    c.frame_limit = 120;
+    // Velocities of 2 pixels a frame on both axes, signed by the direction.
+    c.piece_bytes(brmk::velocity_direction_bytes, std::vector<uint8_t>(32, 0));
+    c.piece_bytes(brmk::velocity_speed_tables, arith::be_words(std::vector<uint16_t>(15, 0x0040)));
+    c.piece_bytes(brmk::velocity_speed_tables + 0x40, arith::be_words({0x0002, 0x0000}));
+    outside_stood_in(c);
+    family_around(c, rng, kSelf);
+    c.ram16(kSelf + brmk::object_x, 300)
+        .ram16(kSelf + brmk::object_y, 300)
+        .ram8(kSelf + brmk::object_life_phase, 0xFF)
+        .ram8(kSelf + brmk::object_keep, 100)
+        .ram8(kSelf + brmk::object_state, 3)
+        .ram8(kSelf + brmk::object_type_state, 0x80)
+        .ram16(kSelf + brmk::object_delay, 0)
+        .ram16(kPlayer + brmk::object_x, player_x)
+        .ram16(kPlayer + brmk::object_y, player_y)
+        .ram16(kPlayer + brmk::player_state_word, 0)
+        .ram8(kPlayer + brmk::player_control_lock, 0)
+        .ram8(kPlayer + brmk::player_thrown, 0xFF)
+        .ram8(kLinked + brmk::object_type_state, 0x11)
+        .ram16(kOther + brmk::object_x, 300)  // where the spawn puts the arm
+        .ram16(kOther + brmk::object_y, 267)
+        .ram16(kOther + brmk::object_path_count, 0)
+        .ram16(kOther + brmk::object_arm_turn_rate, 0)
+        .ram8(kOther + brmk::object_state, 0)
+        .ram8(kOther + brmk::object_type_flags_b, 0);
+    c.call(kJumper, behaviour_registers(kSelf));
+    for (int i = 0; i < arm_frames; ++i) c.call(kArm, behaviour_registers(kOther));
+    c.call(kJumper, behaviour_registers(kSelf));
+    return c;
+}
+
+TEST(GrabArm, FlowOutAndBackEmptyHanded) {
+    bench::Case c = launch_flow(2000, 2000, 81);
+    c.expect = nlohmann::json::parse(R"({"clobbers": ["d0","d1","d2","d3","d4","d5","d6","d7","a3","a4","a5"]})");
+    const bench::Result r = benchtest::expect_case(c);
+    const auto& m = r.final;
+    int deletes = 0;
+    for (const auto& j : r.journal) deletes += j.at == 0x0A8810;
+    EXPECT_EQ(deletes, 1);
+    EXPECT_EQ(benchtest::ram16(m, kTable + brmk::segment_anchor), 300);
+    EXPECT_EQ(benchtest::ram16(m, kTable + brmk::segment_anchor + 2), 267);
+    EXPECT_EQ(benchtest::ram16(m, kOther + brmk::object_x), benchtest::ram16(m, kTable + brmk::segment_path));
+    EXPECT_EQ(benchtest::ram16(m, kOther + brmk::object_y), benchtest::ram16(m, kTable + brmk::segment_path + 2));
+    EXPECT_EQ(benchtest::ram8(m, kSelf + brmk::object_arm_out), 0);
+    EXPECT_EQ(benchtest::ram8(m, kSelf + brmk::object_state), 0);
+    EXPECT_EQ(benchtest::ram8(m, kLinked + brmk::object_type_state), 0xFE);
+    EXPECT_EQ(benchtest::ram32(m, kTable), 0xFFDFFFE0u);
+    EXPECT_EQ(benchtest::ram8(m, kPlayer + brmk::player_control_lock), 0);
+}
+
+TEST(GrabArm, FlowGrabsAndDragsThePlayerHome) {
+    // The player 10 below the launch point, within reach of the arm's first
+    // step whatever its heading: grabbed on the first frame, dragged home on
+    // the second, held by the jumper on its next frame.
+    bench::Case c = launch_flow(300, 277, 2);
+    c.ram8(kOther + brmk::object_type_flags_b, 0x80);  // the contact code's flag: touching
+    c.expect = nlohmann::json::parse(R"({"clobbers": ["d0","d1","d2","d3","d4","d5","d6","d7","a3","a4","a5"]})");
+    const bench::Result r = benchtest::expect_case(c);
+    const auto& m = r.final;
+    int deletes = 0;
+    for (const auto& j : r.journal) deletes += j.at == 0x0A8810;
+    EXPECT_EQ(deletes, 1);
+    EXPECT_EQ(benchtest::ram16(m, kPlayer + brmk::object_x), benchtest::ram16(m, kOther + brmk::object_x));
+    EXPECT_EQ(benchtest::ram16(m, kPlayer + brmk::object_y), benchtest::ram16(m, kOther + brmk::object_y) + 10);
+    EXPECT_EQ(benchtest::ram8(m, kPlayer + brmk::player_control_lock), 0xFF);
+    EXPECT_EQ(benchtest::ram8(m, kOther + brmk::object_state), 2);
+    EXPECT_EQ(benchtest::ram8(m, kSelf + brmk::object_state), 5);
+    EXPECT_EQ(benchtest::ram8(m, kSelf + brmk::object_type_state), brmk::jumper_holding_look);
+    EXPECT_EQ(benchtest::ram8(m, kPlayer + brmk::player_thrown), 0);
+    EXPECT_EQ(benchtest::ram8(m, kLinked + brmk::object_type_state), 0xFE);
 }
 
 }  // namespace
