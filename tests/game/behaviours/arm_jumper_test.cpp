@@ -70,6 +70,81 @@ TEST(GrabArm, Cases) {
     for (const auto& file : files) benchtest::expect_case_file(file);
 }
 
+// Ten hits on ten fighting frames, the first three of them delay frames,
+// then a frame asking state 7. Each frame's piece strikes (hit points off
+// 100) and takes the hook away, so every write of the hook shows: the frame
+// arms its own hook whether it dispatches or waits. Every second hit bursts
+// at the next pair's offsets, entries 4 down to 0; with no pair left the
+// state 7 frame hands over to the defeat hook.
+TEST(ArmJumper, TenHitsFiveBurstsThenDefeat) {
+    constexpr uint32_t kStrike = 0x1FF000;
+    constexpr uint32_t kAskSeven = 0x1FF020;
+    const uint16_t x = 300, y = 200;
+    bench::Case c;
+    c.name = "ten hits, then state 7";
+    outside_stood_in(c);
+    c.piece_asm(kStrike,
+                "        clr.l   (timed_effect_hook).w\n"
+                "        move.b  #1,object_keep(a0)\n"
+                "        rts\n");
+    c.piece_asm(kAskSeven,
+                "        clr.l   (timed_effect_hook).w\n"
+                "        move.b  #7,object_state(a0)\n"
+                "        rts\n");
+    c.stand_in(kStrike, bench::StandInKind::Floor);
+    c.stand_in(kAskSeven, bench::StandInKind::Floor);
+    c.piece_bytes(brmk::jumper_burst_offsets,
+                  arith::be_words({0x0010, 0xFFF0, 0, 0x0020, 0xFFE0, 0, 0x0030, 0xFFD0, 0, 0x0040, 0xFFC0, 0,
+                                   0x0050, 0xFFB0, 0}));
+    c.ram32(kSelf + brmk::object_link, kPart)
+        .ram32(kPart + brmk::object_link, kLinked)
+        .ram16(kSelf + brmk::object_x, x)
+        .ram16(kSelf + brmk::object_y, y)
+        .ram8(kSelf + brmk::object_life_phase, 0xFF)
+        .ram8(kSelf + brmk::object_hit_pairs, 5)
+        .ram8(kSelf + brmk::object_pair_hits, 2)
+        .ram8(kSelf + brmk::object_keep, 100)
+        .ram8(kSelf + brmk::object_state, 0)
+        .ram16(kSelf + brmk::object_delay, 3)
+        .ram8(kPlayer + brmk::player_control_lock, 0)
+        .ram16(brmk::timed_effect_hook_count, 0);
+    c.trace.push_back({brmk::timed_effect_hook, brmk::timed_effect_hook + 3});
+    for (int hit = 0; hit < 10; ++hit) {
+        c.call(kStrike, behaviour_registers(kSelf));
+        c.call(kJumper, behaviour_registers(kSelf));
+    }
+    c.call(kAskSeven, behaviour_registers(kSelf));
+    c.call(kJumper, behaviour_registers(kSelf));
+    const bench::Result r = benchtest::expect_case(c);
+    const auto& m = r.final;
+
+    std::vector<std::pair<uint32_t, uint32_t>> bursts;
+    for (const auto& j : r.journal)
+        if (j.at == 0x0AEC5A) bursts.emplace_back(j.regs.D[1] & 0xFFFF, j.regs.D[2] & 0xFFFF);
+    const std::vector<std::pair<uint32_t, uint32_t>> entries_4_to_0 = {
+        {x + 0x50, y - 0x50}, {x + 0x40, y - 0x40}, {x + 0x30, y - 0x30}, {x + 0x20, y - 0x20}, {x + 0x10, y - 0x10}};
+    EXPECT_EQ(bursts, entries_4_to_0);
+
+    std::vector<uint32_t> hooks;
+    for (const auto& w : r.writes) {
+        ASSERT_EQ(w.bytes.size(), 4u);
+        hooks.push_back(static_cast<uint32_t>(w.bytes[0]) << 24 | w.bytes[1] << 16 | w.bytes[2] << 8 | w.bytes[3]);
+    }
+    std::vector<uint32_t> armed_every_frame;
+    for (int frame = 0; frame < 11; ++frame) armed_every_frame.insert(armed_every_frame.end(), {0, brmk::jumper_hook});
+    armed_every_frame.push_back(brmk::jumper_defeat_hook);
+    EXPECT_EQ(hooks, armed_every_frame);
+
+    EXPECT_EQ(benchtest::ram16(m, kSelf + brmk::object_delay), 0);
+    EXPECT_EQ(benchtest::ram8(m, kSelf + brmk::object_hit_pairs), 0);
+    EXPECT_EQ(benchtest::ram8(m, kSelf + brmk::object_pair_hits), 2);
+    EXPECT_EQ(benchtest::ram8(m, kSelf + brmk::object_life_phase), 1);
+    EXPECT_EQ(benchtest::ram32(m, brmk::timed_effect_hook_object), kSelf);
+    EXPECT_EQ(benchtest::ram16(m, brmk::timed_effect_hook_count), 15);
+    EXPECT_EQ(benchtest::ram8(m, kPlayer + brmk::player_control_lock), 1);
+    benchtest::expect_floor_agrees(c);
+}
+
 // The jumper's frame from random records: every life phase, delays, any
 // request 0-7, hits and no hits, the player held or free.
 TEST(ArmJumper, MainAgreesWithTheFloorOverRandomStates) {
