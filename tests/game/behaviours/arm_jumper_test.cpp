@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -145,16 +146,28 @@ TEST(ArmJumper, TenHitsFiveBurstsThenDefeat) {
     benchtest::expect_floor_agrees(c);
 }
 
-// The jumper's frame from random records: every life phase, delays, any
-// request 0-7, hits and no hits, the player held or free.
-TEST(ArmJumper, MainAgreesWithTheFloorOverRandomStates) {
+// A routine of the family called on the record at kSelf from 32 seeded
+// random states, the family laid around `family` and `fill` drawing the
+// rest, against the floor.
+void agrees_from_random_states(const std::string& what, uint32_t routine, uint32_t family,
+                               const std::function<void(bench::Case&, std::mt19937&)>& fill) {
     for (uint64_t seed = 1; seed <= 32; ++seed) {
         std::mt19937 rng(static_cast<uint32_t>(seed));
         bench::Case c;
-        c.name = "jumper from random state " + std::to_string(seed);
+        c.name = what + " from random state " + std::to_string(seed);
         c.random_seed = seed;
         outside_stood_in(c);
-        family_around(c, rng, kSelf);
+        family_around(c, rng, family);
+        fill(c, rng);
+        c.call(routine, behaviour_registers(kSelf));
+        benchtest::expect_floor_agrees(c);
+    }
+}
+
+// The jumper's frame from random records: every life phase, delays, any
+// request 0-7, hits and no hits, the player held or free.
+TEST(ArmJumper, MainAgreesWithTheFloorOverRandomStates) {
+    agrees_from_random_states("jumper", kJumper, kSelf, [](bench::Case& c, std::mt19937& rng) {
         const uint8_t phases[] = {0, 0xFF, 0xFF, 1};
         c.ram8(kSelf + brmk::object_life_phase, phases[rng() % 4])
             .ram16(kSelf + brmk::object_delay, static_cast<uint16_t>(rng() % 3 ? 0 : 1 + rng() % 3))
@@ -163,22 +176,14 @@ TEST(ArmJumper, MainAgreesWithTheFloorOverRandomStates) {
             .ram8(kSelf + brmk::object_hit_pairs, static_cast<uint8_t>(rng() % 6))
             .ram8(kSelf + brmk::object_pair_hits, static_cast<uint8_t>(1 + rng() % 2))
             .ram8(kPlayer + brmk::player_control_lock, static_cast<uint8_t>(rng() % 3 ? 0 : 0xFF));
-        c.call(kJumper, behaviour_registers(kSelf));
-        benchtest::expect_floor_agrees(c);
-    }
+    });
 }
 
 // The arm's frame from random records: each state, any count of points,
 // heading and rate, the contact flag, the jumper in its hit reaction or
 // not, the player in reach or not.
 TEST(GrabArm, MainAgreesWithTheFloorOverRandomStates) {
-    for (uint64_t seed = 1; seed <= 32; ++seed) {
-        std::mt19937 rng(static_cast<uint32_t>(seed));
-        bench::Case c;
-        c.name = "arm from random state " + std::to_string(seed);
-        c.random_seed = seed;
-        outside_stood_in(c);
-        family_around(c, rng, kOther);
+    agrees_from_random_states("arm", kArm, kOther, [](bench::Case& c, std::mt19937& rng) {
         c.ram32(kSelf + brmk::object_arm_jumper, kOther)
             .ram8(kSelf + brmk::object_state, static_cast<uint8_t>(rng() % 3))
             .ram16(kSelf + brmk::object_path_count, static_cast<uint16_t>(rng() % 41))
@@ -187,9 +192,7 @@ TEST(GrabArm, MainAgreesWithTheFloorOverRandomStates) {
             .ram8(kOther + brmk::object_type_state, static_cast<uint8_t>(rng() % 3 ? 0x80 : 0x82))
             .ram16(kSelf + brmk::object_x, static_cast<uint16_t>(200 + rng() % 64))
             .ram16(kSelf + brmk::object_y, static_cast<uint16_t>(200 + rng() % 64));
-        c.call(kArm, behaviour_registers(kSelf));
-        benchtest::expect_floor_agrees(c);
-    }
+    });
 }
 
 // The chain for 0 to 40 path points: the path, the anchor and the view
