@@ -11,11 +11,6 @@
         .include "brmk_layout.inc"
         .include "recomp_macros.inc"
 
-| Fills the rest of a routine's room with ILLEGAL words.
-        .macro  ROOM_FILL entry, at, limit
-        .fill   (\limit - \at - (. - \entry)) / 2, 2, 0x4AFC
-        .endm
-
         CODE    0x0AD432
 | The patroller's main routine: the hit count, the arrival on the first
 | frame, then either a frame of the idle countdown or the handler of the
@@ -74,7 +69,7 @@ func_0AD47C:
         move.b  #0x81,object_type_state(a0)
         move.b  #1,object_state(a0)
 .on:    rts
-        ROOM_FILL func_0AD47C, 0x0AD47C, 0x0AD4AC
+        .fill   (0x0AD4AC - 0x0AD47C - (. - func_0AD47C)) / 2, 2, 0x4AFC
         ENDS_AT func_0AD47C, 0x0AD47C, 0x0AD4AC
 
 | At the left end: it only bobs.
@@ -98,7 +93,7 @@ func_0AD4B2:
         move.b  #0x83,object_type_state(a0)
         move.b  #3,object_state(a0)
 .on:    rts
-        ROOM_FILL func_0AD4B2, 0x0AD4B2, 0x0AD4E2
+        .fill   (0x0AD4E2 - 0x0AD4B2 - (. - func_0AD4B2)) / 2, 2, 0x4AFC
         ENDS_AT func_0AD4B2, 0x0AD4B2, 0x0AD4E2
 
 | At the right end: it only bobs.
@@ -146,7 +141,7 @@ func_0AD4E8:
         clr.b   object_state(a0)
         clr.b   player_control_lock(a2)
 .busy:  rts
-        ROOM_FILL func_0AD4E8, 0x0AD4E8, 0x0AD556
+        .fill   (0x0AD556 - 0x0AD4E8 - (. - func_0AD4E8)) / 2, 2, 0x4AFC
         ENDS_AT func_0AD4E8, 0x0AD4E8, 0x0AD556
 
 | Defeat: debris every 32 frames; back to the spawn X a pixel a frame,
@@ -235,7 +230,7 @@ func_0AD636:
         moveq   #0,d2
 .set:   move.b  d2,(anim_cond_flags).w
         rts
-        ROOM_FILL func_0AD636, 0x0AD636, 0x0AD662
+        .fill   (0x0AD662 - 0x0AD636 - (. - func_0AD636)) / 2, 2, 0x4AFC
         ENDS_AT func_0AD636, 0x0AD636, 0x0AD662
 
         CODE    0x0AD662
@@ -276,7 +271,7 @@ func_0AD662:
         move.l  d3,object_y_speed(a5)
         st      object_airborne(a5)
 .out:   rts
-        ROOM_FILL func_0AD662, 0x0AD662, 0x0AD6DE
+        .fill   (0x0AD6DE - 0x0AD662 - (. - func_0AD662)) / 2, 2, 0x4AFC
         ENDS_AT func_0AD662, 0x0AD662, 0x0AD6DE
 
         CODE    0x0AD6F6
@@ -324,7 +319,7 @@ func_0AD72E:
         clr.b   (screen_shake+1).w
         move.b  #8,patroller_hits(a0)
         rts
-        ROOM_FILL func_0AD72E, 0x0AD72E, 0x0AD772
+        .fill   (0x0AD772 - 0x0AD72E - (. - func_0AD72E)) / 2, 2, 0x4AFC
         ENDS_AT func_0AD72E, 0x0AD72E, 0x0AD772
 
 | The hit count: a frame whose strength is not 100 is one hit, whatever
