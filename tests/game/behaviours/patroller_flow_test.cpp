@@ -7,7 +7,8 @@
 // sweeps left and right firing every 100 sweeping frames; eight scripted
 // hits send it home (turning first) and down to its spawn Y, where it
 // deletes itself, lets the camera go and clears plane B; the 68000 stack
-// is balanced after every pass.
+// is balanced after every pass. The translation and the floor run the
+// whole flow alike.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -139,18 +140,22 @@ std::vector<Line> read_log(const bench::Result& r, int passes) {
     return log;
 }
 
+// A first run finds the pass of the deletion (the camera let go), so that
+// the runs checked stop there and nothing updates the freed record; -1 when
+// the patroller is never deleted.
+int deletion_pass() {
+    const bench::Result r = bench::run(flow_case(kPasses));
+    EXPECT_TRUE(r.error.empty()) << r.error;
+    if (!r.error.empty()) return -1;
+    const std::vector<Line> log = read_log(r, kPasses);
+    for (int pass = 1; pass < kPasses; ++pass)
+        if (log[pass].camera == 0) return pass;
+    return -1;
+}
+
 TEST(PatrollerFlow, ArrivalPatrolHitsAndDefeat) {
-    // A first run finds the pass of the deletion (the camera let go); the
-    // second stops there, so that nothing updates the freed record.
-    int gone = -1;
-    {
-        const bench::Result r = bench::run(flow_case(kPasses));
-        ASSERT_TRUE(r.error.empty()) << r.error;
-        const std::vector<Line> log = read_log(r, kPasses);
-        for (int pass = 1; pass < kPasses && gone < 0; ++pass)
-            if (log[pass].camera == 0) gone = pass;
-        ASSERT_GT(gone, 0);
-    }
+    const int gone = deletion_pass();
+    ASSERT_GT(gone, 0);
     const int passes = gone + 1;
     bench::Case c = flow_case(passes);
     c.patches.push_back({bench::Space::Vram, 0xE000, std::vector<uint8_t>(0x1000, 0x5A)});
@@ -245,6 +250,17 @@ TEST(PatrollerFlow, ArrivalPatrolHitsAndDefeat) {
     EXPECT_EQ(ram8(r.final, brmk::layer_a + brmk::layer_redraw), 0xFF);
     EXPECT_EQ(ram8(r.final, brmk::scroll_values + 10), 0xFF);
     for (uint32_t a = 0xE000; a < 0xF000; ++a) ASSERT_EQ(r.final.vram[a], 0) << "VRAM " << a;
+}
+
+TEST(PatrollerFlow, TranslationAgreesWithTheFloor) {
+    const int gone = deletion_pass();
+    ASSERT_GT(gone, 0);
+    bench::Case c = flow_case(gone + 1);
+    c.floor_bypass = {ordinary::kUpdate};
+    const bench::Comparison cmp = benchtest::expect_floor_agrees(c);
+    ASSERT_TRUE(cmp.translated.error.empty()) << cmp.translated.error;
+    ASSERT_TRUE(cmp.floor.error.empty()) << cmp.floor.error;
+    ASSERT_EQ(cmp.floor.calls.size(), cmp.translated.calls.size());
 }
 
 }  // namespace
