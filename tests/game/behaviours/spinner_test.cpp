@@ -1,0 +1,77 @@
+// The chasing spinner on the routine bench: the turn of an object moving
+// left at 3 pixels a frame with the player on its right (speed 0 after 48
+// frames, $1000 rightward on the 49th, sound 58 only when frame_counter is
+// a multiple of 8), the clamp at the top speed, the side test (level counts
+// as right, compared unsigned), the wall probe's answers (-1 turns it round,
+// -2 does not), the surface direction's table index (105-119 give 0-14, 0-15
+// give 15-30, 16 and 104 reach the error halt) with the row stepping, the
+// spin's offsets and frame, and the row left alone at its target (the case
+// files in cases/: spinner_); and the main routine against the floor from
+// random records, surface directions and player positions.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+
+#include "bench_gtest.h"
+#include "brmk_layout.h"
+#include "collision_fixture.h"
+#include "object_records.h"
+
+namespace {
+
+constexpr uint32_t kSpinner = 0x0A97AC;
+constexpr uint32_t kWallProbe = 0x0AEDAE;
+constexpr uint32_t kSound = 0x1FD922;
+constexpr uint32_t kClosing = 0x0A94EE;
+constexpr uint32_t kDescriptor = 0x1FF000;
+
+TEST(Spinner, Cases) {
+    const auto files = benchtest::case_files(BRMK_BEHAVIOURS_CASES, "spinner_");
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) benchtest::expect_case_file(file);
+}
+
+// Spinners anywhere around the player, with surface directions in range,
+// any spin, row and delay, and the cartridge's row tables laid at random
+// (multiples of 8 up to 32, as the game's); the wall probe answers at
+// random among free, blocked and the defeat's -2.
+TEST(Spinner, MainRoutineAgreesWithTheFloor) {
+    collision::expect_floor_agrees_over_seeds("chasing spinner", 16, [](bench::Case& c, std::mt19937& rng) {
+        std::vector<uint8_t> targets(31), rows(40);
+        for (auto& t : targets) t = static_cast<uint8_t>(8 * (rng() % 5));
+        for (auto& r : rows) r = static_cast<uint8_t>(rng() % 32);
+        c.piece_bytes(brmk::spinner_row_targets, targets).piece_bytes(brmk::spinner_rows, rows);
+        c.piece_bytes(kDescriptor + brmk::type_probe_distance, {0x00, static_cast<uint8_t>(8 + rng() % 24)});
+        const int answers[3] = {1, -1, -2};
+        bench::Registers probe;
+        probe.d[0] = static_cast<uint32_t>(answers[rng() % 3]);
+        c.stand_in(kWallProbe, bench::StandInKind::Registers, probe)
+            .stand_in(kSound, bench::StandInKind::Return)
+            .stand_in(kClosing, bench::StandInKind::Return);
+        c.bypass = {kWallProbe, kSound, kClosing};
+        const uint16_t px = static_cast<uint16_t>(rng());
+        c.ram16(brmk::player_record_a + brmk::object_x, px).ram16(brmk::frame_counter, static_cast<uint16_t>(rng()));
+        for (int r = 0; r < 4; ++r) {
+            const uint32_t o = objects::slot(r);
+            const uint8_t phase = static_cast<uint8_t>(rng() % 2 ? rng() % 16 : 105 + rng() % 15);
+            c.ram16(o + brmk::object_x, static_cast<uint16_t>(px - 64 + rng() % 129))
+                .ram32(o + brmk::object_x_speed, static_cast<uint32_t>(rng() % 0x50000))
+                .ram8(o + brmk::object_x_dir, static_cast<uint8_t>(rng() % 2 ? 0 : 0xFF))
+                .ram8(o + brmk::object_surface_angle, phase)
+                .ram8(o + brmk::object_start_speed, static_cast<uint8_t>(1 + rng() % 4))
+                .ram8(o + brmk::object_facing_x, static_cast<uint8_t>(rng() % 2 ? 0 : 0xFF))
+                .ram8(o + brmk::object_spin_dir, static_cast<uint8_t>(rng() % 32))
+                .ram8(o + brmk::object_spin_radius, static_cast<uint8_t>(rng()))
+                .ram8(o + brmk::object_row_delay, static_cast<uint8_t>(rng() % 3))
+                .ram8(o + brmk::object_row_offset, static_cast<uint8_t>(8 * (rng() % 5)));
+            bench::Registers at;
+            at.a[0] = o;
+            at.a[1] = kDescriptor;
+            at.a[2] = objects::sx(brmk::player_record_a);
+            for (int k = 0; k < 3; ++k) c.call(kSpinner, at);
+        }
+    });
+}
+
+}  // namespace
