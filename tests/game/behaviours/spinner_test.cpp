@@ -7,7 +7,11 @@
 // give 15-30, 16 and 104 reach the error halt) with the row stepping, the
 // spin's offsets and frame, and the row left alone at its target (the case
 // files in cases/: spinner_); and the main routine against the floor from
-// random records, surface directions and player positions.
+// random records, surface directions and player positions. The spout: kept
+// on its 16-pixel column, its throw on the frame its delay runs out, the
+// next delay and the thrown object's speeds and directions from the random
+// values, written to the spawn's spare record when no record is free (the
+// case files spout_).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -27,9 +31,11 @@ constexpr uint32_t kClosing = 0x0A94EE;
 constexpr uint32_t kDescriptor = 0x1FF000;
 
 TEST(Spinner, Cases) {
-    const auto files = benchtest::case_files(BRMK_BEHAVIOURS_CASES, "spinner_");
-    ASSERT_FALSE(files.empty());
-    for (const auto& file : files) benchtest::expect_case_file(file);
+    for (const char* prefix : {"spinner_", "spout_"}) {
+        const auto files = benchtest::case_files(BRMK_BEHAVIOURS_CASES, prefix);
+        ASSERT_FALSE(files.empty()) << prefix;
+        for (const auto& file : files) benchtest::expect_case_file(file);
+    }
 }
 
 // Spinners anywhere around the player, with surface directions in range,
