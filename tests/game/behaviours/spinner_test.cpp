@@ -11,7 +11,11 @@
 // on its 16-pixel column, its throw on the frame its delay runs out, the
 // next delay and the thrown object's speeds and directions from the random
 // values, written to the spawn's spare record when no record is free (the
-// case files spout_).
+// case files spout_). The prize carrier: taken (the message once a game,
+// sound 34, the carrier's index in the low bits of the level's progress
+// byte: $C5 with index 2 gives $C2, $3F with index 0 gives $00), not held
+// (only its box), the taken animation's last frame, the countdown, the
+// release of the table's four objects and the burst at $DB (carrier_).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -31,7 +35,7 @@ constexpr uint32_t kClosing = 0x0A94EE;
 constexpr uint32_t kDescriptor = 0x1FF000;
 
 TEST(Spinner, Cases) {
-    for (const char* prefix : {"spinner_", "spout_"}) {
+    for (const char* prefix : {"spinner_", "spout_", "carrier_"}) {
         const auto files = benchtest::case_files(BRMK_BEHAVIOURS_CASES, prefix);
         ASSERT_FALSE(files.empty()) << prefix;
         for (const auto& file : files) benchtest::expect_case_file(file);
