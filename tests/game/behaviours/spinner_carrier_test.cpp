@@ -15,7 +15,11 @@
 // sound 34, the carrier's index in the low bits of the level's progress
 // byte: $C5 with index 2 gives $C2, $3F with index 0 gives $00), not held
 // (only its box), the taken animation's last frame, the countdown, the
-// release of the table's four objects and the burst at $DB (carrier_).
+// release of the table's four objects and the burst at $DB (carrier_). The
+// bonus flyer: its points by frames flown from the table the select byte
+// picks, its vanishing on the 26th frame, its velocity looked up while the
+// whole-pixel X word is 0, its blink (flyer_); the straight shot: 4 pixels a
+// frame, deleted by map flags 4 or 8, off screen, or left of X 0 (shot_).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -34,8 +38,8 @@ constexpr uint32_t kSound = 0x1FD922;
 constexpr uint32_t kClosing = 0x0A94EE;
 constexpr uint32_t kDescriptor = 0x1FF000;
 
-TEST(Spinner, Cases) {
-    for (const char* prefix : {"spinner_", "spout_", "carrier_"}) {
+TEST(SpinnerCarrier, Cases) {
+    for (const char* prefix : {"spinner_", "spout_", "carrier_", "flyer_", "shot_"}) {
         const auto files = benchtest::case_files(BRMK_BEHAVIOURS_CASES, prefix);
         ASSERT_FALSE(files.empty()) << prefix;
         for (const auto& file : files) benchtest::expect_case_file(file);
@@ -46,7 +50,7 @@ TEST(Spinner, Cases) {
 // any spin, row and delay, and the cartridge's row tables laid at random
 // (multiples of 8 up to 32, as the game's); the wall probe answers at
 // random among free, blocked and the defeat's -2.
-TEST(Spinner, MainRoutineAgreesWithTheFloor) {
+TEST(SpinnerCarrier, MainRoutineAgreesWithTheFloor) {
     collision::expect_floor_agrees_over_seeds("chasing spinner", 16, [](bench::Case& c, std::mt19937& rng) {
         std::vector<uint8_t> targets(31), rows(40);
         for (auto& t : targets) t = static_cast<uint8_t>(8 * (rng() % 5));
