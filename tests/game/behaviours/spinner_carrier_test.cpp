@@ -18,7 +18,7 @@
 // release of the table's four objects and the burst at $DB (carrier_). The
 // bonus flyer: its points by frames flown from the table the select byte
 // picks, its vanishing on the 26th frame, its velocity looked up while the
-// whole-pixel X word is 0, its blink (flyer_); the straight shot: 4 pixels a
+// whole-pixel X word is 0, its blink (bonus_flyer_); the straight shot: 4 pixels a
 // frame, deleted by map flags 4 or 8, off screen, or left of X 0 (shot_).
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ constexpr uint32_t kClosing = 0x0A94EE;
 constexpr uint32_t kDescriptor = 0x1FF000;
 
 TEST(SpinnerCarrier, Cases) {
-    for (const char* prefix : {"spinner_", "spout_", "carrier_", "flyer_", "shot_"}) {
+    for (const char* prefix : {"spinner_", "spout_", "carrier_", "bonus_flyer_", "shot_"}) {
         const auto files = benchtest::case_files(BRMK_BEHAVIOURS_CASES, prefix);
         ASSERT_FALSE(files.empty()) << prefix;
         for (const auto& file : files) benchtest::expect_case_file(file);
