@@ -20,6 +20,7 @@
 // picks, its vanishing on the 26th frame, its velocity looked up while the
 // whole-pixel X word is 0, its blink (bonus_flyer_); the straight shot: 4 pixels a
 // frame, deleted by map flags 4 or 8, off screen, or left of X 0 (shot_).
+// The four of them also against the floor from random records.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -84,6 +85,34 @@ TEST(SpinnerCarrier, MainRoutineAgreesWithTheFloor) {
             at.a[1] = kDescriptor;
             at.a[2] = objects::sx(brmk::player_record_a);
             for (int k = 0; k < 3; ++k) c.call(kSpinner, at);
+        }
+    });
+}
+
+// The spout, the carrier, the flyer and the shot from random records (their
+// counters near the points where they act), the spawns, the sound, the
+// burst, the points display and the exits stood in.
+TEST(SpinnerCarrier, SpoutCarrierFlyerShotAgreeWithTheFloor) {
+    collision::expect_floor_agrees_over_seeds("spout, carrier, flyer and shot", 12, [](bench::Case& c, std::mt19937& rng) {
+        for (uint32_t at : {0x0A59AEu, kSound, 0x0AEBE4u, 0x0A4DF4u, 0x0A8D22u, kClosing, 0x0A9A64u, 0x0A950Cu}) {
+            c.stand_in(at, bench::StandInKind::Return);
+            c.bypass.push_back(at);
+        }
+        c.ram8(brmk::object_pass_flag, static_cast<uint8_t>(rng() % 3 ? 0 : 0xFF))
+            .ram8(brmk::points_table_select, static_cast<uint8_t>(rng() % 3));
+        const uint32_t routines[4] = {0x0A9C76, 0x0A9CDC, 0x0A9FC6, 0x0AA71A};
+        for (int r = 0; r < 8; ++r) {
+            const uint32_t o = objects::slot(r);
+            const uint8_t count = static_cast<uint8_t>(rng() % 2 ? rng() % 3 : (rng() % 2 ? 0xDB + rng() % 3 : rng()));
+            c.ram16(o + brmk::object_x, static_cast<uint16_t>(rng() % 2 ? rng() % 8 : rng()))
+                .ram8(o + brmk::object_carrier_count, count)
+                .ram16(o + brmk::object_taken_frames, static_cast<uint16_t>(rng() % 2 ? rng() % 3 : 0))
+                .ram16(o + brmk::object_frames_flown, static_cast<uint16_t>(rng() % 27));
+            bench::Registers at;
+            at.a[0] = o;
+            at.a[2] = objects::sx(brmk::player_record_a);
+            if (rng() % 2) c.ram32(brmk::player_record_a + brmk::ride_target, o);
+            for (int k = 0; k < 2; ++k) c.call(routines[r % 4], at);
         }
     });
 }
