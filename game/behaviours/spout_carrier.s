@@ -47,7 +47,7 @@ func_0A9C76:
 | countdown with the animation held, the release of four objects, and 36
 | frames on the burst and its deletion.
 | In: A0 = the object, A2 = the player. Out: none. Clobbers D0-D3, D6,
-| D7, A3, A5.
+| D7, A2, A3, A5.
 func_0A9CDC:
         move.b  object_carrier_count(a0),(anim_cond_flags).w
         bne.s   .running
@@ -104,24 +104,26 @@ func_0A9DE0:
 
 | The carrier's countdown run out (0): the four objects of the release
 | table around it, each given its word; from then on (negative) the count
-| goes on to $DB, where it bursts and is deleted.
-| In: A0 = the object. Out: none. Clobbers D0-D3, D6, D7, A3, A5.
+| goes on to $DB, where it bursts and is deleted. The table pointer and
+| the count are in registers the spawn keeps (a released type's set-up
+| routine may use any other).
+| In: A0 = the object. Out: none. Clobbers D0-D3, D6, D7, A2, A5.
 func_0A9E04:
         tst.b   object_carrier_count(a0)
         bne.s   .after
         subq.b  #1,object_carrier_count(a0)
-        lea     (carrier_releases).l,a3
+        lea     (carrier_releases).l,a2
         moveq   #3,d7
-.next:  move.w  (a3)+,d0
-        move.b  (a3)+,d3
+.next:  move.w  (a2)+,d0
+        move.b  (a2)+,d3
         ext.w   d3
         add.w   object_x(a0),d3
-        move.b  (a3)+,d6
+        move.b  (a2)+,d6
         ext.w   d6
         add.w   object_y(a0),d6
         bsr.w   func_0A59AE
         movea.l (last_spawned_object).w,a5
-        move.w  (a3)+,object_carrier_count(a5)
+        move.w  (a2)+,object_carrier_count(a5)
         dbra    d7,.next
 .after: cmpi.b  #0xDB,object_carrier_count(a0)
         bne.w   func_0A94EE

@@ -1,8 +1,10 @@
 // A prize carrier taken on the first frame, through the ordinary objects'
 // update, one pass a frame: its animation steps to $82 on the 8th frame
 // (T+7), its count runs from 126 down to 1 over frames T+8 to T+133, the
-// four objects of the release table come on T+134 each with its word, and
-// on T+170 the burst comes and the carrier deletes itself.
+// four objects of the release table come on T+134 each with its word at
+// its offset from the carrier, and on T+170 the burst comes and the carrier
+// deletes itself. The spawn is a piece that hands out the next record each
+// call and, as a released type's set-up routine may, uses A3.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 
 #include "bench_gtest.h"
 #include "brmk_layout.h"
+#include "object_records.h"
 #include "ordinary_object_fixture.h"
 
 namespace {
@@ -21,6 +24,19 @@ constexpr uint32_t kBurst = 0x0AEBE4;
 constexpr uint32_t kLayoutIndex = 0x0A8D22;
 constexpr int kFrames = 172;
 
+// The spawn: the record after the last one spawned, its kind/type word and
+// place; A3 changed as a type's set-up routine may change it.
+constexpr const char* kSpawnNextSource = R"(
+        movea.l (last_spawned_object).w,a5
+        lea     object_record_size(a5),a5
+        move.l  a5,(last_spawned_object).w
+        move.w  d0,object_kind(a5)
+        move.w  d3,(a5)
+        move.w  d6,object_y(a5)
+        suba.l  a3,a3
+        rts
+)";
+
 TEST(CarrierFlow, TakenCountedReleasedAndBurst) {
     bench::Case c = ordinary::object_case("a prize carrier taken", 0x00, kCarrier);
     c.frame_limit = kFrames + 10;
@@ -30,13 +46,13 @@ TEST(CarrierFlow, TakenCountedReleasedAndBurst) {
     bench::Registers index;
     index.d[0] = 1;
     c.stand_in(kLayoutIndex, bench::StandInKind::Registers, index)
-        .stand_in(kSpawn, bench::StandInKind::Return)
         .stand_in(kBurst, bench::StandInKind::Return)
         .stand_in(kDeleteTail, bench::StandInKind::Floor);
+    ordinary::run_piece_at(c, kSpawn, kSpawnNextSource);
     for (uint32_t at : {kLayoutIndex, kSpawn, kBurst, kDeleteTail}) c.bypass.push_back(at);
     const uint32_t o = ordinary::kObject;
     c.ram32(ordinary::kPlayer + brmk::ride_target, o)
-        .ram32(brmk::last_spawned_object, 0xFFFFDA9E)
+        .ram32(brmk::last_spawned_object, o)
         .ram16(brmk::level_number, 2)
         .ram8(brmk::level_flag_table + 1, 0xC0);
     for (int f = 0; f < kFrames; ++f) c.call(0x0B61C0).call(ordinary::kUpdate, ordinary::update_registers());
@@ -69,8 +85,21 @@ TEST(CarrierFlow, TakenCountedReleasedAndBurst) {
     }
     EXPECT_EQ(spawn_frames, std::vector<int>(4, 134));
     EXPECT_EQ(kinds, (std::vector<uint32_t>{0x0410, 0x0411, 0x0412, 0x0413}));
-    // The spawns stood in, the words go to the spawn's spare record: the last one stays.
-    EXPECT_EQ(benchtest::ram16(r.final, brmk::spawn_sink_record + brmk::object_carrier_count), 0x0044);
+    struct Released {
+        uint16_t kind;
+        int dx, dy;
+        uint16_t word;
+    };
+    const Released released[4] = {
+        {0x0410, -16, 8, 0x0011}, {0x0411, 16, -8, 0x0022}, {0x0412, 0, 0, 0x0033}, {0x0413, 127, -128, 0x0044}};
+    const uint16_t x = benchtest::ram16(r.final, o + brmk::object_x), y = benchtest::ram16(r.final, o + brmk::object_y);
+    for (int n = 0; n < 4; ++n) {
+        const uint32_t rec = objects::slot(n + 1);
+        EXPECT_EQ(benchtest::ram16(r.final, rec + brmk::object_kind), released[n].kind) << n;
+        EXPECT_EQ(benchtest::ram16(r.final, rec + brmk::object_x), static_cast<uint16_t>(x + released[n].dx)) << n;
+        EXPECT_EQ(benchtest::ram16(r.final, rec + brmk::object_y), static_cast<uint16_t>(y + released[n].dy)) << n;
+        EXPECT_EQ(benchtest::ram16(r.final, rec + brmk::object_carrier_count), released[n].word) << n;
+    }
     EXPECT_EQ(burst_frames, std::vector<int>{170});
     ASSERT_FALSE(tail_frames.empty());
     EXPECT_EQ(tail_frames.front(), 170);
