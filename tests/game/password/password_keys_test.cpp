@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,6 +27,311 @@ TEST(PasswordKeys, WorkedExamples) {
 
 TEST(PasswordMovers, WorkedExamples) {
     for (const auto& file : benchtest::case_files(BRMK_PASSWORD_CASES, "movers_")) benchtest::expect_case_file(file);
+}
+
+// The fixture's cartridge tables, as the case files lay them: glyph g's key
+// at column 7 - g mod 8, row 3 - g / 8; slot i at X 28 + 24 (i mod 11),
+// Y 176 + 24 (i / 11); the labels on the six working bottom-row keys.
+int slot_x(int i) { return 28 + 24 * (i % 11); }
+int slot_y(int i) { return 176 + 24 * (i / 11); }
+const std::vector<uint8_t> kDirections = {0xFE, 0xFF, 0x01, 0x02, 0xFD, 0x03};
+
+// With `named` false every record names the cell (9, 9), off the grid.
+void lay_key_tables(bench::Case& c, bool named = true) {
+    std::vector<uint8_t> keys, labels = {0, 4, 1, 4, 3, 4, 4, 4, 5, 4, 7, 4};
+    for (int g = 0; g < 32; ++g) {
+        keys.push_back(static_cast<uint8_t>(named ? 7 - g % 8 : 9));
+        keys.push_back(static_cast<uint8_t>(named ? 3 - g / 8 : 9));
+    }
+    std::vector<uint16_t> slots;
+    for (int i = 0; i < 22; ++i) {
+        slots.push_back(static_cast<uint16_t>(slot_y(i)));
+        slots.push_back(static_cast<uint16_t>(slot_x(i)));
+    }
+    c.piece_bytes(brmk::keyboard_positions, keys);
+    c.piece_bytes(brmk::key_label_positions, labels);
+    c.piece_bytes(brmk::password_slot_positions, benchtest::big_endian_words(slots));
+    c.piece_bytes(brmk::password_glyph_attr_table, benchtest::big_endian_words({0x6000, 0x4000, 0x2000, 0x0800}));
+    c.piece_bytes(brmk::picked_glyph_colours, {0x10, 0x01, 0x20, 0x02, 0x30, 0x03, 0x40, 0x04});
+    c.piece_bytes(brmk::burst_direction_table, kDirections);
+}
+
+void rest_all_slots(bench::Case& c) {
+    for (int i = 0; i < 22; ++i) c.ram8(brmk::password_slot_entries + brmk::password_slot_entry_size * i, 0);
+}
+void nothing_moves(bench::Case& c) {
+    rest_all_slots(c);
+    c.ram8(brmk::password_marker_moving, 0);
+    c.ram8(brmk::password_cursor_moving, 0);
+    c.ram8(brmk::password_glyph_flying, 0);
+}
+void cursor_at(bench::Case& c, int x, int y) {
+    c.ram16(brmk::password_cursor_x, static_cast<uint16_t>(x));
+    c.ram16(brmk::password_cursor_y, static_cast<uint16_t>(y));
+}
+
+// A press that must change nothing: refused (sound $3B alone) or an
+// action column past the table (no call at all). The press runs from a
+// random state and work RAM is compared with the same state run through a
+// bare return; the top of RAM (the stack) and, when the key was worked
+// out, the key's two words differ.
+struct Unchanged {
+    const char* what;
+    std::function<void(bench::Case&)> set;
+    bool refused;   // else no call at all
+    bool named;     // the fixture's keyboard, else no key named
+    int column;     // -1: the key's words are not written
+    int row;
+};
+
+TEST(PasswordKeys, PressesThatChangeNothing) {
+    const std::vector<Unchanged> table = {
+        {"a slot dropping in", [](bench::Case& c) { c.ram8(brmk::password_slot_entries + 20 * 13, 1); }, true, true, -1, 0},
+        {"a slot bursting", [](bench::Case& c) { c.ram8(brmk::password_slot_entries, 0xFF); }, true, true, -1, 0},
+        {"the marker gliding",
+         [](bench::Case& c) {
+             rest_all_slots(c);
+             c.ram8(brmk::password_marker_moving, 0xFF);
+         },
+         true, true, -1, 0},
+        {"the cursor gliding",
+         [](bench::Case& c) {
+             rest_all_slots(c);
+             c.ram8(brmk::password_marker_moving, 0);
+             c.ram8(brmk::password_cursor_moving, 0x01);
+         },
+         true, true, -1, 0},
+        {"the glyph flying",
+         [](bench::Case& c) {
+             rest_all_slots(c);
+             c.ram8(brmk::password_marker_moving, 0);
+             c.ram8(brmk::password_cursor_moving, 0);
+             c.ram8(brmk::password_glyph_flying, 0xFF);
+         },
+         true, true, -1, 0},
+        {"a key no record names",
+         [](bench::Case& c) {
+             nothing_moves(c);
+             cursor_at(c, 40 + 32 * 3, 16 + 24 * 2);
+         },
+         true, false, 3, 2},
+        {"bottom row, column 8",
+         [](bench::Case& c) {
+             nothing_moves(c);
+             cursor_at(c, 40 + 32 * 8, 16 + 24 * 4);
+         },
+         false, true, 8, 4},
+        {"bottom row, column 1000",
+         [](bench::Case& c) {
+             nothing_moves(c);
+             cursor_at(c, 40 + 32 * 1000 + 31, 16 + 24 * 4 + 23);
+         },
+         false, true, 1000, 4},
+    };
+    for (const Unchanged& u : table) {
+        for (uint64_t seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE(std::string(u.what) + ", seed " + std::to_string(seed));
+            bench::Case c;
+            c.random_seed = seed;
+            lay_key_tables(c, u.named);
+            glyphfix::returns(c, kSound);
+            u.set(c);
+            bench::Case idle = c;
+            idle.piece_asm(0x1FF000, "        rts\n");
+            idle.call(0x1FF000);
+            c.call(kKeyPress);
+            const bench::Result r = bench::run(c);
+            const bench::Result base = bench::run(idle);
+            ASSERT_TRUE(r.error.empty() && base.error.empty()) << r.error << base.error;
+            ASSERT_TRUE(r.calls.back().returned);
+            if (u.refused) {
+                ASSERT_EQ(r.journal.size(), 1u);
+                EXPECT_EQ(r.journal[0].at, kSound);
+                EXPECT_EQ(r.journal[0].regs.D[0] & 0xFFFF, 0x3Bu);
+            } else {
+                EXPECT_TRUE(r.journal.empty());
+            }
+            for (uint32_t a = 0; a < 0xFFE0; ++a) {
+                const bool key_word = (a & ~1u) == (brmk::password_key_column & 0xFFFF) ||
+                                      (a & ~1u) == (brmk::password_key_row & 0xFFFF);
+                if (key_word && u.column >= 0) continue;
+                ASSERT_EQ(r.final.ram[a], base.final.ram[a]) << "RAM $FF" << std::hex << a << " changed";
+            }
+            if (u.column >= 0) {
+                EXPECT_EQ(benchtest::ram16(r.final, brmk::password_key_column), u.column);
+                EXPECT_EQ(benchtest::ram16(r.final, brmk::password_key_row), u.row);
+            }
+        }
+    }
+}
+
+// Clear all from a known seed: 22 bursts from slot 21 down to 0, each
+// taking the next three draws (direction, horizontal, vertical speed) that
+// 66 direct draws with those bounds give; slot 0 current; the sound once
+// for the key and once for each erase.
+TEST(PasswordKeys, ClearAllDrawsThreeTimesASlotFromTheLast) {
+    bench::Case c;
+    lay_key_tables(c);
+    glyphfix::returns(c, kSound);
+    c.ram16(brmk::random_seed, 0xBEEF);
+    c.ram8(brmk::password_entry_index, 9);
+    for (int i = 0; i < 22; ++i) c.ram8(brmk::password_chars + i, static_cast<uint8_t>(i % 3 ? 0x40 + i : 0xFF));
+    bench::Case draws = c;
+    c.call(0x0C22B8);
+    glyphfix::floor_piece(draws, 0x1FF000,
+                          "        lea     (0xFF0000).l,a2\n"
+                          "        moveq   #21,d7\n"
+                          ".slot:  moveq   #0,d0\n"
+                          "        moveq   #6,d1\n"
+                          "        jsr     (0x0C2372).l\n"
+                          "        move.w  d0,(a2)+\n"
+                          "        moveq   #1,d0\n"
+                          "        moveq   #5,d1\n"
+                          "        jsr     (0x0C2372).l\n"
+                          "        move.w  d0,(a2)+\n"
+                          "        moveq   #3,d0\n"
+                          "        moveq   #9,d1\n"
+                          "        jsr     (0x0C2372).l\n"
+                          "        move.w  d0,(a2)+\n"
+                          "        dbf     d7,.slot\n"
+                          "        rts\n");
+    draws.call(0x1FF000);
+    const bench::Result r = bench::run(c);
+    const bench::Result d = bench::run(draws);
+    ASSERT_TRUE(r.error.empty() && d.error.empty()) << r.error << d.error;
+    EXPECT_EQ(benchtest::ram16(r.final, brmk::random_seed), benchtest::ram16(d.final, brmk::random_seed));
+    EXPECT_EQ(benchtest::ram8(r.final, brmk::password_entry_index), 0);
+    for (int k = 0; k < 22; ++k) {
+        const int s = 21 - k;
+        SCOPED_TRACE("burst " + std::to_string(k) + ", slot " + std::to_string(s));
+        const uint32_t e = brmk::password_slot_entries + brmk::password_slot_entry_size * s;
+        const int dir = benchtest::ram16(d.final, 0xFF0000 + 6 * k);
+        EXPECT_EQ(benchtest::ram8(r.final, e), 0xFF);
+        EXPECT_EQ(benchtest::ram8(r.final, e + 1), s);
+        EXPECT_EQ(benchtest::ram8(r.final, e + 2), kDirections.at(dir));
+        EXPECT_EQ(benchtest::ram8(r.final, e + 3), 0xFF);
+        EXPECT_EQ(benchtest::ram32(r.final, e + 8), uint32_t{benchtest::ram16(d.final, 0xFF0000 + 6 * k + 2)} << 16);
+        EXPECT_EQ(benchtest::ram32(r.final, e + 4), uint32_t{benchtest::ram16(d.final, 0xFF0000 + 6 * k + 4)} << 16);
+        EXPECT_EQ(benchtest::ram16(r.final, e + 12), slot_x(s));
+        EXPECT_EQ(benchtest::ram16(r.final, e + 16), slot_y(s));
+        EXPECT_EQ(benchtest::ram8(r.final, brmk::password_chars + s), s % 3 ? 0x40 + s : 0xFF) << "characters untouched";
+    }
+    ASSERT_EQ(r.journal.size(), 23u);
+    for (const auto& j : r.journal) EXPECT_EQ(j.regs.D[0] & 0xFFFF, 0x38u);
+}
+
+// Clear all while a slot is not at rest: the sound alone.
+TEST(PasswordKeys, ClearAllWhileASlotMovesDoesNothing) {
+    bench::Case c;
+    lay_key_tables(c);
+    glyphfix::returns(c, kSound);
+    c.ram16(brmk::random_seed, 0xBEEF);
+    c.ram8(brmk::password_entry_index, 9);
+    c.ram8(brmk::password_slot_entries + 20 * 21, 1);
+    c.call(0x0C22B8);
+    const bench::Result r = bench::run(c);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(benchtest::ram16(r.final, brmk::random_seed), 0xBEEF);
+    EXPECT_EQ(benchtest::ram8(r.final, brmk::password_entry_index), 9);
+    EXPECT_EQ(benchtest::ram8(r.final, brmk::password_slot_entries), 0);
+    EXPECT_EQ(r.journal.size(), 1u);
+}
+
+// The slot entries' start from a known seed: each entry in turn takes one
+// draw from 0 to 255 for its height above the screen.
+TEST(PasswordKeys, SlotEntriesStartDroppingFromRandomHeights) {
+    bench::Case c;
+    lay_key_tables(c);
+    c.ram16(brmk::random_seed, 0x0000);  // the draw's zero seed counts as 3
+    for (int i = 0; i < 22 * 20; ++i) c.ram8(brmk::password_slot_entries + i, 0xA5);
+    bench::Case draws = c;
+    c.call(0x0C226C);
+    glyphfix::floor_piece(draws, 0x1FF000,
+                          "        lea     (0xFF0000).l,a2\n"
+                          "        moveq   #21,d7\n"
+                          ".slot:  moveq   #0,d0\n"
+                          "        move.w  #256,d1\n"
+                          "        jsr     (0x0C2372).l\n"
+                          "        move.w  d0,(a2)+\n"
+                          "        dbf     d7,.slot\n"
+                          "        rts\n");
+    draws.call(0x1FF000);
+    const bench::Result r = bench::run(c);
+    const bench::Result d = bench::run(draws);
+    ASSERT_TRUE(r.error.empty() && d.error.empty()) << r.error << d.error;
+    for (int i = 0; i < 22; ++i) {
+        SCOPED_TRACE("slot " + std::to_string(i));
+        const uint32_t e = brmk::password_slot_entries + brmk::password_slot_entry_size * i;
+        const std::vector<uint8_t> got(r.final.ram.begin() + (e & 0xFFFF), r.final.ram.begin() + (e & 0xFFFF) + 20);
+        const uint16_t y = static_cast<uint16_t>(benchtest::ram16(d.final, 0xFF0000 + 2 * i) - 256);
+        std::vector<uint8_t> want = {1, static_cast<uint8_t>(i), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        for (uint16_t w : {static_cast<uint16_t>(slot_x(i)), uint16_t{0xA5A5}, y, uint16_t{0xA5A5}}) {
+            want.push_back(static_cast<uint8_t>(w >> 8));
+            want.push_back(static_cast<uint8_t>(w));
+        }
+        EXPECT_EQ(got, want);
+    }
+    EXPECT_EQ(benchtest::ram16(r.final, brmk::random_seed), benchtest::ram16(d.final, brmk::random_seed));
+}
+
+// Random work RAM under the fixture's tables; the press from a key of the
+// grid (bottom row included) with nothing moving in half the states.
+TEST(PasswordKeys, PressAgreesWithTheFloor) {
+    for (uint64_t seed = 1; seed <= 16; ++seed) {
+        bench::Case c;
+        c.name = "press from random state " + std::to_string(seed);
+        c.random_seed = seed;
+        std::mt19937 rng(static_cast<uint32_t>(seed));
+        lay_key_tables(c);
+        glyphfix::returns(c, kSound);
+        if (seed % 2) nothing_moves(c);
+        c.ram8(brmk::password_entry_index, static_cast<uint8_t>(rng() % 22));
+        cursor_at(c, 40 + 32 * static_cast<int>(rng() % 8), 16 + 24 * static_cast<int>(rng() % 5));
+        c.ram32(brmk::sequence_pointer, 0);
+        c.call(kKeyPress);
+        benchtest::expect_floor_agrees(c);
+    }
+}
+
+TEST(PasswordKeys, BusyTestAndLookupAgreeWithTheFloor) {
+    for (uint64_t seed = 1; seed <= 16; ++seed) {
+        bench::Case c;
+        c.name = "busy test and lookup from random state " + std::to_string(seed);
+        c.random_seed = seed;
+        std::mt19937 rng(static_cast<uint32_t>(seed));
+        c.piece_bytes(brmk::keyboard_positions, glyphfix::random_bytes(rng, 64));
+        const int resting = static_cast<int>(rng() % 23);  // the first `resting` slots at rest
+        for (int i = 0; i < resting; ++i) c.ram8(brmk::password_slot_entries + 20 * i, 0);
+        c.call(0x0C22E8);
+        c.call(0x0C2352);
+        bench::Registers key;
+        key.d[0] = static_cast<uint32_t>(rng() % 9);
+        key.d[1] = static_cast<uint32_t>(rng() % 6);
+        c.call(0x0C2352, key);
+        benchtest::expect_floor_agrees(c);
+    }
+}
+
+TEST(PasswordMovers, MarkerAndGlyphAgreeWithTheFloor) {
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        bench::Case c;
+        c.name = "marker and glyph from random state " + std::to_string(seed);
+        c.random_seed = seed;
+        std::mt19937 rng(static_cast<uint32_t>(seed));
+        c.piece_bytes(brmk::password_slot_positions, glyphfix::random_bytes(rng, 88));
+        c.ram8(brmk::password_entry_index, static_cast<uint8_t>(rng() % 22));
+        c.ram16(brmk::password_marker_steps, static_cast<uint16_t>(rng() % 300));
+        c.ram16(brmk::password_marker_speed, static_cast<uint16_t>(rng() % 8));
+        c.ram16(brmk::password_glyph_steps, static_cast<uint16_t>(rng() % 40));
+        c.ram16(brmk::password_glyph_speed, static_cast<uint16_t>(rng() % 8));
+        glyphfix::returns(c, kSound);
+        glyphfix::returns(c, 0x0C17F2);
+        for (int i = 0; i < 5; ++i) {
+            c.call(0x0C198E);
+            c.call(0x0C1A3E);
+        }
+        benchtest::expect_floor_agrees(c);
+    }
 }
 
 }  // namespace
