@@ -334,4 +334,105 @@ TEST(PasswordMovers, MarkerAndGlyphAgreeWithTheFloor) {
     }
 }
 
+// The entry screen run whole, the neighbours not built here returning at
+// once (the font and the picture too: their packed data is not in this
+// image) and the character sprites stood in for by a piece that keeps every
+// slot at rest, counts the passes and leaves after 70. A is pressed on the
+// top-left key (glyph 31) once the marker rests over slot 0, and again
+// while the glyph flies. The press at the end of frame N starts the flight
+// in frame N + 1; the landing copies the glyph's tiles into slot 0's,
+// stores the code and moves to slot 1 with sound $36; the next frame the
+// marker glides toward slot 1; the second press is refused and the flight
+// goes on.
+TEST(PasswordKeys, FlowPickFliesLandsAndMovesTheMarker) {
+    constexpr uint32_t kPasses = 0xFF0000;
+    bench::Case c;
+    c.name = "entry screen, a character picked";
+    benchtest::pads_as_given(c);
+    lay_key_tables(c);
+    glyphfix::lay_glyph_data(c);
+    c.piece_bytes(brmk::password_direction_table, std::vector<uint8_t>(32, 0));
+    for (int i = 0; i < 22; ++i) c.ram8(brmk::password_chars + i, 0xFF);  // an empty entry
+    for (uint32_t at : {0x0B5A64u, 0x0C1E9Au, 0x0C1AC8u, 0x0C1C66u, 0x0C1D18u}) glyphfix::returns(c, at);
+    glyphfix::returns(c, kSound);
+    glyphfix::floor_piece(c, 0x0C15EA,
+                          "        addq.b  #1,(0xFF0000).l\n"
+                          "        lea     (password_slot_entries).l,a0\n"
+                          "        moveq   #21,d0\n"
+                          ".rest:  clr.b   (a0)\n"
+                          "        lea     20(a0),a0\n"
+                          "        dbf     d0,.rest\n"
+                          "        cmpi.b  #70,(0xFF0000).l\n"
+                          "        bne.s   .on\n"
+                          "        st      (password_leave_flag).l\n"
+                          ".on:    rts\n");
+    bool first = false, second = false;
+    c.pad_input = [&](int) -> std::array<uint16_t, 2> {
+        const bench::Memories m = bench::memories_now();
+        const int passes = benchtest::ram8(m, kPasses);
+        if (!first && passes >= 5 && benchtest::ram8(m, brmk::password_marker_moving) == 0) {
+            first = true;
+            return {0x40, 0};
+        }
+        if (first && !second && benchtest::ram16(m, brmk::password_glyph_speed) >= 4) {
+            second = true;
+            return {0x40, 0};
+        }
+        return {0, 0};
+    };
+    c.frame_limit = 200;
+    c.keep_frames = true;
+    c.call(0x0C14B0);
+    const bench::Result r = bench::run(c);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_TRUE(r.calls.back().returned);
+    const auto& f = r.frame_ends;
+    auto at = [&](size_t i, uint32_t a) { return benchtest::ram8(f.at(i), a); };
+    auto word = [&](size_t i, uint32_t a) { return benchtest::ram16(f.at(i), a); };
+
+    size_t press = 0;
+    while (press < f.size() && at(press, brmk::password_picked_char) != 0x1F) ++press;
+    ASSERT_LT(press, f.size()) << "no character picked";
+    EXPECT_EQ(at(press, brmk::password_glyph_flying), 0xFF);
+    EXPECT_EQ(word(press, brmk::password_glyph_x), 40) << "not moved in the frame of the press";
+    EXPECT_EQ(word(press, brmk::password_glyph_y), 16);
+    EXPECT_EQ(word(press, brmk::password_glyph_steps), 160);
+    EXPECT_EQ(word(press + 1, brmk::password_glyph_steps), 159) << "one step in the next frame";
+    EXPECT_EQ(word(press + 1, brmk::password_glyph_y), 17);
+
+    size_t land = press + 1;
+    while (land < f.size() && at(land, brmk::password_glyph_flying) != 0) {
+        EXPECT_EQ(word(land, brmk::password_glyph_speed), land - press) << "one step more each frame";
+        ++land;
+    }
+    ASSERT_LT(land + 1, f.size()) << "no landing";
+    EXPECT_EQ(land - press, 18u) << "160 steps: 1 + 2 + ... + 17 short, the 18th frame lands";
+    EXPECT_EQ(word(land, brmk::password_glyph_x), 0xFFE0);
+    EXPECT_EQ(word(land, brmk::password_glyph_y), 0xFFE0);
+    EXPECT_EQ(at(land, brmk::password_chars), 0x1F);
+    EXPECT_EQ(at(land - 1, brmk::password_chars), 0xFF) << "stored at the landing";
+    EXPECT_EQ(at(land, brmk::password_entry_index), 1);
+    const std::vector<uint8_t> picked(f[land].vram.begin() + 0x1DA0, f[land].vram.begin() + 0x1E20);
+    const std::vector<uint8_t> slot0(f[land].vram.begin() + 0x0020, f[land].vram.begin() + 0x00A0);
+    EXPECT_EQ(slot0, picked) << "the glyph's tiles copied into slot 0's";
+    EXPECT_NE(picked, std::vector<uint8_t>(128, 0));
+    const std::vector<uint8_t> entry1(f[land].ram.begin() + 0xD348, f[land].ram.begin() + 0xD350);
+    EXPECT_EQ(entry1, benchtest::big_endian_words({96, 0x0502, 0x80ED | 0x6000, 96})) << "drawn parked";
+    EXPECT_EQ(at(land, brmk::password_marker_moving), 0);
+    EXPECT_EQ(at(land + 1, brmk::password_marker_moving), 0xFF) << "the marker sets off the frame after";
+    EXPECT_EQ(word(land + 1, brmk::password_marker_x), slot_x(0) + 1);
+    EXPECT_EQ(word(land + 1, brmk::password_marker_steps), 23);
+
+    std::vector<std::pair<int, uint16_t>> sounds;
+    for (const auto& j : r.journal) {
+        if (j.at == kSound) sounds.emplace_back(j.frame, static_cast<uint16_t>(j.regs.D[0]));
+    }
+    ASSERT_EQ(sounds.size(), 3u);
+    EXPECT_EQ(sounds[0], std::make_pair(static_cast<int>(press), uint16_t{0x3B}));
+    EXPECT_GT(sounds[1].first, static_cast<int>(press)) << "the second press, refused during the flight";
+    EXPECT_LT(sounds[1].first, static_cast<int>(land));
+    EXPECT_EQ(sounds[1].second, 0x3B);
+    EXPECT_EQ(sounds[2], std::make_pair(static_cast<int>(land), uint16_t{0x36}));
+}
+
 }  // namespace
