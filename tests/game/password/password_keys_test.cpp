@@ -165,6 +165,33 @@ TEST(PasswordKeys, PressesThatChangeNothing) {
     }
 }
 
+// The bottom row: column c jumps through the table's entry c to its
+// action, which returns straight to the press's caller; the two cells
+// without a key reach the bare return. No sound of the press's own.
+TEST(PasswordKeys, BottomRowJumpsToItsAction) {
+    const uint32_t action[8] = {0x0C2116, 0x0C2136, 0, 0x0C215C, 0x0C22B8, 0x0C22FE, 0, 0x0C2314};
+    for (int column = 0; column < 8; ++column) {
+        SCOPED_TRACE("column " + std::to_string(column));
+        bench::Case c;
+        lay_key_tables(c);
+        glyphfix::returns(c, kSound);
+        for (uint32_t a : action) {
+            if (a) glyphfix::returns(c, a);
+        }
+        glyphfix::returns(c, 0x0C20F4);
+        cursor_at(c, 40 + 32 * column, 16 + 24 * 4);
+        c.call(kKeyPress);
+        const bench::Result r = bench::run(c);
+        ASSERT_TRUE(r.error.empty()) << r.error;
+        ASSERT_TRUE(r.calls.back().returned);
+        EXPECT_EQ(r.calls.back().a7_balance, 0);
+        ASSERT_EQ(r.journal.size(), 1u);
+        EXPECT_EQ(r.journal[0].at, action[column] ? action[column] : 0x0C20F4u);
+        EXPECT_EQ(benchtest::ram16(r.final, brmk::password_key_column), column);
+        EXPECT_EQ(benchtest::ram16(r.final, brmk::password_key_row), 4);
+    }
+}
+
 // Clear all from a known seed: 22 bursts from slot 21 down to 0, each
 // taking the next three draws (direction, horizontal, vertical speed) that
 // 66 direct draws with those bounds give; slot 0 current; the sound once
