@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_gtest.h"
@@ -73,60 +73,29 @@ void cursor_at(bench::Case& c, int x, int y) {
 // A press that must change nothing: refused (sound $3B alone) or an
 // action column past the table (no call at all). The press runs from a
 // random state and work RAM is compared with the same state run through a
-// bare return; the top of RAM (the stack) and, when the key was worked
-// out, the key's two words differ.
+// bare return; the top of RAM (the stack) and, when nothing moves, the
+// key's two words differ.
 struct Unchanged {
     const char* what;
-    std::function<void(bench::Case&)> set;
-    bool refused;   // else no call at all
-    bool named;     // the fixture's keyboard, else no key named
-    int column;     // -1: the key's words are not written
+    uint32_t moving;  // the one thing that moves (0: nothing)
+    uint8_t value;
+    bool named;       // the fixture's keyboard, else no key named
+    int column;       // the key under the cursor
     int row;
+    bool refused;     // else no call at all
 };
 
 TEST(PasswordKeys, PressesThatChangeNothing) {
+    const uint32_t slots = brmk::password_slot_entries;
     const std::vector<Unchanged> table = {
-        {"a slot dropping in", [](bench::Case& c) { c.ram8(brmk::password_slot_entries + 20 * 13, 1); }, true, true, -1, 0},
-        {"a slot bursting", [](bench::Case& c) { c.ram8(brmk::password_slot_entries, 0xFF); }, true, true, -1, 0},
-        {"the marker gliding",
-         [](bench::Case& c) {
-             rest_all_slots(c);
-             c.ram8(brmk::password_marker_moving, 0xFF);
-         },
-         true, true, -1, 0},
-        {"the cursor gliding",
-         [](bench::Case& c) {
-             rest_all_slots(c);
-             c.ram8(brmk::password_marker_moving, 0);
-             c.ram8(brmk::password_cursor_moving, 0x01);
-         },
-         true, true, -1, 0},
-        {"the glyph flying",
-         [](bench::Case& c) {
-             rest_all_slots(c);
-             c.ram8(brmk::password_marker_moving, 0);
-             c.ram8(brmk::password_cursor_moving, 0);
-             c.ram8(brmk::password_glyph_flying, 0xFF);
-         },
-         true, true, -1, 0},
-        {"a key no record names",
-         [](bench::Case& c) {
-             nothing_moves(c);
-             cursor_at(c, 40 + 32 * 3, 16 + 24 * 2);
-         },
-         true, false, 3, 2},
-        {"bottom row, column 8",
-         [](bench::Case& c) {
-             nothing_moves(c);
-             cursor_at(c, 40 + 32 * 8, 16 + 24 * 4);
-         },
-         false, true, 8, 4},
-        {"bottom row, column 1000",
-         [](bench::Case& c) {
-             nothing_moves(c);
-             cursor_at(c, 40 + 32 * 1000 + 31, 16 + 24 * 4 + 23);
-         },
-         false, true, 1000, 4},
+        {"a slot dropping in", slots + 20 * 13, 0x01, true, 2, 1, true},
+        {"a slot bursting", slots, 0xFF, true, 2, 1, true},
+        {"the marker gliding", brmk::password_marker_moving, 0xFF, true, 2, 1, true},
+        {"the cursor gliding", brmk::password_cursor_moving, 0x01, true, 2, 1, true},
+        {"the glyph flying", brmk::password_glyph_flying, 0xFF, true, 2, 1, true},
+        {"a key no record names", 0, 0, false, 3, 2, true},
+        {"bottom row, column 8", 0, 0, true, 8, 4, false},
+        {"bottom row, column 1000", 0, 0, true, 1000, 4, false},
     };
     for (const Unchanged& u : table) {
         for (uint64_t seed = 1; seed <= 3; ++seed) {
@@ -135,7 +104,9 @@ TEST(PasswordKeys, PressesThatChangeNothing) {
             c.random_seed = seed;
             lay_key_tables(c, u.named);
             glyphfix::returns(c, kSound);
-            u.set(c);
+            nothing_moves(c);
+            if (u.moving) c.ram8(u.moving, u.value);
+            cursor_at(c, 40 + 32 * u.column + 31, 16 + 24 * u.row + 23);  // the far corner of the key's cell
             bench::Case idle = c;
             idle.piece_asm(0x1FF000, "        rts\n");
             idle.call(0x1FF000);
@@ -154,10 +125,10 @@ TEST(PasswordKeys, PressesThatChangeNothing) {
             for (uint32_t a = 0; a < 0xFFE0; ++a) {
                 const bool key_word = (a & ~1u) == (brmk::password_key_column & 0xFFFF) ||
                                       (a & ~1u) == (brmk::password_key_row & 0xFFFF);
-                if (key_word && u.column >= 0) continue;
+                if (key_word && !u.moving) continue;
                 ASSERT_EQ(r.final.ram[a], base.final.ram[a]) << "RAM $FF" << std::hex << a << " changed";
             }
-            if (u.column >= 0) {
+            if (!u.moving) {
                 EXPECT_EQ(benchtest::ram16(r.final, brmk::password_key_column), u.column);
                 EXPECT_EQ(benchtest::ram16(r.final, brmk::password_key_row), u.row);
             }
@@ -192,6 +163,24 @@ TEST(PasswordKeys, BottomRowJumpsToItsAction) {
     }
 }
 
+// The draws of func_0C2372 made directly from the case's state: 22 rounds
+// of one draw for each pair of bounds, the results as words from $FF0000.
+bench::Result direct_draws(bench::Case c, const std::vector<std::pair<int, int>>& bounds) {
+    std::string source =
+        "        lea     (0xFF0000).l,a2\n"
+        "        moveq   #21,d7\n"
+        ".round:\n";
+    for (const auto& [low, high] : bounds) {
+        source += "        move.w  #" + std::to_string(low) + ",d0\n";
+        source += "        move.w  #" + std::to_string(high) + ",d1\n";
+        source += "        jsr     (0x0C2372).l\n        move.w  d0,(a2)+\n";
+    }
+    source += "        dbf     d7,.round\n        rts\n";
+    glyphfix::floor_piece(c, 0x1FF000, source);
+    c.call(0x1FF000);
+    return bench::run(c);
+}
+
 // Clear all from a known seed: 22 bursts from slot 21 down to 0, each
 // taking the next three draws (direction, horizontal, vertical speed) that
 // 66 direct draws with those bounds give; slot 0 current; the sound once
@@ -203,28 +192,9 @@ TEST(PasswordKeys, ClearAllDrawsThreeTimesASlotFromTheLast) {
     c.ram16(brmk::random_seed, 0xBEEF);
     c.ram8(brmk::password_entry_index, 9);
     for (int i = 0; i < 22; ++i) c.ram8(brmk::password_chars + i, static_cast<uint8_t>(i % 3 ? 0x40 + i : 0xFF));
-    bench::Case draws = c;
+    const bench::Result d = direct_draws(c, {{0, 6}, {1, 5}, {3, 9}});
     c.call(0x0C22B8);
-    glyphfix::floor_piece(draws, 0x1FF000,
-                          "        lea     (0xFF0000).l,a2\n"
-                          "        moveq   #21,d7\n"
-                          ".slot:  moveq   #0,d0\n"
-                          "        moveq   #6,d1\n"
-                          "        jsr     (0x0C2372).l\n"
-                          "        move.w  d0,(a2)+\n"
-                          "        moveq   #1,d0\n"
-                          "        moveq   #5,d1\n"
-                          "        jsr     (0x0C2372).l\n"
-                          "        move.w  d0,(a2)+\n"
-                          "        moveq   #3,d0\n"
-                          "        moveq   #9,d1\n"
-                          "        jsr     (0x0C2372).l\n"
-                          "        move.w  d0,(a2)+\n"
-                          "        dbf     d7,.slot\n"
-                          "        rts\n");
-    draws.call(0x1FF000);
     const bench::Result r = bench::run(c);
-    const bench::Result d = bench::run(draws);
     ASSERT_TRUE(r.error.empty() && d.error.empty()) << r.error << d.error;
     EXPECT_EQ(benchtest::ram16(r.final, brmk::random_seed), benchtest::ram16(d.final, brmk::random_seed));
     EXPECT_EQ(benchtest::ram8(r.final, brmk::password_entry_index), 0);
@@ -271,20 +241,9 @@ TEST(PasswordKeys, SlotEntriesStartDroppingFromRandomHeights) {
     lay_key_tables(c);
     c.ram16(brmk::random_seed, 0x0000);  // the draw's zero seed counts as 3
     for (int i = 0; i < 22 * 20; ++i) c.ram8(brmk::password_slot_entries + i, 0xA5);
-    bench::Case draws = c;
+    const bench::Result d = direct_draws(c, {{0, 256}});
     c.call(0x0C226C);
-    glyphfix::floor_piece(draws, 0x1FF000,
-                          "        lea     (0xFF0000).l,a2\n"
-                          "        moveq   #21,d7\n"
-                          ".slot:  moveq   #0,d0\n"
-                          "        move.w  #256,d1\n"
-                          "        jsr     (0x0C2372).l\n"
-                          "        move.w  d0,(a2)+\n"
-                          "        dbf     d7,.slot\n"
-                          "        rts\n");
-    draws.call(0x1FF000);
     const bench::Result r = bench::run(c);
-    const bench::Result d = bench::run(draws);
     ASSERT_TRUE(r.error.empty() && d.error.empty()) << r.error << d.error;
     for (int i = 0; i < 22; ++i) {
         SCOPED_TRACE("slot " + std::to_string(i));
@@ -301,13 +260,19 @@ TEST(PasswordKeys, SlotEntriesStartDroppingFromRandomHeights) {
     EXPECT_EQ(benchtest::ram16(r.final, brmk::random_seed), benchtest::ram16(d.final, brmk::random_seed));
 }
 
+// A case from random work RAM and registers, named for its seed.
+bench::Case random_case(const std::string& what, uint64_t seed) {
+    bench::Case c;
+    c.name = what + " from random state " + std::to_string(seed);
+    c.random_seed = seed;
+    return c;
+}
+
 // Random work RAM under the fixture's tables; the press from a key of the
 // grid (bottom row included) with nothing moving in half the states.
 TEST(PasswordKeys, PressAgreesWithTheFloor) {
     for (uint64_t seed = 1; seed <= 16; ++seed) {
-        bench::Case c;
-        c.name = "press from random state " + std::to_string(seed);
-        c.random_seed = seed;
+        bench::Case c = random_case("press", seed);
         std::mt19937 rng(static_cast<uint32_t>(seed));
         lay_key_tables(c);
         glyphfix::returns(c, kSound);
@@ -322,9 +287,7 @@ TEST(PasswordKeys, PressAgreesWithTheFloor) {
 
 TEST(PasswordKeys, BusyTestAndLookupAgreeWithTheFloor) {
     for (uint64_t seed = 1; seed <= 16; ++seed) {
-        bench::Case c;
-        c.name = "busy test and lookup from random state " + std::to_string(seed);
-        c.random_seed = seed;
+        bench::Case c = random_case("busy test and lookup", seed);
         std::mt19937 rng(static_cast<uint32_t>(seed));
         c.piece_bytes(brmk::keyboard_positions, glyphfix::random_bytes(rng, 64));
         const int resting = static_cast<int>(rng() % 23);  // the first `resting` slots at rest
@@ -341,9 +304,7 @@ TEST(PasswordKeys, BusyTestAndLookupAgreeWithTheFloor) {
 
 TEST(PasswordMovers, MarkerAndGlyphAgreeWithTheFloor) {
     for (uint64_t seed = 1; seed <= 12; ++seed) {
-        bench::Case c;
-        c.name = "marker and glyph from random state " + std::to_string(seed);
-        c.random_seed = seed;
+        bench::Case c = random_case("marker and glyph", seed);
         std::mt19937 rng(static_cast<uint32_t>(seed));
         c.piece_bytes(brmk::password_slot_positions, glyphfix::random_bytes(rng, 88));
         c.ram8(brmk::password_entry_index, static_cast<uint8_t>(rng() % 22));
