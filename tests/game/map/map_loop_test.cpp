@@ -11,4 +11,8 @@ TEST(MapStart, Cases) {
     for (const auto& file : benchtest::case_files(BRMK_MAP_CASES, "start_")) benchtest::expect_case_file(file);
 }
 
+TEST(MapLoop, Cases) {
+    for (const auto& file : benchtest::case_files(BRMK_MAP_CASES, "loop_")) benchtest::expect_case_file(file);
+}
+
 }  // namespace
