@@ -15,4 +15,8 @@ TEST(MapLoop, Cases) {
     for (const auto& file : benchtest::case_files(BRMK_MAP_CASES, "loop_")) benchtest::expect_case_file(file);
 }
 
+TEST(MapStatusLine, Cases) {
+    for (const auto& file : benchtest::case_files(BRMK_MAP_CASES, "status_")) benchtest::expect_case_file(file);
+}
+
 }  // namespace
