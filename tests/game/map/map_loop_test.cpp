@@ -55,4 +55,26 @@ TEST(MapStatusLine, AgreesWithTheFloor) {
     }
 }
 
+// The wipe with the V counter running: both scrolls 0, then one pair of
+// values for each of 208 lines, entry i minus (i - 1), the first at V $FF.
+TEST(MapWipe, WritesEntryMinusLineForEachOf208Lines) {
+    bench::Case c;
+    c.name = "wipe";
+    for (uint32_t i = 0; i < 232; ++i) c.ram16(brmk::raster_table + 2 * i, static_cast<uint16_t>(1000 + 3 * i));
+    c.trace.push_back({0xC00000, 0xC00001});  // the data port
+    c.call(0x0BC2DC);
+    const bench::Comparison cmp = benchtest::expect_floor_agrees(c);
+    const bench::Result& r = cmp.translated;
+    ASSERT_EQ(r.end, bench::End::Returned);
+    ASSERT_EQ(r.writes.size(), 2u + 2u * 208u);
+    auto word = [&](size_t k) { return static_cast<uint16_t>(r.writes[k].bytes[0] << 8 | r.writes[k].bytes[1]); };
+    EXPECT_EQ(word(0), 0);
+    EXPECT_EQ(word(1), 0);
+    for (uint32_t i = 0; i < 208; ++i) {
+        const uint16_t expected = static_cast<uint16_t>(1000 + 3 * i - (static_cast<int>(i) - 1));
+        EXPECT_EQ(word(2 + 2 * i), expected) << "line " << i;
+        EXPECT_EQ(word(3 + 2 * i), expected) << "line " << i;
+    }
+}
+
 }  // namespace
