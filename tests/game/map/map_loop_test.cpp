@@ -1,8 +1,9 @@
-// Map mode's start on the routine bench: the start node from the entry
-// index or the progress, the marker's place and map, the message request
-// and the three tile transfers queued, up to the frame loop's entry.
+// Map mode on the routine bench: the start, the frame loop, the status line,
+// the map-to-map change and its raster wipe, each routine stood in for by
+// the others (journalled), with floor comparisons of the line and the fill.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -12,6 +13,35 @@
 #include "brmk_layout.h"
 
 namespace {
+
+constexpr uint32_t kMapChange = 0x0BC1C4;
+constexpr uint32_t kWipe = 0x0BC2DC;
+
+// The map change with every routine it calls stood in for (returning), the
+// wipe among them unless it is where the case ends.
+bench::Case map_change_case(const std::string& name, bool end_at_wipe) {
+    bench::Case c;
+    c.name = name;
+    for (uint32_t at : {0x0A2A2Eu, 0x0A2750u, 0x0A3336u, 0x0B61C0u, 0x0B6230u, 0x0B5AE6u, 0x0B5C3Cu, 0x0B5D3Eu, 0x0B5DEAu,
+                        0x0B6A4Au, 0x0B687Eu, 0x0B6A3Au, 0x0B697Cu, 0x0A29C2u, 0x0B1DB6u, 0x0B1DD0u, 0x0A22A4u}) {
+        c.bypass.push_back(at);
+        c.stand_in(at, bench::StandInKind::Return);
+    }
+    c.bypass.push_back(kWipe);
+    c.stand_in(kWipe, end_at_wipe ? bench::StandInKind::Arrive : bench::StandInKind::Return);
+    return c;
+}
+
+// One returning wipe frame of band height h over the vertical scroll base:
+// the fill runs, and the case ends at the wipe.
+bench::Case band_fill_case(uint16_t h, uint16_t base, uint64_t seed) {
+    bench::Case c = map_change_case("band fill h " + std::to_string(h) + " seed " + std::to_string(seed), true);
+    c.random_seed = seed;
+    c.ram8(brmk::game_mode, 0).ram16(brmk::wipe_band_height, h).ram16(brmk::layer_a + brmk::layer_vscroll, base);
+    for (uint32_t i = 0; i < 240; ++i) c.ram16(brmk::raster_table + 2 * i, 0xAAAA);
+    c.call(kMapChange);
+    return c;
+}
 
 TEST(MapStart, Cases) {
     for (const auto& file : benchtest::case_files(BRMK_MAP_CASES, "start_")) benchtest::expect_case_file(file);
@@ -75,6 +105,70 @@ TEST(MapWipe, WritesEntryMinusLineForEachOf208Lines) {
         EXPECT_EQ(word(2 + 2 * i), expected) << "line " << i;
         EXPECT_EQ(word(3 + 2 * i), expected) << "line " << i;
     }
+}
+
+// Bands of h entries from (h >> 1) + base, rising by h, whole bands until
+// 208 entries are covered: h = 29 fills 232.
+TEST(MapChange, BandFillCoversWholeBands) {
+    struct Row { uint16_t h, base; uint32_t filled; };
+    for (const Row& row : {Row{1, 0, 208}, Row{2, 100, 208}, Row{29, 0xFFF0, 232}, Row{31, 7, 217}, Row{32, 300, 224}}) {
+        const bench::Result r = bench::run(band_fill_case(row.h, row.base, 0));
+        ASSERT_EQ(r.end, bench::End::Arrived) << row.h;
+        for (uint32_t i = 0; i < row.filled; ++i)
+            ASSERT_EQ(benchtest::ram16(r.final, brmk::raster_table + 2 * i),
+                      static_cast<uint16_t>(row.base + (row.h >> 1) + (i / row.h) * row.h))
+                << "h " << row.h << " entry " << i;
+        EXPECT_EQ(benchtest::ram16(r.final, brmk::raster_table + 2 * row.filled), 0xAAAA) << "h " << row.h;
+    }
+}
+
+TEST(MapChange, BandFillAgreesWithTheFloor) {
+    for (uint64_t seed = 1; seed <= 16; ++seed) {
+        std::mt19937 rng(static_cast<uint32_t>(seed));
+        const bench::Case c = band_fill_case(static_cast<uint16_t>(1 + rng() % 32), static_cast<uint16_t>(rng()), seed);
+        EXPECT_EQ(benchtest::expect_floor_agrees(c).translated.end, bench::End::Arrived) << c.name;
+    }
+}
+
+// The whole change from the upper map: 31 dissolving wipe frames with h 1
+// to 31, the switch, 32 returning ones with h 32 down to 1.
+TEST(MapChange, ThirtyOneDissolvingAndThirtyTwoReturningWipeFrames) {
+    bench::Case c = map_change_case("whole change", false);
+    c.piece_bytes(brmk::map_node_table + 14 * 3, {1, 0, 0, 0, 0x01, 0x90, 0x03, 0xC0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0});
+    c.ram16(brmk::map_node, 3).ram8(brmk::game_mode, 0xFF).ram8(brmk::sprite_attr_mode, 0);
+    c.ram32(brmk::map_position, 0x00C81234).ram32(brmk::map_position + 4, 0x012C5678);
+    for (uint32_t i = 0; i < 4; ++i) c.ram32(brmk::level_palette_ptrs + 4 * i, 0x00110000 + i);
+    c.call(kMapChange);
+    const bench::Result r = bench::run(c);
+    ASSERT_EQ(r.end, bench::End::Returned);
+    std::vector<uint16_t> heights;
+    for (const bench::JournalEntry& j : r.journal)
+        if (j.at == kWipe) heights.push_back(static_cast<uint16_t>(j.regs.D[1]));
+    std::vector<uint16_t> expected;
+    for (uint16_t h = 1; h <= 31; ++h) expected.push_back(h);
+    for (uint16_t h = 32; h >= 1; --h) expected.push_back(h);
+    EXPECT_EQ(heights, expected);
+    // The start (one sprite table for the whole change) and the switch, in order.
+    std::vector<uint32_t> calls;
+    for (const bench::JournalEntry& j : r.journal) calls.push_back(j.at);
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(std::vector<uint32_t>(calls.begin(), calls.begin() + 3), (std::vector<uint32_t>{0x0A2A2E, 0x0A2750, 0x0A3336}));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), 0x0A3336u), 1);
+    const auto pause = std::find(calls.begin(), calls.end(), 0x0B6230u);
+    ASSERT_NE(pause, calls.end());
+    EXPECT_EQ(std::count(calls.begin(), pause, kWipe), 31);
+    EXPECT_EQ(std::vector<uint32_t>(pause, pause + 12),
+              (std::vector<uint32_t>{0x0B6230, 0x0B5DEA, 0x0A29C2, 0x0B1DB6, 0x0B1DD0, 0x0A22A4, 0x0A2A2E, 0x0A2750, 0x0B5D3E,
+                                     0x0B6A3A, 0x0B697C, 0x0B61C0}));
+    EXPECT_EQ(r.journal[static_cast<size_t>(pause - calls.begin())].regs.D[7] & 0xFFFF, 20u);  // 21 frames
+    EXPECT_EQ(benchtest::ram8(r.final, brmk::game_mode), 0);
+    EXPECT_EQ(benchtest::ram16(r.final, brmk::wipe_band_height), 0);
+    EXPECT_EQ(benchtest::ram8(r.final, brmk::sprite_attr_mode), 0xFF);
+    EXPECT_EQ(benchtest::ram32(r.final, brmk::map_position), 0x01901234u);  // fractions kept
+    EXPECT_EQ(benchtest::ram32(r.final, brmk::map_position + 4), 0x03B85678u);
+    EXPECT_EQ(benchtest::ram32(r.final, brmk::display_record_ptr), 0xFFFF5874u);
+    for (uint32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(benchtest::ram32(r.final, brmk::palette_source_ptrs + 4 * i), 0x00110000u + i);
 }
 
 }  // namespace
