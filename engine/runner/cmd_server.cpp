@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -33,9 +32,6 @@ constexpr size_t kRecvBufSize = 8192;  // at most 8,191 bytes of unconsumed inpu
 constexpr size_t kOutSoftLimit = 1u << 20;
 constexpr size_t kOutHardLimit = 64u << 20;
 constexpr size_t kOutFlushAt = 64u << 10;
-// A poll serves requests for at most this long; the rest wait, in order, for
-// the next poll, so that a client cannot take a frame's time.
-constexpr auto kPollBudget = std::chrono::microseconds(2000);
 
 int s_listen = -1;
 int s_client = -1;
@@ -232,12 +228,11 @@ void receive() {
     }
 }
 
-// Serves the complete lines in the buffer, in order, while the reply queue
-// has room and the poll's time lasts.
+// Serves every complete line in the buffer, in order, while the reply queue
+// has room. The buffer's size bounds what one poll can be asked to do.
 void serve_lines(CmdResult* merged) {
-    const auto deadline = std::chrono::steady_clock::now() + kPollBudget;
     int start = 0;
-    while (s_client >= 0 && out_pending() < kOutSoftLimit && std::chrono::steady_clock::now() < deadline) {
+    while (s_client >= 0 && out_pending() < kOutSoftLimit) {
         char* nl = static_cast<char*>(memchr(s_recv_buf + start, '\n', static_cast<size_t>(s_recv_len - start)));
         if (!nl) break;
         *nl = 0;
