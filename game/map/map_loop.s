@@ -58,13 +58,13 @@ func_0A1D44:
         clr.b   (map_message_request).w
 .tiles: move.l  #0x40000080,d2             | VRAM write by DMA
         moveq   #64,d3                     | words
-        move.l  #0x038C00,d0
+        move.l  #map_start_tiles,d0
         move.l  #0xD3C0,d1
         jsr     (func_0B5C7C).l
-        move.l  #0x038D00,d0
+        move.l  #map_start_tiles+0x100,d0
         move.l  #0xD440,d1
         jsr     (func_0B5C7C).l
-        move.l  #0x038C80,d0
+        move.l  #map_start_tiles+0x80,d0
         move.l  #0xD4C0,d1
         jsr     (func_0B5C7C).l
         bra.w   func_0A1E5E

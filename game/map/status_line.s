@@ -22,22 +22,22 @@ func_0A22A4:
         tst.b   (sb_map_art_loaded).w
         bne.w   .line
         move.l  #0x40000080,d2             | VRAM write by DMA
-        move.l  #0x02C120,d0
+        move.l  #map_status_art,d0
         cmpi.w  #1,(player_record_a+player_lives).w
         bhi.s   .art
-        move.l  #0x02C1E0,d0               | the art for the last life
+        move.l  #map_status_art_last_life,d0   | the art for the last life
 .art:   move.l  #0xB280,d1
         moveq   #96,d3
         jsr     (func_0B5C7C).l
-        move.l  #0x02C960,d0
+        move.l  #map_status_art_b,d0
         move.l  #0xB340,d1
         move.w  #128,d3
         jsr     (func_0B5C7C).l
-        move.l  #0x02CA60,d0
+        move.l  #map_status_art_c,d0
         move.l  #0xB440,d1
         moveq   #64,d3
         jsr     (func_0B5C7C).l
-        move.l  #0x02CAE0,d0
+        move.l  #map_status_art_d,d0
         move.l  #0xB4C0,d1
         jsr     (func_0B5C7C).l
         lea     (map_status_cell_lists+0x50).l,a0
