@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -11,6 +12,8 @@
 
 #include "bench_gtest.h"
 #include "brmk_layout.h"
+#include "effects_fixture.h"
+#include "map_nodes.h"
 
 namespace {
 
@@ -169,6 +172,160 @@ TEST(MapChange, ThirtyOneDissolvingAndThirtyTwoReturningWipeFrames) {
     EXPECT_EQ(benchtest::ram32(r.final, brmk::display_record_ptr), 0xFFFF5874u);
     for (uint32_t i = 0; i < 4; ++i)
         EXPECT_EQ(benchtest::ram32(r.final, brmk::palette_source_ptrs + 4 * i), 0x00110000u + i);
+}
+
+// --- the flow: the map start and the loop's passes with the map's own
+// routines; the sprite table build, the music fade and the message window
+// stood in for (the window by a piece that closes it at once), the frame
+// waits, the node logic and the wipe journalled where they run (their own
+// code in the floor), the level entry where the flow arrives ---
+
+constexpr uint32_t kMapStart = 0x0A1D44;
+constexpr uint32_t kFrameWait = 0x0B61C0;
+constexpr uint32_t kNodeLogic = 0x0A1F36;
+constexpr uint32_t kMessage = 0x0A089A;
+constexpr uint32_t kMusicFade = 0x1FDC4A;
+constexpr uint32_t kLevelEntry = 0x0B7274;
+
+// Node 0 a level node, node 1 a map-change node to node 2, node 2 a cleared
+// level node of the lower map whose link up leads back to node 1.
+bench::Case map_flow_case(const std::string& name, uint16_t progress, std::vector<std::array<uint16_t, 2>> pads) {
+    bench::Case c;
+    c.name = name;
+    maptest::Map map;
+    map.nodes[0] = {.type = 0, .x = 120, .y = 80};
+    map.nodes[1] = {.type = 1, .x = 200, .y = 80, .destination = 2};
+    map.nodes[2] = {.type = 0, .x = 200, .y = 1000, .links = {1, 0xFF, 0xFF, 0xFF}};
+    map.flags[2] = 0x80;
+    map.lay(c);
+    // The tile animation's descriptors: one 16-word tile each.
+    for (uint32_t d = 0; d < 8; ++d) {
+        const uint32_t at = brmk::map_tile_anim_table + brmk::map_tile_anim_size * d;
+        c.piece_bytes(at, {0, 0, 0xD3, 0xC0, 0, 16});
+        for (uint32_t f = 0; f < 4; ++f) c.piece_bytes(at + 6 + 4 * f, {0, 0x03, 0x8C, 0x00});
+    }
+    benchtest::pads_as_given(c);
+    c.pads = std::move(pads);
+    c.ram16(brmk::progress_level, progress).ram16(brmk::map_entry_index, 0);
+    // As the level entry leaves them for map mode: 48 effect records, free;
+    // no animated tiles of the level.
+    c.ram16(brmk::effect_count, 48).ram16(brmk::animated_tile_records, 0xFFFF);
+    c.call(effects::kSetUp);
+    for (uint32_t at : {0x0A3336u, kMusicFade}) {
+        c.bypass.push_back(at);
+        c.stand_in(at, bench::StandInKind::Return);
+    }
+    c.piece_asm(kMessage, "clr.l (sequence_pointer).w\nrts");
+    for (uint32_t at : {kMessage, kNodeLogic, kWipe}) {
+        c.bypass.push_back(at);
+        c.stand_in(at, bench::StandInKind::Floor);
+    }
+    c.bypass.push_back(kLevelEntry);
+    c.stand_in(kLevelEntry, bench::StandInKind::Arrive);
+    c.call(kMapStart);
+    return c;
+}
+
+std::vector<size_t> journal_at(const bench::Result& r, uint32_t at) {
+    std::vector<size_t> v;
+    for (size_t i = 0; i < r.journal.size(); ++i)
+        if (r.journal[i].at == at) v.push_back(i);
+    return v;
+}
+
+// Start held from the screen before (latched), a message requested while a
+// fade runs, Start released and pressed again on the level node.
+TEST(MapFlow, MessageThenNodeLogicThenStartOnALevelNodeLeavesForItsLevel) {
+    std::vector<std::array<uint16_t, 2>> pads(20, {0x80, 0});
+    pads.insert(pads.end(), 3, {0, 0});
+    pads.insert(pads.end(), 3, {0x80, 0});
+    pads.push_back({0, 0});
+    bench::Case c = map_flow_case("start on a level node", 1, pads);
+    c.ram8(brmk::joypad_buttons, 0x80).ram8(brmk::map_message_request, 0xFF).ram8(brmk::palette_fade_count, 5);
+    c.frame_limit = 80;
+    struct Sample {
+        uint8_t fade, request, since_move;
+    };
+    std::vector<Sample> at_end;
+    c.after_frame = [&at_end](int) {
+        const bench::Memories m = bench::memories_now();
+        at_end.push_back({benchtest::ram8(m, brmk::palette_fade_count), benchtest::ram8(m, brmk::level_change_request),
+                          benchtest::ram8(m, brmk::map_frames_since_move)});
+
+    };
+    const bench::Result r = bench::run(c);
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.end, bench::End::Arrived);
+    EXPECT_EQ(r.arrived_at, kLevelEntry);
+
+    // The message opens in the first pass without a fade, the node logic
+    // runs only after it.
+    const std::vector<size_t> message = journal_at(r, kMessage), logic = journal_at(r, kNodeLogic);
+    ASSERT_EQ(message.size(), 1u);
+    const int opened = r.journal[message[0]].frame;
+    ASSERT_GE(opened, 1);
+    EXPECT_EQ(at_end[static_cast<size_t>(opened)].fade, 0);
+    EXPECT_NE(at_end[static_cast<size_t>(opened - 1)].fade, 0);
+    ASSERT_EQ(logic.size(), 1u);
+    EXPECT_GT(logic[0], message[0]);
+
+    // The held Start is no press: the level is asked for only after the
+    // new press (pads from frame 23); then the map stands still (no
+    // controller counting) until the fade-out has ended.
+    int asked = -1;
+    for (size_t f = 0; f < at_end.size() && asked < 0; ++f)
+        if (at_end[f].request) asked = static_cast<int>(f);
+    ASSERT_GE(asked, 23);
+    for (size_t f = static_cast<size_t>(asked); f < at_end.size(); ++f)
+        EXPECT_EQ(at_end[f].since_move, at_end[static_cast<size_t>(asked)].since_move) << "frame " << f;
+    EXPECT_EQ(at_end.back().fade, 0);
+    ASSERT_EQ(journal_at(r, kMusicFade).size(), 1u);
+
+    for (uint32_t word : {brmk::level_number, brmk::progress_level, brmk::exit_level_number})
+        EXPECT_EQ(benchtest::ram16(r.final, word), 2);
+    EXPECT_EQ(benchtest::ram8(r.final, brmk::level_running_flag), 0);
+    EXPECT_EQ(benchtest::ram16(r.final, brmk::map_entry_index), 0);
+}
+
+// Start on the map-change node: the next pass runs the whole change (63
+// wipe frames), and the destination's node logic runs in that same pass:
+// between the change's last write of the band height (0, as it returns)
+// and the node logic's first write no frame wait arms its flag.
+TEST(MapFlow, AMapChangeNodeRunsTheWholeChangeThenTheDestinationsNodeLogicInOnePass) {
+    std::vector<std::array<uint16_t, 2>> pads(3, {0, 0});
+    pads.insert(pads.end(), 3, {0x80, 0});
+    pads.push_back({0, 0});
+    bench::Case c = map_flow_case("start on a map-change node", 3, pads);
+    const uint32_t band = brmk::wipe_band_height & 0xFFFFFF, armed = brmk::vblank_armed_flag & 0xFFFFFF,
+                   done = brmk::map_node_logic_done & 0xFFFFFF;
+    c.trace = {{band, band + 1}, {armed, armed}, {done, done}};
+    c.frame_limit = 180;
+    const bench::Result r = bench::run(c);
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.end, bench::End::FrameLimit);
+    const std::vector<size_t> wipes = journal_at(r, kWipe), logic = journal_at(r, kNodeLogic);
+    ASSERT_EQ(wipes.size(), 63u);
+    ASSERT_EQ(logic.size(), 2u) << "node 1 at the start, node 2 after the change";
+    EXPECT_GT(logic[1], wipes.back());
+    size_t returned = r.writes.size();
+    for (size_t i = 0; i < r.writes.size(); ++i)
+        if (r.writes[i].at == band && r.writes[i].bytes == std::vector<uint8_t>{0, 0}) returned = i;
+    ASSERT_LT(returned, r.writes.size());
+    size_t i = returned + 1;
+    while (i < r.writes.size() && r.writes[i].at != done) {
+        EXPECT_NE(r.writes[i].at, armed) << "a frame wait after the change, before the node logic";
+        ++i;
+    }
+    ASSERT_LT(i, r.writes.size()) << "the node logic ran after the change";
+    EXPECT_EQ(r.writes[i].bytes, std::vector<uint8_t>{0xFF});
+
+    EXPECT_EQ(benchtest::ram8(r.final, brmk::game_mode), 0);
+    EXPECT_EQ(benchtest::ram8(r.final, brmk::sprite_attr_mode), 0xFF);
+    for (uint32_t word : {brmk::map_node, brmk::map_rest_node, brmk::map_came_from_node})
+        EXPECT_EQ(benchtest::ram16(r.final, word), 2);
+    EXPECT_EQ(benchtest::ram16(r.final, brmk::map_position), 200);
+    EXPECT_EQ(benchtest::ram16(r.final, brmk::map_position + 4), 992);
+    EXPECT_EQ(benchtest::ram16(r.final, brmk::map_direction_targets), 0x0101) << "node 2's way up to node 1";
 }
 
 }  // namespace
