@@ -26,6 +26,65 @@ func_0C147E:
         rts
         ENDS_AT func_0C147E, 0x0C147E, 0x0C14B0
 
+        CODE    0x0C14B0
+| The password entry screen: fades the front end's screen out, builds the
+| keyboard screen (font, cleared area, cursor at the top-left key, the
+| flying glyph parked off screen, the companion waiting off to the right,
+| the characters of password_chars dropping into their slots) and fades it
+| in, then runs its own frame loop until a key action sets
+| password_leave_flag. No music is started. The frame that sets the flag
+| is completed, its message included.
+| In: none. Out: password_leave_flag, password_chars.
+| Keeps D0-D7 and A0-A6.
+func_0C14B0:
+        movem.l d0-d7/a0-a6,-(sp)
+        lea     (vdp_data_port).l,a6
+        jsr     (func_0B6B38).l            | fade the old screen out
+        bsr.w   func_0C1E7A
+        jsr     (func_0B5A64).l            | the font
+        bsr.w   func_0C1590
+        move.w  #40,(password_cursor_x).l
+        move.w  #16,(password_cursor_y).l
+        move.w  #0xFFE0,(password_glyph_x).l
+        move.w  #0xFFE0,(password_glyph_y).l
+        clr.b   (presentation_state).w
+        move.b  #12,(password_companion_state).l
+        move.w  #9000,(password_companion_timer).l
+        move.w  #321,(password_companion_x).l
+        move.w  #136,(password_companion_y).l
+        bsr.w   func_0C1E36
+        bsr.w   func_0C1E9A
+        moveq   #0x20,d0                   | slot 0 at tile 1
+        bsr.w   func_0C21A6
+        bsr.w   func_0C226C
+        bsr.w   func_0C1782
+        bsr.w   func_0C17A0
+        bsr.w   func_0C2508
+        bsr.w   func_0C1FA6
+        jsr     (func_0B697C).l            | fade the screen in
+        bsr.w   func_0C1E7A
+.frame: jsr     (func_0B61C0).l
+        addq.w  #1,(loop_frame_counter).w
+        bsr.w   func_0C15A4                | last frame's sprites first
+        bsr.w   func_0C188C
+        bsr.w   func_0C198E
+        bsr.w   func_0C1A3E
+        bsr.w   func_0C1AC8
+        bsr.w   func_0C1C66
+        bsr.w   func_0C1D18
+        bsr.w   func_0C248A
+        bsr.w   func_0C15EA
+        bsr.w   func_0C1810
+        tst.l   (sequence_pointer).w
+        beq.s   .leave
+        move.w  #0xE000,(text_attr).w
+        jsr     (func_0A08A8).l
+.leave: tst.b   (password_leave_flag).l
+        beq.s   .frame
+        movem.l (sp)+,d0-d7/a0-a6
+        rts
+        ENDS_AT func_0C14B0, 0x0C14B0, 0x0C1590
+
         CODE    0x0C1590
 | Clears the password screens' area, $FF3E00-$FF406D.
 | In: none. Out: A0 = $FF406E, D0 = 0, D1.w = $FFFF.
@@ -37,6 +96,19 @@ func_0C1590:
         dbf     d1,.clear
         rts
         ENDS_AT func_0C1590, 0x0C1590, 0x0C15A4
+
+        CODE    0x0C15A4
+| Sends sprite entries 0-27 to the sprite attribute table at VRAM $B000
+| at once (entry 28 stays in RAM).
+| In: sprite_table. Out: none. Clobbers what the DMA clobbers.
+func_0C15A4:
+        move.l  #sprite_table,d0
+        move.w  #0xB000,d1
+        move.l  #0x40000080,d2
+        moveq   #112,d3
+        jsr     (func_0B5E08).l
+        rts
+        ENDS_AT func_0C15A4, 0x0C15A4, 0x0C15BE
 
         CODE    0x0C15BE
 | One attribute word per password character, from password_page_text_attrs
@@ -54,3 +126,56 @@ func_0C15BE:
         dbf     d2,.char
         rts
         ENDS_AT func_0C15BE, 0x0C15BE, 0x0C15DA
+
+        CODE    0x0C1760
+| Sends companion frame D0 (9 tiles) to VRAM $2120 at once.
+| In: D0.w = frame number, unsigned. Clobbers what the DMA clobbers.
+func_0C1760:
+        mulu.w  #288,d0
+        addi.l  #password_companion_frames,d0
+        move.l  #0x2120,d1
+        move.l  #0x40000080,d2
+        move.w  #144,d3
+        jsr     (func_0B5E08).l
+        rts
+        ENDS_AT func_0C1760, 0x0C1760, 0x0C1782
+
+        CODE    0x0C1782
+| Sends the cursor's 16 tiles to VRAM $1B20 at once.
+| In: none. Clobbers what the DMA clobbers.
+func_0C1782:
+        move.l  #password_cursor_tiles,d0
+        move.l  #0x1B20,d1
+        move.l  #0x40000080,d2
+        move.w  #256,d3
+        jsr     (func_0B5E08).l
+        rts
+        ENDS_AT func_0C1782, 0x0C1782, 0x0C17A0
+
+        CODE    0x0C17A0
+| Sends the slot marker's 4 tiles to VRAM $1D20 at once.
+| In: none. Clobbers what the DMA clobbers.
+func_0C17A0:
+        move.l  #password_marker_tiles,d0
+        move.l  #0x1D20,d1
+        move.l  #0x40000080,d2
+        move.w  #64,d3
+        jsr     (func_0B5E08).l
+        rts
+        ENDS_AT func_0C17A0, 0x0C17A0, 0x0C17BE
+
+        CODE    0x0C17F2
+| Copies the picked glyph (VRAM $1DA0) into the glyph of slot
+| password_entry_index, inside VRAM.
+| In: A6 = the data port. Out: D1 = the slot's VRAM address.
+| Clobbers D0, D2-D4.
+func_0C17F2:
+        move.w  #0x1DA0,d0
+        moveq   #0,d1
+        move.b  (password_entry_index).l,d1
+        lsl.w   #7,d1
+        addi.w  #0x20,d1
+        move.w  #128,d3
+        jsr     (func_0B5F5E).l
+        rts
+        ENDS_AT func_0C17F2, 0x0C17F2, 0x0C1810

@@ -43,8 +43,6 @@ const std::vector<NotBuilt> kNotBuilt = {
     {0x0BD412, 14, "player palette state, once a frame", ""},
     {0x0BD540, 14, "animation of the second player record", ""},
     {0x0BD81E, 14, "animation of the current player record", ""},
-    {0x0C14B0, 20, "password entry: here left at once with the exit key",
-     "        move.b  #0xFF,(password_leave_flag).l\n        rts\n"},
 };
 
 }  // namespace

@@ -1,13 +1,16 @@
-// What the large-glyph and password-display tests share: the fixture's
-// glyph data (a font in which every shade shows in both pixels, an empty
-// graphic with zero, low and high pixels, page bytes and attribute words),
-// laid into a case, and how a character looks in VRAM with the display
-// screen's fill colours.
+// What the password tests share: the fixture's glyph data (a font in which
+// every shade shows in both pixels, an empty graphic with zero, low and
+// high pixels, page bytes and attribute words), laid into a case, how a
+// character looks in VRAM with the display screen's fill colours, and the
+// two ways a neighbour is stood in for (returning at once, or a piece of
+// 68000 code of the test's own run in the floor).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_gtest.h"
@@ -19,6 +22,19 @@ inline std::vector<uint8_t> random_bytes(std::mt19937& rng, size_t n) {
     std::vector<uint8_t> b(n);
     for (auto& x : b) x = static_cast<uint8_t>(rng());
     return b;
+}
+
+// The routine at `at` returns at once, journalled, even where it is built.
+inline void returns(bench::Case& c, uint32_t at) {
+    c.stand_in(at, bench::StandInKind::Return);
+    c.bypass.push_back(at);
+}
+
+// The routine at `at` runs `source` in the floor instead, journalled.
+inline void floor_piece(bench::Case& c, uint32_t at, std::string source) {
+    c.piece_asm(at, std::move(source));
+    c.stand_in(at, bench::StandInKind::Floor);
+    c.bypass.push_back(at);
 }
 
 inline std::vector<uint8_t> fixture_font() {

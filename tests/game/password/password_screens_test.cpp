@@ -193,4 +193,122 @@ TEST(PasswordDisplay, MessageWindowPlacesTheGlyphs) {
     }
 }
 
+// The entry screen with every neighbour stood in for: the set-up's calls
+// in order, then each frame's; A pressed in the second frame makes the key
+// press's stand-in end the screen with a message of its own, which still
+// shows before the return; a message pending at the start shows in the
+// first frame with the attribute $E000 (the window's stand-in notes the
+// attribute in password_glyph_attr and clears the message).
+constexpr uint32_t kEntry = 0x0C14B0;
+constexpr uint32_t kButtons = 0x0C1810;
+constexpr uint32_t kSprites = 0x0C15EA;
+constexpr uint32_t kKeyPress = 0x0C1FE8;
+constexpr uint32_t kMessage = 0x0A08A8;
+const std::vector<uint32_t> kSetUpCalls = {0x0B6B38, 0x0C1E7A, 0x0B5A64, 0x0C1E36, 0x0C1E9A, 0x0C21A6, 0x0C226C,
+                                           0x0C1782, 0x0C17A0, 0x0C2508, 0x0C1FA6, 0x0B697C, 0x0C1E7A};
+const std::vector<uint32_t> kFrameCalls = {0x0B61C0, 0x0C15A4, 0x0C188C, 0x0C198E, 0x0C1A3E, 0x0C1AC8,
+                                           0x0C1C66, 0x0C1D18, 0x0C248A, kSprites, kButtons};
+
+bench::Case entry_case() {
+    bench::Case c;
+    c.name = "password entry";
+    c.patches.push_back({bench::Space::Ram, brmk::password_screen_record,
+                         std::vector<uint8_t>(kAreaEnd - brmk::password_screen_record, 0xA5)});
+    c.ram32(brmk::sequence_pointer, 0x0009C000);
+    c.ram16(brmk::loop_frame_counter, 0x1234);
+    c.ram8(brmk::presentation_state, 0xFF);
+    for (uint32_t at : kSetUpCalls) returns(c, at);
+    for (uint32_t at : kFrameCalls) {
+        if (at != kButtons && at != kSprites) returns(c, at);
+    }
+    // The buttons run their own code in the floor (journalled); A is
+    // pressed in the second pass, before the buttons, by the character
+    // sprites' stand-in, which counts the passes.
+    c.ram8(brmk::joypad_buttons, 0);
+    c.stand_in(kButtons, StandInKind::Floor);
+    c.bypass.push_back(kButtons);
+    floor_piece(c, kSprites,
+                "        addq.b  #1,(password_picked_char).l\n"
+                "        cmpi.b  #2,(password_picked_char).l\n"
+                "        bne.s   .on\n"
+                "        move.b  #0x40,(joypad_buttons).w\n"
+                ".on:    rts\n");
+    floor_piece(c, kKeyPress,
+                "        st      (password_leave_flag).l\n"
+                "        move.l  #0x0009C100,(sequence_pointer).w\n"
+                "        rts\n");
+    floor_piece(c, kMessage,
+                "        move.w  (text_attr).w,(password_glyph_attr).l\n"
+                "        clr.l   (sequence_pointer).w\n"
+                "        rts\n");
+    bench::Registers regs;
+    for (int i = 0; i < 8; ++i) regs.d[static_cast<size_t>(i)] = 0x89ABCDEFu ^ (0x01010101u * static_cast<uint32_t>(i));
+    for (int i = 0; i < 6; ++i) regs.a[static_cast<size_t>(i)] = 0xFF1000u + 0x222u * static_cast<uint32_t>(i);
+    c.call(kEntry, regs);
+    return c;
+}
+
+TEST(PasswordEntry, CallOrderFirstMessageAndReturn) {
+    const bench::Result r = bench::run(entry_case());
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    const bench::CallResult& call = r.calls.back();
+    ASSERT_TRUE(call.returned);
+    EXPECT_EQ(call.a7_balance, 0);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(call.out.D[i], call.in.D[i]) << "d" << i;
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(call.out.A[i], call.in.A[i]) << "a" << i;
+
+    std::vector<uint32_t> want = kSetUpCalls;
+    want.insert(want.end(), kFrameCalls.begin(), kFrameCalls.end());
+    want.push_back(kMessage);  // pending at the start: the first frame shows it
+    want.insert(want.end(), kFrameCalls.begin(), kFrameCalls.end());
+    want.push_back(kKeyPress);  // A, released in the first pass, pressed in the second
+    want.push_back(kMessage);   // the leaving frame's message still shows
+    std::vector<uint32_t> got;
+    for (const bench::JournalEntry& e : r.journal) {
+        got.push_back(e.at);
+        EXPECT_EQ(e.regs.A[6], 0xC00000u) << "A6 at the call of " << std::hex << e.at;
+    }
+    EXPECT_EQ(got, want);
+    for (const bench::JournalEntry& e : r.journal) {
+        if (e.at == 0x0C21A6) {
+            EXPECT_EQ(e.regs.D[0], 0x20u) << "the characters drawn from slot 0 at tile 1";
+        }
+    }
+
+    // The screen's state after the return: the initial values, the rest of
+    // the area cleared, and what the stand-ins left.
+    const bench::Memories& m = r.final;
+    std::vector<uint8_t> want_area(kAreaEnd - brmk::password_screen_record, 0);
+    auto put = [&](uint32_t at, std::vector<uint8_t> bytes) {
+        for (size_t i = 0; i < bytes.size(); ++i) want_area[at - brmk::password_screen_record + i] = bytes[i];
+    };
+    put(brmk::password_cursor_x, {0x00, 0x28});
+    put(brmk::password_cursor_y, {0x00, 0x10});
+    put(brmk::password_glyph_x, {0xFF, 0xE0});
+    put(brmk::password_glyph_y, {0xFF, 0xE0});
+    put(brmk::password_companion_x, {0x01, 0x41});
+    put(brmk::password_companion_y, {0x00, 0x88});
+    put(brmk::password_companion_state, {12});
+    put(brmk::password_companion_timer, {0x23, 0x28});
+    put(brmk::password_glyph_attr, {0xE0, 0x00});
+    put(brmk::password_picked_char, {2});
+    put(brmk::password_leave_flag, {0xFF});
+    put(brmk::password_new_buttons, {0x40});
+    put(brmk::password_button_mask, {0x30});
+    for (uint32_t a = brmk::password_screen_record; a < kAreaEnd; ++a)
+        EXPECT_EQ(ram8(m, a), want_area[a - brmk::password_screen_record]) << std::hex << a;
+    EXPECT_EQ(ram16(m, brmk::loop_frame_counter), 0x1236) << "one more each frame";
+    EXPECT_EQ(ram8(m, brmk::presentation_state), 0);
+    EXPECT_EQ(benchtest::ram32(m, brmk::sequence_pointer), 0u);
+}
+
+TEST(PasswordEntry, AgreesWithTheFloor) {
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        bench::Case c = entry_case();
+        c.name = "password entry from random state " + std::to_string(seed);
+        c.random_seed = seed;
+        benchtest::expect_floor_agrees(c);
+    }
+}
+
 }  // namespace

@@ -10,34 +10,28 @@
 
 namespace {
 
-void expect_cases(const char* prefix) {
-    const auto files = benchtest::case_files(BRMK_PLAYER_CASES, prefix);
-    ASSERT_FALSE(files.empty()) << prefix;
-    for (const auto& file : files) benchtest::expect_case_file(file);
-}
-
 TEST(Hits, Cases) {
-    expect_cases("hit_");
-    expect_cases("knock_back_");
+    player::expect_cases("hit_");
+    player::expect_cases("knock_back_");
 }
 
 TEST(Lives, Cases) {
-    expect_cases("death_");
-    expect_cases("life_lost_");
-    expect_cases("extra_life_");
+    player::expect_cases("death_");
+    player::expect_cases("life_lost_");
+    player::expect_cases("extra_life_");
 }
 
 TEST(ResetAndDrop, Cases) {
-    expect_cases("reset_");
-    expect_cases("drop_");
+    player::expect_cases("reset_");
+    player::expect_cases("drop_");
 }
 
 TEST(BouncesShieldAndStop, Cases) {
-    expect_cases("bounce_");
-    expect_cases("high_bounce_");
-    expect_cases("shield_");
-    expect_cases("carry_mode_");
-    expect_cases("stop_");
+    player::expect_cases("bounce_");
+    player::expect_cases("high_bounce_");
+    player::expect_cases("shield_");
+    player::expect_cases("carry_mode_");
+    player::expect_cases("stop_");
 }
 
 // The neighbours the hit and the death check reach: the sound and music

@@ -15,16 +15,26 @@ namespace player {
 constexpr uint32_t sx(uint32_t ram_addr) { return 0xFF000000u | (ram_addr & 0xFFFFFF); }
 
 // The routines the physics calls or jumps to that these tests stand in for:
-// the music start and the sparkle step (built: bypassed), the airborne step, the
-// riding update, the four probe stubs, the release, the full collision pass,
-// the collision response, the commit in a piece's frame and the bare return.
+// the music start, the sparkle step, the four probe stubs, the release, the
+// collision response and the commit in a piece's frame (built: bypassed),
+// the airborne step, the riding update, the full collision pass and the bare
+// return.
 constexpr uint32_t kPhysicsNeighbours[] = {0x1FD83C, 0x0A4C64, 0x0B510E, 0x0B492A, 0x0B44E6, 0x0B44EA, 0x0B44EE,
                                            0x0B44F2, 0x0A8B2A, 0x0B4842, 0x0B44F6, 0x0B460C, 0x0B4840};
 
 inline void stand_in_for_the_physics_neighbours(bench::Case& c) {
     for (uint32_t at : kPhysicsNeighbours) c.stand_in(at, bench::StandInKind::Return);
-    c.bypass.push_back(0x1FD83C);
-    c.bypass.push_back(0x0A4C64);
+    for (uint32_t at : {0x1FD83Cu, 0x0A4C64u, 0x0B44E6u, 0x0B44EAu, 0x0B44EEu, 0x0B44F2u, 0x0A8B2Au, 0x0B44F6u,
+                        0x0B460Cu})
+        c.bypass.push_back(at);
+}
+
+// Runs every case file of the player's cases/ folder whose name starts with
+// prefix (at least one must).
+inline void expect_cases(const char* prefix) {
+    const auto files = benchtest::case_files(BRMK_PLAYER_CASES, prefix);
+    ASSERT_FALSE(files.empty()) << prefix;
+    for (const auto& file : files) benchtest::expect_case_file(file);
 }
 
 // Values drawn for one seeded case.
