@@ -434,10 +434,12 @@ func_0B3B10:
         move.w  player_momentum(a0),d0
         cmp.w   player_speed_cap(a0),d0
         bcs.s   func_0B3F70
-| The displacement word of this branch ($004E) and the word after it read
-| as code would be an immediate word operation on A6, which the 68000 has
-| no form of, and then the line-F word of the address $F90C.
+| The displacement word of this branch ($004E) is also a routine entry of
+| the dispatch table that no code reaches: read as code from there it is
+| an immediate word operation on A6, which the 68000 has no form of, and
+| then the line-F word of the address $F90C, which traps.
         AT      0x0B3F54
+        INNER_ENTRY func_0B3F56, 2
         bhi.w   func_0B3FA4
         move.w  (push_decay+2).w,player_momentum+2(a0)
         bra.s   func_0B3FA4
