@@ -7,6 +7,7 @@
 #include <string>
 
 #include "player_bench.h"
+#include "recomp_dispatch.h"
 
 namespace {
 
@@ -104,6 +105,23 @@ TEST(PlayerFrameEntry, TranslationAgreesWithTheFloorOverRandomStates) {
         c.call(0x0B3A5E);
         benchtest::expect_floor_agrees(c);
     }
+}
+
+// The entry inside the control's branch at the cap: its bytes read as an
+// immediate operation on A6 (no 68000 form, passed over) and then the
+// line-F address word $F90C, whose trap ends the process.
+TEST(PlayerControl, TheEntryInsideTheCapBranchStopsAtItsLineFOpcode) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    bench::Case c;
+    c.name = "the entry at $0B3F56";
+    c.call(0x0B3F56);
+    EXPECT_DEATH(bench::run(c), "\\[ILLEGAL\\] m68k trap vec=11 pc=0B3F5A opcode=F90C — abort");
+}
+
+TEST(PlayerControl, TheDispatchTableHoldsTheEntryInsideTheCapBranch) {
+    bool found = false;
+    for (const DispatchEntry* row = game_dispatch_table(); row->fn; ++row) found = found || row->addr == 0x0B3F56;
+    EXPECT_TRUE(found);
 }
 
 }  // namespace
