@@ -35,6 +35,27 @@ constexpr uint16_t kPlaceholderY = 0x0090;
 // The pool-B type the script slot places there afterwards (cart_pool_b.cpp).
 constexpr uint16_t kPoolBType = 5;
 
+// Ordinary objects (kind 4) that a script slot late in the flow places
+// into two more placeholder cells of layer A's layout, on the ground row
+// (cart_level.cpp places the cells, cart_scripts.cpp lays the list): a
+// walking gunner and a rising walker; the gunner's shots are the type its
+// code fires. cart_objects.cpp lays their type descriptors and animation
+// records, cart_sprites.cpp the animation scripts those name (offsets from
+// anim_bank) with their display lists and sprite tiles.
+constexpr uint8_t kGunnerType = 0x10;
+constexpr uint8_t kRisingWalkerType = 0x11;
+constexpr uint8_t kShotType = 0x1E;
+constexpr uint16_t kGunnerCellX = 0x0058;
+constexpr uint16_t kRisingWalkerCellX = 0x00E8;
+constexpr uint16_t kGroundRowY = 0x00C0;
+// The scripts, as offsets from anim_bank: the gunner's walk (two frames),
+// its stand and its aim, the rising walker's walk (two frames), the shot.
+constexpr uint16_t kGunnerWalkScript = 0x1000;
+constexpr uint16_t kGunnerStandScript = 0x1040;
+constexpr uint16_t kGunnerAimScript = 0x1080;
+constexpr uint16_t kRisingWalkerScript = 0x10C0;
+constexpr uint16_t kShotScript = 0x1100;
+
 // Pieces of the image.
 void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b);
 void words(bench::Case& c, uint32_t at, std::initializer_list<uint16_t> ws);
@@ -74,6 +95,7 @@ void lay_camera(bench::Case& c);
 void lay_background(bench::Case& c);
 void lay_scripts(bench::Case& c);
 void lay_vram_requests(bench::Case& c);
+void lay_objects(bench::Case& c);
 void lay_effects(bench::Case& c);
 void lay_pool_b(bench::Case& c);
 void lay_message(bench::Case& c);

@@ -37,10 +37,12 @@ std::vector<uint8_t> art() {
 }
 
 // A layer 32 blocks wide and 14 rows high: ground chunks on its last two
-// rows; in layer A a few ledges above, a placeholder among them and, at the
-// end of the ground, the periodic cell (cart_scripts.cpp).
+// rows; in layer A a few ledges above, a placeholder among them, two more
+// in the ground row and, at the end of the ground, the periodic cell
+// (cart_scripts.cpp).
 std::vector<uint8_t> layout(uint8_t graphics_set, bool ledges) {
     static_assert(kPlaceholderY / 16 == 9, "the placeholder sits among the ledges of row 9");
+    static_assert(kGroundRowY / 16 == 12, "the objects' placeholders lie in the ground row");
     std::vector<levelfix::Row> rows(14);
     if (ledges) {
         rows[6].entries = {{0x0002, 0x0080}};
@@ -49,6 +51,9 @@ std::vector<uint8_t> layout(uint8_t graphics_set, bool ledges) {
     for (uint16_t x = 0; x < 0x0200; x += 0x0020) {
         rows[12].entries.push_back({0x0000, x});
         rows[13].entries.push_back({0x0001, x});
+        // The objects' placeholders in the ground row, in the order of X.
+        for (uint16_t cell : {kGunnerCellX, kRisingWalkerCellX})
+            if (ledges && cell > x && cell < x + 0x0020) rows[12].entries.push_back({kPlaceholderCellWord, cell});
     }
     if (ledges) rows[12].entries.push_back({kPeriodicCellWord, 0x01F0});
     return levelfix::stored_layout(graphics_set, 0x0200, rows);

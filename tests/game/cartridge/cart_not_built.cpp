@@ -31,6 +31,7 @@ const char* const kNewGamePlayers =
 
 
 const std::vector<NotBuilt> kNotBuilt = {
+    {0x0AF4BE, 15, "an object's contact test against the players", ""},
     {0x0B0470, 15, "level exit request", ""},
     {0x0B3016, 14, "level placement: here record A current, record B the other, the camera around record A", kPlacement},
     {0x0B334E, 14, "new game's player set-up: here record A's lives and health", kNewGamePlayers},

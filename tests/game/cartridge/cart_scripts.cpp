@@ -19,6 +19,12 @@
 // cart_pool_b.cpp's type stores it in the placeholder and spawns the
 // entity at the placeholder's place, without a layout slot; the next zero
 // word ends the list.
+//
+// Late in the flow, in the level's third visit, the script arms the slot
+// again with the objects' list: two commands 1 that fill the ground row's
+// placeholders (cart_level.cpp) with the walking gunner and the rising
+// walker (cart_data.h); the object system places each at once from its
+// cell.
 #include "brmk_layout.h"
 #include "cart_data.h"
 
@@ -28,7 +34,8 @@ namespace {
 
 constexpr uint32_t kStepData = area(9) + 0x1000;
 constexpr uint32_t kOtherStepData = kStepData + 0x10;
-constexpr uint32_t kPieceList = kStepData + 0x100;  // flow.script arms a slot with it
+constexpr uint32_t kPieceList = kStepData + 0x100;   // flow.script arms a slot with it
+constexpr uint32_t kObjectList = kStepData + 0x200;  // and later with this one
 
 }  // namespace
 
@@ -45,6 +52,9 @@ void lay_scripts(bench::Case& c) {
     words(c, kPieceList, {0x0300, static_cast<uint16_t>(kInnerList >> 16), static_cast<uint16_t>(kInnerList), 0x0102,
                           0x0000, kPlaceholderX, kPlaceholderY, 0x0200, 0x0000, kPlaceholderX, kPlaceholderY, 0x0000,
                           0x0100, static_cast<uint16_t>(0x0A00 | kPoolBType), kPlaceholderX, kPlaceholderY, 0x0000});
+    words(c, kObjectList, {0x0100, static_cast<uint16_t>(0x0400 | kGunnerType), kGunnerCellX, kGroundRowY, 0x0100,
+                           static_cast<uint16_t>(0x0400 | kRisingWalkerType), kRisingWalkerCellX, kGroundRowY + 8,
+                           0x0000});
 }
 
 }  // namespace fixturecart

@@ -1,8 +1,9 @@
 // The whole program on the fixture cartridge, from reset, with the flow's
 // input script: through the start-up logo to the title, Start on its first
 // entry, the new game, map mode's start-up, the level's start-up and its
-// loop with a pause, the level's end with the status page, and the level
-// started again. Played translated and with the whole program in the
+// loop with a pause, the level's end with the status page, the level
+// started again and left with its message, and a third visit in which
+// ordinary objects run. Played translated and with the whole program in the
 // bench's floor, the co-simulation state hash is compared at every frame,
 // and the first frame that differs is described. A fault laid into the
 // floor's run at a chosen frame shows that the comparison sees it.
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "brmk_layout.h"
+#include "cart_data.h"
 #include "fixture_cartridge.h"
 #include "fixture_flow.h"
 
@@ -25,7 +27,7 @@ using fixtureflow::Play;
 
 // Frames the flow runs: past the script's end (its EXIT), which the test
 // checks is reached.
-constexpr int kFrames = 5700;
+constexpr int kFrames = 7900;
 constexpr uint32_t kStatusLine3 = 0x0BCCF4;  // the status page's fourth line
 constexpr uint16_t kTitleRasterHandler = 0xFA16;  // low word of $09FA16
 constexpr uint16_t kLevel = 2;
@@ -91,9 +93,10 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     ASSERT_GE(t.exit_frame, 0) << "the script did not reach its EXIT in " << kFrames << " frames";
 
     // The path: the title ran after the logo (its raster handler in the
-    // H-blank slot), map mode started the level twice (after the new game
-    // and after the level's end: Start on the map's level node, the level
-    // of node 0 taken from level 0 to level 2 in the three level words),
+    // H-blank slot), map mode started the level three times (after the new
+    // game, after the level's end and after its leaving message: Start on
+    // the map's level node, the level of node 0 taken from level 0 to level
+    // 2 in the three level words),
     // the level's loop ran a frame body a frame for at least 600 frames,
     // and once held still for the pause's banner.
     const auto& fr = t.frames;
@@ -104,7 +107,7 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     int map_to_level = 0;
     for (size_t i = 1; i < fr.size(); ++i)
         if (fr[i - 1].level_number == 0 && fr[i].level_number == kLevel) ++map_to_level;
-    EXPECT_EQ(map_to_level, 2) << "after the new game and after the level's end";
+    EXPECT_EQ(map_to_level, 3) << "after the new game, the level's end and its leaving message";
     int loop_frames = 0, still = 0, longest_still = 0;
     for (size_t i = 1; i < fr.size(); ++i) {
         if (fr[i].level_number != kLevel || fr[i].presentation != 1 || fr[i - 1].level_number != kLevel) continue;
@@ -118,20 +121,21 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     EXPECT_GE(loop_frames, kLoopFramesAtLeast) << "frames of the level loop";
     EXPECT_GE(longest_still, kPauseBannerFrames) << "the pause held the level still for its banner";
 
-    // The status page after the level's end: its tally went through its
-    // four lines (the fourth, the cartridge's own, once; the script waits
-    // for the tally's end, and the level started again clears its step),
-    // gave record A the prize of the level's keys (a life: 5 after the 4
-    // the status bar had granted) and counted the energy left, 10 (10000
-    // points), into the score.
+    // The status page after each of the level's two ends: its tally went
+    // through its four lines (the fourth, the cartridge's own, once a page;
+    // the script waits for the tally's end, and the level started again
+    // clears its step), gave record A the prize of the level's keys each
+    // time (a life: 6 after the 4 the status bar had granted) and counted
+    // what was left into the score (10000 points the first time, 23000 in
+    // all).
     const std::vector<uint8_t>& ram = t.result.final.ram;
     auto word = [&ram](uint32_t a) { return static_cast<uint16_t>(ram[a & 0xFFFF] << 8 | ram[(a + 1) & 0xFFFF]); };
     EXPECT_EQ(std::count_if(t.result.journal.begin(), t.result.journal.end(),
                             [](const bench::JournalEntry& e) { return e.at == kStatusLine3; }),
-              1);
-    EXPECT_EQ(word(brmk::player_record_a + brmk::player_lives), 5);
+              2);
+    EXPECT_EQ(word(brmk::player_record_a + brmk::player_lives), 6);
     EXPECT_EQ(word(brmk::exit_level_number), kLevel);
-    EXPECT_EQ((uint32_t{word(brmk::score)} << 16) | word(brmk::score + 2), 10000u);
+    EXPECT_EQ((uint32_t{word(brmk::score)} << 16) | word(brmk::score + 2), 23000u);
 
     // The level-end question was composed from its template: the extra line
     // only where the level's start entry asks for it.
@@ -142,6 +146,34 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     want.push_back('\0');
     const auto at = ram.begin() + (brmk::level_end_message_buffer & 0xFFFF);
     EXPECT_EQ(std::string(at, at + static_cast<std::ptrdiff_t>(want.size())), want) << "the composed level-end question";
+
+    // The third visit's objects, placed from the ground row's cells with
+    // the player standing at X 176 on it: the walking gunner (record 0)
+    // still where it was placed, at X 96, as it saw the player in front
+    // from the start and never walked; the rising walker (record 1) risen
+    // 12 pixels from Y 200, turned back at the level's left edge and
+    // walking right; a shot of the gunner's in flight to the right, 8
+    // pixels above the ground row.
+    auto record = [](int slot) { return brmk::object_pool + brmk::object_record_size * static_cast<uint32_t>(slot); };
+    auto byte = [&ram](uint32_t a) { return ram[a & 0xFFFF]; };
+    const uint16_t gunner = static_cast<uint16_t>(0x0400 | fixturecart::kGunnerType);
+    const uint16_t walker = static_cast<uint16_t>(0x0400 | fixturecart::kRisingWalkerType);
+    EXPECT_EQ(word(record(0) + brmk::object_kind), gunner);
+    EXPECT_EQ(word(record(0) + brmk::object_x), 96);
+    EXPECT_EQ(word(record(0) + brmk::object_y), fixturecart::kGroundRowY);
+    EXPECT_EQ(word(record(1) + brmk::object_kind), walker);
+    EXPECT_EQ(word(record(1) + brmk::object_rise_count), 12);
+    EXPECT_EQ(word(record(1) + brmk::object_y), 200 - 12);
+    EXPECT_EQ(byte(record(1) + brmk::object_x_dir), 0) << "walking right";
+    int shots = 0;
+    for (int slot = 0; slot < static_cast<int>(brmk::object_pool_count); ++slot)
+        if (word(record(slot) + brmk::object_kind) == (0x0400 | fixturecart::kShotType)) {
+            ++shots;
+            EXPECT_GT(word(record(slot) + brmk::object_x), 96);
+            EXPECT_EQ(word(record(slot) + brmk::object_y), fixturecart::kGroundRowY - 8);
+            EXPECT_EQ(byte(record(slot) + brmk::object_x_dir), 0) << "flying right";
+        }
+    EXPECT_EQ(shots, 1) << "the gunner's shot in flight";
 
     Options o = flow_options(true);
     const Play f = fixtureflow::play(o);

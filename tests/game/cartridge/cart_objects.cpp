@@ -1,0 +1,70 @@
+// Subsystem 10, the object system: type descriptors of the ordinary objects
+// that the flow's late script slot places (cart_data.h), and of the shot
+// the gunner fires. The walking gunner and the rising walker are placed
+// from layout cells, so they keep a layout slot: out of sight they wait,
+// and past the screen's edge bands they turn. The shot has none: it is
+// deleted once out of sight. None of them takes the airborne branch of the
+// generic update (the fixture's map has no solid cells to land on: a
+// walker that finds no floor is marked airborne and goes on at its height).
+// Their start speeds aim them at the player when they are made: the
+// gunner walks a pixel a frame, the rising walker walks at its own speed
+// once it has risen, the shot flies 3 pixels a frame.
+#include "brmk_layout.h"
+#include "cart_data.h"
+
+namespace fixturecart {
+
+namespace {
+
+constexpr uint32_t kDescriptors = brmk::type_descriptor_table + 0x00F0;
+constexpr uint32_t kDescriptorSize = 64;
+constexpr uint32_t kRecords = brmk::type_descriptor_table + 0x01F0;
+constexpr uint32_t kBareReturn = 0x0A9482;  // the movers' shared return: no post routine of its own
+
+// Type flags: the first byte's bit 2 turns a walker in the screen's edge
+// bands; the second's bit 1 keeps it out of the airborne branch.
+constexpr uint32_t kWalkerFlags = 0x04020000;
+constexpr uint32_t kShotFlags = 0x00020000;
+
+std::vector<uint8_t> descriptor(uint32_t behaviour, uint32_t records, uint16_t size, uint32_t flags) {
+    std::vector<uint8_t> d(kDescriptorSize, 0);
+    const auto put = [&d](size_t at, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
+    };
+    put(8, behaviour, 4);  // slot 0; slots 1-3 return at once
+    for (size_t slot = 12; slot < 24; slot += 4) put(slot, kBareReturn, 4);
+    put(24, records, 4);
+    put(28, records, 4);
+    put(32, 0x34C8, 2);  // the bucket word: a store of the record into bucket 2
+    put(36, 8, 2);       // the movers' look-ahead
+    put(38, size, 2);
+    put(40, size, 2);
+    put(50, 1, 1);  // kept when the pool is full
+    put(52, flags, 4);
+    put(56, kBareReturn, 4);
+    return d;
+}
+
+uint16_t table_word(uint32_t at) { return static_cast<uint16_t>(at - brmk::type_descriptor_table); }
+
+}  // namespace
+
+void lay_objects(bench::Case& c) {
+    constexpr uint32_t kGunner = kDescriptors, kRisingWalker = kDescriptors + kDescriptorSize,
+                       kShot = kDescriptors + 2 * kDescriptorSize;
+    constexpr uint32_t kGunnerRecords = kRecords, kRisingWalkerRecords = kRecords + 0x20,
+                       kShotRecords = kRecords + 0x30;
+    words(c, brmk::type_descriptor_table + 2 * kGunnerType, {table_word(kGunner), table_word(kRisingWalker)});
+    words(c, brmk::type_descriptor_table + 2 * kShotType, {table_word(kShot)});
+    bytes(c, kGunner, descriptor(0x0AB858, kGunnerRecords, 16, kWalkerFlags));
+    bytes(c, kRisingWalker, descriptor(0x0ACA8A, kRisingWalkerRecords, 16, kWalkerFlags));
+    bytes(c, kShot, descriptor(0x0AC5DA, kShotRecords, 8, kShotFlags));
+    // Animation records: the script, its frame length, the start speed. The
+    // gunner's looks: 0 walking, 2 standing after a shot, 4 aiming.
+    words(c, kGunnerRecords, {kGunnerWalkScript, 0x0801, kGunnerWalkScript, 0x0801, kGunnerStandScript, 0x0801,
+                              kGunnerWalkScript, 0x0801, kGunnerAimScript, 0x0401});
+    words(c, kRisingWalkerRecords, {kRisingWalkerScript, 0x0601});
+    words(c, kShotRecords, {kShotScript, 0x0403});
+}
+
+}  // namespace fixturecart
