@@ -36,25 +36,31 @@ constexpr uint16_t kPlaceholderY = 0x0090;
 constexpr uint16_t kPoolBType = 5;
 
 // Ordinary objects (kind 4) that a script slot late in the flow places
-// into two more placeholder cells of layer A's layout, on the ground row
+// into three more placeholder cells of layer A's layout, on the ground row
 // (cart_level.cpp places the cells, cart_scripts.cpp lays the list): a
-// walking gunner and a rising walker; the gunner's shots are the type its
-// code fires. cart_objects.cpp lays their type descriptors and animation
-// records, cart_sprites.cpp the animation scripts those name (offsets from
-// anim_bank) with their display lists and sprite tiles.
+// walking gunner, a rising walker and a watch-and-charge walker; the
+// gunner's shots are the type its code fires. cart_objects.cpp lays their
+// type descriptors and animation records, cart_sprites.cpp the animation
+// scripts those name (offsets from anim_bank) with their display lists and
+// sprite tiles, cart_behaviours.cpp the charger's step table.
 constexpr uint8_t kGunnerType = 0x10;
 constexpr uint8_t kRisingWalkerType = 0x11;
+constexpr uint8_t kChargerType = 0x12;
 constexpr uint8_t kShotType = 0x1E;
 constexpr uint16_t kGunnerCellX = 0x0058;
 constexpr uint16_t kRisingWalkerCellX = 0x00E8;
+constexpr uint16_t kChargerCellX = 0x0118;
 constexpr uint16_t kGroundRowY = 0x00C0;
 // The scripts, as offsets from anim_bank: the gunner's walk (two frames),
-// its stand and its aim, the rising walker's walk (two frames), the shot.
+// its stand and its aim, the rising walker's walk (two frames), the shot,
+// the charger's watch (four frames: a blink on the last) and its charge.
 constexpr uint16_t kGunnerWalkScript = 0x1000;
 constexpr uint16_t kGunnerStandScript = 0x1040;
 constexpr uint16_t kGunnerAimScript = 0x1080;
 constexpr uint16_t kRisingWalkerScript = 0x10C0;
 constexpr uint16_t kShotScript = 0x1100;
+constexpr uint16_t kChargerWatchScript = 0x1140;
+constexpr uint16_t kChargerChargeScript = 0x1180;
 
 // Pieces of the image.
 void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b);
@@ -96,6 +102,7 @@ void lay_background(bench::Case& c);
 void lay_scripts(bench::Case& c);
 void lay_vram_requests(bench::Case& c);
 void lay_objects(bench::Case& c);
+void lay_behaviours(bench::Case& c);
 void lay_effects(bench::Case& c);
 void lay_pool_b(bench::Case& c);
 void lay_message(bench::Case& c);

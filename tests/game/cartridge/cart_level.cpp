@@ -37,8 +37,8 @@ std::vector<uint8_t> art() {
 }
 
 // A layer 32 blocks wide and 14 rows high: ground chunks on its last two
-// rows; in layer A a few ledges above, a placeholder among them, two more
-// in the ground row and, at the end of the ground, the periodic cell
+// rows; in layer A a few ledges above, a placeholder among them, three
+// more in the ground row and, at the end of the ground, the periodic cell
 // (cart_scripts.cpp).
 std::vector<uint8_t> layout(uint8_t graphics_set, bool ledges) {
     static_assert(kPlaceholderY / 16 == 9, "the placeholder sits among the ledges of row 9");
@@ -52,7 +52,7 @@ std::vector<uint8_t> layout(uint8_t graphics_set, bool ledges) {
         rows[12].entries.push_back({0x0000, x});
         rows[13].entries.push_back({0x0001, x});
         // The objects' placeholders in the ground row, in the order of X.
-        for (uint16_t cell : {kGunnerCellX, kRisingWalkerCellX})
+        for (uint16_t cell : {kGunnerCellX, kRisingWalkerCellX, kChargerCellX})
             if (ledges && cell > x && cell < x + 0x0020) rows[12].entries.push_back({kPlaceholderCellWord, cell});
     }
     if (ledges) rows[12].entries.push_back({kPeriodicCellWord, 0x01F0});

@@ -1,14 +1,16 @@
 // Subsystem 10, the object system: type descriptors of the ordinary objects
 // that the flow's late script slot places (cart_data.h), and of the shot
-// the gunner fires. The walking gunner and the rising walker are placed
-// from layout cells, so they keep a layout slot: out of sight they wait,
-// and past the screen's edge bands they turn. The shot has none: it is
+// the gunner fires. The walking gunner, the rising walker and the watch-
+// and-charge walker are placed from layout cells, so they keep a layout
+// slot: out of sight they wait, and past the screen's edge bands they
+// turn. The shot has none: it is
 // deleted once out of sight. None of them takes the airborne branch of the
 // generic update (the fixture's map has no solid cells to land on: a
 // walker that finds no floor is marked airborne and goes on at its height).
 // Their start speeds aim them at the player when they are made: the
 // gunner walks a pixel a frame, the rising walker walks at its own speed
-// once it has risen, the shot flies 3 pixels a frame.
+// once it has risen, the shot flies 3 pixels a frame; the charger sets
+// its own speeds.
 #include "brmk_layout.h"
 #include "cart_data.h"
 
@@ -52,19 +54,24 @@ uint16_t table_word(uint32_t at) { return static_cast<uint16_t>(at - brmk::type_
 void lay_objects(bench::Case& c) {
     constexpr uint32_t kGunner = kDescriptors, kRisingWalker = kDescriptors + kDescriptorSize,
                        kShot = kDescriptors + 2 * kDescriptorSize;
+    constexpr uint32_t kCharger = kDescriptors + 3 * kDescriptorSize;
     constexpr uint32_t kGunnerRecords = kRecords, kRisingWalkerRecords = kRecords + 0x20,
-                       kShotRecords = kRecords + 0x30;
-    words(c, brmk::type_descriptor_table + 2 * kGunnerType, {table_word(kGunner), table_word(kRisingWalker)});
+                       kShotRecords = kRecords + 0x30, kChargerRecords = kRecords + 0x40;
+    words(c, brmk::type_descriptor_table + 2 * kGunnerType,
+          {table_word(kGunner), table_word(kRisingWalker), table_word(kCharger)});
     words(c, brmk::type_descriptor_table + 2 * kShotType, {table_word(kShot)});
     bytes(c, kGunner, descriptor(0x0AB858, kGunnerRecords, 16, kWalkerFlags));
     bytes(c, kRisingWalker, descriptor(0x0ACA8A, kRisingWalkerRecords, 16, kWalkerFlags));
     bytes(c, kShot, descriptor(0x0AC5DA, kShotRecords, 8, kShotFlags));
+    bytes(c, kCharger, descriptor(0x0AB40C, kChargerRecords, 16, kWalkerFlags));
     // Animation records: the script, its frame length, the start speed. The
     // gunner's looks: 0 walking, 2 standing after a shot, 4 aiming.
     words(c, kGunnerRecords, {kGunnerWalkScript, 0x0801, kGunnerWalkScript, 0x0801, kGunnerStandScript, 0x0801,
                               kGunnerWalkScript, 0x0801, kGunnerAimScript, 0x0401});
     words(c, kRisingWalkerRecords, {kRisingWalkerScript, 0x0601});
     words(c, kShotRecords, {kShotScript, 0x0403});
+    // The charger's looks: 0 watching, 1 walking (as watching), 2 charging.
+    words(c, kChargerRecords, {kChargerWatchScript, 0x0801, kChargerWatchScript, 0x0801, kChargerChargeScript, 0x0301});
 }
 
 }  // namespace fixturecart

@@ -21,10 +21,10 @@
 // word ends the list.
 //
 // Late in the flow, in the level's third visit, the script arms the slot
-// again with the objects' list: two commands 1 that fill the ground row's
-// placeholders (cart_level.cpp) with the walking gunner and the rising
-// walker (cart_data.h); the object system places each at once from its
-// cell.
+// again with the objects' list: three commands 1 that fill the ground
+// row's placeholders (cart_level.cpp) with the walking gunner, the rising
+// walker and the watch-and-charge walker (cart_data.h); the object system
+// places each at once from its cell.
 #include "brmk_layout.h"
 #include "cart_data.h"
 
@@ -54,7 +54,7 @@ void lay_scripts(bench::Case& c) {
                           0x0100, static_cast<uint16_t>(0x0A00 | kPoolBType), kPlaceholderX, kPlaceholderY, 0x0000});
     words(c, kObjectList, {0x0100, static_cast<uint16_t>(0x0400 | kGunnerType), kGunnerCellX, kGroundRowY, 0x0100,
                            static_cast<uint16_t>(0x0400 | kRisingWalkerType), kRisingWalkerCellX, kGroundRowY + 8,
-                           0x0000});
+                           0x0100, static_cast<uint16_t>(0x0400 | kChargerType), kChargerCellX, kGroundRowY, 0x0000});
 }
 
 }  // namespace fixturecart

@@ -6,7 +6,9 @@
 // them for an object facing right. The gunner: a grey body with a red
 // barrel on its left, two walking frames (the legs apart, then together),
 // the barrel yellow while it aims. The rising walker: a green body with a
-// white eye, its feet stepping. The shot: a yellow ball.
+// white eye, its feet stepping. The shot: a yellow ball. The charger: an
+// orange block with a horn on its left, blinking while it watches, its
+// head lowered while it charges.
 #include "brmk_layout.h"
 #include "cart_data.h"
 #include "sprite_build_fixture.h"
@@ -62,6 +64,18 @@ uint8_t walker(int x, int y, bool step) {
     return 0;
 }
 
+// The charger, 16 x 16: a block of rows 5-15 with a horn on its left and
+// an eye, shut on the blink; lowered by 3 rows while it charges.
+uint8_t charger(int x, int y, bool blink, bool charging) {
+    const int top = charging ? 8 : 5;
+    if (y >= top && x >= 4 && x <= 14) {
+        if (!blink && y == top + 2 && (x == 6 || x == 7)) return 15;
+        return y == 15 && (x == 7 || x == 12) ? 1 : 4;
+    }
+    if (x < 4 && y >= top - 2 && y <= top && x >= top - y) return 15;
+    return 0;
+}
+
 }  // namespace
 
 void lay_sprites(bench::Case& c) {
@@ -69,7 +83,8 @@ void lay_sprites(bench::Case& c) {
 
     const uint32_t gunner_a = kTiles, gunner_b = gunner_a + kSpriteBytes, gunner_aim = gunner_b + kSpriteBytes,
                    walker_a = gunner_aim + kSpriteBytes, walker_b = walker_a + kSpriteBytes,
-                   shot = walker_b + kSpriteBytes;
+                   shot = walker_b + kSpriteBytes, charger_a = shot + kSpriteBytes,
+                   charger_b = charger_a + kSpriteBytes, charger_c = charger_b + kSpriteBytes;
     bytes(c, gunner_a, sprite_tiles(2, 2, [](int x, int y) { return gunner(x, y, true, 2); }));
     bytes(c, gunner_b, sprite_tiles(2, 2, [](int x, int y) { return gunner(x, y, false, 2); }));
     bytes(c, gunner_aim, sprite_tiles(2, 2, [](int x, int y) { return gunner(x, y, false, 9); }));
@@ -80,11 +95,17 @@ void lay_sprites(bench::Case& c) {
               return static_cast<uint8_t>(dx * dx + dy * dy <= 36 ? 9 : 0);
           }));
 
+    bytes(c, charger_a, sprite_tiles(2, 2, [](int x, int y) { return charger(x, y, false, false); }));
+    bytes(c, charger_b, sprite_tiles(2, 2, [](int x, int y) { return charger(x, y, true, false); }));
+    bytes(c, charger_c, sprite_tiles(2, 2, [](int x, int y) { return charger(x, y, false, true); }));
+
     bytes(c, brmk::anim_bank + kGunnerWalkScript, script(0x11, {gunner_a, gunner_b}));
     bytes(c, brmk::anim_bank + kGunnerStandScript, script(0x11, {gunner_b}));
     bytes(c, brmk::anim_bank + kGunnerAimScript, script(0x11, {gunner_aim}));
     bytes(c, brmk::anim_bank + kRisingWalkerScript, script(0x11, {walker_a, walker_b}));
     bytes(c, brmk::anim_bank + kShotScript, script(0x00, {shot}));
+    bytes(c, brmk::anim_bank + kChargerWatchScript, script(0x11, {charger_a, charger_a, charger_a, charger_b}));
+    bytes(c, brmk::anim_bank + kChargerChargeScript, script(0x11, {charger_c}));
 }
 
 }  // namespace fixturecart

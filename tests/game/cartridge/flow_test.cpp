@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -152,8 +153,10 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     // still where it was placed, at X 96, as it saw the player in front
     // from the start and never walked; the rising walker (record 1) risen
     // 12 pixels from Y 200, turned back at the level's left edge and
-    // walking right; a shot of the gunner's in flight to the right, 8
-    // pixels above the ground row.
+    // walking right; the watch-and-charge walker (record 2), placed 112
+    // pixels to his right, charging to and fro about him;
+    // a shot of the gunner's in flight to the right, 8 pixels above the
+    // ground row.
     auto record = [](int slot) { return brmk::object_pool + brmk::object_record_size * static_cast<uint32_t>(slot); };
     auto byte = [&ram](uint32_t a) { return ram[a & 0xFFFF]; };
     const uint16_t gunner = static_cast<uint16_t>(0x0400 | fixturecart::kGunnerType);
@@ -165,6 +168,9 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     EXPECT_EQ(word(record(1) + brmk::object_rise_count), 12);
     EXPECT_EQ(word(record(1) + brmk::object_y), 200 - 12);
     EXPECT_EQ(byte(record(1) + brmk::object_x_dir), 0) << "walking right";
+    EXPECT_EQ(word(record(2) + brmk::object_kind), static_cast<uint16_t>(0x0400 | fixturecart::kChargerType));
+    EXPECT_EQ(byte(record(2) + brmk::object_state), 3) << "charging";
+    EXPECT_LT(std::abs(word(record(2) + brmk::object_x) - 176), 32) << "about the player";
     int shots = 0;
     for (int slot = 0; slot < static_cast<int>(brmk::object_pool_count); ++slot)
         if (word(record(slot) + brmk::object_kind) == (0x0400 | fixturecart::kShotType)) {
