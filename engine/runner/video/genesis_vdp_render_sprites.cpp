@@ -216,7 +216,10 @@ constexpr ColumnTiles kColumnTiles = make_column_tiles();
 // The sprites that the link walk visits, in link order, with their Y and
 // height: decoded from the table once and reused for later rows while the
 // table's bytes and the settings it depends on are unchanged. The check runs
-// every row, so a change made mid-frame takes hold on the next row.
+// every row, so a change made mid-frame takes hold on the next row: while
+// the rows of one VDP go down the screen with no VRAM write in between (the
+// VRAM generation unchanged), the table is known to be as decoded; otherwise
+// (a write, the first row of a frame, another VDP) its bytes are compared.
 constexpr int kRows = 512;
 constexpr uint8_t kNotWalked = 0xFF;
 constexpr int kDrawsKept = 20;
@@ -229,6 +232,9 @@ struct SpriteChain {
         bool masks;      // X = 0: masks the later sprites of its lines
     };
     bool valid = false;
+    const GVDP* vdp = nullptr;
+    uint64_t generation = 0;  // g_gvdp_vram_generation when last checked
+    int last_line = 0;        // the row it was last checked for
     uint32_t base = 0;
     int total_limit = 0;
     int y_offset = 0;
@@ -265,16 +271,26 @@ struct SpriteChain {
 
 SpriteChain s_chain;
 
-SpriteChain& sprite_chain(const GVDP* v, uint32_t base, int total_limit, int y_offset, int cell_height) {
+SpriteChain& sprite_chain(const GVDP* v, int line, uint32_t base, int total_limit, int y_offset, int cell_height) {
     SpriteChain& c = s_chain;
     // A table that wraps at the end of VRAM is decoded every time. Entries
     // the walk did not visit cannot change it unless a visited one changes.
     const bool cacheable = base + sizeof c.table <= 0x10000;
+    const uint64_t generation = g_gvdp_vram_generation;
     if (cacheable && c.valid && c.base == base && c.total_limit == total_limit &&
-        c.y_offset == y_offset && c.cell_height == cell_height &&
-        std::memcmp(c.table, v->vram + base, c.span) == 0)
-        return c;
+        c.y_offset == y_offset && c.cell_height == cell_height) {
+        const bool unchanged = c.vdp == v && c.generation == generation && line > c.last_line;
+        if (unchanged || std::memcmp(c.table, v->vram + base, c.span) == 0) {
+            c.vdp = v;
+            c.generation = generation;
+            c.last_line = line;
+            return c;
+        }
+    }
     c.valid = cacheable;
+    c.vdp = v;
+    c.generation = generation;
+    c.last_line = line;
     c.base = base;
     c.total_limit = total_limit;
     c.y_offset = y_offset;
@@ -418,7 +434,7 @@ void sprite_render_line(GVDP* v, int line, int total, int offset) {
     const uint32_t base = (static_cast<uint32_t>(v->reg[5]) << 9) & 0xFFFF;
     const SpriteLine sl{line, total, offset, d, (v->reg[12] & 8) != 0};
 
-    SpriteChain& chain = sprite_chain(v, base, total_limit, y_offset, cell_height);
+    SpriteChain& chain = sprite_chain(v, line, base, total_limit, y_offset, cell_height);
     const int per_line = h40 ? 20 : 16;
     uint8_t on_line[80];
     uint8_t local_picks[80];

@@ -422,6 +422,7 @@ TEST_F(VdpSprites, HostHooks) {
     s.sprite(1, 128, 1, 1, 0, attr(0, 1), 128 + 16);     // tile 1: mark 3
     s.v->vram[scene::kSprites + 2] |= 0x80;
     s.v->vram[scene::kSprites + 8 + 2] |= 0x80;
+    gvdp_vram_changed();
     gvdp_render_scanline(s.v.get(), 0, row);
     EXPECT_EQ(row[0], 5);
     EXPECT_EQ(row[1], 10);
@@ -440,6 +441,7 @@ TEST_F(VdpSprites, TableChangesBetweenRowsTakeHold) {
     EXPECT_EQ(row[10], 0x03);
     EXPECT_EQ(row[40], 0x15);
     s.v->vram[scene::kSprites + 3] = 0;  // end the list after sprite 0
+    gvdp_vram_changed();
     gvdp_render_scanline(s.v.get(), 1, row);
     EXPECT_EQ(row[10], 0x03);
     EXPECT_EQ(row[40], 0);
@@ -450,6 +452,92 @@ TEST_F(VdpSprites, TableChangesBetweenRowsTakeHold) {
     s.v->reg[5] = 0x59;  // another table base: all zero, sprite 0 at Y = 0
     gvdp_render_scanline(s.v.get(), 3, row);
     EXPECT_EQ(row[40], 0);
+}
+
+// The same through each way the VDP itself writes VRAM: the data port and
+// the three DMA kinds. Each ends the sprite list after sprite 0 between rows
+// 0 and 1; row 1 must equal the row drawn afresh from a copy of the VDP.
+struct PortWrite {
+    const char* name;
+    void (*write)(GVDP* v);
+};
+
+void vdp_reg(GVDP* v, int index, uint8_t value) {
+    gvdp_write_control(v, static_cast<uint16_t>(0x8000 | index << 8 | value));
+}
+
+// The command words for an access code (CD5-CD0) at an address.
+void vdp_access(GVDP* v, uint8_t code, uint16_t address) {
+    gvdp_write_control(v, static_cast<uint16_t>((code & 3) << 14 | (address & 0x3FFF)));
+    gvdp_write_control(v, static_cast<uint16_t>((code & 0x3C) << 2 | address >> 14));
+}
+
+// Sprite 0's size and link word: 1 x 4 cells, no link.
+constexpr uint16_t kSizeNoLink = 0x0300;
+
+const PortWrite kPortWrites[] = {
+    {"data port",
+     [](GVDP* v) {
+         vdp_reg(v, 15, 2);
+         vdp_access(v, CODE_VRAM_WRITE, scene::kSprites + 2);
+         gvdp_write_data(v, kSizeNoLink);
+     }},
+    {"DMA fill",
+     [](GVDP* v) {
+         vdp_reg(v, 1, 0x54);
+         vdp_reg(v, 15, 1);
+         vdp_reg(v, 19, 1);
+         vdp_reg(v, 20, 0);
+         vdp_reg(v, 23, 0x80);
+         vdp_access(v, CODE_VRAM_WRITE | 0x20, scene::kSprites + 2);
+         gvdp_write_data(v, kSizeNoLink);
+     }},
+    {"DMA copy",
+     [](GVDP* v) {
+         vdp_reg(v, 1, 0x54);
+         vdp_reg(v, 15, 1);
+         vdp_reg(v, 19, 1);
+         vdp_reg(v, 20, 0);
+         vdp_reg(v, 21, 0x00);
+         vdp_reg(v, 22, 0x80);  // from $8000, which holds 0
+         vdp_reg(v, 23, 0xC0);
+         vdp_access(v, CODE_VRAM_WRITE | 0x20, scene::kSprites + 3);
+     }},
+    {"68000 DMA",
+     [](GVDP* v) {
+         v->bus_read = [](void*, uint32_t) { return kSizeNoLink; };
+         vdp_reg(v, 1, 0x54);
+         vdp_reg(v, 15, 2);
+         vdp_reg(v, 19, 1);
+         vdp_reg(v, 20, 0);
+         vdp_reg(v, 21, 0);
+         vdp_reg(v, 22, 0);
+         vdp_reg(v, 23, 0);
+         vdp_access(v, CODE_VRAM_WRITE | 0x20, scene::kSprites + 2);
+         v->bus_read = nullptr;
+         gvdp_consume_68k_stall(v);
+     }},
+};
+
+TEST_F(VdpSprites, TableWritesThroughThePortsTakeHoldOnTheNextRow) {
+    for (const PortWrite& w : kPortWrites) {
+        Scene s;
+        solid_tiles(s);
+        s.sprite(0, 128, 1, 4, 1, attr(0, 0x43), 128 + 10);
+        s.sprite(1, 128, 1, 4, 0, attr(1, 0x45), 128 + 40);
+        uint8_t row[kGvdpMaxRow];
+        gvdp_render_scanline(s.v.get(), 0, row);
+        ASSERT_EQ(row[40], 0x15) << w.name;
+        w.write(s.v.get());
+        ASSERT_EQ(s.v->vram[scene::kSprites + 3], 0) << w.name;
+        gvdp_render_scanline(s.v.get(), 1, row);
+        EXPECT_EQ(row[10], 0x03) << w.name;
+        EXPECT_EQ(row[40], 0) << w.name;
+        auto fresh = std::make_unique<GVDP>(*s.v);
+        uint8_t expected[kGvdpMaxRow];
+        gvdp_render_scanline(fresh.get(), 1, expected);
+        EXPECT_EQ(0, std::memcmp(row, expected, 320)) << w.name;
+    }
 }
 
 }  // namespace
