@@ -267,6 +267,18 @@ struct SpriteChain {
     // unlimited switch and are worked out each time).
     uint8_t draw_count[kRows];
     GvdpSpriteDraw draws[kRows][kDrawsKept];
+    // What the last row was drawn with, when it was drawn by the wide kernel
+    // from this chain: a later row of the same VDP with the same inputs and
+    // no VRAM write in between goes straight to its kept draws.
+    struct RowKey {
+        const GVDP* vdp;
+        uint64_t generation;
+        uint32_t settings;
+        int total, offset;
+        uint8_t reg5, reg12;
+    };
+    bool key_valid = false;
+    RowKey key{};
 };
 
 SpriteChain s_chain;
@@ -409,7 +421,10 @@ int make_draws(const SpriteChain& chain, const uint8_t* picks, int n, int line, 
 
 GvdpSpriteLayers* gvdp_sprite_layers() { return &s_layers; }
 
-void gvdp_set_unlimited_sprites(int on) { s_unlimited_sprites = on ? 1 : 0; }
+void gvdp_set_unlimited_sprites(int on) {
+    s_unlimited_sprites = on ? 1 : 0;
+    ++g_gvdp_render_settings;
+}
 int gvdp_unlimited_sprites() { return s_unlimited_sprites; }
 
 void sprite_render_line(GVDP* v, int line, int total, int offset) {
@@ -424,6 +439,22 @@ void sprite_render_line(GVDP* v, int line, int total, int offset) {
     L.dirty_from = kGvdpMaxRow;
     L.dirty_to = 0;
     L.any = false;
+
+    SpriteChain& c = s_chain;
+    const SpriteChain::RowKey& k = c.key;
+    if (c.key_valid && line > c.last_line && line < kRows && k.vdp == v && k.generation == g_gvdp_vram_generation &&
+        k.settings == g_gvdp_render_settings && k.reg5 == v->reg[5] && k.reg12 == v->reg[12] && k.total == total &&
+        k.offset == offset && c.pick_count[line] <= kDrawsKept) {
+        c.last_line = line;
+        if (c.pick_overflow[line]) v->sprite_overflow = 1;
+        if (c.pick_count[line] == 0) return;
+        L.any = true;
+        L.touched(0, total);
+        if (gvdp_wide_sprites(v, &L, c.draws[line], c.draw_count[line], total, (v->reg[12] & 8) != 0))
+            v->sprite_collision = 1;
+        return;
+    }
+    c.key_valid = false;
 
     const bool h40 = (v->reg[12] & 1) != 0;
     const int total_limit = h40 ? 80 : 64;
@@ -473,11 +504,16 @@ void sprite_render_line(GVDP* v, int line, int total, int offset) {
         }
         n = choose_sprites(chain, on_line, count, total, unlimited, per_line, local_picks, &overflow);
     }
+    const bool wide = gvdp_wide_rows() && !gvdp_pattern_banks_active();
+    if (wide && chain.valid && line >= 0 && line < kRows) {
+        chain.key = {v, g_gvdp_vram_generation, g_gvdp_render_settings, total, offset, v->reg[5], v->reg[12]};
+        chain.key_valid = true;
+    }
     if (overflow) v->sprite_overflow = 1;
     if (n == 0) return;
     L.any = true;
     L.touched(0, total);
-    if (gvdp_wide_rows() && !gvdp_pattern_banks_active()) {
+    if (wide) {
         const GvdpSpriteDraw* draws;
         int shown;
         GvdpSpriteDraw local_draws[80];
