@@ -92,7 +92,7 @@ struct RowSetupCache {
 
 RowSetupCache s_setup{};
 
-void setup_from_registers(const GVDP* v, RowSetupCache& c) {
+[[gnu::noinline]] void setup_from_registers(const GVDP* v, RowSetupCache& c) {
     RowSetup& s = c.s;
     s = RowSetup{};
     s.g = gvdp_row_geometry(v);
@@ -129,7 +129,7 @@ void setup_from_registers(const GVDP* v, RowSetupCache& c) {
     c.valid = true;
 }
 
-const RowSetup& row_setup(const GVDP* v, int line) {
+[[gnu::always_inline]] inline const RowSetup& row_setup(const GVDP* v, int line) {
     RowSetupCache& c = s_setup;
     if (!c.valid || c.settings != g_gvdp_render_settings || std::memcmp(c.reg, v->reg, sizeof c.reg) != 0)
         setup_from_registers(v, c);
@@ -195,8 +195,8 @@ struct SpanList {
 // Plane A's parts are drawn left to right, so each part but the last may
 // write past its end; only the first starts a tile early (the window's
 // parts start on a tile boundary).
-void draw_planes(const GVDP* v, const RowSetup& s, uint8_t* la, uint8_t* lb, uint8_t* ea, uint8_t* eb,
-                 bool room) {
+[[gnu::always_inline]] inline void draw_planes(const GVDP* v, const RowSetup& s, uint8_t* la, uint8_t* lb,
+                                               uint8_t* ea, uint8_t* eb, bool room) {
     const int xs = -s.g.e;
     const int xe = s.g.w + s.g.e;
     SpanList list;

@@ -131,8 +131,9 @@ void gvdp_set_host_sprites(GVDP_HostSprites draw, void* user) {
     if (!draw) clear_host_palette();
 }
 
-void gvdp_call_host_sprites(int line, int total, int offset) {
-    if (!s_host_sprites) return;
+namespace {
+
+[[gnu::noinline]] void call_host_sprites(int line, int total, int offset) {
     // The callback draws into separate opaque and priority layers; the
     // row's flags are given to it that way and taken back after.
     GvdpSpriteLayers* L = gvdp_sprite_layers();
@@ -151,6 +152,12 @@ void gvdp_call_host_sprites(int line, int total, int offset) {
     }
     L->touched(0, total);
     L->any = true;  // whatever the host drew
+}
+
+}  // namespace
+
+void gvdp_call_host_sprites(int line, int total, int offset) {
+    if (s_host_sprites) call_host_sprites(line, total, offset);
 }
 
 const GvdpExtTiles* gvdp_ext_tiles_state() { return &s_ext_tiles; }

@@ -427,6 +427,15 @@ void gvdp_set_unlimited_sprites(int on) {
 }
 int gvdp_unlimited_sprites() { return s_unlimited_sprites; }
 
+namespace {
+
+// The row's sprites when the previous row's inputs no longer hold: the
+// chain checked (or decoded again), the row's choice and draws worked out
+// or taken from what was kept.
+[[gnu::noinline]] void sprites_worked_out(GVDP* v, int line, int total, int offset);
+
+}  // namespace
+
 void sprite_render_line(GVDP* v, int line, int total, int offset) {
     GvdpSpriteLayers& L = s_layers;
     if (total < 0) total = 0;
@@ -455,6 +464,13 @@ void sprite_render_line(GVDP* v, int line, int total, int offset) {
         return;
     }
     c.key_valid = false;
+    sprites_worked_out(v, line, total, offset);
+}
+
+namespace {
+
+void sprites_worked_out(GVDP* v, int line, int total, int offset) {
+    GvdpSpriteLayers& L = s_layers;
 
     const bool h40 = (v->reg[12] & 1) != 0;
     const int total_limit = h40 ? 80 : 64;
@@ -532,3 +548,5 @@ void sprite_render_line(GVDP* v, int line, int total, int offset) {
         draw_sprite_row(v, sl, sp.size, sp.attr, sp.x, sp.row_at(line));
     }
 }
+
+}  // namespace
