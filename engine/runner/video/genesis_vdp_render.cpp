@@ -78,6 +78,9 @@ struct RowSetup {
     int win_vrow;      // first row below the window's top part
     bool win_down;     // the window covers the rows from win_vrow on
     int win_side_x0, win_side_x1;  // its range on rows outside those
+    bool bars;        // the row has bars beside its content
+    bool fused;       // wide composition may map colours as it goes (no wrap diagnostic)
+    GvdpComposeInput in;  // the row's layers for the composition
 };
 
 // The part of the set-up that depends only on the registers and the
@@ -124,12 +127,16 @@ RowSetupCache s_setup{};
     s.win_side_x1 = right ? w : hc;
     s.ext = gvdp_ext_tiles_state()->active != 0;
     s.wide = !s.ext && gvdp_wide_rows();
+    s.bars = s.g.left > 0 || s.g.left + s.g.content < s.g.width;
+    s.fused = s.wide && !s_ws_bgdiag;
+    GvdpSpriteLayers* L = gvdp_sprite_layers();
+    s.in = GvdpComposeInput{s_plane_a, s_plane_b, s_ext_a, s_ext_b, L->idx(), L->flags(), s.g.backdrop};
     std::memcpy(c.reg, v->reg, sizeof c.reg);
     c.settings = g_gvdp_render_settings;
     c.valid = true;
 }
 
-[[gnu::always_inline]] inline const RowSetup& row_setup(const GVDP* v, int line) {
+[[gnu::always_inline]] inline RowSetup& row_setup(const GVDP* v, int line) {
     RowSetupCache& c = s_setup;
     if (!c.valid || c.settings != g_gvdp_render_settings || std::memcmp(c.reg, v->reg, sizeof c.reg) != 0)
         setup_from_registers(v, c);
@@ -384,7 +391,7 @@ int render_row(GVDP* v, int line, uint8_t* out, uint32_t* pixels, const uint32_t
         if (pixels) gvdp_map_row(out, pixels, g.width, palette);
         return g.width;
     }
-    const RowSetup& s = row_setup(v, line);
+    RowSetup& s = row_setup(v, line);
     const GvdpRowGeometry& g = s.g;
     GvdpSpriteLayers* L = gvdp_sprite_layers();
     sprite_render_line(v, line, g.width, g.left + g.e);
@@ -393,20 +400,18 @@ int render_row(GVDP* v, int line, uint8_t* out, uint32_t* pixels, const uint32_t
     draw_planes(v, s, s_plane_a + g.left, s_plane_b + g.left, s.ext ? s_ext_a + g.left : nullptr,
                 s.ext ? s_ext_b + g.left : nullptr, true);
 
-    fill_bars(g, out);
+    if (s.bars) fill_bars(g, out);
     const int from = g.left;
     const int to = g.left + g.content;
     // The composition reads the sprite layers for the last time and leaves
     // them clear for the next row.
-    GvdpComposeInput in{s_plane_a, s_plane_b, s_ext_a, s_ext_b, L->idx(), L->flags(), g.backdrop};
-    if (L->any) {
-        in.clear_sidx = L->idx();
-        in.clear_sflags = L->flags();
-    }
+    GvdpComposeInput& in = s.in;
+    in.clear_sidx = L->any ? L->idx() : nullptr;
+    in.clear_sflags = L->any ? L->flags() : nullptr;
     const bool sh = (v->reg[12] & 8) != 0;
     // The wrap diagnostic changes the row after composition, so its rows
     // are mapped whole afterwards.
-    const bool fused = pixels && s.wide && !s_ws_bgdiag;
+    const bool fused = pixels && s.fused;
     if (fused) gvdp_wide_compose_argb(in, out, pixels, palette, from, to, sh, L->any);
     else if (s.wide) gvdp_wide_compose(in, out, from, to, sh, L->any);
     else compose(in, out, from, to, sh, s.ext, L->any);
