@@ -459,65 +459,46 @@ TEST_F(VdpSprites, TableChangesBetweenRowsTakeHold) {
 // 0 and 1; row 1 must equal the row drawn afresh from a copy of the VDP.
 struct PortWrite {
     const char* name;
-    void (*write)(GVDP* v);
+    bool dma;
+    uint8_t increment;
+    uint8_t reg21, reg22, reg23;  // DMA source and kind
+    uint16_t address;
+    bool data_word;  // a data-port word follows the command
+};
+
+// Sprite 0's size and link word: 1 x 4 cells, no link.
+constexpr uint16_t kSizeNoLink = 0x0300;
+
+const PortWrite kPortWrites[] = {
+    {"data port", false, 2, 0, 0, 0, scene::kSprites + 2, true},
+    {"DMA fill", true, 1, 0, 0, 0x80, scene::kSprites + 2, true},
+    {"DMA copy", true, 1, 0x00, 0x80, 0xC0, scene::kSprites + 3, false},  // from $8000, which holds 0
+    {"68000 DMA", true, 2, 0, 0, 0x00, scene::kSprites + 2, false},
 };
 
 void vdp_reg(GVDP* v, int index, uint8_t value) {
     gvdp_write_control(v, static_cast<uint16_t>(0x8000 | index << 8 | value));
 }
 
-// The command words for an access code (CD5-CD0) at an address.
-void vdp_access(GVDP* v, uint8_t code, uint16_t address) {
-    gvdp_write_control(v, static_cast<uint16_t>((code & 3) << 14 | (address & 0x3FFF)));
-    gvdp_write_control(v, static_cast<uint16_t>((code & 0x3C) << 2 | address >> 14));
+void port_write(GVDP* v, const PortWrite& w) {
+    v->bus_read = [](void*, uint32_t) { return kSizeNoLink; };  // what the 68000 DMA reads
+    vdp_reg(v, 15, w.increment);
+    if (w.dma) {
+        vdp_reg(v, 1, 0x54);
+        vdp_reg(v, 19, 1);
+        vdp_reg(v, 20, 0);
+        vdp_reg(v, 21, w.reg21);
+        vdp_reg(v, 22, w.reg22);
+        vdp_reg(v, 23, w.reg23);
+    }
+    // The command words for a VRAM write (CD5 set for DMA) at the address.
+    const uint8_t code = CODE_VRAM_WRITE | (w.dma ? 0x20 : 0);
+    gvdp_write_control(v, static_cast<uint16_t>((code & 3) << 14 | (w.address & 0x3FFF)));
+    gvdp_write_control(v, static_cast<uint16_t>((code & 0x3C) << 2 | w.address >> 14));
+    if (w.data_word) gvdp_write_data(v, kSizeNoLink);
+    v->bus_read = nullptr;
+    gvdp_consume_68k_stall(v);
 }
-
-// Sprite 0's size and link word: 1 x 4 cells, no link.
-constexpr uint16_t kSizeNoLink = 0x0300;
-
-const PortWrite kPortWrites[] = {
-    {"data port",
-     [](GVDP* v) {
-         vdp_reg(v, 15, 2);
-         vdp_access(v, CODE_VRAM_WRITE, scene::kSprites + 2);
-         gvdp_write_data(v, kSizeNoLink);
-     }},
-    {"DMA fill",
-     [](GVDP* v) {
-         vdp_reg(v, 1, 0x54);
-         vdp_reg(v, 15, 1);
-         vdp_reg(v, 19, 1);
-         vdp_reg(v, 20, 0);
-         vdp_reg(v, 23, 0x80);
-         vdp_access(v, CODE_VRAM_WRITE | 0x20, scene::kSprites + 2);
-         gvdp_write_data(v, kSizeNoLink);
-     }},
-    {"DMA copy",
-     [](GVDP* v) {
-         vdp_reg(v, 1, 0x54);
-         vdp_reg(v, 15, 1);
-         vdp_reg(v, 19, 1);
-         vdp_reg(v, 20, 0);
-         vdp_reg(v, 21, 0x00);
-         vdp_reg(v, 22, 0x80);  // from $8000, which holds 0
-         vdp_reg(v, 23, 0xC0);
-         vdp_access(v, CODE_VRAM_WRITE | 0x20, scene::kSprites + 3);
-     }},
-    {"68000 DMA",
-     [](GVDP* v) {
-         v->bus_read = [](void*, uint32_t) { return kSizeNoLink; };
-         vdp_reg(v, 1, 0x54);
-         vdp_reg(v, 15, 2);
-         vdp_reg(v, 19, 1);
-         vdp_reg(v, 20, 0);
-         vdp_reg(v, 21, 0);
-         vdp_reg(v, 22, 0);
-         vdp_reg(v, 23, 0);
-         vdp_access(v, CODE_VRAM_WRITE | 0x20, scene::kSprites + 2);
-         v->bus_read = nullptr;
-         gvdp_consume_68k_stall(v);
-     }},
-};
 
 TEST_F(VdpSprites, TableWritesThroughThePortsTakeHoldOnTheNextRow) {
     for (const PortWrite& w : kPortWrites) {
@@ -528,7 +509,7 @@ TEST_F(VdpSprites, TableWritesThroughThePortsTakeHoldOnTheNextRow) {
         uint8_t row[kGvdpMaxRow];
         gvdp_render_scanline(s.v.get(), 0, row);
         ASSERT_EQ(row[40], 0x15) << w.name;
-        w.write(s.v.get());
+        port_write(s.v.get(), w);
         ASSERT_EQ(s.v->vram[scene::kSprites + 3], 0) << w.name;
         gvdp_render_scanline(s.v.get(), 1, row);
         EXPECT_EQ(row[10], 0x03) << w.name;
