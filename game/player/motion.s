@@ -436,7 +436,7 @@ func_0B5026:
 | In: A0 = player record. Out: the record; D0-D7 as the launch step
 | leaves them, A2-A5 the speed fields' addresses.
 func_0B50D0:
-        move.b  #0xFF,player_launch_flag(a0)
+        move.b  #0xFF,launch_flag(a0)
         moveq   #7,d7
         tst.b   (alt_character_flag).w
         beq.s   .factor
@@ -492,15 +492,15 @@ func_0B514A:
         rts
 .spin:
         move.b  #1,player_angle_timers(a0)
-        move.b  #2,player_spin_timer(a0)
+        move.b  #2,spin_timer(a0)
         moveq   #0,d0
         move.b  object_surface_angle(a0),d0
         divu.w  #15,d0
-        move.b  d0,player_spin_dir(a0)
-        sf      player_spin_sense(a0)
+        move.b  d0,spin_dir(a0)
+        sf      spin_sense(a0)
         cmpi.b  #4,d0
         bhi.s   .done
-        st      player_spin_sense(a0)
+        st      spin_sense(a0)
 .done:
         rts
         ENDS_AT func_0B50D0, 0x0B50D0, 0x0B5184
