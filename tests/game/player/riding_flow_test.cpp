@@ -115,6 +115,7 @@ Flow run(bool delay_run_out) {
     c.piece_asm(0x0B4842, kFullPass).stand_in(0x0B4842, bench::StandInKind::Floor);
     c.piece_asm(0x0B48A0, kGroundProbe).stand_in(0x0B48A0, bench::StandInKind::Floor);
     c.piece_asm(kRideAt, kPieceRide).stand_in(kRideAt, bench::StandInKind::Floor);
+    c.bypass.push_back(kRideAt);
     // The music start, the sparkle step, the airborne step, the riding
     // update, the landing impact and the bare return; the built ones and the
     // two pieces above bypassed.
