@@ -36,7 +36,6 @@ const std::vector<NotBuilt> kNotBuilt = {
     {0x0B334E, 14, "new game's player set-up: here record A's lives and health", kNewGamePlayers},
     {0x0B33D8, 14, "records a start position", ""},
     {0x0B340A, 14, "contact set-up of the current player", ""},
-    {0x0B3A5E, 13, "player control, once a frame", ""},
     {0x0BCCF4, 19, "the status page's fourth line, the cartridge's own code that the floor runs: here on at once",
      "        jmp     (0x0BD100).l\n"},
     {0x0BD412, 14, "player palette state, once a frame", ""},

@@ -48,3 +48,21 @@ struct Picker {
 };
 
 }  // namespace player
+
+namespace player {
+
+// The routines the control calls or jumps to that its tests stand in for:
+// the speed composition, the physics, the death check, the shield break,
+// the four-way and carry-mode control, the drops, the fire, the release,
+// the airborne step, the take-off, the sound and the camera's follow
+// window (the built ones bypassed).
+constexpr uint32_t kControlNeighbours[] = {0x0B4FA6, 0x0B419A, 0x0B361C, 0x0B38DE, 0x0B49A8, 0x0B4B04,
+                                           0x0B530E, 0x0B5346, 0x0B5270, 0x0B54E0, 0x0B510E, 0x0B50D0,
+                                           0x1FD922, 0x0B2FEE};
+
+inline void stand_in_for_the_control_neighbours(bench::Case& c) {
+    for (uint32_t at : kControlNeighbours) c.stand_in(at, bench::StandInKind::Return);
+    for (uint32_t at : {0x0B419Au, 0x0B361Cu, 0x0B38DEu, 0x0B54E0u, 0x1FD922u, 0x0B2FEEu}) c.bypass.push_back(at);
+}
+
+}  // namespace player
