@@ -102,6 +102,7 @@ void lay_background(bench::Case& c);
 void lay_scripts(bench::Case& c);
 void lay_vram_requests(bench::Case& c);
 void lay_objects(bench::Case& c);
+void lay_collision(bench::Case& c);
 void lay_behaviours(bench::Case& c);
 void lay_effects(bench::Case& c);
 void lay_pool_b(bench::Case& c);
