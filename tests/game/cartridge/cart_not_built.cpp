@@ -42,7 +42,6 @@ const std::vector<NotBuilt> kNotBuilt = {
     {0x0A1D44, 20, "map-mode start (the game continues here): here the fixture's level 2 at once", kMapStart},
     {0x0A22A4, 20, "the map screen's status line (the status bar set-up continues here)", ""},
     {0x0A3B3C, 16, "pool-B entities, once a frame", ""},
-    {0x0B0470, 15, "level exit request", ""},
     {0x0B3016, 14, "level placement: here record A current, record B the other, the camera around record A", kPlacement},
     {0x0B334E, 14, "new game's player set-up: here record A's lives and health", kNewGamePlayers},
     {0x0B33D8, 14, "records a start position", ""},
