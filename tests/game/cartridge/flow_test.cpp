@@ -25,7 +25,7 @@ using fixtureflow::Play;
 
 // Frames the flow runs: past the script's end (its EXIT), which the test
 // checks is reached.
-constexpr int kFrames = 4800;
+constexpr int kFrames = 5000;
 constexpr uint32_t kMapStart = 0x0A1D44;
 constexpr uint32_t kStatusLine3 = 0x0BCCF4;  // the status page's fourth line
 constexpr uint16_t kTitleRasterHandler = 0xFA16;  // low word of $09FA16
@@ -92,9 +92,10 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     ASSERT_GE(t.exit_frame, 0) << "the script did not reach its EXIT in " << kFrames << " frames";
 
     // The path: the title ran after the logo (its raster handler in the
-    // H-blank slot), map mode started the level twice (after the new game
-    // and after the level's end), the level's loop ran a frame body a frame
-    // for at least 600 frames, and once held still for the pause's banner.
+    // H-blank slot), map mode started the level three times (after the new
+    // game, after the pause's leave answer and after the level's end), the
+    // level's loop ran a frame body a frame for at least 600 frames, and
+    // once held still for the pause's banner.
     const auto& fr = t.frames;
     auto is_title = [](const FrameEnd& e) { return e.hblank_target_low == kTitleRasterHandler; };
     const auto title = std::find_if(fr.begin(), fr.end(), is_title);
@@ -102,7 +103,7 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     EXPECT_GE(title - fr.begin(), kLogoFrames) << "the title came before the logo had played";
     EXPECT_EQ(std::count_if(t.result.journal.begin(), t.result.journal.end(),
                             [](const bench::JournalEntry& e) { return e.at == kMapStart; }),
-              2) << "after the new game and after the level's end";
+              3) << "after the new game, the pause's leave answer and the level's end";
     int loop_frames = 0, still = 0, longest_still = 0;
     for (size_t i = 1; i < fr.size(); ++i) {
         if (fr[i].level_number != kLevel || fr[i].presentation != 1 || fr[i - 1].level_number != kLevel) continue;
