@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <random>
 #include <string>
 
 #include "bench_gtest.h"
@@ -48,14 +47,6 @@ inline bench::Case fixture_case() {
     return c;
 }
 
-// Values drawn for one seeded case.
-struct Picker {
-    std::mt19937 rng;
-    explicit Picker(uint64_t seed) : rng(static_cast<uint32_t>(seed * 2654435761u)) {}
-    uint32_t any() { return rng(); }
-    uint32_t in(uint32_t lo, uint32_t hi) { return std::uniform_int_distribution<uint32_t>(lo, hi)(rng); }
-    template <size_t N>
-    uint32_t one_of(const uint32_t (&v)[N]) { return v[in(0, N - 1)]; }
-};
+using Picker = benchtest::Picker;
 
 }  // namespace contact
