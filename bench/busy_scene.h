@@ -61,4 +61,18 @@ inline std::unique_ptr<GVDP> busy_scene() {
     return v;
 }
 
+// Moves every sprite of the busy scene one pixel right and one line down
+// (wrapping inside its range), as a game moves its sprites between frames:
+// the sprite table's bytes change, so nothing decoded from them before
+// still holds.
+inline void move_sprites(GVDP* v) {
+    for (int i = 0; i < 80; ++i) {
+        const uint32_t e = 0xB000 + i * 8;
+        const int y = (v->vram[e] << 8 | v->vram[e + 1]) - 112;
+        const int x = (v->vram[e + 6] << 8 | v->vram[e + 7]) - 112;
+        put16(v, e, static_cast<uint16_t>(112 + (y + 1) % 256));
+        put16(v, e + 6, static_cast<uint16_t>(112 + (x + 1) % 352));
+    }
+}
+
 }  // namespace benchscene

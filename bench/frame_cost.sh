@@ -12,7 +12,7 @@ build=${1:-build}
 [ $# -gt 0 ] && shift
 bench="$build/bench/brmk_bench"
 [ -x "$bench" ] || { echo "no $bench: build the brmk_bench target" >&2; exit 2; }
-components=${*:-"render_testcart render_busy render_testcart_plain render_busy_plain z80_driver z80_idle m68k_busy interrupt psg_tone"}
+components=${*:-"render_testcart render_busy render_busy_moving render_testcart_plain render_busy_plain z80_driver z80_idle m68k_busy interrupt psg_tone"}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf '%-16s %14s %12s %10s\n' component instructions units per_unit

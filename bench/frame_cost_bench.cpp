@@ -8,6 +8,8 @@
 //   glyph on the backdrop), 224 rows of 320 pixels, indices and ARGB;
 // - render_busy: the renderer's busy frame (scrolled planes with line
 //   scroll, the window, 80 sprites, shadow/highlight), the same way;
+// - render_busy_moving: the busy frame with its sprites moving between
+//   frames (the sprite table changes every frame, as in a game);
 // - render_testcart_plain, render_busy_plain: the same with the renderer's
 //   plain code (what a host processor without AVX2 runs);
 // - z80_driver: the machine's Z80 slices through the console's bus running
@@ -129,6 +131,18 @@ void BM_FrameCost_render_busy(benchmark::State& state) {
     render_benchmark(state, v.get());
 }
 BENCHMARK(BM_FrameCost_render_busy)->Iterations(kFrameIterations);
+
+// The busy frame with its sprites moving between frames, so the sprite
+// table differs from the previous frame's each time.
+void BM_FrameCost_render_busy_moving(benchmark::State& state) {
+    std::unique_ptr<GVDP> v = benchscene::busy_scene();
+    for (auto _ : state) {
+        benchscene::move_sprites(v.get());
+        frame_cost_render_rows(v.get());
+    }
+    state.counters["units"] = kRows * gvdp_active_width(v.get());
+}
+BENCHMARK(BM_FrameCost_render_busy_moving)->Iterations(kFrameIterations);
 
 void BM_FrameCost_render_busy_plain(benchmark::State& state) {
     std::unique_ptr<GVDP> v = benchscene::busy_scene();

@@ -19,8 +19,14 @@ int s_ws_bgdiag = 0;
 
 // Plane layers of the row being drawn, by output position, and the extension
 // marks of their palette-0 tiles (filled only while extension tiles are on).
-uint8_t s_plane_a[kGvdpMaxRow];
-uint8_t s_plane_b[kGvdpMaxRow];
+// The two plane layers with room on both sides, which the wide plane spans
+// may write over (see gvdp_wide_plane_span).
+constexpr int kPlaneRoomBefore = 32;
+constexpr int kPlaneRoomAfter = 96;
+alignas(32) uint8_t s_plane_a_mem[kPlaneRoomBefore + kGvdpMaxRow + kPlaneRoomAfter];
+alignas(32) uint8_t s_plane_b_mem[kPlaneRoomBefore + kGvdpMaxRow + kPlaneRoomAfter];
+uint8_t* const s_plane_a = s_plane_a_mem + kPlaneRoomBefore;
+uint8_t* const s_plane_b = s_plane_b_mem + kPlaneRoomBefore;
 uint8_t s_ext_a[kGvdpMaxRow];
 uint8_t s_ext_b[kGvdpMaxRow];
 
@@ -63,6 +69,7 @@ struct RowSetup {
     uint16_t vmask;
     int win_x0, win_x1;  // screen x range where the window replaces plane A
     bool ext;
+    bool wide;  // the wide kernels draw the planes
 };
 
 RowSetup row_setup(const GVDP* v, int line) {
@@ -109,19 +116,39 @@ RowSetup row_setup(const GVDP* v, int line) {
         s.win_x1 = hc;
     }
     s.ext = gvdp_ext_tiles_state()->active != 0;
+    s.wide = !s.ext && gvdp_wide_rows();
     return s;
+}
+
+// The spans of a row's planes, in drawing order, for the wide kernel: a
+// plane is at most 22 spans (two-cell columns and the parts outside them).
+struct SpanList {
+    GvdpPlaneSpan span[64];
+    int n = 0;
+};
+
+// One span of a plane layer: listed for the wide kernel, else drawn now.
+// `slack` (see gvdp_wide_plane_span) only matters to the wide kernel.
+[[gnu::always_inline]] inline void plane_span(const GVDP* v, const RowSetup& s, SpanList& list, uint8_t* out,
+                                              uint8_t* ext, int count, uint32_t base, int wt, int px, int py,
+                                              bool slack) {
+    if (count <= 0) return;
+    if (s.wide) list.span[list.n++] = {out, count, base, wt, px, py, slack};
+    else gvdp_plane_span(v, out, ext, count, base, wt, s.ht, px, py, s.d);
 }
 
 // Draws screen x in [xs, xe) of a scrolled plane into `out`/`ext` (indexed
 // by screen x + e), splitting at 16-pixel columns when vertical scrolling is
-// per two-cell column.
-void draw_scrolled(const GVDP* v, const RowSetup& s, uint8_t* out, uint8_t* ext, int xs, int xe,
-                   uint32_t base, int scroll, int which) {
+// per two-cell column. `slack`: the span may write over its neighbours'
+// positions, which are drawn after it.
+[[gnu::always_inline]] inline void draw_scrolled(const GVDP* v, const RowSetup& s, SpanList& list, uint8_t* out,
+                                                 uint8_t* ext, int xs, int xe, uint32_t base, int scroll, int which,
+                                                 bool slack) {
     const int e = s.g.e;
     if (!s.column_vscroll) {
         const int vs = v->vsram[which] & s.vmask;
-        gvdp_plane_span(v, out + xs + e, ext ? ext + xs + e : nullptr, xe - xs, base, s.wt, s.ht,
-                        xs - scroll, s.line + vs, s.d);
+        plane_span(v, s, list, out + xs + e, ext ? ext + xs + e : nullptr, xe - xs, base, s.wt, xs - scroll,
+                   s.line + vs, slack);
         return;
     }
     const int w = s.g.w;
@@ -132,27 +159,33 @@ void draw_scrolled(const GVDP* v, const RowSetup& s, uint8_t* out, uint8_t* ext,
         int end = x >= w ? xe : (col + 1) * 16;
         if (end > xe) end = xe;
         const int vs = v->vsram[col * 2 + which] & s.vmask;
-        gvdp_plane_span(v, out + x + e, ext ? ext + x + e : nullptr, end - x, base, s.wt, s.ht,
-                        x - scroll, s.line + vs, s.d);
+        plane_span(v, s, list, out + x + e, ext ? ext + x + e : nullptr, end - x, base, s.wt, x - scroll,
+                   s.line + vs, false);
         x = end;
     }
 }
 
 // Fills the plane layers (indexed from the content start) for the row.
-void draw_planes(const GVDP* v, const RowSetup& s, uint8_t* la, uint8_t* lb, uint8_t* ea,
-                 uint8_t* eb) {
+// `room`: the layers have the room around them that spans with slack need.
+// Plane A's parts are drawn left to right, so each part but the last may
+// write past its end; only the first starts a tile early (the window's
+// parts start on a tile boundary).
+void draw_planes(const GVDP* v, const RowSetup& s, uint8_t* la, uint8_t* lb, uint8_t* ea, uint8_t* eb,
+                 bool room) {
     const int xs = -s.g.e;
     const int xe = s.g.w + s.g.e;
-    draw_scrolled(v, s, lb, eb, xs, xe, s.base_b, s.scroll_b, 1);
+    SpanList list;
+    draw_scrolled(v, s, list, lb, eb, xs, xe, s.base_b, s.scroll_b, 1, room);
     if (s.win_x0 >= s.win_x1) {
-        draw_scrolled(v, s, la, ea, xs, xe, s.base_a, s.scroll_a, 0);
-        return;
+        draw_scrolled(v, s, list, la, ea, xs, xe, s.base_a, s.scroll_a, 0, room);
+    } else {
+        if (xs < s.win_x0) draw_scrolled(v, s, list, la, ea, xs, s.win_x0, s.base_a, s.scroll_a, 0, room);
+        const int e = s.g.e;
+        plane_span(v, s, list, la + s.win_x0 + e, ea ? ea + s.win_x0 + e : nullptr, s.win_x1 - s.win_x0, s.base_w,
+                   s.win_cells, s.win_x0, s.line, room);
+        if (s.win_x1 < xe) draw_scrolled(v, s, list, la, ea, s.win_x1, xe, s.base_a, s.scroll_a, 0, false);
     }
-    if (xs < s.win_x0) draw_scrolled(v, s, la, ea, xs, s.win_x0, s.base_a, s.scroll_a, 0);
-    const int e = s.g.e;
-    gvdp_plane_span(v, la + s.win_x0 + e, ea ? ea + s.win_x0 + e : nullptr, s.win_x1 - s.win_x0,
-                    s.base_w, s.win_cells, s.ht, s.win_x0, s.line, s.d);
-    if (s.win_x1 < xe) draw_scrolled(v, s, la, ea, s.win_x1, xe, s.base_a, s.scroll_a, 0);
+    if (list.n) gvdp_wide_plane_spans(v, list.span, list.n, s.ht, s.d);
 }
 
 void compose(const GvdpComposeInput& in, uint8_t* out, int from, int to, bool sh, bool ext, bool sprites) {
@@ -172,28 +205,52 @@ void apply_bgdiag(uint8_t* out, int from, int to, uint32_t offset, uint32_t mask
     }
 }
 
-void fill_bars(const GvdpRowGeometry& g, uint8_t* out) {
-    std::memset(out, g.bar, static_cast<size_t>(g.left));
+inline void fill_bars(const GvdpRowGeometry& g, uint8_t* out) {
+    if (g.left > 0) std::memset(out, g.bar, static_cast<size_t>(g.left));
     const int right = g.left + g.content;
-    std::memset(out + right, g.bar, static_cast<size_t>(g.width - right));
+    if (right < g.width) std::memset(out + right, g.bar, static_cast<size_t>(g.width - right));
 }
 
 }  // namespace
 
-void gvdp_set_ws_extra(int px) { s_ws_extra = px; }
-void gvdp_set_ws_canvas(int w) { s_ws_canvas_w = w < 0 ? 0 : (w > kGvdpMaxRow ? kGvdpMaxRow : w); }
+namespace {
+
+// The row geometry without the backdrop, for 256- and 320-pixel rows,
+// worked out again after a setting changes.
+GvdpRowGeometry s_geometry[2];
+bool s_geometry_stale = true;
+
+void refresh_geometry() {
+    for (int h40 = 0; h40 < 2; ++h40) {
+        GvdpRowGeometry& g = s_geometry[h40];
+        g = GvdpRowGeometry{};
+        g.w = h40 ? 320 : 256;
+        const int max_extra = h40 ? 96 : 128;
+        g.e = s_ws_extra < 0 ? 0 : (s_ws_extra > max_extra ? max_extra : s_ws_extra);
+        g.content = g.w + 2 * g.e;
+        g.width = s_ws_canvas_w > g.content ? s_ws_canvas_w : g.content;
+        g.left = (g.width - g.content) / 2;
+    }
+    s_geometry_stale = false;
+}
+
+}  // namespace
+
+void gvdp_set_ws_extra(int px) {
+    s_ws_extra = px;
+    s_geometry_stale = true;
+}
+void gvdp_set_ws_canvas(int w) {
+    s_ws_canvas_w = w < 0 ? 0 : (w > kGvdpMaxRow ? kGvdpMaxRow : w);
+    s_geometry_stale = true;
+}
 void gvdp_set_ws_bar_black(int on) { s_ws_bar_black = on ? 1 : 0; }
 void gvdp_set_bgdiag(int on) { s_ws_bgdiag = on ? 1 : 0; }
 int gvdp_bgdiag_enabled() { return s_ws_bgdiag; }
 
 GvdpRowGeometry gvdp_row_geometry(const GVDP* v) {
-    GvdpRowGeometry g{};
-    g.w = (v->reg[12] & 1) ? 320 : 256;
-    const int max_extra = g.w == 320 ? 96 : 128;
-    g.e = s_ws_extra < 0 ? 0 : (s_ws_extra > max_extra ? max_extra : s_ws_extra);
-    g.content = g.w + 2 * g.e;
-    g.width = s_ws_canvas_w > g.content ? s_ws_canvas_w : g.content;
-    g.left = (g.width - g.content) / 2;
+    if (s_geometry_stale) refresh_geometry();
+    GvdpRowGeometry g = s_geometry[v->reg[12] & 1];
     g.backdrop = v->reg[7] & 0x3F;
     g.bar = s_ws_bar_black ? kGvdpBlackIndex : g.backdrop;
     return g;
@@ -266,7 +323,7 @@ void plane_span_plain(const GVDP* v, uint8_t* out, uint8_t* ext_out, int count, 
 void gvdp_plane_span(const GVDP* v, uint8_t* out, uint8_t* ext_out, int count, uint32_t base,
                      int wt, int ht, int px, int py, int im2) {
     if (count <= 0) return;
-    if (!ext_out && gvdp_wide_rows()) gvdp_wide_plane_span(v, out, count, base, wt, ht, px, py, im2);
+    if (!ext_out && gvdp_wide_rows()) gvdp_wide_plane_span(v, out, count, base, wt, ht, px, py, im2, false);
     else plane_span_plain(v, out, ext_out, count, base, wt, ht, px, py, im2);
 }
 
@@ -295,13 +352,22 @@ int gvdp_render_scanline(GVDP* v, int line, uint8_t* out) {
     gvdp_call_host_sprites(line, g.width, g.left + g.e);
 
     draw_planes(v, s, s_plane_a + g.left, s_plane_b + g.left, s.ext ? s_ext_a + g.left : nullptr,
-                s.ext ? s_ext_b + g.left : nullptr);
+                s.ext ? s_ext_b + g.left : nullptr, true);
 
     fill_bars(g, out);
-    const GvdpComposeInput in{s_plane_a, s_plane_b, s_ext_a, s_ext_b, L->idx(), L->flags(), g.backdrop};
     const int from = g.left;
     const int to = g.left + g.content;
-    compose(in, out, from, to, (v->reg[12] & 8) != 0, s.ext, L->any);
+    // The composition reads the sprite layers for the last time and leaves
+    // them clear for the next row.
+    GvdpComposeInput in{s_plane_a, s_plane_b, s_ext_a, s_ext_b, L->idx(), L->flags(), g.backdrop};
+    if (L->any) {
+        in.clear_sidx = L->idx();
+        in.clear_sflags = L->flags();
+    }
+    const bool sh = (v->reg[12] & 8) != 0;
+    if (s.wide) gvdp_wide_compose(in, out, from, to, sh, L->any);
+    else compose(in, out, from, to, sh, s.ext, L->any);
+    if (L->any) L->cleared(from, to);
     if (s_ws_bgdiag) {
         const uint32_t offset = static_cast<uint32_t>(g.left + g.e + s.scroll_b);
         apply_bgdiag(out, from, to, offset, static_cast<uint32_t>(s.wt * 8 - 1));
@@ -336,7 +402,7 @@ int gvdp_capture_scanline(GVDP* v, int line, GVDPRasterRow* row) {
         row->shadow_op[p] = (flags[p] & kSprShadow) ? 1 : 0;
         row->hilite_op[p] = (flags[p] & kSprHilite) ? 1 : 0;
     }
-    draw_planes(v, s, row->plane_a + g.left, row->plane_b + g.left, nullptr, nullptr);
+    draw_planes(v, s, row->plane_a + g.left, row->plane_b + g.left, nullptr, nullptr, false);
     return 1;
 }
 

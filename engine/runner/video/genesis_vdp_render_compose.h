@@ -18,6 +18,10 @@ struct GvdpComposeInput {
     const uint8_t* sidx;    // sprite index where a sprite was drawn
     const uint8_t* sflags;  // kSpr* bits
     uint8_t backdrop;
+    // When set, the same arrays as sidx and sflags: composition leaves the
+    // positions it read zero, ready for the next row's sprites.
+    uint8_t* clear_sidx = nullptr;
+    uint8_t* clear_sflags = nullptr;
 };
 
 namespace gvdp_compose {
@@ -158,11 +162,18 @@ template <class V, bool SH>
     return idx;
 }
 
+inline void clear_tail(const GvdpComposeInput& in, int from, int to) {
+    if (!in.clear_sidx || from >= to) return;
+    std::memset(in.clear_sidx + from, 0, static_cast<size_t>(to - from));
+    std::memset(in.clear_sflags + from, 0, static_cast<size_t>(to - from));
+}
+
 template <class V, bool SH, bool EXT>
 [[gnu::always_inline]] inline void range(const GvdpComposeInput& in, uint8_t* out, int from, int to,
                                          bool sprites) {
     if (EXT) {
         compose_scalar<SH, EXT>(in, out, from, to);
+        clear_tail(in, from, to);
         return;
     }
     constexpr int n = sizeof(V);
@@ -172,7 +183,17 @@ template <class V, bool SH, bool EXT>
     const uint8_t* const si = in.sidx;
     const V backdrop = splat<V>(in.backdrop);
     int p = from;
-    if (sprites) {
+    if (sprites && in.clear_sidx) {
+        const V zero = {};
+        uint8_t* const clear_f = in.clear_sflags;
+        uint8_t* const clear_si = in.clear_sidx;
+        for (; p + n <= to; p += n) {
+            const V idx = block<V, SH>(load<V>(a + p), load<V>(b + p), load<V>(f + p), load<V>(si + p), backdrop);
+            std::memcpy(out + p, &idx, n);
+            std::memcpy(clear_f + p, &zero, n);
+            std::memcpy(clear_si + p, &zero, n);
+        }
+    } else if (sprites) {
         for (; p + n <= to; p += n) {
             const V idx = block<V, SH>(load<V>(a + p), load<V>(b + p), load<V>(f + p), load<V>(si + p), backdrop);
             std::memcpy(out + p, &idx, n);
@@ -184,6 +205,7 @@ template <class V, bool SH, bool EXT>
         }
     }
     compose_scalar<SH, EXT>(in, out, p, to);
+    clear_tail(in, p, to);
 }
 
 // Composes positions [from, to) of a row.

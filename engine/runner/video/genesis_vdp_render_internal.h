@@ -31,6 +31,13 @@ struct GvdpSpriteLayers {
         if (from < dirty_from) dirty_from = from;
         if (to > dirty_to) dirty_to = to;
     }
+    // Positions [from, to) were set back to 0.
+    void cleared(int from, int to) {
+        if (from <= dirty_from && dirty_to <= to) {
+            dirty_from = kGvdpMaxRow;
+            dirty_to = 0;
+        }
+    }
 };
 
 GvdpSpriteLayers* gvdp_sprite_layers();
@@ -83,25 +90,54 @@ static inline uint16_t gvdp_vram16(const GVDP* v, uint32_t addr) {
 struct GvdpComposeInput;
 bool gvdp_wide_rows();
 void gvdp_wide_compose(const GvdpComposeInput& in, uint8_t* out, int from, int to, bool sh, bool sprites);
-// A plane span without extension marks, as gvdp_plane_span.
+// A plane span without extension marks, as gvdp_plane_span. With `slack`
+// it may also write the 7 positions before `out` and up to 72 after the
+// span (whole tiles in groups of eight) with pixels of its own plane row.
 void gvdp_wide_plane_span(const GVDP* v, uint8_t* out, int count, uint32_t base, int wt, int ht, int px,
-                          int py, int im2);
-// A sprite the walk chose for a row: its table words, what they say taken
-// apart, and its row (after vertical flipping).
+                          int py, int im2, bool slack);
+// One span of a plane row for gvdp_wide_plane_spans: the arguments of
+// gvdp_wide_plane_span that differ between the spans of a row.
+struct GvdpPlaneSpan {
+    uint8_t* out;
+    int count;
+    uint32_t base;
+    int wt;
+    int px, py;
+    bool slack;
+};
+// The spans in order, as gvdp_wide_plane_span draws each (a later span
+// overwrites what an earlier one wrote past its end).
+void gvdp_wide_plane_spans(const GVDP* v, const GvdpPlaneSpan* spans, int n, int ht, int im2);
+// A sprite of the link walk: its table words and what they say taken apart.
+// Its row on a line (after vertical flipping) is (line ^ row_flip) + row_add,
+// counting up from its top, or from its bottom when flipped.
 struct GvdpSpriteOnRow {
     uint16_t attr;
     uint8_t size;
     uint8_t shape;  // horizontal flip << 4 | the size byte's low nibble
     int16_t x;      // table X
-    int16_t row;
+    int16_t row_flip, row_add;
     uint16_t tile;    // first tile
     uint8_t palette;  // 0-3
     uint8_t high;     // 1 for high priority
+
+    int row_at(int line) const { return (line ^ row_flip) + row_add; }
 };
-// Draws the chosen sprites in order, as the plain code draws sprites whose
-// patterns come from VRAM, into a row of `total` positions whose screen x = 0
-// lies at `offset`. Returns 1 when a sprite met an already drawn pixel.
-int gvdp_wide_sprites(const GVDP* v, GvdpSpriteLayers* L, const GvdpSpriteOnRow* s, int n, int total, int offset,
-                      int d, bool shadow_mode);
+// What drawing one sprite on one row takes, worked out when the row's
+// sprites are chosen: the VRAM addresses of the pattern rows that its up to
+// four cells show, in screen order, and where its first pixel lies.
+struct alignas(16) GvdpSpriteDraw {
+    int32_t addr[4];  // cells past the sprite's width: unused
+    int16_t start;    // position of its first pixel (the row may clip it)
+    uint8_t cells;    // 1-4
+    uint8_t flip;     // 1 when mirrored horizontally
+    uint8_t palette;  // 0-3
+    uint8_t high;     // 1 for high priority
+};
+// Draws the sprites in order, as the plain code draws sprites whose
+// patterns come from VRAM, into a row of `total` positions. Returns 1 when
+// a sprite met an already drawn pixel.
+int gvdp_wide_sprites(const GVDP* v, GvdpSpriteLayers* L, const GvdpSpriteDraw* draws, int n, int total,
+                      bool shadow_mode);
 // Whether a host sprite pattern bank is installed.
 bool gvdp_pattern_banks_active();

@@ -3,6 +3,7 @@
 // shadow/highlight operator pixels. The result is a set of per-position
 // layers that the row composition reads.
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "genesis_vdp_render_internal.h"
@@ -188,11 +189,37 @@ void draw_sprite_row(GVDP* v, const SpriteLine& sl, uint8_t size, uint16_t attr,
     }
 }
 
+// Per sprite shape (horizontal flip << 4 | the size byte's low nibble), the
+// tile offset of the column that screen cell k shows: column k, or the
+// last-but-k column when flipped; tiles run down each column first. Cells
+// past the sprite's width get 0 (never drawn).
+using Lanes = int32_t __attribute__((vector_size(16)));
+
+struct ColumnTiles {
+    alignas(16) int32_t of[32][4];
+};
+
+constexpr ColumnTiles make_column_tiles() {
+    ColumnTiles t{};
+    for (int flip = 0; flip < 2; ++flip) {
+        for (int size = 0; size < 16; ++size) {
+            const int high = (size & 3) + 1;
+            const int wide = ((size >> 2) & 3) + 1;
+            for (int k = 0; k < 4; ++k) t.of[flip << 4 | size][k] = k < wide ? (flip ? wide - 1 - k : k) * high : 0;
+        }
+    }
+    return t;
+}
+
+constexpr ColumnTiles kColumnTiles = make_column_tiles();
+
 // The sprites that the link walk visits, in link order, with their Y and
 // height: decoded from the table once and reused for later rows while the
 // table's bytes and the settings it depends on are unchanged. The check runs
 // every row, so a change made mid-frame takes hold on the next row.
 constexpr int kRows = 512;
+constexpr uint8_t kNotWalked = 0xFF;
+constexpr int kDrawsKept = 20;
 
 struct SpriteChain {
     struct Entry {
@@ -200,10 +227,6 @@ struct SpriteChain {
         int16_t height;  // rows
         uint8_t width;   // pixels
         bool masks;      // X = 0: masks the later sprites of its lines
-        // The row in the sprite for a line: (line ^ row_flip) + row_add,
-        // which counts up from its top, or from its bottom when flipped.
-        int16_t row_flip, row_add;
-        GvdpSpriteOnRow drawn;  // what drawing it needs (its row set per line)
     };
     bool valid = false;
     uint32_t base = 0;
@@ -213,16 +236,36 @@ struct SpriteChain {
     int count = 0;
     uint32_t span = 0;  // table bytes up to the end of the last entry visited
     Entry entry[80];
-    uint8_t table[1024];  // the 128 possible entries as they were decoded
+    GvdpSpriteOnRow drawn[80];  // what drawing each needs
+    // For the wide kernel: each one's first tile added to the tile offsets
+    // of the columns its screen cells show, and the end of its draw record
+    // (cells, flip, palette, priority), as make_draws copies them.
+    alignas(16) int32_t tile_lanes[80][4];
+    uint8_t draw_tail[80][4];
+    uint8_t table[1024];        // the 128 possible entries as they were decoded
     // Per row 0-511: bit i set when chain entry i covers the row, so a row
     // visits only its own sprites, still in link order.
     uint64_t on_row[kRows][2];
+    // What the walk chose on each row 0-511 (the limits and the masking
+    // depend only on the chain, the row width and the unlimited switch):
+    // the count (kNotWalked until a row is first drawn), whether a limit
+    // stopped it, and the chosen entries in order.
+    int picks_total = -1;
+    int picks_offset = 0;
+    bool picks_unlimited = false;
+    uint8_t pick_count[kRows];
+    uint8_t pick_overflow[kRows];
+    uint8_t picks[kRows][80];
+    // The chosen sprites that show on the row, as the wide kernel draws
+    // them (kept for rows of at most kDrawsKept; more only happen with the
+    // unlimited switch and are worked out each time).
+    uint8_t draw_count[kRows];
+    GvdpSpriteDraw draws[kRows][kDrawsKept];
 };
 
 SpriteChain s_chain;
 
-const SpriteChain& sprite_chain(const GVDP* v, uint32_t base, int total_limit, int y_offset,
-                                int cell_height) {
+SpriteChain& sprite_chain(const GVDP* v, uint32_t base, int total_limit, int y_offset, int cell_height) {
     SpriteChain& c = s_chain;
     // A table that wraps at the end of VRAM is decoded every time. Entries
     // the walk did not visit cannot change it unless a visited one changes.
@@ -242,7 +285,7 @@ const SpriteChain& sprite_chain(const GVDP* v, uint32_t base, int total_limit, i
     for (int visited = 1;; ++visited) {
         const uint32_t addr = (base + static_cast<uint32_t>(link) * 8) & 0xFFFF;
         const uint8_t size = v->vram[(addr + 2) & 0xFFFF];
-        SpriteChain::Entry& e = c.entry[c.count++];
+        SpriteChain::Entry& e = c.entry[c.count];
         const uint16_t attr = gvdp_vram16(v, addr + 4u);
         const int x = gvdp_vram16(v, addr + 6u) & 0x3FF;
         e.y = static_cast<int16_t>((gvdp_vram16(v, addr) & 0x3FF) - y_offset);
@@ -250,16 +293,21 @@ const SpriteChain& sprite_chain(const GVDP* v, uint32_t base, int total_limit, i
         e.width = static_cast<uint8_t>((((size >> 2) & 3) + 1) * 8);
         e.masks = x == 0;
         const bool vflip = (attr & 0x1000) != 0;
-        e.row_flip = static_cast<int16_t>(vflip ? -1 : 0);
-        e.row_add = static_cast<int16_t>(vflip ? e.y + e.height : -e.y);
-        e.drawn = {attr,
-                   size,
-                   static_cast<uint8_t>(((attr >> 11) & 1) << 4 | (size & 0x0F)),
-                   static_cast<int16_t>(x),
-                   0,
-                   static_cast<uint16_t>(attr & 0x7FF),
-                   static_cast<uint8_t>((attr >> 13) & 3),
-                   static_cast<uint8_t>(attr >> 15)};
+        const uint8_t shape = static_cast<uint8_t>(((attr >> 11) & 1) << 4 | (size & 0x0F));
+        for (int k = 0; k < 4; ++k) c.tile_lanes[c.count][k] = kColumnTiles.of[shape][k] + (attr & 0x7FF);
+        c.draw_tail[c.count][0] = static_cast<uint8_t>(((size >> 2) & 3) + 1);
+        c.draw_tail[c.count][1] = static_cast<uint8_t>((attr >> 11) & 1);
+        c.draw_tail[c.count][2] = static_cast<uint8_t>((attr >> 13) & 3);
+        c.draw_tail[c.count][3] = static_cast<uint8_t>(attr >> 15);
+        c.drawn[c.count++] = {attr,
+                              size,
+                              static_cast<uint8_t>(((attr >> 11) & 1) << 4 | (size & 0x0F)),
+                              static_cast<int16_t>(x),
+                              static_cast<int16_t>(vflip ? -1 : 0),
+                              static_cast<int16_t>(vflip ? e.y + e.height : -e.y),
+                              static_cast<uint16_t>(attr & 0x7FF),
+                              static_cast<uint8_t>((attr >> 13) & 3),
+                              static_cast<uint8_t>(attr >> 15)};
         if (link > last) last = link;
         const int next = v->vram[(addr + 3) & 0xFFFF] & 0x7F;
         if (next == 0 || visited >= total_limit) break;
@@ -273,7 +321,72 @@ const SpriteChain& sprite_chain(const GVDP* v, uint32_t base, int total_limit, i
         const int end = c.entry[i].y + c.entry[i].height;
         for (int r = top; r < end && r < kRows; ++r) c.on_row[r][i >> 6] |= uint64_t{1} << (i & 63);
     }
+    c.picks_total = -1;
     return c;
+}
+
+// The walk over the sprites on `line` (chain entries `on_line[0..count-1]`
+// in link order): it chooses the row's sprites by the limits and the
+// masking; what is drawn does not change what it chooses. Returns how many
+// it chose into `picks`, with `overflow` set when a limit stopped it.
+int choose_sprites(const SpriteChain& chain, const uint8_t* on_line, int count, int total, bool unlimited,
+                   int per_line, uint8_t* picks, bool* overflow) {
+    int n = 0;
+    *overflow = false;
+    // Neither limit can stop a walk of at most 80 sprites when lifted.
+    const int limit = unlimited ? 80 : per_line;
+    int budget = unlimited ? 80 * 32 + 1 : total;
+    for (int k = 0; k < count; ++k) {
+        const SpriteChain::Entry& c = chain.entry[on_line[k]];
+        if (n >= limit) {
+            *overflow = true;
+            break;
+        }
+        // A sprite at X = 0 masks every later sprite on the line, unless it
+        // is the line's first.
+        if (c.masks && n > 0) break;
+        picks[n++] = on_line[k];
+        budget -= c.width;
+        if (budget <= 0) {
+            *overflow = true;
+            break;
+        }
+    }
+    return n;
+}
+
+
+// The chosen sprites that show on a row of `total` positions whose screen
+// x = 0 lies at `offset`, as the wide kernel draws them: a sprite whose
+// pixels all lie outside the row draws nothing and is left out. Returns
+// how many went to `out`.
+// The draw record's last four bytes, in the order of `draw_tail`.
+static_assert(offsetof(GvdpSpriteDraw, flip) == offsetof(GvdpSpriteDraw, cells) + 1 &&
+              offsetof(GvdpSpriteDraw, palette) == offsetof(GvdpSpriteDraw, cells) + 2 &&
+              offsetof(GvdpSpriteDraw, high) == offsetof(GvdpSpriteDraw, cells) + 3);
+
+int make_draws(const SpriteChain& chain, const uint8_t* picks, int n, int line, int total, int offset, int d,
+               GvdpSpriteDraw* out) {
+    const int row_shift = 3 + d;
+    const int row_mask = (8 << d) - 1;
+    const int pattern_shift = 5 + d;
+    const int origin = offset - 128;
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        const int k = picks[i];
+        const GvdpSpriteOnRow& sp = chain.drawn[k];
+        const int start = origin + sp.x;
+        if (start + chain.entry[k].width <= 0 || start >= total) continue;
+        const int row = sp.row_at(line);
+        Lanes tiles;
+        std::memcpy(&tiles, chain.tile_lanes[k], sizeof tiles);
+        const Lanes addr = ((((tiles + (row >> row_shift)) & 0x7FF) << pattern_shift) + (row & row_mask) * 4) & 0xFFFF;
+        GvdpSpriteDraw& dr = out[count++];
+        std::memcpy(dr.addr, &addr, sizeof dr.addr);
+        dr.start = static_cast<int16_t>(start);
+        std::memcpy(&dr.cells, chain.draw_tail[k], 4);
+    }
+    return count;
 }
 
 }  // namespace
@@ -297,7 +410,6 @@ void sprite_render_line(GVDP* v, int line, int total, int offset) {
     L.any = false;
 
     const bool h40 = (v->reg[12] & 1) != 0;
-    const int per_line = h40 ? 20 : 16;
     const int total_limit = h40 ? 80 : 64;
     const bool unlimited = s_unlimited_sprites != 0;
     const int d = (v->reg[12] & 6) == 6 ? 1 : 0;
@@ -306,51 +418,65 @@ void sprite_render_line(GVDP* v, int line, int total, int offset) {
     const uint32_t base = (static_cast<uint32_t>(v->reg[5]) << 9) & 0xFFFF;
     const SpriteLine sl{line, total, offset, d, (v->reg[12] & 8) != 0};
 
-    const SpriteChain& chain = sprite_chain(v, base, total_limit, y_offset, cell_height);
-    // The walk chooses the row's sprites by the limits and the masking, then
-    // they are drawn in link order; what is drawn does not change what the
-    // walk chooses.
+    SpriteChain& chain = sprite_chain(v, base, total_limit, y_offset, cell_height);
+    const int per_line = h40 ? 20 : 16;
     uint8_t on_line[80];
-    int count = 0;
+    uint8_t local_picks[80];
+    const uint8_t* picks = local_picks;
+    int n;
+    bool overflow;
     if (line >= 0 && line < kRows) {
-        for (int w = 0; w < 2; ++w) {
-            for (uint64_t bits = chain.on_row[line][w]; bits; bits &= bits - 1)
-                on_line[count++] = static_cast<uint8_t>(w * 64 + std::countr_zero(bits));
+        if (chain.picks_total != total || chain.picks_offset != offset || chain.picks_unlimited != unlimited) {
+            std::memset(chain.pick_count, kNotWalked, sizeof chain.pick_count);
+            chain.picks_total = total;
+            chain.picks_offset = offset;
+            chain.picks_unlimited = unlimited;
         }
+        if (chain.pick_count[line] == kNotWalked) {
+            int count = 0;
+            for (int w = 0; w < 2; ++w) {
+                for (uint64_t bits = chain.on_row[line][w]; bits; bits &= bits - 1)
+                    on_line[count++] = static_cast<uint8_t>(w * 64 + std::countr_zero(bits));
+            }
+            chain.pick_count[line] = static_cast<uint8_t>(
+                choose_sprites(chain, on_line, count, total, unlimited, per_line, chain.picks[line], &overflow));
+            chain.pick_overflow[line] = overflow;
+            const int chosen = chain.pick_count[line];
+            if (chosen <= kDrawsKept)
+                chain.draw_count[line] = static_cast<uint8_t>(
+                    make_draws(chain, chain.picks[line], chosen, line, total, offset, d, chain.draws[line]));
+        }
+        n = chain.pick_count[line];
+        overflow = chain.pick_overflow[line] != 0;
+        picks = chain.picks[line];
     } else {
+        int count = 0;
         for (int i = 0; i < chain.count; ++i) {
             const SpriteChain::Entry& c = chain.entry[i];
             if (line >= c.y && line < c.y + c.height) on_line[count++] = static_cast<uint8_t>(i);
         }
+        n = choose_sprites(chain, on_line, count, total, unlimited, per_line, local_picks, &overflow);
     }
-    GvdpSpriteOnRow chosen[80];
-    int n = 0;
-    // Neither limit can stop a walk of at most 80 sprites when lifted.
-    const int limit = unlimited ? 80 : per_line;
-    int budget = unlimited ? 80 * 32 + 1 : total;
-    for (int k = 0; k < count; ++k) {
-        const SpriteChain::Entry& c = chain.entry[on_line[k]];
-        if (n >= limit) {
-            v->sprite_overflow = 1;
-            break;
-        }
-        // A sprite at X = 0 masks every later sprite on the line, unless it
-        // is the line's first.
-        if (c.masks && n > 0) break;
-        chosen[n] = c.drawn;
-        chosen[n++].row = static_cast<int16_t>((line ^ c.row_flip) + c.row_add);
-        budget -= c.width;
-        if (budget <= 0) {
-            v->sprite_overflow = 1;
-            break;
-        }
-    }
+    if (overflow) v->sprite_overflow = 1;
     if (n == 0) return;
     L.any = true;
     L.touched(0, total);
     if (gvdp_wide_rows() && !gvdp_pattern_banks_active()) {
-        if (gvdp_wide_sprites(v, &L, chosen, n, sl.total, sl.offset, d, sl.shadow_mode)) v->sprite_collision = 1;
+        const GvdpSpriteDraw* draws;
+        int shown;
+        GvdpSpriteDraw local_draws[80];
+        if (line >= 0 && line < kRows && n <= kDrawsKept) {
+            draws = chain.draws[line];
+            shown = chain.draw_count[line];
+        } else {
+            draws = local_draws;
+            shown = make_draws(chain, picks, n, line, total, offset, d, local_draws);
+        }
+        if (gvdp_wide_sprites(v, &L, draws, shown, sl.total, sl.shadow_mode)) v->sprite_collision = 1;
         return;
     }
-    for (int i = 0; i < n; ++i) draw_sprite_row(v, sl, chosen[i].size, chosen[i].attr, chosen[i].x, chosen[i].row);
+    for (int i = 0; i < n; ++i) {
+        const GvdpSpriteOnRow& sp = chain.drawn[picks[i]];
+        draw_sprite_row(v, sl, sp.size, sp.attr, sp.x, sp.row_at(line));
+    }
 }

@@ -44,22 +44,49 @@ bool host_has_avx2() { return __builtin_cpu_supports("avx2") != 0; }
     *u1 = _mm256_unpackhi_epi8(first, second);  // tiles 2, 3 | 6, 7
 }
 
-// Plane bytes: the opaque bit on every non-zero colour.
-[[gnu::target("avx2")]] inline __m256i with_opaque(__m256i colours) {
-    const __m256i zero = _mm256_setzero_si256();
-    return _mm256_or_si256(colours, _mm256_andnot_si256(_mm256_cmpeq_epi8(colours, zero), _mm256_set1_epi8(0x40)));
-}
-
 // A span covers at most 66 tiles (512 positions and the part of a tile on
 // each side): nine groups of eight.
 constexpr int kMaxGroups = 9;
 
+// Byte shuffles that move the last n entries of a 16-byte load to the front
+// (`tail_first[n]`) and the first 8 - n entries behind n others
+// (`head_after[n]`); a lane with its top bit set gives 0.
+struct EntryShuffles {
+    alignas(16) uint8_t tail_first[8][16];
+    alignas(16) uint8_t head_after[8][16];
+};
+
+constexpr EntryShuffles make_entry_shuffles() {
+    EntryShuffles t{};
+    for (int n = 0; n < 8; ++n) {
+        for (int j = 0; j < 16; ++j) {
+            t.tail_first[n][j] = static_cast<uint8_t>(j < 2 * n ? 16 - 2 * n + j : 0x80);
+            t.head_after[n][j] = static_cast<uint8_t>(j < 2 * n ? 0x80 : j - 2 * n);
+        }
+    }
+    return t;
+}
+
+constexpr EntryShuffles kEntryShuffles = make_entry_shuffles();
+
 // Eight name-table entries of one plane row from column `col` on, wrapping
 // at the plane's width and at the end of VRAM, as the VDP stores them
-// (big-endian pairs).
-[[gnu::target("avx2")]] inline __m128i eight_entries(const GVDP* v, uint32_t row_base, int wt, int col) {
+// (big-endian pairs). A row of the plane lies whole inside VRAM when its
+// start, taken modulo 64 KB, leaves room for it (`contiguous`); then the
+// entries past its end come from its start by two loads and a shuffle.
+[[gnu::target("avx2")]] inline __m128i eight_entries(const GVDP* v, uint32_t row_base, int wt, int col,
+                                                     bool contiguous) {
     const uint32_t at = (row_base + static_cast<uint32_t>(col) * 2) & 0xFFFE;
     if (col + 8 <= wt && at + 16 <= 0x10000) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(v->vram + at));
+    if (contiguous && wt >= 8) {
+        const uint32_t start = row_base & 0xFFFE;
+        const int n = wt - col;  // entries before the row's end, 1-7
+        const __m128i end = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v->vram + start + wt * 2 - 16));
+        const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v->vram + start));
+        return _mm_or_si128(
+            _mm_shuffle_epi8(end, _mm_load_si128(reinterpret_cast<const __m128i*>(kEntryShuffles.tail_first[n]))),
+            _mm_shuffle_epi8(head, _mm_load_si128(reinterpret_cast<const __m128i*>(kEntryShuffles.head_after[n]))));
+    }
     alignas(16) uint8_t e[16];
     for (int i = 0; i < 8; ++i) {
         const uint32_t a = (row_base + static_cast<uint32_t>((col + i) & (wt - 1)) * 2) & 0xFFFE;
@@ -96,27 +123,23 @@ int gvdp_set_wide_rows(int on) {
     gvdp_compose::row<gvdp_compose::Bytes32>(in, out, from, to, sh, false, sprites);
 }
 
-[[gnu::target("avx2")]] void gvdp_wide_plane_span(const GVDP* v, uint8_t* out, int count, uint32_t base, int wt,
-                                                  int ht, int px, int py, int im2) {
+[[gnu::target("avx2")]] void gvdp_wide_plane_spans(const GVDP* v, const GvdpPlaneSpan* spans, int n, int ht,
+                                                   int im2) {
     const int d = im2 ? 1 : 0;
     const int cell_rows = 8 << d;
-    const int cy = py & (ht * cell_rows - 1);
-    const int r = cy & (cell_rows - 1);
-    const uint32_t row_base = base + static_cast<uint32_t>((cy >> (3 + d)) * wt) * 2;
-    const int cx = px & (wt * 8 - 1);
-    const int sub = cx & 7;
-    const int groups = (((sub + count + 7) >> 3) + 7) >> 3;
-
     const __m128i swap_words = _mm_setr_epi8(GVDP_SWAP_WORDS);
     const __m256i tile_mask = _mm256_set1_epi32(0x7FF);
     const __m256i vflip_bit = _mm256_set1_epi32(0x1000);
     const __m256i hflip_bit = _mm256_set1_epi32(0x0800);
-    const __m256i row_down = _mm256_set1_epi32(r * 4);
-    const __m256i row_up = _mm256_set1_epi32((cell_rows - 1 - r) * 4);
     const __m128i tile_shift = _mm_cvtsi32_si128(5 + d);
     const __m256i vram_mask = _mm256_set1_epi32(0xFFFF);
-    const __m256i priority = _mm256_set1_epi32(0x80);
-    const __m256i palette = _mm256_set1_epi32(0x30);
+    // A plane byte's attribute bits by the entry's top three bits
+    // (priority, palette), and a colour with its opaque bit.
+    const __m256i attr_of = _mm256_setr_epi8(0x00, 0x10, 0x20, 0x30, 0x80, 0x90, 0xA0, 0xB0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                             0x00, 0x10, 0x20, 0x30, 0x80, 0x90, 0xA0, 0xB0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m256i opaque_of = _mm256_setr_epi8(0x00, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B,
+                                               0x4C, 0x4D, 0x4E, 0x4F, 0x00, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47,
+                                               0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D, 0x4E, 0x4F);
     // Each tile's attribute byte (in byte 0 of its 32-bit lane) spread over
     // its eight pixels, for the tile pairs of expand_rows' two outputs.
     const __m256i spread0 = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 4,
@@ -124,59 +147,76 @@ int gvdp_set_wide_rows(int on) {
     const __m256i spread1 = _mm256_setr_epi8(8, 8, 8, 8, 8, 8, 8, 8, 12, 12, 12, 12, 12, 12, 12, 12, 8, 8, 8, 8, 8, 8,
                                              8, 8, 12, 12, 12, 12, 12, 12, 12, 12);
     const int* const vram = reinterpret_cast<const int*>(v->vram);
+    alignas(32) uint8_t scratch[kMaxGroups * 64];
 
-    alignas(32) uint8_t pixels[kMaxGroups * 64];
-    for (int g = 0; g < groups; ++g) {
-        const int col = ((cx >> 3) + g * 8) & (wt - 1);
-        const __m256i e = _mm256_cvtepu16_epi32(_mm_shuffle_epi8(eight_entries(v, row_base, wt, col), swap_words));
-        const __m256i tile = _mm256_and_si256(e, tile_mask);
-        const __m256i vflip = _mm256_cmpeq_epi32(_mm256_and_si256(e, vflip_bit), vflip_bit);
-        const __m256i hflip = _mm256_cmpeq_epi32(_mm256_and_si256(e, hflip_bit), hflip_bit);
-        const __m256i row = _mm256_blendv_epi8(row_down, row_up, vflip);
-        // A pattern row is 4-aligned, so its four bytes never wrap.
-        const __m256i addr = _mm256_and_si256(_mm256_add_epi32(_mm256_sll_epi32(tile, tile_shift), row), vram_mask);
-        __m256i u0, u1;
-        expand_rows(_mm256_i32gather_epi32(vram, addr, 1), hflip, &u0, &u1);
-        const __m256i attr = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(e, 8), priority),
-                                             _mm256_and_si256(_mm256_srli_epi32(e, 9), palette));
-        u0 = _mm256_or_si256(with_opaque(u0), _mm256_shuffle_epi8(attr, spread0));
-        u1 = _mm256_or_si256(with_opaque(u1), _mm256_shuffle_epi8(attr, spread1));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(pixels + g * 64), _mm256_permute2x128_si256(u0, u1, 0x20));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(pixels + g * 64 + 32), _mm256_permute2x128_si256(u0, u1, 0x31));
+    for (int k = 0; k < n; ++k) {
+        const GvdpPlaneSpan& sp = spans[k];
+        const int wt = sp.wt;
+        const int count = sp.count;
+        const int cy = sp.py & (ht * cell_rows - 1);
+        const int r = cy & (cell_rows - 1);
+        const uint32_t row_base = sp.base + static_cast<uint32_t>((cy >> (3 + d)) * wt) * 2;
+        const int cx = sp.px & (wt * 8 - 1);
+        const int sub = cx & 7;
+        const int groups = (((sub + count + 7) >> 3) + 7) >> 3;
+        const bool contiguous = (row_base & 0xFFFE) + static_cast<uint32_t>(wt) * 2 <= 0x10000;
+        const __m256i row_down = _mm256_set1_epi32(r * 4);
+        const __m256i row_up = _mm256_set1_epi32((cell_rows - 1 - r) * 4);
+
+        // With room around the span the groups go straight to its output,
+        // the first one starting `sub` positions before it; else through a
+        // scratch row.
+        uint8_t* const pixels = sp.slack ? sp.out - sub : scratch;
+        for (int g = 0; g < groups; ++g) {
+            const int col = ((cx >> 3) + g * 8) & (wt - 1);
+            const __m256i e =
+                _mm256_cvtepu16_epi32(_mm_shuffle_epi8(eight_entries(v, row_base, wt, col, contiguous), swap_words));
+            const __m256i tile = _mm256_and_si256(e, tile_mask);
+            const __m256i vflip = _mm256_cmpeq_epi32(_mm256_and_si256(e, vflip_bit), vflip_bit);
+            const __m256i hflip = _mm256_cmpeq_epi32(_mm256_and_si256(e, hflip_bit), hflip_bit);
+            const __m256i row = _mm256_blendv_epi8(row_down, row_up, vflip);
+            // A pattern row is 4-aligned, so its four bytes never wrap.
+            const __m256i addr =
+                _mm256_and_si256(_mm256_add_epi32(_mm256_sll_epi32(tile, tile_shift), row), vram_mask);
+            __m256i u0, u1;
+            expand_rows(_mm256_i32gather_epi32(vram, addr, 1), hflip, &u0, &u1);
+            const __m256i attr = _mm256_shuffle_epi8(attr_of, _mm256_srli_epi32(e, 13));
+            u0 = _mm256_or_si256(_mm256_shuffle_epi8(opaque_of, u0), _mm256_shuffle_epi8(attr, spread0));
+            u1 = _mm256_or_si256(_mm256_shuffle_epi8(opaque_of, u1), _mm256_shuffle_epi8(attr, spread1));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + g * 64),
+                                _mm256_permute2x128_si256(u0, u1, 0x20));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + g * 64 + 32),
+                                _mm256_permute2x128_si256(u0, u1, 0x31));
+        }
+        if (sp.slack) continue;
+        if (count >= 32) copy_span(sp.out, pixels + sub, count);
+        else
+            for (int i = 0; i < count; ++i) sp.out[i] = pixels[sub + i];
     }
-    if (count >= 32) copy_span(out, pixels + sub, count);
-    else
-        for (int i = 0; i < count; ++i) out[i] = pixels[sub + i];
+}
+
+void gvdp_wide_plane_span(const GVDP* v, uint8_t* out, int count, uint32_t base, int wt, int ht, int px, int py,
+                          int im2, bool slack) {
+    const GvdpPlaneSpan span{out, count, base, wt, px, py, slack};
+    gvdp_wide_plane_spans(v, &span, 1, ht, im2);
 }
 
 namespace {
 
-// Per sprite shape, the lanes of its up to four cells: the tile offset of
-// the column that screen cell k shows (column k, or the last-but-k column
-// when flipped; tiles run down each column first) and whether the cell lies
-// inside the sprite. Indexed by flip << 4 | the size byte's low nibble.
-struct SpriteLanes {
-    alignas(16) int32_t column_tiles[32][4];
-    alignas(16) int32_t live[32][4];
+// The lanes of a sprite's up to four cells that lie inside it, by width in
+// cells (1-4).
+struct SpriteLive {
+    alignas(16) int32_t live[5][4];
 };
 
-constexpr SpriteLanes make_sprite_lanes() {
-    SpriteLanes t{};
-    for (int flip = 0; flip < 2; ++flip) {
-        for (int size = 0; size < 16; ++size) {
-            const int high = (size & 3) + 1;
-            const int wide = ((size >> 2) & 3) + 1;
-            for (int k = 0; k < 4; ++k) {
-                const int column = flip ? wide - 1 - k : k;
-                t.column_tiles[flip << 4 | size][k] = k < wide ? column * high : 0;
-                t.live[flip << 4 | size][k] = k < wide ? -1 : 0;
-            }
-        }
-    }
+constexpr SpriteLive make_sprite_live() {
+    SpriteLive t{};
+    for (int cells = 0; cells <= 4; ++cells)
+        for (int k = 0; k < 4; ++k) t.live[cells][k] = k < cells ? -1 : 0;
     return t;
 }
 
-constexpr SpriteLanes kSpriteLanes = make_sprite_lanes();
+constexpr SpriteLive kSpriteLive = make_sprite_live();
 
 // Splat bytes the sprite kernel picks per sprite: the ink flags by priority
 // bit, palette x 16 by palette, the pattern shuffle and the nibble order by
@@ -184,8 +224,7 @@ constexpr SpriteLanes kSpriteLanes = make_sprite_lanes();
 struct SpriteSplats {
     alignas(32) uint8_t ink[2][32];
     alignas(32) uint8_t palette[4][32];
-    alignas(16) uint8_t order[2][16];
-    alignas(16) uint8_t flipped[2][16];
+    alignas(32) uint8_t order[2][32];  // each cell's eight pixels as they are, or mirrored
 };
 
 constexpr SpriteSplats make_sprite_splats() {
@@ -196,10 +235,10 @@ constexpr SpriteSplats make_sprite_splats() {
         for (int p = 0; p < 4; ++p) t.palette[p][j] = static_cast<uint8_t>(p * 16);
     }
     for (int j = 0; j < 16; ++j) {
-        t.order[0][j] = static_cast<uint8_t>(j);
-        t.order[1][j] = static_cast<uint8_t>((j & ~3) | (3 - (j & 3)));
-        t.flipped[0][j] = 0;
-        t.flipped[1][j] = 0xFF;
+    }
+    for (int j = 0; j < 32; ++j) {
+        t.order[0][j] = static_cast<uint8_t>(j & 15);
+        t.order[1][j] = static_cast<uint8_t>((j & 8) | (7 - (j & 7)));
     }
     return t;
 }
@@ -208,46 +247,30 @@ constexpr SpriteSplats kSpriteSplats = make_sprite_splats();
 
 }  // namespace
 
-[[gnu::target("avx2")]] int gvdp_wide_sprites(const GVDP* v, GvdpSpriteLayers* L, const GvdpSpriteOnRow* s, int n,
-                                               int total, int offset, int d, bool shadow_mode) {
-    const __m128i tile_mask = _mm_set1_epi32(0x7FF);
-    const __m128i vram_mask = _mm_set1_epi32(0xFFFF);
-    const __m128i tile_shift = _mm_cvtsi32_si128(5 + d);
+[[gnu::target("avx2")]] int gvdp_wide_sprites(const GVDP* v, GvdpSpriteLayers* L, const GvdpSpriteDraw* draws,
+                                               int n, int total, bool shadow_mode) {
     const __m128i nibble = _mm_set1_epi8(0x0F);
-    const int row_shift = 3 + d;
-    const int row_mask = (8 << d) - 1;
-    const int origin = offset - 128;
     const __m256i zero = _mm256_setzero_si256();
     const __m256i drawn_bit = _mm256_set1_epi8(static_cast<char>(kSprDrawn));
     const int* const vram = reinterpret_cast<const int*>(v->vram);
     uint8_t* const flags_row = L->flags();
     uint8_t* const idx_row = L->idx();
-    int collided = 0;
+    __m256i collisions = zero;
     for (int i = 0; i < n; ++i) {
-        const GvdpSpriteOnRow& sp = s[i];
-        const int start = origin + sp.x;
-        if (start + static_cast<int>((sp.shape & 0x0C) * 2 + 8) <= 0 || start >= total) continue;
-        const int row = sp.row;
-        const unsigned shape = sp.shape;
-        const unsigned flip = shape >> 4;
-        const __m128i tile = _mm_and_si128(
-            _mm_add_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(kSpriteLanes.column_tiles[shape])),
-                          _mm_set1_epi32(sp.tile + (row >> row_shift))),
-            tile_mask);
-        const __m128i addr = _mm_and_si128(
-            _mm_add_epi32(_mm_sll_epi32(tile, tile_shift), _mm_set1_epi32((row & row_mask) * 4)), vram_mask);
-        const __m128i live = _mm_load_si128(reinterpret_cast<const __m128i*>(kSpriteLanes.live[shape]));
-        // Cells past the sprite's width read as transparent.
-        const __m128i pat = _mm_shuffle_epi8(_mm_mask_i32gather_epi32(_mm_setzero_si128(), vram, addr, live, 1),
-                                             _mm_load_si128(reinterpret_cast<const __m128i*>(kSpriteSplats.order[flip])));
-        // Each cell's pixels in screen order: high nibble first, or mirrored.
-        const __m128i flipped = _mm_load_si128(reinterpret_cast<const __m128i*>(kSpriteSplats.flipped[flip]));
+        const GvdpSpriteDraw& sp = draws[i];
+        const int start = sp.start;
+        const unsigned flip = sp.flip;
+        const __m128i addr = _mm_load_si128(reinterpret_cast<const __m128i*>(sp.addr));
+        const __m128i live = _mm_load_si128(reinterpret_cast<const __m128i*>(kSpriteLive.live[sp.cells]));
+        // Cells past the sprite's width read as transparent. Each cell's
+        // pixels in screen order: high nibble first, the cell mirrored when
+        // the sprite is.
+        const __m128i pat = _mm_mask_i32gather_epi32(_mm_setzero_si128(), vram, addr, live, 1);
         const __m128i hi = _mm_and_si128(_mm_srli_epi16(pat, 4), nibble);
         const __m128i lo = _mm_and_si128(pat, nibble);
-        const __m128i first = _mm_blendv_epi8(hi, lo, flipped);
-        const __m128i second = _mm_blendv_epi8(lo, hi, flipped);
-        const __m256i colours = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi8(first, second)),
-                                                        _mm_unpackhi_epi8(first, second), 1);
+        const __m256i colours = _mm256_shuffle_epi8(
+            _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi8(hi, lo)), _mm_unpackhi_epi8(hi, lo), 1),
+            _mm256_load_si256(reinterpret_cast<const __m256i*>(kSpriteSplats.order[flip])));
         __m256i opaque = _mm256_andnot_si256(_mm256_cmpeq_epi8(colours, zero), _mm256_set1_epi8(-1));
         if (start < 0 || start + 32 > total) {
             // Positions outside the row are skipped.
@@ -262,7 +285,7 @@ constexpr SpriteSplats kSpriteSplats = make_sprite_splats();
         uint8_t* flags_at = flags_row + start;
         const __m256i flags = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(flags_at));
         const __m256i drawn = _mm256_cmpeq_epi8(_mm256_and_si256(flags, drawn_bit), drawn_bit);
-        collided |= !_mm256_testz_si256(opaque, drawn);
+        collisions = _mm256_or_si256(collisions, _mm256_and_si256(opaque, drawn));
         __m256i put = _mm256_andnot_si256(drawn, opaque);
         __m256i marks = zero;
         const unsigned palette = sp.palette;
@@ -284,7 +307,7 @@ constexpr SpriteSplats kSpriteSplats = make_sprite_splats();
         const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx_at));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(idx_at), _mm256_or_si256(old, _mm256_and_si256(put, index)));
     }
-    return collided;
+    return _mm256_testz_si256(collisions, collisions) ? 0 : 1;
 }
 
 namespace {

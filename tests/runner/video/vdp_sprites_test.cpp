@@ -167,7 +167,9 @@ TEST_F(VdpSprites, SeventeenthOnALineOverflowsIn256PixelMode) {
 }
 
 // The pixel budget is the row width: the sprite that exhausts it is drawn
-// whole, sets the overflow flag and ends the line.
+// whole, sets the overflow flag and ends the line. The same line drawn again
+// in a 384-wide row (32 positions of bars on each side) has room for all
+// eleven.
 TEST_F(VdpSprites, PixelBudgetEndsTheLine) {
     Scene s;
     solid_tiles(s);
@@ -179,6 +181,12 @@ TEST_F(VdpSprites, PixelBudgetEndsTheLine) {
     for (int x = 0; x < 320; ++x) ASSERT_EQ(row[x], x < 9 * 29 + 32 ? 0x29 : 0) << x;
     EXPECT_EQ(s.v->sprite_overflow, 1);
     EXPECT_EQ(s.v->sprite_collision, 1);  // the overlaps
+
+    s.v->sprite_overflow = 0;
+    gvdp_set_ws_canvas(384);
+    ASSERT_EQ(gvdp_render_scanline(s.v.get(), 0, row), 384);
+    for (int x = 0; x < 320; ++x) ASSERT_EQ(row[32 + x], 0x29) << x;
+    EXPECT_EQ(s.v->sprite_overflow, 0);
 }
 
 // Cells run down each column first; flips mirror the whole sprite; sprites
