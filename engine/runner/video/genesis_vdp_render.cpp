@@ -338,11 +338,17 @@ void gvdp_evaluate_scanline(GVDP* v, int line) {
     sprite_render_line(v, line, g.width, g.left + g.e);
 }
 
-int gvdp_render_scanline(GVDP* v, int line, uint8_t* out) {
+namespace {
+
+// A row into `out`, and when `pixels` is given, its colours through
+// `palette` too: mapped block by block as the wide composition makes them,
+// else after the row is done.
+int render_row(GVDP* v, int line, uint8_t* out, uint32_t* pixels, const uint32_t* palette) {
     if (!(v->reg[1] & 0x40)) {
         const GvdpRowGeometry g = gvdp_row_geometry(v);
         fill_bars(g, out);
         std::memset(out + g.left, g.backdrop, static_cast<size_t>(g.content));
+        if (pixels) gvdp_map_row(out, pixels, g.width, palette);
         return g.width;
     }
     const RowSetup s = row_setup(v, line);
@@ -365,14 +371,32 @@ int gvdp_render_scanline(GVDP* v, int line, uint8_t* out) {
         in.clear_sflags = L->flags();
     }
     const bool sh = (v->reg[12] & 8) != 0;
-    if (s.wide) gvdp_wide_compose(in, out, from, to, sh, L->any);
+    // The wrap diagnostic changes the row after composition, so its rows
+    // are mapped whole afterwards.
+    const bool fused = pixels && s.wide && !s_ws_bgdiag;
+    if (fused) gvdp_wide_compose_argb(in, out, pixels, palette, from, to, sh, L->any);
+    else if (s.wide) gvdp_wide_compose(in, out, from, to, sh, L->any);
     else compose(in, out, from, to, sh, s.ext, L->any);
     if (L->any) L->cleared(from, to);
     if (s_ws_bgdiag) {
         const uint32_t offset = static_cast<uint32_t>(g.left + g.e + s.scroll_b);
         apply_bgdiag(out, from, to, offset, static_cast<uint32_t>(s.wt * 8 - 1));
     }
+    if (fused) {
+        if (from > 0) gvdp_map_row(out, pixels, from, palette);
+        if (to < g.width) gvdp_map_row(out + to, pixels + to, g.width - to, palette);
+    } else if (pixels) {
+        gvdp_map_row(out, pixels, g.width, palette);
+    }
     return g.width;
+}
+
+}  // namespace
+
+int gvdp_render_scanline(GVDP* v, int line, uint8_t* out) { return render_row(v, line, out, nullptr, nullptr); }
+
+int gvdp_render_scanline_argb(GVDP* v, int line, uint8_t* out, uint32_t* pixels, const uint32_t* palette) {
+    return render_row(v, line, out, pixels, palette);
 }
 
 int gvdp_capture_scanline(GVDP* v, int line, GVDPRasterRow* row) {

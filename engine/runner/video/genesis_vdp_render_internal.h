@@ -64,7 +64,6 @@ struct GvdpExtTiles {
 };
 const GvdpExtTiles* gvdp_ext_tiles_state();
 void gvdp_call_host_sprites(int line, int total, int offset);
-int gvdp_any_extension_active();
 // Sprite pattern bank for a sprite's size byte (bit 7 set, bank by bit 6),
 // or null when the sprite uses VRAM patterns.
 struct GvdpPatternBank {
@@ -90,6 +89,10 @@ static inline uint16_t gvdp_vram16(const GVDP* v, uint32_t addr) {
 struct GvdpComposeInput;
 bool gvdp_wide_rows();
 void gvdp_wide_compose(const GvdpComposeInput& in, uint8_t* out, int from, int to, bool sh, bool sprites);
+// The same, and each composed position's colour from `palette` (256 ARGB
+// words) into `pixels`, by the same positions.
+void gvdp_wide_compose_argb(const GvdpComposeInput& in, uint8_t* out, uint32_t* pixels, const uint32_t* palette,
+                            int from, int to, bool sh, bool sprites);
 // A plane span without extension marks, as gvdp_plane_span. With `slack`
 // it may also write the 7 positions before `out` and up to 72 after the
 // span (whole tiles in groups of eight) with pixels of its own plane row.

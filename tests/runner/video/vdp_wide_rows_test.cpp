@@ -4,8 +4,10 @@
 // processor without AVX2, where only the plain code runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,8 +116,22 @@ std::vector<uint8_t> render_all(uint64_t seed, bool wide) {
     std::vector<uint8_t> got;
     const int rows = (v->reg[12] & 6) == 6 ? 480 : 240;
     uint8_t out[kGvdpMaxRow];
+    // Odd rows are drawn with their colours too; whether every colour is
+    // the palette's for its index is kept with the row.
+    uint32_t palette[256];
+    for (int i = 0; i < 256; ++i) palette[i] = 0xFF000000u | static_cast<uint32_t>(i) * 0x00010307u;
+    uint32_t pixels[kGvdpMaxRow];
     for (int line = 0; line < rows; ++line) {
-        const int w = gvdp_render_scanline(v.get(), line, out);
+        int w;
+        if (line & 1) {
+            std::fill(std::begin(pixels), std::end(pixels), 0u);
+            w = gvdp_render_scanline_argb(v.get(), line, out, pixels, palette);
+            int mismatches = 0;
+            for (int i = 0; i < w; ++i) mismatches += pixels[i] != palette[out[i]];
+            got.push_back(mismatches == 0 ? 1 : 0);
+        } else {
+            w = gvdp_render_scanline(v.get(), line, out);
+        }
         got.insert(got.end(), out, out + w);
         got.push_back(v->sprite_overflow);
         got.push_back(v->sprite_collision);
