@@ -12,7 +12,7 @@
 | character itself.
 | In: A0 = player_record_a. Out: none; player_shot_origin_x/_y := the
 | object piece's display position (unless the kind draws nothing).
-| Clobbers D0-D7, A2-A5.
+| Clobbers D0-D7, A1-A5.
 func_0BDED2:
         movea.w player_x(a0),a2
         lea     128(a2),a2
@@ -42,16 +42,18 @@ func_0BDED2:
         adda.w  (shared_params).w,a2
 .ref_y: bra.w   .ref_y2
 
-| The object piece's position is the hand point.
-.hand:  movem.w d0-d1,player_shot_origin_x(a0)
-.done:  rts
+| The held weapon starts from its recoil offsets.
+.kind9: lea     held_recoil_table(pc),a1
+        bra.w   .recoil
 
         ENDS_AT func_0BDED2, 0x0BDED2, 0x0BDF2C
 
 | overlay_piece_table, overlay_size_table and hand_piece_table lie here,
-| in the cartridge image, between the stretches of the routine.
+| in the cartridge image, between the stretches of the routine; the
+| program leaves their room unused.
+        .fill   20, 2, 0x4AFC
 
-        CODE    0x0BDF54
+        AT      0x0BDF54
 .ref_y2:
         tst.b   object_facing_y(a0)
         bmi.s   .records
@@ -74,7 +76,8 @@ func_0BDED2:
         cmpi.b  #0x80,d3                   | a Y offset of $80: no hand piece
         beq.s   .object
         move.w  (anim_frame_index).w,d0
-        move.l  hand_piece_table(pc,d0.w),d1
+        lea     hand_piece_table(pc),a5
+        move.l  0(a5,d0.w),d1
         moveq   #8,d4
         moveq   #8,d5
         moveq   #0,d6
@@ -99,8 +102,9 @@ func_0BDED2:
         ENDS_AT .ref_y2, 0x0BDF54, 0x0BDFD0
 
 | held_body_offsets lies here, in the cartridge image.
+        .fill   8, 2, 0x4AFC
 
-        CODE    0x0BDFE0
+        AT      0x0BDFE0
 | A kind-8 object: its body piece by its phase, then a small piece that
 | cycles through four pictures two frames each, 16 further on beside it.
 .kind8: movea.l player_attached(a0),a4
@@ -109,14 +113,13 @@ func_0BDED2:
         andi.w  #3,d6
         mulu.w  #24,d6
         move.w  (anim_frame_index).w,d1
-        add.w   held_body_offsets+2(pc,d1.w),d6
-        lea     held_body_records(pc),a5
-        adda.w  d6,a5
+        lea     held_body_offsets(pc),a5
+        add.w   2(a5,d1.w),d6
+        lea     held_body_records(pc),a1
+        adda.w  d6,a1
         moveq   #0,d6
-        move.l  (a5)+,d1
-        move.l  a5,-(sp)
+        move.l  (a1)+,d1
         bsr.w   func_0BE166
-        movea.l (sp)+,a5
         movem.w d0-d1,player_shot_origin_x(a0)
         movea.w d0,a2
         movea.w d1,a3
@@ -133,29 +136,35 @@ func_0BDED2:
         add.w   d1,d1
         lea     cell_piece_table(pc),a4
         move.l  0(a4,d1.w),d1
-        move.b  (a5)+,d2
-        move.b  (a5),d3
+        move.b  (a1)+,d2
+        move.b  (a1),d3
         moveq   #8,d4
         moveq   #8,d5
         move.w  (display_attr_word).w,d6
         andi.w  #0x8000,d6
         move.w  #0x34C8,d7
         bra.w   func_0BE166
+
+| The object piece's position is the hand point.
+.hand:  movem.w d0-d1,player_shot_origin_x(a0)
+.done:  rts
 | The room up to the table holds nothing this program reaches.
         .fill   (0x0BE064 - 0x0BDFE0 - (. - .kind8)) / 2, 2, 0x4AFC
         ENDS_AT .kind8, 0x0BDFE0, 0x0BE064
 
 | held_recoil_table lies here, in the cartridge image.
+        .fill   8, 2, 0x4AFC
 
-        CODE    0x0BE074
+        AT      0x0BE074
 | The held weapon: for five calls after a shot it recoils, for the first
 | three of them with the muzzle flash; the smoke shows while the firing
 | counter runs down below its mark, in movement mode 0 only.
-.kind9: cmpi.b  #5,shot_cooldown(a0)
+.recoil:
+        cmpi.b  #5,shot_cooldown(a0)
         bcs.s   .weapon
-        move.w  (anim_frame_index).w,d6
-        add.w   held_recoil_table(pc,d6.w),d2
-        add.w   held_recoil_table+2(pc,d6.w),d3
+        adda.w  (anim_frame_index).w,a1
+        add.w   (a1)+,d2
+        add.w   (a1),d3
 .weapon:
         move.l  (a4)+,d1
         moveq   #0,d6
@@ -174,9 +183,10 @@ func_0BDED2:
         cmpi.b  #7,shot_cooldown(a0)
         bcs.s   .smoke
         moveq   #26,d0
-        move.w  (anim_frame_index).w,d6
-        move.w  held_muzzle_table(pc,d6.w),d2
-        move.w  held_muzzle_table+2(pc,d6.w),d3
+        lea     held_muzzle_table(pc),a1
+        adda.w  (anim_frame_index).w,a1
+        move.w  (a1)+,d2
+        move.w  (a1),d3
         move.l  #muzzle_piece,d1
         moveq   #16,d4
         moveq   #16,d5
@@ -206,12 +216,13 @@ func_0BDED2:
         bsr.w   func_0BE166
 .end:   rts
 | The room up to the tables holds nothing this program reaches.
-        .fill   (0x0BE11A - 0x0BE074 - (. - .kind9)) / 2, 2, 0x4AFC
-        ENDS_AT .kind9, 0x0BE074, 0x0BE11A
+        .fill   (0x0BE11A - 0x0BE074 - (. - .recoil)) / 2, 2, 0x4AFC
+        ENDS_AT .recoil, 0x0BE074, 0x0BE11A
 
 | held_muzzle_table and held_smoke_table lie here, in the cartridge image.
+        .fill   16, 2, 0x4AFC
 
-        CODE    0x0BE13A
+        AT      0x0BE13A
 | Any other kind: the object's own piece from its record.
 .piece: move.l  (a4)+,d1
 .draw:  moveq   #0,d6
