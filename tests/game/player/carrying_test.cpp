@@ -108,8 +108,14 @@ TEST(Carrying, LimitZeroNeverFires) {
 // The release with Up through the real launch and throw: the launch leaves
 // A1 at the sine table, so the throw's writes go to the cartridge, where
 // they change nothing; the object keeps the launch's motion.
+// The launch angles come from the cartridge: a quarter wave rising by 256 a
+// step and the angle 40 for every direction.
 bench::Case release_setup() {
     bench::Case c;
+    std::vector<uint16_t> wave(128), angles(120, 40);
+    for (size_t i = 0; i < wave.size(); ++i) wave[i] = static_cast<uint16_t>(256 * i);
+    c.piece_bytes(brmk::quarter_wave_table, benchtest::big_endian_words(wave));
+    c.piece_bytes(brmk::direction_angle_table, benchtest::big_endian_words(angles));
     const uint32_t p = held::kPlayer, o = held::kObject;
     c.ram16(p + brmk::player_x, 0x100);
     c.ram16(p + brmk::player_y, 0xC0);
