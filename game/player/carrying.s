@@ -69,7 +69,8 @@ func_0B52D4:
 | Drops the first item flag's object ($080C) 8 pixels left of the player,
 | moving with the player; on the ground and unhurt it stands at the
 | player's X instead.
-| In: A0 = player record. Out: A5 = the new object. Changes D0-D4, D6.
+| In: A0 = player record. Out: A5 = the new object, D0.w = $080C.
+| Changes D1-D4, D6.
 func_0B530E:
         clr.b   player_fuel_icon(a0)
         clr.b   object_type_index(a0)
@@ -79,18 +80,20 @@ func_0B530E:
         moveq   #0,d4
         bsr.w   func_0B537A
         movea.l (last_spawned_object).w,a5
-        move.b  #0xFF,object_contact_mark(a5)
+        st      object_contact_mark(a5)
         bset    #7,object_type_flags_b(a5)
         bsr.w   func_0B538A
-        move.w  player_state_word(a0),d0
-        or.b    object_airborne(a0),d0
+        tst.w   player_state_word(a0)
+        bne.s   .done
+        tst.b   object_airborne(a0)
         bne.s   .done
         addq.w  #8,object_x(a5)
 .done:  rts
         ENDS_AT func_0B530E, 0x0B530E, 0x0B5346
 
 | The same for the bouncing item ($080D).
-| In: A0 = player record. Out: A5 = the new object. Changes D0-D4, D6.
+| In: A0 = player record. Out: A5 = the new object, D0.w = $080D.
+| Changes D1-D4, D6.
 func_0B5346:
         clr.b   player_bounce_item(a0)
         clr.b   object_type_index(a0)
@@ -100,11 +103,12 @@ func_0B5346:
         moveq   #0,d4
         bsr.s   func_0B537A
         movea.l (last_spawned_object).w,a5
-        move.b  #0xFF,object_contact_mark(a5)
+        st      object_contact_mark(a5)
         bset    #7,object_type_flags_b(a5)
         bsr.s   func_0B538A
-        move.w  player_state_word(a0),d0
-        or.b    object_airborne(a0),d0
+        tst.w   player_state_word(a0)
+        bne.s   .done
+        tst.b   object_airborne(a0)
         bne.s   .done
         addq.w  #8,object_x(a5)
 .done:  rts
