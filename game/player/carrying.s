@@ -127,7 +127,6 @@ func_0B537A:
         jmp     (func_0A5DAE).l
         ENDS_AT func_0B537A, 0x0B537A, 0x0B538A
 
-
 | Gives a dropped object the player's motion of this frame. The speeds are
 | the motion longs as they lie in the record: X takes the X and Y motion
 | words as whole part and fraction, Y the Y motion word and the two
@@ -161,11 +160,10 @@ func_0B53C2:
         move.w  #0x0820,d0
         ENDS_AT func_0B53BC, 0x0B53BC, 0x0B53C6
 
-
 | Drops the item of carry mode 1 or 2 above the player's hands, on the
 | side it faces, and lets the player fall.
 | In: A0 = player record, D0.w = the item's object word. Out: A5 = the new
-| object. Changes D1, D2, D4 and what the airborne step changes.
+| object. Changes D1-D4, D6 and what the airborne step changes.
 func_0B53C6:
         clr.b   player_carry_mode(a0)
         clr.b   object_type_index(a0)
