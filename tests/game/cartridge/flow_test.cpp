@@ -122,24 +122,25 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     // The status page after the level's end: its tally went through its
     // four lines (the fourth, the cartridge's own, once; the script waits
     // for the tally's end, and the level started again clears its step),
-    // gave record A the prize of the level's keys (a life: 5 after the 4
-    // the status bar had granted) and counted the energy left, 10 (10000
-    // points), into the score.
+    // gave record A the prize of the level's keys (a life: 4 after the new
+    // game's 3) and counted the energy left, 7 (two lives of 3 and the
+    // health 1 that the script left: 7000 points), into the score.
     const std::vector<uint8_t>& ram = t.result.final.ram;
     auto word = [&ram](uint32_t a) { return static_cast<uint16_t>(ram[a & 0xFFFF] << 8 | ram[(a + 1) & 0xFFFF]); };
     EXPECT_EQ(std::count_if(t.result.journal.begin(), t.result.journal.end(),
                             [](const bench::JournalEntry& e) { return e.at == kStatusLine3; }),
               1);
-    EXPECT_EQ(word(brmk::player_record_a + brmk::player_lives), 5);
+    EXPECT_EQ(word(brmk::player_record_a + brmk::player_lives), 4);
     EXPECT_EQ(word(brmk::exit_level_number), kLevel);
-    EXPECT_EQ((uint32_t{word(brmk::score)} << 16) | word(brmk::score + 2), 10000u);
+    EXPECT_EQ((uint32_t{word(brmk::score)} << 16) | word(brmk::score + 2), 7000u);
 
-    // The level-end question was composed from its template: the extra line
-    // only where the level's start entry asks for it.
-    const bool extra = ram[brmk::level_start_flag & 0xFFFF] != 0;
-    std::string want = std::string("\x05") + static_cast<char>(extra ? 8 : 9) + "\x1E" +
-                       static_cast<char>(extra ? 12 : 10) + std::string("\x01\x01\x01\0", 4) + "LEAVE THE LEVEL?\r" +
-                       (extra ? "YOUR FINDS ARE KEPT\r" : "") + "YES   NO";
+    // The level-end question was composed from its template at the pause of
+    // the first visit, whose start (its node not completed yet: bit 7 of
+    // the level's level_flag_table byte clear) asks for no extra line; the
+    // placement of the visit after the level's end, the node completed, set
+    // level_start_flag.
+    EXPECT_EQ(ram[brmk::level_start_flag & 0xFFFF], 0xFF);
+    std::string want = std::string("\x05\x09\x1E\x0A\x01\x01\x01\0", 8) + "LEAVE THE LEVEL?\rYES   NO";
     want.push_back('\0');
     const auto at = ram.begin() + (brmk::level_end_message_buffer & 0xFFFF);
     EXPECT_EQ(std::string(at, at + static_cast<std::ptrdiff_t>(want.size())), want) << "the composed level-end question";
