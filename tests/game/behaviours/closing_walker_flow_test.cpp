@@ -18,7 +18,6 @@ namespace {
 
 constexpr uint32_t kWalker = 0x0AC402;
 constexpr uint32_t kSpawn = 0x0A59AE, kMove = 0x0A9484, kSound = 0x1FD922;
-constexpr uint32_t kFrameWait = 0x0B61C0;
 constexpr int kFrames = 4;
 
 TEST(ClosingWalkerFlow, DefeatedOnceAndNotRunAgain) {
@@ -38,21 +37,15 @@ TEST(ClosingWalkerFlow, DefeatedOnceAndNotRunAgain) {
     c.ram16(brmk::player_record_a + brmk::object_x, ordinary::kX + 100)
         .ram16(brmk::player_record_a + brmk::object_y, ordinary::kY);
     c.ram32(brmk::last_spawned_object, objects::slot(5)).ram8(objects::slot(5) + brmk::object_type_flags_3, 0xFF);
-    for (int f = 0; f < kFrames; ++f) c.call(kFrameWait).call(ordinary::kUpdate, ordinary::update_registers());
+    ordinary::passes(c, kFrames);
 
     const bench::Result r = benchtest::expect_case(c);
     ASSERT_TRUE(r.error.empty()) << r.error;
-    ASSERT_EQ(r.calls.size(), static_cast<size_t>(2 * kFrames));
-    for (int f = 0; f < kFrames; ++f) {
-        EXPECT_TRUE(r.calls[2 * f + 1].returned) << "frame " << f;
-        EXPECT_EQ(r.calls[2 * f + 1].a7_balance, 0) << "frame " << f;
-    }
-    std::vector<int> spawns, defeat_sounds;
-    for (const auto& j : r.journal) {
-        if (j.at == kSpawn) spawns.push_back(j.frame);
+    ordinary::expect_passes_balanced(r, kFrames);
+    std::vector<int> defeat_sounds;
+    for (const auto& j : r.journal)
         if (j.at == kSound && (j.regs.D[0] & 0xFFFF) == 61) defeat_sounds.push_back(j.frame);
-    }
-    EXPECT_EQ(spawns, std::vector<int>{0});
+    EXPECT_EQ(ordinary::journal_frames(r, kSpawn), std::vector<int>{0});
     EXPECT_EQ(defeat_sounds, std::vector<int>{0});
     EXPECT_EQ(benchtest::ram8(r.final, o + brmk::object_contact_state), 12);
     EXPECT_EQ(benchtest::ram8(r.final, o + brmk::object_type_state), 0xFF);

@@ -20,15 +20,8 @@ namespace {
 
 constexpr uint32_t kShooter = 0x0AC2B6;
 constexpr uint32_t kSpawn = 0x0A59AE, kSound = 0x1FD922, kEffect = 0x0A4DEC, kMove = 0x0A9484;
-constexpr uint32_t kFrameWait = 0x0B61C0;
 constexpr int kFrames = 800;
-
-std::vector<int> frames_of(const bench::Result& r, uint32_t at) {
-    std::vector<int> frames;
-    for (const auto& j : r.journal)
-        if (j.at == at) frames.push_back(j.frame);
-    return frames;
-}
+using ordinary::journal_frames;
 
 TEST(PacerFlow, OneShotACycleOnTheFirstFrameOfStepThree) {
     bench::Case c = ordinary::object_case("a pacing shooter through object passes", 0x80, kShooter);
@@ -52,26 +45,18 @@ TEST(PacerFlow, OneShotACycleOnTheFirstFrameOfStepThree) {
     c.ram16(brmk::player_record_a + brmk::object_x, ordinary::kX + 100)
         .ram16(brmk::player_record_a + brmk::object_y, ordinary::kY);
     c.ram32(brmk::last_spawned_object, objects::slot(5));
-    for (int f = 0; f < kFrames; ++f) c.call(kFrameWait).call(ordinary::kUpdate, ordinary::update_registers());
+    ordinary::passes(c, kFrames);
 
     const bench::Result r = benchtest::expect_case(c);
     ASSERT_TRUE(r.error.empty()) << r.error;
-    ASSERT_EQ(r.calls.size(), static_cast<size_t>(2 * kFrames));
-    for (int f = 0; f < kFrames; ++f) {
-        const auto& pass = r.calls[2 * f + 1];
-        EXPECT_TRUE(pass.returned) << "frame " << f;
-        EXPECT_EQ(pass.a7_balance, 0) << "frame " << f;
-        EXPECT_EQ(pass.unwound, 0) << "frame " << f;
-        EXPECT_EQ(pass.frame_in, f) << "frame " << f;
-        EXPECT_EQ(pass.frame_out, f) << "frame " << f;
-    }
+    ordinary::expect_passes_balanced(r, kFrames);
 
     const std::vector<int> shots = {23, 419};
-    EXPECT_EQ(frames_of(r, kSpawn), shots);
-    EXPECT_EQ(frames_of(r, kEffect), shots);
-    EXPECT_EQ(frames_of(r, kSound), shots);
+    EXPECT_EQ(journal_frames(r, kSpawn), shots);
+    EXPECT_EQ(journal_frames(r, kEffect), shots);
+    EXPECT_EQ(journal_frames(r, kSound), shots);
     // It moves every frame.
-    EXPECT_EQ(frames_of(r, kMove).size(), static_cast<size_t>(kFrames));
+    EXPECT_EQ(journal_frames(r, kMove).size(), static_cast<size_t>(kFrames));
     // The shot left ahead of it at 3 pixels a frame.
     const uint32_t shot = objects::slot(5);
     EXPECT_EQ(benchtest::ram8(r.final, shot + brmk::object_facing_x), 0);
