@@ -23,10 +23,7 @@ constexpr int kFrames = 4;
 TEST(ClosingWalkerFlow, DefeatedOnceAndNotRunAgain) {
     bench::Case c = ordinary::object_case("an armed walker touched, through object passes", 0x81, kWalker);
     c.frame_limit = kFrames + 10;
-    for (uint32_t at : {kSpawn, kMove}) {
-        c.stand_in(at, bench::StandInKind::Return);
-        c.bypass.push_back(at);
-    }
+    ordinary::returns(c, {kSpawn, kMove});
     // The end of the walker's frame: a branch to the closing routine.
     c.piece_bytes(brmk::walker_frame_end, benchtest::big_endian_words({0x6000, 0xD0D6}));
     const uint32_t o = ordinary::kObject;

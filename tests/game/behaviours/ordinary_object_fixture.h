@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,15 @@ inline bench::Registers update_registers() {
     at.a[0] = kObject;
     at.a[2] = kPlayer;
     return at;
+}
+
+// Neighbours the update reaches that answer with a bare return, their
+// translations bypassed; each call journalled.
+inline void returns(bench::Case& c, std::initializer_list<uint32_t> entries) {
+    for (uint32_t at : entries) {
+        c.stand_in(at, bench::StandInKind::Return);
+        c.bypass.push_back(at);
+    }
 }
 
 // Frames of passes: each frame the wait for the vertical blank, then one

@@ -26,10 +26,7 @@ using ordinary::journal_frames;
 TEST(PacerFlow, OneShotACycleOnTheFirstFrameOfStepThree) {
     bench::Case c = ordinary::object_case("a pacing shooter through object passes", 0x80, kShooter);
     c.frame_limit = kFrames + 10;
-    for (uint32_t at : {kSpawn, kEffect, kMove}) {
-        c.stand_in(at, bench::StandInKind::Return);
-        c.bypass.push_back(at);
-    }
+    ordinary::returns(c, {kSpawn, kEffect, kMove});
     // The end of the shooter's frame: a branch to the closing routine.
     c.piece_bytes(brmk::pacer_frame_end, benchtest::big_endian_words({0x6000, 0xD216}));
     std::vector<uint8_t> poses(36, 7);

@@ -26,10 +26,7 @@ using ordinary::journal_frames;
 TEST(ShooterFlow, WatchSalvoCoolDownAndWatchAgain) {
     bench::Case c = ordinary::object_case("a double shooter through object passes", 0x80, kShooter);
     c.frame_limit = kFrames + 10;
-    for (uint32_t at : {kSpawn, kEffect, kMove}) {
-        c.stand_in(at, bench::StandInKind::Return);
-        c.bypass.push_back(at);
-    }
+    ordinary::returns(c, {kSpawn, kEffect, kMove});
     c.piece_bytes(brmk::shooter_shot_offsets, {0xF4, 0x0A});
     const uint32_t o = ordinary::kObject;
     c.ram16(o + brmk::object_cool_down, 0).ram8(o + brmk::object_state, 0);
