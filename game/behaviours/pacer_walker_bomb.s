@@ -140,7 +140,8 @@ func_0AC338:
 | of 36 shows step 0) goes to anim_cond_flags; when the step's timer runs
 | out it is reloaded and the next step follows. A step from 128 up passes
 | the signed test and reads past the table, as the game always has.
-| In: A0 = the object. Out: D0 = the step shown. Clobbers nothing else.
+| In: A0 = the object. Out: D0 = the step shown, or the next one when
+| the step moved on. Clobbers nothing else.
 func_0AC3B6:
         moveq   #0,d0
         move.b  object_pose_step(a0),d0
