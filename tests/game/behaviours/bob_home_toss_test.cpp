@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <random>
 #include <vector>
 
@@ -57,6 +59,27 @@ std::vector<int> frames_of(const bench::Result& r, uint32_t at, uint32_t clock) 
     return frames;
 }
 
+// Neighbours that return at once wherever the code reaches them.
+void returning(bench::Case& c, std::initializer_list<uint32_t> entries) {
+    for (uint32_t at : entries) {
+        c.stand_in(at, bench::StandInKind::Return);
+        c.bypass.push_back(at);
+    }
+}
+
+// Records in pool slots 0-2, each filled by `fill` and then run `frames`
+// times by `entry` (A0 the record, A1 a descriptor).
+void run_records(bench::Case& c, uint32_t entry, int frames, const std::function<void(uint32_t)>& fill) {
+    for (int r = 0; r < 3; ++r) {
+        const uint32_t o = objects::slot(r);
+        fill(o);
+        bench::Registers at;
+        at.a[0] = o;
+        at.a[1] = kDescriptor;
+        for (int k = 0; k < frames; ++k) c.call(entry, at);
+    }
+}
+
 // From a fresh delay of 250 the walker counts its children in its 251st
 // frame and again 251 frames later, spawning each time one is about.
 TEST(BobHomeToss, WalkerTestsEvery251Frames) {
@@ -65,9 +88,8 @@ TEST(BobHomeToss, WalkerTestsEvery251Frames) {
     bench::Registers one;
     one.d[1] = 1;
     c.stand_in(kCount, bench::StandInKind::Registers, one);
-    c.stand_in(kSpawn, bench::StandInKind::Return);
-    c.stand_in(kWallMove, bench::StandInKind::Return);
-    c.bypass = {kCount, kSpawn, kWallMove};
+    c.bypass = {kCount};
+    returning(c, {kSpawn, kWallMove});
     const uint32_t o = objects::slot(0);
     c.ram16(o + brmk::object_spawn_delay, 250);
     bench::Registers at;
@@ -87,8 +109,8 @@ bench::Case thrower_frames(bool in_range, int frames) {
     bench::Registers answer;
     answer.d[0] = in_range ? 0u : 0xFFFFFFFFu;
     c.stand_in(kProximity, bench::StandInKind::Registers, answer);
-    for (uint32_t r : {kSpawn, kEffect, kMove}) c.stand_in(r, bench::StandInKind::Return);
-    c.bypass = {kProximity, kSpawn, kEffect, kMove};
+    c.bypass = {kProximity};
+    returning(c, {kSpawn, kEffect, kMove});
     const uint32_t o = objects::slot(0);
     c.ram16(o + brmk::object_toss_delay, 0).ram32(brmk::last_spawned_object, objects::sx(brmk::spawn_sink_record));
     bench::Registers at;
@@ -133,18 +155,12 @@ void random_run_list(bench::Case& c, std::mt19937& rng, uint8_t type) {
 // count, the move and the spawn stood in.
 TEST(BobHomeToss, WalkerFrameAgreesWithTheFloor) {
     collision::expect_floor_agrees_over_seeds("bobbing walker", 24, [](bench::Case& c, std::mt19937& rng) {
-        c.stand_in(kWallMove, bench::StandInKind::Return).stand_in(kSpawn, bench::StandInKind::Return);
-        c.bypass = {kWallMove, kSpawn};
+        returning(c, {kWallMove, kSpawn});
         random_run_list(c, rng, 72);
-        for (int r = 0; r < 3; ++r) {
-            const uint32_t o = objects::slot(r);
+        run_records(c, kWalkerFrame, 3, [&](uint32_t o) {
             c.ram16(o + brmk::object_bob_phase, static_cast<uint16_t>(rng()))
                 .ram16(o + brmk::object_spawn_delay, static_cast<uint16_t>(rng() % 2 ? rng() % 3 : rng()));
-            bench::Registers at;
-            at.a[0] = o;
-            at.a[1] = kDescriptor;
-            for (int k = 0; k < 3; ++k) c.call(kWalkerFrame, at);
-        }
+        });
     });
 }
 
@@ -152,18 +168,12 @@ TEST(BobHomeToss, WalkerFrameAgreesWithTheFloor) {
 // contact bytes and players; the defeat stood in.
 TEST(BobHomeToss, ChaserAgreesWithTheFloor) {
     collision::expect_floor_agrees_over_seeds("homing chaser", 16, [](bench::Case& c, std::mt19937& rng) {
-        c.stand_in(kDefeat, bench::StandInKind::Return);
-        c.bypass = {kDefeat};
+        returning(c, {kDefeat});
         c.ram32(brmk::player_object_ptr, kPlayer);
-        for (int r = 0; r < 3; ++r) {
-            const uint32_t o = objects::slot(r);
+        run_records(c, kChaser, 3, [&](uint32_t o) {
             c.ram16(o + brmk::object_turn_rate, static_cast<uint16_t>(static_cast<int>(rng() % 300) - 150))
                 .ram8(o + brmk::object_move_mode, static_cast<uint8_t>(rng() % 2));
-            bench::Registers at;
-            at.a[0] = o;
-            at.a[1] = kDescriptor;
-            for (int k = 0; k < 3; ++k) c.call(kChaser, at);
-        }
+        });
     });
 }
 
@@ -171,23 +181,17 @@ TEST(BobHomeToss, ChaserAgreesWithTheFloor) {
 // players around it; the spawn, the effect and the move stood in.
 TEST(BobHomeToss, ThrowerAgreesWithTheFloor) {
     collision::expect_floor_agrees_over_seeds("triple thrower", 16, [](bench::Case& c, std::mt19937& rng) {
-        for (uint32_t r : {kSpawn, kEffect, kMove}) c.stand_in(r, bench::StandInKind::Return);
-        c.bypass = {kSpawn, kEffect, kMove};
+        returning(c, {kSpawn, kEffect, kMove});
         const uint16_t px = static_cast<uint16_t>(0x300 + rng() % 0x100), py = static_cast<uint16_t>(0x300 + rng() % 0x100);
         c.ram32(brmk::player_object_ptr, kPlayer)
             .ram16(kPlayer + brmk::object_x, px)
             .ram16(kPlayer + brmk::object_y, py)
             .ram32(brmk::last_spawned_object, objects::slot(5));
-        for (int r = 0; r < 3; ++r) {
-            const uint32_t o = objects::slot(r);
+        run_records(c, kThrower, 3, [&](uint32_t o) {
             c.ram16(o + brmk::object_x, static_cast<uint16_t>(px - 180 + rng() % 360))
                 .ram16(o + brmk::object_y, static_cast<uint16_t>(py - 220 + rng() % 440))
                 .ram16(o + brmk::object_toss_delay, static_cast<uint16_t>(rng() % 3));
-            bench::Registers at;
-            at.a[0] = o;
-            at.a[1] = kDescriptor;
-            for (int k = 0; k < 3; ++k) c.call(kThrower, at);
-        }
+        });
     });
 }
 
@@ -196,26 +200,20 @@ TEST(BobHomeToss, ThrowerAgreesWithTheFloor) {
 // the sound stood in.
 TEST(BobHomeToss, CrusherAgreesWithTheFloor) {
     collision::expect_floor_agrees_over_seeds("crusher", 24, [](bench::Case& c, std::mt19937& rng) {
-        for (uint32_t r : {kMove, kSpawn, kSound}) c.stand_in(r, bench::StandInKind::Return);
-        c.bypass = {kMove, kSpawn, kSound};
+        returning(c, {kMove, kSpawn, kSound});
         random_run_list(c, rng, 75);
         const uint16_t px = static_cast<uint16_t>(rng() % 0x800);
         c.ram32(brmk::player_object_ptr, kPlayer)
             .ram16(kPlayer + brmk::object_x, px)
             .ram16(brmk::layer_a + brmk::limit_x, static_cast<uint16_t>(0x400 + rng() % 0x400))
             .ram32(brmk::last_spawned_object, objects::slot(5));
-        for (int r = 0; r < 3; ++r) {
-            const uint32_t o = objects::slot(r);
+        run_records(c, kCrusher, 4, [&](uint32_t o) {
             c.ram8(o + brmk::object_state, static_cast<uint8_t>(rng() % 10))
                 .ram16(o + brmk::object_x, static_cast<uint16_t>(px - 100 + rng() % 200))
                 .ram16(o + brmk::object_y, static_cast<uint16_t>(245 + rng() % 12))
                 .ram8(o + brmk::object_pace_steps, static_cast<uint8_t>(rng() % 2 ? rng() % 2 : rng()))
                 .ram8(o + brmk::object_frame_length, static_cast<uint8_t>(rng() % 2 ? 1 + rng() % 11 : rng()));
-            bench::Registers at;
-            at.a[0] = o;
-            at.a[1] = kDescriptor;
-            for (int k = 0; k < 4; ++k) c.call(kCrusher, at);
-        }
+        });
     });
 }
 
