@@ -60,11 +60,6 @@ constexpr GameSpec make_spec() {
     // what it names for itself.
     s.rb_state_save = brmk_rb_state_save;
     s.rb_state_load = brmk_rb_state_load;
-#ifdef BRMK_DISPATCH_OVERRIDE
-    // A build that stands in for routines not built yet may answer the
-    // addresses the game reaches without one.
-    s.dispatch_override = BRMK_DISPATCH_OVERRIDE;
-#endif
     return s;
 }
 

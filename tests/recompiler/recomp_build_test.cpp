@@ -236,6 +236,30 @@ func_001000:
     EXPECT_LT(a, c);
 }
 
+// Bytes read from inside another instruction that make an immediate
+// operation on an address register (no 68000 form): its words are passed
+// over with the register left alone, and the word after them is the trap.
+TEST_F(RecompBuild, AnInnerImmediateOnAnAddressRegisterLeavesItAlone) {
+    const Built b = run({{"a.s", R"(
+        CODE    0x1000
+func_001000:
+        INNER_ENTRY func_001002, 2
+        bhi.w   func_001050                | its displacement $004E reads ori.w #$3178,a6
+        move.w  (0xF90C).w,0x4C(a0)        | whose address word is a line-F opcode
+        rts
+        CODE    0x1050
+func_001050:
+        rts
+)"}});
+    ASSERT_EQ(b.status, 0) << b.errors;
+    const size_t inner = b.code.find("void func_001002() {");
+    ASSERT_NE(inner, std::string::npos) << b.code;
+    const std::string own = b.code.substr(inner);
+    for (const char* line : {"/* no 68000 form: A6 left alone */", "illegal(0x001006, 0xF90C);"})
+        EXPECT_TRUE(has(own, line)) << line << "\n" << b.code;
+    EXPECT_FALSE(has(own, "a6);")) << "no statement on A6\n" << b.code;
+}
+
 // The same local label in two routines is two places.
 TEST_F(RecompBuild, LocalLabelsBelongToTheirRoutine) {
     const Built b = run({{"a.s", R"(

@@ -64,6 +64,15 @@ private:
     void error(uint32_t pc, const std::string& msg) { errors_.push_back(p_.where(pc) + ": " + msg); }
 
     bool internal(uint32_t target) const { return own_.count(target & 0xFFFFFF) != 0; }
+    // A routine decoded from inside another instruction's bytes.
+    bool inner() const { return &code_ != &p_.instrs; }
+    static bool immediate_to_address_register(const M68KInstr& ins) {
+        switch (ins.mnemonic) {
+            case MN_ORI: case MN_ANDI: case MN_SUBI: case MN_ADDI: case MN_EORI: case MN_CMPI:
+                return (ins.src_ea >> 3) == 1;
+            default: return false;
+        }
+    }
     bool entry(uint32_t target) const { return p_.entries.count(target & 0xFFFFFF) != 0; }
     bool in_code(uint32_t target) const {
         for (const AsmBlock& b : p_.blocks)
@@ -220,6 +229,12 @@ private:
         KitCall call;
         std::string why;
         if (!kit_translate_data(ins, call, why)) {
+            // Bytes read as code from inside another instruction may make an
+            // immediate operation on an address register, which the 68000
+            // has no form of: its words are passed over and the register is
+            // left alone; the code runs on to the word after them.
+            if (inner() && immediate_to_address_register(ins))
+                return "/* no 68000 form: A" + std::to_string(ins.src_ea & 7) + " left alone */";
             error(pc, "'" + kit_disassemble(ins) + "' has no 68000 form: " + why);
             return "";
         }

@@ -216,6 +216,13 @@ void machine_run_frame(GenesisScanlineSink sink, void* user) { run_frame(sink, u
 
 const uint32_t* native_row_fetch(NativeRowContext* ctx) {
     if (ctx->ready) return ctx->pixels;
+    if (!gvdp_any_extension_active()) {
+        // No host colours: the palette is final before the row is drawn.
+        const int width = gvdp_render_scanline_argb(ctx->vdp, ctx->line, ctx->indices, ctx->pixels, s_cram_argb);
+        ctx->width = std::clamp(width, 0, kGvdpMaxRow);
+        ctx->ready = 1;
+        return ctx->pixels;
+    }
     int width = gvdp_render_scanline(ctx->vdp, ctx->line, ctx->indices);
     ctx->width = std::clamp(width, 0, kGvdpMaxRow);
     fill_extension_colours(ctx->line);

@@ -62,6 +62,11 @@ static_assert(sizeof(GVDPRasterRow) == 3612);
 // Renders row `line` (0-479 in double-resolution interlace, else 0-239) into
 // `out` (room for 512) and returns the row width.
 int gvdp_render_scanline(GVDP* v, int line, uint8_t* out);
+// The same, and the row's colours through `palette` (256 ARGB words) into
+// `pixels` (room for 512), as gvdp_map_row gives them; the wide kernels map
+// each block of the row as they compose it. For rows without host
+// extensions, whose colours do not depend on the row's indices.
+int gvdp_render_scanline_argb(GVDP* v, int line, uint8_t* out, uint32_t* pixels, const uint32_t* palette);
 // Sprite evaluation only, to keep the status flags current when no picture
 // is wanted; nothing happens while the display is disabled.
 void gvdp_evaluate_scanline(GVDP* v, int line);
@@ -102,6 +107,8 @@ int gvdp_set_sprite_patterns(const uint8_t* patterns, int bytes, const uint8_t* 
 const uint8_t* gvdp_sprite_patterns(uint8_t size_byte, int* bytes);
 int gvdp_sprite_pattern_line(uint8_t size_byte, int tile);
 void gvdp_set_host_sprites(GVDP_HostSprites draw, void* user);
+// Whether any host extension is installed.
+int gvdp_any_extension_active();
 
 // Capture path: the layers of one row, and their composition.
 int gvdp_capture_scanline(GVDP* v, int line, GVDPRasterRow* row);

@@ -168,9 +168,20 @@ inline void clear_tail(const GvdpComposeInput& in, int from, int to) {
     std::memset(in.clear_sflags + from, 0, static_cast<size_t>(to - from));
 }
 
-template <class V, bool SH, bool EXT>
+// Where composed blocks go: the row of indices.
+struct PutIndices {
+    uint8_t* out;
+    template <class V>
+    [[gnu::always_inline]] void operator()(int p, const V& idx) const {
+        std::memcpy(out + p, &idx, sizeof idx);
+    }
+};
+
+// Composes the vector blocks of [from, to) to `put` and the rest (and rows
+// with extension tiles) by the scalar form straight into `out`.
+template <class V, bool SH, bool EXT, class Put>
 [[gnu::always_inline]] inline void range(const GvdpComposeInput& in, uint8_t* out, int from, int to,
-                                         bool sprites) {
+                                         bool sprites, const Put& put) {
     if (EXT) {
         compose_scalar<SH, EXT>(in, out, from, to);
         clear_tail(in, from, to);
@@ -189,36 +200,43 @@ template <class V, bool SH, bool EXT>
         uint8_t* const clear_si = in.clear_sidx;
         for (; p + n <= to; p += n) {
             const V idx = block<V, SH>(load<V>(a + p), load<V>(b + p), load<V>(f + p), load<V>(si + p), backdrop);
-            std::memcpy(out + p, &idx, n);
+            put(p, idx);
             std::memcpy(clear_f + p, &zero, n);
             std::memcpy(clear_si + p, &zero, n);
         }
     } else if (sprites) {
         for (; p + n <= to; p += n) {
             const V idx = block<V, SH>(load<V>(a + p), load<V>(b + p), load<V>(f + p), load<V>(si + p), backdrop);
-            std::memcpy(out + p, &idx, n);
+            put(p, idx);
         }
     } else {
         for (; p + n <= to; p += n) {
             const V idx = block_planes<V, SH>(load<V>(a + p), load<V>(b + p), backdrop);
-            std::memcpy(out + p, &idx, n);
+            put(p, idx);
         }
     }
     compose_scalar<SH, EXT>(in, out, p, to);
     clear_tail(in, p, to);
 }
 
-// Composes positions [from, to) of a row.
+// Composes positions [from, to) of a row; whole vector blocks go to `put`
+// (which also writes them to `out`), the rest to `out` only.
+template <class V, class Put = PutIndices>
+[[gnu::always_inline]] inline void row(const GvdpComposeInput& in, uint8_t* out, int from, int to, bool sh,
+                                       bool ext, bool sprites, const Put& put) {
+    if (sh) {
+        if (ext) range<V, true, true>(in, out, from, to, sprites, put);
+        else range<V, true, false>(in, out, from, to, sprites, put);
+    } else {
+        if (ext) range<V, false, true>(in, out, from, to, sprites, put);
+        else range<V, false, false>(in, out, from, to, sprites, put);
+    }
+}
+
 template <class V>
 [[gnu::always_inline]] inline void row(const GvdpComposeInput& in, uint8_t* out, int from, int to, bool sh,
                                        bool ext, bool sprites) {
-    if (sh) {
-        if (ext) range<V, true, true>(in, out, from, to, sprites);
-        else range<V, true, false>(in, out, from, to, sprites);
-    } else {
-        if (ext) range<V, false, true>(in, out, from, to, sprites);
-        else range<V, false, false>(in, out, from, to, sprites);
-    }
+    row<V>(in, out, from, to, sh, ext, sprites, PutIndices{out});
 }
 
 #pragma GCC diagnostic pop

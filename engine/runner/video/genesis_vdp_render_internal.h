@@ -55,6 +55,12 @@ struct GvdpRowGeometry {
 };
 
 GvdpRowGeometry gvdp_row_geometry(const GVDP* v);
+
+// Advanced by every renderer setting that work kept across rows depends on
+// (row geometry, extension tiles, sprite pattern banks and host sprites, the
+// unlimited-sprites switch, the wide kernels), so that work is redone after
+// a change.
+extern uint32_t g_gvdp_render_settings;
 int gvdp_bgdiag_enabled();
 
 // Host extension state consulted while drawing.
@@ -64,7 +70,6 @@ struct GvdpExtTiles {
 };
 const GvdpExtTiles* gvdp_ext_tiles_state();
 void gvdp_call_host_sprites(int line, int total, int offset);
-int gvdp_any_extension_active();
 // Sprite pattern bank for a sprite's size byte (bit 7 set, bank by bit 6),
 // or null when the sprite uses VRAM patterns.
 struct GvdpPatternBank {
@@ -90,6 +95,10 @@ static inline uint16_t gvdp_vram16(const GVDP* v, uint32_t addr) {
 struct GvdpComposeInput;
 bool gvdp_wide_rows();
 void gvdp_wide_compose(const GvdpComposeInput& in, uint8_t* out, int from, int to, bool sh, bool sprites);
+// The same, and each composed position's colour from `palette` (256 ARGB
+// words) into `pixels`, by the same positions.
+void gvdp_wide_compose_argb(const GvdpComposeInput& in, uint8_t* out, uint32_t* pixels, const uint32_t* palette,
+                            int from, int to, bool sh, bool sprites);
 // A plane span without extension marks, as gvdp_plane_span. With `slack`
 // it may also write the 7 positions before `out` and up to 72 after the
 // span (whole tiles in groups of eight) with pixels of its own plane row.

@@ -114,6 +114,7 @@ bool gvdp_wide_rows() {
 }
 
 int gvdp_set_wide_rows(int on) {
+    ++g_gvdp_render_settings;
     s_wide = on && host_has_avx2() ? 1 : 0;
     return s_wide;
 }
@@ -121,6 +122,49 @@ int gvdp_set_wide_rows(int on) {
 [[gnu::target("avx2")]] void gvdp_wide_compose(const GvdpComposeInput& in, uint8_t* out, int from, int to, bool sh,
                                                bool sprites) {
     gvdp_compose::row<gvdp_compose::Bytes32>(in, out, from, to, sh, false, sprites);
+}
+
+namespace {
+
+// 32 indices to their colours in `table` (256 ARGB words).
+[[gnu::target("avx2")]] inline void map32(__m256i x, uint32_t* pixels, const int* table) {
+    const __m128i lo = _mm256_castsi256_si128(x), hi = _mm256_extracti128_si256(x, 1);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), _mm256_i32gather_epi32(table, _mm256_cvtepu8_epi32(lo), 4));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + 8),
+                        _mm256_i32gather_epi32(table, _mm256_cvtepu8_epi32(_mm_srli_si128(lo, 8)), 4));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + 16),
+                        _mm256_i32gather_epi32(table, _mm256_cvtepu8_epi32(hi), 4));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + 24),
+                        _mm256_i32gather_epi32(table, _mm256_cvtepu8_epi32(_mm_srli_si128(hi, 8)), 4));
+}
+
+// Where the fused composition puts each block of 32 positions: the indices
+// into the row and their colours, looked up in the palette, into the
+// pixels.
+struct PutArgb {
+    uint8_t* out;
+    uint32_t* pixels;
+    const int* table;
+    [[gnu::target("avx2")]] void operator()(int p, const gvdp_compose::Bytes32& idx) const {
+        std::memcpy(out + p, &idx, sizeof idx);
+        __m256i x;
+        std::memcpy(&x, &idx, sizeof x);
+        map32(x, pixels + p, table);
+    }
+};
+
+}  // namespace
+
+// Flattened so that PutArgb, built for AVX2 like this function, lands inside
+// the composition's loops (the shared templates themselves carry no target).
+[[gnu::target("avx2"), gnu::flatten]] void gvdp_wide_compose_argb(const GvdpComposeInput& in, uint8_t* out,
+                                                                   uint32_t* pixels, const uint32_t* palette,
+                                                                   int from, int to, bool sh, bool sprites) {
+    const PutArgb put{out, pixels, reinterpret_cast<const int*>(palette)};
+    gvdp_compose::row<gvdp_compose::Bytes32>(in, out, from, to, sh, false, sprites, put);
+    // The positions past the last whole block were composed one at a time.
+    const int tail = from + ((to - from) & ~31);
+    if (tail < to) gvdp_map_row(out + tail, pixels + tail, to - tail, palette);
 }
 
 [[gnu::target("avx2")]] void gvdp_wide_plane_spans(const GVDP* v, const GvdpPlaneSpan* spans, int n, int ht,
@@ -316,18 +360,8 @@ namespace {
                                           const uint32_t* palette) {
     const int* const table = reinterpret_cast<const int*>(palette);
     int i = 0;
-    for (; i + 32 <= width; i += 32) {
-        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices + i));
-        const __m128i lo = _mm256_castsi256_si128(x), hi = _mm256_extracti128_si256(x, 1);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i),
-                            _mm256_i32gather_epi32(table, _mm256_cvtepu8_epi32(lo), 4));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i + 8),
-                            _mm256_i32gather_epi32(table, _mm256_cvtepu8_epi32(_mm_srli_si128(lo, 8)), 4));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i + 16),
-                            _mm256_i32gather_epi32(table, _mm256_cvtepu8_epi32(hi), 4));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i + 24),
-                            _mm256_i32gather_epi32(table, _mm256_cvtepu8_epi32(_mm_srli_si128(hi, 8)), 4));
-    }
+    for (; i + 32 <= width; i += 32)
+        map32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices + i)), pixels + i, table);
     for (; i + 8 <= width; i += 8) {
         const __m256i x = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(indices + i)));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i), _mm256_i32gather_epi32(table, x, 4));

@@ -24,14 +24,15 @@ namespace {
 constexpr int kStatesPerRoutine = 3;
 constexpr int kFrameLimit = 3;
 
-// Routines that stop the process: the status bar's never-called bytes and
-// the two entries inside the camera's instructions (their address words)
-// end in the trap of a line-A or line-F opcode; the menu pages' number tail
+// Routines that stop the process: the status bar's never-called bytes, the
+// two entries inside the camera's instructions (their address words) and
+// the one inside the player control's cap branch end in the trap of a
+// line-A or line-F opcode; the menu pages' number tail
 // from its random start state converts over the image's filler in place of
 // the powers-of-ten table, writes digits on through the stack, and the
 // floor's return into what they left runs until the watchdog stops it.
 // Their own tests check them.
-constexpr uint32_t kStopTheProcess[] = {0x0B2F94, 0x0B2FFA, 0x0BBAF4, 0x0BCBB8};
+constexpr uint32_t kStopTheProcess[] = {0x0B2F94, 0x0B2FFA, 0x0B3F56, 0x0BBAF4, 0x0BCBB8};
 
 // Routines that call a state machine whose computed jump, from a random
 // state byte past its table, lands inside other code: the floor declines

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -54,6 +55,10 @@ std::vector<uint8_t> be_words(const std::vector<uint16_t>& ws);
 // leftmost pixel); all zero for a character it does not draw.
 std::array<uint8_t, 7> glyph(char ch);
 
+// The tiles of a sprite `cells_w` x `cells_h` cells in the VDP's order
+// (column by column), 4 bits a pixel, from the colour of each pixel.
+std::vector<uint8_t> sprite_tiles(int cells_w, int cells_h, const std::function<uint8_t(int x, int y)>& colour);
+
 // A 16-colour palette: colour 0 black, the others as given (the rest black).
 std::vector<uint16_t> palette(std::initializer_list<uint16_t> colours);
 
@@ -69,9 +74,11 @@ void lay_camera(bench::Case& c);
 void lay_background(bench::Case& c);
 void lay_scripts(bench::Case& c);
 void lay_vram_requests(bench::Case& c);
+void lay_collision(bench::Case& c);
 void lay_effects(bench::Case& c);
 void lay_pool_b(bench::Case& c);
 void lay_message(bench::Case& c);
+void lay_map(bench::Case& c);
 void lay_password(bench::Case& c);
 void lay_present(bench::Case& c);
 

@@ -7,27 +7,12 @@
 // times of kinds 0 and 1 follow the frame counter, which the product's
 // translated and interpreted runs leave different, so their frames are an
 // empty tile: they run and are drawn, and no picture depends on them.
-#include <functional>
-
 #include "brmk_layout.h"
 #include "cart_data.h"
 
 namespace fixturecart {
 
 namespace {
-
-// The tiles of a sprite `cells_w` x `cells_h` cells in the VDP's order
-// (column by column), 4 bits a pixel, from the colour of each pixel.
-std::vector<uint8_t> sprite_tiles(int cells_w, int cells_h, const std::function<uint8_t(int x, int y)>& colour) {
-    std::vector<uint8_t> out;
-    for (int cx = 0; cx < cells_w; ++cx)
-        for (int cy = 0; cy < cells_h; ++cy)
-            for (int y = 0; y < 8; ++y)
-                for (int x = 0; x < 8; x += 2)
-                    out.push_back(static_cast<uint8_t>(colour(8 * cx + x, 8 * cy + y) << 4 |
-                                                       colour(8 * cx + x + 1, 8 * cy + y)));
-    return out;
-}
 
 int dist(int a, int b) { return a > b ? a - b : b - a; }
 

@@ -1,8 +1,8 @@
 // The routine entries the built game calls that are not built yet, with the
 // stub of our own that stands in for each until its subsystem lands. A stub
 // does the least its callers need: most return at once; a few leave the
-// flag or the byte their callers test, and the two that the game continues
-// at instead of calling go on where the flow needs them to. When a
+// flag or the byte their callers test, and the one that the game continues
+// at instead of calling goes on where the flow needs it to. When a
 // subsystem builds one of these entries, its row goes (the builder refuses
 // a stub over built code).
 #include "fixture_cartridge.h"
@@ -11,19 +11,17 @@ namespace fixturecart {
 
 namespace {
 
-// Map mode: starts the fixture's level at once, as the map controller
-// starts the level of the node chosen: a level not yet running, so that its
-// start-up loads it whole.
-const char* const kMapStart =
-    "        move.w  #2,(level_number).w\n"
-    "        clr.b   (level_running_flag).w\n"
-    "        jmp     (0x0B7274).l\n";
-
 // The level's placement: record A the current player, record B the other,
+// record A given the standing box (half width 8, width 16, height 16) and
+// plane A as its layer, which the player's collision with the map reads,
 // and the camera placed around record A where it stands.
 const char* const kPlacement =
     "        move.l  #player_record_a,(player_object_ptr).w\n"
     "        move.l  #player_record_b,(player_other_ptr).w\n"
+    "        move.w  #8,(player_record_a+object_half_width).w\n"
+    "        move.w  #16,(player_record_a+object_width).w\n"
+    "        move.w  #16,(player_record_a+object_height).w\n"
+    "        move.l  #layer_a,(player_record_a+player_layer).w\n"
     "        move.w  (player_record_a+player_x).w,d2\n"
     "        move.w  (player_record_a+player_y).w,d3\n"
     "        jmp     (0x0B2F9E).l\n";
@@ -39,15 +37,11 @@ const char* const kNewGamePlayers =
 
 
 const std::vector<NotBuilt> kNotBuilt = {
-    {0x0A1D44, 20, "map-mode start (the game continues here): here the fixture's level 2 at once", kMapStart},
-    {0x0A22A4, 20, "the map screen's status line (the status bar set-up continues here)", ""},
-    {0x0A3B3C, 16, "pool-B entities, once a frame", ""},
-    {0x0B3016, 14, "level placement: here record A current, record B the other, the camera around record A", kPlacement},
+    {0x0B3016, 14, "level placement: here record A current (its box and layer), record B the other, the camera around record A", kPlacement},
     {0x0B334E, 14, "new game's player set-up: here record A's lives and health", kNewGamePlayers},
     {0x0B33D8, 14, "records a start position", ""},
     {0x0B340A, 14, "contact set-up of the current player", ""},
-    {0x0B3A5E, 13, "player control, once a frame", ""},
-    {0x0BC2DC, 20, "the raster wipe of a menu page's exit: here a frame wait", "        jmp     (0x0B61C0).l\n"},
+    {0x0B34DC, 14, "landing impact of a fall", ""},
     {0x0BCCF4, 19, "the status page's fourth line, the cartridge's own code that the floor runs: here on at once",
      "        jmp     (0x0BD100).l\n"},
     {0x0BD412, 14, "player palette state, once a frame", ""},

@@ -5,9 +5,10 @@
 // layout's placeholder: the spawn takes record 7, reserves its sprite's
 // tiles, queues the copies of block 24's tiles into them and copies block
 // 25's mirrored tiles at once (read back through the data port, flipped and
-// sent by DMA), and puts its sprite-word list on the cell request list. The
-// pool-B update is not built yet, so the entity is never drawn and no
-// picture shows it.
+// sent by DMA), and puts its sprite-word list on the cell request list.
+// From then on the pool-B update steps it each frame (motion type 0: it
+// stands still) and draws it as one display record while it is in sight,
+// or keeps its sprite tiles reserved while it is not.
 #include "brmk_layout.h"
 #include "cart_data.h"
 

@@ -17,8 +17,9 @@ const std::vector<Layer>& layers() {
         {6, "front end", lay_front_end}, {7, "level", lay_level}, {7, "status bar", lay_status_bar},
         {8, "sprites", lay_sprites}, {9, "camera", lay_camera}, {9, "background", lay_background},
         {9, "scripts", lay_scripts}, {10, "VRAM requests", lay_vram_requests},
+        {11, "collision", lay_collision},
         {16, "effects", lay_effects}, {16, "pool B", lay_pool_b},
-        {19, "message", lay_message}, {20, "password", lay_password}, {21, "present", lay_present},
+        {19, "message", lay_message}, {20, "map", lay_map}, {20, "password", lay_password}, {21, "present", lay_present},
     };
     return v;
 }
@@ -52,6 +53,17 @@ std::vector<uint8_t> be_words(const std::vector<uint16_t>& ws) {
     std::vector<uint8_t> b;
     for (uint16_t w : ws) levelfix::put16(b, w);
     return b;
+}
+
+std::vector<uint8_t> sprite_tiles(int cells_w, int cells_h, const std::function<uint8_t(int x, int y)>& colour) {
+    std::vector<uint8_t> out;
+    for (int cx = 0; cx < cells_w; ++cx)
+        for (int cy = 0; cy < cells_h; ++cy)
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; x += 2)
+                    out.push_back(static_cast<uint8_t>(colour(8 * cx + x, 8 * cy + y) << 4 |
+                                                       colour(8 * cx + x + 1, 8 * cy + y)));
+    return out;
 }
 
 std::vector<uint16_t> palette(std::initializer_list<uint16_t> colours) {

@@ -25,8 +25,7 @@ using fixtureflow::Play;
 
 // Frames the flow runs: past the script's end (its EXIT), which the test
 // checks is reached.
-constexpr int kFrames = 5300;
-constexpr uint32_t kMapStart = 0x0A1D44;
+constexpr int kFrames = 5700;
 constexpr uint32_t kStatusLine3 = 0x0BCCF4;  // the status page's fourth line
 constexpr uint16_t kTitleRasterHandler = 0xFA16;  // low word of $09FA16
 constexpr uint16_t kLevel = 2;
@@ -93,17 +92,20 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
 
     // The path: the title ran after the logo (its raster handler in the
     // H-blank slot), map mode started the level three times (after the new
-    // game, after the pause's leave answer and after the level's end), the
-    // level's loop ran a frame body a frame for at least 600 frames, and
-    // once held still for the pause's banner.
+    // game, after the pause's leave answer and after the level's end: Start
+    // on the map's level node, the level of node 0 taken from level 0 to
+    // level 2 in the three level words), the level's loop ran a frame body a
+    // frame for at least 600 frames, and once held still for the pause's
+    // banner.
     const auto& fr = t.frames;
     auto is_title = [](const FrameEnd& e) { return e.hblank_target_low == kTitleRasterHandler; };
     const auto title = std::find_if(fr.begin(), fr.end(), is_title);
     ASSERT_NE(title, fr.end()) << "the title never ran";
     EXPECT_GE(title - fr.begin(), kLogoFrames) << "the title came before the logo had played";
-    EXPECT_EQ(std::count_if(t.result.journal.begin(), t.result.journal.end(),
-                            [](const bench::JournalEntry& e) { return e.at == kMapStart; }),
-              3) << "after the new game, the pause's leave answer and the level's end";
+    int map_to_level = 0;
+    for (size_t i = 1; i < fr.size(); ++i)
+        if (fr[i - 1].level_number == 0 && fr[i].level_number == kLevel) ++map_to_level;
+    EXPECT_EQ(map_to_level, 3) << "after the new game, the pause's leave answer and the level's end";
     int loop_frames = 0, still = 0, longest_still = 0;
     for (size_t i = 1; i < fr.size(); ++i) {
         if (fr[i].level_number != kLevel || fr[i].presentation != 1 || fr[i - 1].level_number != kLevel) continue;
@@ -129,6 +131,7 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
                             [](const bench::JournalEntry& e) { return e.at == kStatusLine3; }),
               1);
     EXPECT_EQ(word(brmk::player_record_a + brmk::player_lives), 5);
+    EXPECT_EQ(word(brmk::exit_level_number), kLevel);
     EXPECT_EQ((uint32_t{word(brmk::score)} << 16) | word(brmk::score + 2), 10000u);
 
     // The level-end question was composed from its template: the extra line

@@ -54,6 +54,7 @@ void page_complete_on(bench::Case& c, int n, int random_byte = -1) {
                                   random + "st.b (menu_page_state).w\n1: rts");
     c.piece_asm(kTally, "st.b (menu_tally_wait).w\nrts");
     c.piece_asm(kWipe, "jsr (0x0B61C0).l\nrts");
+    c.bypass.push_back(kWipe);
     for (uint32_t at : {kPageMachine, kTally, kWipe}) c.stand_in(at, StandInKind::Floor);
     c.stand_in(kBlinker, StandInKind::Return);
     for (uint32_t at : {kPageMachine, kBlinker, kTally}) c.bypass.push_back(at);
@@ -156,6 +157,7 @@ bench::Case scroll_case(const std::string& name, const std::vector<std::vector<u
     c.bypass.push_back(kMusic);
     c.stand_in(kMusic, StandInKind::Return);
     c.piece_asm(kWipe, "jsr (0x0B61C0).l\nrts");
+    c.bypass.push_back(kWipe);
     c.stand_in(kWipe, StandInKind::Floor);
     c.call(kScrollEntry);
     c.frame_limit = 3000;

@@ -82,6 +82,7 @@ inline void lay_screen(bench::Case& c) {
         c.bypass.push_back(at);
     }
     c.piece_asm(kWipe, "jsr (0x0B61C0).l\nrts");
+    c.bypass.push_back(kWipe);
     c.stand_in(kWipe, StandInKind::Floor);
 }
 

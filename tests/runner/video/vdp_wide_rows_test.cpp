@@ -4,8 +4,10 @@
 // processor without AVX2, where only the plain code runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +88,7 @@ Extra random_scene(GVDP* v, uint64_t seed) {
         v->vram[(e + 6) & 0xFFFF] = static_cast<uint8_t>(x >> 8);
         v->vram[(e + 7) & 0xFFFF] = static_cast<uint8_t>(x);
     }
+    gvdp_vram_changed();
     gvdp_set_ws_extra(seed % 5 == 0 ? static_cast<int>(r.next() % 140) : 0);
     gvdp_set_ws_canvas(seed % 7 == 0 ? static_cast<int>(r.next() % 560) : 0);
     gvdp_set_ws_bar_black(seed % 3 == 0);
@@ -114,8 +117,22 @@ std::vector<uint8_t> render_all(uint64_t seed, bool wide) {
     std::vector<uint8_t> got;
     const int rows = (v->reg[12] & 6) == 6 ? 480 : 240;
     uint8_t out[kGvdpMaxRow];
+    // Odd rows are drawn with their colours too; whether every colour is
+    // the palette's for its index is kept with the row.
+    uint32_t palette[256];
+    for (int i = 0; i < 256; ++i) palette[i] = 0xFF000000u | static_cast<uint32_t>(i) * 0x00010307u;
+    uint32_t pixels[kGvdpMaxRow];
     for (int line = 0; line < rows; ++line) {
-        const int w = gvdp_render_scanline(v.get(), line, out);
+        int w;
+        if (line & 1) {
+            std::fill(std::begin(pixels), std::end(pixels), 0u);
+            w = gvdp_render_scanline_argb(v.get(), line, out, pixels, palette);
+            int mismatches = 0;
+            for (int i = 0; i < w; ++i) mismatches += pixels[i] != palette[out[i]];
+            got.push_back(mismatches == 0 ? 1 : 0);
+        } else {
+            w = gvdp_render_scanline(v.get(), line, out);
+        }
         got.insert(got.end(), out, out + w);
         got.push_back(v->sprite_overflow);
         got.push_back(v->sprite_collision);
@@ -129,7 +146,10 @@ std::vector<uint8_t> render_all(uint64_t seed, bool wide) {
                 got.insert(got.end(), out, out + (cw > 0 ? cw : 0));
             }
         }
-        if (line == 100) v->vram[((static_cast<uint32_t>(v->reg[5]) << 9) + 7) & 0xFFFF] ^= 0x11;
+        if (line == 100) {
+            v->vram[((static_cast<uint32_t>(v->reg[5]) << 9) + 7) & 0xFFFF] ^= 0x11;
+            gvdp_vram_changed();
+        }
     }
     scene::reset_renderer();
     return got;

@@ -1,0 +1,131 @@
+// Subsystem 20, map mode: a map of one level node (node 0, level 2) with its
+// name, the kinds of the node's marker and of the dots (rows 6, 7 and 12
+// of effect_kind_table, a ring each), the marker's frames (one ring for
+// every facing, the flash beside it, the bob), the status line's art and
+// cell lists (six fixed cells before the lives digit, the two icons after
+// the name), the three tile blocks of the map start and the tile
+// animation's descriptors, which turn those blocks round in their VRAM
+// (window-plane rows the map does not show).
+#include "brmk_layout.h"
+#include "cart_data.h"
+
+namespace fixturecart {
+
+namespace {
+
+constexpr uint32_t kArea = area(20);
+constexpr uint32_t kName = kArea;
+constexpr uint32_t kRing = kArea + 0x40;        // 16 x 16, effect kinds 6 and 12
+constexpr uint32_t kRingDone = kArea + 0xC0;    // 16 x 16, effect kind 7 (a cleared node)
+constexpr uint32_t kMarker = kArea + 0x140;     // 24 x 24, 9 tiles
+constexpr uint16_t kNodeX = 120, kNodeY = 80;   // the camera stays at (0, 0)
+
+// Kinds by class (0 uncleared level node ... 5): a cleared node (class 1,
+// 5) shows kind 7, every other class kind 6; every dot is kind 12.
+constexpr uint8_t kMarkerKinds[6] = {6, 7, 6, 6, 6, 7};
+constexpr uint8_t kDotKinds[6] = {12, 12, 12, 12, 12, 12};
+
+// The status line's cells: row 25 of the window plane (64 cells a row),
+// tiles from $B280 (tile $594) on, palette line 0 with priority.
+constexpr uint16_t cell_address(int column, int row) {
+    return static_cast<uint16_t>(0xD000 + 128 * row + 2 * column + 0x3000);
+}
+constexpr uint16_t cell_word(int tile) { return static_cast<uint16_t>(0x8000 + 0x594 + tile); }
+
+// Four cells as two rows of two from (column, 25), tiles t, t+1, t+2, t+3.
+void icon(bench::Case& c, uint32_t at, int column, int tile) {
+    words(c, at, {cell_word(tile), cell_address(column, 25), cell_word(tile + 1), cell_address(column + 1, 25),
+                  cell_word(tile + 2), cell_address(column, 26), cell_word(tile + 3), cell_address(column + 1, 26)});
+}
+
+// `n` tiles of 8 x 8, each filled by `pattern(tile, x, y)`.
+template <typename Pattern>
+std::vector<uint8_t> tiles(int n, Pattern pattern) {
+    return sprite_tiles(n, 1, [&pattern](int x, int y) { return pattern(x / 8, x % 8, y); });
+}
+
+std::vector<uint8_t> ring(int size, uint8_t edge, uint8_t fill) {
+    const int cells = size / 8;
+    return sprite_tiles(cells, cells, [size, edge, fill](int x, int y) {
+        const int dx = 2 * x + 1 - size, dy = 2 * y + 1 - size;
+        const int d2 = dx * dx + dy * dy, r2 = size * size;
+        return static_cast<uint8_t>(d2 > r2 ? 0 : d2 > r2 / 2 ? edge : fill);
+    });
+}
+
+}  // namespace
+
+void lay_map(bench::Case& c) {
+    // Node 0: a level node (type 0) with its name, no links.
+    longs(c, brmk::map_node_table, {kName});
+    words(c, brmk::map_node_table + 4, {kNodeX, kNodeY, 0xFFFF, 0xFFFF, 0x0000});
+    text(c, kName, "CORAL GATE");
+    bytes(c, brmk::node_marker_kind_table, {kMarkerKinds, kMarkerKinds + 6});
+    bytes(c, brmk::path_dot_kind_table, {kDotKinds, kDotKinds + 6});
+    bytes(c, kRing, ring(16, 2, 1));
+    bytes(c, kRingDone, ring(16, 3, 15));
+    const auto row = [&c](int kind, uint32_t frame) {
+        bytes(c, brmk::effect_kind_table + 8 * static_cast<uint32_t>(kind),
+              {0xA0, 0x11, 0x3C, 0xC8, static_cast<uint8_t>(frame >> 24), static_cast<uint8_t>(frame >> 16),
+               static_cast<uint8_t>(frame >> 8), static_cast<uint8_t>(frame)});
+    };
+    row(6, kRing);
+    row(7, kRingDone);
+    row(12, kRing);
+
+    // The marker: one 24 x 24 ring for all eight facings, palette line 1,
+    // the flash 20 pixels right and 4 up; an 8 x 8 star; a gentle bob.
+    bytes(c, kMarker, ring(24, 4, 2));
+    for (uint32_t f = 0; f < 8; ++f) {
+        longs(c, brmk::map_marker_frame_table + 8 * f, {kMarker});
+        words(c, brmk::map_marker_frame_table + 8 * f + 4, {0x2000, 0x14FC});
+    }
+    bytes(c, brmk::map_flash_pieces, sprite_tiles(1, 1, [](int x, int y) {
+              return static_cast<uint8_t>(x == 3 || x == 4 || y == 3 || y == 4 ? 15 : 0);
+          }));
+    words(c, brmk::map_marker_bob_table, {0, 1, 2, 3, 3, 2, 1, 0});
+
+    // The status line's art: six tiles of a shell (the lives), the last
+    // life's in other colours, eight for the first icon's two phases, four
+    // for each phase of the second.
+    const auto shell = [](uint8_t a, uint8_t b) {
+        return tiles(6, [a, b](int t, int x, int y) { return static_cast<uint8_t>((x + y + t) % 4 == 0 ? a : b); });
+    };
+    bytes(c, brmk::map_status_art, shell(15, 6));
+    bytes(c, brmk::map_status_art_last_life, shell(15, 4));
+    bytes(c, brmk::map_status_art_b, tiles(8, [](int t, int x, int y) {
+              return static_cast<uint8_t>(t < 4 ? (x == y || x == 7 - y ? 15 : 0) : (x == 0 || y == 0 ? 6 : 0));
+          }));
+    bytes(c, brmk::map_status_art_c, tiles(4, [](int, int, int y) { return static_cast<uint8_t>(y == 4 ? 15 : 0); }));
+    bytes(c, brmk::map_status_art_d, tiles(4, [](int, int x, int) { return static_cast<uint8_t>(x == 4 ? 15 : 0); }));
+    // Lists: first icon blinking (tiles 10-13 of the art) and normal (6-9)
+    // at column 34; the second travelling (18-21) and normal (14-17) at 37;
+    // the six fixed cells (tiles 0-5) as two rows of three from column 0.
+    icon(c, brmk::map_status_cell_lists, 34, 10);
+    icon(c, brmk::map_status_cell_lists + 0x10, 34, 6);
+    icon(c, brmk::map_status_cell_lists + 0x30, 37, 18);
+    icon(c, brmk::map_status_cell_lists + 0x40, 37, 14);
+    std::vector<uint16_t> fixed;
+    for (int i = 0; i < 6; ++i) {
+        fixed.push_back(cell_word(i));
+        fixed.push_back(cell_address(i % 3, 25 + i / 3));
+    }
+    bytes(c, brmk::map_status_cell_lists + 0x50, be_words(fixed));
+
+    // The three tile blocks of the map start and the tile animation's eight
+    // descriptors over their VRAM: each turns its block's place through
+    // the three blocks.
+    bytes(c, brmk::map_start_tiles, tiles(12, [](int t, int x, int y) {
+              return static_cast<uint8_t>((x ^ y ^ t) & 1 ? 1 + t / 4 : 0);
+          }));
+    const uint32_t blocks[3] = {brmk::map_start_tiles, brmk::map_start_tiles + 0x80, brmk::map_start_tiles + 0x100};
+    const uint32_t vram[3] = {0xD3C0, 0xD4C0, 0xD440};
+    for (uint32_t d = 0; d < 8; ++d) {
+        const uint32_t at = brmk::map_tile_anim_table + brmk::map_tile_anim_size * d;
+        longs(c, at, {vram[d % 3]});
+        words(c, at + 4, {64});
+        longs(c, at + 6, {blocks[d % 3], blocks[(d + 1) % 3], blocks[(d + 2) % 3], blocks[d % 3]});
+    }
+}
+
+}  // namespace fixturecart
