@@ -25,7 +25,7 @@ using fixtureflow::Play;
 
 // Frames the flow runs: past the script's end (its EXIT), which the test
 // checks is reached.
-constexpr int kFrames = 5700;
+constexpr int kFrames = 10400;
 constexpr uint32_t kStatusLine3 = 0x0BCCF4;  // the status page's fourth line
 constexpr uint16_t kTitleRasterHandler = 0xFA16;  // low word of $09FA16
 constexpr uint16_t kLevel = 2;
@@ -91,9 +91,10 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     ASSERT_GE(t.exit_frame, 0) << "the script did not reach its EXIT in " << kFrames << " frames";
 
     // The path: the title ran after the logo (its raster handler in the
-    // H-blank slot), map mode started the level twice (after the new game
-    // and after the level's end: Start on the map's level node, the level
-    // of node 0 taken from level 0 to level 2 in the three level words),
+    // H-blank slot), map mode started the level three times (after the new
+    // game and after each of the level's two ends: Start on the map's level
+    // node, the level of node 0 taken from level 0 to level 2 in the three
+    // level words),
     // the level's loop ran a frame body a frame for at least 600 frames,
     // and once held still for the pause's banner.
     const auto& fr = t.frames;
@@ -104,7 +105,7 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     int map_to_level = 0;
     for (size_t i = 1; i < fr.size(); ++i)
         if (fr[i - 1].level_number == 0 && fr[i].level_number == kLevel) ++map_to_level;
-    EXPECT_EQ(map_to_level, 2) << "after the new game and after the level's end";
+    EXPECT_EQ(map_to_level, 3) << "after the new game and after the level's two ends";
     int loop_frames = 0, still = 0, longest_still = 0;
     for (size_t i = 1; i < fr.size(); ++i) {
         if (fr[i].level_number != kLevel || fr[i].presentation != 1 || fr[i - 1].level_number != kLevel) continue;
@@ -118,20 +119,29 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     EXPECT_GE(loop_frames, kLoopFramesAtLeast) << "frames of the level loop";
     EXPECT_GE(longest_still, kPauseBannerFrames) << "the pause held the level still for its banner";
 
-    // The status page after the level's end: its tally went through its
-    // four lines (the fourth, the cartridge's own, once; the script waits
-    // for the tally's end, and the level started again clears its step),
-    // gave record A the prize of the level's keys (a life: 5 after the 4
-    // the status bar had granted) and counted the energy left, 10 (10000
-    // points), into the score.
-    const std::vector<uint8_t>& ram = t.result.final.ram;
+    // The status pages after the level's two ends: each tally went through
+    // its four lines (the fourth, the cartridge's own, once a page; the
+    // script waits for the tally's end, and the level started again clears
+    // its step), gave record A the prize of the level's keys (a life each:
+    // 6 after the 4 the status bar had granted) and counted the energy
+    // left into the score (10000, then 13000 more). The machine as the
+    // level's last frame left it, before the game over and the front end
+    // cleared the level's RAM.
+    size_t last_level_frame = 0;
+    for (size_t i = 0; i < fr.size(); ++i)
+        if (fr[i].level_number == kLevel && fr[i].presentation == 1) last_level_frame = i;
+    Options oc = flow_options(false);
+    oc.capture_frame = static_cast<int>(last_level_frame);
+    const Play c = fixtureflow::play(oc);
+    ASSERT_TRUE(c.captured.has_value()) << c.error;
+    const std::vector<uint8_t>& ram = c.captured->m.ram;
     auto word = [&ram](uint32_t a) { return static_cast<uint16_t>(ram[a & 0xFFFF] << 8 | ram[(a + 1) & 0xFFFF]); };
     EXPECT_EQ(std::count_if(t.result.journal.begin(), t.result.journal.end(),
                             [](const bench::JournalEntry& e) { return e.at == kStatusLine3; }),
-              1);
-    EXPECT_EQ(word(brmk::player_record_a + brmk::player_lives), 5);
+              2);
+    EXPECT_EQ(word(brmk::player_record_a + brmk::player_lives), 6);
     EXPECT_EQ(word(brmk::exit_level_number), kLevel);
-    EXPECT_EQ((uint32_t{word(brmk::score)} << 16) | word(brmk::score + 2), 10000u);
+    EXPECT_EQ((uint32_t{word(brmk::score)} << 16) | word(brmk::score + 2), 23000u);
 
     // The level-end question was composed from its template: the extra line
     // only where the level's start entry asks for it.
