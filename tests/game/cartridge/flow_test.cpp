@@ -153,6 +153,17 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     const auto at = ram.begin() + (brmk::level_end_message_buffer & 0xFFFF);
     EXPECT_EQ(std::string(at, at + static_cast<std::ptrdiff_t>(want.size())), want) << "the composed level-end question";
 
+    // After the game over, the title's password entry: the two characters
+    // typed ("A", glyph 0, and "B", glyph 1) replaced the first two of the
+    // progress's password, the end key's decoder refused the entry and the
+    // rejection message was shown and closed, the screen still running.
+    const std::vector<uint8_t>& end = t.result.final.ram;
+    EXPECT_EQ(end[brmk::password_chars & 0xFFFF], 0x00);
+    EXPECT_EQ(end[(brmk::password_chars + 1) & 0xFFFF], 0x01);
+    EXPECT_EQ(end[brmk::password_entry_index & 0xFFFF], 2);
+    EXPECT_EQ(end[brmk::password_leave_flag & 0xFFFF], 0);
+    EXPECT_EQ(end[brmk::password_companion_state & 0xFFFF], 4) << "staying at the marker";
+
     Options o = flow_options(true);
     const Play f = fixtureflow::play(o);
     expect_clean(f, "floor");
