@@ -15,6 +15,7 @@ namespace benchscene {
 inline void put16(GVDP* v, uint32_t a, uint16_t x) {
     v->vram[a & 0xFFFF] = static_cast<uint8_t>(x >> 8);
     v->vram[(a + 1) & 0xFFFF] = static_cast<uint8_t>(x);
+    gvdp_vram_changed();
 }
 
 inline std::unique_ptr<GVDP> busy_scene() {
@@ -58,6 +59,7 @@ inline std::unique_ptr<GVDP> busy_scene() {
         put16(v.get(), e + 4, static_cast<uint16_t>((rnd() & 0xF800) | (rnd() % 0x500 + 1)));
         put16(v.get(), e + 6, static_cast<uint16_t>(128 + rnd() % 320 - 16));
     }
+    gvdp_vram_changed();
     return v;
 }
 

@@ -56,6 +56,7 @@ void exit_level_restore() {
 // plane B name table is cleared directly in the VDP's memory.
 void clear_plane_b() {
     for (uint32_t i = 0; i < kPlaneBTableBytes; ++i) g_machine.vdp.vram[kPlaneBTable + i] = 0;
+    gvdp_vram_changed();
 }
 
 uint32_t pop32() {

@@ -199,7 +199,7 @@ TEST_F(RbState, EachPartCoversOnlyItsOwnState) {
     } cases[] = {
         {"work RAM", GENESIS_RB_PART_RAM, [] { g_ram[0x9000] ^= 1; }},
         {"register", GENESIS_RB_PART_CPU, [] { g_cpu.D[3] ^= 1; }},
-        {"VRAM", GENESIS_RB_PART_VDP, [] { g_machine.vdp.vram[0x100] ^= 1; }},
+        {"VRAM", GENESIS_RB_PART_VDP, [] { g_machine.vdp.vram[0x100] ^= 1; gvdp_vram_changed(); }},
         {"Z80 RAM", GENESIS_RB_PART_BUS, [] { g_machine.bus.z80_ram[5] ^= 1; }},
         {"Z80 register", GENESIS_RB_PART_Z80, [] { g_machine.z80.a ^= 1; }},
         {"scheduler", GENESIS_RB_PART_SCHED, [] { g_vblank_threshold ^= 1; }},

@@ -46,6 +46,7 @@ void adopt(const GenesisMachine& incoming) {
     g_machine.vdp.colour_updated_user = colour_updated_user;
     machine_plant_host_pointers();
     machine_rebuild_palette();
+    gvdp_vram_changed();
 }
 
 }  // namespace

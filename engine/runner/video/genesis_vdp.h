@@ -106,6 +106,16 @@ extern GVdpEvent g_gvdp_events[kGvdpEventCount];
 extern uint32_t g_gvdp_event_seq;
 
 // ---------------------------------------------------------------------------
+// VRAM changes. The renderer keeps what it decoded from VRAM (the sprite
+// table's link chain) for as long as this count stays the same. Port writes,
+// the three DMA kinds, gvdp_init and the machine's state loads advance it;
+// any other code that writes a VDP's `vram` directly (adapter hooks, tests
+// setting up a picture) must call gvdp_vram_changed after writing, before the
+// next row is drawn.
+extern uint64_t g_gvdp_vram_generation;
+inline void gvdp_vram_changed() { ++g_gvdp_vram_generation; }
+
+// ---------------------------------------------------------------------------
 // Life cycle.
 void gvdp_init(GVDP* v);   // zero record, auto-increment 2, no pending stall
 void gvdp_reset(GVDP* v);  // port state, flags and counters cleared

@@ -49,6 +49,7 @@ void dma_copy(GVDP* v) {
     uint16_t s = static_cast<uint16_t>(v->reg[22] << 8 | v->reg[21]);
     uint16_t d = v->address;
     gvdp_log(v, {GVDP_EVT_DMA_COPY, v->code, 0, d, 0, v->reg[15], gvdp_dma_length_regs(v), s});
+    gvdp_vram_changed();
     for (uint32_t i = 0; i < n; ++i) {
         v->vram[d] = v->vram[s];
         s = static_cast<uint16_t>(s + 1);
@@ -85,7 +86,7 @@ void gvdp_dma_start(GVDP* v) {
 void gvdp_dma_fill(GVDP* v, uint16_t word) {
     uint32_t n = gvdp_dma_length(v);
     uint8_t hi = static_cast<uint8_t>(word >> 8);
-    gvdp_store_vram_word(v, v->address, word);
+    gvdp_store_vram_word(v, v->address, word);  // also counts the change
     for (uint32_t k = 1; k <= n; ++k) {
         v->vram[((v->address + k * v->reg[15]) & 0xFFFF) ^ 1] = hi;
     }

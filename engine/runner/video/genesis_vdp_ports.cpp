@@ -8,6 +8,7 @@
 
 GVdpEvent g_gvdp_events[kGvdpEventCount];
 uint32_t g_gvdp_event_seq;
+uint64_t g_gvdp_vram_generation;
 
 namespace {
 
@@ -43,6 +44,7 @@ void gvdp_log(const GVDP* v, const GVdpEventFields& f) {
 }
 
 void gvdp_store_vram_word(GVDP* v, uint16_t address, uint16_t word) {
+    gvdp_vram_changed();
     uint16_t at = address & 0xFFFE;
     uint8_t hi = static_cast<uint8_t>(word >> 8);
     uint8_t lo = static_cast<uint8_t>(word);
@@ -77,6 +79,7 @@ void gvdp_store(GVDP* v, uint16_t word) {
 
 void gvdp_init(GVDP* v) {
     std::memset(v, 0, sizeof *v);
+    gvdp_vram_changed();
     v->reg[15] = 2;
     gvdp_rb_set_pending_stall(0);
 }

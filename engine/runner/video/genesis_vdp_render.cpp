@@ -10,6 +10,8 @@
 #include "genesis_vdp_render_compose.h"
 #include "genesis_vdp_render_internal.h"
 
+uint32_t g_gvdp_render_settings = 0;
+
 namespace {
 
 int s_ws_extra = 0;
@@ -70,14 +72,34 @@ struct RowSetup {
     int win_x0, win_x1;  // screen x range where the window replaces plane A
     bool ext;
     bool wide;  // the wide kernels draw the planes
+    // What the row's scroll entry and window range are found from.
+    uint32_t hs_base;
+    int hs_line_mask;  // line bits that choose the scroll entry
+    int win_vrow;      // first row below the window's top part
+    bool win_down;     // the window covers the rows from win_vrow on
+    int win_side_x0, win_side_x1;  // its range on rows outside those
+    bool bars;        // the row has bars beside its content
+    bool fused;       // wide composition may map colours as it goes (no wrap diagnostic)
+    GvdpComposeInput in;  // the row's layers for the composition
 };
 
-RowSetup row_setup(const GVDP* v, int line) {
-    RowSetup s{};
+// The part of the set-up that depends only on the registers and the
+// renderer's settings: worked out again when either changed (the registers
+// are compared whole, so a write between rows takes hold on the next row).
+struct RowSetupCache {
+    RowSetup s;
+    uint8_t reg[24];
+    uint32_t settings;
+    bool valid;
+};
+
+RowSetupCache s_setup{};
+
+[[gnu::noinline]] void setup_from_registers(const GVDP* v, RowSetupCache& c) {
+    RowSetup& s = c.s;
+    s = RowSetup{};
     s.g = gvdp_row_geometry(v);
-    s.line = line;
     s.d = (v->reg[12] & 6) == 6 ? 1 : 0;
-    const int line2 = line >> s.d;
     s.wt = plane_cells(v->reg[16] & 3);
     s.ht = plane_cells((v->reg[16] >> 4) & 3);
     s.base_a = (static_cast<uint32_t>(v->reg[2]) << 10) & 0xE000;
@@ -86,37 +108,47 @@ RowSetup row_setup(const GVDP* v, int line) {
     s.base_w = (static_cast<uint32_t>(v->reg[3]) << 10) & (h40 ? 0xF800 : 0xFFFF);
     s.win_cells = h40 ? 64 : 32;
 
-    const uint32_t hs_base = (static_cast<uint32_t>(v->reg[13]) << 10) & 0xFFFF;
-    uint32_t entry = hs_base;
+    s.hs_base = (static_cast<uint32_t>(v->reg[13]) << 10) & 0xFFFF;
     switch (v->reg[11] & 3) {
-        case 0: break;
-        case 2: entry = hs_base + static_cast<uint32_t>(line2 & ~7) * 4; break;
-        default: entry = hs_base + static_cast<uint32_t>(line2) * 4; break;
+        case 0: s.hs_line_mask = 0; break;
+        case 2: s.hs_line_mask = ~7; break;
+        default: s.hs_line_mask = ~0; break;
     }
-    s.scroll_a = gvdp_vram16(v, entry) & 0x3FF;
-    s.scroll_b = gvdp_vram16(v, (s_ws_bgdiag ? hs_base : entry) + 2) & 0x3FF;
     s.column_vscroll = (v->reg[11] & 4) != 0;
     s.vmask = s.d ? 0x7FF : 0x3FF;
 
     const int h = (v->reg[17] & 0x1F) * 16;
     const bool right = (v->reg[17] & 0x80) != 0;
-    const int vrow = (v->reg[18] & 0x1F) * 8;
-    const bool down = (v->reg[18] & 0x80) != 0;
-    const bool in_rows = down ? line2 >= vrow : line2 < vrow;
+    s.win_vrow = (v->reg[18] & 0x1F) * 8;
+    s.win_down = (v->reg[18] & 0x80) != 0;
     const int w = s.g.w;
     const int hc = h < w ? h : w;
-    if (in_rows) {
-        s.win_x0 = 0;
-        s.win_x1 = w;
-    } else if (right) {
-        s.win_x0 = hc;
-        s.win_x1 = w;
-    } else {
-        s.win_x0 = 0;
-        s.win_x1 = hc;
-    }
+    s.win_side_x0 = right ? hc : 0;
+    s.win_side_x1 = right ? w : hc;
     s.ext = gvdp_ext_tiles_state()->active != 0;
     s.wide = !s.ext && gvdp_wide_rows();
+    s.bars = s.g.left > 0 || s.g.left + s.g.content < s.g.width;
+    s.fused = s.wide && !s_ws_bgdiag;
+    GvdpSpriteLayers* L = gvdp_sprite_layers();
+    s.in = GvdpComposeInput{s_plane_a, s_plane_b, s_ext_a, s_ext_b, L->idx(), L->flags(), s.g.backdrop};
+    std::memcpy(c.reg, v->reg, sizeof c.reg);
+    c.settings = g_gvdp_render_settings;
+    c.valid = true;
+}
+
+[[gnu::always_inline]] inline RowSetup& row_setup(const GVDP* v, int line) {
+    RowSetupCache& c = s_setup;
+    if (!c.valid || c.settings != g_gvdp_render_settings || std::memcmp(c.reg, v->reg, sizeof c.reg) != 0)
+        setup_from_registers(v, c);
+    RowSetup& s = c.s;
+    s.line = line;
+    const int line2 = line >> s.d;
+    const uint32_t entry = s.hs_base + static_cast<uint32_t>(line2 & s.hs_line_mask) * 4;
+    s.scroll_a = gvdp_vram16(v, entry) & 0x3FF;
+    s.scroll_b = gvdp_vram16(v, (s_ws_bgdiag ? s.hs_base : entry) + 2) & 0x3FF;
+    const bool in_rows = s.win_down ? line2 >= s.win_vrow : line2 < s.win_vrow;
+    s.win_x0 = in_rows ? 0 : s.win_side_x0;
+    s.win_x1 = in_rows ? s.g.w : s.win_side_x1;
     return s;
 }
 
@@ -170,8 +202,8 @@ struct SpanList {
 // Plane A's parts are drawn left to right, so each part but the last may
 // write past its end; only the first starts a tile early (the window's
 // parts start on a tile boundary).
-void draw_planes(const GVDP* v, const RowSetup& s, uint8_t* la, uint8_t* lb, uint8_t* ea, uint8_t* eb,
-                 bool room) {
+[[gnu::always_inline]] inline void draw_planes(const GVDP* v, const RowSetup& s, uint8_t* la, uint8_t* lb,
+                                               uint8_t* ea, uint8_t* eb, bool room) {
     const int xs = -s.g.e;
     const int xe = s.g.w + s.g.e;
     SpanList list;
@@ -239,13 +271,21 @@ void refresh_geometry() {
 void gvdp_set_ws_extra(int px) {
     s_ws_extra = px;
     s_geometry_stale = true;
+    ++g_gvdp_render_settings;
 }
 void gvdp_set_ws_canvas(int w) {
     s_ws_canvas_w = w < 0 ? 0 : (w > kGvdpMaxRow ? kGvdpMaxRow : w);
     s_geometry_stale = true;
+    ++g_gvdp_render_settings;
 }
-void gvdp_set_ws_bar_black(int on) { s_ws_bar_black = on ? 1 : 0; }
-void gvdp_set_bgdiag(int on) { s_ws_bgdiag = on ? 1 : 0; }
+void gvdp_set_ws_bar_black(int on) {
+    s_ws_bar_black = on ? 1 : 0;
+    ++g_gvdp_render_settings;
+}
+void gvdp_set_bgdiag(int on) {
+    s_ws_bgdiag = on ? 1 : 0;
+    ++g_gvdp_render_settings;
+}
 int gvdp_bgdiag_enabled() { return s_ws_bgdiag; }
 
 GvdpRowGeometry gvdp_row_geometry(const GVDP* v) {
@@ -351,7 +391,7 @@ int render_row(GVDP* v, int line, uint8_t* out, uint32_t* pixels, const uint32_t
         if (pixels) gvdp_map_row(out, pixels, g.width, palette);
         return g.width;
     }
-    const RowSetup s = row_setup(v, line);
+    RowSetup& s = row_setup(v, line);
     const GvdpRowGeometry& g = s.g;
     GvdpSpriteLayers* L = gvdp_sprite_layers();
     sprite_render_line(v, line, g.width, g.left + g.e);
@@ -360,20 +400,18 @@ int render_row(GVDP* v, int line, uint8_t* out, uint32_t* pixels, const uint32_t
     draw_planes(v, s, s_plane_a + g.left, s_plane_b + g.left, s.ext ? s_ext_a + g.left : nullptr,
                 s.ext ? s_ext_b + g.left : nullptr, true);
 
-    fill_bars(g, out);
+    if (s.bars) fill_bars(g, out);
     const int from = g.left;
     const int to = g.left + g.content;
     // The composition reads the sprite layers for the last time and leaves
     // them clear for the next row.
-    GvdpComposeInput in{s_plane_a, s_plane_b, s_ext_a, s_ext_b, L->idx(), L->flags(), g.backdrop};
-    if (L->any) {
-        in.clear_sidx = L->idx();
-        in.clear_sflags = L->flags();
-    }
+    GvdpComposeInput& in = s.in;
+    in.clear_sidx = L->any ? L->idx() : nullptr;
+    in.clear_sflags = L->any ? L->flags() : nullptr;
     const bool sh = (v->reg[12] & 8) != 0;
     // The wrap diagnostic changes the row after composition, so its rows
     // are mapped whole afterwards.
-    const bool fused = pixels && s.wide && !s_ws_bgdiag;
+    const bool fused = pixels && s.fused;
     if (fused) gvdp_wide_compose_argb(in, out, pixels, palette, from, to, sh, L->any);
     else if (s.wide) gvdp_wide_compose(in, out, from, to, sh, L->any);
     else compose(in, out, from, to, sh, s.ext, L->any);

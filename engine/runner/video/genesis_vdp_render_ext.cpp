@@ -45,6 +45,7 @@ int gvdp_set_host_palette(const uint32_t* argb, int count) {
 const uint32_t* gvdp_host_palette() { return s_host_palette_on ? s_host_palette : nullptr; }
 
 void gvdp_set_ext_tiles(const uint8_t* marks) {
+    ++g_gvdp_render_settings;
     if (!marks) {
         s_ext_tiles.active = 0;
         std::memset(s_ext_tiles.marks, 0, sizeof s_ext_tiles.marks);
@@ -84,6 +85,7 @@ uint16_t gvdp_ext_color(int row, int line, int colour) {
 int gvdp_set_sprite_patterns_bank(int bank, const uint8_t* patterns, int bytes,
                                   const uint8_t* marks) {
     if (bank < 0 || bank > 1) return 0;
+    ++g_gvdp_render_settings;
     GvdpPatternBank& b = s_sprite_patterns[bank];
     if (!patterns) {
         b.bytes = 0;
@@ -123,13 +125,15 @@ int gvdp_sprite_pattern_line(uint8_t size_byte, int tile) {
 }
 
 void gvdp_set_host_sprites(GVDP_HostSprites draw, void* user) {
+    ++g_gvdp_render_settings;
     s_host_sprites = draw;
     s_host_sprites_user = draw ? user : nullptr;
     if (!draw) clear_host_palette();
 }
 
-void gvdp_call_host_sprites(int line, int total, int offset) {
-    if (!s_host_sprites) return;
+namespace {
+
+[[gnu::noinline]] void call_host_sprites(int line, int total, int offset) {
     // The callback draws into separate opaque and priority layers; the
     // row's flags are given to it that way and taken back after.
     GvdpSpriteLayers* L = gvdp_sprite_layers();
@@ -148,6 +152,12 @@ void gvdp_call_host_sprites(int line, int total, int offset) {
     }
     L->touched(0, total);
     L->any = true;  // whatever the host drew
+}
+
+}  // namespace
+
+void gvdp_call_host_sprites(int line, int total, int offset) {
+    if (s_host_sprites) call_host_sprites(line, total, offset);
 }
 
 const GvdpExtTiles* gvdp_ext_tiles_state() { return &s_ext_tiles; }

@@ -55,6 +55,12 @@ struct GvdpRowGeometry {
 };
 
 GvdpRowGeometry gvdp_row_geometry(const GVDP* v);
+
+// Advanced by every renderer setting that work kept across rows depends on
+// (row geometry, extension tiles, sprite pattern banks and host sprites, the
+// unlimited-sprites switch, the wide kernels), so that work is redone after
+// a change.
+extern uint32_t g_gvdp_render_settings;
 int gvdp_bgdiag_enabled();
 
 // Host extension state consulted while drawing.

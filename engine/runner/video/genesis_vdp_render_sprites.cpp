@@ -216,7 +216,10 @@ constexpr ColumnTiles kColumnTiles = make_column_tiles();
 // The sprites that the link walk visits, in link order, with their Y and
 // height: decoded from the table once and reused for later rows while the
 // table's bytes and the settings it depends on are unchanged. The check runs
-// every row, so a change made mid-frame takes hold on the next row.
+// every row, so a change made mid-frame takes hold on the next row: while
+// the rows of one VDP go down the screen with no VRAM write in between (the
+// VRAM generation unchanged), the table is known to be as decoded; otherwise
+// (a write, the first row of a frame, another VDP) its bytes are compared.
 constexpr int kRows = 512;
 constexpr uint8_t kNotWalked = 0xFF;
 constexpr int kDrawsKept = 20;
@@ -229,6 +232,9 @@ struct SpriteChain {
         bool masks;      // X = 0: masks the later sprites of its lines
     };
     bool valid = false;
+    const GVDP* vdp = nullptr;
+    uint64_t generation = 0;  // g_gvdp_vram_generation when last checked
+    int last_line = 0;        // the row it was last checked for
     uint32_t base = 0;
     int total_limit = 0;
     int y_offset = 0;
@@ -261,20 +267,42 @@ struct SpriteChain {
     // unlimited switch and are worked out each time).
     uint8_t draw_count[kRows];
     GvdpSpriteDraw draws[kRows][kDrawsKept];
+    // What the last row was drawn with, when it was drawn by the wide kernel
+    // from this chain: a later row of the same VDP with the same inputs and
+    // no VRAM write in between goes straight to its kept draws.
+    struct RowKey {
+        const GVDP* vdp;
+        uint64_t generation;
+        uint32_t settings;
+        int total, offset;
+        uint8_t reg5, reg12;
+    };
+    bool key_valid = false;
+    RowKey key{};
 };
 
 SpriteChain s_chain;
 
-SpriteChain& sprite_chain(const GVDP* v, uint32_t base, int total_limit, int y_offset, int cell_height) {
+SpriteChain& sprite_chain(const GVDP* v, int line, uint32_t base, int total_limit, int y_offset, int cell_height) {
     SpriteChain& c = s_chain;
     // A table that wraps at the end of VRAM is decoded every time. Entries
     // the walk did not visit cannot change it unless a visited one changes.
     const bool cacheable = base + sizeof c.table <= 0x10000;
+    const uint64_t generation = g_gvdp_vram_generation;
     if (cacheable && c.valid && c.base == base && c.total_limit == total_limit &&
-        c.y_offset == y_offset && c.cell_height == cell_height &&
-        std::memcmp(c.table, v->vram + base, c.span) == 0)
-        return c;
+        c.y_offset == y_offset && c.cell_height == cell_height) {
+        const bool unchanged = c.vdp == v && c.generation == generation && line > c.last_line;
+        if (unchanged || std::memcmp(c.table, v->vram + base, c.span) == 0) {
+            c.vdp = v;
+            c.generation = generation;
+            c.last_line = line;
+            return c;
+        }
+    }
     c.valid = cacheable;
+    c.vdp = v;
+    c.generation = generation;
+    c.last_line = line;
     c.base = base;
     c.total_limit = total_limit;
     c.y_offset = y_offset;
@@ -393,8 +421,20 @@ int make_draws(const SpriteChain& chain, const uint8_t* picks, int n, int line, 
 
 GvdpSpriteLayers* gvdp_sprite_layers() { return &s_layers; }
 
-void gvdp_set_unlimited_sprites(int on) { s_unlimited_sprites = on ? 1 : 0; }
+void gvdp_set_unlimited_sprites(int on) {
+    s_unlimited_sprites = on ? 1 : 0;
+    ++g_gvdp_render_settings;
+}
 int gvdp_unlimited_sprites() { return s_unlimited_sprites; }
+
+namespace {
+
+// The row's sprites when the previous row's inputs no longer hold: the
+// chain checked (or decoded again), the row's choice and draws worked out
+// or taken from what was kept.
+[[gnu::noinline]] void sprites_worked_out(GVDP* v, int line, int total, int offset);
+
+}  // namespace
 
 void sprite_render_line(GVDP* v, int line, int total, int offset) {
     GvdpSpriteLayers& L = s_layers;
@@ -409,6 +449,29 @@ void sprite_render_line(GVDP* v, int line, int total, int offset) {
     L.dirty_to = 0;
     L.any = false;
 
+    SpriteChain& c = s_chain;
+    const SpriteChain::RowKey& k = c.key;
+    if (c.key_valid && line > c.last_line && line < kRows && k.vdp == v && k.generation == g_gvdp_vram_generation &&
+        k.settings == g_gvdp_render_settings && k.reg5 == v->reg[5] && k.reg12 == v->reg[12] && k.total == total &&
+        k.offset == offset && c.pick_count[line] <= kDrawsKept) {
+        c.last_line = line;
+        if (c.pick_overflow[line]) v->sprite_overflow = 1;
+        if (c.pick_count[line] == 0) return;
+        L.any = true;
+        L.touched(0, total);
+        if (gvdp_wide_sprites(v, &L, c.draws[line], c.draw_count[line], total, (v->reg[12] & 8) != 0))
+            v->sprite_collision = 1;
+        return;
+    }
+    c.key_valid = false;
+    sprites_worked_out(v, line, total, offset);
+}
+
+namespace {
+
+void sprites_worked_out(GVDP* v, int line, int total, int offset) {
+    GvdpSpriteLayers& L = s_layers;
+
     const bool h40 = (v->reg[12] & 1) != 0;
     const int total_limit = h40 ? 80 : 64;
     const bool unlimited = s_unlimited_sprites != 0;
@@ -418,7 +481,7 @@ void sprite_render_line(GVDP* v, int line, int total, int offset) {
     const uint32_t base = (static_cast<uint32_t>(v->reg[5]) << 9) & 0xFFFF;
     const SpriteLine sl{line, total, offset, d, (v->reg[12] & 8) != 0};
 
-    SpriteChain& chain = sprite_chain(v, base, total_limit, y_offset, cell_height);
+    SpriteChain& chain = sprite_chain(v, line, base, total_limit, y_offset, cell_height);
     const int per_line = h40 ? 20 : 16;
     uint8_t on_line[80];
     uint8_t local_picks[80];
@@ -457,11 +520,16 @@ void sprite_render_line(GVDP* v, int line, int total, int offset) {
         }
         n = choose_sprites(chain, on_line, count, total, unlimited, per_line, local_picks, &overflow);
     }
+    const bool wide = gvdp_wide_rows() && !gvdp_pattern_banks_active();
+    if (wide && chain.valid && line >= 0 && line < kRows) {
+        chain.key = {v, g_gvdp_vram_generation, g_gvdp_render_settings, total, offset, v->reg[5], v->reg[12]};
+        chain.key_valid = true;
+    }
     if (overflow) v->sprite_overflow = 1;
     if (n == 0) return;
     L.any = true;
     L.touched(0, total);
-    if (gvdp_wide_rows() && !gvdp_pattern_banks_active()) {
+    if (wide) {
         const GvdpSpriteDraw* draws;
         int shown;
         GvdpSpriteDraw local_draws[80];
@@ -480,3 +548,5 @@ void sprite_render_line(GVDP* v, int line, int total, int offset) {
         draw_sprite_row(v, sl, sp.size, sp.attr, sp.x, sp.row_at(line));
     }
 }
+
+}  // namespace

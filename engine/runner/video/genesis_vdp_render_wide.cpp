@@ -114,6 +114,7 @@ bool gvdp_wide_rows() {
 }
 
 int gvdp_set_wide_rows(int on) {
+    ++g_gvdp_render_settings;
     s_wide = on && host_has_avx2() ? 1 : 0;
     return s_wide;
 }

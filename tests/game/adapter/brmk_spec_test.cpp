@@ -196,6 +196,7 @@ TEST_F(Adapter, ExitLevelPatchMakesTheOptionByteReadOneBetweenTheTwoSites) {
 
 TEST_F(Adapter, TimedEffectHookClearsThePlaneBTableInVram) {
     std::memset(g_machine.vdp.vram, 0xAB, sizeof g_machine.vdp.vram);
+    gvdp_vram_changed();
     const uint16_t addr_before = g_machine.vdp.address;
     EXPECT_EQ(brmk_instruction_hook(0x0AE14C), 0);
     EXPECT_EQ(g_machine.vdp.vram[0xDFFF], 0xAB);

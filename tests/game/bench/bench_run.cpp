@@ -95,7 +95,10 @@ void put_patch(const Patch& p) {
         const uint8_t v = p.bytes[i];
         switch (p.space) {
             case Space::Ram: g_ram[at & 0xFFFF] = v; break;
-            case Space::Vram: vdp.vram[at & 0xFFFF] = v; break;
+            case Space::Vram:
+                vdp.vram[at & 0xFFFF] = v;
+                gvdp_vram_changed();
+                break;
             case Space::Cram: {
                 uint16_t& w = vdp.cram[(at >> 1) & 63];
                 w = (at & 1) ? (w & 0xFF00) | v : static_cast<uint16_t>(v << 8 | (w & 0xFF));

@@ -68,7 +68,7 @@ TEST_F(CosimState, EachPartChangesAloneAndNothingElseDoes) {
         {"I/O control", 5, [] { g_machine.bus.io_ctrl[2] = 0x40; }},
         {"version", 5, [] { g_machine.bus.version ^= 0x20; }},
         {"SRAM size", 5, [] { g_machine.bus.sram_size = 3; }},
-        {"VRAM byte", 6, [] { g_machine.vdp.vram[0x8000] ^= 1; }},
+        {"VRAM byte", 6, [] { g_machine.vdp.vram[0x8000] ^= 1; gvdp_vram_changed(); }},
         {"CRAM word", 6, [] { g_machine.vdp.cram[63] = 0x0EEE; }},
         {"VSRAM word", 6, [] { g_machine.vdp.vsram[39] = 0x3FF; }},
         {"register 12", 6, [] { g_machine.vdp.reg[12] ^= 0x81; }},

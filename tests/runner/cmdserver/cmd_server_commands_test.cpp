@@ -246,6 +246,7 @@ TEST_F(CmdCommandsTest, JoypadPortReadsLikeTheGameAndLeavesThePortAsItWas) {
 
 TEST_F(CmdCommandsTest, VideoMemories) {
     for (int i = 0; i < 16; ++i) g_machine.vdp.vram[0xFFF0 + i] = static_cast<uint8_t>(0xF0 + i);
+    gvdp_vram_changed();
     g_machine.vdp.cram[0] = 0x0EEE;
     g_machine.vdp.cram[63] = 0x0123;
     g_machine.vdp.vsram[39] = 0x3FF;
@@ -335,6 +336,7 @@ TEST_F(CmdCommandsTest, Z80StateAndRam) {
 
 TEST_F(CmdCommandsTest, DumpVramWritesWhatItSaysAndRefusesTheRest) {
     for (int i = 0; i < 65536; ++i) g_machine.vdp.vram[i] = static_cast<uint8_t>(i * 7);
+    gvdp_vram_changed();
     EXPECT_EQ(request_text(R"({"id":1,"cmd":"dump_vram"})"),
               R"({"id":1,"ok":true,"path":"vram_dump.bin","offset":0,"size":65536})");
     struct stat st;

@@ -45,6 +45,7 @@ protected:
     // Puts recognisable values into every part of the machine.
     void scribble() {
         for (int i = 0; i < 65536; i += 7) g_machine.vdp.vram[i] = static_cast<uint8_t>(i);
+        gvdp_vram_changed();
         cram(5, 0x0642);
         vdp_reg(1, 0x64);
         g_machine.bus.z80_ram[0x1000] = 0x3C;

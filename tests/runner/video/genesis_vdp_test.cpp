@@ -151,6 +151,7 @@ TEST_F(VdpTest, FillExample) {
     reg(20, 0);
     reg(23, 0x80);
     v->vram[0x1004] = 0x77;
+    gvdp_vram_changed();
     access(CODE_VRAM_WRITE | 0x20, 0x1000);
     EXPECT_EQ(v->dma_fill_pending, 1);
     EXPECT_EQ(last_event().kind, GVDP_EVT_DMA_FILL_ARM);
@@ -177,6 +178,7 @@ TEST_F(VdpTest, CopyMovesVramBytes) {
     v->vram[0x2000] = 1;
     v->vram[0x2001] = 2;
     v->vram[0x2002] = 3;
+    gvdp_vram_changed();
     access(CODE_VRAM_WRITE | 0x20, 0x3000);
     EXPECT_EQ(v->vram[0x3000], 1);
     EXPECT_EQ(v->vram[0x3001], 2);
@@ -405,6 +407,7 @@ TEST_F(VdpTest, EventRingKeepsTheNewestSixteenThousand) {
 
 TEST_F(VdpTest, ResetClearsPortStateAndKeepsMemories) {
     v->vram[5] = 9;
+    gvdp_vram_changed();
     v->reg[15] = 0;
     access(CODE_VRAM_WRITE, 0x1234);
     v->in_vblank = 1;

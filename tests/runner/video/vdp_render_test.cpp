@@ -251,6 +251,7 @@ TEST_F(VdpRender, DoubleResolutionInterlace) {
             for (int c = 0; c < 8; c += 2)
                 s.v->vram[t * 64 + r * 4 + c / 2] =
                     static_cast<uint8_t>(colour(t, r, c) << 4 | colour(t, r, c + 1));
+    gvdp_vram_changed();
     for (int cy = 0; cy < 32; ++cy)
         for (int cx = 0; cx < 64; ++cx)
             s.set_b(cx, cy, static_cast<uint16_t>((1 + (cx + cy) % 4) | (cy % 2 ? 0x1000 : 0)));

@@ -64,6 +64,7 @@ struct Scene {
     void w16(uint32_t addr, uint16_t value) {
         v->vram[addr & 0xFFFF] = static_cast<uint8_t>(value >> 8);
         v->vram[(addr + 1) & 0xFFFF] = static_cast<uint8_t>(value);
+        gvdp_vram_changed();
     }
 
     // Writes an 8 x 8 tile whose pixel (row r, column c) is colour(r, c).
@@ -78,6 +79,7 @@ struct Scene {
                                : static_cast<uint8_t>((byte & 0x0F) | col << 4);
             }
         }
+        gvdp_vram_changed();
     }
     void solid_tile(int n, int colour) {
         tile(n, [colour](int, int) { return colour; });
@@ -114,7 +116,7 @@ struct Scene {
         v->vram[e + 2] = static_cast<uint8_t>((w_cells - 1) << 2 | (h_cells - 1));
         v->vram[e + 3] = static_cast<uint8_t>(link);
         w16(e + 4, attr);
-        w16(e + 6, static_cast<uint16_t>(x));
+        w16(e + 6, static_cast<uint16_t>(x));  // counts the change
     }
 
     // The model's pixel of a 64 x 32 name table at plane coordinate (px, py).

@@ -422,6 +422,7 @@ TEST_F(VdpSprites, HostHooks) {
     s.sprite(1, 128, 1, 1, 0, attr(0, 1), 128 + 16);     // tile 1: mark 3
     s.v->vram[scene::kSprites + 2] |= 0x80;
     s.v->vram[scene::kSprites + 8 + 2] |= 0x80;
+    gvdp_vram_changed();
     gvdp_render_scanline(s.v.get(), 0, row);
     EXPECT_EQ(row[0], 5);
     EXPECT_EQ(row[1], 10);
@@ -440,6 +441,7 @@ TEST_F(VdpSprites, TableChangesBetweenRowsTakeHold) {
     EXPECT_EQ(row[10], 0x03);
     EXPECT_EQ(row[40], 0x15);
     s.v->vram[scene::kSprites + 3] = 0;  // end the list after sprite 0
+    gvdp_vram_changed();
     gvdp_render_scanline(s.v.get(), 1, row);
     EXPECT_EQ(row[10], 0x03);
     EXPECT_EQ(row[40], 0);
@@ -450,6 +452,73 @@ TEST_F(VdpSprites, TableChangesBetweenRowsTakeHold) {
     s.v->reg[5] = 0x59;  // another table base: all zero, sprite 0 at Y = 0
     gvdp_render_scanline(s.v.get(), 3, row);
     EXPECT_EQ(row[40], 0);
+}
+
+// The same through each way the VDP itself writes VRAM: the data port and
+// the three DMA kinds. Each ends the sprite list after sprite 0 between rows
+// 0 and 1; row 1 must equal the row drawn afresh from a copy of the VDP.
+struct PortWrite {
+    const char* name;
+    bool dma;
+    uint8_t increment;
+    uint8_t reg21, reg22, reg23;  // DMA source and kind
+    uint16_t address;
+    bool data_word;  // a data-port word follows the command
+};
+
+// Sprite 0's size and link word: 1 x 4 cells, no link.
+constexpr uint16_t kSizeNoLink = 0x0300;
+
+const PortWrite kPortWrites[] = {
+    {"data port", false, 2, 0, 0, 0, scene::kSprites + 2, true},
+    {"DMA fill", true, 1, 0, 0, 0x80, scene::kSprites + 2, true},
+    {"DMA copy", true, 1, 0x00, 0x80, 0xC0, scene::kSprites + 3, false},  // from $8000, which holds 0
+    {"68000 DMA", true, 2, 0, 0, 0x00, scene::kSprites + 2, false},
+};
+
+void vdp_reg(GVDP* v, int index, uint8_t value) {
+    gvdp_write_control(v, static_cast<uint16_t>(0x8000 | index << 8 | value));
+}
+
+void port_write(GVDP* v, const PortWrite& w) {
+    v->bus_read = [](void*, uint32_t) { return kSizeNoLink; };  // what the 68000 DMA reads
+    vdp_reg(v, 15, w.increment);
+    if (w.dma) {
+        vdp_reg(v, 1, 0x54);
+        vdp_reg(v, 19, 1);
+        vdp_reg(v, 20, 0);
+        vdp_reg(v, 21, w.reg21);
+        vdp_reg(v, 22, w.reg22);
+        vdp_reg(v, 23, w.reg23);
+    }
+    // The command words for a VRAM write (CD5 set for DMA) at the address.
+    const uint8_t code = CODE_VRAM_WRITE | (w.dma ? 0x20 : 0);
+    gvdp_write_control(v, static_cast<uint16_t>((code & 3) << 14 | (w.address & 0x3FFF)));
+    gvdp_write_control(v, static_cast<uint16_t>((code & 0x3C) << 2 | w.address >> 14));
+    if (w.data_word) gvdp_write_data(v, kSizeNoLink);
+    v->bus_read = nullptr;
+    gvdp_consume_68k_stall(v);
+}
+
+TEST_F(VdpSprites, TableWritesThroughThePortsTakeHoldOnTheNextRow) {
+    for (const PortWrite& w : kPortWrites) {
+        Scene s;
+        solid_tiles(s);
+        s.sprite(0, 128, 1, 4, 1, attr(0, 0x43), 128 + 10);
+        s.sprite(1, 128, 1, 4, 0, attr(1, 0x45), 128 + 40);
+        uint8_t row[kGvdpMaxRow];
+        gvdp_render_scanline(s.v.get(), 0, row);
+        ASSERT_EQ(row[40], 0x15) << w.name;
+        port_write(s.v.get(), w);
+        ASSERT_EQ(s.v->vram[scene::kSprites + 3], 0) << w.name;
+        gvdp_render_scanline(s.v.get(), 1, row);
+        EXPECT_EQ(row[10], 0x03) << w.name;
+        EXPECT_EQ(row[40], 0) << w.name;
+        auto fresh = std::make_unique<GVDP>(*s.v);
+        uint8_t expected[kGvdpMaxRow];
+        gvdp_render_scanline(fresh.get(), 1, expected);
+        EXPECT_EQ(0, std::memcmp(row, expected, 320)) << w.name;
+    }
 }
 
 }  // namespace

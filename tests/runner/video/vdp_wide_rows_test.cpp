@@ -88,6 +88,7 @@ Extra random_scene(GVDP* v, uint64_t seed) {
         v->vram[(e + 6) & 0xFFFF] = static_cast<uint8_t>(x >> 8);
         v->vram[(e + 7) & 0xFFFF] = static_cast<uint8_t>(x);
     }
+    gvdp_vram_changed();
     gvdp_set_ws_extra(seed % 5 == 0 ? static_cast<int>(r.next() % 140) : 0);
     gvdp_set_ws_canvas(seed % 7 == 0 ? static_cast<int>(r.next() % 560) : 0);
     gvdp_set_ws_bar_black(seed % 3 == 0);
@@ -145,7 +146,10 @@ std::vector<uint8_t> render_all(uint64_t seed, bool wide) {
                 got.insert(got.end(), out, out + (cw > 0 ? cw : 0));
             }
         }
-        if (line == 100) v->vram[((static_cast<uint32_t>(v->reg[5]) << 9) + 7) & 0xFFFF] ^= 0x11;
+        if (line == 100) {
+            v->vram[((static_cast<uint32_t>(v->reg[5]) << 9) + 7) & 0xFFFF] ^= 0x11;
+            gvdp_vram_changed();
+        }
     }
     scene::reset_renderer();
     return got;
