@@ -6,6 +6,8 @@
 // 68000 code of the test's own run in the floor).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdint>
 #include <random>
@@ -35,6 +37,20 @@ inline void floor_piece(bench::Case& c, uint32_t at, std::string source) {
     c.piece_asm(at, std::move(source));
     c.stand_in(at, bench::StandInKind::Floor);
     c.bypass.push_back(at);
+}
+
+// Runs `source` as the test's own routine at $1FF000 in the floor (its
+// calls reach the translated routines and the case's stand-ins) and returns
+// the result; a run that could not be set up or did not return is a
+// failure.
+constexpr uint32_t kDriver = 0x1FF000;
+inline bench::Result run_driver(bench::Case c, std::string source) {
+    floor_piece(c, kDriver, std::move(source));
+    c.call(kDriver);
+    bench::Result r = bench::run(c);
+    EXPECT_TRUE(r.error.empty()) << r.error;
+    EXPECT_TRUE(r.error.empty() && !r.calls.empty() && r.calls.back().returned) << "the driver did not return";
+    return r;
 }
 
 inline std::vector<uint8_t> fixture_font() {

@@ -24,7 +24,6 @@ constexpr uint32_t kDrop = 0x0C1710;
 constexpr uint32_t kGravity = 0x0C23CA;
 constexpr uint32_t kSparkle = 0x0C1D18;
 constexpr uint32_t kDma = 0x0B5E08;
-constexpr uint32_t kDriver = 0x1FF000;  // the tests' own 68000 code
 constexpr uint32_t kLog = 0xFF0000;     // where a driver records
 
 uint32_t slot_entry(int i) { return brmk::password_slot_entries + brmk::password_slot_entry_size * i; }
@@ -71,16 +70,13 @@ void lay_sparkle_data(bench::Case& c) {
 // Two draws through the random routine itself from the case's seed, as the
 // sparkle makes them at a sequence's end: the place in [0, 23), the pause
 // in [1, 255).
-std::pair<int, int> sparkle_draws(bench::Case c) {
-    c.piece_asm(kDriver,
-                "        moveq   #0,d0\n        moveq   #23,d1\n        jsr     (0x0C2372).l\n"
-                "        move.w  d0,(0xFF0000).l\n"
-                "        moveq   #1,d0\n        move.w  #255,d1\n        jsr     (0x0C2372).l\n"
-                "        move.w  d0,(0xFF0002).l\n        rts\n");
-    c.stand_in(kDriver, bench::StandInKind::Floor);
-    c.call(kDriver);
-    const bench::Result r = bench::run(c);
-    EXPECT_TRUE(r.error.empty()) << r.error;
+std::pair<int, int> sparkle_draws(const bench::Case& c) {
+    const bench::Result r =
+        glyphfix::run_driver(c,
+                             "        moveq   #0,d0\n        moveq   #23,d1\n        jsr     (0x0C2372).l\n"
+                             "        move.w  d0,(0xFF0000).l\n"
+                             "        moveq   #1,d0\n        move.w  #255,d1\n        jsr     (0x0C2372).l\n"
+                             "        move.w  d0,(0xFF0002).l\n        rts\n");
     return {benchtest::ram16(r.final, kLog), benchtest::ram16(r.final, kLog + 2)};
 }
 
@@ -96,7 +92,7 @@ TEST(PasswordSparkle, SequenceStepsEveryFourFramesAndMovesOnlyAtItsEnd) {
     ASSERT_LE(pause + 17, kFrames) << "the seed should give a pause that ends within the run";
     c.stand_in(kDma, bench::StandInKind::Return);
     c.bypass.push_back(kDma);
-    glyphfix::floor_piece(c, kDriver,
+    const bench::Result r = glyphfix::run_driver(c,
                           "        lea     (0xFF0000).l,a2\n"
                           "        suba.l  a3,a3\n"
                           ".frame: jsr     (0x0C1D18).l\n"
@@ -108,10 +104,7 @@ TEST(PasswordSparkle, SequenceStepsEveryFourFramesAndMovesOnlyAtItsEnd) {
                           "        cmpa.w  #" + std::to_string(kFrames) + ",a3\n"
                           "        bne.s   .frame\n"
                           "        rts\n");
-    c.call(kDriver);
-    const bench::Result r = bench::run(c);
-    ASSERT_TRUE(r.error.empty()) << r.error;
-    ASSERT_TRUE(r.calls.back().returned);
+    if (HasFailure()) return;
 
     // The uploads: steps 0, 1, 2 at frames 0, 4, 8; the end at frame 12
     // clears the tile from the blank data; the next sequence begins when the

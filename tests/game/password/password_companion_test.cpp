@@ -19,7 +19,6 @@ namespace {
 constexpr uint32_t kCompanion = 0x0C1AC8;
 constexpr uint32_t kEffect = 0x0C1C66;
 constexpr uint32_t kFrameUpload = 0x0C1760;
-constexpr uint32_t kDriver = 0x1FF000;  // the tests' own 68000 code
 constexpr uint32_t kLog = 0xFF0000;     // where a driver records
 
 TEST(PasswordCompanion, WorkedExamples) {
@@ -42,18 +41,15 @@ void companion_at_start(bench::Case& c) {
 TEST(PasswordCompanion, FirstWaitLastsExactly9000Frames) {
     bench::Case c;
     companion_at_start(c);
-    glyphfix::floor_piece(c, kDriver,
+    c.frame_limit = 200;
+    const bench::Result r = glyphfix::run_driver(c,
                           "        moveq   #0,d7\n"
                           ".frame: addq.l  #1,d7\n"
                           "        jsr     (0x0C1AC8).l\n"
                           "        tst.b   (password_companion_state).l\n"
                           "        bne.s   .frame\n"
                           "        rts\n");
-    c.call(kDriver);
-    c.frame_limit = 200;
-    const bench::Result r = bench::run(c);
-    ASSERT_TRUE(r.error.empty()) << r.error;
-    ASSERT_TRUE(r.calls.back().returned);
+    if (HasFailure()) return;
     EXPECT_EQ(r.cpu.D[7], 9000u);
     EXPECT_EQ(benchtest::ram16(r.final, brmk::password_companion_timer), 0);
     EXPECT_EQ(benchtest::ram16(r.final, brmk::password_companion_x), 321) << "no step in the last waiting frame";
@@ -74,7 +70,7 @@ TEST(PasswordCompanion, JumpRisesFallsLandsPausesAndWalks) {
     c.ram16(brmk::password_marker_x, 200);
     c.ram16(brmk::password_marker_y, 160);
     c.ram8(brmk::password_marker_moving, 0xFF);
-    glyphfix::floor_piece(c, kDriver,
+    const bench::Result r = glyphfix::run_driver(c,
                           "        lea     (0xFF0000).l,a2\n"
                           ".frame: jsr     (0x0C1AC8).l\n"
                           "        clr.b   (password_marker_moving).l\n"
@@ -85,10 +81,7 @@ TEST(PasswordCompanion, JumpRisesFallsLandsPausesAndWalks) {
                           "        cmpa.l  #0xFF0000+6*" + std::to_string(kFrames) + ",a2\n"
                           "        bne.s   .frame\n"
                           "        rts\n");
-    c.call(kDriver);
-    const bench::Result r = bench::run(c);
-    ASSERT_TRUE(r.error.empty()) << r.error;
-    ASSERT_TRUE(r.calls.back().returned);
+    if (HasFailure()) return;
     auto y = [&](int f) { return benchtest::ram32(r.final, kLog + 6 * f); };
     auto state = [&](int f) { return benchtest::ram8(r.final, kLog + 6 * f + 4); };
     std::vector<uint32_t> frames;
@@ -130,17 +123,14 @@ TEST(PasswordCompanion, EffectPauseIsTheDrawLessOneThenFallsByTwo) {
     c.ram16(brmk::password_companion_effect_frame, 8);  // entry 1, the end
     c.ram16(brmk::password_companion_effect_timer, 0);
     c.ram16(brmk::random_seed, 0x0915);
-    bench::Case draw = c;
-    glyphfix::floor_piece(draw, kDriver,
+    const bench::Result d = glyphfix::run_driver(c,
                           "        moveq   #50,d0\n        move.w  #150,d1\n        jsr     (0x0C2372).l\n"
                           "        move.w  d0,(0xFF0000).l\n        rts\n");
-    draw.call(kDriver);
-    const bench::Result d = bench::run(draw);
-    ASSERT_TRUE(d.error.empty()) << d.error;
+    if (HasFailure()) return;
     const int r = benchtest::ram16(d.final, kLog);
     ASSERT_GE(r, 50);
     ASSERT_LT(r, 150);
-    glyphfix::floor_piece(c, kDriver,
+    const bench::Result e = glyphfix::run_driver(c,
                           "        lea     (0xFF0000).l,a2\n"
                           "        moveq   #3,d7\n"
                           ".frame: jsr     (0x0C1C66).l\n"
@@ -148,9 +138,7 @@ TEST(PasswordCompanion, EffectPauseIsTheDrawLessOneThenFallsByTwo) {
                           "        move.w  (password_companion_effect_frame).l,(a2)+\n"
                           "        dbf     d7,.frame\n"
                           "        rts\n");
-    c.call(kDriver);
-    const bench::Result e = bench::run(c);
-    ASSERT_TRUE(e.error.empty()) << e.error;
+    if (HasFailure()) return;
     for (int f = 0; f < 4; ++f) {
         EXPECT_EQ(benchtest::ram16(e.final, kLog + 4 * f), r - 1 - 2 * f) << "frame " << f;
         EXPECT_EQ(benchtest::ram16(e.final, kLog + 4 * f + 2), 0);
