@@ -74,6 +74,7 @@ void lay_camera(bench::Case& c);
 void lay_background(bench::Case& c);
 void lay_scripts(bench::Case& c);
 void lay_vram_requests(bench::Case& c);
+void lay_collision(bench::Case& c);
 void lay_effects(bench::Case& c);
 void lay_pool_b(bench::Case& c);
 void lay_message(bench::Case& c);

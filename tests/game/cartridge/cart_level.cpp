@@ -17,7 +17,7 @@ constexpr uint32_t kLayoutB = kArea + 0x200;
 constexpr uint32_t kPalettes = kArea + 0x400;    // four lines
 constexpr uint32_t kBlockData = kArea + 0x500;   // graphics set 0: the chunk table
 constexpr uint32_t kBlockTiles = kArea + 0x600;  // its blocks' name-table words from block 24
-constexpr uint32_t kBlockAttrs = kArea + 0x680;  // its block collision table
+constexpr uint32_t kBlockAttrs = kArea + 0x1800;  // its block collision table, blocks 0-27
 constexpr uint32_t kArt = kArea + 0x700;         // its art, packed
 constexpr uint32_t kAnimatedTiles = kArea + 0x900;
 
@@ -37,7 +37,8 @@ std::vector<uint8_t> art() {
 }
 
 // A layer 32 blocks wide and 14 rows high: ground chunks on its last two
-// rows; in layer A a few ledges above, a placeholder among them and, at the
+// rows (solid: the player lands on row 12's top, Y 192); in layer A a few
+// solid ledges above, a placeholder among them and, at the
 // end of the ground, the periodic cell (cart_scripts.cpp).
 std::vector<uint8_t> layout(uint8_t graphics_set, bool ledges) {
     static_assert(kPlaceholderY / 16 == 9, "the placeholder sits among the ledges of row 9");
@@ -45,6 +46,9 @@ std::vector<uint8_t> layout(uint8_t graphics_set, bool ledges) {
     if (ledges) {
         rows[6].entries = {{0x0002, 0x0080}};
         rows[9].entries = {{0x0002, 0x0100}, {kPlaceholderCellWord, kPlaceholderX}, {0x0002, 0x0180}};
+        // Start marker 1 at (64 + 8, 10 x 16 + 16): the start point of the
+        // odd level of the pair; level 2 starts at entry 0.
+        rows[10].entries = {{0x1101, 0x0040}};
     }
     for (uint16_t x = 0; x < 0x0200; x += 0x0020) {
         rows[12].entries.push_back({0x0000, x});
@@ -81,19 +85,25 @@ void lay_level(bench::Case& c) {
         lines.insert(lines.end(), p.begin(), p.end());
     bytes(c, kPalettes, be_words(lines));
 
-    // Graphics set 0: chunks 0-2 of blocks 24-27, its art.
+    // Graphics set 0: chunks 0-2 of blocks 24-27, solid (bit 14 of the
+    // block word, which the level map's cells keep), its art.
     longs(c, brmk::tileset_block_data, {kBlockData});
     longs(c, brmk::tileset_block_attrs, {kBlockAttrs});
     longs(c, brmk::tileset_art, {kArt});
     longs(c, brmk::tileset_block_tiles, {kBlockTiles});
     words(c, brmk::tileset_art_words, {1});
     bytes(c, kBlockData, {0, 0, 0, 0, 0x00, 0x03, 0x00, 12, 0x00, 18, 0x00, 24,  //
-                          2, 1, 0x00, 24, 0x00, 25,                               // chunk 0: [24 25]
-                          2, 1, 0x00, 26, 0x00, 26,                               // chunk 1: [26 26]
-                          2, 1, 0x00, 27, 0x00, 24});                             // chunk 2: [27 24]
+                          2, 1, 0x40, 24, 0x40, 25,                               // chunk 0: [24 25]
+                          2, 1, 0x40, 26, 0x40, 26,                               // chunk 1: [26 26]
+                          2, 1, 0x40, 27, 0x40, 24});                             // chunk 2: [27 24]
     words(c, kBlockTiles, {0x0000, 0x0001, 0x0001, 0x0000, 0x0002, 0x0002, 0x0802, 0x0802,
                            0x2003, 0x2004, 0x2004, 0x2003, 0x0005, 0x0006, 0x0005, 0x0006});
-    bytes(c, kBlockAttrs, std::vector<uint8_t>(64, 0));
+    // Blocks 24-27 are full flat blocks: each face at offset 15 with shape
+    // 0 (flat, cart_collision.cpp), so a floor lies on the cell's top row.
+    std::vector<uint8_t> faces(28 * brmk::block_entry_size, 0);
+    for (size_t b = 24; b < 28; ++b)
+        for (size_t face = 0; face < 4; ++face) faces[b * brmk::block_entry_size + 2 * face] = 0x0F;
+    bytes(c, kBlockAttrs, faces);
     packed(c, kArt, art());
     std::vector<uint8_t> fixed;
     for (uint32_t l : levelfix::kFixedBlocks) levelfix::put32(fixed, l);

@@ -11,37 +11,10 @@ namespace fixturecart {
 
 namespace {
 
-// The level's placement: record A the current player, record B the other,
-// and the camera placed around record A where it stands.
-const char* const kPlacement =
-    "        move.l  #player_record_a,(player_object_ptr).w\n"
-    "        move.l  #player_record_b,(player_other_ptr).w\n"
-    "        move.w  (player_record_a+player_x).w,d2\n"
-    "        move.w  (player_record_a+player_y).w,d3\n"
-    "        jmp     (0x0B2F9E).l\n";
-
-// The new game's player set-up: record A's lives and health from the start
-// values.
-const char* const kNewGamePlayers =
-    "        move.w  (start_lives).w,(player_record_a+player_lives).w\n"
-    "        move.w  (start_health).w,(player_record_a+player_health).w\n"
-    "        move.w  (start_health).w,(player_record_a+player_max_health).w\n"
-    "        move.w  (start_health).w,(player_record_a+player_base_health).w\n"
-    "        rts\n";
-
-
 const std::vector<NotBuilt> kNotBuilt = {
     {0x0B0470, 15, "level exit request", ""},
-    {0x0B3016, 14, "level placement: here record A current, record B the other, the camera around record A", kPlacement},
-    {0x0B334E, 14, "new game's player set-up: here record A's lives and health", kNewGamePlayers},
-    {0x0B33D8, 14, "records a start position", ""},
-    {0x0B340A, 14, "contact set-up of the current player", ""},
-    {0x0B4840, 13, "the collision pass's bare return", ""},
-    {0x0B48A0, 13, "the ground probe of movement mode 0", ""},
-    {0x0B4FA6, 13, "the player's horizontal speed composition", ""},
     {0x0BCCF4, 19, "the status page's fourth line, the cartridge's own code that the floor runs: here on at once",
      "        jmp     (0x0BD100).l\n"},
-    {0x0BD412, 14, "player palette state, once a frame", ""},
     {0x0BD540, 14, "animation of the second player record", ""},
     {0x0BD81E, 14, "animation of the current player record", ""},
 };

@@ -119,38 +119,61 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     EXPECT_GE(loop_frames, kLoopFramesAtLeast) << "frames of the level loop";
     EXPECT_GE(longest_still, kPauseBannerFrames) << "the pause held the level still for its banner";
 
-    // The status pages after the level's two ends: each tally went through
-    // its four lines (the fourth, the cartridge's own, once a page; the
-    // script waits for the tally's end, and the level started again clears
-    // its step), gave record A the prize of the level's keys (a life each:
-    // 6 after the 4 the status bar had granted) and counted the energy
-    // left into the score (10000, then 13000 more). The machine as the
-    // level's last frame left it, before the game over and the front end
-    // cleared the level's RAM.
-    size_t last_level_frame = 0;
-    for (size_t i = 0; i < fr.size(); ++i)
-        if (fr[i].level_number == kLevel && fr[i].presentation == 1) last_level_frame = i;
-    Options oc = flow_options(false);
-    oc.capture_frame = static_cast<int>(last_level_frame);
-    const Play c = fixtureflow::play(oc);
-    ASSERT_TRUE(c.captured.has_value()) << c.error;
-    const std::vector<uint8_t>& ram = c.captured->m.ram;
-    auto word = [&ram](uint32_t a) { return static_cast<uint16_t>(ram[a & 0xFFFF] << 8 | ram[(a + 1) & 0xFFFF]); };
+    // The status page after the level's first end: its tally went through
+    // its four lines (the fourth, the cartridge's own, once; the script
+    // waits for the tally's end, and the level started again clears its
+    // step), gave record A the prize of the level's keys (a life: 4 after
+    // the new game's 3) and counted the energy left, 7 (two lives of 3 and
+    // the health 1 that the script left: 7000 points), into the score. The
+    // leaving message goes straight to map mode: no second page, so the
+    // third visit starts with the same lives and score. Each read from the
+    // machine at the last frame of a visit, before the game over and the
+    // front end cleared the level's RAM.
+    std::vector<size_t> last_of_visit;
+    int visit = 0;
+    for (size_t i = 1; i < fr.size(); ++i) {
+        if (fr[i - 1].level_number == 0 && fr[i].level_number == kLevel) ++visit;
+        if (fr[i].level_number != kLevel || fr[i].presentation != 1) continue;
+        last_of_visit.resize(static_cast<size_t>(visit));
+        last_of_visit[static_cast<size_t>(visit) - 1] = i;
+    }
+    ASSERT_EQ(last_of_visit.size(), 3u);
+    auto machine_at = [](size_t frame) {
+        Options oc = flow_options(false);
+        oc.frames = static_cast<int>(frame) + 1;
+        oc.capture_frame = static_cast<int>(frame);
+        Play c = fixtureflow::play(oc);
+        EXPECT_TRUE(c.captured.has_value()) << c.error;
+        return c.captured ? c.captured->m.ram : std::vector<uint8_t>(0x10000);
+    };
+    const std::vector<uint8_t> second = machine_at(last_of_visit[1]);
+    const std::vector<uint8_t> ram = machine_at(last_of_visit[2]);
+    auto word_of = [](const std::vector<uint8_t>& m, uint32_t a) {
+        return static_cast<uint16_t>(m[a & 0xFFFF] << 8 | m[(a + 1) & 0xFFFF]);
+    };
+    auto score_of = [&word_of](const std::vector<uint8_t>& m) {
+        return (uint32_t{word_of(m, brmk::score)} << 16) | word_of(m, brmk::score + 2);
+    };
     EXPECT_EQ(std::count_if(t.result.journal.begin(), t.result.journal.end(),
                             [](const bench::JournalEntry& e) { return e.at == kStatusLine3; }),
-              2);
-    EXPECT_EQ(word(brmk::player_record_a + brmk::player_lives), 6);
-    EXPECT_EQ(word(brmk::exit_level_number), kLevel);
-    EXPECT_EQ((uint32_t{word(brmk::score)} << 16) | word(brmk::score + 2), 23000u);
+              1);
+    EXPECT_EQ(word_of(second, brmk::player_record_a + brmk::player_lives), 4);
+    EXPECT_EQ(word_of(second, brmk::exit_level_number), kLevel);
+    EXPECT_EQ(score_of(second), 7000u);
+    EXPECT_EQ(word_of(ram, brmk::player_record_a + brmk::player_lives), 4);
+    EXPECT_EQ(word_of(ram, brmk::exit_level_number), kLevel);
+    EXPECT_EQ(score_of(ram), 7000u);
 
-    // The level-end question was composed from its template: the extra line
-    // only where the level's start entry asks for it.
-    const bool extra = ram[brmk::level_start_flag & 0xFFFF] != 0;
-    std::string want = std::string("\x05") + static_cast<char>(extra ? 8 : 9) + "\x1E" +
-                       static_cast<char>(extra ? 12 : 10) + std::string("\x01\x01\x01\0", 4) + "LEAVE THE LEVEL?\r" +
-                       (extra ? "YOUR FINDS ARE KEPT\r" : "") + "YES   NO";
+    // The level-end question was composed from its template at the pause of
+    // the first visit, whose start (its node not completed yet: bit 7 of
+    // the level's level_flag_table byte clear) asks for no extra line; the
+    // second and third visits' placements, the node completed, set
+    // level_start_flag.
+    EXPECT_EQ(second[brmk::level_start_flag & 0xFFFF], 0xFF);
+    EXPECT_EQ(ram[brmk::level_start_flag & 0xFFFF], 0xFF);
+    std::string want = std::string("\x05\x09\x1E\x0A\x01\x01\x01\0", 8) + "LEAVE THE LEVEL?\rYES   NO";
     want.push_back('\0');
-    const auto at = ram.begin() + (brmk::level_end_message_buffer & 0xFFFF);
+    const auto at = second.begin() + (brmk::level_end_message_buffer & 0xFFFF);
     EXPECT_EQ(std::string(at, at + static_cast<std::ptrdiff_t>(want.size())), want) << "the composed level-end question";
 
     // After the game over, the title's password entry: the two characters

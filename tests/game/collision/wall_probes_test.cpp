@@ -159,6 +159,7 @@ TEST(WallProbes, AllFourEntriesAgreeWithTheFloorOverRandomMaps) {
         plane_a(c);
         stand_in_resolutions(c);
         c.stand_in(kTimersFromDirection, bench::StandInKind::Return);
+        c.bypass.push_back(kTimersFromDirection);
         c.ram32(brmk::block_table_ptr, kBlockTable);
         c.floor_bypass.assign(std::begin(kProbeChain), std::end(kProbeChain));
         for (int i = 0; i < 8; ++i) {

@@ -117,9 +117,11 @@ Flow run(bool delay_run_out) {
     c.piece_asm(kRideAt, kPieceRide).stand_in(kRideAt, bench::StandInKind::Floor);
     c.bypass.push_back(kRideAt);
     // The music start, the sparkle step, the airborne step, the riding
-    // update, the landing impact and the bare return.
+    // update, the landing impact and the bare return; the built ones and the
+    // two pieces above bypassed.
     for (uint32_t at : {0x1FD83Cu, 0x0A4C64u, 0x0B510Eu, 0x0B492Au, 0x0B34DCu, 0x0B4840u})
         c.stand_in(at, bench::StandInKind::Return);
+    for (uint32_t at : {0x0B4842u, 0x0B48A0u, 0x0B510Eu, 0x0B492Au, 0x0B4840u}) c.bypass.push_back(at);
     c.trace.push_back({a + brmk::object_x, a + brmk::object_x + 3});
 
     // Block 3: a flat floor face of shape 1 (heights = the column).

@@ -1,0 +1,18 @@
+// Subsystem 11, the block-map collision: the cartridge's shape tables and
+// direction vectors as the fixture's blocks need them. Every block of the
+// fixture is full and flat (cart_level.cpp), so shape 0 is the flat face
+// (type 0, every column of its profile 0) and direction 0, a flat floor, is
+// the one the player stands on: no horizontal part (nothing pushes the
+// walking speed there), a vertical one of 1.0.
+#include "brmk_layout.h"
+#include "cart_data.h"
+
+namespace fixturecart {
+
+void lay_collision(bench::Case& c) {
+    bytes(c, brmk::block_shape_tables, std::vector<uint8_t>(16, 0));
+    bytes(c, brmk::block_shape_types, std::vector<uint8_t>(32, 0));
+    longs(c, brmk::direction_vectors, {0x00000000, 0x00010000});
+}
+
+}  // namespace fixturecart
