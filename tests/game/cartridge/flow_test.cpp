@@ -25,7 +25,7 @@ using fixtureflow::Play;
 
 // Frames the flow runs: past the script's end (its EXIT), which the test
 // checks is reached.
-constexpr int kFrames = 6400;
+constexpr int kFrames = 10400;
 constexpr uint32_t kStatusLine3 = 0x0BCCF4;  // the status page's fourth line
 constexpr uint16_t kTitleRasterHandler = 0xFA16;  // low word of $09FA16
 constexpr uint16_t kLevel = 2;
@@ -92,11 +92,11 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
 
     // The path: the title ran after the logo (its raster handler in the
     // H-blank slot), map mode started the level three times (after the new
-    // game, after the pause's leave answer and after the level's end: Start
-    // on the map's level node, the level of node 0 taken from level 0 to
-    // level 2 in the three level words), the level's loop ran a frame body a
-    // frame for at least 600 frames, and once held still for the pause's
-    // banner.
+    // game, after the pause's leave answer and after each of the level's two
+    // ends: Start on the map's level node, the level of node 0 taken from
+    // level 0 to level 2 in the three level words), the level's loop ran a
+    // frame body a frame for at least 600 frames, and once held still for
+    // the pause's banner.
     const auto& fr = t.frames;
     auto is_title = [](const FrameEnd& e) { return e.hblank_target_low == kTitleRasterHandler; };
     const auto title = std::find_if(fr.begin(), fr.end(), is_title);
@@ -105,7 +105,7 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     int map_to_level = 0;
     for (size_t i = 1; i < fr.size(); ++i)
         if (fr[i - 1].level_number == 0 && fr[i].level_number == kLevel) ++map_to_level;
-    EXPECT_EQ(map_to_level, 3) << "after the new game, the pause's leave answer and the level's end";
+    EXPECT_EQ(map_to_level, 4) << "after the new game, the pause's leave answer and the level's two ends";
     int loop_frames = 0, still = 0, longest_still = 0;
     for (size_t i = 1; i < fr.size(); ++i) {
         if (fr[i].level_number != kLevel || fr[i].presentation != 1 || fr[i - 1].level_number != kLevel) continue;
@@ -119,31 +119,73 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     EXPECT_GE(loop_frames, kLoopFramesAtLeast) << "frames of the level loop";
     EXPECT_GE(longest_still, kPauseBannerFrames) << "the pause held the level still for its banner";
 
-    // The status page after the level's end: its tally went through its
-    // four lines (the fourth, the cartridge's own, once; the script waits
-    // for the tally's end, and the level started again clears its step),
-    // gave record A the prize of the level's keys (a life: 4 after the new
-    // game's 3) and counted the energy left, 7 (two lives of 3 and the
-    // health 1 that the script left: 7000 points), into the score.
-    const std::vector<uint8_t>& ram = t.result.final.ram;
-    auto word = [&ram](uint32_t a) { return static_cast<uint16_t>(ram[a & 0xFFFF] << 8 | ram[(a + 1) & 0xFFFF]); };
+    // The status page after the level's first end: its tally went through
+    // its four lines (the fourth, the cartridge's own, once; the script
+    // waits for the tally's end, and the level started again clears its
+    // step), gave record A the prize of the level's keys (a life: 4 after
+    // the new game's 3) and counted the energy left, 7 (two lives of 3 and
+    // the health 1 that the script left: 7000 points), into the score. The
+    // leaving message goes straight to map mode: no second page, so the
+    // fourth visit starts with the same lives and score. Each read from the
+    // machine at the last frame of a visit, before the game over and the
+    // front end cleared the level's RAM.
+    std::vector<size_t> last_of_visit;
+    int visit = 0;
+    for (size_t i = 1; i < fr.size(); ++i) {
+        if (fr[i - 1].level_number == 0 && fr[i].level_number == kLevel) ++visit;
+        if (fr[i].level_number != kLevel || fr[i].presentation != 1) continue;
+        last_of_visit.resize(static_cast<size_t>(visit));
+        last_of_visit[static_cast<size_t>(visit) - 1] = i;
+    }
+    ASSERT_EQ(last_of_visit.size(), 4u);
+    auto machine_at = [](size_t frame) {
+        Options oc = flow_options(false);
+        oc.frames = static_cast<int>(frame) + 1;
+        oc.capture_frame = static_cast<int>(frame);
+        Play c = fixtureflow::play(oc);
+        EXPECT_TRUE(c.captured.has_value()) << c.error;
+        return c.captured ? c.captured->m.ram : std::vector<uint8_t>(0x10000);
+    };
+    const std::vector<uint8_t> second = machine_at(last_of_visit[2]);
+    const std::vector<uint8_t> ram = machine_at(last_of_visit[3]);
+    auto word_of = [](const std::vector<uint8_t>& m, uint32_t a) {
+        return static_cast<uint16_t>(m[a & 0xFFFF] << 8 | m[(a + 1) & 0xFFFF]);
+    };
+    auto score_of = [&word_of](const std::vector<uint8_t>& m) {
+        return (uint32_t{word_of(m, brmk::score)} << 16) | word_of(m, brmk::score + 2);
+    };
     EXPECT_EQ(std::count_if(t.result.journal.begin(), t.result.journal.end(),
                             [](const bench::JournalEntry& e) { return e.at == kStatusLine3; }),
               1);
-    EXPECT_EQ(word(brmk::player_record_a + brmk::player_lives), 4);
-    EXPECT_EQ(word(brmk::exit_level_number), kLevel);
-    EXPECT_EQ((uint32_t{word(brmk::score)} << 16) | word(brmk::score + 2), 7000u);
+    EXPECT_EQ(word_of(second, brmk::player_record_a + brmk::player_lives), 4);
+    EXPECT_EQ(word_of(second, brmk::exit_level_number), kLevel);
+    EXPECT_EQ(score_of(second), 7000u);
+    EXPECT_EQ(word_of(ram, brmk::player_record_a + brmk::player_lives), 4);
+    EXPECT_EQ(word_of(ram, brmk::exit_level_number), kLevel);
+    EXPECT_EQ(score_of(ram), 7000u);
 
     // The level-end question was composed from its template at the pause of
     // the first visit, whose start (its node not completed yet: bit 7 of
     // the level's level_flag_table byte clear) asks for no extra line; the
-    // placement of the visit after the level's end, the node completed, set
-    // level_start_flag.
+    // placements of the two visits after the level's ends, the node
+    // completed, set level_start_flag.
+    EXPECT_EQ(second[brmk::level_start_flag & 0xFFFF], 0xFF);
     EXPECT_EQ(ram[brmk::level_start_flag & 0xFFFF], 0xFF);
     std::string want = std::string("\x05\x09\x1E\x0A\x01\x01\x01\0", 8) + "LEAVE THE LEVEL?\rYES   NO";
     want.push_back('\0');
-    const auto at = ram.begin() + (brmk::level_end_message_buffer & 0xFFFF);
+    const auto at = second.begin() + (brmk::level_end_message_buffer & 0xFFFF);
     EXPECT_EQ(std::string(at, at + static_cast<std::ptrdiff_t>(want.size())), want) << "the composed level-end question";
+
+    // After the game over, the title's password entry: the two characters
+    // typed ("A", glyph 0, and "B", glyph 1) replaced the first two of the
+    // progress's password, the end key's decoder refused the entry and the
+    // rejection message was shown and closed, the screen still running.
+    const std::vector<uint8_t>& end = t.result.final.ram;
+    EXPECT_EQ(end[brmk::password_chars & 0xFFFF], 0x00);
+    EXPECT_EQ(end[(brmk::password_chars + 1) & 0xFFFF], 0x01);
+    EXPECT_EQ(end[brmk::password_entry_index & 0xFFFF], 2);
+    EXPECT_EQ(end[brmk::password_leave_flag & 0xFFFF], 0);
+    EXPECT_EQ(end[brmk::password_companion_state & 0xFFFF], 4) << "staying at the marker";
 
     Options o = flow_options(true);
     const Play f = fixtureflow::play(o);
