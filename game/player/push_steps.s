@@ -1,5 +1,4 @@
-| The push speed steps, the drops of carried items as new kind-8 objects
-| and the release of the attached object by its type.
+| The push speed steps.
         .include "brmk_layout.inc"
         .include "recomp_macros.inc"
 
@@ -50,51 +49,3 @@ func_0B50B0:
 .done:
         rts
         ENDS_AT func_0B508E, 0x0B508E, 0x0B50D0
-
-        CODE    0x0B537A
-| Spawns a kind-8 object at an offset from a record's position.
-| In: A0 = the record, D0.w = object word, D1.w/D2.w = X/Y offset, D4 and
-| shared_params as the kind-8 spawn takes them. Out: D3.w = X + D1, D6.w
-| = Y + D2 (upper words kept), then the kind-8 spawn's own results (the
-| new object in last_spawned_object).
-func_0B537A:
-        move.w  object_x(a0),d3
-        add.w   d1,d3
-        move.w  object_y(a0),d6
-        add.w   d2,d6
-        jmp     (func_0A5DAE).l
-        ENDS_AT func_0B537A, 0x0B537A, 0x0B538A
-
-        CODE    0x0B53BC
-| Drops the item of carry mode 1 as the kind-8 object of type $1F.
-| In: A0 = player record. Out: D0.w = $081F, and the shared drop's results.
-func_0B53BC:
-        move.w  #0x081F,d0
-        bra.s   func_0B53C6
-
-| Drops the item of carry mode 2 as the kind-8 object of type $20, running
-| on into the shared drop.
-| In: A0 = player record. Out: D0.w = $0820, and the shared drop's results.
-func_0B53C2:
-        move.w  #0x0820,d0
-        ENDS_AT func_0B53BC, 0x0B53BC, 0x0B53C6
-
-        CODE    0x0B54E0
-| Releases the object attached to the player through the release handler
-| of its type: 9, 10, 16, 8 and 11 have their own, every other type the
-| general one, which follows.
-| In: A0 = player record. Out: A1 = the attached object, and the
-| handler's results.
-func_0B54E0:
-        movea.l player_attached(a0),a1
-        cmpi.b  #9,object_type_index(a1)
-        beq.s   func_0B546E
-        cmpi.b  #10,object_type_index(a1)
-        beq.w   func_0B5442
-        cmpi.b  #16,object_type_index(a1)
-        beq.w   func_0B547C
-        cmpi.b  #8,object_type_index(a1)
-        beq.s   func_0B5496
-        cmpi.b  #11,object_type_index(a1)
-        beq.s   func_0B54BA
-        ENDS_AT func_0B54E0, 0x0B54E0, 0x0B5510

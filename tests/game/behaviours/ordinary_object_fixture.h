@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,43 @@ inline bench::Registers update_registers() {
     at.a[0] = kObject;
     at.a[2] = kPlayer;
     return at;
+}
+
+// Neighbours the update reaches that answer with a bare return, their
+// translations bypassed; each call journalled.
+inline void returns(bench::Case& c, std::initializer_list<uint32_t> entries) {
+    for (uint32_t at : entries) {
+        c.stand_in(at, bench::StandInKind::Return);
+        c.bypass.push_back(at);
+    }
+}
+
+// Frames of passes: each frame the wait for the vertical blank, then one
+// update of the object.
+inline void passes(bench::Case& c, int frames) {
+    for (int f = 0; f < frames; ++f) c.call(0x0B61C0).call(kUpdate, update_registers());
+}
+
+// Every pass of passes() came back within its frame, with the 68000 stack
+// as it found it and no level unwound.
+inline void expect_passes_balanced(const bench::Result& r, int frames) {
+    ASSERT_EQ(r.calls.size(), static_cast<size_t>(2 * frames));
+    for (int f = 0; f < frames; ++f) {
+        const auto& pass = r.calls[2 * f + 1];
+        EXPECT_TRUE(pass.returned) << "frame " << f;
+        EXPECT_EQ(pass.a7_balance, 0) << "frame " << f;
+        EXPECT_EQ(pass.unwound, 0) << "frame " << f;
+        EXPECT_EQ(pass.frame_in, f) << "frame " << f;  // each pass within its frame
+        EXPECT_EQ(pass.frame_out, f) << "frame " << f;
+    }
+}
+
+// The frames in which the journal shows a stand-in's address.
+inline std::vector<int> journal_frames(const bench::Result& r, uint32_t at) {
+    std::vector<int> frames;
+    for (const auto& j : r.journal)
+        if (j.at == at) frames.push_back(j.frame);
+    return frames;
 }
 
 }  // namespace ordinary

@@ -20,23 +20,13 @@ namespace {
 
 constexpr uint32_t kShooter = 0x0ABC34;
 constexpr uint32_t kSpawn = 0x0A59AE, kSound = 0x1FD922, kEffect = 0x0A4DEC, kMove = 0x0A9484;
-constexpr uint32_t kFrameWait = 0x0B61C0;
 constexpr int kFrames = 250;
-
-std::vector<int> frames_of(const bench::Result& r, uint32_t at) {
-    std::vector<int> frames;
-    for (const auto& j : r.journal)
-        if (j.at == at) frames.push_back(j.frame);
-    return frames;
-}
+using ordinary::journal_frames;
 
 TEST(ShooterFlow, WatchSalvoCoolDownAndWatchAgain) {
     bench::Case c = ordinary::object_case("a double shooter through object passes", 0x80, kShooter);
     c.frame_limit = kFrames + 10;
-    for (uint32_t at : {kSpawn, kEffect, kMove}) {
-        c.stand_in(at, bench::StandInKind::Return);
-        c.bypass.push_back(at);
-    }
+    ordinary::returns(c, {kSpawn, kEffect, kMove});
     c.piece_bytes(brmk::shooter_shot_offsets, {0xF4, 0x0A});
     const uint32_t o = ordinary::kObject;
     c.ram16(o + brmk::object_cool_down, 0).ram8(o + brmk::object_state, 0);
@@ -44,30 +34,22 @@ TEST(ShooterFlow, WatchSalvoCoolDownAndWatchAgain) {
         .ram16(brmk::player_record_a + brmk::object_y, ordinary::kY);
     c.ram32(brmk::last_spawned_object, objects::slot(5));
     // Each pass after the frame's vertical blank, as the level frame makes it.
-    for (int f = 0; f < kFrames; ++f) c.call(kFrameWait).call(ordinary::kUpdate, ordinary::update_registers());
+    ordinary::passes(c, kFrames);
 
     const bench::Result r = benchtest::expect_case(c);
     ASSERT_TRUE(r.error.empty()) << r.error;
-    ASSERT_EQ(r.calls.size(), static_cast<size_t>(2 * kFrames));
-    for (int f = 0; f < kFrames; ++f) {
-        const auto& pass = r.calls[2 * f + 1];
-        EXPECT_TRUE(pass.returned) << "frame " << f;
-        EXPECT_EQ(pass.a7_balance, 0) << "frame " << f;
-        EXPECT_EQ(pass.unwound, 0) << "frame " << f;
-        EXPECT_EQ(pass.frame_in, f) << "frame " << f;  // each pass within its frame
-        EXPECT_EQ(pass.frame_out, f) << "frame " << f;
-    }
+    ordinary::expect_passes_balanced(r, kFrames);
 
     // Seen on frame 0; shots 26 and 52 frames later; the salvo over on frame
     // 78, the cool-down 100 frames, the look on frame 179, its shots on 205
     // and 231.
     const std::vector<int> shots = {26, 52, 205, 231};
-    EXPECT_EQ(frames_of(r, kSpawn), shots);
-    EXPECT_EQ(frames_of(r, kSound), shots);
-    EXPECT_EQ(frames_of(r, kEffect), shots);
+    EXPECT_EQ(journal_frames(r, kSpawn), shots);
+    EXPECT_EQ(journal_frames(r, kSound), shots);
+    EXPECT_EQ(journal_frames(r, kEffect), shots);
     std::vector<int> walks = {0};
     for (int f = 79; f <= 179; ++f) walks.push_back(f);
-    EXPECT_EQ(frames_of(r, kMove), walks);
+    EXPECT_EQ(journal_frames(r, kMove), walks);
 
     // The second salvo is under way at the end: one shot to come.
     EXPECT_EQ(benchtest::ram8(r.final, o + brmk::object_state), 1);

@@ -7,6 +7,7 @@
 //   }
 #pragma once
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -57,5 +58,15 @@ inline void pads_as_given(bench::Case& c) {
     for (uint8_t i = 0; i < 16; ++i) remap[i] = i;
     c.piece_bytes(brmk::pad_direction_remap, remap);
 }
+
+// Values drawn for one seeded case of a random comparison.
+struct Picker {
+    std::mt19937 rng;
+    explicit Picker(uint64_t seed) : rng(static_cast<uint32_t>(seed * 2654435761u)) {}
+    uint32_t any() { return rng(); }
+    uint32_t in(uint32_t lo, uint32_t hi) { return std::uniform_int_distribution<uint32_t>(lo, hi)(rng); }
+    template <size_t N>
+    uint32_t one_of(const uint32_t (&v)[N]) { return v[in(0, N - 1)]; }
+};
 
 }  // namespace benchtest

@@ -47,6 +47,9 @@ std::vector<uint8_t> layout(uint8_t graphics_set, bool ledges) {
     if (ledges) {
         rows[6].entries = {{0x0002, 0x0080}};
         rows[9].entries = {{0x0002, 0x0100}, {kPlaceholderCellWord, kPlaceholderX}, {0x0002, 0x0180}};
+        // Start marker 1 at (64 + 8, 10 x 16 + 16): the start point of the
+        // odd level of the pair; level 2 starts at entry 0.
+        rows[10].entries = {{0x1101, 0x0040}};
     }
     for (uint16_t x = 0; x < 0x0200; x += 0x0020) {
         rows[12].entries.push_back({0x0000, x});

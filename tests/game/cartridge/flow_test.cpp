@@ -2,10 +2,11 @@
 // input script: through the start-up logo to the title, Start on its first
 // entry, the new game, map mode's start-up, the level's start-up and its
 // loop with a pause, the level's end with the status page, the level
-// started again and left with its message, and a third visit in which
-// ordinary objects run. Played translated and with the whole program in the
-// bench's floor, the co-simulation state hash is compared at every frame,
-// and the first frame that differs is described. A fault laid into the
+// started again and left with its message, a last visit in which ordinary
+// objects run, the game over and the title's password entry. Played
+// translated and with the whole program in the bench's floor, the
+// co-simulation state hash is compared at every frame, and the first frame
+// that differs is described. A fault laid into the
 // floor's run at a chosen frame shows that the comparison sees it.
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ using fixtureflow::Play;
 
 // Frames the flow runs: past the script's end (its EXIT), which the test
 // checks is reached.
-constexpr int kFrames = 7650;
+constexpr int kFrames = 10400;
 constexpr uint32_t kStatusLine3 = 0x0BCCF4;  // the status page's fourth line
 constexpr uint16_t kTitleRasterHandler = 0xFA16;  // low word of $09FA16
 constexpr uint16_t kLevel = 2;
@@ -95,11 +96,11 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
 
     // The path: the title ran after the logo (its raster handler in the
     // H-blank slot), map mode started the level three times (after the new
-    // game, after the level's end and after its leaving message: Start on
-    // the map's level node, the level of node 0 taken from level 0 to level
-    // 2 in the three level words),
-    // the level's loop ran a frame body a frame for at least 600 frames,
-    // and once held still for the pause's banner.
+    // game, after the pause's leave answer and after each of the level's two
+    // ends: Start on the map's level node, the level of node 0 taken from
+    // level 0 to level 2 in the three level words), the level's loop ran a
+    // frame body a frame for at least 600 frames, and once held still for
+    // the pause's banner.
     const auto& fr = t.frames;
     auto is_title = [](const FrameEnd& e) { return e.hblank_target_low == kTitleRasterHandler; };
     const auto title = std::find_if(fr.begin(), fr.end(), is_title);
@@ -108,7 +109,7 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     int map_to_level = 0;
     for (size_t i = 1; i < fr.size(); ++i)
         if (fr[i - 1].level_number == 0 && fr[i].level_number == kLevel) ++map_to_level;
-    EXPECT_EQ(map_to_level, 3) << "after the new game, the level's end and its leaving message";
+    EXPECT_EQ(map_to_level, 4) << "after the new game, the pause's leave answer and the level's two ends";
     int loop_frames = 0, still = 0, longest_still = 0;
     for (size_t i = 1; i < fr.size(); ++i) {
         if (fr[i].level_number != kLevel || fr[i].presentation != 1 || fr[i - 1].level_number != kLevel) continue;
@@ -122,33 +123,64 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     EXPECT_GE(loop_frames, kLoopFramesAtLeast) << "frames of the level loop";
     EXPECT_GE(longest_still, kPauseBannerFrames) << "the pause held the level still for its banner";
 
-    // The status page after each of the level's two ends: its tally went
-    // through its four lines (the fourth, the cartridge's own, once a page;
-    // the script waits for the tally's end, and the level started again
-    // clears its step), gave record A the prize of the level's keys each
-    // time (a life: 6 after the 4 the status bar had granted) and counted
-    // what was left into the score (10000 points the first time, 23000 in
-    // all).
-    const std::vector<uint8_t>& ram = t.result.final.ram;
-    auto word = [&ram](uint32_t a) { return static_cast<uint16_t>(ram[a & 0xFFFF] << 8 | ram[(a + 1) & 0xFFFF]); };
+    // The status page after the level's first end: its tally went through
+    // its four lines (the fourth, the cartridge's own, once; the script
+    // waits for the tally's end, and the level started again clears its
+    // step), gave record A the prize of the level's keys (a life: 4 after
+    // the new game's 3) and counted the energy left, 7 (two lives of 3 and
+    // the health 1 that the script left: 7000 points), into the score. The
+    // leaving message goes straight to map mode: no second page, so the
+    // fourth visit starts with the same lives and score. Each read from the
+    // machine at the last frame of a visit, before the game over and the
+    // front end cleared the level's RAM.
+    std::vector<size_t> last_of_visit;
+    int visit = 0;
+    for (size_t i = 1; i < fr.size(); ++i) {
+        if (fr[i - 1].level_number == 0 && fr[i].level_number == kLevel) ++visit;
+        if (fr[i].level_number != kLevel || fr[i].presentation != 1) continue;
+        last_of_visit.resize(static_cast<size_t>(visit));
+        last_of_visit[static_cast<size_t>(visit) - 1] = i;
+    }
+    ASSERT_EQ(last_of_visit.size(), 4u);
+    auto machine_at = [](size_t frame) {
+        Options oc = flow_options(false);
+        oc.frames = static_cast<int>(frame) + 1;
+        oc.capture_frame = static_cast<int>(frame);
+        Play c = fixtureflow::play(oc);
+        EXPECT_TRUE(c.captured.has_value()) << c.error;
+        return c.captured ? c.captured->m.ram : std::vector<uint8_t>(0x10000);
+    };
+    const std::vector<uint8_t> second = machine_at(last_of_visit[2]);
+    const std::vector<uint8_t> ram = machine_at(last_of_visit[3]);
+    auto word_of = [](const std::vector<uint8_t>& m, uint32_t a) {
+        return static_cast<uint16_t>(m[a & 0xFFFF] << 8 | m[(a + 1) & 0xFFFF]);
+    };
+    auto score_of = [&word_of](const std::vector<uint8_t>& m) {
+        return (uint32_t{word_of(m, brmk::score)} << 16) | word_of(m, brmk::score + 2);
+    };
     EXPECT_EQ(std::count_if(t.result.journal.begin(), t.result.journal.end(),
                             [](const bench::JournalEntry& e) { return e.at == kStatusLine3; }),
-              2);
-    EXPECT_EQ(word(brmk::player_record_a + brmk::player_lives), 6);
-    EXPECT_EQ(word(brmk::exit_level_number), kLevel);
-    EXPECT_EQ((uint32_t{word(brmk::score)} << 16) | word(brmk::score + 2), 23000u);
+              1);
+    EXPECT_EQ(word_of(second, brmk::player_record_a + brmk::player_lives), 4);
+    EXPECT_EQ(word_of(second, brmk::exit_level_number), kLevel);
+    EXPECT_EQ(score_of(second), 7000u);
+    EXPECT_EQ(word_of(ram, brmk::player_record_a + brmk::player_lives), 4);
+    EXPECT_EQ(word_of(ram, brmk::exit_level_number), kLevel);
+    EXPECT_EQ(score_of(ram), 7000u);
 
-    // The level-end question was composed from its template: the extra line
-    // only where the level's start entry asks for it.
-    const bool extra = ram[brmk::level_start_flag & 0xFFFF] != 0;
-    std::string want = std::string("\x05") + static_cast<char>(extra ? 8 : 9) + "\x1E" +
-                       static_cast<char>(extra ? 12 : 10) + std::string("\x01\x01\x01\0", 4) + "LEAVE THE LEVEL?\r" +
-                       (extra ? "YOUR FINDS ARE KEPT\r" : "") + "YES   NO";
+    // The level-end question was composed from its template at the pause of
+    // the first visit, whose start (its node not completed yet: bit 7 of
+    // the level's level_flag_table byte clear) asks for no extra line; the
+    // placements of the two visits after the level's ends, the node
+    // completed, set level_start_flag.
+    EXPECT_EQ(second[brmk::level_start_flag & 0xFFFF], 0xFF);
+    EXPECT_EQ(ram[brmk::level_start_flag & 0xFFFF], 0xFF);
+    std::string want = std::string("\x05\x09\x1E\x0A\x01\x01\x01\0", 8) + "LEAVE THE LEVEL?\rYES   NO";
     want.push_back('\0');
-    const auto at = ram.begin() + (brmk::level_end_message_buffer & 0xFFFF);
+    const auto at = second.begin() + (brmk::level_end_message_buffer & 0xFFFF);
     EXPECT_EQ(std::string(at, at + static_cast<std::ptrdiff_t>(want.size())), want) << "the composed level-end question";
 
-    // The third visit's objects, placed from the ground row's cells with
+    // The fourth visit's objects, read at its last frame, placed from the ground row's cells with
     // the player standing at X 176 on it: the walking gunner (record 0)
     // still where it was placed, at X 96, as it saw the player in front
     // from the start and never walked; the rising walker (record 1) risen
@@ -158,6 +190,7 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     // a shot of the gunner's in flight to the right, 8 pixels above the
     // ground row.
     auto record = [](int slot) { return brmk::object_pool + brmk::object_record_size * static_cast<uint32_t>(slot); };
+    auto word = [&word_of, &ram](uint32_t a) { return word_of(ram, a); };
     auto byte = [&ram](uint32_t a) { return ram[a & 0xFFFF]; };
     const uint16_t gunner = static_cast<uint16_t>(0x0400 | fixturecart::kGunnerType);
     const uint16_t walker = static_cast<uint16_t>(0x0400 | fixturecart::kRisingWalkerType);
@@ -180,6 +213,17 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
             EXPECT_EQ(byte(record(slot) + brmk::object_x_dir), 0) << "flying right";
         }
     EXPECT_EQ(shots, 1) << "the gunner's shot in flight";
+
+    // After the game over, the title's password entry: the two characters
+    // typed ("A", glyph 0, and "B", glyph 1) replaced the first two of the
+    // progress's password, the end key's decoder refused the entry and the
+    // rejection message was shown and closed, the screen still running.
+    const std::vector<uint8_t>& end = t.result.final.ram;
+    EXPECT_EQ(end[brmk::password_chars & 0xFFFF], 0x00);
+    EXPECT_EQ(end[(brmk::password_chars + 1) & 0xFFFF], 0x01);
+    EXPECT_EQ(end[brmk::password_entry_index & 0xFFFF], 2);
+    EXPECT_EQ(end[brmk::password_leave_flag & 0xFFFF], 0);
+    EXPECT_EQ(end[brmk::password_companion_state & 0xFFFF], 4) << "staying at the marker";
 
     Options o = flow_options(true);
     const Play f = fixtureflow::play(o);

@@ -69,7 +69,7 @@ void journal_neighbours(bench::Case& c) {
         .stand_in(kMainBounce, bench::StandInKind::Registers, declined)
         .stand_in(kSecondBounce, bench::StandInKind::Registers, declined)
         .stand_in(kImpactCheck, bench::StandInKind::Return);
-    for (uint32_t at : {kHit, kPlayEffect, kMainBounce, kSecondBounce}) c.bypass.push_back(at);
+    for (uint32_t at : {kHit, kPlayEffect, kMainBounce, kSecondBounce, kImpactCheck}) c.bypass.push_back(at);
 }
 
 TEST(MapPass, AgreesWithTheFloorOverRandomMapsAndMoves) {

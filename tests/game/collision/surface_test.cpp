@@ -116,6 +116,7 @@ TEST(Surface, LandingReactionAgreesWithTheFloor) {
             .stand_in(kImpactCheck, bench::StandInKind::Return);
         c.bypass.push_back(kMainBounce);
         c.bypass.push_back(kSecondBounce);
+        c.bypass.push_back(kImpactCheck);
         for (int i = 0; i < 8; ++i) c.call(kLanding, regs({{0, rng() & 0xFFFF007Fu}, {8, kRecord}}));
     });
 }

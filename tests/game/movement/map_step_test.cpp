@@ -31,7 +31,7 @@ constexpr uint32_t kPlayer = brmk::player_record_a;
 // effect wrappers and the object spawn (built, bypassed), the defeat; each
 // answers at once and is journalled.
 void stand_in_neighbours(bench::Case& c) {
-    c.bypass = {0x1FD922, 0x0A59AE, 0x0A4CA4, 0x0A4BF6, 0x0A4C0E, 0x0AEBE4, 0x0AEC24};
+    c.bypass = {0x1FD922, 0x0A59AE, 0x0A4CA4, 0x0A4BF6, 0x0A4C0E, 0x0AEBE4, 0x0AEC24, 0x0B0690};
     for (uint32_t at : {0x1FD922u, 0x0A4CA4u, 0x0A4BF6u, 0x0A4C0Eu, 0x0AEBE4u, 0x0AEC24u, 0x0B0690u, 0x0A59AEu})
         c.stand_in(at, bench::StandInKind::Return);
 }

@@ -29,32 +29,10 @@ TEST(PasswordMovers, WorkedExamples) {
     for (const auto& file : benchtest::case_files(BRMK_PASSWORD_CASES, "movers_")) benchtest::expect_case_file(file);
 }
 
-// The fixture's cartridge tables, as the case files lay them: glyph g's key
-// at column 7 - g mod 8, row 3 - g / 8; slot i at X 28 + 24 (i mod 11),
-// Y 176 + 24 (i / 11); the labels on the six working bottom-row keys.
-int slot_x(int i) { return 28 + 24 * (i % 11); }
-int slot_y(int i) { return 176 + 24 * (i / 11); }
-const std::vector<uint8_t> kDirections = {0xFE, 0xFF, 0x01, 0x02, 0xFD, 0x03};
-
-// With `named` false every record names the cell (9, 9), off the grid.
-void lay_key_tables(bench::Case& c, bool named = true) {
-    std::vector<uint8_t> keys, labels = {0, 4, 1, 4, 3, 4, 4, 4, 5, 4, 7, 4};
-    for (int g = 0; g < 32; ++g) {
-        keys.push_back(static_cast<uint8_t>(named ? 7 - g % 8 : 9));
-        keys.push_back(static_cast<uint8_t>(named ? 3 - g / 8 : 9));
-    }
-    std::vector<uint16_t> slots;
-    for (int i = 0; i < 22; ++i) {
-        slots.push_back(static_cast<uint16_t>(slot_y(i)));
-        slots.push_back(static_cast<uint16_t>(slot_x(i)));
-    }
-    c.piece_bytes(brmk::keyboard_positions, keys);
-    c.piece_bytes(brmk::key_label_positions, labels);
-    c.piece_bytes(brmk::password_slot_positions, benchtest::big_endian_words(slots));
-    c.piece_bytes(brmk::password_glyph_attr_table, benchtest::big_endian_words({0x6000, 0x4000, 0x2000, 0x0800}));
-    c.piece_bytes(brmk::picked_glyph_colours, {0x10, 0x01, 0x20, 0x02, 0x30, 0x03, 0x40, 0x04});
-    c.piece_bytes(brmk::burst_direction_table, kDirections);
-}
+using glyphfix::kDirections;
+using glyphfix::lay_key_tables;
+using glyphfix::slot_x;
+using glyphfix::slot_y;
 
 void rest_all_slots(bench::Case& c) {
     for (int i = 0; i < 22; ++i) c.ram8(brmk::password_slot_entries + brmk::password_slot_entry_size * i, 0);

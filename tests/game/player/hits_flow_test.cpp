@@ -54,9 +54,7 @@ TEST(HitsFlow, HitIgnoredWhileHurtThenTheLastHealthLosesALife) {
     player::stand_in_for_the_physics_neighbours(c);  // the music start among them
     for (uint32_t at : {0x1FD922u, 0x0B52D4u, 0x0B5346u, 0x0B530Eu, 0x0A4DECu, 0x0A5BFAu})
         c.stand_in(at, bench::StandInKind::Return);
-    c.bypass.push_back(0x1FD922);
-    c.bypass.push_back(0x0A5BFA);
-    c.bypass.push_back(0x0A4DEC);
+    for (uint32_t at : {0x1FD922u, 0x0B52D4u, 0x0B5346u, 0x0B530Eu, 0x0A4DECu, 0x0A5BFAu}) c.bypass.push_back(at);
     c.ram16(0xFF8000, kFrames);
     c.ram32(brmk::player_object_ptr, player::sx(a));
     c.ram16(a + brmk::player_health, 2);

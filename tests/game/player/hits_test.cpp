@@ -35,13 +35,14 @@ TEST(BouncesShieldAndStop, Cases) {
 }
 
 // The neighbours the hit and the death check reach: the sound and music
-// (built: bypassed), the airborne step, the drops and the release (some
+// (built: bypassed), the airborne step, the drops and the release (all
 // built: bypassed), the burst and the piece launch of the shield break.
 void stand_in_for_the_neighbours(bench::Case& c) {
     for (uint32_t at : {0x1FD922u, 0x1FD83Cu, 0x0B510Eu, 0x0A4DECu, 0x0A5BFAu, 0x0B52D4u, 0x0B5346u, 0x0B530Eu,
                         0x0B53BCu, 0x0B53C2u, 0x0B54E0u})
         c.stand_in(at, bench::StandInKind::Return);
-    for (uint32_t at : {0x1FD922u, 0x1FD83Cu, 0x0B510Eu, 0x0A4DECu, 0x0A5BFAu, 0x0B53BCu, 0x0B53C2u, 0x0B54E0u})
+    for (uint32_t at : {0x1FD922u, 0x1FD83Cu, 0x0B510Eu, 0x0A4DECu, 0x0A5BFAu, 0x0B52D4u, 0x0B5346u, 0x0B530Eu,
+                        0x0B53BCu, 0x0B53C2u, 0x0B54E0u})
         c.bypass.push_back(at);
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
 
 #include "brmk_layout.h"
 #include "bench_gtest.h"
@@ -38,14 +37,7 @@ inline void expect_cases(const char* prefix) {
 }
 
 // Values drawn for one seeded case.
-struct Picker {
-    std::mt19937 rng;
-    explicit Picker(uint64_t seed) : rng(static_cast<uint32_t>(seed * 2654435761u)) {}
-    uint32_t any() { return rng(); }
-    uint32_t in(uint32_t lo, uint32_t hi) { return std::uniform_int_distribution<uint32_t>(lo, hi)(rng); }
-    template <size_t N>
-    uint32_t one_of(const uint32_t (&v)[N]) { return v[in(0, N - 1)]; }
-};
+using Picker = benchtest::Picker;
 
 }  // namespace player
 
@@ -62,7 +54,8 @@ constexpr uint32_t kControlNeighbours[] = {0x0B4FA6, 0x0B419A, 0x0B361C, 0x0B38D
 
 inline void stand_in_for_the_control_neighbours(bench::Case& c) {
     for (uint32_t at : kControlNeighbours) c.stand_in(at, bench::StandInKind::Return);
-    for (uint32_t at : {0x0B4FA6u, 0x0B419Au, 0x0B361Cu, 0x0B38DEu, 0x0B54E0u, 0x0B510Eu, 0x0B50D0u, 0x1FD922u,
+    for (uint32_t at : {0x0B4FA6u, 0x0B419Au, 0x0B361Cu, 0x0B38DEu, 0x0B530Eu, 0x0B5346u, 0x0B5270u, 0x0B54E0u,
+                        0x0B510Eu, 0x0B50D0u, 0x1FD922u,
                         0x0B2FEEu})
         c.bypass.push_back(at);
 }
