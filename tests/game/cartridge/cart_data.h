@@ -51,6 +51,14 @@ constexpr uint16_t kGunnerCellX = 0x0058;
 constexpr uint16_t kRisingWalkerCellX = 0x00E8;
 constexpr uint16_t kChargerCellX = 0x0118;
 constexpr uint16_t kGroundRowY = 0x00C0;
+// Two more placed later by a second list of the same slot, once the
+// other three have been shown: a pacing shooter (its pose table is not
+// laid, so no step of its cycle lets it fire) and a closing-in walker
+// that walks at the player. They use the rising walker's script.
+constexpr uint8_t kPacerType = 0x13;
+constexpr uint8_t kClosingWalkerType = 0x14;
+constexpr uint16_t kPacerCellX = 0x0028;
+constexpr uint16_t kClosingWalkerCellX = 0x0138;
 // The scripts, as offsets from anim_bank: the gunner's walk (two frames),
 // its stand and its aim, the rising walker's walk (two frames), the shot,
 // the charger's watch (four frames: a blink on the last) and its charge.

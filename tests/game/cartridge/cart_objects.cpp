@@ -72,6 +72,15 @@ void lay_objects(bench::Case& c) {
     words(c, kShotRecords, {kShotScript, 0x0403});
     // The charger's looks: 0 watching, 1 walking (as watching), 2 charging.
     words(c, kChargerRecords, {kChargerWatchScript, 0x0801, kChargerWatchScript, 0x0801, kChargerChargeScript, 0x0301});
+    // The pacing shooter and the closing-in walker, after the records
+    // above: both walk with the rising walker's script, the shooter at a
+    // pixel a frame (the walker sets its own speed).
+    constexpr uint32_t kPacer = kRecords + 0x60, kClosingWalker = kPacer + kDescriptorSize;
+    constexpr uint32_t kLaterRecords = kClosingWalker + kDescriptorSize;
+    words(c, brmk::type_descriptor_table + 2 * kPacerType, {table_word(kPacer), table_word(kClosingWalker)});
+    bytes(c, kPacer, descriptor(0x0AC2B6, kLaterRecords, 16, kWalkerFlags));
+    bytes(c, kClosingWalker, descriptor(0x0AC402, kLaterRecords, 16, kWalkerFlags));
+    words(c, kLaterRecords, {kRisingWalkerScript, 0x0601});
 }
 
 }  // namespace fixturecart

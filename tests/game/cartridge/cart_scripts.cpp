@@ -36,6 +36,7 @@ constexpr uint32_t kStepData = area(9) + 0x1000;
 constexpr uint32_t kOtherStepData = kStepData + 0x10;
 constexpr uint32_t kPieceList = kStepData + 0x100;   // flow.script arms a slot with it
 constexpr uint32_t kObjectList = kStepData + 0x200;  // and later with this one
+constexpr uint32_t kLaterObjectList = kObjectList + 0x40;  // and last with this one
 
 }  // namespace
 
@@ -55,6 +56,9 @@ void lay_scripts(bench::Case& c) {
     words(c, kObjectList, {0x0100, static_cast<uint16_t>(0x0400 | kGunnerType), kGunnerCellX, kGroundRowY, 0x0100,
                            static_cast<uint16_t>(0x0400 | kRisingWalkerType), kRisingWalkerCellX, kGroundRowY + 8,
                            0x0100, static_cast<uint16_t>(0x0400 | kChargerType), kChargerCellX, kGroundRowY, 0x0000});
+    words(c, kLaterObjectList, {0x0100, static_cast<uint16_t>(0x0400 | kPacerType), kPacerCellX, kGroundRowY, 0x0100,
+                                static_cast<uint16_t>(0x0400 | kClosingWalkerType), kClosingWalkerCellX, kGroundRowY,
+                                0x0000});
 }
 
 }  // namespace fixturecart

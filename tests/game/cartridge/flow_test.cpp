@@ -213,6 +213,28 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
             EXPECT_EQ(byte(record(slot) + brmk::object_x_dir), 0) << "flying right";
         }
     EXPECT_EQ(shots, 1) << "the gunner's shot in flight";
+    // The two placed after the last picture, found by their kind: the
+    // pacing shooter, placed at X 40, walked off its cell and went on
+    // through its pose cycle (its pose table is not laid: none of its steps
+    // lets it fire, so no shot of its type is alive); the closing-in walker,
+    // placed at X 312, walked at the player, still closing in.
+    auto find = [&word, &record](uint8_t type) {
+        for (int slot = 0; slot < static_cast<int>(brmk::object_pool_count); ++slot)
+            if (word(record(slot) + brmk::object_kind) == (0x0400 | type)) return record(slot);
+        return uint32_t{0};
+    };
+    const uint32_t pacer = find(fixturecart::kPacerType);
+    const uint32_t closing = find(fixturecart::kClosingWalkerType);
+    ASSERT_NE(pacer, 0u) << "the pacing shooter";
+    ASSERT_NE(closing, 0u) << "the closing-in walker";
+    EXPECT_EQ(word(pacer + brmk::object_x), 78) << "38 pixels walked right";
+    EXPECT_EQ(byte(pacer + brmk::object_pose_step), 3) << "in its fourth pose step";
+    EXPECT_EQ(word(pacer + brmk::object_fire_delay), 0) << "its fire delay run out and held at 0";
+    EXPECT_EQ(find(static_cast<uint8_t>(brmk::pacer_shot_type)), 0u) << "no shot fired";
+    EXPECT_EQ(word(closing + brmk::object_x), 290) << "22 pixels walked at the player";
+    EXPECT_EQ(word(closing + brmk::object_y), fixturecart::kGroundRowY);
+    EXPECT_EQ(byte(closing + brmk::object_state), 0) << "not armed: the player still more than 16 pixels off";
+    EXPECT_EQ(byte(closing + brmk::object_x_dir), 0xFF) << "walking left, at the player";
 
     // After the game over, the title's password entry: the two characters
     // typed ("A", glyph 0, and "B", glyph 1) replaced the first two of the
