@@ -59,6 +59,10 @@ constexpr uint8_t kPacerType = 0x13;
 constexpr uint8_t kClosingWalkerType = 0x14;
 constexpr uint16_t kPacerCellX = 0x0028;
 constexpr uint16_t kClosingWalkerCellX = 0x0138;
+// With them, in the same list, a homing chaser that curves toward the
+// player in 32 directions (the rising walker's script again).
+constexpr uint8_t kChaserType = 0x15;
+constexpr uint16_t kChaserCellX = 0x0178;
 // The scripts, as offsets from anim_bank: the gunner's walk (two frames),
 // its stand and its aim, the rising walker's walk (two frames), the shot,
 // the charger's watch (four frames: a blink on the last) and its charge.

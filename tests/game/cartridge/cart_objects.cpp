@@ -81,6 +81,10 @@ void lay_objects(bench::Case& c) {
     bytes(c, kPacer, descriptor(0x0AC2B6, kLaterRecords, 16, kWalkerFlags));
     bytes(c, kClosingWalker, descriptor(0x0AC402, kLaterRecords, 16, kWalkerFlags));
     words(c, kLaterRecords, {kRisingWalkerScript, 0x0601});
+    // The homing chaser after them: it moves itself along its heading.
+    constexpr uint32_t kChaser = kLaterRecords + 0x10;
+    words(c, brmk::type_descriptor_table + 2 * kChaserType, {table_word(kChaser)});
+    bytes(c, kChaser, descriptor(0x0ACBD2, kLaterRecords, 16, kWalkerFlags));
 }
 
 }  // namespace fixturecart

@@ -58,6 +58,7 @@ void lay_scripts(bench::Case& c) {
                            0x0100, static_cast<uint16_t>(0x0400 | kChargerType), kChargerCellX, kGroundRowY, 0x0000});
     words(c, kLaterObjectList, {0x0100, static_cast<uint16_t>(0x0400 | kPacerType), kPacerCellX, kGroundRowY, 0x0100,
                                 static_cast<uint16_t>(0x0400 | kClosingWalkerType), kClosingWalkerCellX, kGroundRowY,
+                                0x0100, static_cast<uint16_t>(0x0400 | kChaserType), kChaserCellX, kGroundRowY,
                                 0x0000});
 }
 

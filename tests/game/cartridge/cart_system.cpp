@@ -1,7 +1,9 @@
 // Subsystem 4, the game system services: the palette tables and the two
 // colour fragments of the palette modes, the joypad's direction table, the
-// sine service's quarter wave, the number and hex digit tables, and the
-// font.
+// sine service's quarter wave, the velocity tables of the 32 directions,
+// the number and hex digit tables, and the font.
+#include <cmath>
+
 #include "brmk_layout.h"
 #include "cart_data.h"
 #include "quarter_wave.h"
@@ -106,6 +108,24 @@ void lay_system(bench::Case& c) {
     const std::string digits = "0123456789ABCDEF";
     bytes(c, brmk::hex_digit_table, std::vector<uint8_t>(digits.begin(), digits.end()));
     lay_font(c);
+    // The velocity tables: direction d's byte offset into a speed's table
+    // of nine longs, |sin| of 0-8 steps of 1/32 turn; speed level s moves
+    // s / 2 pixels a frame (16.16).
+    std::vector<uint8_t> offsets;
+    for (int d = 0; d < 32; ++d) {
+        const int k = d % 16;
+        offsets.push_back(static_cast<uint8_t>(4 * (k <= 8 ? k : 16 - k)));
+    }
+    bytes(c, brmk::velocity_direction_bytes, offsets);
+    std::vector<uint16_t> table_offsets;
+    for (uint16_t s = 0; s < 15; ++s) table_offsets.push_back(static_cast<uint16_t>(30 + 36 * s));
+    std::vector<uint8_t> tables = be_words(table_offsets);
+    for (int s = 1; s <= 15; ++s)
+        for (int k = 0; k <= 8; ++k) {
+            const auto v = static_cast<uint32_t>(std::lround(s / 2.0 * std::sin(k * M_PI / 16) * 65536));
+            for (int shift = 24; shift >= 0; shift -= 8) tables.push_back(static_cast<uint8_t>(v >> shift));
+        }
+    bytes(c, brmk::velocity_speed_tables, tables);
 }
 
 }  // namespace fixturecart

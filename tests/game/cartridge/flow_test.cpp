@@ -235,6 +235,17 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     EXPECT_EQ(word(closing + brmk::object_y), fixturecart::kGroundRowY);
     EXPECT_EQ(byte(closing + brmk::object_state), 0) << "not armed: the player still more than 16 pixels off";
     EXPECT_EQ(byte(closing + brmk::object_x_dir), 0xFF) << "walking left, at the player";
+    // The homing chaser, placed at X 376 on the ground row, a pixel a frame
+    // along its heading: that started at 0 (straight up) and turned toward
+    // the player on its left, now at 25 (left, a step up), its turn rate
+    // swinging back within 128; it faces left all the while.
+    const uint32_t chaser = find(fixturecart::kChaserType);
+    ASSERT_NE(chaser, 0u) << "the homing chaser";
+    EXPECT_EQ(word(chaser + brmk::object_x), 359) << "17 pixels toward the player";
+    EXPECT_EQ(word(chaser + brmk::object_y), 180) << "12 pixels up";
+    EXPECT_EQ(byte(chaser + brmk::object_heading), 25) << "heading left, a step up";
+    EXPECT_EQ(word(chaser + brmk::object_turn_rate), 0xFFC0) << "turning back by 64";
+    EXPECT_EQ(byte(chaser + brmk::object_facing_x), 0xFF) << "facing left";
 
     // After the game over, the title's password entry: the two characters
     // typed ("A", glyph 0, and "B", glyph 1) replaced the first two of the
