@@ -37,38 +37,42 @@ func_0AE1A8:
         bge.s   .y_ordered
         exg     d6,d7
 .y_ordered:
-        cmp.w   d6,d2                      | top: D6 <= D2 <= D7 ...
+        cmp.w   d6,d2                      | top: D6 <= D2 <= D7
         blt.s   .left
         cmp.w   d7,d2
         bgt.s   .left
-        cmp.w   d5,d0                      | ... with D0 <= D5 and D1 >= D4
+        cmp.w   d5,d0                      | and D0 <= D5, D1 >= D4
         bgt.s   .left
         cmp.w   d4,d1
         blt.s   .left
         moveq   #0,d0
         rts
-.left:  cmp.w   d7,d2                      | both sides need D2 <= D7 and D3 >= D6
-        bgt.s   .bottom
-        cmp.w   d6,d3
-        blt.s   .bottom
-        cmp.w   d4,d0                      | left: D4 <= D0 <= D5
+.left:  cmp.w   d4,d0                      | left: D4 <= D0 <= D5
         blt.s   .right
         cmp.w   d5,d0
         bgt.s   .right
+        cmp.w   d7,d2                      | and D2 <= D7, D3 >= D6
+        bgt.s   .right
+        cmp.w   d6,d3
+        blt.s   .right
         moveq   #2,d0
         rts
 .right: cmp.w   d4,d1                      | right: D4 <= D1 <= D5
         blt.s   .bottom
         cmp.w   d5,d1
         bgt.s   .bottom
+        cmp.w   d7,d2                      | and D2 <= D7, D3 >= D6
+        bgt.s   .bottom
+        cmp.w   d6,d3
+        blt.s   .bottom
         moveq   #3,d0
         rts
 .bottom:
-        cmp.w   d6,d3                      | bottom: D6 <= D3 <= D7 ...
+        cmp.w   d6,d3                      | bottom: D6 <= D3 <= D7
         blt.s   .none
         cmp.w   d7,d3
         bgt.s   .none
-        cmp.w   d5,d0                      | ... with D0 <= D5 and D1 >= D4
+        cmp.w   d5,d0                      | and D0 <= D5, D1 >= D4
         bgt.s   .none
         cmp.w   d4,d1
         blt.s   .none
@@ -76,6 +80,4 @@ func_0AE1A8:
         rts
 .none:  moveq   #-1,d0
         rts
-| The room up to the sprite-tile offset holds nothing this program reaches.
-        .fill   (0x0AE234 - 0x0AE1A8 - (. - func_0AE1A8)) / 2, 2, 0x4AFC
         ENDS_AT func_0AE1A8, 0x0AE1A8, 0x0AE234

@@ -173,8 +173,8 @@ TEST(ContactFlow, TheFirstOfTwoObjectsIsAttachedTheSecondGetsNoReport) {
         c.ram8(obj + brmk::object_kind, 8);
         c.ram8(obj + brmk::object_type_index, 6);
     }
-    c.piece_asm(kResolution, "        jmp     (func_0AF914).l\n");
-    c.piece_asm(kHandlers[6], "        beq.s   1f\n        jmp     (func_0B02D6).l\n1:      rts\n");
+    c.piece_asm(kResolution, "        jmp     (0x0AF914).l\n");
+    c.piece_asm(kHandlers[6], "        beq.s   1f\n        jmp     (0x0B02D6).l\n1:      rts\n");
     for (uint32_t at : {kResolution, kHandlers[6]}) {
         c.bypass.push_back(at);
         c.stand_in(at, bench::StandInKind::Floor);
