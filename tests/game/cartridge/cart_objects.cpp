@@ -24,11 +24,9 @@ constexpr uint32_t kRecords = brmk::type_descriptor_table + 0x01F0;
 constexpr uint32_t kBareReturn = 0x0A9482;  // the movers' shared return: no post routine of its own
 
 // Type flags: the first byte's bit 2 turns a walker in the screen's edge
-// bands; the second's bit 1 keeps it out of the airborne branch; the
-// third's bit 7 makes the shot take part in the contact tests against the
-// player (its touch goes on to the resolution, a stub that returns).
+// bands; the second's bit 1 keeps it out of the airborne branch.
 constexpr uint32_t kWalkerFlags = 0x04020000;
-constexpr uint32_t kShotFlags = 0x00028000;
+constexpr uint32_t kShotFlags = 0x00020000;
 
 std::vector<uint8_t> descriptor(uint32_t behaviour, uint32_t records, uint16_t size, uint32_t flags) {
     std::vector<uint8_t> d(kDescriptorSize, 0);

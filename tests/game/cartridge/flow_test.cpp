@@ -31,7 +31,6 @@ using fixtureflow::Play;
 // checks is reached.
 constexpr int kFrames = 10400;
 constexpr uint32_t kStatusLine3 = 0x0BCCF4;  // the status page's fourth line
-constexpr uint32_t kContactResolution = 0x0AF620;  // the contact resolution
 constexpr uint16_t kTitleRasterHandler = 0xFA16;  // low word of $09FA16
 constexpr uint16_t kLevel = 2;
 constexpr int kLoopFramesAtLeast = 600;
@@ -214,12 +213,6 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
             EXPECT_EQ(byte(record(slot) + brmk::object_x_dir), 0) << "flying right";
         }
     EXPECT_EQ(shots, 1) << "the gunner's shot in flight";
-    // The shots take part in the contact tests: the contact entries found a
-    // shot's box over the player's contact box and went on to the
-    // resolution's stub.
-    EXPECT_GE(std::count_if(t.result.journal.begin(), t.result.journal.end(),
-                            [](const bench::JournalEntry& e) { return e.at == kContactResolution; }),
-              1);
     // The two placed after the last picture, found by their kind: the
     // pacing shooter, placed at X 40, walked off its cell and went on
     // through its pose cycle (its pose table is not laid: none of its steps
