@@ -162,7 +162,7 @@ func_0B4B46:
 func_0B4B4A:
         bra.w   func_0B4BC2
 
-| The thrust of carry mode 3. With the fuel used up it only counts the
+| The thrust of carry mode 3. With the fuel used up ($FF) it only counts the
 | frames held and every 100th shows the empty-fuel message. Otherwise, with
 | its sound: from the ground a start at 2 pixels a frame upward (the item
 | button is then skipped and its latch cleared); rising, $2000 more a frame
@@ -171,8 +171,8 @@ func_0B4B4A:
 | In: A0 = player record, D7.w = the index. Out: into the item button.
 | Clobbers D0, D1.
 func_0B4B4E:
-        tst.b   object_fuel_used(a0)
-        bpl.s   .fuel
+        cmpi.b  #0xFF,object_fuel_used(a0)
+        bne.s   .fuel
         addq.w  #1,player_empty_jump_count(a0)
         cmpi.w  #100,player_empty_jump_count(a0)
         bne.s   func_0B4BC2
@@ -197,7 +197,7 @@ func_0B4B4E:
         cmp.w   object_y_speed(a0),d1
         bls.w   func_0B4BC2                | at the cap
         add.l   d0,object_y_speed(a0)
-        bra.w   func_0B4BC2
+        bra.s   func_0B4BC2
 .brake:
         sub.l   d0,object_y_speed(a0)
         bpl.w   func_0B4BC2
@@ -496,7 +496,8 @@ func_0B4DCC:
 
 | Carry mode 3's end: the fuel. While button B is held the frames are
 | counted and every 4th uses a unit of fuel; after 144 units the fuel is
-| empty. The option byte keeps the fuel full.
+| empty ($FF, the only value that means so: 128-143 are fuel still used
+| up unit by unit). The option byte keeps the fuel full.
 | In: A0 = player record. Clobbers D0.
 func_0B4DEE:
         tst.b   (button_flags+2).w         | button B
@@ -507,10 +508,10 @@ func_0B4DEE:
         bra.s   .end
 .count:
         addq.w  #1,player_thrust_count(a0)
-        tst.b   object_fuel_used(a0)
-        bmi.s   .end
-        move.w  player_thrust_count(a0),d0
-        andi.w  #3,d0
+        cmpi.b  #0xFF,object_fuel_used(a0)
+        beq.s   .end                       | used up
+        moveq   #3,d0
+        and.w   player_thrust_count(a0),d0
         bne.s   .end
         addq.b  #1,object_fuel_used(a0)
         cmpi.b  #144,object_fuel_used(a0)
