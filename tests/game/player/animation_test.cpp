@@ -240,7 +240,9 @@ TEST(MainAnimation, FlowWalkJumpLandStand) {
         EXPECT_TRUE(r.calls[i].returned) << frames[i].what;
         EXPECT_EQ(drawn[i], frames[i].script) << frames[i].what;
         EXPECT_EQ(r.calls[i].out.D[7] & 0xFFFF, static_cast<uint32_t>(frames[i].frame_index)) << frames[i].what;
-        if (i) EXPECT_GT(r.calls[i].frame_out, r.calls[i - 1].frame_out) << frames[i].what;
+        if (i) {
+            EXPECT_GT(r.calls[i].frame_out, r.calls[i - 1].frame_out) << frames[i].what;
+        }
     }
     // Entering the standing script restarted its step; staying kept it going.
     EXPECT_EQ(benchtest::ram16(r.final, kRec + brmk::object_anim_step), 2);
