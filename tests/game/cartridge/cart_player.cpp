@@ -3,7 +3,10 @@
 // list (the player is not drawn yet) and the box of the collision pass (16 x
 // 16), so that the animation leaves the player's box as the physics set it.
 // The direction entries all take index 0, the script tables all lead to one
-// such script, and the frame and turn delays are short.
+// such script, and the frame and turn delays are short. The dust that
+// walking and skidding raise now and then (effect kind 3) is an empty tile:
+// when it rises follows the frame counter, which the product's translated
+// and interpreted runs leave different, so no picture may show it.
 #include "brmk_layout.h"
 #include "cart_data.h"
 
@@ -18,6 +21,13 @@ const std::vector<uint8_t> kEmptyScript = {0x02, 0x00, 16, 16, 0x00, 0x06, 0xFF,
 void lay_player(bench::Case& c) {
     const uint32_t tables = area(14);
     bytes(c, tables, kEmptyScript);
+    // Effect kind 3's row: attribute high byte, one cell, the bucket word (a
+    // store into bucket 2), the frame.
+    const uint32_t empty_tile = tables + 0x100;
+    bytes(c, empty_tile, std::vector<uint8_t>(32, 0));
+    bytes(c, brmk::effect_kind_table + 8 * 3,
+          {0xA0, 0x00, 0x34, 0xC8, static_cast<uint8_t>(empty_tile >> 24), static_cast<uint8_t>(empty_tile >> 16),
+           static_cast<uint8_t>(empty_tile >> 8), static_cast<uint8_t>(empty_tile)});
     std::vector<uint8_t> entries;
     for (int n = 0; n < 8; ++n)
         for (uint8_t b : {uint8_t{0}, uint8_t{0}, uint8_t{0xFF}, uint8_t{0xFF}, uint8_t{0}, uint8_t{0}, uint8_t{0},
