@@ -41,7 +41,7 @@ func_0B09F0:
         move.w  d5,d4
         sub.w   object_height(a0),d4       | top
         move.l  a2,-(sp)
-        lea     (object_run_list).l,a2
+        movea.l #0xFF000000+object_run_list,a2
         lea     (pair_list).w,a5
 .walk:  cmpa.l  (object_run_split).w,a2
         bcc.s   .walked
@@ -309,7 +309,7 @@ func_0B0C64:
         move.w  object_box_top(a0),d4
         move.w  d4,d5
         add.w   object_height(a0),d5
-        lea     (object_run_list).l,a4
+        movea.l #0xFF000000+object_run_list,a4
         lea     (pair_list).w,a5
 .walk:  cmpa.l  (object_run_split).w,a4
         bcc.s   .walked
