@@ -2,8 +2,8 @@
 // frames: once a frame a loop of the test moves it 8 pixels down (its last
 // position kept as the previous one) and runs the mover's pass. Three
 // frames bring no overlap (the third only touches the object's top); in
-// the fourth its middle crosses the top edge, the side relation tells a
-// landing, and the mover is set onto the box top. The contact step is a
+// the fourth its middle crosses the top edge, the side relation (its own
+// code) tells a landing, and the mover is set onto the box top. The contact step is a
 // piece of the test that jumps to its continuation, and the code there is
 // the cartridge's own stretch without a routine, a piece here as well,
 // which the floor runs until it returns into the landing; the stack comes
@@ -66,12 +66,6 @@ TEST(ObjectPassFlow, ASlowMoverFallsOntoAnObjectThatCatchesIt) {
     c.stand_in(0x0AEC92, bench::StandInKind::Floor);
     c.bypass.push_back(0x1FD922);
     c.stand_in(0x1FD922, bench::StandInKind::Return);
-    // The side relation: top edge crossed (only asked in the fourth frame).
-    bench::Registers top;
-    top.d[0] = 0;
-    top.flags_set = 0x04;
-    top.flags_clear = 0x0B;
-    c.stand_in(0x0AE1A8, bench::StandInKind::Registers, top);
     c.ram16(kPasses, 4);
     // The mover: 16 x 16, X 256, its bottom at 224, falling, airborne,
     // whole X speed 1, contact state 3.
@@ -143,7 +137,7 @@ TEST(ObjectPassFlow, ASlowMoverFallsOntoAnObjectThatCatchesIt) {
     // the fourth frame only.
     std::vector<std::pair<uint32_t, int>> calls;
     for (const auto& j : r.journal) {
-        if (j.at == kLoop || j.at == 0x0AE1A8) continue;
+        if (j.at == kLoop) continue;
         calls.push_back({j.at, j.frame});
         if (j.at == 0x0AEC92) {
             EXPECT_EQ(j.regs.A[5], brmk::landing_step_end);
