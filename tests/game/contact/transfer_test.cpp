@@ -4,6 +4,7 @@
 // states, with the real searches over a small layout table and the pool.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "contact_bench.h"
@@ -17,6 +18,7 @@ constexpr uint32_t kTransfer = 0x0B036E;
 TEST(TransferContact, TranslationAgreesWithTheFloorOverRandomStates) {
     const uint32_t kinds[] = {11, 12, 12, 13, 15, 16, 17, 0xFF};
     const uint32_t types[] = {0x05, 0x85, 0x92, 0x00};
+    std::set<uint32_t> reached;
     for (uint64_t seed = 1; seed <= 48; ++seed) {
         contact::Picker p(seed);
         bench::Case c;
@@ -54,8 +56,11 @@ TEST(TransferContact, TranslationAgreesWithTheFloorOverRandomStates) {
         start.a[0] = obj;
         start.a[2] = contact::sx(brmk::player_record_a);
         c.call(kTransfer, start);
-        benchtest::expect_floor_agrees(c);
+        for (const auto& j : benchtest::expect_floor_agrees(c).translated.journal) reached.insert(j.at);
     }
+    // Some states transfer within the level and some leave it.
+    EXPECT_TRUE(reached.count(0x0B0486));
+    EXPECT_TRUE(reached.count(0x0B0470));
 }
 
 }  // namespace
