@@ -28,7 +28,7 @@ func_0AF620:
         beq.w   func_0B0496
         tst.b   player_protect_count(a2)
         beq.s   .head
-        tst.b   player_turning(a2)
+        tst.b   turn_flag(a2)
         bne.w   .damage                    | the box test's D0 is the amount
 | A falling object may bounce off the player's head: only for the main
 | character, an object in the air and the player's stance byte clear.

@@ -77,7 +77,7 @@ void random_states(bench::Case& c, contact::Picker& p, uint32_t obj, uint32_t to
     for (uint32_t at : {brmk::object_facing_x, brmk::object_form, brmk::object_y_dir, brmk::object_airborne,
                         brmk::launch_flag, brmk::player_contact_action})
         c.ram8(rec + at, static_cast<uint8_t>(pick(small)));
-    for (uint32_t at : {brmk::object_move_mode, brmk::reland_delay, brmk::player_turning, brmk::player_stance,
+    for (uint32_t at : {brmk::object_move_mode, brmk::reland_delay, brmk::turn_flag, brmk::player_stance,
                         brmk::player_air_counter, brmk::player_held_kind, brmk::player_protect_count})
         c.ram8(rec + at, static_cast<uint8_t>(p.one_of(rare)));
     c.ram8(brmk::alt_character_flag, static_cast<uint8_t>(p.in(0, 3) ? 0 : 0xFF));
