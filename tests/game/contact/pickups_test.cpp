@@ -3,11 +3,13 @@
 // music, the effects, the extra life, the hit and the palette stood in for
 // and journalled), the seven-piece set taken in several orders, and the
 // weapon item and the seven-piece set's tail against the floor from seeded
-// random player states and progress bytes.
+// random player states and progress bytes; and a frame of four pickups
+// through the real dispatch and outcomes.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "contact_bench.h"
 
@@ -134,6 +136,118 @@ TEST(CollectionSets, SevenPieceTailAgreesWithTheFloorOverRandomBytes) {
         c.call(kSevenTail, start);
         benchtest::expect_floor_agrees(c);
     }
+}
+
+// One frame: four objects (contact kinds 0, 5, 29 and 44, the player's
+// health 5) each through the real dispatch, handler and outcome, with the
+// real sparkle wrapper and deletion; the sound and the effect spawner stood
+// in for. Sounds 12, 12, 11, 37, 12 in that order; the points displays get
+// 25000, 10000, 50 and 500000 at X, Y - 16 and the sparkles come at X - 8,
+// Y; every object is deleted and the no-draw flag is set.
+TEST(PickupFlow, FourPickupsThroughTheDispatchInOneFrame) {
+    constexpr uint32_t kSound = 0x1FD922;
+    constexpr uint32_t kSpawn = 0x0A4DF4;
+    constexpr uint32_t kDispatch = 0x0AF914;
+    const uint8_t kinds[] = {0, 5, 29, 44};
+    bench::Case c;
+    c.name = "four pickups through the dispatch";
+    for (uint32_t at : {kSound, kSpawn}) {
+        c.bypass.push_back(at);
+        c.stand_in(at, bench::StandInKind::Return);
+    }
+    c.ram32(brmk::player_object_ptr, kPlayer);
+    c.ram16(brmk::player_record_a + brmk::player_health, 5);
+    c.ram32(brmk::object_free_stack_top, contact::sx(brmk::object_free_stack));
+    for (uint32_t i = 0; i < 4; ++i) {
+        const uint32_t obj = brmk::object_pool + brmk::object_record_size * i;
+        c.ram16(obj + brmk::object_x, static_cast<uint16_t>(100 + 40 * i));
+        c.ram16(obj + brmk::object_y, static_cast<uint16_t>(200 + i));
+        c.ram8(obj + brmk::object_type_index, kinds[i]);
+        bench::Registers r;
+        r.a[0] = contact::sx(obj);
+        r.a[2] = kPlayer;
+        c.call(kDispatch, r);
+    }
+    const bench::Result r = bench::run(c);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_EQ(r.end, bench::End::Returned);
+    for (const auto& call : r.calls) EXPECT_EQ(call.frame_out, 0);
+    for (const auto& j : r.journal) EXPECT_EQ(j.frame, 0);
+    std::vector<uint32_t> sounds, points;
+    std::vector<std::array<uint32_t, 3>> sparkles, displays;
+    for (const auto& j : r.journal) {
+        if (j.at == kSound) sounds.push_back(j.regs.D[0] & 0xFFFF);
+        if (j.at != kSpawn) continue;
+        const uint32_t kind = j.regs.D[0] & 0xFFFF, x = j.regs.D[1] & 0xFFFF, y = j.regs.D[2] & 0xFFFF;
+        if (kind == 33) sparkles.push_back({x, y, j.regs.D[3]});
+        if (kind == 36) {
+            displays.push_back({x, y, j.regs.D[3]});
+            points.push_back(j.regs.D[3]);
+        }
+    }
+    EXPECT_EQ(sounds, (std::vector<uint32_t>{12, 12, 11, 37, 12}));
+    EXPECT_EQ(points, (std::vector<uint32_t>{25000, 10000, 50, 500000}));
+    ASSERT_EQ(displays.size(), 4u);
+    ASSERT_EQ(sparkles.size(), 3u);  // the counted item has none
+    const uint32_t sparkled[] = {0, 1, 3};
+    for (uint32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(displays[i][0], 100 + 40 * i) << i;
+        EXPECT_EQ(displays[i][1], 200 + i - 16) << i;
+    }
+    for (uint32_t n = 0; n < 3; ++n) {
+        EXPECT_EQ(sparkles[n][0], 100 + 40 * sparkled[n] - 8) << n;
+        EXPECT_EQ(sparkles[n][1], 200 + sparkled[n]) << n;
+    }
+    for (uint32_t i = 0; i < 4; ++i) {
+        const uint32_t obj = brmk::object_pool + brmk::object_record_size * i;
+        EXPECT_EQ(benchtest::ram8(r.final, obj + brmk::object_kind), 0xFF) << i;
+        EXPECT_EQ(benchtest::ram16(r.final, obj + brmk::object_spawn_x), brmk::object_deleted_mark) << i;
+        EXPECT_EQ(benchtest::ram32(r.final, brmk::object_free_stack + 4 * i), contact::sx(obj)) << i;
+    }
+    EXPECT_EQ(benchtest::ram8(r.final, brmk::object_no_draw_flag), 0xFF);
+    EXPECT_EQ(benchtest::ram16(r.final, brmk::player_record_a + brmk::player_health), 5);
+    EXPECT_EQ(benchtest::ram8(r.final, brmk::progress_vars + 1), 0x01);
+    EXPECT_EQ(benchtest::ram32(r.final, brmk::sequence_pointer), 0x09D08Eu);
+}
+
+// The outcomes as the handlers reach them: the level item with the
+// five-piece set complete plays its sound 27 and then the outcome's 12 with
+// 500000 points; the four-piece set's last piece plays 36 twice and gives no
+// points.
+TEST(PickupFlow, LevelItemAndFourPieceSetThroughTheRealOutcomes) {
+    constexpr uint32_t kSound = 0x1FD922;
+    constexpr uint32_t kSpawn = 0x0A4DF4;
+    bench::Case c;
+    c.name = "level item and four-piece set through the outcomes";
+    for (uint32_t at : {kSound, kSpawn}) {
+        c.bypass.push_back(at);
+        c.stand_in(at, bench::StandInKind::Return);
+    }
+    c.ram32(brmk::player_object_ptr, kPlayer);
+    c.ram32(brmk::object_free_stack_top, contact::sx(brmk::object_free_stack));
+    c.ram8(brmk::first_time_level_item, 0xFF);
+    c.ram8(brmk::progress_vars + 2, 31);
+    c.ram8(brmk::progress_vars + 7, 0x0E);
+    bench::Registers r0;
+    r0.a[0] = kObject;
+    r0.a[2] = kPlayer;
+    c.call(0x0AFD64, r0);
+    bench::Registers r1;
+    r1.a[0] = kObject + brmk::object_record_size;
+    r1.a[2] = kPlayer;
+    c.call(0x0B002C, r1);
+    const bench::Result r = bench::run(c);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_EQ(r.end, bench::End::Returned);
+    std::vector<uint32_t> sounds, points;
+    for (const auto& j : r.journal) {
+        if (j.at == kSound) sounds.push_back(j.regs.D[0] & 0xFFFF);
+        if (j.at == kSpawn && (j.regs.D[0] & 0xFFFF) == 36) points.push_back(j.regs.D[3]);
+    }
+    EXPECT_EQ(sounds, (std::vector<uint32_t>{27, 12, 36, 36}));
+    EXPECT_EQ(points, (std::vector<uint32_t>{500000}));
+    EXPECT_EQ(benchtest::ram8(r.final, brmk::progress_vars + 7), 0x0F);
+    EXPECT_EQ(benchtest::ram8(r.final, brmk::level_loop_flags), 0xFF);
 }
 
 }  // namespace
