@@ -15,8 +15,7 @@ namespace {
 
 constexpr uint32_t kCarryMode3 = 0x0AFB04;
 constexpr uint32_t kCapacity = 0x0AFF28;
-constexpr uint32_t kStation = 0x0AFC84;
-constexpr uint32_t kSwitchBack = 0x0B0220;
+constexpr uint32_t kDispatch = 0x0AF914;
 constexpr uint32_t kSound = 0x1FD922;
 
 TEST(Station, Cases) { contact::expect_cases("station_"); }
@@ -106,9 +105,9 @@ std::vector<uint32_t> sounds(const bench::Result& r) {
     return v;
 }
 
-// The station's round trip with the built neighbours running (the entry of
-// the second record, the stop, the drop, the camera look-ahead; only the
-// sound stood in for): the touch brings the second record in at 2 lives
+// The station's round trip through the contact dispatch, with the built
+// neighbours running (the entry of the second record, the stop, the drop,
+// the camera look-ahead; only the sound stood in for): the touch brings the second record in at 2 lives
 // and turns the object into the switch-back point; then, as the respawned
 // object (its dispatch stop cleared) and with the second character landed
 // and handed control as the per-frame player entry does, the touch of the
@@ -133,7 +132,7 @@ TEST(StationFlow, SecondCharacterComesInAndHandsControlBack) {
     c.ram16(obj + brmk::object_kind, 0x0813);
     c.ram16(obj + brmk::object_layout_word, 0x0813);
     c.ram8(obj + brmk::object_type_index, 19);
-    c.call(kStation, handler_registers(obj, ra, false));
+    c.call(kDispatch, handler_registers(obj, ra, false));
     const bench::Result first = benchtest::expect_case(c);
     ASSERT_TRUE(first.error.empty()) << first.error;
     ASSERT_EQ(first.end, bench::End::Returned);
@@ -164,7 +163,7 @@ TEST(StationFlow, SecondCharacterComesInAndHandsControlBack) {
     d.ram8(brmk::alt_character_flag, 0xFF);
     d.ram32(brmk::player_object_ptr, rb);
     d.ram32(brmk::player_other_ptr, ra);
-    d.call(kSwitchBack, handler_registers(obj, rb, false));
+    d.call(kDispatch, handler_registers(obj, rb, false));
     const bench::Result second = benchtest::expect_case(d);
     ASSERT_TRUE(second.error.empty()) << second.error;
     ASSERT_EQ(second.end, bench::End::Returned);
