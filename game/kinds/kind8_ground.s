@@ -90,7 +90,8 @@ func_0A692E:
 .bob:   addq.w  #1,object_bob_count(a0)
         move.w  object_bob_count(a0),d0
         andi.w  #15,d0
-        move.b  kind8_bob_table(pc,d0.w),d0
+        lea     kind8_bob_table(pc),a4
+        move.b  (a4,d0.w),d0
         bne.s   .scale
 | The cell under the X and the rest Y; its high byte holds the support
 | bit.
@@ -204,38 +205,38 @@ func_0A6A8C:
         movea.l object_owner(a0),a5
         tst.b   player_stance(a5)
         bne.s   .release
-        tst.b   object_y_dir(a5)
-        beq.s   .release
         move.w  object_x_speed(a5),d2
         move.w  object_y(a5),d1
         sub.w   object_height(a5),d1
         addq.w  #4,d1
         tst.b   object_y_dir(a5)
+        beq.s   .release
         bmi.s   .across
         cmpi.b  #11,object_type_index(a0)
         beq.s   .release
         sub.w   player_motion_y(a5),d1
+| The shift from the carry point is the speed plus the offset, so the
+| distance from it is that sum made positive.
 .across:
         move.w  side_x(a5),d0
         move.w  object_offset_x(a0),d3
+        add.w   d2,d3
         move.b  object_facing_x(a5),object_facing_x(a0)
         bpl.s   .facing_right
-        add.w   d2,d0
         add.w   d3,d0
         bra.s   .place
 .facing_right:
-        sub.w   d2,d0
         sub.w   d3,d0
 .place: move.w  d0,(a0)                    | object_x
         move.w  d0,object_start_x(a0)
         move.w  d1,object_y(a0)
         move.w  d1,object_start_y(a0)
         move.w  #0x3AC8,object_bucket(a0)
-        sub.w   side_x(a5),d0
+        tst.w   d3
         bpl.s   .distance
-        neg.w   d0
+        neg.w   d3
 .distance:
-        cmpi.w  #8,d0
+        cmpi.w  #8,d3
         bls.w   func_0A6B18
 | Let go: the whole pixels of this frame's motion and its directions; the
 | fractions of the speeds stay.
