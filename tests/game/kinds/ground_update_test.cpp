@@ -38,7 +38,8 @@ TEST(KindEightGround, RestingAgreesWithTheFloorOverSeededObjects) {
         const uint8_t rests[] = {0, 1, 0x80, static_cast<uint8_t>(rng())};
         row[11] = rests[rng() % 4];
         row[15] = static_cast<uint8_t>(rng() % 2 ? 1 : rng());
-        c.piece_bytes(kinds::row(3), row);
+        c.piece_bytes(kinds::row(4), row);  // the case file lays type 3's
+        c.ram8(object + brmk::object_type_index, 4);
         const uint8_t attrs[] = {15, 105, static_cast<uint8_t>(rng())};
         c.ram8(object + brmk::object_map_attr, attrs[rng() % 3]);
         c.ram16(object + brmk::object_flight_phase, static_cast<uint16_t>(rng() % 2 ? 0 : rng() % 4));
@@ -51,7 +52,7 @@ TEST(KindEightGround, RestingAgreesWithTheFloorOverSeededObjects) {
         c.ram32(kPlayer + brmk::ride_target, rng() % 2 ? object : rng());
         const uint32_t cell = brmk::level_map + ((x & 0x3F0u) >> 3) + ((y & 0x3F0u) << 3);
         c.ram16(cell, static_cast<uint16_t>(rng() % 2 ? 0x4000 | rng() : rng() & 0xBFFF));
-        return object_registers(object, 3);
+        return object_registers(object, 4);
     });
 }
 
@@ -116,7 +117,8 @@ TEST(KindEightGround, OutOfRangeAgreesWithTheFloorOverSeededObjects) {
         const uint32_t object = kinds::slot(0);
         std::vector<uint8_t> row(16, 0);
         row[14] = static_cast<uint8_t>(rng() % 2 ? 1 : 0);
-        c.piece_bytes(kinds::row(3), row);
+        c.piece_bytes(kinds::row(6), row);  // the case file lays type 3's
+        c.ram8(object + brmk::object_type_index, 6);
         c.ram32(object + brmk::object_layout_slot, rng() % 2 ? 0 : 0xFFFF0400);
         const uint32_t spawn = rng();
         c.ram32(object + brmk::object_spawn_x, spawn);
@@ -130,7 +132,7 @@ TEST(KindEightGround, OutOfRangeAgreesWithTheFloorOverSeededObjects) {
         c.ram16(object + brmk::object_y, y);
         c.ram16(kPlayer + brmk::object_x, static_cast<uint16_t>(rng() % 2 ? x + 470 + rng() % 20 : rng()));
         c.ram16(kPlayer + brmk::object_y, static_cast<uint16_t>(rng() % 2 ? y - 440 - rng() % 16 : rng()));
-        return object_registers(object, 3);
+        return object_registers(object, 6);
     });
 }
 
