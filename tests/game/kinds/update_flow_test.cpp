@@ -161,9 +161,8 @@ TEST(KindEightUpdateFlow, ShotStrikesAndLandsWhileTheItemBobs) {
     EXPECT_GE(struck, 0) << "the shot never struck";
     EXPECT_GE(landed, 0) << "the shot never landed";
     // After the landing it stays on the top: the contact step settled it.
-    if (landed >= 0)
-        for (int f = landed; f < kFrames; ++f)
-            EXPECT_EQ(benchtest::ram16(r.frame_ends[f], kShot + brmk::object_y), kTop) << "frame " << f;
+    for (int f = landed < 0 ? kFrames : landed; f < kFrames; ++f)
+        EXPECT_EQ(benchtest::ram16(r.frame_ends[f], kShot + brmk::object_y), kTop) << "frame " << f;
 }
 
 TEST(KindEightUpdateFlow, AgreesWithTheFloor) {
