@@ -177,7 +177,7 @@ func_0B4B4E:
         cmpi.w  #100,player_empty_jump_count(a0)
         bne.s   func_0B4BC2
         clr.w   player_empty_jump_count(a0)
-        move.l  #0x0009C554,(sequence_pointer).w | the empty-fuel message
+        move.l  #fuel_empty_message,(sequence_pointer).w
         bra.s   func_0B4BC2
 .fuel:
         move.l  d0,-(sp)
