@@ -25,7 +25,7 @@ constexpr int kShotType = 21;
 constexpr int kItemType = 3;
 constexpr uint32_t kDrawRule = 0x0A8EFC;
 constexpr uint32_t kMapStep = 0x0AE40E;
-constexpr uint32_t kLandingResume = 0x0AECEC;
+constexpr uint32_t kLandingResume = brmk::landing_step_end;
 // The target's box, and where the shot starts above it.
 constexpr int kTop = 0xA0;
 constexpr int kLeft = 0x90;
