@@ -2,8 +2,8 @@
 // standing in for the object loop: a shot the player launched falls onto a
 // kind-0 object (in the run list the pass walks), strikes it once and
 // lands on its top through the real object pass, side relation, strike,
-// hit entry and landing handler, while a resting item beside it bobs by the
-// table. The map step stands in (the fall is the gravity's alone), and so
+// hit entry and landing handler (whose contact step bounces it back up),
+// while a resting item beside it bobs by the table. The map step stands in (the fall is the gravity's alone), and so
 // do the draw rule and the landing's continuation, which the program image
 // does not carry. Checked frame by frame: both positions, the hit points
 // and the highlight, one draw rule per update, each update's stack
@@ -160,9 +160,22 @@ TEST(KindEightUpdateFlow, ShotStrikesAndLandsWhileTheItemBobs) {
     }
     EXPECT_GE(struck, 0) << "the shot never struck";
     EXPECT_GE(landed, 0) << "the shot never landed";
-    // After the landing it stays on the top: the contact step settled it.
-    for (int f = landed < 0 ? kFrames : landed; f < kFrames; ++f)
-        EXPECT_EQ(benchtest::ram16(r.frame_ends[f], kShot + brmk::object_y), kTop) << "frame " << f;
+    // Frame 10 the bottom passes the top (the strike), frame 11 the middle
+    // does (the landing).
+    EXPECT_EQ(struck, 10);
+    ASSERT_EQ(landed, 11);
+    // The landing's contact step bounced it: from the top it rises, its
+    // speed less the gravity each frame and Y less the speed (16.16).
+    EXPECT_EQ(benchtest::ram8(r.frame_ends[landed], kShot + brmk::object_y_dir), 0xFF);
+    for (int f = landed + 1; f < kFrames; ++f) {
+        const bench::Memories& before = r.frame_ends[f - 1];
+        const bench::Memories& now = r.frame_ends[f];
+        const uint32_t rising = benchtest::ram32(before, kShot + brmk::object_y_speed) - kGravity;
+        EXPECT_EQ(benchtest::ram8(now, kShot + brmk::object_y_dir), 0xFF) << "frame " << f;
+        EXPECT_EQ(benchtest::ram32(now, kShot + brmk::object_y_speed), rising) << "frame " << f;
+        EXPECT_EQ(benchtest::ram32(now, kShot + brmk::object_y), benchtest::ram32(before, kShot + brmk::object_y) - rising)
+            << "frame " << f;
+    }
 }
 
 TEST(KindEightUpdateFlow, AgreesWithTheFloor) {
