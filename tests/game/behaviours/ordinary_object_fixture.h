@@ -94,7 +94,7 @@ inline bench::Case object_case(const std::string& name, uint8_t selector, uint32
     bench::Registers no_landing;
     no_landing.d[0] = 0;
     c.stand_in(0x0A4802, bench::StandInKind::Registers, no_landing);
-    c.bypass = {kMapStep, 0x0B75F6, 0x1FD922, 0x0A4802};
+    c.bypass = {kMapStep, 0x0B75F6, 0x1FD922, 0x0A4802, 0x0AF4BE};
 
     c.ram32(brmk::player_object_ptr, kPlayer)
         .ram32(brmk::object_run_cursor, 0xFFFF6990)

@@ -16,7 +16,6 @@ const std::vector<NotBuilt> kNotBuilt = {
      "        bra.w   .-(0x0AC2D6-0x0A94EE)\n"},
     {0x0AC416, 18, "the closing-in walker's frame end, the cartridge's own code that the floor runs: here the close",
      "        bra.w   .-(0x0AC416-0x0A94EE)\n"},
-    {0x0AF4BE, 15, "an object's contact test against the players", ""},
     {0x0BCCF4, 19, "the status page's fourth line, the cartridge's own code that the floor runs: here on at once",
      "        jmp     (0x0BD100).l\n"},
     {0x0BD540, 14, "animation of the second player record", ""},

@@ -86,6 +86,7 @@ TEST(ObjectPassFlow, ThreePassesFollowTheListAndKeepTheStacks) {
     clear.flags_clear = 0x08;  // N clear: the way ahead is free
     c.bypass.push_back(kFloorProbe);
     c.stand_in(kFloorProbe, bench::StandInKind::Registers, clear);
+    c.bypass.push_back(kContact);
     c.stand_in(kContact, bench::StandInKind::Return);
     c.bypass.push_back(kEffect);
     c.stand_in(kEffect, bench::StandInKind::Return);

@@ -90,6 +90,7 @@ TEST(OrdinaryUpdateFlow, WalkerTurnsFreezesAndIsRemoved) {
     for (uint32_t at : {kStateRoutine, kFloorProbe, kLog, kLogAndSlide}) c.stand_in(at, bench::StandInKind::Floor);
     c.bypass.push_back(kFloorProbe);
     c.stand_in(kCommonRoutine, bench::StandInKind::Return);
+    c.bypass.push_back(kContact);
     c.stand_in(kContact, bench::StandInKind::Return);
     c.bypass.push_back(kDraw);
     c.stand_in(kDraw, bench::StandInKind::Return);
