@@ -1,6 +1,6 @@
 | The main character's animation while it holds a protection level. The
 | character is shown in eight direction steps: the shown step turn_step
-| turns one step a frame toward the target step player_stance, drawn with
+| turns one step a frame toward the target step target_dir, drawn with
 | a per-step position offset; on the ground there is a still, a moving and
 | a skid animation, in the air two scripts by the vertical sense, or full
 | turns. The drawing sees the first byte of the word at +$3C set to the
@@ -34,7 +34,7 @@ func_0BDCEC:
         lea     prot_skid_ptrs(pc),a2
         clr.b   object_frame_length(a0)
         bra.w   func_0BDD9E
-.turn:  tst.b   turning(a0)
+.turn:  tst.b   turn_flag(a0)
         beq.w   func_0BDD3C
         ENDS_AT func_0BDCEC, 0x0BDCEC, 0x0BDD12
 
@@ -50,9 +50,9 @@ func_0BDD12:
 .down:  subq.b  #1,turn_step(a0)
 .wrap:  andi.b  #7,turn_step(a0)
         move.b  turn_step(a0),d1
-        cmp.b   player_stance(a0),d1
+        cmp.b   target_dir(a0),d1
         bne.w   func_0BDE66
-        clr.b   turning(a0)
+        clr.b   turn_flag(a0)
         bra.s   func_0BDD3C
         .word   0x4AFC                     | the room's last word: nothing reaches it
         ENDS_AT func_0BDD12, 0x0BDD12, 0x0BDD3C
@@ -65,8 +65,8 @@ func_0BDD3C:
         bls.s   func_0BDD58
         tst.b   (action_flags).w
         beq.s   func_0BDD58
-        move.b  player_stance(a0),turn_step(a0)
-        st      turning(a0)
+        move.b  target_dir(a0),turn_step(a0)
+        st      turn_flag(a0)
         bra.w   func_0BDE66
         ENDS_AT func_0BDD3C, 0x0BDD3C, 0x0BDD58
 
@@ -138,9 +138,9 @@ func_0BDDB8:
         and.b   (frame_counter+1).w,d1
         addq.b  #1,d1
 .flash: move.b  d1,object_highlight(a0)
-.shown: tst.b   turning(a0)
+.shown: tst.b   turn_flag(a0)
         bne.s   .draw
-        move.b  player_attach_dir(a0),turn_step(a0)
+        move.b  shown_dir(a0),turn_step(a0)
 .draw:  move.w  player_was_airborne(a0),-(sp)
         move.b  player_protect_count(a0),d1
         subi.b  #1,d1
@@ -177,12 +177,12 @@ func_0BDE1E:
         lea     prot_fall_script(pc),a1
         bra.w   func_0BDDB8
 .turning:
-        tst.b   player_angle_timers(a0)
+        tst.b   spin_count(a0)
         bne.w   func_0BDD58                | spinning
-        tst.b   turning(a0)
+        tst.b   turn_flag(a0)
         bne.w   func_0BDD12
-        move.b  player_stance(a0),turn_step(a0)
-        st      turning(a0)
+        move.b  target_dir(a0),turn_step(a0)
+        st      turn_flag(a0)
         bra.w   func_0BDD12
         ENDS_AT func_0BDE1E, 0x0BDE1E, 0x0BDE66
 
@@ -210,7 +210,7 @@ func_0BDE66:
         move.w  object_x(a0),-(sp)
         move.w  object_y(a0),-(sp)
         moveq   #0,d1
-        move.b  player_stance(a0),d1
+        move.b  target_dir(a0),d1
         lsl.w   #4,d1
         add.w   d2,d2
         add.w   d2,d1

@@ -20,7 +20,7 @@ func_0BD540:
         lea     (player_record_b).w,a0
         bsr.w   func_0BD496                | A1 = direction table, D3 = direction x 8
         moveq   #10,d0                     | the draw word
-        tst.b   player_lives_held(a0)
+        tst.b   life_loss_state(a0)
         beq.s   .hurt
         lea     b_life_loss_script(pc),a1
         move.b  #6,object_frame_length(a0)
@@ -188,7 +188,7 @@ func_0BD540:
 | In the air: turned away from upright it walks; else the bounce script,
 | or by the vertical speed the level, rising or falling one.
 .airborne:
-        tst.b   player_attach_dir(a0)
+        tst.b   shown_dir(a0)
         bne.w   .speed
         move.b  object_x_dir(a0),d1
         ble.s   .air_face

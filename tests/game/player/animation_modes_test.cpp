@@ -96,7 +96,7 @@ TEST(ProtectionAnimation, FullTurnStepsThroughAllEightAndRestartsWhereItEnds) {
     c.ram16(kA + brmk::object_x_speed, 8);
     c.ram8(kA + brmk::player_h_input, 1);
     c.ram8(kA + brmk::player_aim_facing, 0);
-    c.ram8(kA + brmk::player_stance, 5);
+    c.ram8(kA + brmk::target_dir, 5);
     c.ram8(kA + brmk::turn_step, 1);
     c.ram8(kA + brmk::player_protect_count, 1);
     for (int f = 0; f < 17; ++f) c.call(kGround, protection_entry(0));
@@ -109,7 +109,7 @@ TEST(ProtectionAnimation, FullTurnStepsThroughAllEightAndRestartsWhereItEnds) {
         EXPECT_EQ(d[f].turning, 0xFF) << "frame " << f;
     }
     EXPECT_EQ(benchtest::ram8(r.final, kA + brmk::turn_step), 5);
-    EXPECT_EQ(benchtest::ram8(r.final, kA + brmk::turning), 0xFF);
+    EXPECT_EQ(benchtest::ram8(r.final, kA + brmk::turn_flag), 0xFF);
 }
 
 TEST(ProtectionAnimation, TurningFrameDrawsAtTheOffsetAndPutsThePositionBack) {
@@ -125,9 +125,9 @@ TEST(ProtectionAnimation, TurningFrameDrawsAtTheOffsetAndPutsThePositionBack) {
             c.ram16(kA + brmk::object_y, 0x0100);
             c.ram16(kA + brmk::player_was_airborne, 0x5A3C);
             c.ram8(kA + brmk::player_protect_count, level);
-            c.ram8(kA + brmk::player_stance, static_cast<uint8_t>(t));
+            c.ram8(kA + brmk::target_dir, static_cast<uint8_t>(t));
             c.ram8(kA + brmk::turn_step, static_cast<uint8_t>(s | 0xF8));  // the step is taken AND 7
-            c.ram8(kA + brmk::turning, 0xFF);
+            c.ram8(kA + brmk::turn_flag, 0xFF);
             c.call(kTurnFrame, protection_entry(0));
             const bench::Result r = bench::run(c);
             ASSERT_TRUE(r.error.empty()) << r.error;
@@ -194,8 +194,8 @@ TEST(ProtectionAnimation, AgreesWithTheFloorOverRandomStates) {
         c.ram8(kA + brmk::object_x_dir, static_cast<uint8_t>(pick.one_of({0xFFu, 0u, 1u})));
         c.ram16(kA + brmk::object_x_speed, static_cast<uint16_t>(pick.in(0, 1) ? pick.in(0, 40) : pick.any()));
         c.ram16(kA + brmk::speed_limit, static_cast<uint16_t>(pick.in(0, 12)));
-        c.ram8(kA + brmk::player_stance, static_cast<uint8_t>(pick.in(0, 7)));
-        c.ram8(kA + brmk::turning, static_cast<uint8_t>(pick.one_of({0u, 0xFFu})));
+        c.ram8(kA + brmk::target_dir, static_cast<uint8_t>(pick.in(0, 7)));
+        c.ram8(kA + brmk::turn_flag, static_cast<uint8_t>(pick.one_of({0u, 0xFFu})));
         for (int i = 0; i < 4; ++i) c.call(pick.one_of(entries), protection_entry(static_cast<uint8_t>(pick.in(0, 7))));
         benchtest::expect_floor_agrees(c);
     }
@@ -252,7 +252,7 @@ TEST(SecondAnimation, AgreesWithTheFloorOverRandomRecordStates) {
         // Mostly the states' own values, so that every path is taken.
         auto sparse = [&pick](uint32_t v) { return pick.in(0, 3) ? 0u : v; };
         auto sparse8 = [&sparse](uint32_t v) { return static_cast<uint8_t>(sparse(v)); };
-        c.ram8(kB + brmk::player_lives_held, sparse8(pick.in(1, 6)));
+        c.ram8(kB + brmk::life_loss_state, sparse8(pick.in(1, 6)));
         c.ram8(kB + brmk::player_hurt_timer, sparse8(pick.any()));
         c.ram8(kB + brmk::player_contact_action, sparse8(pick.in(1, 3)));
         c.ram8(kB + brmk::player_crouch, sparse8(0xFF));
@@ -265,7 +265,7 @@ TEST(SecondAnimation, AgreesWithTheFloorOverRandomRecordStates) {
         c.ram8(kB + brmk::player_momentum_dir, static_cast<uint8_t>(pick.one_of({0xFFu, 0u, 1u})));
         c.ram8(kB + brmk::player_special_tile, sparse8(0xFF));
         c.ram16(kB + brmk::speed_limit, static_cast<uint16_t>(pick.in(0, 12)));
-        c.ram8(kB + brmk::player_attach_dir, sparse8(pick.in(1, 7)));
+        c.ram8(kB + brmk::shown_dir, sparse8(pick.in(1, 7)));
         c.ram8(kB + brmk::player_air_counter, sparse8(pick.any()));
         c.ram16(kB + brmk::attached_kind, static_cast<uint16_t>(sparse(0x0905)));
         c.ram16(kB + brmk::object_anim_step, static_cast<uint16_t>(pick.in(0, 40)));
