@@ -6,10 +6,11 @@
 // tables all lead to one such script, and the frame and turn delays are
 // short. The tables of the protection-level animation and of the second
 // record lead to one empty script each, so that the script a record plays
-// tells which table it came from; the turning frames have no offsets. The dust that
-// walking and skidding raise now and then (effect kind 3) is an empty tile:
-// when it rises follows the frame counter, which the product's translated
-// and interpreted runs leave different, so no picture may show it.
+// tells which table it came from; the turning frames have no offsets. The
+// dust that walking and skidding raise now and then (effect kind 3) is an
+// empty tile: when it rises follows the frame counter, which the product's
+// translated and interpreted runs leave different, so no picture may show
+// it.
 #include "brmk_layout.h"
 #include "cart_data.h"
 
@@ -51,8 +52,8 @@ void lay_player(bench::Case& c) {
                        brmk::script_life_loss_fall})
         bytes(c, s, kEmptyScript);
 
-    const uint32_t prot_moving = tables + 0x100, prot_skid = tables + 0x108, b_walk = tables + 0x110,
-                   b_alt = tables + 0x118, b_skid = tables + 0x120;
+    const uint32_t prot_moving = tables + 0x200, prot_skid = tables + 0x208, b_walk = tables + 0x210,
+                   b_alt = tables + 0x218, b_skid = tables + 0x220;
     for (uint32_t s : {prot_moving, prot_skid, b_walk, b_alt, b_skid}) bytes(c, s, kEmptyScript);
     longs(c, brmk::prot_move_ptrs, {prot_moving, prot_moving, prot_moving, prot_moving});
     longs(c, brmk::prot_skid_ptrs, {prot_skid, prot_skid, prot_skid, prot_skid});

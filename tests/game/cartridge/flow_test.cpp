@@ -3,7 +3,9 @@
 // entry, the new game, map mode's start-up, the level's start-up and its
 // loop with a pause, the level's end with the status page, the level
 // started again and left with its message, a last visit in which ordinary
-// objects run, the game over and the title's password entry. Played
+// objects run, the game over and the title's password entry, and a new
+// game into the level once more, where both player records' animations
+// run (the main character at a protection level). Played
 // translated and with the whole program in the bench's floor, the
 // co-simulation state hash is compared at every frame, and the first frame
 // that differs is described. A fault laid into the
@@ -29,7 +31,7 @@ using fixtureflow::Play;
 
 // Frames the flow runs: past the script's end (its EXIT), which the test
 // checks is reached.
-constexpr int kFrames = 10400;
+constexpr int kFrames = 11400;
 constexpr uint32_t kStatusLine3 = 0x0BCCF4;  // the status page's fourth line
 constexpr uint16_t kTitleRasterHandler = 0xFA16;  // low word of $09FA16
 constexpr uint16_t kLevel = 2;
@@ -111,7 +113,8 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     int map_to_level = 0;
     for (size_t i = 1; i < fr.size(); ++i)
         if (fr[i - 1].level_number == 0 && fr[i].level_number == kLevel) ++map_to_level;
-    EXPECT_EQ(map_to_level, 4) << "after the new game, the pause's leave answer and the level's two ends";
+    EXPECT_EQ(map_to_level, 5)
+        << "after the new game, the pause's leave answer, the level's two ends and the new game after the password entry";
     int loop_frames = 0, still = 0, longest_still = 0;
     for (size_t i = 1; i < fr.size(); ++i) {
         if (fr[i].level_number != kLevel || fr[i].presentation != 1 || fr[i - 1].level_number != kLevel) continue;
@@ -143,7 +146,7 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
         last_of_visit.resize(static_cast<size_t>(visit));
         last_of_visit[static_cast<size_t>(visit) - 1] = i;
     }
-    ASSERT_EQ(last_of_visit.size(), 4u);
+    ASSERT_EQ(last_of_visit.size(), 5u);
     auto machine_at = [](size_t frame) {
         Options oc = flow_options(false);
         oc.frames = static_cast<int>(frame) + 1;
@@ -253,7 +256,15 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     // typed ("A", glyph 0, and "B", glyph 1) replaced the first two of the
     // progress's password, the end key's decoder refused the entry and the
     // rejection message was shown and closed, the screen still running.
-    const std::vector<uint8_t>& end = t.result.final.ram;
+    // Read the frame before the script leaves it: its loop count ($FFE392)
+    // is highest at the frame the leave is written.
+    size_t leave = 0;
+    for (size_t i = last_of_visit[3]; i < last_of_visit[4]; ++i)
+        if (fr[i].hblank_target_low == kTitleRasterHandler && fr[i].level_number == 0 &&
+            (leave == 0 || fr[i].loop_frames >= fr[leave].loop_frames))
+            leave = i;
+    ASSERT_GT(leave, last_of_visit[3]) << "the password entry";
+    const std::vector<uint8_t> end = machine_at(leave - 1);
     EXPECT_EQ(end[brmk::password_chars & 0xFFFF], 0x00);
     EXPECT_EQ(end[(brmk::password_chars + 1) & 0xFFFF], 0x01);
     EXPECT_EQ(end[brmk::password_entry_index & 0xFFFF], 2);
