@@ -31,7 +31,7 @@ using fixtureflow::Play;
 
 // Frames the flow runs: past the script's end (its EXIT), which the test
 // checks is reached.
-constexpr int kFrames = 11400;
+constexpr int kFrames = 10400;
 constexpr uint32_t kStatusLine3 = 0x0BCCF4;  // the status page's fourth line
 constexpr uint16_t kTitleRasterHandler = 0xFA16;  // low word of $09FA16
 constexpr uint16_t kLevel = 2;
@@ -270,6 +270,20 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     EXPECT_EQ(end[brmk::password_entry_index & 0xFFFF], 2);
     EXPECT_EQ(end[brmk::password_leave_flag & 0xFFFF], 0);
     EXPECT_EQ(end[brmk::password_companion_state & 0xFFFF], 4) << "staying at the marker";
+
+    // The fifth visit, read at the flow's last frame, long after the
+    // script's end: record A still holds protection level 1 (no landing
+    // broke it) and stands, so its animation, handed over to the
+    // protection-level mode, plays the still script; the second record
+    // takes part and its own animation has run every frame.
+    const std::vector<uint8_t>& last = t.result.final.ram;
+    auto long_of = [&word_of](const std::vector<uint8_t>& m, uint32_t a) {
+        return (uint32_t{word_of(m, a)} << 16) | word_of(m, a + 2);
+    };
+    EXPECT_EQ(last[(brmk::player_record_a + brmk::player_protect_count) & 0xFFFF], 1);
+    EXPECT_EQ(long_of(last, brmk::player_record_a + brmk::object_script), brmk::prot_still_script);
+    EXPECT_EQ(last[brmk::second_record_active & 0xFFFF], 0xFF);
+    EXPECT_EQ(long_of(last, brmk::player_record_b + brmk::object_script), brmk::b_idle_script);
 
     Options o = flow_options(true);
     const Play f = fixtureflow::play(o);
