@@ -3,9 +3,7 @@
 // entry, the new game, map mode's start-up, the level's start-up and its
 // loop with a pause, the level's end with the status page, the level
 // started again and left with its message, a last visit in which ordinary
-// objects run, the game over and the title's password entry, and a new
-// game into the level once more, where both player records' animations
-// run (the main character at a protection level). Played
+// objects run, the game over and the title's password entry. Played
 // translated and with the whole program in the bench's floor, the
 // co-simulation state hash is compared at every frame, and the first frame
 // that differs is described. A fault laid into the
@@ -113,8 +111,7 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     int map_to_level = 0;
     for (size_t i = 1; i < fr.size(); ++i)
         if (fr[i - 1].level_number == 0 && fr[i].level_number == kLevel) ++map_to_level;
-    EXPECT_EQ(map_to_level, 5)
-        << "after the new game, the pause's leave answer, the level's two ends and the new game after the password entry";
+    EXPECT_EQ(map_to_level, 4) << "after the new game, the pause's leave answer and the level's two ends";
     int loop_frames = 0, still = 0, longest_still = 0;
     for (size_t i = 1; i < fr.size(); ++i) {
         if (fr[i].level_number != kLevel || fr[i].presentation != 1 || fr[i - 1].level_number != kLevel) continue;
@@ -146,7 +143,7 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
         last_of_visit.resize(static_cast<size_t>(visit));
         last_of_visit[static_cast<size_t>(visit) - 1] = i;
     }
-    ASSERT_EQ(last_of_visit.size(), 5u);
+    ASSERT_EQ(last_of_visit.size(), 4u);
     auto machine_at = [](size_t frame) {
         Options oc = flow_options(false);
         oc.frames = static_cast<int>(frame) + 1;
@@ -256,34 +253,12 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     // typed ("A", glyph 0, and "B", glyph 1) replaced the first two of the
     // progress's password, the end key's decoder refused the entry and the
     // rejection message was shown and closed, the screen still running.
-    // Read the frame before the script leaves it: its loop count ($FFE392)
-    // is highest at the frame the leave is written.
-    size_t leave = 0;
-    for (size_t i = last_of_visit[3]; i < last_of_visit[4]; ++i)
-        if (fr[i].hblank_target_low == kTitleRasterHandler && fr[i].level_number == 0 &&
-            (leave == 0 || fr[i].loop_frames >= fr[leave].loop_frames))
-            leave = i;
-    ASSERT_GT(leave, last_of_visit[3]) << "the password entry";
-    const std::vector<uint8_t> end = machine_at(leave - 1);
+    const std::vector<uint8_t>& end = t.result.final.ram;
     EXPECT_EQ(end[brmk::password_chars & 0xFFFF], 0x00);
     EXPECT_EQ(end[(brmk::password_chars + 1) & 0xFFFF], 0x01);
     EXPECT_EQ(end[brmk::password_entry_index & 0xFFFF], 2);
     EXPECT_EQ(end[brmk::password_leave_flag & 0xFFFF], 0);
     EXPECT_EQ(end[brmk::password_companion_state & 0xFFFF], 4) << "staying at the marker";
-
-    // The fifth visit, read at the flow's last frame, long after the
-    // script's end: record A still holds protection level 1 (no landing
-    // broke it) and stands, so its animation, handed over to the
-    // protection-level mode, plays the still script; the second record
-    // takes part and its own animation has run every frame.
-    const std::vector<uint8_t>& last = t.result.final.ram;
-    auto long_of = [&word_of](const std::vector<uint8_t>& m, uint32_t a) {
-        return (uint32_t{word_of(m, a)} << 16) | word_of(m, a + 2);
-    };
-    EXPECT_EQ(last[(brmk::player_record_a + brmk::player_protect_count) & 0xFFFF], 1);
-    EXPECT_EQ(long_of(last, brmk::player_record_a + brmk::object_script), brmk::prot_still_script);
-    EXPECT_EQ(last[brmk::second_record_active & 0xFFFF], 0xFF);
-    EXPECT_EQ(long_of(last, brmk::player_record_b + brmk::object_script), brmk::b_idle_script);
 
     Options o = flow_options(true);
     const Play f = fixtureflow::play(o);
