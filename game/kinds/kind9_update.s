@@ -18,7 +18,7 @@ func_0A6F80:
 | A block the player rides is neither measured, marked nor contact-tested.
         cmpa.l  ride_target(a2),a0
         beq.s   .motion
-        bsr.w   func_0B07BE
+        jsr     (func_0B07BE).l
         tst.b   (object_no_draw_flag).w
         beq.s   .mark
 | Outside the window: mark again when it comes back; removed 368 px
@@ -56,14 +56,24 @@ func_0A6F80:
 .contact:
         tst.w   ride_state(a2)
         bne.s   .motion
-        bsr.w   func_0AF5C6
+        jsr     (func_0AF5C6).l
 | Vertical motion by state: at rest (positive) none; rising (negative)
-| slows by y_accel and stops in place once the speed would go below 0;
-| falling (0) speeds up and lands exactly on the rest row.
+| slows by y_accel and stops in place once the speed would go below 0
+| (the speed 0 is then subtracted); falling (0) speeds up and lands
+| exactly on the rest row.
 .motion:
         tst.b   object_y_dir(a0)
         bgt.s   .ride
-        bmi.s   .rising
+        beq.s   .falling
+        move.l  object_y_speed(a0),d0
+        sub.l   (y_accel).w,d0
+        bpl.s   .up
+        moveq   #0,d0
+        clr.b   object_y_dir(a0)
+.up:    move.l  d0,object_y_speed(a0)
+        sub.l   d0,object_y(a0)
+        bra.s   .ride
+.falling:
         move.l  (y_accel).w,d0
         add.l   d0,object_y_speed(a0)
         move.l  object_y_speed(a0),d0
@@ -74,16 +84,6 @@ func_0A6F80:
         clr.l   object_y_speed(a0)
         move.b  #1,object_y_dir(a0)
         move.w  d0,object_y(a0)
-        bra.s   .ride
-.rising:
-        move.l  (y_accel).w,d0
-        sub.l   d0,object_y_speed(a0)
-        bpl.s   .up
-        clr.l   object_y_speed(a0)
-        clr.b   object_y_dir(a0)
-        bra.s   .ride
-.up:    move.l  object_y_speed(a0),d0
-        sub.l   d0,object_y(a0)
 | The dip: pressed (positive) the phase climbs to 4 and stays, released
 | (negative) it falls back and both words clear once it passes 0. The
 | offset is that of the phase before this frame's step.
@@ -107,7 +107,7 @@ func_0A6F80:
 
         AT      0x0A7062
 .offset:
-        lea     kind9_ride_offsets(pc),a3
+        lea     (kind9_ride_offsets).l,a3
         moveq   #0,d0
         move.b  (a3,d1.w),d0
         add.w   object_rest_y(a0),d0
@@ -120,7 +120,7 @@ func_0A6F80:
         move.w  d0,object_box_top(a0)
         tst.w   object_action(a0)
         beq.s   .cycle
-        bsr.w   func_0A78D0
+        jsr     (func_0A78D0).l
 | Look 13 shows the four cycle frames in turn, 8 frames each.
 .cycle: cmpi.w  #13,object_anim_index(a0)
         bne.s   .draw
@@ -130,10 +130,6 @@ func_0A6F80:
         lea     kind9_cycle_frames(pc),a3
         move.l  (a3,d0.w),object_anim_script(a0)
         bra.s   .draw
-| The rest of this stretch is unused.
-        .rept   2
-        illegal
-        .endr
 
 | kind9_cycle_frames lies here, in the cartridge image; the program leaves
 | the room unused.
@@ -145,13 +141,11 @@ func_0A6F80:
         beq.s   .drawn
         tst.b   (object_no_draw_flag).w
         bne.s   .top
-.drawn: bsr.w   func_0A70E6
+.drawn: jsr     (func_0A70E6).l
 | The action may have moved the block: its box top again.
 .top:   move.w  object_y(a0),d0
         sub.w   object_height(a0),d0
         move.w  d0,object_box_top(a0)
         SPLIT   -4
         rts
-| The rest of the room is unused.
-        illegal
         ENDS_AT func_0A6F80, 0x0A6F80, 0x0A70E6
