@@ -42,10 +42,10 @@ const char* kDriverSource = R"(
         cmpi.w  #9,d7
         bne.s   .update
         move.w  #300,(player_record_a).w
-        jsr     (func_0A8B2A).l
+        jsr     (0x0A8B2A).l
 .update:
         movem.l d7/a0/a2,-(sp)
-        jsr     (func_0A6F80).l
+        jsr     (0x0A6F80).l
         movem.l (sp)+,d7/a0/a2
         lea     (work_buffer).l,a5
         move.w  d7,d0
@@ -55,7 +55,7 @@ const char* kDriverSource = R"(
         move.b  object_ride_phase+1(a0),5(a5,d0.w)
         move.w  object_ridden(a0),6(a5,d0.w)
         movem.l d7/a0/a2,-(sp)
-        jsr     (func_0B61C0).l
+        jsr     (0x0B61C0).l
         movem.l (sp)+,d7/a0/a2
         addq.w  #1,d7
         cmpi.w  #14,d7
@@ -78,7 +78,7 @@ bench::Case flow_case() {
     c.piece_asm(kDriver, kDriverSource);
     // The contact test stands in as a jump to the block contact; the
     // landing makes the player ride the block.
-    c.piece_asm(kContactTest, "        jmp     (func_0B0496).l\n");
+    c.piece_asm(kContactTest, "        jmp     (0x0B0496).l\n");
     c.piece_asm(kLanding, "        move.w  #0xFF00,ride_state(a2)\n        move.l  a0,ride_target(a2)\n        rts\n");
     for (uint32_t at : {kDriver, kContactTest, kLanding}) c.stand_in(at, bench::StandInKind::Floor);
     for (uint32_t at : {kLoop, kSound, kPuff}) c.stand_in(at, bench::StandInKind::Return);
