@@ -122,5 +122,6 @@ void lay_message(bench::Case& c);
 void lay_map(bench::Case& c);
 void lay_password(bench::Case& c);
 void lay_present(bench::Case& c);
+void lay_player(bench::Case& c);
 
 }  // namespace fixturecart

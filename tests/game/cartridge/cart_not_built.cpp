@@ -19,7 +19,6 @@ const std::vector<NotBuilt> kNotBuilt = {
     {0x0BCCF4, 19, "the status page's fourth line, the cartridge's own code that the floor runs: here on at once",
      "        jmp     (0x0BD100).l\n"},
     {0x0BD540, 14, "animation of the second player record", ""},
-    {0x0BD81E, 14, "animation of the current player record", ""},
 };
 
 }  // namespace

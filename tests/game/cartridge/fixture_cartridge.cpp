@@ -17,7 +17,7 @@ const std::vector<Layer>& layers() {
         {6, "front end", lay_front_end}, {7, "level", lay_level}, {7, "status bar", lay_status_bar},
         {8, "sprites", lay_sprites}, {9, "camera", lay_camera}, {9, "background", lay_background},
         {9, "scripts", lay_scripts}, {10, "objects", lay_objects}, {10, "VRAM requests", lay_vram_requests},
-        {11, "collision", lay_collision},
+        {11, "collision", lay_collision}, {14, "player", lay_player},
         {16, "effects", lay_effects}, {16, "pool B", lay_pool_b}, {18, "behaviours", lay_behaviours},
         {19, "message", lay_message}, {20, "map", lay_map}, {20, "password", lay_password}, {21, "present", lay_present},
     };

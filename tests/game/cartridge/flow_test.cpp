@@ -52,11 +52,13 @@ const Play& translated() {
 }
 
 // The addresses the game itself jumps to without a routine there: the logo
-// animation's resumes, at the count steps inside its decoding loops, and
-// the anti-diagonal reveal's loop head after each diagonal, which the miss
-// path interprets until the slice or the output returns.
+// animation's resumes, at the count steps inside its decoding loops, the
+// anti-diagonal reveal's loop head after each diagonal, and the two rules of
+// the test for an edge beside the player, which the miss path interprets
+// until the slice, the output or the test returns.
 bool resumed_in_floor(const bench::Miss& m) {
-    return !m.declined && (m.at == 0x0C4AEE || m.at == 0x0C4B6E || m.at == 0x0B1A6A);
+    return !m.declined &&
+           (m.at == 0x0C4AEE || m.at == 0x0C4B6E || m.at == 0x0B1A6A || m.at == 0x0B5258 || m.at == 0x0B5262);
 }
 
 void expect_clean(const Play& p, const char* run) {

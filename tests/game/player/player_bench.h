@@ -54,9 +54,8 @@ constexpr uint32_t kControlNeighbours[] = {0x0B4FA6, 0x0B419A, 0x0B361C, 0x0B38D
 
 inline void stand_in_for_the_control_neighbours(bench::Case& c) {
     for (uint32_t at : kControlNeighbours) c.stand_in(at, bench::StandInKind::Return);
-    for (uint32_t at : {0x0B4FA6u, 0x0B419Au, 0x0B361Cu, 0x0B38DEu, 0x0B530Eu, 0x0B5346u, 0x0B5270u, 0x0B54E0u,
-                        0x0B510Eu, 0x0B50D0u, 0x1FD922u,
-                        0x0B2FEEu})
+    for (uint32_t at : {0x0B4FA6u, 0x0B419Au, 0x0B361Cu, 0x0B38DEu, 0x0B49A8u, 0x0B4B04u, 0x0B530Eu, 0x0B5346u,
+                        0x0B5270u, 0x0B54E0u, 0x0B510Eu, 0x0B50D0u, 0x1FD922u, 0x0B2FEEu})
         c.bypass.push_back(at);
 }
 

@@ -1,0 +1,52 @@
+// Subsystem 14, the main character's animation: its tables and scripts. Every
+// script the state machine can hand over is one frame with an empty display
+// list (the player is not drawn yet) and the box of the collision pass (16 x
+// 16), so that the animation leaves the player's box as the physics set it.
+// The direction entries all take index 0, the script tables all lead to one
+// such script, and the frame and turn delays are short. The dust that
+// walking and skidding raise now and then (effect kind 3) is an empty tile:
+// when it rises follows the frame counter, which the product's translated
+// and interpreted runs leave different, so no picture may show it.
+#include "brmk_layout.h"
+#include "cart_data.h"
+
+namespace fixturecart {
+
+namespace {
+
+const std::vector<uint8_t> kEmptyScript = {0x02, 0x00, 16, 16, 0x00, 0x06, 0xFF, 0xFC};
+
+}  // namespace
+
+void lay_player(bench::Case& c) {
+    const uint32_t tables = area(14);
+    bytes(c, tables, kEmptyScript);
+    // Effect kind 3's row: attribute high byte, one cell, the bucket word (a
+    // store into bucket 2), the frame.
+    const uint32_t empty_tile = tables + 0x100;
+    bytes(c, empty_tile, std::vector<uint8_t>(32, 0));
+    bytes(c, brmk::effect_kind_table + 8 * 3,
+          {0xA0, 0x00, 0x34, 0xC8, static_cast<uint8_t>(empty_tile >> 24), static_cast<uint8_t>(empty_tile >> 16),
+           static_cast<uint8_t>(empty_tile >> 8), static_cast<uint8_t>(empty_tile)});
+    std::vector<uint8_t> entries;
+    for (int n = 0; n < 8; ++n)
+        for (uint8_t b : {uint8_t{0}, uint8_t{0}, uint8_t{0xFF}, uint8_t{0xFF}, uint8_t{0}, uint8_t{0}, uint8_t{0},
+                          uint8_t{0xFF}})
+            entries.push_back(b);
+    bytes(c, brmk::anim_direction_table, entries);
+    for (uint32_t t : {brmk::walk_script_table, brmk::alt_script_table, brmk::skid_script_table,
+                       brmk::item_script_table, brmk::item_alt_script_table})
+        longs(c, t, {tables, tables, tables, tables});
+    bytes(c, brmk::walk_delay_table, std::vector<uint8_t>(16, 4));
+    bytes(c, brmk::turn_delay_table, std::vector<uint8_t>(16, 2));
+    for (uint32_t s : {brmk::script_rise, brmk::script_fall, brmk::script_air_level, brmk::script_reach_up,
+                       brmk::script_climb_end, brmk::script_air_hold, brmk::script_air_count, brmk::script_grab,
+                       brmk::script_grab_contact, brmk::script_recoil, brmk::script_stand_hold, brmk::script_stand,
+                       brmk::script_edge, brmk::script_carry_3, brmk::script_carry_3_thrust, brmk::script_item_cf,
+                       brmk::script_carry_1, brmk::script_carry_2, brmk::script_glide, brmk::script_life_loss,
+                       brmk::script_hurt, brmk::script_climb, brmk::script_life_loss_end,
+                       brmk::script_life_loss_fall})
+        bytes(c, s, kEmptyScript);
+}
+
+}  // namespace fixturecart
