@@ -14,23 +14,16 @@ constexpr uint32_t kUpdate = 0x0A6F80;
 constexpr uint32_t kStruck = 0x0A7468;
 const uint32_t kPlayer = kinds::sx(brmk::player_record_a);
 
-TEST(KindNineBlocks, DrawingCases) {
-    const auto files = benchtest::case_files(BRMK_KINDS_CASES, "kind9_draw_");
-    ASSERT_FALSE(files.empty());
+// Runs every case file whose name starts with prefix (at least one must).
+void expect_cases(const char* prefix) {
+    const auto files = benchtest::case_files(BRMK_KINDS_CASES, prefix);
+    ASSERT_FALSE(files.empty()) << prefix;
     for (const auto& file : files) benchtest::expect_case_file(file);
 }
 
-TEST(KindNineBlocks, UpdateCases) {
-    const auto files = benchtest::case_files(BRMK_KINDS_CASES, "kind9_update_");
-    ASSERT_FALSE(files.empty());
-    for (const auto& file : files) benchtest::expect_case_file(file);
-}
-
-TEST(KindNineBlocks, StruckCases) {
-    const auto files = benchtest::case_files(BRMK_KINDS_CASES, "kind9_struck_");
-    ASSERT_FALSE(files.empty());
-    for (const auto& file : files) benchtest::expect_case_file(file);
-}
+TEST(KindNineBlocks, DrawingCases) { expect_cases("kind9_draw_"); }
+TEST(KindNineBlocks, UpdateCases) { expect_cases("kind9_update_"); }
+TEST(KindNineBlocks, StruckCases) { expect_cases("kind9_struck_"); }
 
 // A block of slot 0 with fields near the values that decide: positions
 // around the window and the rest row, small looks and types, the three
