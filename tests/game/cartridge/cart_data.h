@@ -63,6 +63,15 @@ constexpr uint16_t kClosingWalkerCellX = 0x0138;
 // player in 32 directions (the rising walker's script again).
 constexpr uint8_t kChaserType = 0x15;
 constexpr uint16_t kChaserCellX = 0x0178;
+// And two of a type that turns apart from what it overlaps, on neighbouring
+// cells: 24 pixels wide, 16 apart, so their boxes overlap. Each walks a
+// pixel a frame with the plain floor mover (its start speed aims it at the
+// player, to the right) and runs the push-apart pass as its common
+// routine: the left one turns left, the right one keeps on to the right,
+// and they walk apart.
+constexpr uint8_t kPusherType = 0x16;
+constexpr uint16_t kLeftPusherCellX = 0x0068;
+constexpr uint16_t kRightPusherCellX = 0x0078;
 // The scripts, as offsets from anim_bank: the gunner's walk (two frames),
 // its stand and its aim, the rising walker's walk (two frames), the shot,
 // the charger's watch (four frames: a blink on the last) and its charge.

@@ -55,8 +55,8 @@ std::vector<uint8_t> layout(uint8_t graphics_set, bool ledges) {
         rows[12].entries.push_back({0x0000, x});
         rows[13].entries.push_back({0x0001, x});
         // The objects' placeholders in the ground row, in the order of X.
-        for (uint16_t cell : {kPacerCellX, kGunnerCellX, kRisingWalkerCellX, kChargerCellX, kClosingWalkerCellX,
-                              kChaserCellX})
+        for (uint16_t cell : {kPacerCellX, kGunnerCellX, kLeftPusherCellX, kRightPusherCellX, kRisingWalkerCellX,
+                              kChargerCellX, kClosingWalkerCellX, kChaserCellX})
             if (ledges && cell > x && cell < x + 0x0020) rows[12].entries.push_back({kPlaceholderCellWord, cell});
     }
     if (ledges) rows[12].entries.push_back({kPeriodicCellWord, 0x01F0});

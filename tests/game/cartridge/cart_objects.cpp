@@ -27,6 +27,9 @@ constexpr uint32_t kBareReturn = 0x0A9482;  // the movers' shared return: no pos
 // bands; the second's bit 1 keeps it out of the airborne branch.
 constexpr uint32_t kWalkerFlags = 0x04020000;
 constexpr uint32_t kShotFlags = 0x00020000;
+constexpr uint32_t kPusherFlags = 0x04028000;
+constexpr uint32_t kPlainFloorMover = 0x0A9440;
+constexpr uint32_t kPushApart = 0x0B0C64;
 
 std::vector<uint8_t> descriptor(uint32_t behaviour, uint32_t records, uint16_t size, uint32_t flags) {
     std::vector<uint8_t> d(kDescriptorSize, 0);
@@ -85,6 +88,14 @@ void lay_objects(bench::Case& c) {
     constexpr uint32_t kChaser = kLaterRecords + 0x10;
     words(c, brmk::type_descriptor_table + 2 * kChaserType, {table_word(kChaser)});
     bytes(c, kChaser, descriptor(0x0ACBD2, kLaterRecords, 16, kWalkerFlags));
+    // The pushers after it: the plain floor mover as their routine, the
+    // push-apart pass as their common one, 24 pixels wide, taking part in
+    // object contact (the third flag byte's bit 7).
+    constexpr uint32_t kPusher = kChaser + kDescriptorSize;
+    words(c, brmk::type_descriptor_table + 2 * kPusherType, {table_word(kPusher)});
+    std::vector<uint8_t> pusher = descriptor(kPlainFloorMover, kLaterRecords, 24, kPusherFlags);
+    for (int i = 0; i < 4; ++i) pusher[56 + i] = static_cast<uint8_t>(kPushApart >> (24 - 8 * i));
+    bytes(c, kPusher, pusher);
 }
 
 }  // namespace fixturecart

@@ -59,6 +59,8 @@ void lay_scripts(bench::Case& c) {
     words(c, kLaterObjectList, {0x0100, static_cast<uint16_t>(0x0400 | kPacerType), kPacerCellX, kGroundRowY, 0x0100,
                                 static_cast<uint16_t>(0x0400 | kClosingWalkerType), kClosingWalkerCellX, kGroundRowY,
                                 0x0100, static_cast<uint16_t>(0x0400 | kChaserType), kChaserCellX, kGroundRowY,
+                                0x0100, static_cast<uint16_t>(0x0400 | kPusherType), kLeftPusherCellX, kGroundRowY,
+                                0x0100, static_cast<uint16_t>(0x0400 | kPusherType), kRightPusherCellX, kGroundRowY,
                                 0x0000});
 }
 

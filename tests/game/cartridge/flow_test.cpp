@@ -248,6 +248,20 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     EXPECT_EQ(byte(chaser + brmk::object_heading), 25) << "heading left, a step up";
     EXPECT_EQ(word(chaser + brmk::object_turn_rate), 0xFFC0) << "turning back by 64";
     EXPECT_EQ(byte(chaser + brmk::object_facing_x), 0xFF) << "facing left";
+    // The two pushers, placed at X 112 and 128 and set off toward the
+    // player (right) a pixel a frame: while their boxes overlapped, the
+    // push-apart pass, their type's common routine, turned the left one
+    // left; it walked away to the left, the right one on to the right.
+    uint32_t pushers[2] = {0, 0};
+    for (int slot = 0; slot < static_cast<int>(brmk::object_pool_count); ++slot)
+        if (word(record(slot) + brmk::object_kind) == (0x0400 | fixturecart::kPusherType))
+            pushers[word(record(slot) + brmk::object_start_x) == 112 ? 0 : 1] = record(slot);
+    ASSERT_NE(pushers[0], 0u) << "the left pusher";
+    ASSERT_NE(pushers[1], 0u) << "the right pusher";
+    EXPECT_EQ(byte(pushers[0] + brmk::object_x_dir), 0xFF) << "turned left";
+    EXPECT_EQ(byte(pushers[1] + brmk::object_x_dir), 0) << "still walking right";
+    EXPECT_EQ(word(pushers[0] + brmk::object_x), 86) << "a step right, then 27 pixels left";
+    EXPECT_EQ(word(pushers[1] + brmk::object_x), 158) << "30 pixels right";
 
     // After the game over, the title's password entry: the two characters
     // typed ("A", glyph 0, and "B", glyph 1) replaced the first two of the
