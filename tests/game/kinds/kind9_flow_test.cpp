@@ -1,5 +1,6 @@
 // A kind-9 block over 14 frames with the drawing, the update, the struck
-// routine and the player's contact working together: a player rising into
+// routine and the player's contact working together, reached through the
+// contact test and the contact resolution as the game reaches them: a player rising into
 // a hidden block strikes it (it shows itself with a puff, flies up and
 // falls back onto its rest row), then lands on it through a stand-in
 // landing that makes it ride, so that the block dips through its phases,
@@ -17,7 +18,6 @@ namespace {
 
 constexpr uint32_t kDriver = 0x1FF000;
 constexpr uint32_t kLoop = 0x0A8ED8;
-constexpr uint32_t kContactTest = 0x0AF5C6;
 constexpr uint32_t kLanding = 0x0A8B84;
 constexpr uint32_t kSound = 0x1FD922;
 constexpr uint32_t kPuff = 0x0A4BF6;
@@ -36,14 +36,30 @@ const char* kDriverSource = R"(
         move.w  (player_record_a+4).w,(player_record_a+10).w
         cmpi.w  #4,d7
         bne.s   .not_landing
-        move.w  #84,(player_record_a+4).w
+        move.w  #86,(player_record_a+4).w
         move.w  #83,(player_record_a+10).w
 .not_landing:
         cmpi.w  #9,d7
         bne.s   .update
         move.w  #300,(player_record_a).w
         jsr     (0x0A8B2A).l
+| The player's contact box: 16 px wide, from its higher head to its lower
+| feet of the two frames.
 .update:
+        move.w  (player_record_a).w,d0
+        subq.w  #8,d0
+        move.w  d0,(contact_box).w
+        addi.w  #16,d0
+        move.w  d0,(contact_box+8).w
+        move.w  (player_record_a+4).w,d0
+        move.w  (player_record_a+10).w,d1
+        cmp.w   d0,d1
+        bcc.s   .ordered
+        exg     d0,d1
+.ordered:
+        move.w  d1,(contact_box+10).w
+        subi.w  #32,d0
+        move.w  d0,(contact_box+2).w
         movem.l d7/a0/a2,-(sp)
         jsr     (0x0A6F80).l
         movem.l (sp)+,d7/a0/a2
@@ -59,7 +75,7 @@ const char* kDriverSource = R"(
         movem.l (sp)+,d7/a0/a2
         addq.w  #1,d7
         cmpi.w  #14,d7
-        bne.s   .frame
+        bne.w   .frame
         rts
 )";
 
@@ -76,24 +92,23 @@ bench::Case flow_case() {
     c.expect = nlohmann::json::object();
     c.frame_limit = kFrames + 4;
     c.piece_asm(kDriver, kDriverSource);
-    // The contact test stands in as a jump to the block contact; the
-    // landing makes the player ride the block.
-    c.piece_asm(kContactTest, "        jmp     (0x0B0496).l\n");
+    // The landing makes the player ride the block.
     c.piece_asm(kLanding, "        move.w  #0xFF00,ride_state(a2)\n        move.l  a0,ride_target(a2)\n        rts\n");
-    for (uint32_t at : {kDriver, kContactTest, kLanding}) c.stand_in(at, bench::StandInKind::Floor);
+    for (uint32_t at : {kDriver, kLanding}) c.stand_in(at, bench::StandInKind::Floor);
     for (uint32_t at : {kLoop, kSound, kPuff}) c.stand_in(at, bench::StandInKind::Return);
-    c.bypass = {kLoop, kContactTest, kLanding, kSound, kPuff};
+    c.bypass = {kLoop, kLanding, kSound, kPuff};
     // A hidden block of type 1 (next $0902) at X 200 resting on row 100.
     const uint32_t b = brmk::object_pool;
     c.ram16(b + brmk::object_kind, 0x0901).ram8(b + brmk::object_type_index, 1);
     c.ram16(b + brmk::object_x, 200).ram16(b + brmk::object_y, 100);
     c.ram16(b + brmk::object_half_width, 8).ram16(b + brmk::object_width, 16).ram16(b + brmk::object_height, 16);
     c.ram8(b + brmk::object_y_dir, 1).ram16(b + brmk::object_rest_y, 100).ram16(b + brmk::object_spawn_y, 100);
+    c.ram16(b + brmk::object_box_left, 192).ram16(b + brmk::object_box_top, 84);
     c.ram16(b + brmk::object_struck_word, 0x0902).ram8(b + brmk::object_map_request, 0xFF);
-    // The player, rising into it with its previous head 104.
+    // The player, rising into it: its head at 96, 102 the frame before.
     const uint32_t p = brmk::player_record_a;
     c.ram32(brmk::player_object_ptr, kinds::sx(p));
-    c.ram16(p + brmk::object_x, 200).ram16(p + brmk::object_y, 134).ram16(p + brmk::player_prev_y, 136);
+    c.ram16(p + brmk::object_x, 200).ram16(p + brmk::object_y, 128).ram16(p + brmk::player_prev_y, 134);
     c.ram16(p + brmk::object_half_width, 8).ram16(p + brmk::object_height, 32);
     c.ram32(p + brmk::object_y_speed, 0x40000).ram8(p + brmk::object_y_dir, 0xFF);
     c.ram32(brmk::y_accel, 0x10000);
@@ -168,7 +183,7 @@ TEST(KindNineFlow, StruckThenRiddenThenLetGo) {
 
 TEST(KindNineFlow, AgreesWithTheFloor) {
     bench::Case c = flow_case();
-    c.floor_bypass = {0x0A6F80, 0x0A70E6, 0x0A7130, 0x0A7468, 0x0B0496};
+    c.floor_bypass = {0x0A6F80, 0x0A70E6, 0x0A7130, 0x0A7468, 0x0B0496, 0x0AF5C6, 0x0AF620};
     benchtest::expect_floor_agrees(c);
 }
 
