@@ -12,9 +12,12 @@
 // interpreter floor through the miss path, as the product does, and the
 // second as a routine translated there. The third lifts every object above
 // the pieces: no hit, no continuation. The draw rule the update returns to
-// is a bare return here (the drawing is not measured). Host time per frame.
+// is a bare return here (the drawing is not measured). Host time per frame;
+// the floor's time (the miss path at the continuation, clocked around it)
+// and its share of the frames' time are counters.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,16 +69,24 @@ void resume_translated() {
 void draw_rule_stand_in() { kit::rts(); }
 
 bool s_translated_resume = false;
+int64_t s_floor_ns = 0;  // host time spent in the miss path at the continuation
 
 // The addresses the update's path reaches by address, which this
-// benchmark's dispatch table does not have.
+// benchmark's dispatch table does not have. Without a translated
+// continuation its address takes the dispatcher's miss path, timed here.
 int dispatch(uint32_t addr) {
     switch (addr) {
         case 0x0A8EFC: draw_rule_stand_in(); return 1;
-        case brmk::piece_touch_resume:
-            if (!s_translated_resume) return 0;
-            resume_translated();
+        case brmk::piece_touch_resume: {
+            if (s_translated_resume) {
+                resume_translated();
+                return 1;
+            }
+            const auto t0 = std::chrono::steady_clock::now();
+            genesis_log_dispatch_miss(addr);
+            s_floor_ns += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
             return 1;
+        }
         default: return 0;
     }
 }
@@ -192,7 +203,10 @@ void frame_of_movers(benchmark::State& st, bool hits, bool translated_resume) {
     g_vblank_threshold = 0xFFFFFFFF;  // no budget checks: the routines alone
     lay_scene();
     const uint64_t misses = glue_miss_count_any();
+    s_floor_ns = 0;
+    int64_t frames_ns = 0;
     for (auto _ : st) {
+        const auto t0 = std::chrono::steady_clock::now();
         s_insn_watchdog_base = g_native_insn_count;
         s_watchdog_counter = 0;
         g_cycle_accumulator = 0;
@@ -207,6 +221,7 @@ void frame_of_movers(benchmark::State& st, bool hits, bool translated_resume) {
             recomp_push_return(0x000F06);
             recomp_call_func(func_0A65A8);
         }
+        frames_ns += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
     }
     const uint64_t floor_runs = glue_miss_count_any() - misses;
     const uint32_t last_miss = g_miss_last_addr;
@@ -237,6 +252,8 @@ void frame_of_movers(benchmark::State& st, bool hits, bool translated_resume) {
     st.counters["movers"] = kMovers;
     st.counters["hits_per_frame"] = landed;
     st.counters["floor_runs_per_frame"] = static_cast<double>(floor_runs) / static_cast<double>(st.iterations());
+    st.counters["floor_us_per_frame"] = static_cast<double>(s_floor_ns) / 1000.0 / static_cast<double>(st.iterations());
+    st.counters["floor_share"] = frames_ns > 0 ? static_cast<double>(s_floor_ns) / static_cast<double>(frames_ns) : 0.0;
 }
 
 void BM_Kind8FrameResumeInTheFloor(benchmark::State& st) { frame_of_movers(st, true, false); }
