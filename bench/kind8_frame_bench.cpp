@@ -24,6 +24,7 @@
 
 #include "brmk_layout.h"
 #include "brmk_routines.h"
+#include "game_routine_start.h"
 #include "glue_internal.h"
 #include "recomp_kit.h"
 #include "runtime_evidence.h"
@@ -98,15 +99,10 @@ void lay_hex(uint8_t* at, const char* hex) {
     }
 }
 
-// The program image, the continuation's stand-in, a zero row for type 0 (no
-// air animation, no type routine), and the block table and shapes of the
-// entities' pieces: block 1 a flat face at the cell's bottom row.
-bool load_image() {
-    std::FILE* f = std::fopen(BRMK_PROGRAM_IMAGE, "rb");
-    if (!f) return false;
-    const size_t n = std::fread(g_rom, 1, kRomCapacity, f);
-    std::fclose(f);
-    if (n <= brmk::kind8_type_table) return false;
+// Over the program image: the continuation's stand-in, a zero row for type
+// 0 (no air animation, no type routine), and the block table and shapes of
+// the entities' pieces: block 1 a flat face at the cell's bottom row.
+void lay_image() {
     std::memcpy(g_rom + brmk::piece_touch_resume, kResume, sizeof kResume);
     std::memset(g_rom + brmk::kind8_type_table, 0, 16);
     lay_hex(g_rom + kBlockTable,
@@ -116,7 +112,6 @@ bool load_image() {
             "00000000000000000000000000000000000102030405060708090A0B0C0D0E0F00000000000000000000000000000000000102030405"
             "060708090A0B0C0D0E0F");
     lay_hex(g_rom + brmk::block_shape_types, "0014800000000000000000000000000000000000000000000000000000000000");
-    return true;
 }
 
 uint32_t record(int n) { return brmk::object_pool + brmk::object_record_size * static_cast<uint32_t>(n); }
@@ -193,23 +188,15 @@ void place_movers(bool hits) {
 }
 
 void frame_of_movers(benchmark::State& st, bool hits, bool translated_resume) {
-    testadapter::reset();
-    testadapter::spec.dispatch_override = dispatch;
-    if (!load_image()) {
-        st.SkipWithError("program image not readable");
-        return;
-    }
+    if (!gamebench::start(st, dispatch, brmk::kind8_type_table, lay_image)) return;
     s_translated_resume = translated_resume;
-    g_vblank_threshold = 0xFFFFFFFF;  // no budget checks: the routines alone
     lay_scene();
     const uint64_t misses = glue_miss_count_any();
     s_floor_ns = 0;
     int64_t frames_ns = 0;
     for (auto _ : st) {
         const auto t0 = std::chrono::steady_clock::now();
-        s_insn_watchdog_base = g_native_insn_count;
-        s_watchdog_counter = 0;
-        g_cycle_accumulator = 0;
+        gamebench::quiet_watchdogs();
         place_movers(hits);
         for (int n = 0; n < kMovers; ++n) {
             m68k_write16(brmk::object_no_draw_flag, 0);
