@@ -1,10 +1,10 @@
 // A frame of 24 airborne kind-8 objects over the 8 pool-B entities,
 // translated: the kind-8 update func_0A65A8 runs once per object, each
 // through its flight, the pool-B probe, the pass over the other objects (8
-// kind-0 records in the run list) and the player's contact. Two objects
-// hang over each entity: one with its feet inside the entity's piece, which
-// the probe sets on the piece's surface, and one above it, which the probe
-// passes. For each hit the contact step finds no map cell and jumps to the
+// kind-0 records in the run list) and the player's contact. Three objects
+// hang over each entity: two with their feet inside the entity's piece,
+// which the probe sets on the piece's surface, and one above it, which the
+// probe passes. For each hit the contact step finds no map cell and jumps to the
 // continuation at piece_touch_resume, cartridge code without a routine that
 // the program image does not carry: the benchmark lays a short stand-in
 // there (it takes the piece handed in shared_params and leaves the feet's
