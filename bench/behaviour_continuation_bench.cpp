@@ -8,12 +8,12 @@
 // Host time per frame.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "brmk_layout.h"
 #include "brmk_routines.h"
+#include "game_routine_start.h"
 #include "glue_internal.h"
 #include "recomp_kit.h"
 #include "runtime_evidence.h"
@@ -46,29 +46,18 @@ int dispatch(uint32_t addr) {
     }
 }
 
-// The program image (the closing routine's bytes, which the floor runs) and
-// the end of the frame as the cases lay it.
-bool load_image() {
-    std::FILE* f = std::fopen(BRMK_PROGRAM_IMAGE, "rb");
-    if (!f) return false;
-    const size_t n = std::fread(g_rom, 1, kRomCapacity, f);
-    std::fclose(f);
+// The end of the frame as the cases lay it over the program image (whose
+// closing routine's bytes the floor runs).
+void lay_frame_end() {
     const uint8_t end[4] = {0x60, 0x00, 0xD4, 0x62};  // BRA.W $0A94EE
     std::memcpy(g_rom + brmk::drifter_frame_end, end, sizeof end);
-    return n > brmk::drifter_frame_end;
 }
 
 uint32_t drifter(int n) { return 0xFF000000u | (brmk::object_pool + brmk::object_record_size * static_cast<uint32_t>(n)); }
 
 void frame_of_drifters(benchmark::State& st, bool translated_end) {
-    testadapter::reset();
-    testadapter::spec.dispatch_override = dispatch;
-    if (!load_image()) {
-        st.SkipWithError("program image not readable");
-        return;
-    }
+    if (!gamebench::start(st, dispatch, brmk::drifter_frame_end, lay_frame_end)) return;
     s_translated_end = translated_end;
-    g_vblank_threshold = 0xFFFFFFFF;  // no budget checks: the routines alone
     // The player far above them all: every drifter waits.
     m68k_write32(brmk::player_object_ptr, 0xFFFF0000u | (brmk::player_record_a & 0xFFFF));
     m68k_write16(brmk::player_record_a + brmk::object_x, 0x0400);
@@ -84,9 +73,7 @@ void frame_of_drifters(benchmark::State& st, bool translated_end) {
     }
     const uint64_t misses = glue_miss_count_any();
     for (auto _ : st) {
-        s_insn_watchdog_base = g_native_insn_count;
-        s_watchdog_counter = 0;
-        g_cycle_accumulator = 0;
+        gamebench::quiet_watchdogs();
         for (int n = 0; n < kDrifters; ++n) {
             g_cpu.A[7] = kStackTop;
             g_cpu.A[0] = drifter(n);
