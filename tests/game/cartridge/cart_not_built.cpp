@@ -18,7 +18,6 @@ const std::vector<NotBuilt> kNotBuilt = {
      "        bra.w   .-(0x0AC416-0x0A94EE)\n"},
     {0x0BCCF4, 19, "the status page's fourth line, the cartridge's own code that the floor runs: here on at once",
      "        jmp     (0x0BD100).l\n"},
-    {0x0BD540, 14, "animation of the second player record", ""},
 };
 
 }  // namespace

@@ -1,12 +1,16 @@
-// Subsystem 14, the main character's animation: its tables and scripts. Every
+// Subsystem 14, the player animations: their tables and scripts. Every
 // script the state machine can hand over is one frame with an empty display
 // list (the player is not drawn yet) and the box of the collision pass (16 x
 // 16), so that the animation leaves the player's box as the physics set it.
-// The direction entries all take index 0, the script tables all lead to one
-// such script, and the frame and turn delays are short. The dust that
-// walking and skidding raise now and then (effect kind 3) is an empty tile:
-// when it rises follows the frame counter, which the product's translated
-// and interpreted runs leave different, so no picture may show it.
+// The direction entries all take index 0, the main character's script
+// tables all lead to one such script, and the frame and turn delays are
+// short. The tables of the protection-level animation and of the second
+// record lead to one empty script each, so that the script a record plays
+// tells which table it came from; the turning frames have no offsets. The
+// dust that walking and skidding raise now and then (effect kind 3) is an
+// empty tile: when it rises follows the frame counter, which the product's
+// translated and interpreted runs leave different, so no picture may show
+// it.
 #include "brmk_layout.h"
 #include "cart_data.h"
 
@@ -46,6 +50,24 @@ void lay_player(bench::Case& c) {
                        brmk::script_carry_1, brmk::script_carry_2, brmk::script_glide, brmk::script_life_loss,
                        brmk::script_hurt, brmk::script_climb, brmk::script_life_loss_end,
                        brmk::script_life_loss_fall})
+        bytes(c, s, kEmptyScript);
+
+    const uint32_t prot_moving = tables + 0x200, prot_skid = tables + 0x208, b_walk = tables + 0x210,
+                   b_alt = tables + 0x218, b_skid = tables + 0x220;
+    for (uint32_t s : {prot_moving, prot_skid, b_walk, b_alt, b_skid}) bytes(c, s, kEmptyScript);
+    longs(c, brmk::prot_move_ptrs, {prot_moving, prot_moving, prot_moving, prot_moving});
+    longs(c, brmk::prot_skid_ptrs, {prot_skid, prot_skid, prot_skid, prot_skid});
+    longs(c, brmk::b_walk_ptrs, {b_walk, b_walk, b_walk, b_walk});
+    longs(c, brmk::b_alt_ptrs, {b_alt, b_alt, b_alt, b_alt});
+    longs(c, brmk::b_skid_ptrs, {b_skid, b_skid, b_skid, b_skid});
+    bytes(c, brmk::protection_delay_table, std::vector<uint8_t>(32, 4));
+    bytes(c, brmk::walk_delay_table_b, std::vector<uint8_t>(16, 4));
+    bytes(c, brmk::turn_offset_table, std::vector<uint8_t>(128, 0));
+    for (uint32_t s : {brmk::prot_still_script, brmk::prot_fall_script, brmk::prot_rise_script,
+                       brmk::b_life_loss_script, brmk::b_hurt_script, brmk::b_idle_script, brmk::b_idle_held_script,
+                       brmk::b_touch_script, brmk::b_touch_script_2, brmk::b_hold_script, brmk::b_hold_script_2,
+                       brmk::b_air_bounce_script, brmk::b_air_level_script, brmk::b_air_up_script,
+                       brmk::b_air_down_script})
         bytes(c, s, kEmptyScript);
 }
 

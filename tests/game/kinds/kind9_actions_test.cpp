@@ -79,4 +79,16 @@ TEST(KindNineActions, ContentSpawnAgreesWithTheFloorOverSeededContents) {
     });
 }
 
+// Three hidden blocks struck twice each through the strike entry, the
+// second strike running their contents: a fixed content, the burst and a
+// random content; then the same run against the floor.
+TEST(KindNineActions, StrikeFlowThroughTheContents) {
+    const std::string file = std::string(BRMK_KINDS_CASES) + "/kind9_strike_flow_three_blocks.json";
+    benchtest::expect_case_file(file);
+    bench::Case c;
+    std::string error;
+    ASSERT_TRUE(bench::load_case_file(file, &c, &error)) << error;
+    benchtest::expect_floor_agrees(c);
+}
+
 }  // namespace

@@ -79,6 +79,7 @@ TEST(ObjectPassFlow, ThreePassesFollowTheListAndKeepTheStacks) {
     c.ram8(slot(kWalkerB) + brmk::object_type_work, 2);  // removed in the second pass
     c.piece_asm(kOrdinaryUpdate, kOrdinarySource);
     c.piece_asm(kKind8Update, kKind8Source);
+    c.bypass.push_back(kKind8Update);
     c.bypass.push_back(kOrdinaryUpdate);
     c.stand_in(kOrdinaryUpdate, bench::StandInKind::Floor);
     c.stand_in(kKind8Update, bench::StandInKind::Floor);
