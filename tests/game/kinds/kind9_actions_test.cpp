@@ -3,7 +3,9 @@
 // (which brmk_routine runs too) stand in for the spawn, the sounds, the
 // script start, the effects, the delete and the error halt, and read them
 // from the journal; the content spawn and the action dispatch are compared
-// with the floor from seeded random machines, content words and strikers.
+// with the floor from seeded random machines, content words and strikers;
+// three hidden blocks struck twice through the strike entry run to their
+// endings, translated and in the floor.
 #include <gtest/gtest.h>
 
 #include "kinds_fixture.h"
