@@ -106,11 +106,11 @@ TEST(KindNineRow, ActivityDispatchAgreesWithTheFloorOverSeededOffsets) {
     });
 }
 
-// The row through the game's own code: the player strikes the visible
-// block, whose struck word $FC00 starts the row; then one kind-9 update
-// and one frame wait per frame until the block is gone or the frames run
-// out. `follow` puts the view's X 144 left of the row's last block before
-// each update.
+// The row through the game's own code: after a first wait, the player
+// strikes the visible block, whose struck word $FC00 starts the row; then
+// one kind-9 update and one frame wait per frame until the block is gone
+// or the frames run out, so that update n runs in frame n - 1. `follow`
+// puts the view's X 144 left of the row's last block before each update.
 constexpr uint32_t kDriver = 0x1FF000;
 constexpr uint32_t kSound = 0x1FD922;
 constexpr uint32_t kEffect = 0x0A4DF4;
@@ -118,6 +118,7 @@ constexpr uint32_t kLayoutSlot = 0xFFFF9000;
 
 std::string driver_source(int frames, bool follow) {
     std::string s = R"(
+        jsr     (0x0B61C0).l
         movea.l #0xFFFF46AC,a0
         movea.l #player_record_a,a2
         jsr     (0x0A7468).l
@@ -211,15 +212,15 @@ Heard heard(const bench::Result& r) {
     return h;
 }
 
-// The strike and the first update share frame 0, so update n runs in
-// frame n - 1: the 10th, 20th and 30th updates in frames 9, 19 and 29.
+// The 10th, 20th and 30th updates run in frames 9, 19 and 29; the run
+// ends in frame 29, so its memories are the final ones.
 TEST(KindNineRow, LeftRowFromX40EndsBelowZero) {
     const bench::Case c = row_case(40, 0xFF, 40, false);
     const bench::Result r = bench::run(c);
     ASSERT_TRUE(r.error.empty()) << r.error;
     ASSERT_EQ(r.end, bench::End::Returned);
     ASSERT_TRUE(r.floor_halts.empty());
-    ASSERT_GE(r.frame_ends.size(), 30u);
+    ASSERT_GE(r.frame_ends.size(), 29u);
     const Heard h = heard(r);
     EXPECT_EQ(h.sound_frames, (std::vector<int>{9, 19}));
     EXPECT_EQ(h.effect_frames, (std::vector<int>{9, 19}));
@@ -235,9 +236,9 @@ TEST(KindNineRow, LeftRowFromX40EndsBelowZero) {
     // word back in its cell.
     EXPECT_EQ(map_word(f[28].ram, 40, 88), brmk::kind9_map_mark);
     EXPECT_EQ(f[28].ram[(kBlock + brmk::object_kind) & 0xFFFF], 0x09);
-    EXPECT_EQ(map_word(f[29].ram, 40, 88), brmk::kind9_row_end_block);
-    EXPECT_EQ(f[29].ram[(kBlock + brmk::object_kind) & 0xFFFF], 0xFF);
-    EXPECT_EQ(word(f[29].ram, kLayoutSlot), 0x0906);
+    EXPECT_EQ(map_word(r.final.ram, 40, 88), brmk::kind9_row_end_block);
+    EXPECT_EQ(r.final.ram[(kBlock + brmk::object_kind) & 0xFFFF], 0xFF);
+    EXPECT_EQ(word(r.final.ram, kLayoutSlot), 0x0906);
     // Both laid blocks lie on screen: their name-table places hold block
     // 9's tiles (X 24 is cell column 1, X 8 column 0, row 5).
     const auto vram_long = [&](uint32_t at) {
@@ -271,9 +272,8 @@ TEST(KindNineRow, RightRowUnderAFollowingViewEndsAtItsTwentyThirdStep) {
     EXPECT_EQ(ram[(kBlock + brmk::object_kind) & 0xFFFF], 0xFF);
     EXPECT_EQ(word(ram, kBlock + brmk::object_dispense_count), 160 + 368);
     // Removed by the 230th update, in frame 229, and not before.
-    ASSERT_GE(r.frame_ends.size(), 230u);
+    ASSERT_GE(r.frame_ends.size(), 229u);
     EXPECT_EQ(r.frame_ends[228].ram[(kBlock + brmk::object_kind) & 0xFFFF], 0x09);
-    EXPECT_EQ(r.frame_ends[229].ram[(kBlock + brmk::object_kind) & 0xFFFF], 0xFF);
 }
 
 TEST(KindNineRow, BothRowsAgreeWithTheFloor) {
