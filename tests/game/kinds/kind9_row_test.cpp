@@ -16,13 +16,7 @@
 
 namespace {
 
-TEST(KindNineRow, Cases) {
-    for (const char* prefix : {"kind9_map_write_", "kind9_row_", "kind9_activity_"}) {
-        const auto files = benchtest::case_files(BRMK_KINDS_CASES, prefix);
-        ASSERT_FALSE(files.empty()) << prefix;
-        for (const auto& file : files) benchtest::expect_case_file(file);
-    }
-}
+TEST(KindNineRow, Cases) { kinds::expect_cases({"kind9_map_write_", "kind9_row_", "kind9_activity_"}); }
 
 constexpr uint32_t kBlock = brmk::object_pool;
 
@@ -212,14 +206,19 @@ Heard heard(const bench::Result& r) {
     return h;
 }
 
+// The row's run, which must end with the driver's return.
+void run_row(const bench::Case& c, bench::Result* r) {
+    *r = bench::run(c);
+    ASSERT_TRUE(r->error.empty()) << r->error;
+    ASSERT_EQ(r->end, bench::End::Returned);
+    ASSERT_TRUE(r->floor_halts.empty());
+}
+
 // The 10th, 20th and 30th updates run in frames 9, 19 and 29; the run
 // ends in frame 29, so its memories are the final ones.
 TEST(KindNineRow, LeftRowFromX40EndsBelowZero) {
-    const bench::Case c = row_case(40, 0xFF, 40, false);
-    const bench::Result r = bench::run(c);
-    ASSERT_TRUE(r.error.empty()) << r.error;
-    ASSERT_EQ(r.end, bench::End::Returned);
-    ASSERT_TRUE(r.floor_halts.empty());
+    bench::Result r;
+    ASSERT_NO_FATAL_FAILURE(run_row(row_case(40, 0xFF, 40, false), &r));
     ASSERT_GE(r.frame_ends.size(), 29u);
     const Heard h = heard(r);
     EXPECT_EQ(h.sound_frames, (std::vector<int>{9, 19}));
@@ -252,11 +251,8 @@ TEST(KindNineRow, LeftRowFromX40EndsBelowZero) {
 }
 
 TEST(KindNineRow, RightRowUnderAFollowingViewEndsAtItsTwentyThirdStep) {
-    const bench::Case c = row_case(160, 0, 260, true);
-    const bench::Result r = bench::run(c);
-    ASSERT_TRUE(r.error.empty()) << r.error;
-    ASSERT_EQ(r.end, bench::End::Returned);
-    ASSERT_TRUE(r.floor_halts.empty());
+    bench::Result r;
+    ASSERT_NO_FATAL_FAILURE(run_row(row_case(160, 0, 260, true), &r));
     const Heard h = heard(r);
     ASSERT_EQ(h.sound_frames.size(), 22u);
     ASSERT_EQ(h.effect_frames.size(), 22u);
