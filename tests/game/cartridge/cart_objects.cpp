@@ -96,6 +96,18 @@ void lay_objects(bench::Case& c) {
     std::vector<uint8_t> pusher = descriptor(kPlainFloorMover, kLaterRecords, 24, kPusherFlags);
     for (int i = 0; i < 4; ++i) pusher[56 + i] = static_cast<uint8_t>(kPushApart >> (24 - 8 * i));
     bytes(c, kPusher, pusher);
+    // Kind-8 objects (the health pickup): the flags every one of them
+    // takes, taking part in contacts (the third byte's bit 7); the
+    // pickup's row of kind8_type_table, all 0: no airborne animation and
+    // no routine of its own, never bobbing (byte 11 0, so it starts still,
+    // in contact state 13: its update runs only the type step, which sets
+    // its box, and the contact test), not bouncing off the player's head
+    // (byte 10) and deleted outright once out of range (byte 14); its entry
+    // of the placing check table 0, so it is placed at any time.
+    bytes(c, brmk::kind8_flags_b, {0x00});
+    longs(c, brmk::kind8_type_flags, {0x00008000});
+    bytes(c, brmk::kind8_type_table + 16 * uint32_t{kPickupType}, std::vector<uint8_t>(16, 0));
+    longs(c, brmk::kind8_type_check_table + 4 * uint32_t{kPickupType}, {0});
 }
 
 }  // namespace fixturecart
