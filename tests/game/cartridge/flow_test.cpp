@@ -357,4 +357,3 @@ TEST(FixtureCartridge, InterruptVectorsLeadToTheRamJumpSlots) {
 }
 
 }  // namespace
-
