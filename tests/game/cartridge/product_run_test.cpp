@@ -7,7 +7,7 @@
 //
 // The same run with the whole program forced into the interpreter floor
 // (GENESIS_FORCE_INTERP) must get through the game's start-up as the
-// translation does and show the same screens: in force-interpret mode the
+// translation does, play the script to its end and show the same screens: in force-interpret mode the
 // interrupts reach their handlers through the cartridge's exception vectors,
 // which on this cartridge lead to the game's RAM jump slots, the way the
 // translated game takes them.
@@ -159,6 +159,7 @@ TEST_F(ProductRun, ForcedIntoTheFloorShowsTheSameScreens) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("[FORCE_INTERP] enabled"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("watchdog"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("[input_script] exiting per script directive (code=0)\n"), std::string::npos) << r.err;
     expect_pictures("in the floor");
 }
 
