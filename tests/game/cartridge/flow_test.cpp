@@ -3,7 +3,9 @@
 // entry, the new game, map mode's start-up, the level's start-up and its
 // loop with a pause, the level's end with the status page, the level
 // started again and left with its message, a last visit in which ordinary
-// objects run, the game over and the title's password entry. Played
+// objects run, the game over and the title's password entry, and a new
+// game into the level once more, where both player records' animations
+// run (the main character at a protection level). Played
 // translated and with the whole program in the bench's floor, the
 // co-simulation state hash is compared at every frame, and the first frame
 // that differs is described. A fault laid into the
@@ -111,7 +113,8 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     int map_to_level = 0;
     for (size_t i = 1; i < fr.size(); ++i)
         if (fr[i - 1].level_number == 0 && fr[i].level_number == kLevel) ++map_to_level;
-    EXPECT_EQ(map_to_level, 4) << "after the new game, the pause's leave answer and the level's two ends";
+    EXPECT_EQ(map_to_level, 5)
+        << "after the new game, the pause's leave answer, the level's two ends and the new game after the password entry";
     int loop_frames = 0, still = 0, longest_still = 0;
     for (size_t i = 1; i < fr.size(); ++i) {
         if (fr[i].level_number != kLevel || fr[i].presentation != 1 || fr[i - 1].level_number != kLevel) continue;
@@ -143,7 +146,7 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
         last_of_visit.resize(static_cast<size_t>(visit));
         last_of_visit[static_cast<size_t>(visit) - 1] = i;
     }
-    ASSERT_EQ(last_of_visit.size(), 4u);
+    ASSERT_EQ(last_of_visit.size(), 5u);
     auto machine_at = [](size_t frame) {
         Options oc = flow_options(false);
         oc.frames = static_cast<int>(frame) + 1;
@@ -267,12 +270,73 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     // typed ("A", glyph 0, and "B", glyph 1) replaced the first two of the
     // progress's password, the end key's decoder refused the entry and the
     // rejection message was shown and closed, the screen still running.
-    const std::vector<uint8_t>& end = t.result.final.ram;
+    // Read before the script's leave: in the title's run of frames (its
+    // raster handler in the H-blank slot from the title through the entry
+    // screen, until the leave hands the slot over), the screen's loop count
+    // ($FFE392) stops rising at the first frame after the write, which
+    // comes at the end of the frame before.
+    size_t leave = last_of_visit[3] + 1;
+    while (leave < fr.size() && !is_title(fr[leave])) ++leave;
+    for (size_t i = leave; i < fr.size() && is_title(fr[i]); ++i)
+        if (fr[i].loop_frames > fr[leave].loop_frames) leave = i;
+    ASSERT_LT(leave, fr.size()) << "the password entry";
+    const std::vector<uint8_t> end = machine_at(leave - 1);
     EXPECT_EQ(end[brmk::password_chars & 0xFFFF], 0x00);
     EXPECT_EQ(end[(brmk::password_chars + 1) & 0xFFFF], 0x01);
     EXPECT_EQ(end[brmk::password_entry_index & 0xFFFF], 2);
     EXPECT_EQ(end[brmk::password_leave_flag & 0xFFFF], 0);
     EXPECT_EQ(end[brmk::password_companion_state & 0xFFFF], 4) << "staying at the marker";
+
+    // The fifth visit, after the script's writes gave record A protection
+    // level 1 and brought the second record into play. The scripts each
+    // record played, in the order they came (the fixture's own scripts of
+    // the protection-level tables, found through those tables): record A's
+    // animation, handed over to the protection-level mode, played the still
+    // script, then, pushed to the right, a skid and the moving script, the
+    // push to the left a skid and the moving script again, the jump the
+    // rising and then the falling script, and the still script again after the landing; record
+    // B's own animation, running every frame, played its scripts in the air
+    // (its fall from the start point: level, then moving down) and then its
+    // idle script on the ground.
+    size_t fifth = 0;
+    for (size_t i = 1, n = 0; i < fr.size() && n < 5; ++i)
+        if (fr[i - 1].level_number == 0 && fr[i].level_number == kLevel && ++n == 5) fifth = i;
+    ASSERT_GT(fifth, last_of_visit[3]);
+    std::string error;
+    const std::vector<uint8_t> image = fixturecart::image(&error);
+    ASSERT_EQ(image.size(), 0x200000u) << error;
+    auto image_long = [&image](uint32_t a) {
+        return static_cast<uint32_t>(image[a] << 24 | image[a + 1] << 16 | image[a + 2] << 8 | image[a + 3]);
+    };
+    const uint32_t prot_moving = image_long(brmk::prot_move_ptrs), prot_skid = image_long(brmk::prot_skid_ptrs);
+    auto played = [&fr, fifth](uint32_t FrameEnd::*script) {
+        std::vector<uint32_t> seq;
+        for (size_t i = fifth; i < fr.size(); ++i)
+            if (seq.empty() || seq.back() != fr[i].*script) seq.push_back(fr[i].*script);
+        return seq;
+    };
+    auto in_order = [](const std::vector<uint32_t>& seq, const std::vector<uint32_t>& want) {
+        size_t k = 0;
+        for (uint32_t s : seq)
+            if (k < want.size() && s == want[k]) ++k;
+        return k == want.size();
+    };
+    const std::vector<uint32_t> a_scripts = played(&FrameEnd::script_a);
+    EXPECT_TRUE(in_order(a_scripts, {brmk::prot_still_script, prot_skid, prot_moving, prot_skid, prot_moving,
+                                     brmk::prot_rise_script, brmk::prot_fall_script,
+                                     brmk::prot_still_script}))
+        << "record A's scripts in the fifth visit";
+    EXPECT_TRUE(in_order(played(&FrameEnd::script_b),
+                         {brmk::b_air_level_script, brmk::b_air_down_script, brmk::b_idle_script}))
+        << "record B's scripts in the fifth visit";
+    // Read at the flow's last frame, long after the script's end: record A
+    // still holds protection level 1 (no landing broke it) and stands; the
+    // second record still takes part.
+    const std::vector<uint8_t>& last = t.result.final.ram;
+    EXPECT_EQ(last[(brmk::player_record_a + brmk::player_protect_count) & 0xFFFF], 1);
+    EXPECT_EQ(fr.back().script_a, brmk::prot_still_script);
+    EXPECT_EQ(last[brmk::second_record_active & 0xFFFF], 0xFF);
+    EXPECT_EQ(fr.back().script_b, brmk::b_idle_script);
 
     Options o = flow_options(true);
     const Play f = fixtureflow::play(o);
