@@ -97,6 +97,8 @@ Play play(const Options& o) {
         e.presentation = g_ram[brmk::presentation_state & 0xFFFF];
         e.script_a = peek32(brmk::player_record_a + brmk::object_script);
         e.script_b = peek32(brmk::player_record_b + brmk::object_script);
+        e.x_a = static_cast<int16_t>(peek16(brmk::player_record_a + brmk::object_x));
+        e.y_a = static_cast<int16_t>(peek16(brmk::player_record_a + brmk::object_y));
         p.frames.push_back(e);
         if (frame == o.capture_frame) p.captured = capture();
         if (scripted && p.exit_frame < 0) {

@@ -31,7 +31,7 @@ using fixtureflow::Play;
 
 // Frames the flow runs: past the script's end (its EXIT), which the test
 // checks is reached.
-constexpr int kFrames = 10400;
+constexpr int kFrames = 11000;
 constexpr uint32_t kStatusLine3 = 0x0BCCF4;  // the status page's fourth line
 constexpr uint16_t kTitleRasterHandler = 0xFA16;  // low word of $09FA16
 constexpr uint16_t kLevel = 2;
@@ -322,6 +322,7 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
         return k == want.size();
     };
     const std::vector<uint32_t> a_scripts = played(&FrameEnd::script_a);
+    const std::vector<uint8_t>& last = t.result.final.ram;
     EXPECT_TRUE(in_order(a_scripts, {brmk::prot_still_script, prot_skid, prot_moving, prot_skid, prot_moving,
                                      brmk::prot_rise_script, brmk::prot_fall_script,
                                      brmk::prot_still_script}))
@@ -329,14 +330,57 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     EXPECT_TRUE(in_order(played(&FrameEnd::script_b),
                          {brmk::b_air_level_script, brmk::b_air_down_script, brmk::b_idle_script}))
         << "record B's scripts in the fifth visit";
-    // Read at the flow's last frame, long after the script's end: record A
-    // still holds protection level 1 (no landing broke it) and stands; the
-    // second record still takes part.
-    const std::vector<uint8_t>& last = t.result.final.ram;
-    EXPECT_EQ(last[(brmk::player_record_a + brmk::player_protect_count) & 0xFFFF], 1);
-    EXPECT_EQ(fr.back().script_a, brmk::prot_still_script);
-    EXPECT_EQ(last[brmk::second_record_active & 0xFFFF], 0xFF);
-    EXPECT_EQ(fr.back().script_b, brmk::b_idle_script);
+    // Read at the last frame of that stretch (the last of record A's still
+    // script): record A still holds protection level 1 (no landing broke
+    // it); the second record still takes part and stands idle.
+    size_t protected_last = fifth;
+    for (size_t i = fifth; i < fr.size(); ++i)
+        if (fr[i].script_a == brmk::prot_still_script) protected_last = i;
+    const std::vector<uint8_t> protected_end = machine_at(protected_last);
+    EXPECT_EQ(protected_end[(brmk::player_record_a + brmk::player_protect_count) & 0xFFFF], 1);
+    EXPECT_EQ(protected_end[brmk::second_record_active & 0xFFFF], 0xFF);
+    EXPECT_EQ(fr[protected_last].script_b, brmk::b_idle_script);
+
+    // Then, the protection level taken back, the climb through the cells
+    // the script made climbable: up 2 pixels a frame for 30 frames from the
+    // ground (Y 192) and down 10, the climbing script all the while at X
+    // 176; the jump action launched the player off it straight up (X
+    // still 176, the script of the air at a climb's top) 66 pixels above
+    // the point it left, Y 152. Falling, carry mode 3: the thrust held (its
+    // script) braked the fall a little and used fuel; let go (the mode's
+    // other script), the player landed, and Right held pushed him along
+    // in the carry mode, until the mode was taken back.
+    EXPECT_TRUE(in_order(a_scripts, {brmk::prot_still_script, brmk::script_climb, brmk::script_climb_end,
+                                     brmk::script_carry_3_thrust, brmk::script_carry_3}))
+        << "record A's scripts after the protection level";
+    int16_t top = 0x7FFF, bottom_after_top = 0, launch_top = 0x7FFF;
+    int climbing = 0, launched = 0;
+    size_t first_climb = fr.size();
+    for (size_t i = protected_last; i < fr.size() && fr[i].script_a != brmk::script_carry_3_thrust; ++i) {
+        if (fr[i].script_a == brmk::script_climb) {
+            ++climbing;
+            first_climb = std::min(first_climb, i);
+            EXPECT_EQ(fr[i].x_a, 176) << "frame " << i;
+            if (fr[i].y_a < top) top = fr[i].y_a, bottom_after_top = fr[i].y_a;
+            bottom_after_top = std::max(bottom_after_top, fr[i].y_a);
+        } else if (fr[i].script_a == brmk::script_climb_end && climbing) {
+            ++launched;
+            EXPECT_EQ(fr[i].x_a, 176) << "frame " << i;
+            launch_top = std::min(launch_top, fr[i].y_a);
+        }
+    }
+    ASSERT_LT(first_climb, fr.size()) << "the climb";
+    EXPECT_EQ(fr[first_climb].y_a, 192) << "the climb starts on the ground";
+    EXPECT_EQ(top, 192 - 2 * 30) << "30 frames up";
+    EXPECT_EQ(bottom_after_top, top + 2 * 10) << "10 frames down";
+    EXPECT_GT(launched, 0) << "launched off the climb";
+    EXPECT_EQ(launch_top, bottom_after_top - 66) << "the launch's height";
+    int16_t pushed_to = 0;
+    for (size_t i = protected_last; i < fr.size(); ++i)
+        if (fr[i].script_a == brmk::script_carry_3 && fr[i].y_a == 192) pushed_to = std::max(pushed_to, fr[i].x_a);
+    EXPECT_GT(pushed_to, 176 + 32) << "pushed along while carrying";
+    EXPECT_EQ(last[(brmk::player_record_a + brmk::object_fuel_used) & 0xFFFF], 4) << "the thrust's fuel";
+    EXPECT_EQ(last[(brmk::player_record_a + brmk::player_carry_mode) & 0xFFFF], 0);
 
     Options o = flow_options(true);
     const Play f = fixtureflow::play(o);
