@@ -382,6 +382,34 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     EXPECT_EQ(last[(brmk::player_record_a + brmk::object_fuel_used) & 0xFFFF], 4) << "the thrust's fuel";
     EXPECT_EQ(last[(brmk::player_record_a + brmk::player_carry_mode) & 0xFFFF], 0);
 
+    // Last, the kind-9 block that the script slot placed in the
+    // placeholder cell of row 9 (its box from X 320, its bottom at Y 160):
+    // the first strike from below showed it as its next type, the visible
+    // one with the row-start content; the second ran that content, action
+    // 4, which started the extending row from the block's X and 8 pixels
+    // above its bottom, toward the player's facing (right), its step delay
+    // at 10. The row's step is not built: every kind-9 update since called
+    // the stand-in in its place, which leaves the row as it started.
+    uint32_t block = 0;
+    for (int slot = 0; slot < static_cast<int>(brmk::object_pool_count); ++slot) {
+        const uint32_t r = brmk::object_pool + brmk::object_record_size * static_cast<uint32_t>(slot);
+        if (word_of(last, r + brmk::object_kind) == (0x0900 | fixturecart::kRowBlockType)) block = r;
+    }
+    ASSERT_NE(block, 0u) << "the struck block";
+    EXPECT_EQ(word_of(last, block + brmk::object_x), 328);
+    EXPECT_EQ(word_of(last, block + brmk::object_y), 160) << "fallen back to its row";
+    EXPECT_EQ(word_of(last, block + brmk::object_anim_index), 2) << "the visible look";
+    EXPECT_EQ(word_of(last, block + brmk::object_struck_word), fixturecart::kRowStartContent);
+    EXPECT_EQ(word_of(last, block + brmk::object_action), 4) << "the row running";
+    EXPECT_EQ(word_of(last, block + brmk::object_dispense_count), 328) << "the row's X";
+    EXPECT_EQ(word_of(last, block + brmk::object_dispense_type), 160 - 8) << "the row's Y";
+    EXPECT_EQ(last[(block + brmk::object_row_step_delay) & 0xFFFF], 10);
+    EXPECT_EQ(last[(block + brmk::object_row_dir) & 0xFFFF], 0) << "toward larger X";
+    EXPECT_GT(std::count_if(t.result.journal.begin(), t.result.journal.end(),
+                            [](const bench::JournalEntry& e) { return e.at == 0x0A78D0; }),
+              0)
+        << "the row's step, stood in for";
+
     Options o = flow_options(true);
     const Play f = fixtureflow::play(o);
     expect_clean(f, "floor");
