@@ -9,13 +9,7 @@
 
 namespace {
 
-TEST(KindEightAirborne, Cases) {
-    for (const char* prefix : {"fall_", "homing_"}) {
-        const auto files = benchtest::case_files(BRMK_KINDS_CASES, prefix);
-        ASSERT_FALSE(files.empty()) << prefix;
-        for (const auto& file : files) benchtest::expect_case_file(file);
-    }
-}
+TEST(KindEightAirborne, Cases) { kinds::expect_cases({"fall_", "homing_"}); }
 
 // Types 11, 14, 25 and others, every contact state now and then, speeds
 // around the limit and gravities from small to the whole range.

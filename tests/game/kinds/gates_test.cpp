@@ -7,13 +7,7 @@
 
 namespace {
 
-TEST(KindNineGates, Cases) {
-    for (const char* prefix : {"gate_", "shortcut_"}) {
-        const auto files = benchtest::case_files(BRMK_KINDS_CASES, prefix);
-        ASSERT_FALSE(files.empty()) << prefix;
-        for (const auto& file : files) benchtest::expect_case_file(file);
-    }
-}
+TEST(KindNineGates, Cases) { kinds::expect_cases({"gate_", "shortcut_"}); }
 
 // Views and points near the edges as often as anywhere, over the whole
 // 16-bit range now and then.

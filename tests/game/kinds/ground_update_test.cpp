@@ -12,13 +12,7 @@ namespace {
 
 constexpr uint32_t kPlayer = 0xFFFFFA06;
 
-TEST(KindEightGround, Cases) {
-    for (const char* prefix : {"ground_", "attached_", "carried_", "away_", "update_"}) {
-        const auto files = benchtest::case_files(BRMK_KINDS_CASES, prefix);
-        ASSERT_FALSE(files.empty()) << prefix;
-        for (const auto& file : files) benchtest::expect_case_file(file);
-    }
-}
+TEST(KindEightGround, Cases) { kinds::expect_cases({"ground_", "attached_", "carried_", "away_", "update_"}); }
 
 bench::Registers object_registers(uint32_t object, int type) {
     bench::Registers r;

@@ -12,13 +12,7 @@
 
 namespace {
 
-TEST(KindNineActions, Cases) {
-    for (const char* prefix : {"kind9_type_", "kind9_content_", "kind9_action_"}) {
-        const auto files = benchtest::case_files(BRMK_KINDS_CASES, prefix);
-        ASSERT_FALSE(files.empty()) << prefix;
-        for (const auto& file : files) benchtest::expect_case_file(file);
-    }
-}
+TEST(KindNineActions, Cases) { kinds::expect_cases({"kind9_type_", "kind9_content_", "kind9_action_"}); }
 
 constexpr uint32_t kBlock = brmk::object_pool;
 constexpr uint32_t kStriker = brmk::object_pool + 2 * 130;

@@ -1,9 +1,11 @@
 // What the kind-8 and kind-9 tests share: the parameter rows (the records
-// by slot come from the object tests), and the floor comparison from a
-// case file's fixture under seeded random machines.
+// by slot come from the object tests), the case tables by file-name
+// prefix, and the floor comparison from a case file's fixture under
+// seeded random machines.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <random>
 #include <string>
 
@@ -17,6 +19,16 @@ using objects::sx;
 
 // A kind-8 type's parameter row.
 constexpr uint32_t row(int type) { return brmk::kind8_type_table + 16u * static_cast<uint32_t>(type); }
+
+// Every case file of the folder whose name begins with one of the
+// prefixes; each prefix must name at least one.
+inline void expect_cases(std::initializer_list<const char*> prefixes) {
+    for (const char* prefix : prefixes) {
+        const auto files = benchtest::case_files(BRMK_KINDS_CASES, prefix);
+        ASSERT_FALSE(files.empty()) << prefix;
+        for (const auto& file : files) benchtest::expect_case_file(file);
+    }
+}
 
 // Each seed: the case file's fixture (its image, RAM and stand-ins) under a
 // seeded random machine, its calls and expectations dropped; `vary` lays
