@@ -3,7 +3,9 @@
 // (cart_level.cpp). The block is hidden at first (a look without a
 // picture); struck from below it becomes its visible type, a 16 x 16 block
 // of colour 2, whose content word names action 4: struck again, it starts
-// the extending row.
+// the extending row. The row's blocks and its closing block are blocks 9
+// and 8, whose fixed block words the fixture leaves 0: both show the
+// common art's first tile.
 #include "brmk_layout.h"
 #include "cart_data.h"
 

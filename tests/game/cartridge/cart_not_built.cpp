@@ -12,7 +12,6 @@ namespace fixturecart {
 namespace {
 
 const std::vector<NotBuilt> kNotBuilt = {
-    {0x0A78D0, 17, "the kind-9 blocks' activity, which steps the extending row: here the row never steps", ""},
     {0x0AC2D6, 18, "the pacing shooter's frame end, the cartridge's own code that the floor runs: here the close",
      "        bra.w   .-(0x0AC2D6-0x0A94EE)\n"},
     {0x0AC416, 18, "the closing-in walker's frame end, the cartridge's own code that the floor runs: here the close",

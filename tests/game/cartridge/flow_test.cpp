@@ -386,29 +386,22 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     // placeholder cell of row 9 (its box from X 320, its bottom at Y 160):
     // the first strike from below showed it as its next type, the visible
     // one with the row-start content; the second ran that content, action
-    // 4, which started the extending row from the block's X and 8 pixels
-    // above its bottom, toward the player's facing (right), its step delay
-    // at 10. The row's step is not built: every kind-9 update since called
-    // the stand-in in its place, which leaves the row as it started.
-    uint32_t block = 0;
+    // 4, which started the extending row from the block's X (328) and 8
+    // pixels above its bottom (Y 152, row 9), toward the player's facing
+    // (right). Every 10th update of the block the row placed a block in
+    // the next cell to the right, X 344, 360 and 376, until the next one,
+    // X 392, held the ledge of the layout; the row's end wrote its own
+    // block at the start and the block was removed.
+    auto cell = [&word_of, &last](uint16_t x, uint16_t y) {
+        return word_of(last, brmk::level_map + ((x & 0x3F0u) >> 3) + ((y & 0x3F0u) << 3));
+    };
+    EXPECT_EQ(cell(328, 144), 0x4E08) << "the row's end";
+    for (uint16_t x : {344, 360, 376}) EXPECT_EQ(cell(x, 144), 0x4E09) << "the row's block at X " << x;
+    EXPECT_NE(cell(392, 144), 0x4E09) << "the ledge, which ended the row";
     for (int slot = 0; slot < static_cast<int>(brmk::object_pool_count); ++slot) {
         const uint32_t r = brmk::object_pool + brmk::object_record_size * static_cast<uint32_t>(slot);
-        if (word_of(last, r + brmk::object_kind) == (0x0900 | fixturecart::kRowBlockType)) block = r;
+        EXPECT_NE(word_of(last, r + brmk::object_kind) & 0xFF00, 0x0900) << "the block removed, record " << slot;
     }
-    ASSERT_NE(block, 0u) << "the struck block";
-    EXPECT_EQ(word_of(last, block + brmk::object_x), 328);
-    EXPECT_EQ(word_of(last, block + brmk::object_y), 160) << "fallen back to its row";
-    EXPECT_EQ(word_of(last, block + brmk::object_anim_index), 2) << "the visible look";
-    EXPECT_EQ(word_of(last, block + brmk::object_struck_word), fixturecart::kRowStartContent);
-    EXPECT_EQ(word_of(last, block + brmk::object_action), 4) << "the row running";
-    EXPECT_EQ(word_of(last, block + brmk::object_dispense_count), 328) << "the row's X";
-    EXPECT_EQ(word_of(last, block + brmk::object_dispense_type), 160 - 8) << "the row's Y";
-    EXPECT_EQ(last[(block + brmk::object_row_step_delay) & 0xFFFF], 10);
-    EXPECT_EQ(last[(block + brmk::object_row_dir) & 0xFFFF], 0) << "toward larger X";
-    EXPECT_GT(std::count_if(t.result.journal.begin(), t.result.journal.end(),
-                            [](const bench::JournalEntry& e) { return e.at == 0x0A78D0; }),
-              0)
-        << "the row's step, stood in for";
 
     Options o = flow_options(true);
     const Play f = fixtureflow::play(o);
