@@ -72,6 +72,16 @@ constexpr uint16_t kChaserCellX = 0x0178;
 constexpr uint8_t kPusherType = 0x16;
 constexpr uint16_t kLeftPusherCellX = 0x0068;
 constexpr uint16_t kRightPusherCellX = 0x0078;
+// And last a health pickup (kind 8, contact kind 5) on a placeholder cell of
+// row 11 at the standing player's X: a kind-8 object is placed 7 pixels
+// right of and 16 below its cell (X 175, Y 192), and its update places its
+// 16 x 16 box over that point's left and top (X 167, Y 176), where it
+// overlaps his contact box, so he picks it up in its first update
+// (cart_level.cpp places the cell, cart_objects.cpp lays its kind-8 row
+// and the kind-8 flags).
+constexpr uint8_t kPickupType = 5;
+constexpr uint16_t kPickupCellX = 0x00A8;
+constexpr uint16_t kPickupCellY = 0x00B0;
 // The scripts, as offsets from anim_bank: the gunner's walk (two frames),
 // its stand and its aim, the rising walker's walk (two frames), the shot,
 // the charger's watch (four frames: a blink on the last) and its charge.

@@ -6,7 +6,8 @@
 // sound, kinds 0 and 1 look at the background under them. The places and
 // times of kinds 0 and 1 follow the frame counter, which the product's
 // translated and interpreted runs leave different, so their frames are an
-// empty tile: they run and are drawn, and no picture depends on them.
+// empty tile: they run and are drawn, and no picture depends on them. And
+// kind 33, the sparkle a pickup leaves, with its four frames.
 #include "brmk_layout.h"
 #include "cart_data.h"
 
@@ -42,6 +43,16 @@ void lay_effects(bench::Case& c) {
     row(0, 0x00, empty);
     row(1, 0x00, empty);
     longs(c, brmk::effect0_frames, {empty, empty, empty, empty, empty, empty, empty, empty});
+    // Kind 33, the sparkle of a pickup: an 8 x 8 star, white, that grows
+    // over its four frames.
+    const uint32_t star = base + 0x120;
+    for (int f = 0; f < 4; ++f)
+        bytes(c, star + 32 * static_cast<uint32_t>(f), sprite_tiles(1, 1, [f](int x, int y) {
+                  const int dx = dist(2 * x, 7), dy = dist(2 * y, 7);
+                  return static_cast<uint8_t>((dx <= 1 && dy <= 2 * f + 1) || (dy <= 1 && dx <= 2 * f + 1) ? 15 : 0);
+              }));
+    row(33, 0x00, star);
+    longs(c, brmk::effect33_frames, {star, star + 32, star + 64, star + 96});
 }
 
 }  // namespace fixturecart

@@ -43,6 +43,7 @@ std::vector<uint8_t> art() {
 std::vector<uint8_t> layout(uint8_t graphics_set, bool ledges) {
     static_assert(kPlaceholderY / 16 == 9, "the placeholder sits among the ledges of row 9");
     static_assert(kGroundRowY / 16 == 12, "the objects' placeholders lie in the ground row");
+    static_assert(kPickupCellY / 16 == 11, "the pickup's placeholder lies just over the ground row");
     std::vector<levelfix::Row> rows(14);
     if (ledges) {
         rows[6].entries = {{0x0002, 0x0080}};
@@ -50,6 +51,9 @@ std::vector<uint8_t> layout(uint8_t graphics_set, bool ledges) {
         // Start marker 1 at (64 + 8, 10 x 16 + 16): the start point of the
         // odd level of the pair; level 2 starts at entry 0.
         rows[10].entries = {{0x1101, 0x0040}};
+        // The health pickup's cell, over the ground row where the player
+        // stands.
+        rows[11].entries = {{kPlaceholderCellWord, kPickupCellX}};
     }
     for (uint16_t x = 0; x < 0x0200; x += 0x0020) {
         rows[12].entries.push_back({0x0000, x});

@@ -96,6 +96,26 @@ void lay_objects(bench::Case& c) {
     std::vector<uint8_t> pusher = descriptor(kPlainFloorMover, kLaterRecords, 24, kPusherFlags);
     for (int i = 0; i < 4; ++i) pusher[56 + i] = static_cast<uint8_t>(kPushApart >> (24 - 8 * i));
     bytes(c, kPusher, pusher);
+    // Kind-8 objects (the health pickup): the flags every one of them
+    // takes, taking part in contacts (the third byte's bit 7); the
+    // pickup's row of kind8_type_table, all 0: no airborne animation and
+    // no routine of its own, never bobbing (byte 11 0, so it starts still,
+    // in contact state 13: its update runs only the type step, which sets
+    // its box, and the contact test), not bouncing off the player's head
+    // (byte 10) and deleted outright once out of range (byte 14); its entry
+    // of the placing check table 0, so it is placed at any time.
+    bytes(c, brmk::kind8_flags_b, {0x00});
+    longs(c, brmk::kind8_type_flags, {0x00008000});
+    bytes(c, brmk::kind8_type_table + 16 * uint32_t{kPickupType}, std::vector<uint8_t>(16, 0));
+    longs(c, brmk::kind8_type_check_table + 4 * uint32_t{kPickupType}, {0});
+    // The animation script every kind-8 object starts with, at the step of
+    // four times its type: 16 x 16, the entries of types 0 to 5 (two frame
+    // words each) all one frame whose display list ends at once, so that a
+    // kind-8 object the player has not picked up is drawn as nothing.
+    std::vector<uint8_t> common = {24, 0, 16, 16};
+    for (int i = 0; i < 12; ++i) common.insert(common.end(), {0, 28});
+    common.insert(common.end(), {0xFF, 0xFC});
+    bytes(c, brmk::kind8_anim_script, common);
 }
 
 }  // namespace fixturecart

@@ -24,7 +24,8 @@
 // again with the objects' list: three commands 1 that fill the ground
 // row's placeholders (cart_level.cpp) with the walking gunner, the rising
 // walker and the watch-and-charge walker (cart_data.h); the object system
-// places each at once from its cell.
+// places each at once from its cell. Two later lists place the later
+// objects and, last, the health pickup under the player.
 #include "brmk_layout.h"
 #include "cart_data.h"
 
@@ -36,7 +37,8 @@ constexpr uint32_t kStepData = area(9) + 0x1000;
 constexpr uint32_t kOtherStepData = kStepData + 0x10;
 constexpr uint32_t kPieceList = kStepData + 0x100;   // flow.script arms a slot with it
 constexpr uint32_t kObjectList = kStepData + 0x200;  // and later with this one
-constexpr uint32_t kLaterObjectList = kObjectList + 0x40;  // and last with this one
+constexpr uint32_t kLaterObjectList = kObjectList + 0x40;  // then with this one
+constexpr uint32_t kPickupList = kLaterObjectList + 0x40;   // and last with this one
 
 }  // namespace
 
@@ -62,6 +64,7 @@ void lay_scripts(bench::Case& c) {
                                 0x0100, static_cast<uint16_t>(0x0400 | kPusherType), kLeftPusherCellX, kGroundRowY,
                                 0x0100, static_cast<uint16_t>(0x0400 | kPusherType), kRightPusherCellX, kGroundRowY,
                                 0x0000});
+    words(c, kPickupList, {0x0100, static_cast<uint16_t>(0x0800 | kPickupType), kPickupCellX, kPickupCellY, 0x0000});
 }
 
 }  // namespace fixturecart

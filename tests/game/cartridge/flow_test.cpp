@@ -57,10 +57,11 @@ const Play& translated() {
 // animation's resumes, at the count steps inside its decoding loops, the
 // anti-diagonal reveal's loop head after each diagonal, and the two rules of
 // the test for an edge beside the player, which the miss path interprets
-// until the slice, the output or the test returns.
+// until the slice, the output or the test returns; and the sprite build's
+// bucket routine, which the game runs from its copy in work RAM.
 bool resumed_in_floor(const bench::Miss& m) {
-    return !m.declined &&
-           (m.at == 0x0C4AEE || m.at == 0x0C4B6E || m.at == 0x0B1A6A || m.at == 0x0B5258 || m.at == 0x0B5262);
+    return !m.declined && (m.at == 0x0C4AEE || m.at == 0x0C4B6E || m.at == 0x0B1A6A || m.at == 0x0B5258 ||
+                           m.at == 0x0B5262 || m.at == brmk::record_bucket_code);
 }
 
 void expect_clean(const Play& p, const char* run) {
@@ -223,11 +224,12 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     // through its pose cycle (its pose table is not laid: none of its steps
     // lets it fire, so no shot of its type is alive); the closing-in walker,
     // placed at X 312, walked at the player, still closing in.
-    auto find = [&word, &record](uint8_t type) {
+    auto find_of_kind = [&word, &record](uint8_t kind, uint8_t type) {
         for (int slot = 0; slot < static_cast<int>(brmk::object_pool_count); ++slot)
-            if (word(record(slot) + brmk::object_kind) == (0x0400 | type)) return record(slot);
+            if (word(record(slot) + brmk::object_kind) == (kind << 8 | type)) return record(slot);
         return uint32_t{0};
     };
+    auto find = [&find_of_kind](uint8_t type) { return find_of_kind(4, type); };
     const uint32_t pacer = find(fixturecart::kPacerType);
     const uint32_t closing = find(fixturecart::kClosingWalkerType);
     ASSERT_NE(pacer, 0u) << "the pacing shooter";
@@ -265,6 +267,15 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     EXPECT_EQ(byte(pushers[1] + brmk::object_x_dir), 0) << "still walking right";
     EXPECT_EQ(word(pushers[0] + brmk::object_x), 86) << "a step right, then 27 pixels left";
     EXPECT_EQ(word(pushers[1] + brmk::object_x), 158) << "30 pixels right";
+
+    // The health pickup placed last, over the ground row under the standing
+    // player: its first update (still: the type step sets its box) found
+    // his contact box over its box, and the resolution, the dispatch by
+    // contact kind and the health handler gave him one health more (the 1
+    // the script left) and deleted it; the other objects above went on as
+    // they did without it.
+    EXPECT_EQ(word(brmk::player_record_a + brmk::player_health), 2) << "one health more";
+    EXPECT_EQ(find_of_kind(8, fixturecart::kPickupType), 0u) << "the pickup gone";
 
     // After the game over, the title's password entry: the two characters
     // typed ("A", glyph 0, and "B", glyph 1) replaced the first two of the
