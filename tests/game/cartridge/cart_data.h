@@ -100,6 +100,11 @@ constexpr uint16_t kChargerChargeScript = 0x1180;
 constexpr uint8_t kHiddenBlockType = 0x20;
 constexpr uint8_t kRowBlockType = 0x21;
 constexpr uint16_t kRowStartContent = 0xFC00;
+// A second pair placed later into a placeholder cell of its own in row 9
+// (cart_level.cpp): its visible type's content is the health pickup.
+constexpr uint8_t kHiddenContentBlockType = 0x22;
+constexpr uint8_t kContentBlockType = 0x23;
+constexpr uint16_t kContentBlockCellX = 0x00C0;
 
 // Pieces of the image.
 void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b);

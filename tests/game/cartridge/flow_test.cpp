@@ -409,10 +409,32 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     EXPECT_EQ(cell(328, 144), 0x4E08) << "the row's end";
     for (uint16_t x : {344, 360, 376}) EXPECT_EQ(cell(x, 144), 0x4E09) << "the row's block at X " << x;
     EXPECT_NE(cell(392, 144), 0x4E09) << "the ledge, which ended the row";
-    for (int slot = 0; slot < static_cast<int>(brmk::object_pool_count); ++slot) {
-        const uint32_t r = brmk::object_pool + brmk::object_record_size * static_cast<uint32_t>(slot);
-        EXPECT_NE(word_of(last, r + brmk::object_kind) & 0xFF00, 0x0900) << "the block removed, record " << slot;
-    }
+    auto record_of = [&word_of, &last](uint16_t kind) {
+        for (int slot = 0; slot < static_cast<int>(brmk::object_pool_count); ++slot) {
+            const uint32_t r = brmk::object_pool + brmk::object_record_size * static_cast<uint32_t>(slot);
+            if (word_of(last, r + brmk::object_kind) == kind) return r;
+        }
+        return uint32_t{0};
+    };
+    EXPECT_EQ(record_of(0x0900 | fixturecart::kRowBlockType), 0u) << "the row's block removed";
+    EXPECT_EQ(record_of(0x0900 | fixturecart::kHiddenBlockType), 0u);
+    // The second block, placed into the placeholder cell at X 192 of row 9
+    // (its bottom centre at X 200, Y 160) and struck twice: it handed out
+    // its content, the health pickup, a kind-8 object at the block, which
+    // owns it (it rose with the block and came to rest 15 pixels above the
+    // block's bottom), and became the empty block with the look after the
+    // visible one.
+    const uint32_t emptied = record_of(brmk::kind9_empty_type);
+    ASSERT_NE(emptied, 0u) << "the emptied block";
+    EXPECT_EQ(word_of(last, emptied + brmk::object_x), 200);
+    EXPECT_EQ(word_of(last, emptied + brmk::object_y), 160);
+    EXPECT_EQ(word_of(last, emptied + brmk::object_anim_index), 3);
+    EXPECT_EQ(word_of(last, emptied + brmk::object_struck_word), 0) << "no content left";
+    EXPECT_EQ(record_of(0x0900 | fixturecart::kContentBlockType), 0u);
+    const uint32_t content = record_of(0x0800 | fixturecart::kPickupType);
+    ASSERT_NE(content, 0u) << "the handed-out health pickup";
+    EXPECT_EQ(word_of(last, content + brmk::object_x), 200);
+    EXPECT_EQ(word_of(last, content + brmk::object_y), 145);
 
     Options o = flow_options(true);
     const Play f = fixtureflow::play(o);
