@@ -5,7 +5,9 @@
 // started again and left with its message, a last visit in which ordinary
 // objects run, the game over and the title's password entry, and a new
 // game into the level once more, where both player records' animations
-// run (the main character at a protection level). Played
+// run (the main character at a protection level), the player climbs,
+// carries with a thrust and strikes two kind-9 blocks (one starts the
+// extending row, the other hands out its content). Played
 // translated and with the whole program in the bench's floor, the
 // co-simulation state hash is compared at every frame, and the first frame
 // that differs is described. A fault laid into the
@@ -305,10 +307,10 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     // animation, handed over to the protection-level mode, played the still
     // script, then, pushed to the right, a skid and the moving script, the
     // push to the left a skid and the moving script again, the jump the
-    // rising and then the falling script, and the still script again after the landing; record
-    // B's own animation, running every frame, played its scripts in the air
-    // (its fall from the start point: level, then moving down) and then its
-    // idle script on the ground.
+    // rising and then the falling script, and the still script again after
+    // the landing; record B's own animation, running every frame, played
+    // its scripts in the air (its fall from the start point: level, then
+    // moving down) and then its idle script on the ground.
     size_t fifth = 0;
     for (size_t i = 1, n = 0; i < fr.size() && n < 5; ++i)
         if (fr[i - 1].level_number == 0 && fr[i].level_number == kLevel && ++n == 5) fifth = i;
