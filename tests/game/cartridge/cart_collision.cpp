@@ -3,7 +3,9 @@
 // fixture is full and flat (cart_level.cpp), so shape 0 is the flat face
 // (type 0, every column of its profile 0) and direction 0, a flat floor, is
 // the one the player stands on: no horizontal part (nothing pushes the
-// walking speed there), a vertical one of 1.0.
+// walking speed there), a vertical one of 1.0. Each of the 120 surface
+// angles has its launch angle (512 a turn, 0 straight up): a jump from the
+// flat floor goes straight up.
 #include "brmk_layout.h"
 #include "cart_data.h"
 
@@ -13,6 +15,9 @@ void lay_collision(bench::Case& c) {
     bytes(c, brmk::block_shape_tables, std::vector<uint8_t>(16, 0));
     bytes(c, brmk::block_shape_types, std::vector<uint8_t>(32, 0));
     longs(c, brmk::direction_vectors, {0x00000000, 0x00010000});
+    std::vector<uint16_t> angles;
+    for (uint32_t k = 0; k < 120; ++k) angles.push_back(static_cast<uint16_t>((k * 512 + 60) / 120 & 0x1FF));
+    bytes(c, brmk::direction_angle_table, be_words(angles));
 }
 
 }  // namespace fixturecart

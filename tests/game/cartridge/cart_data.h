@@ -93,6 +93,19 @@ constexpr uint16_t kShotScript = 0x1100;
 constexpr uint16_t kChargerWatchScript = 0x1140;
 constexpr uint16_t kChargerChargeScript = 0x1180;
 
+// Kind-9 blocks (cart_blocks.cpp): a hidden type that a script slot late
+// in the flow places into the placeholder cell, and the visible type it
+// becomes when struck, whose content word starts the extending row
+// (action 4).
+constexpr uint8_t kHiddenBlockType = 0x20;
+constexpr uint8_t kRowBlockType = 0x21;
+constexpr uint16_t kRowStartContent = 0xFC00;
+// A second pair placed later into a placeholder cell of its own in row 9
+// (cart_level.cpp): its visible type's content is the health pickup.
+constexpr uint8_t kHiddenContentBlockType = 0x22;
+constexpr uint8_t kContentBlockType = 0x23;
+constexpr uint16_t kContentBlockCellX = 0x00C0;
+
 // Pieces of the image.
 void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b);
 void words(bench::Case& c, uint32_t at, std::initializer_list<uint16_t> ws);
@@ -141,6 +154,7 @@ void lay_message(bench::Case& c);
 void lay_map(bench::Case& c);
 void lay_password(bench::Case& c);
 void lay_present(bench::Case& c);
+void lay_blocks(bench::Case& c);
 void lay_player(bench::Case& c);
 
 }  // namespace fixturecart

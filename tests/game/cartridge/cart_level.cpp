@@ -47,7 +47,8 @@ std::vector<uint8_t> layout(uint8_t graphics_set, bool ledges) {
     std::vector<levelfix::Row> rows(14);
     if (ledges) {
         rows[6].entries = {{0x0002, 0x0080}};
-        rows[9].entries = {{0x0002, 0x0100}, {kPlaceholderCellWord, kPlaceholderX}, {0x0002, 0x0180}};
+        rows[9].entries = {{kPlaceholderCellWord, kContentBlockCellX}, {0x0002, 0x0100},
+                           {kPlaceholderCellWord, kPlaceholderX}, {0x0002, 0x0180}};
         // Start marker 1 at (64 + 8, 10 x 16 + 16): the start point of the
         // odd level of the pair; level 2 starts at entry 0.
         rows[10].entries = {{0x1101, 0x0040}};

@@ -24,6 +24,7 @@ std::string hex(uint32_t v, int digits) {
 }
 
 uint16_t peek16(uint32_t addr) { return static_cast<uint16_t>(g_ram[addr & 0xFFFF] << 8 | g_ram[(addr + 1) & 0xFFFF]); }
+uint32_t peek32(uint32_t addr) { return static_cast<uint32_t>(peek16(addr)) << 16 | peek16(addr + 2); }
 
 Machine capture() {
     Machine s;
@@ -94,6 +95,10 @@ Play play(const Options& o) {
         e.loop_frames = peek16(brmk::loop_frame_counter);
         e.hblank_target_low = peek16(brmk::ram_hblank_vector + 4);
         e.presentation = g_ram[brmk::presentation_state & 0xFFFF];
+        e.script_a = peek32(brmk::player_record_a + brmk::object_script);
+        e.script_b = peek32(brmk::player_record_b + brmk::object_script);
+        e.x_a = static_cast<int16_t>(peek16(brmk::player_record_a + brmk::object_x));
+        e.y_a = static_cast<int16_t>(peek16(brmk::player_record_a + brmk::object_y));
         p.frames.push_back(e);
         if (frame == o.capture_frame) p.captured = capture();
         if (scripted && p.exit_frame < 0) {

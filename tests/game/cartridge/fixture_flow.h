@@ -46,6 +46,10 @@ struct FrameEnd {
     // A few of the game's own variables, to follow the flow.
     uint16_t level_number = 0, loop_frames = 0, hblank_target_low = 0;
     uint8_t presentation = 0;
+    // The animation script each player record plays, and where the first
+    // one is.
+    uint32_t script_a = 0, script_b = 0;
+    int16_t x_a = 0, y_a = 0;
 };
 
 struct Play {

@@ -3,7 +3,11 @@
 // entry, the new game, map mode's start-up, the level's start-up and its
 // loop with a pause, the level's end with the status page, the level
 // started again and left with its message, a last visit in which ordinary
-// objects run, the game over and the title's password entry. Played
+// objects run, the game over and the title's password entry, and a new
+// game into the level once more, where both player records' animations
+// run (the main character at a protection level), the player climbs,
+// carries with a thrust and strikes two kind-9 blocks (one starts the
+// extending row, the other hands out its content). Played
 // translated and with the whole program in the bench's floor, the
 // co-simulation state hash is compared at every frame, and the first frame
 // that differs is described. A fault laid into the
@@ -29,7 +33,7 @@ using fixtureflow::Play;
 
 // Frames the flow runs: past the script's end (its EXIT), which the test
 // checks is reached.
-constexpr int kFrames = 10400;
+constexpr int kFrames = 11000;
 constexpr uint32_t kStatusLine3 = 0x0BCCF4;  // the status page's fourth line
 constexpr uint16_t kTitleRasterHandler = 0xFA16;  // low word of $09FA16
 constexpr uint16_t kLevel = 2;
@@ -112,7 +116,8 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     int map_to_level = 0;
     for (size_t i = 1; i < fr.size(); ++i)
         if (fr[i - 1].level_number == 0 && fr[i].level_number == kLevel) ++map_to_level;
-    EXPECT_EQ(map_to_level, 4) << "after the new game, the pause's leave answer and the level's two ends";
+    EXPECT_EQ(map_to_level, 5)
+        << "after the new game, the pause's leave answer, the level's two ends and the new game after the password entry";
     int loop_frames = 0, still = 0, longest_still = 0;
     for (size_t i = 1; i < fr.size(); ++i) {
         if (fr[i].level_number != kLevel || fr[i].presentation != 1 || fr[i - 1].level_number != kLevel) continue;
@@ -144,7 +149,7 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
         last_of_visit.resize(static_cast<size_t>(visit));
         last_of_visit[static_cast<size_t>(visit) - 1] = i;
     }
-    ASSERT_EQ(last_of_visit.size(), 4u);
+    ASSERT_EQ(last_of_visit.size(), 5u);
     auto machine_at = [](size_t frame) {
         Options oc = flow_options(false);
         oc.frames = static_cast<int>(frame) + 1;
@@ -278,12 +283,160 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     // typed ("A", glyph 0, and "B", glyph 1) replaced the first two of the
     // progress's password, the end key's decoder refused the entry and the
     // rejection message was shown and closed, the screen still running.
-    const std::vector<uint8_t>& end = t.result.final.ram;
+    // Read before the script's leave: in the title's run of frames (its
+    // raster handler in the H-blank slot from the title through the entry
+    // screen, until the leave hands the slot over), the screen's loop count
+    // ($FFE392) stops rising at the first frame after the write, which
+    // comes at the end of the frame before.
+    size_t leave = last_of_visit[3] + 1;
+    while (leave < fr.size() && !is_title(fr[leave])) ++leave;
+    for (size_t i = leave; i < fr.size() && is_title(fr[i]); ++i)
+        if (fr[i].loop_frames > fr[leave].loop_frames) leave = i;
+    ASSERT_LT(leave, fr.size()) << "the password entry";
+    const std::vector<uint8_t> end = machine_at(leave - 1);
     EXPECT_EQ(end[brmk::password_chars & 0xFFFF], 0x00);
     EXPECT_EQ(end[(brmk::password_chars + 1) & 0xFFFF], 0x01);
     EXPECT_EQ(end[brmk::password_entry_index & 0xFFFF], 2);
     EXPECT_EQ(end[brmk::password_leave_flag & 0xFFFF], 0);
     EXPECT_EQ(end[brmk::password_companion_state & 0xFFFF], 4) << "staying at the marker";
+
+    // The fifth visit, after the script's writes gave record A protection
+    // level 1 and brought the second record into play. The scripts each
+    // record played, in the order they came (the fixture's own scripts of
+    // the protection-level tables, found through those tables): record A's
+    // animation, handed over to the protection-level mode, played the still
+    // script, then, pushed to the right, a skid and the moving script, the
+    // push to the left a skid and the moving script again, the jump the
+    // rising and then the falling script, and the still script again after
+    // the landing; record B's own animation, running every frame, played
+    // its scripts in the air (its fall from the start point: level, then
+    // moving down) and then its idle script on the ground.
+    size_t fifth = 0;
+    for (size_t i = 1, n = 0; i < fr.size() && n < 5; ++i)
+        if (fr[i - 1].level_number == 0 && fr[i].level_number == kLevel && ++n == 5) fifth = i;
+    ASSERT_GT(fifth, last_of_visit[3]);
+    std::string error;
+    const std::vector<uint8_t> image = fixturecart::image(&error);
+    ASSERT_EQ(image.size(), 0x200000u) << error;
+    auto image_long = [&image](uint32_t a) {
+        return static_cast<uint32_t>(image[a] << 24 | image[a + 1] << 16 | image[a + 2] << 8 | image[a + 3]);
+    };
+    const uint32_t prot_moving = image_long(brmk::prot_move_ptrs), prot_skid = image_long(brmk::prot_skid_ptrs);
+    auto played = [&fr, fifth](uint32_t FrameEnd::*script) {
+        std::vector<uint32_t> seq;
+        for (size_t i = fifth; i < fr.size(); ++i)
+            if (seq.empty() || seq.back() != fr[i].*script) seq.push_back(fr[i].*script);
+        return seq;
+    };
+    auto in_order = [](const std::vector<uint32_t>& seq, const std::vector<uint32_t>& want) {
+        size_t k = 0;
+        for (uint32_t s : seq)
+            if (k < want.size() && s == want[k]) ++k;
+        return k == want.size();
+    };
+    const std::vector<uint32_t> a_scripts = played(&FrameEnd::script_a);
+    const std::vector<uint8_t>& last = t.result.final.ram;
+    EXPECT_TRUE(in_order(a_scripts, {brmk::prot_still_script, prot_skid, prot_moving, prot_skid, prot_moving,
+                                     brmk::prot_rise_script, brmk::prot_fall_script,
+                                     brmk::prot_still_script}))
+        << "record A's scripts in the fifth visit";
+    EXPECT_TRUE(in_order(played(&FrameEnd::script_b),
+                         {brmk::b_air_level_script, brmk::b_air_down_script, brmk::b_idle_script}))
+        << "record B's scripts in the fifth visit";
+    // Read at the last frame of that stretch (the last of record A's still
+    // script): record A still holds protection level 1 (no landing broke
+    // it); the second record still takes part and stands idle.
+    size_t protected_last = fifth;
+    for (size_t i = fifth; i < fr.size(); ++i)
+        if (fr[i].script_a == brmk::prot_still_script) protected_last = i;
+    const std::vector<uint8_t> protected_end = machine_at(protected_last);
+    EXPECT_EQ(protected_end[(brmk::player_record_a + brmk::player_protect_count) & 0xFFFF], 1);
+    EXPECT_EQ(protected_end[brmk::second_record_active & 0xFFFF], 0xFF);
+    EXPECT_EQ(fr[protected_last].script_b, brmk::b_idle_script);
+
+    // Then, the protection level taken back, the climb through the cells
+    // the script made climbable: up 2 pixels a frame for 30 frames from the
+    // ground (Y 192) and down 10, the climbing script all the while at X
+    // 176; the jump action launched the player off it straight up (X
+    // still 176, the script of the air at a climb's top) 66 pixels above
+    // the point it left, Y 152. Falling, carry mode 3: the thrust held (its
+    // script) braked the fall a little and used fuel; let go (the mode's
+    // other script), the player landed, and Right held pushed him along
+    // in the carry mode, until the mode was taken back.
+    EXPECT_TRUE(in_order(a_scripts, {brmk::prot_still_script, brmk::script_climb, brmk::script_climb_end,
+                                     brmk::script_carry_3_thrust, brmk::script_carry_3}))
+        << "record A's scripts after the protection level";
+    int16_t top = 0x7FFF, bottom_after_top = 0, launch_top = 0x7FFF;
+    int climbing = 0, launched = 0;
+    size_t first_climb = fr.size();
+    for (size_t i = protected_last; i < fr.size() && fr[i].script_a != brmk::script_carry_3_thrust; ++i) {
+        if (fr[i].script_a == brmk::script_climb) {
+            ++climbing;
+            first_climb = std::min(first_climb, i);
+            EXPECT_EQ(fr[i].x_a, 176) << "frame " << i;
+            if (fr[i].y_a < top) top = fr[i].y_a, bottom_after_top = fr[i].y_a;
+            bottom_after_top = std::max(bottom_after_top, fr[i].y_a);
+        } else if (fr[i].script_a == brmk::script_climb_end && climbing) {
+            ++launched;
+            EXPECT_EQ(fr[i].x_a, 176) << "frame " << i;
+            launch_top = std::min(launch_top, fr[i].y_a);
+        }
+    }
+    ASSERT_LT(first_climb, fr.size()) << "the climb";
+    EXPECT_EQ(fr[first_climb].y_a, 192) << "the climb starts on the ground";
+    EXPECT_EQ(top, 192 - 2 * 30) << "30 frames up";
+    EXPECT_EQ(bottom_after_top, top + 2 * 10) << "10 frames down";
+    EXPECT_GT(launched, 0) << "launched off the climb";
+    EXPECT_EQ(launch_top, bottom_after_top - 66) << "the launch's height";
+    int16_t pushed_to = 0;
+    for (size_t i = protected_last; i < fr.size(); ++i)
+        if (fr[i].script_a == brmk::script_carry_3 && fr[i].y_a == 192) pushed_to = std::max(pushed_to, fr[i].x_a);
+    EXPECT_GT(pushed_to, 176 + 32) << "pushed along while carrying";
+    EXPECT_EQ(last[(brmk::player_record_a + brmk::object_fuel_used) & 0xFFFF], 4) << "the thrust's fuel";
+    EXPECT_EQ(last[(brmk::player_record_a + brmk::player_carry_mode) & 0xFFFF], 0);
+
+    // Last, the kind-9 block that the script slot placed in the
+    // placeholder cell of row 9 (its box from X 320, its bottom at Y 160):
+    // the first strike from below showed it as its next type, the visible
+    // one with the row-start content; the second ran that content, action
+    // 4, which started the extending row from the block's X (328) and 8
+    // pixels above its bottom (Y 152, row 9), toward the player's facing
+    // (right). Every 10th update of the block the row placed a block in
+    // the next cell to the right, X 344, 360 and 376, until the next one,
+    // X 392, held the ledge of the layout; the row's end wrote its own
+    // block at the start and the block was removed.
+    auto cell = [&word_of, &last](uint16_t x, uint16_t y) {
+        return word_of(last, brmk::level_map + ((x & 0x3F0u) >> 3) + ((y & 0x3F0u) << 3));
+    };
+    EXPECT_EQ(cell(328, 144), 0x4E08) << "the row's end";
+    for (uint16_t x : {344, 360, 376}) EXPECT_EQ(cell(x, 144), 0x4E09) << "the row's block at X " << x;
+    EXPECT_NE(cell(392, 144), 0x4E09) << "the ledge, which ended the row";
+    auto record_of = [&word_of, &last](uint16_t kind) {
+        for (int slot = 0; slot < static_cast<int>(brmk::object_pool_count); ++slot) {
+            const uint32_t r = brmk::object_pool + brmk::object_record_size * static_cast<uint32_t>(slot);
+            if (word_of(last, r + brmk::object_kind) == kind) return r;
+        }
+        return uint32_t{0};
+    };
+    EXPECT_EQ(record_of(0x0900 | fixturecart::kRowBlockType), 0u) << "the row's block removed";
+    EXPECT_EQ(record_of(0x0900 | fixturecart::kHiddenBlockType), 0u);
+    // The second block, placed into the placeholder cell at X 192 of row 9
+    // (its bottom centre at X 200, Y 160) and struck twice: it handed out
+    // its content, the health pickup, a kind-8 object at the block, which
+    // owns it (it rose with the block and came to rest 15 pixels above the
+    // block's bottom), and became the empty block with the look after the
+    // visible one.
+    const uint32_t emptied = record_of(brmk::kind9_empty_type);
+    ASSERT_NE(emptied, 0u) << "the emptied block";
+    EXPECT_EQ(word_of(last, emptied + brmk::object_x), 200);
+    EXPECT_EQ(word_of(last, emptied + brmk::object_y), 160);
+    EXPECT_EQ(word_of(last, emptied + brmk::object_anim_index), 3);
+    EXPECT_EQ(word_of(last, emptied + brmk::object_struck_word), 0) << "no content left";
+    EXPECT_EQ(record_of(0x0900 | fixturecart::kContentBlockType), 0u);
+    const uint32_t content = record_of(0x0800 | fixturecart::kPickupType);
+    ASSERT_NE(content, 0u) << "the handed-out health pickup";
+    EXPECT_EQ(word_of(last, content + brmk::object_x), 200);
+    EXPECT_EQ(word_of(last, content + brmk::object_y), 145);
 
     Options o = flow_options(true);
     const Play f = fixtureflow::play(o);

@@ -1,0 +1,47 @@
+// Kind-9 blocks: two types and their looks, and the list a script slot
+// runs late in the flow to place one in the level's placeholder cell
+// (cart_level.cpp). The block is hidden at first (a look without a
+// picture); struck from below it becomes its visible type, a 16 x 16 block
+// of colour 2, whose content word names action 4: struck again, it starts
+// the extending row. The row's blocks and its closing block are blocks 9
+// and 8, whose fixed block words the fixture leaves 0: both show the
+// common art's first tile.
+#include "brmk_layout.h"
+#include "cart_data.h"
+
+namespace fixturecart {
+
+namespace {
+
+constexpr uint32_t kArea = area(17);
+constexpr uint32_t kTiles = kArea;             // the visible look's four tiles
+constexpr uint32_t kEmptiedTiles = kArea + 0x80;  // the emptied look's
+constexpr uint32_t kBlockList = kArea + 0x100;    // flow.script arms a slot with it
+constexpr uint32_t kContentBlockList = kBlockList + 0x20;  // and later with this one
+constexpr uint8_t kHiddenLook = 1, kVisibleLook = 2, kEmptiedLook = 3;
+
+}  // namespace
+
+void lay_blocks(bench::Case& c) {
+    static_assert(kBlockList == 0x1E2100 && kContentBlockList == 0x1E2120, "flow.script names the lists' addresses");
+    bytes(c, kTiles, std::vector<uint8_t>(4 * 32, 0x22));
+    longs(c, brmk::kind9_anim_table + 8 * kHiddenLook, {0, 0x00100010});
+    longs(c, brmk::kind9_anim_table + 8 * kVisibleLook, {kTiles, 0x00100010});
+    words(c, brmk::kind9_type_table + 4 * kHiddenBlockType,
+          {kHiddenLook, static_cast<uint16_t>(0x0900 | kRowBlockType), kVisibleLook, kRowStartContent});
+    // The second block, in the placeholder cell of its own: hidden at
+    // first, then the same visible look with the health pickup as its
+    // content (cart_objects.cpp lays its kind-8 row); handed out, the
+    // block takes the look after it, a block of colour 3.
+    bytes(c, kEmptiedTiles, std::vector<uint8_t>(4 * 32, 0x33));
+    longs(c, brmk::kind9_anim_table + 8 * kEmptiedLook, {kEmptiedTiles, 0x00100010});
+    words(c, brmk::kind9_type_table + 4 * kHiddenContentBlockType,
+          {kHiddenLook, static_cast<uint16_t>(0x0900 | kContentBlockType), kVisibleLook,
+           static_cast<uint16_t>(0x0800 | kPickupType)});
+    words(c, kContentBlockList, {0x0100, static_cast<uint16_t>(0x0900 | kHiddenContentBlockType), kContentBlockCellX,
+                                 kPlaceholderY, 0x0000});
+    words(c, kBlockList, {0x0100, static_cast<uint16_t>(0x0900 | kHiddenBlockType), kPlaceholderX, kPlaceholderY,
+                          0x0000});
+}
+
+}  // namespace fixturecart
