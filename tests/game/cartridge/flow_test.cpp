@@ -226,10 +226,15 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     // through its pose cycle (its pose table is not laid: none of its steps
     // lets it fire, so no shot of its type is alive); the closing-in walker,
     // placed at X 312, walked at the player, still closing in.
-    auto find_of_kind = [&word, &record](uint8_t kind, uint8_t type) {
+    // The first record of a kind word (kind and type) in machine RAM m; 0
+    // when none holds it.
+    auto find_in = [&word_of, &record](const std::vector<uint8_t>& m, uint16_t kind) {
         for (int slot = 0; slot < static_cast<int>(brmk::object_pool_count); ++slot)
-            if (word(record(slot) + brmk::object_kind) == (kind << 8 | type)) return record(slot);
+            if (word_of(m, record(slot) + brmk::object_kind) == kind) return record(slot);
         return uint32_t{0};
+    };
+    auto find_of_kind = [&find_in, &ram](uint8_t kind, uint8_t type) {
+        return find_in(ram, static_cast<uint16_t>(kind << 8 | type));
     };
     auto find = [&find_of_kind](uint8_t type) { return find_of_kind(4, type); };
     const uint32_t pacer = find(fixturecart::kPacerType);
@@ -411,13 +416,7 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     EXPECT_EQ(cell(328, 144), 0x4E08) << "the row's end";
     for (uint16_t x : {344, 360, 376}) EXPECT_EQ(cell(x, 144), 0x4E09) << "the row's block at X " << x;
     EXPECT_NE(cell(392, 144), 0x4E09) << "the ledge, which ended the row";
-    auto record_of = [&word_of, &last](uint16_t kind) {
-        for (int slot = 0; slot < static_cast<int>(brmk::object_pool_count); ++slot) {
-            const uint32_t r = brmk::object_pool + brmk::object_record_size * static_cast<uint32_t>(slot);
-            if (word_of(last, r + brmk::object_kind) == kind) return r;
-        }
-        return uint32_t{0};
-    };
+    auto record_of = [&find_in, &last](uint16_t kind) { return find_in(last, kind); };
     EXPECT_EQ(record_of(0x0900 | fixturecart::kRowBlockType), 0u) << "the row's block removed";
     EXPECT_EQ(record_of(0x0900 | fixturecart::kHiddenBlockType), 0u);
     // The second block, placed into the placeholder cell at X 192 of row 9
