@@ -82,6 +82,25 @@ constexpr uint16_t kRightPusherCellX = 0x0078;
 constexpr uint8_t kPickupType = 5;
 constexpr uint16_t kPickupCellX = 0x00A8;
 constexpr uint16_t kPickupCellY = 0x00B0;
+// In the last level visit a list of the behaviours' own (cart_behaviours.cpp)
+// places four more kind-4 objects on those ground-row cells, the player put
+// at X 340 between them: a pouncer (X 240, 100 pixels off: alert, out of its
+// jump's reach), a slider (X 288) that coasts toward him to a stop, a leaper
+// (from a placeholder cell of its own in row 10, X 304, Y 160, 36 pixels
+// off) that hides 48 pixels lower, in the ground, and leaps straight up
+// beside him, and a hovering chaser (X 384, 44 pixels off) that flies to
+// the point 48 pixels above his head and hangs there. cart_objects.cpp lays
+// their descriptors; all use the rising walker's script.
+constexpr uint8_t kHoverChaserType = 0x17;
+constexpr uint8_t kLeaperType = 0x18;
+constexpr uint8_t kSliderType = 0x19;
+constexpr uint8_t kPouncerType = 0x1A;
+constexpr uint16_t kBehaviourPlayerX = 340;
+constexpr uint16_t kPouncerCellX = kRisingWalkerCellX;
+constexpr uint16_t kSliderCellX = kChargerCellX;
+constexpr uint16_t kLeaperCellX = 0x0128;
+constexpr uint16_t kLeaperCellY = 0x00A0;
+constexpr uint16_t kHoverChaserCellX = kChaserCellX;
 // The scripts, as offsets from anim_bank: the gunner's walk (two frames),
 // its stand and its aim, the rising walker's walk (two frames), the shot,
 // the charger's watch (four frames: a blink on the last) and its charge.

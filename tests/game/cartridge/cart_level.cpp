@@ -43,6 +43,7 @@ std::vector<uint8_t> art() {
 std::vector<uint8_t> layout(uint8_t graphics_set, bool ledges) {
     static_assert(kPlaceholderY / 16 == 9, "the placeholder sits among the ledges of row 9");
     static_assert(kGroundRowY / 16 == 12, "the objects' placeholders lie in the ground row");
+    static_assert(kLeaperCellY / 16 == 10, "the leaper's placeholder lies in row 10");
     static_assert(kPickupCellY / 16 == 11, "the pickup's placeholder lies just over the ground row");
     std::vector<levelfix::Row> rows(14);
     if (ledges) {
@@ -51,7 +52,9 @@ std::vector<uint8_t> layout(uint8_t graphics_set, bool ledges) {
                            {kPlaceholderCellWord, kPlaceholderX}, {0x0002, 0x0180}};
         // Start marker 1 at (64 + 8, 10 x 16 + 16): the start point of the
         // odd level of the pair; level 2 starts at entry 0.
-        rows[10].entries = {{0x1101, 0x0040}};
+        // The leaper's cell: it hides 48 pixels below, still inside the
+        // level.
+        rows[10].entries = {{0x1101, 0x0040}, {kPlaceholderCellWord, kLeaperCellX}};
         // The health pickup's cell, over the ground row where the player
         // stands.
         rows[11].entries = {{kPlaceholderCellWord, kPickupCellX}};

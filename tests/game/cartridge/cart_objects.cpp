@@ -96,6 +96,19 @@ void lay_objects(bench::Case& c) {
     std::vector<uint8_t> pusher = descriptor(kPlainFloorMover, kLaterRecords, 24, kPusherFlags);
     for (int i = 0; i < 4; ++i) pusher[56 + i] = static_cast<uint8_t>(kPushApart >> (24 - 8 * i));
     bytes(c, kPusher, pusher);
+    // The last visit's four, after the pushers: each with two looks of
+    // the rising walker's script (the pouncer shows look 1 while alert),
+    // the slider's start speed a pixel a frame, aimed at the player.
+    constexpr uint32_t kBehaviourRecords = kPusher + kDescriptorSize;
+    constexpr uint32_t kPouncer = kBehaviourRecords + 0x10, kSlider = kPouncer + kDescriptorSize,
+                       kLeaper = kSlider + kDescriptorSize, kHoverChaser = kLeaper + kDescriptorSize;
+    words(c, kBehaviourRecords, {kRisingWalkerScript, 0x0601, kRisingWalkerScript, 0x0601});
+    words(c, brmk::type_descriptor_table + 2 * kHoverChaserType,
+          {table_word(kHoverChaser), table_word(kLeaper), table_word(kSlider), table_word(kPouncer)});
+    bytes(c, kPouncer, descriptor(0x0AD02E, kBehaviourRecords, 16, kWalkerFlags));
+    bytes(c, kSlider, descriptor(0x0ABA46, kBehaviourRecords, 16, kWalkerFlags));
+    bytes(c, kLeaper, descriptor(0x0ABAD4, kBehaviourRecords, 16, kWalkerFlags));
+    bytes(c, kHoverChaser, descriptor(0x0AC9DA, kBehaviourRecords, 16, kWalkerFlags));
     // Kind-8 objects (the health pickup): the flags every one of them
     // takes, taking part in contacts (the third byte's bit 7); the
     // pickup's row of kind8_type_table, all 0: no airborne animation and
