@@ -83,7 +83,7 @@ constexpr uint8_t kPickupType = 5;
 constexpr uint16_t kPickupCellX = 0x00A8;
 constexpr uint16_t kPickupCellY = 0x00B0;
 // In the last level visit a list of the behaviours' own (cart_behaviours.cpp)
-// places four more kind-4 objects on those ground-row cells, the player put
+// places four more kind-4 objects on placeholder cells, the player put
 // at X 340 between them: a pouncer (X 240, 100 pixels off: alert, out of its
 // jump's reach), a slider (X 288) that coasts toward him to a stop, a leaper
 // (from a placeholder cell of its own in row 10, X 304, Y 160, 36 pixels

@@ -442,6 +442,8 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     // on the ground row. The pouncer, 100 pixels to his left, saw him
     // within its watch and is alert (look 1), out of its jump's reach.
     const std::vector<uint8_t> at_exit = machine_at(static_cast<size_t>(t.exit_frame));
+    EXPECT_EQ(word_of(at_exit, brmk::player_record_a + brmk::object_x), fixturecart::kBehaviourPlayerX)
+        << "the player stood where the script put him";
     auto kind4_at_exit = [&find_in, &at_exit](uint8_t type) {
         return find_in(at_exit, static_cast<uint16_t>(0x0400 | type));
     };
