@@ -52,9 +52,11 @@ std::vector<uint8_t> layout(uint8_t graphics_set, bool ledges) {
         // Start marker 1 at (64 + 8, 10 x 16 + 16): the start point of the
         // odd level of the pair; level 2 starts at entry 0.
         rows[10].entries = {{0x1101, 0x0040}};
-        // The health pickup's cell, over the ground row where the player
-        // stands.
-        rows[11].entries = {{kPlaceholderCellWord, kPickupCellX}};
+        // The later pickups' cells and the health pickup's, over the ground
+        // row where the player stands, in the order of X.
+        for (int i = static_cast<int>(sizeof kLatePickupTypes) - 1; i > 0; --i)
+            rows[11].entries.push_back({kPlaceholderCellWord, kLatePickupCellX[i]});
+        rows[11].entries.push_back({kPlaceholderCellWord, kPickupCellX});
     }
     for (uint16_t x = 0; x < 0x0200; x += 0x0020) {
         rows[12].entries.push_back({0x0000, x});

@@ -437,6 +437,30 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     EXPECT_EQ(word_of(last, content + brmk::object_x), 200);
     EXPECT_EQ(word_of(last, content + brmk::object_y), 145);
 
+    // Last, the later pickups, each placed from its own cell of row 11 over
+    // the player put below it and taken in its first update: the dispatch
+    // by contact kind handed each to its handler, which removed it. The big
+    // points (50000), the counted item (50) and the bonus (1000000, its
+    // progress byte set by the script) went through the points display,
+    // which credits the values its table holds: the score, 0 after the new
+    // game, is their sum. The extra life gave record A its fourth life; the
+    // counted item counted one on the pickup count and the level's second
+    // counter; the third single piece set bit 2 of its byte and the first
+    // piece of the four-piece set bit 0 of its own. The pushing item gave
+    // the player the item (its fuel icon) and the action $F0, and its push
+    // slid him from X 64 to the right until it died away.
+    auto byte_of = [&last](uint32_t a) { return last[a & 0xFFFF]; };
+    EXPECT_EQ(score_of(last), 50000u + 50u + 1000000u);
+    EXPECT_EQ(word_of(last, brmk::player_record_a + brmk::player_lives), 4) << "the extra life";
+    EXPECT_EQ(word_of(last, brmk::score_thresholds), 1) << "the counted item";
+    EXPECT_EQ(word_of(last, brmk::level_counters + 2), 1) << "the counted item";
+    EXPECT_EQ(byte_of(brmk::progress_vars + 3), 0x04) << "the third single piece";
+    EXPECT_EQ(byte_of(brmk::progress_vars + 7), 0x01) << "the first piece of the four-piece set";
+    EXPECT_EQ(byte_of(brmk::player_record_a + brmk::player_fuel_icon), 0xFF) << "the pushing item";
+    EXPECT_EQ(byte_of(brmk::player_record_a + brmk::player_action), 0xF0) << "the pushing item";
+    EXPECT_EQ(word_of(last, brmk::player_record_a + brmk::object_x), 316) << "pushed from X 64";
+    for (uint8_t type : fixturecart::kLatePickupTypes) EXPECT_EQ(record_of(0x0800 | type), 0u) << "type " << int{type};
+
     Options o = flow_options(true);
     const Play f = fixtureflow::play(o);
     expect_clean(f, "floor");
