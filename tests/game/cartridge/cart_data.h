@@ -86,7 +86,8 @@ constexpr uint16_t kPickupCellY = 0x00B0;
 // contact kinds (each type its own contact kind, a row of kind8_type_table
 // like the health pickup's): the big points (50000), the extra life, the
 // counted item (50 points), a single piece and a piece of the four-piece
-// set (progress bytes), the bonus (1000000 points) and the pushing item.
+// set (progress bytes), the bonus (1000000 points), the pushing item and
+// the fuel refill.
 constexpr uint8_t kPointsPickupType = 1;
 constexpr uint8_t kExtraLifeType = 4;
 constexpr uint8_t kCountedItemType = 29;
@@ -94,14 +95,16 @@ constexpr uint8_t kSinglePieceType = 43;
 constexpr uint8_t kSetPieceType = 37;
 constexpr uint8_t kBonusType = 35;
 constexpr uint8_t kPushingItemType = 12;
+constexpr uint8_t kFuelRefillType = 34;
 constexpr uint8_t kLatePickupTypes[] = {kPointsPickupType, kExtraLifeType, kCountedItemType, kSinglePieceType,
-                                        kSetPieceType,     kBonusType,     kPushingItemType};
+                                        kSetPieceType,     kBonusType,     kPushingItemType, kFuelRefillType};
 // A command 1 places an object only into a cell that holds a placeholder,
 // and the cell keeps the pickup's word once it is taken: the first of
 // them comes from the health pickup's cell, each of the others from a
 // placeholder cell of its own in row 11, 16 pixels further left each, the
-// player put 8 pixels right of the cell.
-constexpr uint16_t kLatePickupCellX[] = {kPickupCellX, 0x0088, 0x0078, 0x0068, 0x0058, 0x0048, 0x0038};
+// player put 8 pixels right of the cell; the last one's cell lies where
+// the pushing item's push leaves him.
+constexpr uint16_t kLatePickupCellX[] = {kPickupCellX, 0x0088, 0x0078, 0x0068, 0x0058, 0x0048, 0x0038, 0x0130};
 static_assert(sizeof kLatePickupCellX / sizeof kLatePickupCellX[0] == sizeof kLatePickupTypes);
 // The scripts, as offsets from anim_bank: the gunner's walk (two frames),
 // its stand and its aim, the rising walker's walk (two frames), the shot,

@@ -3,6 +3,8 @@
 // set 0 (tiles, blocks, chunks), the fixed blocks, the common art and
 // tiles every level loads, the fixed sprites and the animated-tile lists.
 // Map mode and the level share the layouts and the graphics set.
+#include <algorithm>
+
 #include "brmk_layout.h"
 #include "cart_data.h"
 #include "level_fixture.h"
@@ -54,9 +56,9 @@ std::vector<uint8_t> layout(uint8_t graphics_set, bool ledges) {
         rows[10].entries = {{0x1101, 0x0040}};
         // The later pickups' cells and the health pickup's, over the ground
         // row where the player stands, in the order of X.
-        for (int i = static_cast<int>(sizeof kLatePickupTypes) - 1; i > 0; --i)
-            rows[11].entries.push_back({kPlaceholderCellWord, kLatePickupCellX[i]});
-        rows[11].entries.push_back({kPlaceholderCellWord, kPickupCellX});
+        for (uint16_t x : kLatePickupCellX) rows[11].entries.push_back({kPlaceholderCellWord, x});
+        std::sort(rows[11].entries.begin(), rows[11].entries.end(),
+                  [](const auto& a, const auto& b) { return a.second < b.second; });
     }
     for (uint16_t x = 0; x < 0x0200; x += 0x0020) {
         rows[12].entries.push_back({0x0000, x});
