@@ -82,6 +82,30 @@ constexpr uint16_t kRightPusherCellX = 0x0078;
 constexpr uint8_t kPickupType = 5;
 constexpr uint16_t kPickupCellX = 0x00A8;
 constexpr uint16_t kPickupCellY = 0x00B0;
+// Later, one after another, pickups of other
+// contact kinds (each type its own contact kind, a row of kind8_type_table
+// like the health pickup's): the big points (50000), the extra life, the
+// counted item (50 points), a single piece and a piece of the four-piece
+// set (progress bytes), the bonus (1000000 points), the pushing item and
+// the fuel refill.
+constexpr uint8_t kPointsPickupType = 1;
+constexpr uint8_t kExtraLifeType = 4;
+constexpr uint8_t kCountedItemType = 29;
+constexpr uint8_t kSinglePieceType = 43;
+constexpr uint8_t kSetPieceType = 37;
+constexpr uint8_t kBonusType = 35;
+constexpr uint8_t kPushingItemType = 12;
+constexpr uint8_t kFuelRefillType = 34;
+constexpr uint8_t kLatePickupTypes[] = {kPointsPickupType, kExtraLifeType, kCountedItemType, kSinglePieceType,
+                                        kSetPieceType,     kBonusType,     kPushingItemType, kFuelRefillType};
+// A command 1 places an object only into a cell that holds a placeholder,
+// and the cell keeps the pickup's word once it is taken: the first of
+// them comes from the health pickup's cell, each of the others from a
+// placeholder cell of its own in row 11, 16 pixels further left each, the
+// player put 8 pixels right of the cell; the last one's cell lies where
+// the pushing item's push leaves him.
+constexpr uint16_t kLatePickupCellX[] = {kPickupCellX, 0x0088, 0x0078, 0x0068, 0x0058, 0x0048, 0x0038, 0x0130};
+static_assert(sizeof kLatePickupCellX / sizeof kLatePickupCellX[0] == sizeof kLatePickupTypes);
 // In the last level visit a list of the behaviours' own (cart_behaviours.cpp)
 // places four more kind-4 objects on placeholder cells, the player put
 // at X 340 between them: a pouncer (X 240, 100 pixels off: alert, out of its

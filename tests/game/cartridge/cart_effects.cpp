@@ -7,7 +7,8 @@
 // times of kinds 0 and 1 follow the frame counter, which the product's
 // translated and interpreted runs leave different, so their frames are an
 // empty tile: they run and are drawn, and no picture depends on them. And
-// kind 33, the sparkle a pickup leaves, with its four frames.
+// kind 33, the sparkle a pickup leaves, with its four frames; and the
+// values the points display shows and credits.
 #include "brmk_layout.h"
 #include "cart_data.h"
 
@@ -53,6 +54,21 @@ void lay_effects(bench::Case& c) {
               }));
     row(33, 0x00, star);
     longs(c, brmk::effect33_frames, {star, star + 32, star + 64, star + 96});
+    // The points display (kind 36) credits a value only when
+    // effect_points_table holds it: the values the later pickups pay (50,
+    // 50000 and 1000000), each shown by row 40 of effect_kind_table, the
+    // star 8 pixels wide and high (the width and the height in its second
+    // and fourth bytes). The value 1 of an extra life stays unlisted.
+    constexpr uint16_t kPointsRow = 40;
+    uint32_t at = brmk::effect_points_table;
+    for (uint32_t value : {50u, 50000u, 1000000u}) {
+        longs(c, at, {value});
+        words(c, at + 4, {kPointsRow});
+        at += 6;
+    }
+    bytes(c, brmk::effect_kind_table + 8 * uint32_t{kPointsRow},
+          {0x00, 8, 0x00, 8, static_cast<uint8_t>(star >> 24), static_cast<uint8_t>(star >> 16),
+           static_cast<uint8_t>(star >> 8), static_cast<uint8_t>(star)});
 }
 
 }  // namespace fixturecart

@@ -3,6 +3,8 @@
 // set 0 (tiles, blocks, chunks), the fixed blocks, the common art and
 // tiles every level loads, the fixed sprites and the animated-tile lists.
 // Map mode and the level share the layouts and the graphics set.
+#include <algorithm>
+
 #include "brmk_layout.h"
 #include "cart_data.h"
 #include "level_fixture.h"
@@ -55,9 +57,11 @@ std::vector<uint8_t> layout(uint8_t graphics_set, bool ledges) {
         // The leaper's cell: it hides 48 pixels below, still inside the
         // level.
         rows[10].entries = {{0x1101, 0x0040}, {kPlaceholderCellWord, kLeaperCellX}};
-        // The health pickup's cell, over the ground row where the player
-        // stands.
-        rows[11].entries = {{kPlaceholderCellWord, kPickupCellX}};
+        // The later pickups' cells and the health pickup's, over the ground
+        // row where the player stands, in the order of X.
+        for (uint16_t x : kLatePickupCellX) rows[11].entries.push_back({kPlaceholderCellWord, x});
+        std::sort(rows[11].entries.begin(), rows[11].entries.end(),
+                  [](const auto& a, const auto& b) { return a.second < b.second; });
     }
     for (uint16_t x = 0; x < 0x0200; x += 0x0020) {
         rows[12].entries.push_back({0x0000, x});

@@ -121,6 +121,11 @@ void lay_objects(bench::Case& c) {
     longs(c, brmk::kind8_type_flags, {0x00008000});
     bytes(c, brmk::kind8_type_table + 16 * uint32_t{kPickupType}, std::vector<uint8_t>(16, 0));
     longs(c, brmk::kind8_type_check_table + 4 * uint32_t{kPickupType}, {0});
+    // The later pickups' rows, the same.
+    for (uint8_t type : kLatePickupTypes) {
+        bytes(c, brmk::kind8_type_table + 16 * uint32_t{type}, std::vector<uint8_t>(16, 0));
+        longs(c, brmk::kind8_type_check_table + 4 * uint32_t{type}, {0});
+    }
     // The animation script every kind-8 object starts with, at the step of
     // four times its type: 16 x 16, the entries of types 0 to 5 (two frame
     // words each) all one frame whose display list ends at once, so that a

@@ -25,7 +25,8 @@
 // row's placeholders (cart_level.cpp) with the walking gunner, the rising
 // walker and the watch-and-charge walker (cart_data.h); the object system
 // places each at once from its cell. Two later lists place the later
-// objects and, last, the health pickup under the player.
+// objects and the health pickup under the player; at the end of the flow
+// one list for each of the later pickups places it from its own cell.
 #include "brmk_layout.h"
 #include "cart_data.h"
 
@@ -38,7 +39,9 @@ constexpr uint32_t kOtherStepData = kStepData + 0x10;
 constexpr uint32_t kPieceList = kStepData + 0x100;   // flow.script arms a slot with it
 constexpr uint32_t kObjectList = kStepData + 0x200;  // and later with this one
 constexpr uint32_t kLaterObjectList = kObjectList + 0x40;  // then with this one
-constexpr uint32_t kPickupList = kLaterObjectList + 0x40;   // and last with this one
+constexpr uint32_t kPickupList = kLaterObjectList + 0x40;   // and with this one
+// Last, one list for each of the later pickups, 16 bytes apart.
+constexpr uint32_t kLatePickupLists = kPickupList + 0x10;
 
 }  // namespace
 
@@ -65,6 +68,10 @@ void lay_scripts(bench::Case& c) {
                                 0x0100, static_cast<uint16_t>(0x0400 | kPusherType), kRightPusherCellX, kGroundRowY,
                                 0x0000});
     words(c, kPickupList, {0x0100, static_cast<uint16_t>(0x0800 | kPickupType), kPickupCellX, kPickupCellY, 0x0000});
+    static_assert(kLatePickupLists == 0x1D3290, "flow.script names the lists' addresses");
+    for (size_t i = 0; i < sizeof kLatePickupTypes; ++i)
+        words(c, kLatePickupLists + 0x10 * static_cast<uint32_t>(i),
+              {0x0100, static_cast<uint16_t>(0x0800 | kLatePickupTypes[i]), kLatePickupCellX[i], kPickupCellY, 0x0000});
 }
 
 }  // namespace fixturecart

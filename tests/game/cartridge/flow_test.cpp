@@ -397,7 +397,14 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     for (size_t i = protected_last; i < fr.size(); ++i)
         if (fr[i].script_a == brmk::script_carry_3 && fr[i].y_a == 192) pushed_to = std::max(pushed_to, fr[i].x_a);
     EXPECT_GT(pushed_to, 176 + 32) << "pushed along while carrying";
-    EXPECT_EQ(last[(brmk::player_record_a + brmk::object_fuel_used) & 0xFFFF], 4) << "the thrust's fuel";
+    // The fuel used is read before the fuel refill at the end of the flow
+    // (the last frame with the player on the pushing item's spot, X 64).
+    size_t push_spot = fifth;
+    for (size_t i = fifth; i < fr.size(); ++i)
+        if (fr[i].x_a == 64) push_spot = i;
+    ASSERT_GT(push_spot, protected_last) << "the pushing item's spot";
+    const std::vector<uint8_t> before_refill = machine_at(push_spot);
+    EXPECT_EQ(before_refill[(brmk::player_record_a + brmk::object_fuel_used) & 0xFFFF], 4) << "the thrust's fuel";
     EXPECT_EQ(last[(brmk::player_record_a + brmk::player_carry_mode) & 0xFFFF], 0);
 
     // Last, the kind-9 block that the script slot placed in the
@@ -436,6 +443,38 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     ASSERT_NE(content, 0u) << "the handed-out health pickup";
     EXPECT_EQ(word_of(last, content + brmk::object_x), 200);
     EXPECT_EQ(word_of(last, content + brmk::object_y), 145);
+
+    // Last, the later pickups, each placed from its own cell of row 11 over
+    // the player put below it and taken in its first update: the dispatch
+    // by contact kind handed each to its handler, which removed it. The big
+    // points (50000), the counted item (50) and the bonus (1000000, its
+    // progress byte set by the script) went through the points display,
+    // which credits the values its table holds: the score, 0 after the new
+    // game, is their sum. The extra life gave record A its fourth life; the
+    // counted item counted one on the pickup count and the level's second
+    // counter; the third single piece set bit 2 of its byte and the first
+    // piece of the four-piece set bit 0 of its own. The pushing item gave
+    // the player the item (its fuel icon) and the action $F0, and its push
+    // slid him from X 64 to the right until it died away; there the fuel
+    // refill, with the pushing item held, cleared the fuel used (4, of the
+    // thrust before).
+    auto byte_of = [&last](uint32_t a) { return last[a & 0xFFFF]; };
+    EXPECT_EQ(score_of(last), 50000u + 50u + 1000000u);
+    EXPECT_EQ(word_of(last, brmk::player_record_a + brmk::player_lives), 4) << "the extra life";
+    EXPECT_EQ(word_of(last, brmk::score_thresholds), 1) << "the counted item";
+    EXPECT_EQ(word_of(last, brmk::level_counters + 2), 1) << "the counted item";
+    EXPECT_EQ(byte_of(brmk::progress_vars + 3), 0x04) << "the third single piece";
+    EXPECT_EQ(byte_of(brmk::progress_vars + 7), 0x01) << "the first piece of the four-piece set";
+    EXPECT_EQ(byte_of(brmk::player_record_a + brmk::player_fuel_icon), 0xFF) << "the pushing item";
+    EXPECT_EQ(byte_of(brmk::player_record_a + brmk::player_action), 0xF0) << "the pushing item";
+    int16_t slid_to = 0;
+    // (up to the behaviours' stretch after it, where the script puts him
+    // at X 340)
+    for (size_t i = push_spot; i < fr.size() && fr[i].x_a != fixturecart::kBehaviourPlayerX; ++i)
+        slid_to = std::max(slid_to, fr[i].x_a);
+    EXPECT_EQ(slid_to, 316) << "pushed from X 64";
+    EXPECT_EQ(byte_of(brmk::player_record_a + brmk::object_fuel_used), 0) << "the fuel refill";
+    for (uint8_t type : fixturecart::kLatePickupTypes) EXPECT_EQ(record_of(0x0800 | type), 0u) << "type " << int{type};
 
     // The behaviours' four, read at the frame of the script's EXIT, 120
     // frames after the slot placed them with the player standing at X 340
