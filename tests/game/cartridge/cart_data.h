@@ -106,6 +106,13 @@ constexpr uint8_t kLatePickupTypes[] = {kPointsPickupType, kExtraLifeType, kCoun
 // the pushing item's push leaves him.
 constexpr uint16_t kLatePickupCellX[] = {kPickupCellX, 0x0088, 0x0078, 0x0068, 0x0058, 0x0048, 0x0038, 0x0130};
 static_assert(sizeof kLatePickupCellX / sizeof kLatePickupCellX[0] == sizeof kLatePickupTypes);
+// After the behaviours' four, the second character's station (contact
+// kind 19) from a placeholder cell of its own in row 11, right of them,
+// the player put 8 pixels right of it: its first-time message marked as
+// shown (a write), it leaves everything as it is and stays in play,
+// drawn through the kind-8 script at its type's entry.
+constexpr uint8_t kStationType = 19;
+constexpr uint16_t kStationCellX = 0x01A0;
 // In the last level visit a list of the behaviours' own (cart_behaviours.cpp)
 // places four more kind-4 objects on placeholder cells, the player put
 // at X 340 between them: a pouncer (X 240, 100 pixels off: alert, out of its

@@ -57,9 +57,11 @@ std::vector<uint8_t> layout(uint8_t graphics_set, bool ledges) {
         // The leaper's cell: it hides 48 pixels below, still inside the
         // level.
         rows[10].entries = {{0x1101, 0x0040}, {kPlaceholderCellWord, kLeaperCellX}};
-        // The later pickups' cells and the health pickup's, over the ground
+        // The later pickups' cells, the health pickup's and the station's,
+        // over the ground
         // row where the player stands, in the order of X.
         for (uint16_t x : kLatePickupCellX) rows[11].entries.push_back({kPlaceholderCellWord, x});
+        rows[11].entries.push_back({kPlaceholderCellWord, kStationCellX});
         std::sort(rows[11].entries.begin(), rows[11].entries.end(),
                   [](const auto& a, const auto& b) { return a.second < b.second; });
     }

@@ -42,6 +42,8 @@ constexpr uint32_t kLaterObjectList = kObjectList + 0x40;  // then with this one
 constexpr uint32_t kPickupList = kLaterObjectList + 0x40;   // and with this one
 // Last, one list for each of the later pickups, 16 bytes apart.
 constexpr uint32_t kLatePickupLists = kPickupList + 0x10;
+// Then the station's.
+constexpr uint32_t kStationList = kLatePickupLists + 0x10 * sizeof kLatePickupTypes;
 
 }  // namespace
 
@@ -72,6 +74,8 @@ void lay_scripts(bench::Case& c) {
     for (size_t i = 0; i < sizeof kLatePickupTypes; ++i)
         words(c, kLatePickupLists + 0x10 * static_cast<uint32_t>(i),
               {0x0100, static_cast<uint16_t>(0x0800 | kLatePickupTypes[i]), kLatePickupCellX[i], kPickupCellY, 0x0000});
+    static_assert(kStationList == 0x1D3310, "flow.script names the list's address");
+    words(c, kStationList, {0x0100, static_cast<uint16_t>(0x0800 | kStationType), kStationCellX, kPickupCellY, 0x0000});
 }
 
 }  // namespace fixturecart

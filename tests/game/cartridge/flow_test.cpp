@@ -476,11 +476,16 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     EXPECT_EQ(byte_of(brmk::player_record_a + brmk::object_fuel_used), 0) << "the fuel refill";
     for (uint8_t type : fixturecart::kLatePickupTypes) EXPECT_EQ(record_of(0x0800 | type), 0u) << "type " << int{type};
 
-    // The behaviours' four, read at the frame of the script's EXIT, 120
+    // The behaviours' four, read at the last frame of their stretch (the
+    // frame before the script moves the player on to the station), 120
     // frames after the slot placed them with the player standing at X 340
     // on the ground row. The pouncer, 100 pixels to his left, saw him
     // within its watch and is alert (look 1), out of its jump's reach.
-    const std::vector<uint8_t> at_exit = machine_at(static_cast<size_t>(t.exit_frame));
+    size_t station_move = push_spot;
+    while (station_move < fr.size() && fr[station_move].x_a != fixturecart::kBehaviourPlayerX) ++station_move;
+    while (station_move < fr.size() && fr[station_move].x_a == fixturecart::kBehaviourPlayerX) ++station_move;
+    ASSERT_LT(station_move, fr.size()) << "the move to the station";
+    const std::vector<uint8_t> at_exit = machine_at(station_move - 2);  // (a frame of WAIT before it)
     EXPECT_EQ(word_of(at_exit, brmk::player_record_a + brmk::object_x), fixturecart::kBehaviourPlayerX)
         << "the player stood where the script put him";
     auto kind4_at_exit = [&find_in, &at_exit](uint8_t type) {
@@ -525,6 +530,29 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     EXPECT_EQ(at_exit[(hover + brmk::object_chase_state) & 0xFFFF], 1) << "chasing";
     EXPECT_EQ(word_of(at_exit, hover + brmk::object_chase_count), 382);
     EXPECT_EQ(at_exit[(hover + brmk::object_facing_x) & 0xFFFF], 0xFF) << "facing left";
+
+    // Last, the second character's station, placed from its cell of row 11
+    // (X 423, Y 192) with the player put over it at X 424: its contact, the
+    // first-time message marked as shown by the script and the second
+    // character not yet allowed, leaves everything as it was. It stays in
+    // play as it was placed, turned over to the kind-8 script at its type's
+    // entry (step 4 x 19), which draws nothing; no message was asked for and
+    // no character changed. Read at the script's EXIT, 60 frames after it
+    // was placed, before its entry's frame runs out (255 frames).
+    const std::vector<uint8_t> at_exit_frame = machine_at(static_cast<size_t>(t.exit_frame));
+    const uint32_t station = find_in(at_exit_frame, static_cast<uint16_t>(0x0800 | fixturecart::kStationType));
+    ASSERT_NE(station, 0u) << "the station";
+    EXPECT_EQ(word_of(at_exit_frame, brmk::player_record_a + brmk::object_x), fixturecart::kStationCellX + 8);
+    EXPECT_EQ(word_of(at_exit_frame, station + brmk::object_x), fixturecart::kStationCellX + 7);
+    EXPECT_EQ(word_of(at_exit_frame, station + brmk::object_y), fixturecart::kGroundRowY);
+    EXPECT_EQ(static_cast<uint32_t>(word_of(at_exit_frame, station + brmk::object_anim_script)) << 16 |
+                  word_of(at_exit_frame, station + brmk::object_anim_script + 2),
+              brmk::kind8_anim_script);
+    EXPECT_EQ(word_of(at_exit_frame, station + brmk::object_anim_step), 4 * fixturecart::kStationType);
+    EXPECT_EQ(at_exit_frame[brmk::first_time_station & 0xFFFF], 0xFF);
+    EXPECT_EQ(word_of(at_exit_frame, brmk::sequence_pointer), 0) << "no message";
+    EXPECT_EQ(word_of(at_exit_frame, brmk::sequence_pointer + 2), 0) << "no message";
+    EXPECT_EQ(at_exit_frame[brmk::alt_character_flag & 0xFFFF], 0) << "the main character kept";
 
     Options o = flow_options(true);
     const Play f = fixtureflow::play(o);
