@@ -485,51 +485,51 @@ TEST(FixtureFlow, ReachesTheLevelLoopAndAgreesWithTheFloorAtEveryFrame) {
     while (station_move < fr.size() && fr[station_move].x_a != fixturecart::kBehaviourPlayerX) ++station_move;
     while (station_move < fr.size() && fr[station_move].x_a == fixturecart::kBehaviourPlayerX) ++station_move;
     ASSERT_LT(station_move, fr.size()) << "the move to the station";
-    const std::vector<uint8_t> at_exit = machine_at(station_move - 2);  // (a frame of WAIT before it)
-    EXPECT_EQ(word_of(at_exit, brmk::player_record_a + brmk::object_x), fixturecart::kBehaviourPlayerX)
+    const std::vector<uint8_t> behaviours_end = machine_at(station_move - 2);  // (a frame of WAIT before it)
+    EXPECT_EQ(word_of(behaviours_end, brmk::player_record_a + brmk::object_x), fixturecart::kBehaviourPlayerX)
         << "the player stood where the script put him";
-    auto kind4_at_exit = [&find_in, &at_exit](uint8_t type) {
-        return find_in(at_exit, static_cast<uint16_t>(0x0400 | type));
+    auto kind4_at_end = [&find_in, &behaviours_end](uint8_t type) {
+        return find_in(behaviours_end, static_cast<uint16_t>(0x0400 | type));
     };
-    const uint32_t pouncer = kind4_at_exit(fixturecart::kPouncerType);
+    const uint32_t pouncer = kind4_at_end(fixturecart::kPouncerType);
     ASSERT_NE(pouncer, 0u) << "the pouncer";
-    EXPECT_EQ(word_of(at_exit, pouncer + brmk::object_x), 240);
-    EXPECT_EQ(word_of(at_exit, pouncer + brmk::object_y), fixturecart::kGroundRowY);
-    EXPECT_EQ(at_exit[(pouncer + brmk::object_state) & 0xFFFF], 1) << "alert";
-    EXPECT_EQ(at_exit[(pouncer + brmk::object_type_state) & 0xFFFF], 0x81) << "look 1";
-    EXPECT_EQ(at_exit[(pouncer + brmk::object_facing_x) & 0xFFFF], 0xFF) << "facing left";
+    EXPECT_EQ(word_of(behaviours_end, pouncer + brmk::object_x), 240);
+    EXPECT_EQ(word_of(behaviours_end, pouncer + brmk::object_y), fixturecart::kGroundRowY);
+    EXPECT_EQ(behaviours_end[(pouncer + brmk::object_state) & 0xFFFF], 1) << "alert";
+    EXPECT_EQ(behaviours_end[(pouncer + brmk::object_type_state) & 0xFFFF], 0x81) << "look 1";
+    EXPECT_EQ(behaviours_end[(pouncer + brmk::object_facing_x) & 0xFFFF], 0xFF) << "facing left";
     // The slider, from X 288 with its start speed of a pixel a frame toward
     // him, braked by 1/16 pixel a frame: 7 pixels on, stopped, its slide
     // flag cleared.
-    const uint32_t slider = kind4_at_exit(fixturecart::kSliderType);
+    const uint32_t slider = kind4_at_end(fixturecart::kSliderType);
     ASSERT_NE(slider, 0u) << "the slider";
-    EXPECT_EQ(word_of(at_exit, slider + brmk::object_x), 295);
-    EXPECT_EQ(word_of(at_exit, slider + brmk::object_x_speed), 0);
-    EXPECT_EQ(word_of(at_exit, slider + brmk::object_x_speed + 2), 0);
-    EXPECT_EQ(at_exit[(slider + brmk::object_slide_flag) & 0xFFFF], 0) << "no longer sliding";
+    EXPECT_EQ(word_of(behaviours_end, slider + brmk::object_x), 295);
+    EXPECT_EQ(word_of(behaviours_end, slider + brmk::object_x_speed), 0);
+    EXPECT_EQ(word_of(behaviours_end, slider + brmk::object_x_speed + 2), 0);
+    EXPECT_EQ(behaviours_end[(slider + brmk::object_slide_flag) & 0xFFFF], 0) << "no longer sliding";
     // The leaper, placed at X 304 and Y 160, keeps Y 208 as its hiding
     // level; 36 pixels from him it leaps up at 12 pixels a frame each time
     // it is back there, and at the EXIT it is falling back, 11 pixels a
     // frame, 3 pixels above that level.
-    const uint32_t leaper = kind4_at_exit(fixturecart::kLeaperType);
+    const uint32_t leaper = kind4_at_end(fixturecart::kLeaperType);
     ASSERT_NE(leaper, 0u) << "the leaper";
-    EXPECT_EQ(at_exit[(leaper + brmk::object_set_up) & 0xFFFF], 0xFF);
-    EXPECT_EQ(word_of(at_exit, leaper + brmk::object_hide_y), fixturecart::kLeaperCellY + 48);
-    EXPECT_EQ(word_of(at_exit, leaper + brmk::object_x), 304);
-    EXPECT_EQ(word_of(at_exit, leaper + brmk::object_y), 205);
-    EXPECT_EQ(at_exit[(leaper + brmk::object_y_dir) & 0xFFFF], 0) << "falling";
-    EXPECT_EQ(word_of(at_exit, leaper + brmk::object_y_speed), 11);
+    EXPECT_EQ(behaviours_end[(leaper + brmk::object_set_up) & 0xFFFF], 0xFF);
+    EXPECT_EQ(word_of(behaviours_end, leaper + brmk::object_hide_y), fixturecart::kLeaperCellY + 48);
+    EXPECT_EQ(word_of(behaviours_end, leaper + brmk::object_x), 304);
+    EXPECT_EQ(word_of(behaviours_end, leaper + brmk::object_y), 205);
+    EXPECT_EQ(behaviours_end[(leaper + brmk::object_y_dir) & 0xFFFF], 0) << "falling";
+    EXPECT_EQ(word_of(behaviours_end, leaper + brmk::object_y_speed), 11);
     // The hovering chaser, placed 44 pixels to his right on his row, started
     // its chase at once and flew at the point 48 pixels above his head (X
     // 340, Y 144); within 8 pixels of it, it hangs there, its chase still
     // counting down: 500 steps from its start, less the 118 frames since.
-    const uint32_t hover = kind4_at_exit(fixturecart::kHoverChaserType);
+    const uint32_t hover = kind4_at_end(fixturecart::kHoverChaserType);
     ASSERT_NE(hover, 0u) << "the hovering chaser";
-    EXPECT_EQ(word_of(at_exit, hover + brmk::object_x), 344);
-    EXPECT_EQ(word_of(at_exit, hover + brmk::object_y), 148);
-    EXPECT_EQ(at_exit[(hover + brmk::object_chase_state) & 0xFFFF], 1) << "chasing";
-    EXPECT_EQ(word_of(at_exit, hover + brmk::object_chase_count), 382);
-    EXPECT_EQ(at_exit[(hover + brmk::object_facing_x) & 0xFFFF], 0xFF) << "facing left";
+    EXPECT_EQ(word_of(behaviours_end, hover + brmk::object_x), 344);
+    EXPECT_EQ(word_of(behaviours_end, hover + brmk::object_y), 148);
+    EXPECT_EQ(behaviours_end[(hover + brmk::object_chase_state) & 0xFFFF], 1) << "chasing";
+    EXPECT_EQ(word_of(behaviours_end, hover + brmk::object_chase_count), 382);
+    EXPECT_EQ(behaviours_end[(hover + brmk::object_facing_x) & 0xFFFF], 0xFF) << "facing left";
 
     // Last, the second character's station, placed from its cell of row 11
     // (X 423, Y 192) with the player put over it at X 424: its contact, the
