@@ -7,11 +7,15 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "asm.h"
+#include "asm_program.h"
+#include "elf_image.h"
+#include "register_contract.h"
 
 namespace {
 
@@ -303,7 +307,7 @@ TEST_F(RecompBuild, FaultsNameTheirSourceLine) {
                   "        move.l #1,d0\n        rts\n"}},
          "a.s:4: error: branch to $001004"},
         {"an unknown annotation",
-         {{"a.s", "        CODE 0x1000\nfunc_001000:\n        RECOMP_NOTE 9\n        rts\n"}},
+         {{"a.s", "        CODE 0x1000\nfunc_001000:\n        RECOMP_NOTE 99\n        rts\n"}},
          "a.s:5: error: unknown annotation"},
         {"a call to a place that is not an entry",
          {{"a.s", "        CODE 0x1000\nfunc_001000:\n        bsr.s  .inner\n        rts\n.inner: rts\n"}},
@@ -335,6 +339,27 @@ TEST_F(RecompBuild, FaultsNameTheirSourceLine) {
         {"a routine entry on data",
          {{"a.s", "        CODE 0x1000\nfunc_001000:\n        rts\nfunc_001002:\n        .word 0x4E75\n"}},
          "a.s:4: error: func_001002 is not at an instruction"},
+        {"two register contracts for one routine",
+         {{"a.s", "        CODE 0x1000\n        CHANGES func_001000, d0\n        KEEPS func_001000, d1\n"
+                  "func_001000:\n        rts\n"}},
+         "a.s:6: error: func_001000: has two register contracts"},
+        {"a register contract for a place that is no entry",
+         {{"a.s", "        CODE 0x1000\nfunc_001000:\n        nop\n.inner: rts\n        CHANGES .inner, d0\n"}},
+         "a.s:5: error: func_001002: a register contract for an address that is no routine entry"},
+        {"a KEEPS list that names a routine",
+         {{"a.s", "        CODE 0x1000\n        KEEPS func_001000, d0, func_001002\nfunc_001000:\n        rts\n"
+                  "        CHANGES func_001002\nfunc_001002:\n        rts\n"}},
+         "a.s:5: error: func_001000: a KEEPS list names registers only, not func_001002"},
+        {"a departure from what the contract already changes",
+         {{"a.s", "        CODE 0x1000\n        CHANGES func_001000, d0,a5\n        DEPARTS func_001000, a5\n"
+                  "func_001000:\n        rts\n"}},
+         "a.s:6: error: func_001000: DEPARTS a5, which its contract already changes"},
+        {"a departure without a contract",
+         {{"a.s", "        CODE 0x1000\n        DEPARTS func_001000, d7\nfunc_001000:\n        rts\n"}},
+         "a.s:5: error: func_001000: DEPARTS without a CHANGES or KEEPS contract"},
+        {"an upper-case register name",
+         {{"a.s", "        CODE 0x1000\n        CHANGES func_001000, D0\nfunc_001000:\n        rts\n"}},
+         "Warning: register value used as expression"},
     };
     for (const Case& c : cases) {
         const Built b = run(c.sources);
@@ -348,6 +373,54 @@ std::string routine(uint32_t addr) {
     char name[16];
     std::snprintf(name, sizeof name, "func_%06X", addr);
     return name;
+}
+
+// The contracts as the bench reads them from the linked program: a list of
+// registers, what is kept, routines taken in through any depth (a cycle
+// among them included), and a departure carried to those that take its
+// routine in.
+TEST_F(RecompBuild, RegisterContractsResolveThroughTheRoutinesTheyTakeIn) {
+    const Built b = run({{"a.s", R"(
+        CODE    0x1000
+        CHANGES func_001000, d0,a5,func_001004
+func_001000:
+        bsr.s   func_001004
+        rts
+        CHANGES func_001004, d1,func_001008
+        DEPARTS func_001004, d7
+func_001004:
+        bsr.s   func_001008
+        rts
+        CHANGES func_001008, usp,func_001004
+func_001008:
+        rts
+        KEEPS   func_00100A, a0
+func_00100A:
+        rts
+        CHANGES func_00100C
+func_00100C:
+        rts
+)"}});
+    ASSERT_EQ(b.status, 0) << b.errors;
+    ElfFile elf;
+    std::string error;
+    ASSERT_TRUE(elf_read(b.dir + "/t.elf", elf, error)) << error;
+    AsmProgram program;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(asm_program_load(elf, 0x10000, {}, program, errors));
+    std::vector<AsmNote> notes;
+    ASSERT_TRUE(asm_read_notes(elf, notes));
+    std::map<uint32_t, RegisterContract> contracts;
+    ASSERT_TRUE(register_contracts_read(notes, program.entries, [](uint32_t) { return std::string("t"); }, contracts,
+                                        errors))
+        << errors.front();
+    const std::vector<std::pair<uint32_t, std::string>> expect = {
+        {0x1000, "d0,d1,d7,a5,usp"}, {0x1004, "d1,d7,usp"}, {0x1008, "d1,d7,usp"},
+        {0x100A, "d0,d1,d2,d3,d4,d5,d6,d7,a1,a2,a3,a4,a5,a6,usp"}, {0x100C, "nothing"}};
+    for (const auto& [addr, list] : expect) {
+        ASSERT_TRUE(contracts.count(addr)) << routine(addr);
+        EXPECT_EQ(contract_register_list(contracts.at(addr).may_change), list) << routine(addr);
+    }
 }
 
 // Six files of three routines, each calling the first routine of the next

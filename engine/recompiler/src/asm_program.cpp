@@ -216,6 +216,10 @@ bool asm_program_load(const ElfFile& elf, uint32_t image_size, const std::vector
         const std::string w = out.where(n.addr);
         const bool known = n.kind == kNotePoll || n.kind == kNoteSplit || n.kind == kNoteAt || n.kind == kNoteEntry ||
                            n.kind == kNoteOpcode || n.kind == kNoteInnerEntry;
+        if (asm_note_is_contract(n.kind)) {
+            out.notes.emplace(n.addr, n);  // checked against the entries by register_contracts_read
+            continue;
+        }
         if (!known) {
             errors.push_back(w + ": unknown annotation (note kind " + std::to_string(n.kind) + ")");
             continue;

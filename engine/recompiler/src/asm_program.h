@@ -24,7 +24,17 @@ enum AsmNoteKind : uint32_t {
     kNoteEntry = 5,   // the instruction is a routine entry (named by where it landed)
     kNoteOpcode = 6,  // the word `arg` here is an instruction the assembler has no mnemonic for
     kNoteInnerEntry = 7,  // a routine entry lies `arg` bytes into this instruction's own bytes
+    // Register contracts (CHANGES, KEEPS, DEPARTS): these notes stand at the
+    // routine they describe, not at an instruction.
+    kNoteContract = 8,          // a routine's contract: `arg` 0 lists what changes, 1 what is kept
+    kNoteContractRegister = 9,  // a register of that list (d0-d7 0-7, a0-a6 8-14, usp 15)
+    kNoteContractRoutine = 10,  // a routine of that list: what its contract changes changes too
+    kNoteDeparts = 11,          // a register changed beyond the contract (no form of the room keeps it)
+    kNoteDepartsRoutine = 12,   // a name that is no register after DEPARTS (refused)
 };
+
+// True for the kinds that describe a routine rather than an instruction.
+inline bool asm_note_is_contract(uint32_t kind) { return kind >= kNoteContract && kind <= kNoteDepartsRoutine; }
 
 struct AsmNote {
     uint32_t kind;

@@ -35,6 +35,7 @@
 #include "link_script.h"
 #include "m68k_toolchain.h"
 #include "program_files.h"
+#include "register_contract.h"
 #include "routine_emit.h"
 
 namespace {
@@ -179,6 +180,19 @@ int cmd_link(const Args& a) {
     return run_tool(m68k_ld_command(script, a.opts.at("--out"), a.rest)) ? 0 : 1;
 }
 
+// Every routine's register contract must read whole.
+void check_contracts(const AsmProgram& program, std::vector<std::string>& errors) {
+    std::vector<AsmNote> notes;
+    for (const auto& [addr, n] : program.notes)
+        if (asm_note_is_contract(n.kind)) notes.push_back(n);
+    std::map<uint32_t, RegisterContract> contracts;
+    register_contracts_read(notes, program.entries, [&](uint32_t addr) { return program.where(addr); }, contracts,
+                            errors);
+    size_t missing = 0;
+    for (uint32_t entry : program.entries) missing += contracts.count(entry) ? 0 : 1;
+    if (missing) std::fprintf(stderr, "brmk_recomp: %zu routines have no register contract yet\n", missing);
+}
+
 int cmd_translate(const Args& a) {
     if (!need(a, {"--elf", "--name", "--parts", "--image-size", "--out-dir"})) return 2;
     std::vector<std::string> errors;
@@ -197,6 +211,8 @@ int cmd_translate(const Args& a) {
     AsmProgram program;
     if (!asm_program_load(elf, static_cast<uint32_t>(image_size), sites, program, errors)) return report(errors);
     const std::vector<EmittedRoutine> routines = emit_routines(program, errors);
+    if (!errors.empty()) return report(errors);
+    check_contracts(program, errors);
     if (!errors.empty()) return report(errors);
 
     const std::string name = a.opts.at("--name");

@@ -13,11 +13,13 @@
 
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench_gtest.h"
 #include "recomp_dispatch.h"
+#include "register_contract.h"
 
 namespace {
 
@@ -54,6 +56,17 @@ std::string routine_name(uint32_t addr) {
     return buf;
 }
 
+// The registers (contract bits: d0-d7, a0-a6, usp) a call left changed.
+uint16_t changed_registers(const bench::CallResult& call) {
+    uint16_t mask = 0;
+    for (int i = 0; i < 8; ++i) {
+        if (call.in.D[i] != call.out.D[i]) mask |= static_cast<uint16_t>(1u << i);
+        if (i < 7 && call.in.A[i] != call.out.A[i]) mask |= static_cast<uint16_t>(1u << (8 + i));
+    }
+    if (call.in.USP != call.out.USP) mask |= 0x8000;
+    return mask;
+}
+
 TEST(AllRoutines, TranslationAgreesWithTheFloor) {
     const uint32_t routines = game_dispatch_table_size();
     ASSERT_GT(routines, 0u);
@@ -72,6 +85,16 @@ TEST(AllRoutines, TranslationAgreesWithTheFloor) {
             c.call(at);
             const bench::Comparison cmp = bench::compare_with_floor(c);
             for (const std::string& d : cmp.differences) ADD_FAILURE() << c.name << ": " << d;
+            // The register contract holds for a call that came back to its
+            // caller with the stack as it found it.
+            const std::optional<uint16_t> contract = bench::register_contract(at);
+            if (contract && !cmp.translated.calls.empty()) {
+                const bench::CallResult& call = cmp.translated.calls[0];
+                const uint16_t beyond = static_cast<uint16_t>(changed_registers(call) & ~*contract);
+                if (call.returned && call.a7_balance == 0 && call.unwound == 0 && beyond)
+                    ADD_FAILURE() << c.name << ": changes " << contract_register_list(beyond)
+                                  << ", which its register contract keeps";
+            }
             if (cmp.translated.end == bench::End::FrameLimit) returned = false;
             else if (!cmp.cycles_compared) ++cycles_skipped;
         }

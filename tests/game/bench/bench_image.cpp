@@ -14,6 +14,8 @@
 #include "asm_program.h"
 #include "bench_internal.h"
 #include "elf_image.h"
+#include "recomp_dispatch.h"
+#include "register_contract.h"
 #include "genesis_runtime.h"
 
 namespace bench::detail {
@@ -238,6 +240,22 @@ namespace bench {
 std::vector<uint8_t> cartridge_image(const Case& c, std::string* error) {
     const std::shared_ptr<const detail::Image> image = detail::build_image(c, error);
     return image ? image->bytes : std::vector<uint8_t>{};
+}
+
+std::optional<uint16_t> register_contract(uint32_t addr) {
+    static const std::map<uint32_t, RegisterContract> contracts = [] {
+        std::set<uint32_t> entries;
+        for (uint32_t i = 0; i < game_dispatch_table_size(); ++i) entries.insert(game_dispatch_table_addr(i));
+        std::map<uint32_t, RegisterContract> m;
+        std::vector<std::string> errors;
+        register_contracts_read(detail::program_notes(), entries, [](uint32_t) { return std::string("brmk.elf"); }, m,
+                                errors);
+        for (const std::string& e : errors) std::fprintf(stderr, "[bench] %s\n", e.c_str());
+        return m;
+    }();
+    auto it = contracts.find(addr & detail::kAddrMask);
+    if (it == contracts.end()) return std::nullopt;
+    return it->second.may_change;
 }
 
 }  // namespace bench

@@ -274,6 +274,11 @@ nlohmann::json result_json(const Case& c, const Result& r);
 // does not assemble, does not fit or overlaps another.
 std::vector<uint8_t> cartridge_image(const Case& c, std::string* error);
 
+// The register contract of the routine at `addr`, as the program's source
+// gives it: the registers it may leave changed (d0-d7 bits 0-7, a0-a6 bits
+// 8-14, usp bit 15); none when the routine has no contract.
+std::optional<uint16_t> register_contract(uint32_t addr);
+
 // ---------------------------------------------------------------------------
 // Case files.
 
