@@ -83,12 +83,27 @@ void gvdp_dma_start(GVDP* v) {
     }
 }
 
+// The word that triggers the fill is stored first, as an ordinary data-port
+// write, and the fill then runs n steps on from it, each at the address
+// advanced by the auto-increment. VRAM is filled a byte at a time with the
+// word's high byte, at the step's address with its low bit flipped (the
+// VDP's byte order in VRAM). CRAM and VSRAM are word memories: each step
+// stores the whole word at the step's address, by the same rules as a
+// data-port write (CRAM indices wrap at 64 colours, VSRAM above $4F takes
+// nothing), so a fill armed with a CRAM or VSRAM code fills that memory.
 void gvdp_dma_fill(GVDP* v, uint16_t word) {
     uint32_t n = gvdp_dma_length(v);
-    uint8_t hi = static_cast<uint8_t>(word >> 8);
-    gvdp_store_vram_word(v, v->address, word);  // also counts the change
-    for (uint32_t k = 1; k <= n; ++k) {
-        v->vram[((v->address + k * v->reg[15]) & 0xFFFF) ^ 1] = hi;
+    uint8_t target = v->code & 0x0F;
+    if (target == CODE_CRAM_WRITE || target == CODE_VSRAM_WRITE) {
+        for (uint32_t k = 0; k <= n; ++k) {
+            gvdp_store_at(v, static_cast<uint16_t>(v->address + k * v->reg[15]), word);
+        }
+    } else {
+        uint8_t hi = static_cast<uint8_t>(word >> 8);
+        gvdp_store_vram_word(v, v->address, word);  // also counts the change
+        for (uint32_t k = 1; k <= n; ++k) {
+            v->vram[((v->address + k * v->reg[15]) & 0xFFFF) ^ 1] = hi;
+        }
     }
     v->dma_fill_pending = 0;
     v->address = static_cast<uint16_t>(v->address + v->reg[15] * (n + 1));

@@ -23,9 +23,11 @@ void gvdp_log(const GVDP* v, const GVdpEventFields& f);
 // swapped at an odd one.
 void gvdp_store_vram_word(GVDP* v, uint16_t address, uint16_t word);
 
-// Stores a data-port word or a DMA word at the current address by the target
-// that the access code selects.
+// Stores a data-port word or a DMA word by the target that the access code
+// selects: CRAM (index wrapping at 64), VSRAM (nothing above $4F) or VRAM.
+// The first form stores at the current address.
 void gvdp_store(GVDP* v, uint16_t word);
+void gvdp_store_at(GVDP* v, uint16_t address, uint16_t word);
 
 // DMA length from registers 19-20 (0 means 65,536).
 uint32_t gvdp_dma_length(const GVDP* v);

@@ -57,23 +57,25 @@ void gvdp_store_vram_word(GVDP* v, uint16_t address, uint16_t word) {
     }
 }
 
-void gvdp_store(GVDP* v, uint16_t word) {
+void gvdp_store_at(GVDP* v, uint16_t address, uint16_t word) {
     switch (v->code & 0x0F) {
         case CODE_CRAM_WRITE: {
-            int index = (v->address >> 1) & 0x3F;
+            int index = (address >> 1) & 0x3F;
             uint16_t colour = word & 0x0EEE;
             v->cram[index] = colour;
             if (v->colour_updated) v->colour_updated(v->colour_updated_user, index, colour);
             break;
         }
         case CODE_VSRAM_WRITE:
-            if (v->address <= 0x4F) v->vsram[v->address >> 1] = word & 0x03FF;
+            if (address <= 0x4F) v->vsram[address >> 1] = word & 0x03FF;
             break;
         default:  // VRAM write, and the read codes, which store into VRAM too
-            gvdp_store_vram_word(v, v->address, word);
+            gvdp_store_vram_word(v, address, word);
             break;
     }
 }
+
+void gvdp_store(GVDP* v, uint16_t word) { gvdp_store_at(v, v->address, word); }
 
 // ---------------------------------------------------------------------------
 

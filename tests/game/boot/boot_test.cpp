@@ -263,11 +263,10 @@ TEST(GameInit, FirstAndLaterStartAgainstTheTable) {
 }
 
 // The three video fills of the initialisation with the fill service
-// itself: VRAM becomes zero (the $FFFF bytes asked for), but the console's fill lands in VRAM whatever
-// the access code, so colour memory and vertical-scroll memory keep what
-// they held apart from the words the service writes plainly after each
-// fill (the first colour and the first vertical-scroll entry).
-TEST(GameInit, VideoFillsClearVramAndLeaveColourAndScrollMemory) {
+// itself: each fill lands in the memory its command selects, so VRAM (the
+// $FFFF bytes asked for), all 64 colours and all 40 vertical-scroll entries
+// become zero.
+TEST(GameInit, VideoFillsClearVramColourAndScrollMemory) {
     bench::Case c;
     c.name = "game initialisation with the video fills";
     lay_init_data(c, true);
@@ -292,13 +291,8 @@ TEST(GameInit, VideoFillsClearVramAndLeaveColourAndScrollMemory) {
     for (uint32_t i = 0; i < r.final.vram.size(); ++i)
         if (r.final.vram[i] != 0) kept.push_back(i);
     EXPECT_EQ(kept, std::vector<uint32_t>{0xFFFE}) << "VRAM cleared but for its last word's upper byte";
-    for (int i = 1; i < 64; ++i)
-        EXPECT_EQ(r.final.cram[i], (cram[2 * i] << 8 | cram[2 * i + 1]) & 0x0EEE) << "colour " << i;
-    for (int i = 1; i < 40; ++i)
-        EXPECT_EQ(r.final.vsram[i], vsram[2 * i] << 8 | vsram[2 * i + 1]) << "scroll entry " << i;
-    std::printf("[fills] colour 0 $%04X (was $%04X), scroll entries 0-1 $%04X $%04X (were $%04X $%04X)\n",
-                r.final.cram[0], cram[0] << 8 | cram[1], r.final.vsram[0], r.final.vsram[1], vsram[0] << 8 | vsram[1],
-                vsram[2] << 8 | vsram[3]);
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(r.final.cram[i], 0) << "colour " << i;
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(r.final.vsram[i], 0) << "scroll entry " << i;
 }
 
 // The plane size: the code of each side from the plane-size code, the

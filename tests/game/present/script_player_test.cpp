@@ -240,7 +240,7 @@ TEST(ScriptPlayer, SetUpLeavesTheStoryScreen) {
     c.name = "screen set-up";
     lay_player(c);
     c.patches.push_back({bench::Space::Vram, 0x0000, std::vector<uint8_t>(0x10000, 0x5A)});
-    c.patches.push_back({bench::Space::Vsram, 0, {0x01, 0x23, 0x02, 0x34}});
+    c.patches.push_back({bench::Space::Vsram, 0, {0x01, 0x23, 0x02, 0x34, 0x03, 0x45}});
     c.call(kScreenSetUp);
     c.trace = {{brmk::vdp_ctrl_port, brmk::vdp_ctrl_port + 3}};
     const bench::Result r = benchtest::expect_case(c);
@@ -273,10 +273,11 @@ TEST(ScriptPlayer, SetUpLeavesTheStoryScreen) {
     EXPECT_EQ(ram32(m, brmk::palette_source_ptrs + 8), brmk::script_line2_palette);
     EXPECT_EQ(ram32(m, brmk::palette_source_ptrs + 12), brmk::script_line3_palette);
     EXPECT_EQ(m.vdp_reg[15], 2);
-    // The fill reaches the console model as a VRAM fill; its closing plain
-    // write puts the fill word into VSRAM word 0 only.
+    // The 4-byte VSRAM fill leaves the vertical scroll of both planes 0 and
+    // reaches no further.
     EXPECT_EQ(m.vsram[0], 0);
-    EXPECT_EQ(m.vsram[1], 0x234);
+    EXPECT_EQ(m.vsram[1], 0);
+    EXPECT_EQ(m.vsram[2], 0x345);
 }
 
 // A blend case: screen, new pattern and output in work RAM.

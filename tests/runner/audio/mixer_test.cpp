@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "audio.h"
 #include "event_queue.h"
+#include "fmsynth.h"
 #include "sn76489.h"
 #include "ym2612.h"
 
@@ -117,6 +119,53 @@ TEST_F(Mixer, LateWritesLeadTheNextFrame) {
     std::vector<uint8_t> s(psg_rb_save(nullptr, 0));
     psg_rb_save(s.data(), s.size());
     EXPECT_EQ(s[23], 15);
+}
+
+// What a machine that plays nothing sends out. The PSG's mix is bipolar and a
+// channel at attenuation 15 adds nothing, so its samples are exactly 0, also
+// after a tone has played and been silenced again (the filter decays to 0).
+// The FM chip is the YM2612 with its DAC ladder: even with every channel
+// silent each of the six lifts its side by 4 code steps, a raw 504 on both
+// sides (the YM3438 without the ladder gives 0). The wrapper scales that to
+// 383 and its filter, which passes a constant at unity less its truncation,
+// settles at 380 from 55, 149, ... The host mix adds the two: 380 on both
+// channels, the FM ladder's alone.
+TEST_F(Mixer, SilenceIsThePsgsZeroAndTheFmLaddersLift) {
+    struct Kind {
+        FmChipKind kind;
+        int32_t raw;
+    };
+    for (const Kind& k : {Kind{FM_CHIP_YM2612, 504}, Kind{FM_CHIP_YM3438, 0}}) {
+        FmSynth chip;
+        fmsynth_init(&chip, k.kind);
+        int32_t raw[2 * FM_MAX_GENERATE];
+        ASSERT_EQ(fmsynth_generate(&chip, raw, FM_MAX_GENERATE), uint32_t{FM_MAX_GENERATE});
+        for (uint32_t i = 0; i < 2 * FM_MAX_GENERATE; i++) ASSERT_EQ(raw[i], k.raw) << "kind " << int(k.kind);
+    }
+
+    audio_event_push(1000, AUDIO_PORT_PSG, 0x80);  // channel 0: period 200, loudest
+    audio_event_push(1000, AUDIO_PORT_PSG, 0x0C);
+    audio_event_push(1000, AUDIO_PORT_PSG, 0x90);
+    audio_event_push(240 * 1000, AUDIO_PORT_PSG, 0x9F);  // and silent again
+    std::vector<Drained> frames;
+    for (int f = 0; f < 3; f++) frames.push_back(drain());
+    EXPECT_NE(frames[0].psg[500], 0);
+    for (int f = 0; f < 3; f++)
+        for (size_t i = f == 0 ? 2000 : 0; i < frames[f].psg.size(); i++)
+            ASSERT_EQ(frames[f].psg[i], 0) << "frame " << f << " sample " << i;
+
+    const std::vector<int16_t>& fm = frames[0].fm;
+    EXPECT_EQ(fm[0], 55);
+    EXPECT_EQ(fm[1], 55);
+    EXPECT_EQ(fm[2], 149);
+    for (int f = 0; f < 3; f++)
+        for (size_t i = f == 0 ? 2 * 32 : 0; i < frames[f].fm.size(); i++)
+            ASSERT_EQ(frames[f].fm[i], 380) << "frame " << f << " value " << i;
+
+    const Drained& last = frames[2];
+    std::vector<int16_t> out(last.psg.size() * 2);
+    audio_mix_frames(out.data(), last.fm.data(), last.fm.size() / 2, last.psg.data(), last.psg.size(), 8);
+    for (size_t i = 0; i < out.size(); i++) ASSERT_EQ(out[i], 380) << i;
 }
 
 TEST_F(Mixer, CapsLeaveTheRestBuffered) {

@@ -270,6 +270,39 @@ TEST_F(MachineTest, RollbackPendingStallTravelsInTheTail) {
     gvdp_rb_set_pending_stall(0);
 }
 
+// A fill armed with a VSRAM command waits in the image for its data word:
+// after a round trip the word still fills VSRAM, as it does without one.
+TEST_F(MachineTest, RollbackCarriesAnArmedFillToItsTarget) {
+    auto arm = [this] {
+        for (int i = 0; i < 40; i++) g_machine.vdp.vsram[i] = 0x0155;
+        vdp_reg(1, 0x74);  // DMA enabled
+        vdp_reg(15, 1);
+        vdp_reg(19, 2);
+        vdp_reg(20, 0);
+        vdp_reg(23, 0x80);
+        gbus_write16(&g_machine.bus, 0xC00004, 0x4001);  // VSRAM address 1, fill
+        gbus_write16(&g_machine.bus, 0xC00004, 0x0090);
+    };
+    auto trigger = [] {
+        gbus_write16(&g_machine.bus, 0xC00000, 0x0000);
+        return std::vector<uint16_t>(g_machine.vdp.vsram, g_machine.vdp.vsram + 40);
+    };
+    arm();
+    const std::vector<uint16_t> direct = trigger();
+    EXPECT_EQ(direct[0], 0);
+    EXPECT_EQ(direct[1], 0);
+    EXPECT_EQ(direct[2], 0x0155);
+
+    machine_init();
+    arm();
+    ASSERT_EQ(g_machine.vdp.dma_fill_pending, 1);
+    std::vector<uint8_t> blob = rb_blob();
+    machine_init();
+    ASSERT_EQ(machine_rb_load(blob.data(), blob.size()), 1);
+    EXPECT_EQ(trigger(), direct);
+    EXPECT_EQ(g_machine.vdp.dma_fill_pending, 0);
+}
+
 TEST_F(MachineTest, RollbackLoadOfTheWrongLengthChangesNothing) {
     scribble();
     std::vector<uint8_t> blob = rb_blob();

@@ -3,6 +3,7 @@
 // counter, line counters and the event log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -165,6 +166,92 @@ TEST_F(VdpTest, FillExample) {
     EXPECT_EQ(gvdp_consume_68k_stall(v.get()), 0u);
     EXPECT_EQ(last_event().kind, GVDP_EVT_DATA);
     EXPECT_EQ(last_event().reason, 3);
+}
+
+// A fill stores into the memory its command's code selects. The word that
+// triggers it is stored first, at the armed address; then each of the n steps
+// goes on by the auto-increment: VRAM takes the word's high byte at the
+// step's address with its low bit flipped, CRAM and VSRAM take the whole word
+// by the data port's rules (CRAM wraps at 64 colours, VSRAM takes nothing
+// above $4F). Every memory byte not listed must keep its value.
+TEST_F(VdpTest, FillsTheMemoryItsCodeSelects) {
+    enum Memory { VRAM, CRAM, VSRAM };
+    struct Store {
+        Memory memory;
+        uint16_t index;  // byte address in VRAM, entry in CRAM and VSRAM
+        uint16_t value;
+    };
+    struct Case {
+        const char* what;
+        uint8_t code;
+        uint8_t increment;
+        uint16_t length;
+        uint16_t address;
+        uint16_t word;
+        std::vector<Store> stores;
+        uint16_t address_after;
+        std::vector<int> colours_reported;
+    };
+    std::vector<Store> whole_vsram;
+    for (uint16_t i = 0; i < 40; ++i) whole_vsram.push_back({VSRAM, i, 0x0000});
+    const Case cases[] = {
+        {"VRAM armed at an odd address, as the game's clears arm it", CODE_VRAM_WRITE, 1, 4, 0xC001, 0x1234,
+         {{VRAM, 0xC000, 0x34}, {VRAM, 0xC001, 0x12}, {VRAM, 0xC002, 0x12}, {VRAM, 0xC003, 0x12},
+          {VRAM, 0xC004, 0x12}, {VRAM, 0xC005, 0x12}},
+         0xC006, {}},
+        {"VRAM with a read code", CODE_VSRAM_READ, 2, 2, 0x2000, 0x5566,
+         {{VRAM, 0x2000, 0x55}, {VRAM, 0x2001, 0x66}, {VRAM, 0x2003, 0x55}, {VRAM, 0x2005, 0x55}}, 0x2006, {}},
+        {"all of VSRAM by 80 bytes from address 0 with 0", CODE_VSRAM_WRITE, 1, 78, 0x0001, 0x0000, whole_vsram,
+         0x0050, {}},
+        {"VSRAM words 0 and 1 by 4 bytes from address 0", CODE_VSRAM_WRITE, 1, 2, 0x0001, 0x0000,
+         {{VSRAM, 0, 0x0000}, {VSRAM, 1, 0x0000}}, 0x0004, {}},
+        {"VSRAM by words, masked to 10 bits", CODE_VSRAM_WRITE, 2, 3, 0x0004, 0xABCD,
+         {{VSRAM, 2, 0x03CD}, {VSRAM, 3, 0x03CD}, {VSRAM, 4, 0x03CD}, {VSRAM, 5, 0x03CD}}, 0x000C, {}},
+        {"VSRAM stores nothing above $4F", CODE_VSRAM_WRITE, 2, 4, 0x004C, 0x0123,
+         {{VSRAM, 38, 0x0123}, {VSRAM, 39, 0x0123}}, 0x0056, {}},
+        {"CRAM wraps at 64 colours", CODE_CRAM_WRITE, 2, 3, 0x007C, 0x0FFF,
+         {{CRAM, 62, 0x0EEE}, {CRAM, 63, 0x0EEE}, {CRAM, 0, 0x0EEE}, {CRAM, 1, 0x0EEE}}, 0x0084, {62, 63, 0, 1}},
+        {"CRAM with increment 1 stores each colour twice", CODE_CRAM_WRITE, 1, 4, 0x0001, 0x0246,
+         {{CRAM, 0, 0x0246}, {CRAM, 1, 0x0246}, {CRAM, 2, 0x0246}}, 0x0006, {0, 1, 1, 2, 2}},
+    };
+    ColourLog log;
+    v->colour_updated = record_colour;
+    v->colour_updated_user = &log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Every memory starts with a pattern the fill must leave where it does not reach.
+        for (size_t i = 0; i < sizeof v->vram; ++i) v->vram[i] = static_cast<uint8_t>(i * 7 + 3);
+        for (uint16_t i = 0; i < 64; ++i) v->cram[i] = static_cast<uint16_t>(i * 0x0222 & 0x0EEE);
+        for (uint16_t i = 0; i < 40; ++i) v->vsram[i] = 0x0155;
+        gvdp_vram_changed();
+        GVDP want = *v;
+        for (const Store& s : c.stores) {
+            if (s.memory == VRAM) want.vram[s.index] = static_cast<uint8_t>(s.value);
+            if (s.memory == CRAM) want.cram[s.index] = s.value;
+            if (s.memory == VSRAM) want.vsram[s.index] = s.value;
+        }
+        log.calls.clear();
+        reg(1, 0x10);
+        reg(15, c.increment);
+        reg(19, static_cast<uint8_t>(c.length));
+        reg(20, static_cast<uint8_t>(c.length >> 8));
+        reg(23, 0x80);
+        access(static_cast<uint8_t>(c.code | 0x20), c.address);
+        ASSERT_EQ(v->dma_fill_pending, 1);
+        gvdp_write_data(v.get(), c.word);
+        EXPECT_EQ(v->dma_fill_pending, 0);
+        EXPECT_EQ(v->address, c.address_after);
+        EXPECT_EQ(gvdp_consume_68k_stall(v.get()), 0u);
+        EXPECT_TRUE(std::equal(want.vram, want.vram + sizeof want.vram, v->vram));
+        EXPECT_TRUE(std::equal(want.cram, want.cram + 64, v->cram));
+        EXPECT_TRUE(std::equal(want.vsram, want.vsram + 40, v->vsram));
+        std::vector<int> reported;
+        for (auto [index, colour] : log.calls) {
+            reported.push_back(index);
+            EXPECT_EQ(colour, v->cram[index]);
+        }
+        EXPECT_EQ(reported, c.colours_reported);
+    }
 }
 
 TEST_F(VdpTest, CopyMovesVramBytes) {
