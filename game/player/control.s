@@ -642,18 +642,18 @@ func_0B40D6:
         clr.b   player_jump_latch(a0)
 
 | The control's exit: the frame's contact bits kept, the move state from
-| the side-wall contact longs, then the contact bits and the four contact
-| longs cleared for the next frame.
-| In: A0 = player record. Out: A0 kept. Clobbers D0.
+| the side-wall contact longs (set straight from the tests, so that no
+| register is needed), then the contact bits and the four contact longs
+| cleared for the next frame.
+| In: A0 = player record. Out: A0 kept; no register changed.
 func_0B416C:
         move.b  object_map_flags(a0),player_prev_map_flags(a0)
         tst.b   player_block_left(a0)
-        sgt     d0
-        bgt.s   .state
+        sgt     (player_move_state).w
+        bgt.s   .clear
         tst.b   player_block_right(a0)
-        sgt     d0
-.state:
-        move.b  d0,(player_move_state).w
+        sgt     (player_move_state).w
+.clear:
         clr.b   object_map_flags(a0)
         clr.l   player_block_top(a0)
         clr.l   player_block_bottom(a0)
