@@ -498,7 +498,7 @@ func_0B4DCC:
 | counted and every 4th uses a unit of fuel; after 144 units the fuel is
 | empty ($FF, the only value that means so: 128-143 are fuel still used
 | up unit by unit). The option byte keeps the fuel full.
-| In: A0 = player record. Clobbers D0.
+| In: A0 = player record. Out: no register changed.
 func_0B4DEE:
         tst.b   (button_flags+2).w         | button B
         beq.s   .end
@@ -510,9 +510,11 @@ func_0B4DEE:
         addq.w  #1,player_thrust_count(a0)
         cmpi.b  #0xFF,object_fuel_used(a0)
         beq.s   .end                       | used up
-        moveq   #3,d0
-        and.w   player_thrust_count(a0),d0
-        bne.s   .end
+| The count's two low bits, read as the carry and overflow flags: either
+| one set is a frame that uses no fuel.
+        move.w  player_thrust_count(a0),ccr
+        bcs.s   .end
+        bvs.s   .end
         addq.b  #1,object_fuel_used(a0)
         cmpi.b  #144,object_fuel_used(a0)
         bcs.s   .end
