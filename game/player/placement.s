@@ -262,17 +262,17 @@ func_0B32FC:
 | health 3 (5 while character_select is set, then its second set of
 | contact animations when option byte $FFFD06 is set) and 3 lives; the score
 | and its thresholds from zero, the first extra life at 1000.
-| In: none. Out: A0 = player_record_a, A1 = player_record_b. Changes D0.
+| In: none. Out: A0 = player_record_a, A1 = player_record_b; no data
+| register changed.
 func_0B334E:
         lea     (player_record_a).w,a0
         lea     (saved_player_values).w,a1
         jsr     (func_0B6FBA).l
         lea     (player_record_a).w,a0
         lea     (player_record_b).w,a1
-        move.w  (start_health).w,d0
-        move.w  d0,player_health(a0)
-        move.w  d0,player_max_health(a0)
-        move.w  d0,player_base_health(a0)
+        move.w  (start_health).w,player_health(a0)
+        move.w  (start_health).w,player_max_health(a0)
+        move.w  (start_health).w,player_base_health(a0)
         move.w  (start_lives).w,player_lives(a0)
         clr.w   player_start_effect(a0)
         tst.b   (character_select).w
@@ -290,7 +290,7 @@ func_0B334E:
         move.w  #3,player_lives(a1)
         tst.b   (option_bytes+11).w
         beq.s   .score
-        move.b  #0xFF,variant_b(a1)
+        st      variant_b(a1)
 .score:
         move.l  #1000,(score_thresholds+2).w
         clr.w   (score_thresholds).w
