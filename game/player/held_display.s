@@ -115,11 +115,13 @@ func_0BDED2:
         move.w  (anim_frame_index).w,d1
         lea     held_body_offsets(pc),a5
         add.w   2(a5,d1.w),d6
-        lea     held_body_records(pc),a1
-        adda.w  d6,a1
+        lea     held_body_records(pc),a5
+        adda.w  d6,a5
         moveq   #0,d6
-        move.l  (a1)+,d1
+        move.l  (a5)+,d1
+        move.l  a5,-(sp)                   | the record's offset bytes follow
         bsr.w   func_0BE166
+        movea.l (sp)+,a5
         movem.w d0-d1,player_shot_origin_x(a0)
         movea.w d0,a2
         movea.w d1,a3
@@ -136,8 +138,8 @@ func_0BDED2:
         add.w   d1,d1
         lea     cell_piece_table(pc),a4
         move.l  0(a4,d1.w),d1
-        move.b  (a1)+,d2
-        move.b  (a1),d3
+        move.b  (a5)+,d2
+        move.b  (a5),d3
         moveq   #8,d4
         moveq   #8,d5
         move.w  (display_attr_word).w,d6
