@@ -13,6 +13,7 @@
 | In: A0 = player_record_a. Out: none; player_shot_origin_x/_y := the
 | object piece's display position (unless the kind draws nothing).
 | Clobbers D0-D7, A1-A5.
+        KEEPS   func_0BDED2
 func_0BDED2:
         movea.w player_x(a0),a2
         lea     128(a2),a2
@@ -254,6 +255,7 @@ func_0BDED2:
 | D0.w = the record's slot word, D6.w = attribute, D7.w = tile word.
 | Out: D0.w/D1.w = the X/Y written, A5 = the record; D2, D3 and D6 as
 | used. Clobbers nothing else.
+        CHANGES func_0BE166, d0, d1, d2, d3, d6, a5, func_0A3B06
 func_0BE166:
         jsr     (func_0A3B06).l
         move.w  d0,display_slot(a5)
