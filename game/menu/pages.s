@@ -171,11 +171,12 @@ func_0BCA9E:
 | record level_number / 2 - 1, or the alternative name of level 18/19
 | while option byte $FFFCFB is set.
 func_0BCAC8:
-        move.w  (level_number).w,d1
+        moveq   #0,d1
+        move.w  (level_number).w,d1        | k, a word: the same in both
         lsr.w   #1,d1
         tst.b   (option_bytes).w
         beq.s   .node
-        cmpi.l  #9,d1
+        cmpi.w  #9,d1                      | prints, whatever D1 held
         bne.s   .node
         move.l  #level_name_alt_text,d0
         bra.s   .centre
