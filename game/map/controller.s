@@ -13,6 +13,7 @@
 | or a map change runs. In: none. Out: none. Clobbers D0-D3, A0, A1, the
 | low bytes of D5-D7 (the step vector), and what the fade-out start and
 | the freeing of the effects change.
+        CHANGES func_0A24B2, d0, d1, d2, d3, d5, d6, d7, a0, a1, func_0B6B38
 func_0A24B2:
         tst.b   (map_message_pending).l
         bne.w   .done

@@ -23,6 +23,7 @@
 | on to row 0, each at a random column.
 | In: the star records, heading, timer and direction. Clobbers D0-D3,
 | D5-D7, A0, A5.
+        CHANGES func_0BD14C, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a5
 func_0BD14C:
         subq.w  #1,(star_turn_timer).w
         bpl.s   .turn
@@ -87,6 +88,7 @@ func_0BD14C:
 | VRAM $B000.
 | In: the star records. Clobbers D0-D3, D6, D7, A0, A1.
         AT      0x0BD1F8
+        CHANGES func_0BD1F8, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a5
 func_0BD1F8:
         lea     (star_records).l,a0
         lea     (sprite_table).l,a1
@@ -125,6 +127,7 @@ func_0BD1F8:
 | timer and direction at 0.
 | In: A5 = a five-byte colour table, A6 = VDP data port. Out: A5 five
 | bytes on, D6 = $D180. Clobbers D0-D4, D7, A0, A1.
+        CHANGES func_0BD364, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a5
 func_0BD364:
         lea     (star_tile_buffer).w,a0
         lea     (star_tile_buffer+32).w,a1
@@ -147,6 +150,7 @@ func_0BD364:
 | In: D6.w = VRAM address, A6 = VDP data port. Out: D6 + $20, D3 = 16.
 | Clobbers D0-D2, D4.
         AT      0x0BD3A0
+        CHANGES func_0BD3A0, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a5
 func_0BD3A0:
         move.l  #0x00FFD720,d0             | star_tile_buffer
         move.w  d6,d1
@@ -162,6 +166,7 @@ func_0BD3A0:
 | direction and the byte after it are cleared.
 | Clobbers D0, D7, A0.
         AT      0x0BD3BA
+        CHANGES func_0BD3BA, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a5
 func_0BD3BA:
         lea     (star_records).w,a0
         move.w  #64,d7

@@ -191,10 +191,10 @@ func_0A193A:
         cmpi.b  #0xA0,d0
         bcs.s   .glyph
         rts
-.glyph: move.w  d0,-(sp)
+.glyph: move.l  d0,-(sp)
         moveq   #0x40,d0
         jsr     (func_1FD922).l
-        move.w  (sp)+,d0
+        move.l  (sp)+,d0                   | D0 kept whole
         moveq   #0x1F,d1
         and.b   d0,d1                      | k
         move.w  d1,d2

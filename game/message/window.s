@@ -98,9 +98,10 @@ func_0A08A8:
 | and including the entry whose link is 0, and the table from its start to
 | that entry goes to VRAM $B000 at once. The pause's sprite pair (tile
 | $5B9) stops the walk: it and the two entries after it are sent as they
-| are. In: none. Out: A0 kept. Clobbers D0-D3, D6, D7, USP.
-| Step 1 keeps A0 in USP, which the list of changed registers omits.
-        CHANGES func_0A0966, d0, d1, d2, d3, d6, d7, usp
+| are. In: none. Out: A0 kept. Clobbers D0-D4, D6, D7, USP.
+| The list omits USP, which keeps A0 meanwhile (step 1), and D4, which
+| the immediate DMA it calls changes.
+        CHANGES func_0A0966, d0, d1, d2, d3, d4, d6, d7, usp
 func_0A0966:
         move.l  a0,usp                     | USP holds A0 meanwhile
         lea     (sprite_table).w,a0
