@@ -189,7 +189,7 @@ func_0C1D18:
 | up to $F0000 (15 pixels a frame); a speed already at or above the cap is
 | left as it is.
 | In: A5 = slot entry. Clobbers D0.
-        CHANGES func_0C23CA
+        CHANGES func_0C23CA, d0
 func_0C23CA:
         tst.b   password_slot_dir_y(a5)
         bpl.s   .fall

@@ -367,6 +367,8 @@ func_0C2D88:
 | The compressor's output: shifts D7 + 1 bits from the top of D6.b into D4,
 | storing every byte filled.
 | In: D6.b, D7.w = count - 1, D3/D4/A1/D5 = the output state.
+| Its list names the output state; the bits in D6 and their count in D7
+| are used up as they are shifted out.
         CHANGES func_0C2DEC, d3, d4, d5, d6, d7, a1
 func_0C2DEC:
 .bit:   lsl.b   #1,d6
@@ -432,7 +434,9 @@ func_0C2E10:
 | highest. D1.b = bits left in D2, which is shifted as bits are taken; below
 | 0 the next byte is fetched from (A0)+ with 7 bits left after this one.
 | In: D7.w = count - 1, D1, D2, A0. Out: D6, D1, D2, A0; D7.w = $FFFF.
-        CHANGES func_0C2E3A, d1, d2, d6, a0
+| Its list names the code read and the input state; the count in D7 is
+| used up by the bits read.
+        CHANGES func_0C2E3A, d1, d2, d6, d7, a0
 func_0C2E3A:
         moveq   #0,d6
 .bit:   subq.b  #1,d1
@@ -447,7 +451,9 @@ func_0C2E3A:
 | The expander's output: shifts D7 + 1 bits from the top of D6.b into D4;
 | every byte filled is stored at (A1)+ with D0.w counted down and D3 := 8.
 | In: D6.b, D7.w = count - 1, D3, D4, A1, D0. Out: the same, advanced.
-        CHANGES func_0C2E4E, d0, d3, d4, a1
+| Its list names the output state; the bits in D6 and their count in D7
+| are used up as they are shifted out.
+        CHANGES func_0C2E4E, d0, d3, d4, d6, d7, a1
 func_0C2E4E:
 .bit:   lsl.b   #1,d6
         roxl.b  #1,d4

@@ -369,7 +369,9 @@ func_0C2352:
 | speed of 3 to 8 whole pixels a frame (drawn in that order), rising.
 | In: A1 = the slot entry. Out: its fields +2, +3, +4, +8, random_seed.
 | Clobbers D0, D1.
-        CHANGES func_0C239A, d0, d1
+| Its list names D0 and D1; the random draws it calls leave their quotient
+| in D2's upper word.
+        CHANGES func_0C239A, d0, d1, d2
 func_0C239A:
         moveq   #0,d0
         moveq   #6,d1

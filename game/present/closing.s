@@ -38,7 +38,10 @@ func_0C567C:
 | palette sources, faded in to the end.
 | Clobbers D0-D6, A0, A1.
         AT      0x0C56B6
-        CHANGES func_0C56B6, d0, d1, d2, d3, a0, a1
+| Its list names D0-D3, A0 and A1; the unpacker, the transfer, the block
+| writer and the fade services it calls change more (the fade keeps only
+| A5 and A6).
+        CHANGES func_0C56B6, d0, d1, d2, d3, a0, a1, func_0B6D3E, func_0B5E08, func_0C1F08, func_0B697C, func_0C1E7A
 func_0C56B6:
         lea     (end_picture_art).l,a0
         lea     (ram_tile_words).l,a1

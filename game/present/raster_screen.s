@@ -78,7 +78,7 @@ func_0C2F4A:
 | The exit's clear of plane A: register 15 := 2 and 1408 zero words from
 | VRAM $E000 (rows 0-43). Clobbers D0, D1.
         AT      0x0C3022
-        CHANGES func_0C3022
+        CHANGES func_0C3022, d0, d1
 func_0C3022:
         move.w  #0x8F02,4(a6)              | auto-increment 2
         move.l  #0x60000003,4(a6)          | VRAM write at $E000

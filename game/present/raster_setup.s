@@ -65,7 +65,9 @@ func_0C3040:
 | The picture tiles: unpacked to title_tiles_unpacked and sent to VRAM
 | $7800 (tiles $3C0-$55F). Clobbers D0-D3, A0, A1.
         AT      0x0C30DE
-        CHANGES func_0C30DE, d0, d1, d2, d3, a0, a1
+| Its list names D0-D3, A0 and A1; the immediate transfer it calls also
+| changes D4.
+        CHANGES func_0C30DE, d0, d1, d2, d3, d4, a0, a1
 func_0C30DE:
         lea     (title_tiles_packed).l,a0
         lea     (title_tiles_unpacked).l,a1
@@ -245,7 +247,7 @@ func_0C3238:
 | screen's three palettes on lines 0-2 and the fade-out palette on line 3
 | as the sources, faded to the end under the standard handlers.
         AT      0x0C3284
-        CHANGES func_0C3284
+        CHANGES func_0C3284, func_0AE292, func_0B5DEA, func_0B697C, func_0C1E7A
 func_0C3284:
         jsr     (func_0AE292).l            | clear the palette shadow
         jsr     (func_0B5DEA).l            | empty the DMA queue
@@ -261,7 +263,8 @@ func_0C3284:
 | $FFFF bytes), the screen's layout registers, VSRAM word 1 (plane B) := 0.
 | Registers 1 and 7 are left as they are. Clobbers D0-D3.
         AT      0x0C32BC
-        CHANGES func_0C32BC, d0, d1, d2, d3
+| Its list names D0-D3; the DMA fill it calls also changes D4.
+        CHANGES func_0C32BC, d0, d1, d2, d3, d4
 func_0C32BC:
         moveq   #0,d0                      | from VRAM 0
         moveq   #0,d1                      | fill byte

@@ -267,7 +267,8 @@ func_0C358A:
 | The upload: plane_a_image (2560 words) to plane A at VRAM $E000 by an
 | immediate DMA, with every interrupt masked so that the line handler
 | cannot come between the DMA's control words. Clobbers D0-D3.
-        CHANGES func_0C35DE, d0, d1, d2, d3
+| Its list names D0-D3; the immediate transfer it calls also changes D4.
+        CHANGES func_0C35DE, d0, d1, d2, d3, d4
 func_0C35DE:
         move.w  sr,-(sp)
         move.w  #0x2700,sr

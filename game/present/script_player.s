@@ -295,7 +295,7 @@ func_09E7FE:
 | Clears the 88-byte context at A5 and keeps the script's address in it.
 | In: A0 = script, A5 = context. Clobbers D0, A1.
         AT      0x09E810
-        CHANGES func_09E810
+        CHANGES func_09E810, d0, a1
 func_09E810:
         movea.l a5,a1
         move.w  #43,d0

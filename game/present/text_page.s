@@ -96,7 +96,7 @@ func_0C4BFC:
 
 | The context cleared (A5 := text_page_context), the camera and layer A's
 | view at 0, the display attribute mask whole. Clobbers D0, A0.
-        CHANGES func_0C4CB0, a5
+        CHANGES func_0C4CB0, d0, a0, a5
 func_0C4CB0:
         lea     (text_page_context).w,a5
         movea.l a5,a0
@@ -175,7 +175,7 @@ func_0C4D56:
 | X = w x 4 + 128 and Y = h x 8 + 40 with the record's signed adjustments,
 | tile word $34C8, drawn unmirrored. In: A4 = page record, A5.
 | Clobbers D0, D1, A0, A1.
-        CHANGES func_0C4D9A
+        CHANGES func_0C4D9A, d0, d1, a0, a1
 func_0C4D9A:
         lea     page_picture(a5),a0
         move.w  #64,d0
@@ -294,7 +294,7 @@ func_0C4EC4:
 | The text box of the page record at A4 (w = +8, h = +9): the tab at row
 | 4 (columns 14-15) and row 5 (column 14), the top row at row 5, h + 1
 | body rows, the bottom row, columns 15 to 16 + w. In: D0 = $6001.
-        CHANGES func_0C4EFA, func_0C4F90, func_0C4FDC
+        CHANGES func_0C4EFA, d3, d7, func_0C4F90, func_0C4FDC
 func_0C4EFA:
         lea     (page_box_tab).l,a0
         movea.l #0xE21C,a1                 | row 4, column 14
