@@ -13,8 +13,8 @@
 | game_mode is the phase: set while dissolving, cleared by the switch. One
 | sprite table is built at the start and stays on screen throughout.
 | In: game_mode set, map_node the destination, A6 = VDP data port. Out:
-| game_mode 0, wipe_band_height 0. Clobbers D0-D7, A0-A3 (and what the
-| services change).
+| game_mode 0, wipe_band_height 0. Keeps A6; clobbers D0-D7, A0-A3 and
+| what the services change.
         KEEPS   func_0BC1C4, a6
 func_0BC1C4:
         jsr     (func_0A2A2E).l            | free every effect

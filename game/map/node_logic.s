@@ -15,7 +15,7 @@
         .include "recomp_macros.inc"
 
         CODE    0x0A1F36
-| The node logic for map_node. Clobbers D0-D7, A0-A5.
+| The node logic for map_node. Keeps A6; clobbers D0-D7, A0-A5.
         KEEPS   func_0A1F36, a6
 func_0A1F36:
         st.b    (map_node_logic_done).l

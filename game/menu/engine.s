@@ -94,7 +94,8 @@ func_0BC528:
 | the level-start sound (mode $FF), the buttons and the start-up page's
 | time-out (mode $FE). The exit fades out behind a growing stretch of the
 | picture, reloads the font and puts presentation_state back.
-| In: menu_mode, menu_desc_ptr, A6. Clobbers D0-D7, A0-A5.
+| In: menu_mode, menu_desc_ptr, A6. Keeps A6; every other register, USP
+| too, may change.
         KEEPS   func_0BC548, a6
 func_0BC548:
         cmpi.w  #7,(music_current).w

@@ -20,7 +20,7 @@
 | (the flash's fade holds the tally still); the printer on plane B; once
 | the wait has counted its delay below 0 (8 a frame with a button held),
 | the current line's routine, in this same call.
-| In: A6. Clobbers D0-D7, A0, A1 and what the line's routine changes.
+| In: A6. Clobbers D0 and what the line's routine changes.
         CHANGES func_0BCCAE, d0, func_0BCCE8, func_0BCCEC, func_0BCCF0
 func_0BCCAE:
         tst.b   (palette_fade_count).w
@@ -345,8 +345,8 @@ func_0BCFE2:
 | with the tick's two sounds frame by frame; at 0 the next line. Then the
 | amount and the total in palette line 2 and the score in line 0, all at
 | column 29 (the total on row 16 when the page has no fourth line).
-| In: A1 = the amount's long, the cursor row the line's. Clobbers D1, D2,
-| D7, A0 and what the printer changes.
+| In: A1 = the amount's long, the cursor row the line's. Clobbers D0 and
+| what the sound, the advance, the number service and the printer change.
         CHANGES func_0BCFE4, d0, d1, func_1FD922, func_0BD100, func_0B67CC, func_0B60B0, func_0BD09E
 func_0BCFE4:
         moveq   #3,d0

@@ -117,7 +117,7 @@ func_0A0D12:
 | narrower than the window, its old frame painted over with interior
 | tiles, the box two columns wider (left and right out by one column) and
 | on into the frame drawing below, which comes back here.
-| In: the window's state block. Clobbers D0-D2, D5-D7.
+| In: the window's state block. Clobbers D0-D2, D6, D7.
         AT      0x0A0D70
         CHANGES func_0A0D70, func_0A0EC6, func_0A0DDE
 func_0A0D70:
@@ -135,7 +135,7 @@ func_0A0D70:
 | The horizontal opening: the framed bar widens a column on each side
 | every frame until it is the window's width (one more column on the left
 | when that is odd).
-| In: the window's state block. Clobbers D0-D2, D5-D7.
+| In: the window's state block. Clobbers D0-D2, D6, D7.
         AT      0x0A0D9C
         CHANGES func_0A0D9C, func_0A0EC6, func_0A0DDE
 func_0A0D9C:

@@ -368,7 +368,7 @@ func_0C2352:
 | burst_direction_table, a horizontal speed of 1 to 4 and a vertical
 | speed of 3 to 8 whole pixels a frame (drawn in that order), rising.
 | In: A1 = the slot entry. Out: its fields +2, +3, +4, +8, random_seed.
-| Clobbers D0, D1.
+| Clobbers D0, D1 and D2's upper word (the random draws' quotient).
 | Its list names D0 and D1; the random draws it calls leave their quotient
 | in D2's upper word.
         CHANGES func_0C239A, d0, d1, d2

@@ -103,7 +103,7 @@ func_0C1590:
         CODE    0x0C15A4
 | Sends sprite entries 0-27 to the sprite attribute table at VRAM $B000
 | at once (entry 28 stays in RAM).
-| In: sprite_table. Out: none. Clobbers what the DMA clobbers.
+| In: sprite_table. Out: none. Clobbers D0-D3 and what the DMA clobbers.
         CHANGES func_0C15A4, d0, d1, d2, d3, func_0B5E08
 func_0C15A4:
         move.l  #sprite_table,d0
@@ -134,7 +134,7 @@ func_0C15BE:
 
         CODE    0x0C1760
 | Sends companion frame D0 (9 tiles) to VRAM $2120 at once.
-| In: D0.w = frame number, unsigned. Clobbers what the DMA clobbers.
+| In: D0.w = frame number, unsigned. Clobbers D0-D3 and what the DMA clobbers.
         CHANGES func_0C1760, d0, d1, d2, d3, func_0B5E08
 func_0C1760:
         mulu.w  #288,d0
@@ -148,7 +148,7 @@ func_0C1760:
 
         CODE    0x0C1782
 | Sends the cursor's 16 tiles to VRAM $1B20 at once.
-| In: none. Clobbers what the DMA clobbers.
+| In: none. Clobbers D0-D3 and what the DMA clobbers.
         CHANGES func_0C1782, d0, d1, d2, d3, func_0B5E08
 func_0C1782:
         move.l  #password_cursor_tiles,d0
@@ -161,7 +161,7 @@ func_0C1782:
 
         CODE    0x0C17A0
 | Sends the slot marker's 4 tiles to VRAM $1D20 at once.
-| In: none. Clobbers what the DMA clobbers.
+| In: none. Clobbers D0-D3 and what the DMA clobbers.
         CHANGES func_0C17A0, d0, d1, d2, d3, func_0B5E08
 func_0C17A0:
         move.l  #password_marker_tiles,d0

@@ -63,7 +63,7 @@ func_0C3040:
         rts
 
 | The picture tiles: unpacked to title_tiles_unpacked and sent to VRAM
-| $7800 (tiles $3C0-$55F). Clobbers D0-D3, A0, A1.
+| $7800 (tiles $3C0-$55F). Clobbers D0-D4, A0, A1.
         AT      0x0C30DE
 | Its list names D0-D3, A0 and A1; the immediate transfer it calls also
 | changes D4.
@@ -261,7 +261,7 @@ func_0C3284:
 
 | The display set-up: VRAM filled with 0 but its last byte (a fill of
 | $FFFF bytes), the screen's layout registers, VSRAM word 1 (plane B) := 0.
-| Registers 1 and 7 are left as they are. Clobbers D0-D3.
+| Registers 1 and 7 are left as they are. Clobbers D0-D4.
         AT      0x0C32BC
 | Its list names D0-D3; the DMA fill it calls also changes D4.
         CHANGES func_0C32BC, d0, d1, d2, d3, d4

@@ -266,7 +266,7 @@ func_0C358A:
 
 | The upload: plane_a_image (2560 words) to plane A at VRAM $E000 by an
 | immediate DMA, with every interrupt masked so that the line handler
-| cannot come between the DMA's control words. Clobbers D0-D3.
+| cannot come between the DMA's control words. Clobbers D0-D4.
 | Its list names D0-D3; the immediate transfer it calls also changes D4.
         CHANGES func_0C35DE, d0, d1, d2, d3, d4
 func_0C35DE:

@@ -311,7 +311,7 @@ func_09E810:
 | naming tiles 1-800 in palette line 1, and the set-up palettes faded in.
 | In: A6 = VDP data port. Clobbers D0-D7, A0-A1.
         AT      0x09E820
-        CHANGES func_09E820
+        CHANGES func_09E820, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, func_0B6B38, func_0C1E7A, func_0B5EBC, func_0B697C
 func_09E820:
         jsr     (func_0B6B38).l            | fade out
         jsr     (func_0C1E7A).l            | to its end
