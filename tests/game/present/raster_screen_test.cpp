@@ -199,8 +199,8 @@ Text two_lines() {
     return t;
 }
 
-// Each script against the model, and against fixed values worked out from
-// the description: a line is read on passes 1, 19, 37, ... and pass p
+// Each script against the model, and against fixed values worked out by
+// hand: a line is read on passes 1, 19, 37, ... and pass p
 // writes ring row p - 2 (mod 162), the first pass row 161; glyph A's span
 // row r is (r mod 5, r mod 5 + 3), width 12; glyph B's rows 0, 3, 6, ... are
 // empty, the others (0, 1) and (2 + r mod 4, 9), width 10.
