@@ -80,8 +80,9 @@ func_0A9CDC:
         addq.b  #1,object_type_state(a0)
         bra.w   func_0A9DE0
 .count: subq.b  #1,object_carrier_count(a0)
-        bgt.s   .hold
-        bra.w   func_0A9E04
+        beq.s   .out                       | 0: the release
+        bpl.s   .hold                      | 1-127, $7F from $80 included
+.out:   bra.w   func_0A9E04                | 0 or negative (the release, the burst)
 .hold:  clr.b   object_frame_timer(a0)
         bra.w   func_0A94EE
         .fill   (0x0A9D72 - 0x0A9CDC - (. - func_0A9CDC)) / 2, 2, 0x4AFC
