@@ -172,14 +172,15 @@ func_0AB2D8:
 | block: an attribute whose low byte is 1 counts as level (0); any other
 | gives -1 with the mirror bit (bit 6) set, +1 with it clear.
 | In: D0.w/D1.w = pixel X/Y. Out: D2.l = -1, 0 or 1 with N and Z from it.
-| Clobbers D3, D6, D7, A4; D0, D1, D4, D5, A1, A2 kept.
+| Clobbers D3, D6, A4; D0, D1, D4, D5, D7, A1, A2 kept (D7 saved with
+| the rest, since the attribute lookup changes it).
 func_0AB322:
-        movem.l d0-d1/d4-d5/a1-a2,-(sp)
+        movem.l d0-d1/d4-d5/d7/a1-a2,-(sp)
         jsr     (func_0B85E6).l
         movea.l (block_table_ptr).w,a2
         lea     (block_shape_types).l,a4
         jsr     (func_0B8AAE).l
-        movem.l (sp)+,d0-d1/d4-d5/a1-a2
+        movem.l (sp)+,d0-d1/d4-d5/d7/a1-a2
         moveq   #0,d2
         cmpi.b  #1,d3
         beq.s   .done
