@@ -205,9 +205,10 @@ func_0AC1C0:
 | landing bit (14) is looked up; the first whose floor attribute has a
 | non-zero low byte ends the probe.
 | In: A0 = the object. Out: D3.b = that low byte, 0 when none; Z set when
-| none was found. Clobbers D0-D4, D6, D7, A4; A0-A3 kept.
+| none was found. Clobbers D0-D4, D6, A4; D7 and A0-A3 kept (D7 saved
+| with them, since the attribute lookup changes it).
 func_0AC1FE:
-        movem.l a0-a3,-(sp)
+        movem.l d7/a0-a3,-(sp)
         move.w  (a0),d0                    | object_x
         move.w  object_y(a0),d1
         move.w  object_probe_depth(a0),d2
@@ -225,7 +226,7 @@ func_0AC1FE:
         addi.w  #16,d1
         dbf     d2,.cell
 .found: tst.b   d3
-        movem.l (sp)+,a0-a3
+        movem.l (sp)+,d7/a0-a3
         rts
         ENDS_AT func_0AC1FE, 0x0AC1FE, 0x0AC246
 
