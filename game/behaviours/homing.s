@@ -16,6 +16,7 @@
 | turn step, D7.w = the rate limit (positive).
 | Out: heading, turn rate, X and Y longs; D7.w negated (its upper word
 | kept); D2/D3 = the velocity added. Clobbers D0-D4; D5, D6 and A5 kept.
+        CHANGES func_0ADF8C, d0, d1, d2, d3, d4, d7
 func_0ADF8C:
         move.w  object_x(a5),d0
         move.w  object_y(a5),d1
