@@ -12,9 +12,9 @@
 // adapter's dispatch override), a journal of the stand-ins' calls, and a
 // log of writes to chosen addresses.
 //
-// The bench is test-only; nothing of it is linked into the product. Its one
-// hook in the engine is g_recomp_bypass (recomp_dispatch.h), which it sets
-// for the length of a run.
+// The bench is test-only; nothing of it is linked into the product. Its
+// hooks in the engine are g_recomp_bypass and g_recomp_call_watch
+// (recomp_dispatch.h), which it sets for the length of a run.
 #pragma once
 
 #include <array>
