@@ -172,17 +172,18 @@ func_0A7656:
 
 | Shows the look object_anim_index: its animation script, its width and
 | half width (the odd pixel dropped) and its height.
-| In: A0 = block. Out: none. Changes D1, A1.
+| In: A0 = block. Out: none. Changes D0, A5.
+        CHANGES func_0A7662, d0, a5
 func_0A7662:
-        move.w  object_anim_index(a0),d1
-        lsl.w   #3,d1
-        lea     (kind9_anim_table).l,a1
-        move.l  0(a1,d1.w),object_anim_script(a0)
-        move.w  6(a1,d1.w),object_height(a0)
-        move.w  4(a1,d1.w),d1
-        move.w  d1,object_width(a0)
-        lsr.w   #1,d1
-        move.w  d1,object_half_width(a0)
+        move.w  object_anim_index(a0),d0
+        lsl.w   #3,d0
+        lea     (kind9_anim_table).l,a5
+        move.l  0(a5,d0.w),object_anim_script(a0)
+        move.w  6(a5,d0.w),object_height(a0)
+        move.w  4(a5,d0.w),d0
+        move.w  d0,object_width(a0)
+        lsr.w   #1,d0
+        move.w  d0,object_half_width(a0)
         rts
         ENDS_AT func_0A7662, 0x0A7662, 0x0A768A
 
