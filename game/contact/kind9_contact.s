@@ -13,6 +13,7 @@
 | In: A0 = the block, A2 = the player record. Out: none; a side response
 | returns to this routine's caller. Clobbers D0-D3, A5 and what the
 | struck, destroy and landing routines change.
+        CHANGES func_0B0496, d0, d1, d2, d3, a5, func_0A7468, func_0A77EE, func_0A8B84
 func_0B0496:
         move.w  object_x(a0),d3
         sub.w   object_half_width(a0),d3
