@@ -73,7 +73,9 @@ func_0B0646:
 | position unless the object has bit 7 of object_type_flags_4. A type with
 | a check routine (called with A5 = its address) lets the defeat go on
 | only by returning Z set; otherwise the object stays, counted and scored.
-| Clobbers D0, and D3, D4, D6 when the bonus comes; then as the defeat.
+| Clobbers D0, and D3, D4, D6 when the bonus comes; then as the defeat,
+| or, for a type with a check routine, what that routine leaves in D0-D7
+| (A0-A5 are kept around it).
         CHANGES func_0B0648, d0, d3, d4, d6, func_0A5DAE, func_0B0690
 func_0B0648:
         moveq   #0,d0
