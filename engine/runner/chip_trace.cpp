@@ -186,7 +186,7 @@ void cmd_memory_write_log(const CmdRequest* r, CmdResult*) {
     switch (req_addr_list(r, "addrs", addrs, kMaxRanges, &n)) {
     case REQ_LIST_MISSING: send_err(r->id, "missing addrs array"); return;
     case REQ_LIST_NOT_ARRAY: send_err(r->id, "addrs must be an array"); return;
-    case REQ_LIST_BAD_ITEM: send_err(r->id, "addrs items must be addresses (numbers or texts)"); return;
+    case REQ_LIST_BAD_ITEM: send_err(r->id, "addrs items must be addresses (numbers or hexadecimal texts)"); return;
     case REQ_LIST_OK: break;
     }
     if (n == 0) {
