@@ -48,10 +48,11 @@ void close_log(FILE** f, const char* path, const char* tag) {
     if (bad || !closed) fprintf(stderr, "[%s] write error on %s: the log is incomplete\n", tag, path);
 }
 
-// Opens a new log and writes its header lines; on any failure the new file
-// is removed and null returned.
+// Opens a new log (as every output is opened: a regular file, no link, never
+// blocking) and writes its header lines; on any failure the new file is
+// removed and null returned.
 FILE* open_log(const char* path, const char* header, const uint32_t* lo, const uint32_t* hi, int n) {
-    FILE* f = fopen(path, "w");
+    FILE* f = runner_open_output(path, "w");
     if (!f) return nullptr;
     fputs(header, f);
     if (lo) {

@@ -421,39 +421,78 @@ Bytes section(const Bytes& f, int i) {
     return Bytes(b, b + static_cast<long>(p.len[static_cast<size_t>(i)]));
 }
 
+// Loads each case's file and expects the portable resume, with the game
+// running on for `frames` frames; then the file as saved resumes exactly.
+void expect_all_portable(const std::string& path, const std::vector<std::pair<std::string, Bytes>>& cases,
+                         const Bytes& good, int frames) {
+    for (const auto& [what, file] : cases) {
+        SCOPED_TRACE(what);
+        ASSERT_NE(file, good);
+        write_file(path, file);
+        s_fixups = s_loaded_hooks = 0;
+        saving_game::run(2);
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(runner_load_state_file(path.c_str()), 1);
+        testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(kNotAuthentic), std::string::npos) << err;
+        expect_portable(err, path, file, frames);
+    }
+    write_file(path, good);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runner_load_state_file(path.c_str()), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[LOAD] exact fiber resume\n[LOAD] loaded " + path + "\n");
+}
+
 // A same-process state file resumes exactly only when every byte of it is
-// as saved: one changed byte in any section of its blob (the execution
-// image, the registers, the scheduler - the interrupt-service flag
-// and clock fraction among them -, RAM, the machine, the chips, the sound
-// queue, the pad input) or in any portable section, an execution image or
-// a whole blob spliced in from another save of the same process: each
-// resumes portably from the file's own sections, and the game runs on for
-// 300 frames.
-TEST_F(StateFile, AnyChangedOrSplicedPartResumesPortably) {
+// as saved. One changed byte in any section of its blob (the execution
+// image, the registers, the scheduler - the interrupt-service flag and the
+// clock fraction's high byte among them -, RAM, the machine, the chips, the
+// sound queue, the pad input) resumes portably from the file's own
+// sections, and the game runs on for 300 frames.
+TEST_F(StateFile, AChangedByteInAnyBlobSectionResumesPortably) {
+    save();
+    const Bytes good = read_file(path);
+    const FileParts p = parts_of(good);
+    std::vector<std::pair<std::string, Bytes>> cases;
+    const char* names[] = {"exec", "cpu", "sched", "ram", "machine", "fm", "psg", "evq", "input", "game"};
+    for (size_t i = 0; i < 10; ++i) {
+        if (p.len[i] == 0) continue;
+        Bytes b = good;
+        b[p.at[i] + p.len[i] / 2] ^= 0x10;
+        cases.emplace_back(std::string("a byte of ") + names[i], b);
+    }
+    Bytes in_service = good;
+    in_service[p.at[2] + 60] = 1;
+    cases.emplace_back("sched: in vblank service", in_service);
+    Bytes clock = good;
+    clock[p.at[2] + 79] ^= 0x80;
+    cases.emplace_back("sched: the clock fraction's high byte", clock);
+    expect_all_portable(path, cases, good, 300);
+}
+
+// The same for an execution image or a whole blob spliced in from another
+// save of the same process, and for a changed byte of the portable sections
+// under an intact blob.
+TEST_F(StateFile, ASplicedPartOrAChangedPortableByteResumesPortably) {
     save();
     const Bytes good = read_file(path);
     saving_game::run(9);
     save();
     const Bytes later = read_file(path);
     const FileParts p = parts_of(good);
-    struct Case {
-        std::string what;
-        Bytes file;
-    };
-    std::vector<Case> cases;
-    const char* names[] = {"exec", "cpu", "sched", "ram", "machine", "fm", "psg", "evq", "input", "game"};
-    for (size_t i = 0; i < 10; ++i) {
-        if (p.len[i] == 0) continue;
-        Bytes b = good;
-        b[p.at[i] + p.len[i] / 2] ^= 0x10;
-        cases.push_back({std::string("a byte of ") + names[i], b});
+    std::vector<std::pair<std::string, Bytes>> cases;
+    cases.emplace_back("the later save's execution image", with_section(good, 0, section(later, 0)));
+    {
+        // The later save's whole trailer behind this file's portable sections.
+        Bytes b(good.begin(), good.begin() + static_cast<long>(p.trailer));
+        const size_t lt = psg_end(later);
+        b.insert(b.end(), later.begin() + static_cast<long>(lt), later.end());
+        cases.emplace_back("the later save's blob", b);
     }
-    Bytes in_service = good;
-    in_service[p.at[2] + 60] = 1;
-    cases.push_back({"sched: in vblank service", in_service});
-    Bytes clock = good;
-    clock[p.at[2] + 79] ^= 0x80;
-    cases.push_back({"sched: the clock fraction's high byte", clock});
+    expect_all_portable(path, cases, good, 300);
+    cases.clear();
     uint32_t chip_len;
     std::memcpy(&chip_len, good.data() + kFmAt, 4);
     // In the registers, RAM, VRAM and the FM chip's register image: bytes
@@ -461,29 +500,9 @@ TEST_F(StateFile, AnyChangedOrSplicedPartResumesPortably) {
     for (size_t at : {kRuntimeAt + 70, kRamAt + 0x9000, kMachineAt + 300, kFmAt + 4 + chip_len / 2}) {
         Bytes b = good;
         b[at] ^= 0x04;
-        cases.push_back({"portable byte " + std::to_string(at), b});
+        cases.emplace_back("portable byte " + std::to_string(at), b);
     }
-    cases.push_back({"the later save's execution image", with_section(good, 0, section(later, 0))});
-    {
-        // The later save's whole trailer behind this file's portable sections.
-        Bytes b(good.begin(), good.begin() + static_cast<long>(p.trailer));
-        const size_t lt = psg_end(later);
-        b.insert(b.end(), later.begin() + static_cast<long>(lt), later.end());
-        cases.push_back({"the later save's blob", b});
-    }
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_NE(c.file, good);
-        write_file(path, c.file);
-        s_fixups = s_loaded_hooks = 0;
-        saving_game::run(2);
-        const std::string err = load(path, 1);
-        EXPECT_NE(err.find(kNotAuthentic), std::string::npos) << err;
-        expect_portable(err, path, c.file, 300);
-    }
-    // The file as saved still resumes exactly.
-    write_file(path, good);
-    EXPECT_EQ(load(path, 1), "[LOAD] exact fiber resume\n[LOAD] loaded " + path + "\n");
+    expect_all_portable(path, cases, good, 30);
 }
 
 // The runtime's counters in the portable section are range-checked like

@@ -273,16 +273,19 @@ TEST_F(ScriptFiles, PathsStayInsideTheExecutablesFolder) {
         {"SAVE_STATE out/x.bin", "leads outside the executable's folder"},
         {"SCREENSHOT out/new/shot.png", "leads outside the executable's folder"},
     };
+    // All in one run: each is refused on its own, and the run ends with 4.
+    std::string text = "WAIT 1\n";
+    for (const auto& c : refused) text += c.action + "\n";
+    const Result r = run(text + "WAIT 1\nEXIT\n");
+    EXPECT_EQ(r.status, 4) << r.err;
     for (const auto& c : refused) {
-        SCOPED_TRACE(c.action);
-        const Result r = run("WAIT 1\n" + c.action + "\nWAIT 1\nEXIT\n");
-        EXPECT_EQ(r.status, 4) << r.err;
         const std::string verb = c.action.substr(0, c.action.find(' '));
         const std::string path = c.action.substr(c.action.find(' ') + 1);
         EXPECT_NE(r.err.find("[input_script] " + verb + " refused: the path " + path + " " + c.why + "\n"),
                   std::string::npos)
-            << r.err;
+            << c.action << "\n" << r.err;
     }
+    EXPECT_NE(r.err.find("[input_script] 11 requested file action(s) failed\n"), std::string::npos) << r.err;
     for (const char* made : {"x.bin", "ram.bin", "vram.bin", "shot.png", "new"}) {
         EXPECT_FALSE(std::filesystem::exists(dir_ + "/" + made)) << made;
     }

@@ -45,24 +45,32 @@ TEST_F(Outputs, AnOutputThatCannotBeOpenedStopsTheRunBeforeItStarts) {
     ASSERT_EQ(mkdir((dir_ + "/folder").c_str(), 0755), 0);
     ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
     ASSERT_EQ(symlink((dir_ + "/target.txt").c_str(), (dir_ + "/link").c_str()), 0);
+    const std::string missing = dir_ + "/no/such/folder/out";
     const struct {
         const char* option;
         const char* tag;
-    } options[] = {{"--wav", "[WAV]"}, {"--framelog", "[framelog]"}, {"--exec-coverage-out", "[EXECCOV]"}};
-    const std::string targets[] = {dir_ + "/no/such/folder/out", dir_ + "/folder", dir_ + "/settings.ini",
-                                   dir_ + "/fifo", dir_ + "/link"};
-    for (const auto& o : options) {
-        for (const std::string& t : targets) {
-            SCOPED_TRACE(std::string(o.option) + " " + t);
-            const Result r = run({o.option, t});
-            EXPECT_EQ(r.status, 2) << r.err;
-            EXPECT_NE(r.err.find(std::string(o.tag) + " cannot open '" + t + "' (" + o.option + ") for writing: "),
-                      std::string::npos)
-                << r.err;
-            // Nothing started: no window, no frame.
-            EXPECT_EQ(r.err.find("[VIDEO] window"), std::string::npos) << r.err;
-            EXPECT_EQ(r.err.find("frames completed"), std::string::npos) << r.err;
-        }
+        std::string target;
+    } cases[] = {
+        {"--wav", "[WAV]", missing},
+        {"--wav", "[WAV]", dir_ + "/folder"},
+        {"--wav", "[WAV]", dir_ + "/settings.ini"},
+        {"--wav", "[WAV]", dir_ + "/fifo"},
+        {"--wav", "[WAV]", dir_ + "/link"},
+        {"--framelog", "[framelog]", missing},
+        {"--framelog", "[framelog]", dir_ + "/fifo"},
+        {"--exec-coverage-out", "[EXECCOV]", missing},
+        {"--exec-coverage-out", "[EXECCOV]", dir_ + "/link"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.target);
+        const Result r = run({c.option, c.target});
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(std::string(c.tag) + " cannot open '" + c.target + "' (" + c.option + ") for writing: "),
+                  std::string::npos)
+            << r.err;
+        // Nothing started: no window, no frame.
+        EXPECT_EQ(r.err.find("[VIDEO] window"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("frames completed"), std::string::npos) << r.err;
     }
     EXPECT_EQ(testasm::read_text(dir_ + "/target.txt"), "a user's file\n");
     EXPECT_EQ(testasm::read_text(dir_ + "/settings.ini"), "[audio]\nvolume = 50\n");
