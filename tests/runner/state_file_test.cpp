@@ -450,27 +450,39 @@ void expect_all_portable(const std::string& path, const std::vector<std::pair<st
 // image, the registers, the scheduler - the interrupt-service flag and the
 // clock fraction's high byte among them -, RAM, the machine, the chips, the
 // sound queue, the pad input) resumes portably from the file's own
-// sections, and the game runs on for 300 frames.
-TEST_F(StateFile, AChangedByteInAnyBlobSectionResumesPortably) {
+// sections, and the game runs on for 300 frames. One case a test, so that
+// the cases run side by side.
+struct BlobByte {
+    const char* name;
+    size_t section;  // in the blob's order: exec, cpu, sched, ram, machine, fm, psg, evq, input
+    long at;         // offset in the section; -1: its middle
+    uint8_t value;   // XORed in, or stored when `set`
+    bool set;
+};
+
+class StateFileBlobByte : public StateFile, public ::testing::WithParamInterface<BlobByte> {};
+
+TEST_P(StateFileBlobByte, ResumesPortably) {
+    const BlobByte& c = GetParam();
     save();
     const Bytes good = read_file(path);
     const FileParts p = parts_of(good);
-    std::vector<std::pair<std::string, Bytes>> cases;
-    const char* names[] = {"exec", "cpu", "sched", "ram", "machine", "fm", "psg", "evq", "input", "game"};
-    for (size_t i = 0; i < 10; ++i) {
-        if (p.len[i] == 0) continue;
-        Bytes b = good;
-        b[p.at[i] + p.len[i] / 2] ^= 0x10;
-        cases.emplace_back(std::string("a byte of ") + names[i], b);
-    }
-    Bytes in_service = good;
-    in_service[p.at[2] + 60] = 1;
-    cases.emplace_back("sched: in vblank service", in_service);
-    Bytes clock = good;
-    clock[p.at[2] + 79] ^= 0x80;
-    cases.emplace_back("sched: the clock fraction's high byte", clock);
-    expect_all_portable(path, cases, good, 300);
+    ASSERT_GT(p.len[c.section], 0u);
+    Bytes b = good;
+    const size_t at = p.at[c.section] + (c.at < 0 ? p.len[c.section] / 2 : static_cast<size_t>(c.at));
+    b[at] = c.set ? c.value : static_cast<uint8_t>(b[at] ^ c.value);
+    expect_all_portable(path, {{c.name, b}}, good, 300);
 }
+
+INSTANTIATE_TEST_SUITE_P(EverySection, StateFileBlobByte,
+                         ::testing::Values(BlobByte{"exec", 0, -1, 0x10, false}, BlobByte{"cpu", 1, -1, 0x10, false},
+                                           BlobByte{"sched", 2, -1, 0x10, false},
+                                           BlobByte{"sched_in_vblank_service", 2, 60, 1, true},
+                                           BlobByte{"sched_clock_fraction_high_byte", 2, 79, 0x80, false},
+                                           BlobByte{"ram", 3, -1, 0x10, false}, BlobByte{"machine", 4, -1, 0x10, false},
+                                           BlobByte{"fm", 5, -1, 0x10, false}, BlobByte{"psg", 6, -1, 0x10, false},
+                                           BlobByte{"evq", 7, -1, 0x10, false}, BlobByte{"input", 8, -1, 0x10, false}),
+                         [](const ::testing::TestParamInfo<BlobByte>& info) { return std::string(info.param.name); });
 
 // The same for an execution image or a whole blob spliced in from another
 // save of the same process, and for a changed byte of the portable sections
