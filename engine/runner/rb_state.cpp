@@ -70,12 +70,15 @@ size_t undo_take() {
         s_undo_buf = grown;
         s_undo_cap = need;
     }
-    return genesis_rb_save(s_undo_buf, s_undo_cap);
+    // Kept unsealed: it never leaves this module, and is sealed only on the
+    // rare path where it is loaded.
+    return rb_save(s_undo_buf, s_undo_cap);
 }
 
 void undo_restore(size_t undo_len, const bool applied[kRbSectionCount]) {
     size_t off[kRbSectionCount], len[kRbSectionCount];
-    bool ok = rb_frame(s_undo_buf, undo_len, off, len) && rb_verify(s_undo_buf, undo_len, off, len, nullptr, 0);
+    bool ok = rb_seal(s_undo_buf, undo_len, nullptr, 0) && rb_frame(s_undo_buf, undo_len, off, len) &&
+              rb_verify(s_undo_buf, undo_len, off, len, nullptr, 0);
     for (int i = 0; ok && i < kRbSectionCount; ++i) {
         if (applied[i] && !k_sections[i].load(s_undo_buf + off[i], len[i])) ok = false;
     }
