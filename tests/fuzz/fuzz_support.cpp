@@ -71,7 +71,7 @@ void run_frames(int n) {
 
 bool game_runs_on() {
     const uint32_t d0 = g_cpu.D[0];
-    run_frames(2);
+    run_frames(1);
     return g_cpu.D[0] != d0;
 }
 
