@@ -12,9 +12,12 @@ std::string routine_name(uint32_t addr) {
 
 // What a routine may change, its own list and departures first, then the
 // routines it takes in, each once (a routine that takes itself in through a
-// cycle adds nothing more).
+// cycle adds nothing more). A routine taken in that has no contract yet may
+// change anything, so what takes it in cannot be checked until it has one.
 uint16_t resolve(uint32_t addr, std::map<uint32_t, RegisterContract>& all, std::set<uint32_t>& visiting) {
-    RegisterContract& c = all.at(addr);
+    auto found = all.find(addr);
+    if (found == all.end()) return kContractAll;
+    RegisterContract& c = found->second;
     uint16_t mask = static_cast<uint16_t>((c.keeps ? static_cast<uint16_t>(~c.listed) : c.listed) | c.departs);
     visiting.insert(addr);
     for (uint32_t other : c.takes_in)
