@@ -299,9 +299,8 @@ func_0B6B38:
 | Palette mode 3: palette_ram's lines from the grey levels of the source
 | lines, each made a colour by the cartridge's fragment for the mode, then
 | the fade to them. In: palette_source_ptrs. Out: see func_0B6C2E; A0-A2
-| kept. Clobbers D0-D4, D7 and what the fragment changes.
-| And what the mode's colour fragment changes: cartridge code with no
-| routine of its own.
+| kept. Clobbers D0-D4, D7 and what the fragment changes (cartridge code
+| with no routine of its own).
         CHANGES func_0B6B90, d0, d1, d2, d3, d4, d7
 func_0B6B90:
         movem.l a0-a2,-(sp)
