@@ -16,6 +16,7 @@ int* g_rte_pending_ptr = &s_rte_real;
 int g_split_sp_popped = 0;
 int g_interp_total_calls = 0;
 RecompBypassFn g_recomp_bypass = nullptr;
+RecompCallWatchFn g_recomp_call_watch = nullptr;
 
 namespace {
 
@@ -109,6 +110,7 @@ void recomp_dispatch_reset() {
     g_split_sp_popped = 0;
     g_interp_total_calls = 0;
     g_recomp_bypass = nullptr;
+    g_recomp_call_watch = nullptr;
     s_yield_epoch = 0;
     s_ram_unrunnable_last = 0;
     s_rows = nullptr;
@@ -146,25 +148,31 @@ void recomp_push_return(uint32_t ret) {
 void recomp_call_func(RecompFuncPtr fn) {
     if (!fn) return;
     RecompTailFrame frame{0, 0, g_recomp_tail_frame, 0};
+    if (g_recomp_call_watch) [[unlikely]] g_recomp_call_watch(1, 0, &frame);
     g_recomp_tail_frame = &frame;
     fn();
     recomp_drain_tailcalls(&frame);
     pop_frame(frame);
+    if (g_recomp_call_watch) [[unlikely]] g_recomp_call_watch(0, 0, &frame);
 }
 
 void recomp_call_func(RecompFuncPtr fn, uint32_t addr) {
     RecompTailFrame frame{0, addr & 0xFFFFFF, g_recomp_tail_frame, 0};
+    if (g_recomp_call_watch) [[unlikely]] g_recomp_call_watch(1, frame.addr, &frame);
     g_recomp_tail_frame = &frame;
     run_known(fn, frame.addr);
     recomp_drain_tailcalls(&frame);
     pop_frame(frame);
+    if (g_recomp_call_watch) [[unlikely]] g_recomp_call_watch(0, addr & 0xFFFFFF, &frame);
 }
 
 void recomp_call_addr(uint32_t addr) {
     RecompTailFrame frame{1, addr & 0xFFFFFF, g_recomp_tail_frame, 0};
+    if (g_recomp_call_watch) [[unlikely]] g_recomp_call_watch(1, frame.addr, &frame);
     g_recomp_tail_frame = &frame;
     recomp_drain_tailcalls(&frame);
     pop_frame(frame);
+    if (g_recomp_call_watch) [[unlikely]] g_recomp_call_watch(0, addr & 0xFFFFFF, &frame);
 }
 
 void call_by_address(uint32_t addr) { recomp_call_addr(addr); }

@@ -17,6 +17,9 @@
 | horizontal move, then the closing routine.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D7, A3-A5 (as the command's handler).
+| Its list names D0; what the command's handler, the move and the closing
+| routine it runs change comes with them.
+        CHANGES func_0AA746, d0, func_0AA76C, func_0AA770, func_0AA774, func_0AA778, func_0AA77C, func_0AA780, func_0AA784, func_0AA788, func_0AA78C, func_0AA790, func_0AA9F6, func_0AA768, func_0AA794
 func_0AA746:
         tst.w   object_hold_frames(a0)
         bne.s   func_0AA794
@@ -31,41 +34,54 @@ func_0AA746:
         ENDS_AT func_0AA746, 0x0AA746, 0x0AA768
 
 | The closing routine, which the main routine runs into.
+        CHANGES func_0AA768, func_0A94EE
 func_0AA768:
         bra.w   func_0A94EE
         ENDS_AT func_0AA768, 0x0AA768, 0x0AA76C
 
 | The command table, an entry a command.
+        CHANGES func_0AA76C, func_0AA79A
 func_0AA76C:
         bra.w   func_0AA79A                | 0: nothing
+        CHANGES func_0AA770, func_0AA79C
 func_0AA770:
         bra.w   func_0AA79C                | 1: measure a jump
+        CHANGES func_0AA774, func_0AA7BE
 func_0AA774:
         bra.w   func_0AA7BE                | 2: jump
+        CHANGES func_0AA778, func_0AA7D6
 func_0AA778:
         bra.w   func_0AA7D6                | 3: turn round
+        CHANGES func_0AA77C, func_0AA7F4
 func_0AA77C:
         bra.w   func_0AA7F4                | 4: set a child
+        CHANGES func_0AA780, func_0AA856
 func_0AA780:
         bra.w   func_0AA856                | 5: swallow and break
+        CHANGES func_0AA784, func_0AA894
 func_0AA784:
         bra.w   func_0AA894                | 6: wait for the bottom of the drop
+        CHANGES func_0AA788, func_0AA8BA
 func_0AA788:
         bra.w   func_0AA8BA                | 7: rise
+        CHANGES func_0AA78C, func_0AA8F6
 func_0AA78C:
         bra.w   func_0AA8F6                | 8: hover and fire
+        CHANGES func_0AA790, func_0AA846
 func_0AA790:
         bra.w   func_0AA846                | 9: look for something to grab
         ENDS_AT func_0AA76C, 0x0AA76C, 0x0AA794
 
 | One held frame: the hold counted down, then the closing routine.
 | In: A0 = the object. Out: none.
+        CHANGES func_0AA794, func_0AA768
 func_0AA794:
         subq.w  #1,object_hold_frames(a0)
         bra.s   func_0AA768
         ENDS_AT func_0AA794, 0x0AA794, 0x0AA79A
 
 | Command 0: nothing.
+        CHANGES func_0AA79A
 func_0AA79A:
         rts
         ENDS_AT func_0AA79A, 0x0AA79A, 0x0AA79C
@@ -75,6 +91,7 @@ func_0AA79A:
 | jump cover the 16n pixels); the arena's edge before any shows look 1 and
 | leaves the speed.
 | In: A0 = the object. Out: none. Clobbers D0-D3.
+        CHANGES func_0AA79C, d0, func_0AAA06, func_0AAA2C
 func_0AA79C:
         moveq   #0,d0
 .next:  addq.w  #1,d0
@@ -93,6 +110,7 @@ func_0AA79C:
 | Command 2: the jump: airborne, upward at 6.5 pixels a frame (the generic
 | update's fall brings it down), 32 frames of horizontal movement.
 | In: A0 = the object. Out: none.
+        CHANGES func_0AA7BE
 func_0AA7BE:
         st      object_airborne(a0)
         st      object_y_dir(a0)
@@ -103,6 +121,7 @@ func_0AA7BE:
 
 | Command 3: turns round (direction and facing), look 0 and sound 38.
 | In: A0 = the object. Out: none.
+        CHANGES func_0AA7D6
 func_0AA7D6:
         not.b   object_x_dir(a0)
         not.b   object_facing_x(a0)
@@ -119,6 +138,7 @@ func_0AA7D6:
 | and 24 up, airborne, at rest, turned to the player; command 9 next in any
 | case.
 | In: A0 = the object. Out: none. Clobbers D0-D7, A1-A5.
+        CHANGES func_0AA7F4, d0, d1, d3, d6, func_0A8CE6, func_0A59AE, func_0ADC84
 func_0AA7F4:
         move.w  #arena_child_count_type,d0
         bsr.w   func_0A8CE6
@@ -149,6 +169,7 @@ func_0AA7F4:
 
 | Command 9: look 2 when a kind-8 object waits in front of it to be grabbed.
 | In: A0 = the object. Out: none. Clobbers D0-D4.
+        CHANGES func_0AA846, func_0AAA52
 func_0AA846:
         bsr.w   func_0AAA52
         tst.w   d0
@@ -161,6 +182,7 @@ func_0AA846:
 | still holds); when the block ahead is 8 or 9, its debris, the cell cleared
 | and the arena's two floor spans collapsed.
 | In: A0 = the object. Out: none. Clobbers D0-D7, A1-A5.
+        CHANGES func_0AA856, d0, d1, d2, d3, func_0A8810, func_0AAAB2, func_0A4DEC, func_0AAB18, func_0AAB34
 func_0AA856:
         move.l  a0,-(sp)
         movea.l object_grabbed(a0),a0
@@ -188,6 +210,7 @@ func_0AA856:
 | Command 6: waits for the drop to reach Y 576; there it lands, and command
 | 7 follows a 50-frame hold. Re-arms itself until then.
 | In: A0 = the object. Out: none.
+        CHANGES func_0AA894
 func_0AA894:
         move.b  #6,object_state(a0)
         bclr    #7,object_type_flags(a0)
@@ -203,6 +226,7 @@ func_0AA894:
 | stops, command 8 follows a 50-frame hold, and the linked object is told
 | to fall (its selector $FF; the link is not checked).
 | In: A0 = the object, A2 = the player. Out: none. Clobbers D0, A3.
+        CHANGES func_0AA8BA, a3, func_0AA9E2
 func_0AA8BA:
         move.b  #7,object_state(a0)
         bsr.w   func_0AA9E2
@@ -227,6 +251,7 @@ func_0AA8BA:
 | step go to the display list.
 | In: A0 = the object, A2 = the player. Out: none. Clobbers D0-D7, A1,
 | A3-A5.
+        CHANGES func_0AA8F6, d0, d1, d2, d3, d6, a3, func_0A59AE, func_0ADADC, func_0ADB02, func_0ADB28, func_0ADB4E, func_0ADB74, func_0AA9E2
 func_0AA8F6:
         move.b  object_volley_shots(a0),(anim_cond_flags+1).w
         tst.b   object_volley_shots(a0)
@@ -298,6 +323,7 @@ func_0AA8F6:
 
 | Turns the object to the player in A2; level with him it stays as it is.
 | In: A0 = the object, A2 = the player. Out: D0.w = the player's X.
+        CHANGES func_0AA9E2, d0
 func_0AA9E2:
         move.w  (a2),d0                    | the player's X
         cmp.w   (a0),d0
@@ -312,6 +338,7 @@ func_0AA9E2:
 | The horizontal move: while frames of it are left, one fewer and a step by
 | the X speed.
 | In: A0 = the object. Out: D0 as the X step.
+        CHANGES func_0AA9F6, func_0ADB7A
 func_0AA9F6:
         tst.w   object_move_frames(a0)
         beq.s   .still
@@ -324,6 +351,7 @@ func_0AA9F6:
 | less, otherwise X + 16n at 576 or more (signed).
 | In: A0 = the object, D0.w = n. Out: D2 = -1 with N at the edge, else 0
 | with Z; D1.w = the X tested.
+        CHANGES func_0AAA06, d1, d2
 func_0AAA06:
         move.w  d0,d2
         lsl.w   #4,d2
@@ -348,6 +376,7 @@ func_0AAA06:
 | ahead (the way it moves) at its own Y.
 | In: A0 = the object, D0.w = n. Out: D2 = 0 with Z on a landing cell, else
 | -1 with N; D1.w = the cell, D3.w = the signed offset.
+        CHANGES func_0AAA2C, d1, d2, d3, func_0AAAF8
 func_0AAA2C:
         move.w  d0,d3
         lsl.w   #4,d3
@@ -372,6 +401,9 @@ func_0AAA2C:
 | axes of the point 16 pixels ahead; the first found is kept.
 | In: A0 = the object. Out: D0 = 0 with Z when found (object_grabbed set),
 | else -1 with N. Clobbers D1-D4.
+| Its list names D0 and D2-D4; the walk of the list (func_0AAAE0) leaves
+| D1 holding the last entry read, so D1 changes too.
+        CHANGES func_0AAA52, d0, d1, d2, d3, d4
 func_0AAA52:
         movem.l a1-a2,-(sp)
         move.w  object_x(a0),d2
@@ -411,6 +443,7 @@ func_0AAA52:
 | The block ahead: its number, and whether it is one that breaks (8 or 9).
 | In: A0 = the object. Out: D1.w = the block, D0 = 0 with Z for 8 or 9,
 | else -1 with N. Clobbers D2, D3.
+        CHANGES func_0AAAB2, d0, d1, d2, d3, func_0AAAF8
 func_0AAAB2:
         moveq   #16,d3
         tst.b   object_x_dir(a0)
@@ -436,6 +469,7 @@ func_0AAAB2:
 | is D0.w.
 | In: A2 = the place in the list, D0.w = the step. Out: D1 = A1 = the
 | record, A2 past it; D1 = 0 (Z) at the list's end.
+        CHANGES func_0AAAE0, d1, a1, a2
 func_0AAAE0:
         move.l  (a2)+,d1
         beq.s   .end
@@ -451,6 +485,7 @@ func_0AAAE0:
 | Reads the cell of the level map at a pixel position; the position wraps
 | every 1024 pixels both ways.
 | In: D1.w = X, D2.w = Y. Out: D1.w = the cell word.
+        CHANGES func_0AAAF8, d1
 func_0AAAF8:
         move.l  d2,-(sp)
         move.l  a1,-(sp)
@@ -468,6 +503,7 @@ func_0AAAF8:
 
 | Clears the cell ahead at the object's Y (and queues its redraw).
 | In: A0 = the object. Out: none. Clobbers D0-D3.
+        CHANGES func_0AAB18, d0, d2, d3, func_0BA6C6
 func_0AAB18:
         moveq   #16,d0
         tst.b   object_x_dir(a0)
@@ -483,6 +519,10 @@ func_0AAB18:
 
 | The arena's two floor spans on the row at Y 376: X 168-312 and 392-536.
 | In: none. Out: none. Clobbers D0-D7, A1-A5.
+| Its list names D2-D4; the span's collapse it runs changes D0 and D1 too
+| (the cells it reads, the debris kind) and what its effect spawn and
+| cell write change.
+        CHANGES func_0AAB34, d2, d3, d4, func_0AAB4A
 func_0AAB34:
         move.w  #376,d2
         move.w  #168,d3
@@ -499,6 +539,7 @@ func_0AAB34:
 | stays whole.
 | In: D2.w = the row's Y, D3.w = the left X, D4.w = the right X (D4 - D3 a
 | multiple of 16). Out: none. Clobbers D0-D7, A1-A5.
+        CHANGES func_0AAB4A, d0, d1, d2, d3, d4, func_0AAAF8, func_0A4DEC, func_0BA6C6
 func_0AAB4A:
         cmp.w   d3,d4
         beq.w   .done

@@ -16,6 +16,8 @@
 | jumper only closes. The state is not checked: only 0-7 may be stored.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D7, A3-A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AAD80, a0, a1
 func_0AAD80:
         move.w  #jumper_y_limit,(layer_a+limit_y).w
         tst.b   object_life_phase(a0)
@@ -36,28 +38,38 @@ func_0AAD80:
         ENDS_AT func_0AAD80, 0x0AAD80, 0x0AADBC
 
 | The closing, shared by every way out of the main routine.
+        CHANGES func_0AADBC, func_0A94EE
 func_0AADBC:
         bra.w   func_0A94EE
 
 | The state table, an entry a state.
+        CHANGES func_0AADC0, func_0AADE6
 func_0AADC0:
         bra.w   func_0AADE6                | 0: idle
+        CHANGES func_0AADC4, func_0AADEE
 func_0AADC4:
         bra.w   func_0AADEE                | 1: jump
+        CHANGES func_0AADC8, func_0AAE3C
 func_0AADC8:
         bra.w   func_0AAE3C                | 2: jumping across
+        CHANGES func_0AADCC, func_0AAE58
 func_0AADCC:
         bra.w   func_0AAE58                | 3: launch the arm
+        CHANGES func_0AADD0, func_0AAEB8
 func_0AADD0:
         bra.w   func_0AAEB8                | 4: the arm is out
+        CHANGES func_0AADD4, func_0AAEC4
 func_0AADD4:
         bra.w   func_0AAEC4                | 5: holding the player
+        CHANGES func_0AADD8, func_0AAED2
 func_0AADD8:
         bra.w   func_0AAED2                | 6: throw the player off
+        CHANGES func_0AADDC, func_0AAEF4
 func_0AADDC:
         bra.w   func_0AAEF4                | 7: back to fighting, or defeated
 
 | The delay: one frame less, the state left for later.
+        CHANGES func_0AADE0, func_0AADBC
 func_0AADE0:
         subq.w  #1,object_delay(a0)
         bra.s   func_0AADBC
@@ -65,6 +77,7 @@ func_0AADE0:
 
 | Idle: the display list sees whether it is in the air.
 | In: A0 = the object. Out: anim_cond_flags. Clobbers nothing else.
+        CHANGES func_0AADE6
 func_0AADE6:
         move.b  object_airborne(a0),(anim_cond_flags).w
         rts
@@ -74,6 +87,7 @@ func_0AADE6:
 | down), and an X speed that covers the way to the player's X, held to
 | 160-480, in the 64 frames of the next state.
 | In: A0 = the object, A2 = the player. Out: none. Clobbers D0.
+        CHANGES func_0AADEE, d0
 func_0AADEE:
         st      object_airborne(a0)
         st      object_y_dir(a0)
@@ -102,7 +116,8 @@ func_0AADEE:
 
 | Jumping across: while frames are left, one less and the X move, and the
 | state asked again; then idle.
-| In: A0 = the object. Out: none. Clobbers D0-D1.
+| In: A0 = the object. Out: none. Clobbers what the X move does (D0).
+        CHANGES func_0AAE3C, func_0ADB7A
 func_0AAE3C:
         move.b  object_airborne(a0),(anim_cond_flags).w
         tst.w   object_jump_frames(a0)
@@ -117,6 +132,7 @@ func_0AAE3C:
 | arm 33 pixels above the jumper with a random heading 0-30; the launch
 | point is the chain's anchor.
 | In: A0 = the object, A2 = the player. Out: none. Clobbers D0-D7, A3-A5.
+        CHANGES func_0AAE58, d0, d1, d3, d6, a3, a5, func_0A59AE, func_0C2372
 func_0AAE58:
         st      (anim_cond_flags).w
         clr.b   player_control_lock(a2)
@@ -144,6 +160,7 @@ func_0AAE58:
 
 | The arm is out: asked again until the arm or a hit changes it.
 | In: A0 = the object. Out: none.
+        CHANGES func_0AAEB8
 func_0AAEB8:
         st      (anim_cond_flags).w
         move.b  #4,object_state(a0)
@@ -152,6 +169,7 @@ func_0AAEB8:
 
 | Holding the player brought back: asked again, shown holding.
 | In: A0 = the object. Out: none.
+        CHANGES func_0AAEC4
 func_0AAEC4:
         move.b  #5,object_state(a0)
         move.b  #jumper_holding_look,object_type_state(a0)
@@ -161,6 +179,7 @@ func_0AAEC4:
 | The throw: the player free, marked thrown, struck hard; sound 55.
 | In: A0 = the object, A2 = the player. Out: none. Clobbers D1-D7,
 | A3-A5; D0 kept.
+        CHANGES func_0AAED2, func_0B356A
 func_0AAED2:
         clr.b   player_control_lock(a2)
         st      player_thrown(a2)
@@ -176,6 +195,7 @@ func_0AAED2:
 | Back to fighting with the animation from its start, or, with no hit
 | pair left, defeated: the defeat hook takes over.
 | In: A0 = the object, A2 = the player. Out: none.
+        CHANGES func_0AAEF4, func_0ADFFA
 func_0AAEF4:
         tst.b   object_hit_pairs(a0)
         beq.s   .defeat
@@ -197,6 +217,7 @@ func_0AAEF4:
 | floored: one more pair after the last takes the count to $FF and the
 | burst reads its offsets that many entries on.
 | In: A0 = the object, A2 = the player. Out: none. Clobbers D0-D3, A5.
+        CHANGES func_0AAF1A, d0, d1, d2, a5, func_0AEC5A
 func_0AAF1A:
         cmpi.b  #100,object_keep(a0)
         beq.s   .done
@@ -232,7 +253,9 @@ func_0AAF1A:
 | the sprite tile allocation (and the offset the sprites start from moved
 | past them), 25 hardware sprite entries reserved, the tiles loaded, the
 | chain emptied.
-| In: A0 = the object. Out: none. Clobbers D0-D7, A5.
+| In: A0 = the object. Out: none. Clobbers D0-D3 and what the DMA and the
+| chain's reset change (A5 among them).
+        CHANGES func_0AAF84, d0, d1, d2, d3, func_0B5E08, func_0AB008
 func_0AAF84:
         st      object_life_phase(a0)
         move.b  #5,object_hit_pairs(a0)
@@ -272,6 +295,7 @@ func_0AAF84:
 | The chain emptied: its 20 display positions show nothing.
 | In: none. Out: A5 = the work table's end of positions. Clobbers D0, D1,
 | A5 only.
+        CHANGES func_0AB008, d0, d1, a5
 func_0AB008:
         movea.l (segment_table_ptr).l,a5
         move.l  #segment_empty,d0
@@ -285,6 +309,7 @@ func_0AB008:
 | The defeat hook armed for the next frame, counting 15, and the player's
 | control held.
 | In: A0 = the object, A2 = the player. Out: none.
+        CHANGES func_0ADFFA
 func_0ADFFA:
         move.l  #jumper_defeat_hook,(timed_effect_hook).w
         move.l  a0,(timed_effect_hook_object).w

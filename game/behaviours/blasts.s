@@ -14,6 +14,8 @@
 | 15 frames of shake, leaving the shake's amplitude as it is.
 | In: A0 = the object. Out: none. Clobbers D0, D1 (the box) and what the
 | sound calls change.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0A9764, a0, a1
 func_0A9764:
         tst.w   object_blast_delay(a0)
         bmi.s   .shake
@@ -43,6 +45,8 @@ func_0A9764:
 | second sound, and the shake's amplitude set to 1 every frame it shakes.
 | In: A0 = the object. Out: none. Clobbers D0, D1 (the box) and what the
 | sound calls change.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0A98EA, a0, a1
 func_0A98EA:
         tst.w   object_blast_delay(a0)
         bmi.s   .shake
@@ -78,6 +82,8 @@ func_0A98EA:
 | Otherwise the object moves by its movement mode.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0 and what the move does.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0A99F6, a0, a1
 func_0A99F6:
         tst.b   (alt_character_flag).w
         bne.s   .move

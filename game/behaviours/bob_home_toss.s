@@ -10,6 +10,8 @@
 | The bobbing walker: its frame's work, then the box.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers what
 | func_0ACB70 does.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0ACB68, a0, a1
 func_0ACB68:
         bsr.w   func_0ACB70
         bra.w   func_0A94EE
@@ -23,6 +25,7 @@ func_0ACB68:
 | phase goes up 2 a frame, so each of the 16 words serves 8 frames.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D6, A4, A5 and what the wall-probing move does.
+        CHANGES func_0ACB70, d0, d1, d3, d6, a5, func_0A8CE6, func_0A59AE, func_0A9440
 func_0ACB70:
         subq.w  #1,object_spawn_delay(a0)
         bpl.s   .walk
@@ -60,6 +63,8 @@ func_0ACB70:
 | its display list.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D7, A5 and what the defeat does.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0ACBD2, a0, a1
 func_0ACBD2:
         tst.b   object_type_flags_b(a0)    | bit 7: the player touches it
         bpl.s   .home
@@ -86,6 +91,8 @@ func_0ACBD2:
 | moves by its mode.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D7, A2, A5 and what the effect and the move do.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0ACC04, a0, a1
 func_0ACC04:
         subq.w  #1,object_toss_delay(a0)
         bpl.w   .move

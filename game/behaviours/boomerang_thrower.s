@@ -19,6 +19,8 @@
 | its return, so the handler's RTS ends in the closing routine.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D6, A2-A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AC524, a0, a1
 func_0AC524:
         move.w  #50,object_throw_reload(a0)
         pea     (func_0AC53E).l
@@ -31,12 +33,15 @@ func_0AC524:
         ENDS_AT func_0AC524, 0x0AC524, 0x0AC53E
 
 | Where the handlers return: the closing routine.
+        CHANGES func_0AC53E, func_0A94EE
 func_0AC53E:
         bra.w   func_0A94EE
 
 | The state table, an entry a state.
+        CHANGES func_0AC542, func_0AC548
 func_0AC542:
         bra.w   func_0AC548                | 0: walking and watching
+        CHANGES func_0AC546, func_0AC5A2
 func_0AC546:
         bra.s   func_0AC5A2                | 1: the boomerang is out
 
@@ -46,6 +51,7 @@ func_0AC546:
 | direction, 6 pixels a frame, a flight count of 50 and the link back.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D6, A2-A5.
+        CHANGES func_0AC548, d0, d1, d2, d3, d4, d6, a5, func_0A9484, func_0ADC44, func_0A59AE
 func_0AC548:
         bsr.w   func_0A9484
         subq.w  #1,object_throw_delay(a0)
@@ -78,6 +84,7 @@ func_0AC548:
 | and the thrower walks on; it stays in this state until a catch.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers what
 | the move does, A5.
+        CHANGES func_0AC5A2, a5, func_0A9484
 func_0AC5A2:
         tst.l   object_thrown(a0)
         beq.s   .move
@@ -95,6 +102,8 @@ func_0AC5A2:
 | A plain mover: the move of its movement mode, then the closing routine.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers what
 | the move does.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AC5DA, a0, a1
 func_0AC5DA:
         bsr.w   func_0A9484
         bra.w   func_0A94EE
@@ -111,6 +120,8 @@ func_0AC5DA:
 | and no link, and deletes the boomerang.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D3, A5, and what the deletion does.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AC5E2, a0, a1
 func_0AC5E2:
         movea.l object_thrower(a0),a5
         subq.w  #1,object_flight_count(a0)

@@ -17,6 +17,8 @@
 | is none) and is deleted through the delete tail.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D6, A2-A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0ABB3A, a0, a1
 func_0ABB3A:
         tst.b   object_set_up(a0)
         bne.s   .touch
@@ -60,6 +62,8 @@ func_0ABB3A:
 | landing shows effect 17 and deletes it through the delete tail.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D6, A2-A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0ABBC2, a0, a1
 func_0ABBC2:
         tst.b   object_set_up(a0)
         bne.s   .touch

@@ -16,6 +16,7 @@
 | In: A0 = the object, A5 = the other record, D0.w = the margin m.
 | Out: D0.l = 0 (Z) when the boxes meet, -1 (N) when not; D2.w = m,
 | D3.w = 2m. Clobbers D1.w; the upper words of D1-D3, A0 and A5 kept.
+        CHANGES func_0ADCDE, d0, d1, d2, d3
 func_0ADCDE:
         move.w  d0,d2
         move.w  d0,d3
@@ -64,6 +65,7 @@ func_0ADCDE:
 | In: A0 = the object, A1 = the handler, entered by JSR (A1) with A0 and
 | A2 = the record touched; it must keep A0, A1, A4 and A5.
 | Out: none. Clobbers D0-D3, D7, A2, A4, A5.
+        CHANGES func_0ADD38, d0, d1, d2, d3, d7, a2, a4, a5
 func_0ADD38:
         movea.l (player_object_ptr).w,a5
         moveq   #0,d0
@@ -115,6 +117,7 @@ func_0ADD38:
 | the origin moves right and down by h = n / 2 (arithmetic) and the half
 | width drops by h, clamped at 0.
 | In: A0 = the object, D0.w = n. Out: D0.w = h (the upper word kept).
+        CHANGES func_0ADDB0, d0
 func_0ADDB0:
         sub.w   d0,object_frame_width(a0)
         bpl.s   .height

@@ -11,6 +11,8 @@
 | behind (not checked: a state past 9 runs what lies there), then the box.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers D0
 | and what the handler does.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0ACCBC, a0, a1
 func_0ACCBC:
         moveq   #0,d0
         move.b  object_state(a0),d0
@@ -21,24 +23,34 @@ func_0ACCBC:
         ENDS_AT func_0ACCBC, 0x0ACCBC, 0x0ACCCE
 
 | The state branches, 0 to 9; idle (9) runs the box as its handler.
+        CHANGES func_0ACCCE, func_0ACCF6
 func_0ACCCE:
         bra.w   func_0ACCF6
+        CHANGES func_0ACCD2, func_0ACD1C
 func_0ACCD2:
         bra.w   func_0ACD1C
+        CHANGES func_0ACCD6, func_0ACD70
 func_0ACCD6:
         bra.w   func_0ACD70
+        CHANGES func_0ACCDA, func_0ACD8E
 func_0ACCDA:
         bra.w   func_0ACD8E
+        CHANGES func_0ACCDE, func_0ACDBE
 func_0ACCDE:
         bra.w   func_0ACDBE
+        CHANGES func_0ACCE2, func_0ACDDE
 func_0ACCE2:
         bra.w   func_0ACDDE
+        CHANGES func_0ACCE6, func_0ACDFC
 func_0ACCE6:
         bra.w   func_0ACDFC
+        CHANGES func_0ACCEA, func_0ACE70
 func_0ACCEA:
         bra.w   func_0ACE70
+        CHANGES func_0ACCEE, func_0ACE72
 func_0ACCEE:
         bra.w   func_0ACE72
+        CHANGES func_0ACCF2, func_0A94EE
 func_0ACCF2:
         bra.w   func_0A94EE
         ENDS_AT func_0ACCCE, 0x0ACCCE, 0x0ACCF6
@@ -46,6 +58,7 @@ func_0ACCF2:
 | Rise: a pixel up a frame (the fraction untouched, no speed down); on
 | reaching height 250 or above it slides next, from rest.
 | In: A0 = the object. Out: none. Clobbers D0.
+        CHANGES func_0ACCF6, d0
 func_0ACCF6:
         move.b  #1,object_y_dir(a0)
         clr.l   object_y_speed(a0)
@@ -64,6 +77,7 @@ func_0ACCF6:
 | pixels from the level's edge on the side it moves to, it is set there
 | (the pixel word only) and stops next.
 | In: A0 = the object. Out: none. Clobbers D0, D1, A5.
+        CHANGES func_0ACD1C, d0, d1, a5
 func_0ACD1C:
         move.l  object_x_speed(a0),d0
         addi.l  #0x00008000,d0
@@ -98,6 +112,7 @@ func_0ACD1C:
 
 | Stop: no motion across (the neutral direction), falling from rest.
 | In: A0 = the object. Out: none. Clobbers nothing.
+        CHANGES func_0ACD70
 func_0ACD70:
         move.b  #1,object_x_dir(a0)
         clr.l   object_x_speed(a0)
@@ -112,6 +127,7 @@ func_0ACD70:
 | 27 frames and plays sound 57, and its animation starts slowing.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers what
 | the move and the sound do (D0 kept round the sound).
+        CHANGES func_0ACD8E, func_0A9484
 func_0ACD8E:
         bsr.w   func_0A9484
         tst.b   object_airborne(a0)
@@ -130,6 +146,7 @@ func_0ACD8E:
 | Slow down: every 11th frame each animation frame is shown a frame longer
 | (wrapping at 256); at 10 frames it waits for the throw.
 | In: A0 = the object. Out: none. Clobbers nothing.
+        CHANGES func_0ACDBE
 func_0ACDBE:
         subq.b  #1,object_pace_steps(a0)
         bpl.s   .done
@@ -145,6 +162,7 @@ func_0ACDBE:
 | dropped_type objects are in this frame's run list; then it is lowered
 | again and the animation speeds up.
 | In: A0 = the object. Out: none. Clobbers D0-D2, A4, A5.
+        CHANGES func_0ACDDE, d0, func_0A8CE6
 func_0ACDDE:
         st      (anim_cond_flags).w
         move.w  #dropped_type&0x7F,d0
@@ -159,6 +177,7 @@ func_0ACDDE:
 | Throw: two dropped_type objects from 32 pixels to either side and 24 up,
 | each leaving upward at 4 pixels a frame and outward at 2; then it waits.
 | In: A0 = the object. Out: none. Clobbers D0, D3, D6, A5.
+        CHANGES func_0ACDFC, d0, d3, d6, a5, func_0A59AE
 func_0ACDFC:
         move.w  (a0),d3                    | object_x
         subi.w  #32,d3
@@ -189,6 +208,7 @@ func_0ACDFC:
         ENDS_AT func_0ACDFC, 0x0ACDFC, 0x0ACE70
 
 | Wait: nothing until the animation script moves it on.
+        CHANGES func_0ACE70
 func_0ACE70:
         rts
         ENDS_AT func_0ACE70, 0x0ACE70, 0x0ACE72
@@ -196,6 +216,7 @@ func_0ACE70:
 | Speed up: every 11th frame each animation frame is shown a frame shorter
 | (wrapping at 0); at 1 frame it rises again.
 | In: A0 = the object. Out: none. Clobbers nothing.
+        CHANGES func_0ACE72
 func_0ACE72:
         subq.b  #1,object_pace_steps(a0)
         bpl.s   .done

@@ -16,6 +16,8 @@
 | set), the drain, and the touch remembered for the next frame.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D7, A3, A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0A9B32, a0, a1
 func_0A9B32:
         tst.w   object_home_flag(a0)
         bne.s   .follow

@@ -22,6 +22,8 @@
 | the frame pushed as its return.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0 and what the handler does.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AC076, a0, a1
 func_0AC076:
         pea     (drifter_frame_end).l
         moveq   #0,d0
@@ -36,8 +38,10 @@ func_0AC076:
         .fill   2, 2, 0x4AFC
 
 | The drifter's state table, an entry a state.
+        CHANGES func_0AC08E, func_0AC096
 func_0AC08E:
         bra.w   func_0AC096                | 0: waiting
+        CHANGES func_0AC092, func_0AC0D4
 func_0AC092:
         bra.w   func_0AC0D4                | 1: leaping and drifting
 
@@ -45,6 +49,7 @@ func_0AC092:
 | on either side, starts the leap (9 pixels a frame up, the first swing to
 | the left with a cap of 1 pixel a frame); otherwise it does not move.
 | In: A0 = the object. Out: none. Clobbers D0-D6, A5.
+        CHANGES func_0AC096, d0, d1, d2, d3, d4, func_0ADC44
 func_0AC096:
         moveq   #0,d0
         moveq   #48,d1
@@ -73,6 +78,7 @@ func_0AC096:
 | waits again with variant 0.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers D0-D2
 | and what the move does.
+        CHANGES func_0AC0D4, d0, d1, d2, func_0ADADC, func_0ADB02, func_0A9484
 func_0AC0D4:
         tst.b   object_y_dir(a0)
         bmi.s   .move                      | still rising
@@ -110,6 +116,8 @@ func_0AC0D4:
 | face the player.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D7, A4, A5 and what the handler does.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AC13C, a0, a1
 func_0AC13C:
         clr.l   object_cruise_speed(a0)
         move.w  #90,object_flap_length(a0)
@@ -124,6 +132,8 @@ func_0AC13C:
 | runs on into the state machine, whose end is its end.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D7, A4 and what the handler does.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AC154, a0, a1
 func_0AC154:
         move.l  #0x00010000,object_cruise_speed(a0)
         moveq   #20,d0
@@ -137,6 +147,8 @@ func_0AC154:
 | frame pushed as its return.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers D0
 | and what the handler does.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AC170, a0, a1
 func_0AC170:
         pea     (flyer_frame_end).l
         moveq   #0,d0
@@ -151,8 +163,10 @@ func_0AC170:
         .fill   2, 2, 0x4AFC
 
 | The flyers' state table, an entry a state.
+        CHANGES func_0AC188, func_0AC190
 func_0AC188:
         bra.w   func_0AC190                | 0: gliding
+        CHANGES func_0AC18C, func_0AC1C0
 func_0AC18C:
         bra.w   func_0AC1C0                | 1: flapping
 
@@ -161,6 +175,7 @@ func_0AC18C:
 | cruise speed and the move.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers D0-D4,
 | D6, D7, A4 and what the move does.
+        CHANGES func_0AC190, d0, func_0AC1FE, func_0A9484
 func_0AC190:
         bsr.w   func_0AC1FE
         beq.s   .wall                      | no ground in reach
@@ -182,6 +197,7 @@ func_0AC190:
 | a frame up), the turn at a wall, the cruise speed and the move.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers D0,
 | D1 and what the move does.
+        CHANGES func_0AC1C0, d0, d1, func_0ADB4E, func_0A9484
 func_0AC1C0:
         subq.w  #1,object_flap_count(a0)
         bpl.s   .flap
@@ -205,9 +221,11 @@ func_0AC1C0:
 | landing bit (14) is looked up; the first whose floor attribute has a
 | non-zero low byte ends the probe.
 | In: A0 = the object. Out: D3.b = that low byte, 0 when none; Z set when
-| none was found. Clobbers D0-D4, D6, D7, A4; A0-A3 kept.
+| none was found. Clobbers D0-D4, D6, A4; D7 and A0-A3 kept (D7 saved
+| with them, since the attribute lookup changes it).
+        CHANGES func_0AC1FE, d0, d1, d2, d3, d4, d6, a4
 func_0AC1FE:
-        movem.l a0-a3,-(sp)
+        movem.l d7/a0-a3,-(sp)
         move.w  (a0),d0                    | object_x
         move.w  object_y(a0),d1
         move.w  object_probe_depth(a0),d2
@@ -225,7 +243,7 @@ func_0AC1FE:
         addi.w  #16,d1
         dbf     d2,.cell
 .found: tst.b   d3
-        movem.l (sp)+,a0-a3
+        movem.l (sp)+,d7/a0-a3
         rts
         ENDS_AT func_0AC1FE, 0x0AC1FE, 0x0AC246
 
@@ -233,6 +251,8 @@ func_0AC1FE:
 | frame pushed as its return.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0 and what the handler does.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AC246, a0, a1
 func_0AC246:
         pea     (rammer_frame_end).l
         moveq   #0,d0
@@ -247,14 +267,17 @@ func_0AC246:
         .fill   2, 2, 0x4AFC
 
 | The rammer's state table, an entry a state.
+        CHANGES func_0AC25E, func_0AC266
 func_0AC25E:
         bra.w   func_0AC266                | 0: waiting
+        CHANGES func_0AC262, func_0AC288
 func_0AC262:
         bra.w   func_0AC288                | 1: charging
 
 | Waiting, without moving: the player 32 to 180 pixels in front of it and
 | at most 200 up or down starts the charge (variant 1).
 | In: A0 = the object. Out: none. Clobbers D0-D6, A5.
+        CHANGES func_0AC266, d0, d1, d2, d3, d4, func_0ADC44
 func_0AC266:
         moveq   #32,d0
         move.w  #180,d1
@@ -272,6 +295,7 @@ func_0AC266:
 | up to 8 pixels a frame, no fall, and both speeds applied with no map in
 | the way. It never stops by itself.
 | In: A0 = the object. Out: none. Clobbers D0, D1.
+        CHANGES func_0AC288, d0, d1, func_0ADAD0, func_0ADB74
 func_0AC288:
         move.l  d0,-(sp)
         move.w  #7,d0

@@ -9,6 +9,8 @@
 | blinks along its direction at speed level 3 and vanishes on its 26th
 | frame.
 | In: A0 = the object. Out: none. Clobbers D0-D4, A3, A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0A9FC6, a0, a1
 func_0A9FC6:
         tst.b   (object_pass_flag).w
         bpl.s   .fly
@@ -49,6 +51,8 @@ func_0A9FC6:
 | The straight shot, once a frame: 4 pixels a frame the way it faces; it
 | goes on meeting a wall, off the screen, or past the map's left edge.
 | In: A0 = the object. Out: none. Clobbers D0.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AA71A, a0, a1
 func_0AA71A:
         st      object_airborne(a0)
         moveq   #12,d0

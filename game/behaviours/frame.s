@@ -15,6 +15,7 @@
 | post routine and animation step are left out); from a state handler it
 | is the generic update, which finds keep 0 and stops.
 | In: A0 = the object. Out: none.
+        CHANGES func_0A9A64, func_0A8810
 func_0A9A64:
         addq.l  #4,sp
         SPLIT   4
@@ -28,6 +29,7 @@ func_0A9A64:
 | 2 above. The segment goes to the display list too.
 | In: A0 = the object. Out: phase, phase_segment, anim_cond_flags; D0.l =
 | the segment. Clobbers D1.
+        CHANGES func_0AB358, d0, d1
 func_0AB358:
         moveq   #0,d1
         move.b  object_surface_angle(a0),d1
@@ -61,6 +63,7 @@ func_0AB358:
 | Speeds up by the phase's step, at most to its limit (signed).
 | In: A0 = the object. Out: speed_x; D2.l = the new speed. Clobbers D0,
 | D1.
+        CHANGES func_0AB39C, d0, d1, d2
 func_0AB39C:
         bsr.w   func_0AB3CE
         move.l  object_x_speed(a0),d2
@@ -77,6 +80,7 @@ func_0AB39C:
 | (facing and dir_x inverted) with the overshoot as its new speed.
 | In: A0 = the object. Out: speed_x, facing_x, dir_x; D2.l = the new
 | speed. Clobbers D0, D1.
+        CHANGES func_0AB3B2, d0, d1, d2
 func_0AB3B2:
         bsr.w   func_0AB3CE
         move.l  object_x_speed(a0),d2
@@ -97,6 +101,7 @@ func_0AB3B2:
 | Then the floors: a limit of at least a pixel a frame, a step of at least
 | 1/16 pixel (signed: a step with bit 31 set takes the floor).
 | In: A0 = the object. Out: D0.l = the limit, D1.l = the step (16.16).
+        CHANGES func_0AB3CE, d0, d1
 func_0AB3CE:
         moveq   #0,d0
         move.b  object_phase(a0),d0

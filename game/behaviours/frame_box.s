@@ -25,6 +25,7 @@
 | is walked. The frame step itself is left alone.
 | In: A0 = the object. Out: object_box_left/top, the frame box's width,
 | height and half width. Clobbers D0-D3, D6, D7, A5.
+        CHANGES func_0ADDEA, d0, d1, d2, d3, d6, d7, a5
 func_0ADDEA:
         move.w  #0x7FFF,object_box_left(a0)
         clr.w   object_frame_width(a0)
@@ -55,6 +56,7 @@ func_0ADDEA:
 | when the piece lies strictly outside it.
 | In: A0 = the object, A5 = the piece. Out: A5 past the piece; the box.
 | Clobbers D0-D3, D6, D7. Goes on in the walk.
+        CHANGES func_0ADE24, d0, d1, d2, d3, d6, d7, a5
 func_0ADE24:
         cmpi.b  #0x10,(a5)
         bgt.w   func_0ADEF8
@@ -109,6 +111,7 @@ func_0ADE24:
 | the end returns to the caller of the frame box.
 | In: A0 = the object, A5 = the next item. Clobbers D0, D1, A5 and what
 | the pieces change (D2, D3, D6, D7).
+        CHANGES func_0ADE98, d0, d1, d2, d3, d6, d7, a5
 func_0ADE98:
         move.w  (a5),d0
         bpl.w   func_0ADE24
@@ -134,6 +137,7 @@ func_0ADE98:
 | No frame list: the box of the type's sizes, X less the half width and Y
 | less the height at its origin.
 | In: A0 = the object. Out: the box. Clobbers D0-D3.
+        CHANGES func_0ADECE, d0, d1, d2, d3
 func_0ADECE:
         movem.w object_half_width(a0),d1-d3    | half width, width, height
         move.w  object_x(a0),d0
@@ -151,6 +155,7 @@ func_0ADECE:
 
 | A malformed piece: the game stops in the error halt, with the frame box's
 | mark in routine_hook.
+        CHANGES func_0ADEF8, func_0B6D20
 func_0ADEF8:
         move.l  #frame_box_halt_mark,(routine_hook).w
         jmp     (func_0B6D20).l
@@ -160,6 +165,7 @@ func_0ADEF8:
 | A command with a handler of its own: the jump to its branch entry. The
 | handlers are code of their own that go on in the walk.
 | In: D1.b = the command's byte of command_length_table (bit 7 set).
+        CHANGES func_0ADF4A, d0, d1, d2, d3, d6, d7, a5
 func_0ADF4A:
         andi.w  #0x7F,d1
         add.w   d1,d1

@@ -12,6 +12,8 @@
 | arm still lets it grab: the record stays readable.
 | In: A0 = the arm, A1 = its type descriptor, A2 = the player, D0 = 0.
 | Out: none. Clobbers D0-D7, A3-A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AABDE, a0, a1
 func_0AABDE:
         movea.l object_arm_jumper(a0),a5
         st      object_arm_out(a5)
@@ -52,10 +54,13 @@ func_0AABDE:
         ENDS_AT func_0AABDE, 0x0AABDE, 0x0AAC5A
 
 | The state table, an entry a state.
+        CHANGES func_0AAC5A, func_0AAC66
 func_0AAC5A:
         bra.w   func_0AAC66                | 0: extending
+        CHANGES func_0AAC5E, func_0AAD16
 func_0AAC5E:
         bra.w   func_0AAD16                | 1: retracting
+        CHANGES func_0AAC62, func_0AACF8
 func_0AAC62:
         bra.w   func_0AACF8                | 2: dragging the player
 
@@ -64,6 +69,7 @@ func_0AAC62:
 | the 8.8 heading; a step of speed 4 that way, the point recorded, and
 | after 40 points the retract; then the chain.
 | In: A0 = the arm, A2 = the player. Out: none. Clobbers D0-D7, A4, A5.
+        CHANGES func_0AAC66, d0, d1, d2, d3, d6, a5, func_0A89C4, func_0B624E, func_0AB01E
 func_0AAC66:
         move.w  object_x(a2),d0
         move.w  object_y(a2),d1
@@ -111,6 +117,7 @@ func_0AAC66:
 | and the player carried with the arm, 10 below it.
 | In: A0 = the arm, A2 = the player, D0 = 8. Out: none. Clobbers D0-D7,
 | A4, A5.
+        CHANGES func_0AACF8, d0, func_0AAD16
 func_0AACF8:
         bsr.w   func_0AAD16
         move.w  object_x(a2),object_prev_x(a2)
@@ -129,6 +136,7 @@ func_0AACF8:
 | unless it is in its hit reaction; its linked part shown in any case.
 | In: A0 = the arm, A2 = the player, D0 = 4 x the state.
 | Out: none. Clobbers D0-D7, A4, A5.
+        CHANGES func_0AAD16, d1, a5, func_0AB01E, func_0AB008, func_0A8810
 func_0AAD16:
         movea.l (segment_table_ptr).l,a5
         lea     segment_anchor(a5,d0.w),a5
@@ -168,6 +176,7 @@ func_0AAD16:
 | interpolated evenly between them.
 | In: A0 = the arm. Out: the positions in the work table. Clobbers D0-D7,
 | A4, A5.
+        CHANGES func_0AB01E, d0, d1, d2, d3, d4, d5, d6, d7, a4, a5, func_0ADBA6, func_0AB06A
 func_0AB01E:
         movea.l (segment_table_ptr).l,a5
         lea     segment_anchor(a5),a4
@@ -204,6 +213,7 @@ func_0AB01E:
 | D7, in screen coordinates of plane A's view, written at (A5)+.
 | In: A4 = the entries, A5 = the output, D4 = the count, D6/D7 = 16.16
 | entries. Out: A5 advanced. Clobbers nothing else (D0-D4 kept).
+        CHANGES func_0AB06A, a5
 func_0AB06A:
         movem.l d0-d4,-(sp)
         move.l  d6,d0

@@ -17,6 +17,8 @@
 | two stubs); then the closing routine.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D6, A2-A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AB858, a0, a1
 func_0AB858:
         tst.b   object_hold_count(a0)
         beq.s   .state
@@ -31,8 +33,10 @@ func_0AB858:
         ENDS_AT func_0AB858, 0x0AB858, 0x0AB87A
 
 | The walking gunner's state table, an entry a state.
+        CHANGES func_0AB87A, func_0AB882
 func_0AB87A:
         bra.w   func_0AB882                | 0: walking and looking
+        CHANGES func_0AB87E, func_0AB8B2
 func_0AB87E:
         bra.w   func_0AB8B2                | 1: firing
 
@@ -41,6 +45,7 @@ func_0AB87E:
 | them; otherwise a step of the walk.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D6, A2-A5.
+        CHANGES func_0AB882, d0, d1, d2, d3, d4, func_0ADC44, func_0A9484
 func_0AB882:
         move.b  #0x80,object_type_state(a0)
         moveq   #10,d0
@@ -61,6 +66,7 @@ func_0AB882:
 | the gunner's way; then 50 frames standing (look 2) before it walks.
 | With the pool full the facing goes to the spare record.
 | In: A0 = the object. Out: none. Clobbers D0, D3, D6, A3.
+        CHANGES func_0AB8B2, d0, d3, d6, a3, func_0A59AE
 func_0AB8B2:
         move.b  #0x82,object_type_state(a0)
         move.b  #50,object_hold_count(a0)
@@ -86,6 +92,8 @@ func_0AB8B2:
 | routine, so its box is not placed here.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D6, A2-A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AB8EA, a0, a1
 func_0AB8EA:
         move.w  #150,object_reload_time(a0)
         tst.b   object_hold_count(a0)
@@ -102,8 +110,10 @@ func_0AB8EA:
         ENDS_AT func_0AB8EA, 0x0AB8EA, 0x0AB910
 
 | The recoiling gunner's state table, an entry a state.
+        CHANGES func_0AB910, func_0AB918
 func_0AB910:
         bra.w   func_0AB918                | 0: walking and looking
+        CHANGES func_0AB914, func_0AB95E
 func_0AB914:
         bra.w   func_0AB95E                | 1: firing and recoiling
 
@@ -114,6 +124,7 @@ func_0AB914:
 | and the gunner does not step this frame; otherwise a step of the walk.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D6, A2-A5.
+        CHANGES func_0AB918, d0, d1, d2, d3, d4, func_0ADC44, func_0A9484
 func_0AB918:
         move.b  #0x81,object_type_state(a0)
         subq.w  #1,object_reload_count(a0)
@@ -146,6 +157,7 @@ func_0AB918:
 | speed walks it forward again at a pixel a frame, in state 0.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D6, A2-A5.
+        CHANGES func_0AB95E, d0, d1, d2, d3, d6, a3, func_0A59AE, func_0A4DEC, func_0A9484
 func_0AB95E:
         tst.b   object_shot_fired(a0)
         bne.w   .recoil

@@ -11,6 +11,8 @@
 | The held item's entry that first hands its routine-slot selector to the
 | display list, then places it as func_0A9A70 does.
 | In: A0 = the object, A2 = the player. Out: anim_cond_flags.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0A9A6A, a0, a1
 func_0A9A6A:
         move.b  object_type_state(a0),(anim_cond_flags).w
         ENDS_AT func_0A9A6A, 0x0A9A6A, 0x0A9A70
@@ -21,6 +23,8 @@ func_0A9A6A:
 | are written; the trail is reset to the new place, the animation shows
 | each step 3 frames and a longer running step is cut to 3.
 | In: A0 = the object, A2 = the player. Out: none. Clobbers D0, D1.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0A9A70, a0, a1
 func_0A9A70:
         cmpi.b  #10,player_held_kind(a2)
         bne.w   func_0A9A64
@@ -57,6 +61,8 @@ func_0A9A70:
 | else the trail moves one place back and takes the place of the last pass.
 | In: A0 = the object, A2 = the player. Out: anim_cond_flags. Clobbers
 | D0, D1 and what the landing burst changes.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0A9ACC, a0, a1
 func_0A9ACC:
         move.b  object_type_state(a0),(anim_cond_flags).w
         tst.b   object_launched(a0)

@@ -14,8 +14,9 @@
 | 8 pixels has the direction code -1, taken as the byte $FF.
 | In: A0 = the object, A5 = the target, D5.w = the speed level, D6.w = the
 | turn step, D7.w = the rate limit (positive).
-| Out: heading, turn rate, X and Y longs; D7.w negated; D2/D3 = the
-| velocity added. Clobbers D0-D4, A5 (the velocity table).
+| Out: heading, turn rate, X and Y longs; D7.w negated (its upper word
+| kept); D2/D3 = the velocity added. Clobbers D0-D4; D5, D6 and A5 kept.
+        CHANGES func_0ADF8C, d0, d1, d2, d3, d4, d7
 func_0ADF8C:
         move.w  object_x(a5),d0
         move.w  object_y(a5),d1
@@ -24,10 +25,10 @@ func_0ADF8C:
         sub.w   d4,d1                      | the middle of the target's height
         move.w  object_x(a0),d2
         move.w  object_y(a0),d3
-        movem.w d5-d7,-(sp)
-        bsr.w   func_0A89C4
+        movem.l d5-d7,-(sp)                | whole, so D5 and D6 come back as
+        bsr.w   func_0A89C4                | they were and D7 keeps its upper word
         move.w  d6,d4                      | the target's direction
-        movem.w (sp)+,d5-d7
+        movem.l (sp)+,d5-d7
         sub.b   object_heading(a0),d4
         andi.w  #31,d4
         move.w  d6,d1
@@ -48,7 +49,9 @@ func_0ADF8C:
         moveq   #0,d0
         move.b  object_heading(a0),d0
         move.w  d5,d1
+        move.l  a5,-(sp)                   | the lookup leaves A5 on its table
         jsr     (func_0B624E).l
+        movea.l (sp)+,a5
         add.l   d2,object_x(a0)
         add.l   d3,object_y(a0)
         rts

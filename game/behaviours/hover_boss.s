@@ -11,6 +11,8 @@
 | with the closing jump pushed as its return and A5 = the player.
 | In: A0 = the boss, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D3, D6, A5 and what the handlers' calls do.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AD812, a0, a1
 func_0AD812:
         bsr.w   func_0ADA74
         bsr.w   func_0ADA1A
@@ -28,16 +30,21 @@ func_0AD812:
         ENDS_AT func_0AD812, 0x0AD812, 0x0AD83A
 
 | The closing jump every state returns to.
+        CHANGES func_0AD83A, func_0A94EE
 func_0AD83A:
         bra.w   func_0A94EE
 
 | The state table, an entry a state.
+        CHANGES func_0AD83E, func_0AD84E
 func_0AD83E:
         bra.w   func_0AD84E                | 0: rising
+        CHANGES func_0AD842, func_0AD878
 func_0AD842:
         bra.w   func_0AD878                | 1: chasing
+        CHANGES func_0AD846, func_0AD88A
 func_0AD846:
         bra.w   func_0AD88A                | 2: attacking
+        CHANGES func_0AD84A, func_0AD8CE
 func_0AD84A:
         bra.w   func_0AD8CE                | 3: defeated
 
@@ -47,6 +54,7 @@ func_0AD84A:
 | itself.
 | In: A0 = the boss. Out: none. Clobbers D0, D1 and what the tile offset
 | routine does.
+        CHANGES func_0AD84E, d0, d1, func_0AE234, func_0ADB4E, func_0ADB74
 func_0AD84E:
         clr.b   (level_running_flag).w
         move.w  (sprite_tile_config_next).w,(sprite_tile_config).w
@@ -62,6 +70,7 @@ func_0AD84E:
 | Chasing: a new target point, steered toward, the player faced, and the
 | time level with the player counted.
 | In: A0 = the boss, A5 = the player. Out: none. Clobbers D0-D2.
+        CHANGES func_0AD878, func_0AD958, func_0AD97A, func_0ADC84, func_0AD9B2
 func_0AD878:
         bsr.w   func_0AD958
         bsr.w   func_0AD97A
@@ -75,6 +84,7 @@ func_0AD878:
 | runs out the child is deleted, unchecked, and the chase goes on.
 | In: A0 = the boss. Out: none. Clobbers D0-D3, D6, A5 and what the
 | deletion does.
+        CHANGES func_0AD88A, d0, func_0AD9EC, func_0AD97A, func_0A8810
 func_0AD88A:
         tst.b   object_spawn_request(a0)
         beq.s   .steer
@@ -104,6 +114,7 @@ func_0AD88A:
 | inside the object loop. Pairs of explosions every fourth frame, falling
 | or landed.
 | In: A0 = the boss. Out: none. Clobbers D0-D2.
+        CHANGES func_0AD8CE, d0, d1, d2, func_0ADB28, func_0ADB74, func_0A4BF6
 func_0AD8CE:
         st      object_facing_x(a0)
         clr.l   object_x_speed(a0)
@@ -147,6 +158,7 @@ func_0AD8CE:
 | The target point: 100 pixels to the far side of X 1872 from the player,
 | 20 pixels below the player's Y.
 | In: A0 = the boss, A5 = the player. Out: none. Clobbers D0.
+        CHANGES func_0AD958, d0
 func_0AD958:
         move.w  #0x0750,d0
         cmp.w   (a5),d0                    | object_x
@@ -164,6 +176,7 @@ func_0AD958:
 | Steering: each axis speeds up by $2000 a frame, up to 2 pixels a frame,
 | toward the target, toward positive when on it; then the move.
 | In: A0 = the boss. Out: none. Clobbers D0-D2.
+        CHANGES func_0AD97A, d0, d1, d2, func_0ADB02, func_0ADADC, func_0ADB4E, func_0ADB28, func_0ADB74
 func_0AD97A:
         move.l  #0x2000,d0
         move.l  #0x00020000,d1
@@ -187,6 +200,7 @@ func_0AD97A:
 | reloads it with 25; within, it counts down, and once it has run out the
 | first frame within 8 pixels starts the attack.
 | In: A0 = the boss, A5 = the player. Out: none. Clobbers D0.
+        CHANGES func_0AD9B2, d0
 func_0AD9B2:
         move.w  object_y(a5),d0
         addi.w  #20,d0
@@ -210,6 +224,7 @@ func_0AD9B2:
 | The attack's child, type $5F of kind 4, 50 pixels in front of the boss
 | at its height; it takes the boss's facing and points back to the boss.
 | In: A0 = the boss. Out: A5 = the child. Clobbers D0, D3, D6.
+        CHANGES func_0AD9EC, d0, d3, d6, a5, func_0A59AE
 func_0AD9EC:
         move.w  #0x045F,d0
         moveq   #50,d3
@@ -232,6 +247,7 @@ func_0AD9EC:
 | onto the boss.
 | In: A0 = the boss, A2 = the player. Out: none. Clobbers D0 and what the
 | deletion does.
+        CHANGES func_0ADA1A, d0, func_0A8810
 func_0ADA1A:
         cmpi.b  #100,object_keep(a0)
         beq.s   .done
@@ -260,6 +276,7 @@ func_0ADA1A:
 | The camera limit: while one is set, 16 with the player at Y 112 or
 | above, else $6B0.
 | In: none. Out: A5 = the player when a limit is set. Clobbers nothing else.
+        CHANGES func_0ADA74, a5
 func_0ADA74:
         tst.w   (camera_limits).w
         beq.s   .done

@@ -15,6 +15,8 @@
 | variant 0) when nothing asked again; then the move of its mode.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers what
 | the move does.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AC9AE, a0, a1
 func_0AC9AE:
         move.w  #1,object_x_speed(a0)
         move.b  object_pose_request(a0),object_type_state(a0)
@@ -26,6 +28,8 @@ func_0AC9AE:
 | The left-facing pose latch: the request hands its display list a
 | condition for this frame only.
 | In: A0 = the object. Out: none. Clobbers D0.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AC9C8, a0, a1
 func_0AC9C8:
         st      object_facing_x(a0)
         move.b  object_pose_request(a0),(anim_cond_flags).w
@@ -38,6 +42,8 @@ func_0AC9C8:
 | then its box. It does not use the closing routine.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D7, A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AC9DA, a0, a1
 func_0AC9DA:
         st      object_facing_x(a0)
         moveq   #0,d0
@@ -49,8 +55,10 @@ func_0AC9DA:
         ENDS_AT func_0AC9DA, 0x0AC9DA, 0x0AC9F0
 
 | The state table, two bytes a state.
+        CHANGES func_0AC9F0, func_0AC9F4
 func_0AC9F0:
         bra.s   func_0AC9F4                | 0: waiting
+        CHANGES func_0AC9F2, func_0ACA12
 func_0AC9F2:
         bra.s   func_0ACA12                | 1: chasing
 
@@ -58,6 +66,7 @@ func_0AC9F2:
 | either side, starts the chase with 500 steps to go after this one; it
 | does not fly on this frame.
 | In: A0 = the object. Out: none. Clobbers D0-D6, A5.
+        CHANGES func_0AC9F4, d0, d1, d2, d3, d4, func_0ADC44
 func_0AC9F4:
         moveq   #0,d0
         moveq   #48,d1
@@ -77,6 +86,7 @@ func_0AC9F4:
 | in the way; within 8 pixels of the point (across plus up or down) it
 | keeps still.
 | In: A0 = the object. Out: none. Clobbers D0-D4, D6, D7, A5.
+        CHANGES func_0ACA12, d0, d1, d2, d3, d6, a5, func_0A89C4, func_0B624E
 func_0ACA12:
         subq.w  #1,object_chase_count(a0)
         bpl.s   .aim
@@ -101,6 +111,7 @@ func_0ACA12:
 | The chaser's box: 40 wide from 20 left of X, its top 32 above Y whatever
 | height the table gives for its object_state.
 | In: A0 = the object. Out: none. Clobbers D0.
+        CHANGES func_0ACA48, d0
 func_0ACA48:
         move.w  #40,object_box_alt_width(a0)
         move.w  #20,object_box_offset_x(a0)

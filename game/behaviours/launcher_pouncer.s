@@ -16,6 +16,8 @@
 | closing routine pushed as its return.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D6, A2-A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0ACF76, a0, a1
 func_0ACF76:
         move.w  #50,object_launch_wait(a0)
         pea     (func_0ACF90).l
@@ -28,12 +30,15 @@ func_0ACF76:
         ENDS_AT func_0ACF76, 0x0ACF76, 0x0ACF90
 
 | Where the handlers return: the closing routine.
+        CHANGES func_0ACF90, func_0A94EE
 func_0ACF90:
         bra.w   func_0A94EE
 
 | The state table, an entry a state.
+        CHANGES func_0ACF94, func_0ACF9A
 func_0ACF94:
         bra.w   func_0ACF9A                | 0: walking and looking
+        CHANGES func_0ACF98, func_0AD000
 func_0ACF98:
         bra.s   func_0AD000                | 1: the child is out
 
@@ -45,6 +50,7 @@ func_0ACF98:
 | sink record, which state 1 then examines like a child.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D6, A2-A5.
+        CHANGES func_0ACF9A, d0, d1, d2, d3, d4, d6, a5, func_0A9484, func_0ADC44, func_0A59AE
 func_0ACF9A:
         move.l  #0x00010000,object_x_speed(a0)
         bsr.w   func_0A9484
@@ -78,6 +84,7 @@ func_0ACF9A:
 | once there is no link, or the linked record holds no launched_type, or
 | its link back names another record.
 | In: A0 = the object. Out: none. Clobbers A5.
+        CHANGES func_0AD000, a5
 func_0AD000:
         tst.l   object_launched_child(a0)
         beq.s   .gone
@@ -97,6 +104,8 @@ func_0AD000:
 | not checked), the facing left, the closing routine.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D6, A5 and what the handlers do.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AD02E, a0, a1
 func_0AD02E:
         moveq   #0,d0
         move.b  object_state(a0),d0
@@ -108,18 +117,23 @@ func_0AD02E:
         ENDS_AT func_0AD02E, 0x0AD02E, 0x0AD044
 
 | The state table, an entry a state.
+        CHANGES func_0AD044, func_0AD054
 func_0AD044:
         bra.w   func_0AD054                | 0: watching
+        CHANGES func_0AD048, func_0AD074
 func_0AD048:
         bra.w   func_0AD074                | 1: alert
+        CHANGES func_0AD04C, func_0AD0B0
 func_0AD04C:
         bra.w   func_0AD0B0                | 2: taking off
+        CHANGES func_0AD050, func_0AD0DE
 func_0AD050:
         bra.w   func_0AD0DE                | 3: in the air
 
 | Watching: the player within 120 across and 200 up or down, either side,
 | makes it alert (display variant 1).
 | In: A0 = the object. Out: none. Clobbers D0-D6, A5.
+        CHANGES func_0AD054, d0, d1, d2, d3, d4, func_0ADC44
 func_0AD054:
         moveq   #0,d0
         moveq   #120,d1
@@ -136,6 +150,7 @@ func_0AD054:
 | Alert: the player within 48 across starts the jump; beyond 120 (or 200
 | up or down) it watches again with display variant 0.
 | In: A0 = the object. Out: none. Clobbers D0-D6, A5.
+        CHANGES func_0AD074, d0, d1, d2, d3, d4, func_0ADC44
 func_0AD074:
         moveq   #0,d0
         moveq   #48,d1
@@ -161,6 +176,7 @@ func_0AD074:
 | Taking off: 6 pixels a frame up, 2 across toward the player, and the
 | first move of the jump.
 | In: A0 = the object. Out: none. Clobbers D0, A5 and what the move does.
+        CHANGES func_0AD0B0, func_0ADC84, func_0A9484
 func_0AD0B0:
         st      object_airborne(a0)
         st      object_y_dir(a0)
@@ -176,6 +192,7 @@ func_0AD0B0:
 | In the air: the move; landed, it watches again (the display variant
 | stays).
 | In: A0 = the object. Out: none. Clobbers what the move does.
+        CHANGES func_0AD0DE, func_0A9484
 func_0AD0DE:
         bsr.w   func_0A9484
         tst.b   object_airborne(a0)

@@ -15,6 +15,8 @@
 | handler of the state (none is checked); then the closing routine.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D7, A2-A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AB572, a0, a1
 func_0AB572:
         tst.b   object_handler_pause(a0)
         beq.s   .run
@@ -29,12 +31,16 @@ func_0AB572:
         ENDS_AT func_0AB572, 0x0AB572, 0x0AB594
 
 | The state table, an entry a state.
+        CHANGES func_0AB594, func_0AB5A4
 func_0AB594:
         bra.w   func_0AB5A4                | 0: walking
+        CHANGES func_0AB598, func_0AB5D6
 func_0AB598:
         bra.w   func_0AB5D6                | 1: leaping
+        CHANGES func_0AB59C, func_0AB5F4
 func_0AB59C:
         bra.w   func_0AB5F4                | 2: rising
+        CHANGES func_0AB5A0, func_0AB608
 func_0AB5A0:
         bra.w   func_0AB608                | 3: gliding
 
@@ -43,6 +49,7 @@ func_0AB5A0:
 | front of it starts the leap after a pause of 10 frames.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D7, A2-A5.
+        CHANGES func_0AB5A4, d0, d1, d2, d3, d4, func_0ADAD0, func_0A9484, func_0ADC44
 func_0AB5A4:
         move.l  #0x00002000,d0
         move.l  #0x00010000,d1
@@ -63,6 +70,7 @@ func_0AB5A4:
 | Leaping: variant 1, in the air going up at 6 pixels a frame (the fall
 | step and the map movement carry it from here).
 | In: A0 = the object. Out: none. Clobbers nothing.
+        CHANGES func_0AB5D6
 func_0AB5D6:
         move.b  #0x81,object_type_state(a0)
         move.b  #2,object_state(a0)
@@ -74,6 +82,7 @@ func_0AB5D6:
 
 | Rising: once it no longer goes up, it glides, with variant 2.
 | In: A0 = the object. Out: none. Clobbers nothing.
+        CHANGES func_0AB5F4
 func_0AB5F4:
         tst.b   object_y_dir(a0)
         bmi.s   .done
@@ -89,6 +98,7 @@ func_0AB5F4:
 | again: variant 0, turned to the player, from a standstill with dir_x 1.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D7, A2-A5.
+        CHANGES func_0AB608, d0, d1, func_0ADAD0, func_0A9440, func_0ADC84
 func_0AB608:
         cmpi.l  #-0x3000,object_y_speed(a0)
         blt.s   .across
@@ -113,6 +123,8 @@ func_0AB608:
 | return; the tail shows the dash flag to the display list and closes.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D7, A2-A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AB650, a0, a1
 func_0AB650:
         tst.b   object_handler_pause(a0)
         beq.s   .run
@@ -130,13 +142,16 @@ func_0AB650:
 | The tail: anim_cond_flags takes the dash flag ($FF while dashing), then
 | the closing routine.
 | In: A0 = the object. Out: none. Clobbers D0.
+        CHANGES func_0AB66E, func_0A94EE
 func_0AB66E:
         move.b  object_dash_flag(a0),(anim_cond_flags).w
         bra.w   func_0A94EE
 
 | The state table, an entry a state.
+        CHANGES func_0AB678, func_0AB680
 func_0AB678:
         bra.w   func_0AB680                | 0: braking or standing
+        CHANGES func_0AB67C, func_0AB6BC
 func_0AB67C:
         bra.w   func_0AB6BC                | 1: the dash starts
 
@@ -147,6 +162,7 @@ func_0AB67C:
 | up or down.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D7, A2-A5.
+        CHANGES func_0AB680, d0, d1, d2, d3, d4, func_0A9484, func_0ADC44
 func_0AB680:
         tst.b   object_dash_flag(a0)
         beq.s   .done
@@ -172,6 +188,7 @@ func_0AB680:
 | The dash starts: the way it faces, 6 pixels a frame, the dash flag set,
 | and back to state 0, which brakes from the next frame.
 | In: A0 = the object. Out: none. Clobbers nothing.
+        CHANGES func_0AB6BC
 func_0AB6BC:
         move.b  object_facing_x(a0),object_x_dir(a0)
         move.l  #0x00060000,object_x_speed(a0)

@@ -29,6 +29,8 @@
 | the frame pushed as its return.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D6, A5 and what the handler does.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AC2B6, a0, a1
 func_0AC2B6:
         move.b  #10,object_pose_length(a0)
         move.w  #50,object_fire_reload(a0)
@@ -45,6 +47,7 @@ func_0AC2B6:
         .fill   2, 2, 0x4AFC
 
 | The state table: the shooter has one state.
+        CHANGES func_0AC2DA, func_0AC2DE
 func_0AC2DA:
         bra.w   func_0AC2DE                | 0: pacing
 
@@ -55,6 +58,7 @@ func_0AC2DA:
 | while it walks against its facing.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D6, A5 and what the move does.
+        CHANGES func_0AC2DE, d0, d1, d2, d3, d4, func_0AC3B6, func_0ADC44, func_0AC338, func_0A9484
 func_0AC2DE:
         bsr.w   func_0AC3B6
         subq.w  #1,object_fire_delay(a0)
@@ -92,6 +96,11 @@ func_0AC2DE:
 | muzzle flash (effect 14) 8 pixels back from the shot and 16 above it;
 | sound 53.
 | In: A0 = the object. Out: none. Clobbers D0-D3, D6, A4, A5.
+| Its list names D0-D3, D6 and A5; the count it calls (func_0A8CE6)
+| changes A4 too, the spawn (func_0A59AE) leaves A3-A6 as the new
+| type's routines leave them, and the effect spawn changes what it
+| changes.
+        CHANGES func_0AC338, d0, d1, d2, d3, d6, a4, a5, func_0A59AE, func_0A4DEC
 func_0AC338:
         moveq   #pacer_shot_limit_type,d0
         bsr.w   func_0A8CE6
@@ -142,6 +151,7 @@ func_0AC338:
 | the signed test and reads past the table, as the game always has.
 | In: A0 = the object. Out: D0 = the step shown, or the next one when
 | the step moved on. Clobbers nothing else.
+        CHANGES func_0AC3B6, d0
 func_0AC3B6:
         moveq   #0,d0
         move.b  object_pose_step(a0),d0
@@ -162,6 +172,8 @@ func_0AC3B6:
 | the frame pushed as its return.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0 and what the handler does.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AC402, a0, a1
 func_0AC402:
         pea     (walker_frame_end).l
         moveq   #0,d0
@@ -176,8 +188,10 @@ func_0AC402:
         .fill   2, 2, 0x4AFC
 
 | The walker's state table, an entry a state.
+        CHANGES func_0AC41A, func_0AC422
 func_0AC41A:
         bra.w   func_0AC422                | 0: closing in
+        CHANGES func_0AC41E, func_0AC47E
 func_0AC41E:
         bra.w   func_0AC47E                | 1: armed
 
@@ -188,6 +202,7 @@ func_0AC41E:
 | step.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D6, A5 and what the move does.
+        CHANGES func_0AC422, d0, d1, d2, d3, d4, func_0ADC44, func_0ADC84, func_0A9484
 func_0AC422:
         tst.b   object_airborne(a0)
         bne.s   .chase
@@ -223,6 +238,7 @@ func_0AC422:
 | own defeat. Every frame it stands (X direction 1) with the move.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0, D3, D6, A5 and what the move does.
+        CHANGES func_0AC47E, d0, d3, d6, a5, func_0A59AE, func_0B0690, func_0A9484
 func_0AC47E:
         tst.b   object_type_flags_b(a0)
         bmi.s   .burst                     | bit 7: the player touches it
@@ -247,6 +263,8 @@ func_0AC47E:
 | for the next frame, and the closing routine.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0, D3, D6, A5 and what the move does.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AC4B8, a0, a1
 func_0AC4B8:
         tst.b   object_set_up(a0)
         bne.s   .hang
@@ -273,6 +291,11 @@ func_0AC4B8:
 | direction, and effect 28 there.
 | In: A0 = the object. Out: D0 = 0. Clobbers D1-D3, D6, A5 and what the
 | effect spawn changes.
+| Its list names D0, D3, D6 and A5; the spawn it calls (func_0A59AE)
+| leaves A3-A6 as the new type's routines leave them, and the effect at
+| the object (func_0AEC54) takes its position in D1 and D2 and changes
+| what it changes.
+        CHANGES func_0AC502, d0, d3, d6, a5, func_0A59AE, func_0AEC54
 func_0AC502:
         move.w  #bomb_burst_type,d0
         move.w  (a0),d3                    | object_x

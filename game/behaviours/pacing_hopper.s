@@ -13,6 +13,8 @@
 | flags and closes.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0, D1 and what the move does.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AB6D6, a0, a1
 func_0AB6D6:
         tst.b   object_handler_pause(a0)
         beq.s   .run
@@ -30,25 +32,32 @@ func_0AB6D6:
 | The tail: anim_cond_flags takes dir_y, its second byte the sequence
 | flag; then the closing routine.
 | In: A0 = the object. Out: none. Clobbers D0.
+        CHANGES func_0AB6F4, func_0A94EE
 func_0AB6F4:
         move.b  object_y_dir(a0),(anim_cond_flags).w
         move.b  object_sequence_flag(a0),(anim_cond_flags+1).w
         bra.w   func_0A94EE
 
 | The state table, an entry a state.
+        CHANGES func_0AB704, func_0AB718
 func_0AB704:
         bra.w   func_0AB718                | 0: idle
+        CHANGES func_0AB708, func_0AB71A
 func_0AB708:
         bra.w   func_0AB71A                | 1: walking left
+        CHANGES func_0AB70C, func_0AB750
 func_0AB70C:
         bra.w   func_0AB750                | 2: walking right
+        CHANGES func_0AB710, func_0AB786
 func_0AB710:
         bra.w   func_0AB786                | 3: three hops on the spot
+        CHANGES func_0AB714, func_0AB7E2
 func_0AB714:
         bra.w   func_0AB7E2                | 4: four hops to and fro
 
 | Idle.
 | In: none. Out: none. Clobbers nothing.
+        CHANGES func_0AB718
 func_0AB718:
         rts
 
@@ -57,6 +66,7 @@ func_0AB718:
 | walk's last frame still moves and ends the sequence.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers what
 | the move does.
+        CHANGES func_0AB71A, func_0A9484
 func_0AB71A:
         tst.b   object_sequence_flag(a0)
         bne.s   .going
@@ -76,6 +86,7 @@ func_0AB71A:
 | Walking right: as walking left, facing and going right.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers what
 | the move does.
+        CHANGES func_0AB750, func_0A9484
 func_0AB750:
         tst.b   object_sequence_flag(a0)
         bne.s   .going
@@ -98,6 +109,7 @@ func_0AB750:
 | grounded frame after the third hop ends the sequence. The closing
 | routine's return goes on in the tail.
 | In: A0 = the object. Out: none. Clobbers D0.
+        CHANGES func_0AB786, func_0A94EE
 func_0AB786:
         tst.b   object_sequence_flag(a0)
         bne.s   .going
@@ -128,6 +140,7 @@ func_0AB786:
 | across the way it faces, turning round first when the hops left after
 | it are even (before the second and the fourth).
 | In: A0 = the object. Out: none. Clobbers D0.
+        CHANGES func_0AB7E2, func_0A94EE
 func_0AB7E2:
         tst.b   object_sequence_flag(a0)
         bne.s   .going
@@ -161,6 +174,7 @@ func_0AB7E2:
 | A type routine that only moves by the object's movement mode.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers what
 | the move does.
+        CHANGES func_0AB854, func_0A9484
 func_0AB854:
         bra.w   func_0A9484
         ENDS_AT func_0AB854, 0x0AB854, 0x0AB858

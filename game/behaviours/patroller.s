@@ -17,6 +17,8 @@
 | state, entered by a jump with the continuation pushed as its return.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D7, A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AD432, a0, a1
 func_0AD432:
         bsr.w   func_0AD772
         tst.b   patroller_arrived(a0)
@@ -36,28 +38,36 @@ func_0AD432:
 
 | Where every frame ends: facing left, then the closing routine.
 | In: A0 = the object. Out: none.
+        CHANGES func_0AD45C, func_0A94EE
 func_0AD45C:
         st      object_facing_x(a0)
         bra.w   func_0A94EE
         ENDS_AT func_0AD45C, 0x0AD45C, 0x0AD464
 
 | The state table, an entry a state.
+        CHANGES func_0AD464, func_0AD47C
 func_0AD464:
         bra.w   func_0AD47C                | 0: sweep left
+        CHANGES func_0AD468, func_0AD4AC
 func_0AD468:
         bra.w   func_0AD4AC                | 1: the left end
+        CHANGES func_0AD46C, func_0AD4B2
 func_0AD46C:
         bra.w   func_0AD4B2                | 2: sweep right
+        CHANGES func_0AD470, func_0AD4E2
 func_0AD470:
         bra.w   func_0AD4E2                | 3: the right end
+        CHANGES func_0AD474, func_0AD4E8
 func_0AD474:
         bra.w   func_0AD4E8                | 4: rise and voice
+        CHANGES func_0AD478, func_0AD556
 func_0AD478:
         bra.w   func_0AD556                | 5: defeat
 
 | Sweeping left, two pixels a frame (the fraction kept), bobbing and
 | firing to the left; at X 704 or less it stops at the left end.
 | In: A0 = the object. Out: none. Clobbers D0-D3, D6, A5.
+        CHANGES func_0AD47C, func_0AD636, func_0AD5D2, func_0AD662
 func_0AD47C:
         bsr.w   func_0AD636
         bsr.w   func_0AD5D2
@@ -74,6 +84,7 @@ func_0AD47C:
 
 | At the left end: it only bobs.
 | In: A0 = the object. Out: none. Clobbers D0, D1.
+        CHANGES func_0AD4AC, func_0AD5D2
 func_0AD4AC:
         bsr.w   func_0AD5D2
         rts
@@ -82,6 +93,7 @@ func_0AD4AC:
 | Sweeping right, two pixels a frame, bobbing and firing to the right;
 | at the first X above 1104 it stops at the right end.
 | In: A0 = the object. Out: none. Clobbers D0-D3, D6, A5.
+        CHANGES func_0AD4B2, func_0AD636, func_0AD5D2, func_0AD662
 func_0AD4B2:
         bsr.w   func_0AD636
         bsr.w   func_0AD5D2
@@ -98,6 +110,7 @@ func_0AD4B2:
 
 | At the right end: it only bobs.
 | In: A0 = the object. Out: none. Clobbers D0, D1.
+        CHANGES func_0AD4E2, func_0AD5D2
 func_0AD4E2:
         bsr.w   func_0AD5D2
         rts
@@ -111,6 +124,7 @@ func_0AD4E2:
 | falls idle. The end: music 14, 50 idle frames, state 0, the player free.
 | In: A0 = the object, A2 = the player. Out: none. Clobbers D0, D1 and
 | what the sound and script calls do.
+        CHANGES func_0AD4E8, d0, d1, func_0B1CF6, func_184ACC, func_1FD83C
 func_0AD4E8:
         tst.w   patroller_idle(a0)
         bne.s   .wait
@@ -152,6 +166,7 @@ func_0AD4E8:
 | the plane-A limit from the layout, deletes itself, redraws the planes
 | and clears plane B. It returns normally after the deletion too.
 | In: A0 = the object. Out: none. Clobbers D0-D7, A1, A5.
+        CHANGES func_0AD556, d0, d1, func_0AD6F6, func_0B1CF6, func_0A8810, func_0B5832
 func_0AD556:
         bsr.w   func_0AD6F6
         move.w  object_spawn_x(a0),d0
@@ -192,6 +207,7 @@ func_0AD556:
 | The bob: the Y moves by the table's signed half pixels for the phase
 | (each entry serves two frames), and the phase steps round 128 frames.
 | In: A0 = the object. Out: D0 = the new phase. Clobbers D1.
+        CHANGES func_0AD5D2, d0, d1
 func_0AD5D2:
         move.w  patroller_phase(a0),d0
         move.w  d0,d1
@@ -214,6 +230,7 @@ func_0AD5D2:
 | reads it from anim_cond_flags.
 | In: A0 = the object. Out: D2 = the class, A5 = the player. Clobbers
 | D0, D1, D3.
+        CHANGES func_0AD636, d0, d1, d2, d3, a5
 func_0AD636:
         movea.l (player_object_ptr).w,a5
         move.w  object_y(a5),d1
@@ -241,6 +258,9 @@ func_0AD636:
 | allocator's dummy record.
 | In: A0 = the object. Out: A5 = the shot after a shot. Clobbers D0, D3,
 | D6.
+| Its list names D0, D3, D6 and A5; the spawn it calls (func_0A59AE)
+| leaves A3-A6 as the new type's routines leave them.
+        CHANGES func_0AD662, d0, d3, d6, a5, func_0A59AE
 func_0AD662:
         addq.w  #1,patroller_fire_count(a0)
         cmpi.w  #100,patroller_fire_count(a0)
@@ -278,6 +298,10 @@ func_0AD662:
 | Debris: on every 32nd frame a burst at a random point of the box, X in
 | [X - half width, X - half width + width), Y in (Y - height, Y].
 | In: A0 = the object. Out: none. Clobbers D0, D1, D3, D6.
+| Its list names D0, D1, D3 and D6; the random draw it calls
+| (func_0C2372) changes D2's upper word too, and the spawn (func_0A59AE)
+| leaves A3-A6 as the new type's routines leave them.
+        CHANGES func_0AD6F6, d0, d1, d3, d6, func_0C2372, func_0A59AE
 func_0AD6F6:
         moveq   #31,d0
         and.w   (frame_counter).w,d0
@@ -303,6 +327,7 @@ func_0AD6F6:
 | lightest shake, eight hits to take.
 | In: A0 = the object. Out: none. Clobbers D0, A5 and what the music
 | call does.
+        CHANGES func_0AD72E, d0, a5, func_1FD83C
 func_0AD72E:
         moveq   #3,d0
         jsr     (func_1FD83C).l
@@ -326,6 +351,7 @@ func_0AD72E:
 | the damage; the strength goes back to 100, and the hit that leaves none
 | to take starts the defeat (later ones only count on below 0).
 | In: A0 = the object. Out: none.
+        CHANGES func_0AD772
 func_0AD772:
         cmpi.b  #100,object_keep(a0)
         beq.s   .out

@@ -17,6 +17,8 @@
 | mode and the closing routine.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers A5
 | and what the move and the closing routine do.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AD0F0, a0, a1
 func_0AD0F0:
         clr.l   object_x_speed(a0)
         movea.l (player_object_ptr).w,a5
@@ -37,6 +39,8 @@ func_0AD0F0:
 | by 6.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D3 and what the handlers and the box routines do.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AD122, a0, a1
 func_0AD122:
         moveq   #0,d0
         move.b  object_state(a0),d0
@@ -51,10 +55,13 @@ func_0AD122:
         ENDS_AT func_0AD122, 0x0AD122, 0x0AD140
 
 | The state table, an entry a state.
+        CHANGES func_0AD140, func_0AD14C
 func_0AD140:
         bra.w   func_0AD14C                | 0: hidden
+        CHANGES func_0AD144, func_0AD188
 func_0AD144:
         bra.w   func_0AD188                | 1: shown
+        CHANGES func_0AD148, func_0AD1A8
 func_0AD148:
         bra.w   func_0AD1A8                | 2: hide
 
@@ -62,6 +69,7 @@ func_0AD148:
 | table (index 2, 4, 6, 0, ...), and the emerger shows itself: flag bits
 | 7 and 6 of object_type_flags_3 set, drawn again, display variant 1.
 | In: A0 = the object. Out: none. Clobbers D0.
+        CHANGES func_0AD14C, d0
 func_0AD14C:
         subq.w  #1,object_emerge_delay(a0)
         bpl.s   .done
@@ -82,6 +90,7 @@ func_0AD14C:
 | 16 below the top of the box as the last frame left it.
 | In: A0 = the object. Out: none. Clobbers D0-D3 and what the effect
 | spawn does.
+        CHANGES func_0AD188, d0, d1, d2, d3, func_0A4DF4
 func_0AD188:
         move.w  (frame_counter).w,d0
         andi.w  #7,d0
@@ -97,6 +106,7 @@ func_0AD188:
 
 | Hide: no longer a candidate, not drawn, display variant 0, hidden.
 | In: A0 = the object. Out: none.
+        CHANGES func_0AD1A8
 func_0AD1A8:
         andi.b  #0x3F,object_type_flags_3(a0)
         bset    #6,object_type_flags_4(a0)
@@ -113,6 +123,8 @@ func_0AD1A8:
 | goes 2 across, left when the player is level with it or left of it.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D6, A4, A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AD1E8, a0, a1
 func_0AD1E8:
         clr.b   object_shot_mark(a0)
         subq.w  #1,object_drop_delay(a0)

@@ -20,6 +20,9 @@
 | The move then applies the launch at once.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0, D1 and what the move does.
+| Its list names D0 and D1; what the routines it calls change comes with
+| them.
+        CHANGES func_0AD258, d0, d1, func_0AD30A, func_0A4C26, func_0C2372, func_0A9484, func_0A94EE, func_0A9A64
 func_0AD258:
         bsr.w   func_0AD30A
         bne.s   .alive
@@ -75,6 +78,7 @@ func_0AD258:
 | unless it is in the air and rising.
 | In: A0 = the object. Out: D0.l = 0 with Z set in such a cell, else
 | D0.l = -1 with N set. Clobbers nothing else.
+        CHANGES func_0AD30A, d0
 func_0AD30A:
         tst.b   object_airborne(a0)
         beq.s   .cell

@@ -21,6 +21,8 @@
 | display list, and the closing routine.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D7, A2-A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AC666, a0, a1
 func_0AC666:
         clr.b   object_roll_flag(a0)
         subq.b  #1,object_roll_count(a0)
@@ -51,12 +53,16 @@ func_0AC666:
         ENDS_AT func_0AC666, 0x0AC666, 0x0AC6BC
 
 | The state table, an entry a state.
+        CHANGES func_0AC6BC, func_0AC6CC
 func_0AC6BC:
         bra.w   func_0AC6CC                | roller_stopped
+        CHANGES func_0AC6C0, func_0AC6CC
 func_0AC6C0:
         bra.w   func_0AC6CC                | roller_coasting
+        CHANGES func_0AC6C4, func_0AC732
 func_0AC6C4:
         bra.w   func_0AC732                | roller_driven
+        CHANGES func_0AC6C8, func_0AC77C
 func_0AC6C8:
         bra.w   func_0AC77C                | roller_braking
 
@@ -67,6 +73,7 @@ func_0AC6C8:
 | brakes it, level leaves it coasting.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D7, A2-A5.
+        CHANGES func_0AC6CC, func_0A9484, func_0AC7C6, func_0ADD38, func_0ADCB8
 func_0AC6CC:
         bsr.w   func_0A9484
         cmpi.b  #10,object_turn_lock(a0)
@@ -102,6 +109,7 @@ func_0AC6CC:
 | step until a pixel a frame or less is left, and coasts from there.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D7, A2-A5.
+        CHANGES func_0AC732, func_0ADD38, func_0AB358, func_0A9484, func_0AC7C6, func_0ADCB8, func_0AB39C, func_0AB3B2
 func_0AC732:
         movem.l a1-a2,-(sp)
         lea     (roller_contact).l,a1
@@ -133,6 +141,7 @@ func_0AC732:
 | less is left.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D7, A2-A5.
+        CHANGES func_0AC77C, func_0ADD38, func_0AB358, func_0A9484, func_0AC7C6, func_0AB3B2, func_0ADCB8
 func_0AC77C:
         movem.l a1-a2,-(sp)
         lea     (roller_contact).l,a1
@@ -160,6 +169,7 @@ func_0AC77C:
 | the least X when at or past that (signed; a bound of 0 is none).
 | In: A0 = the object. Out: D0.l = -1 (N) when X was put on a bound,
 | else 0 (Z).
+        CHANGES func_0AC7C6, d0
 func_0AC7C6:
         move.w  object_roll_high(a0),d0
         beq.s   .low

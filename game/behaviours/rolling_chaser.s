@@ -16,6 +16,8 @@
 | closing routine.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D6, A2-A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AB1EA, a0, a1
 func_0AB1EA:
         moveq   #0x7F,d0
         and.b   object_type_state(a0),d0
@@ -26,12 +28,16 @@ func_0AB1EA:
         ENDS_AT func_0AB1EA, 0x0AB1EA, 0x0AB1FE
 
 | The state table, an entry a state.
+        CHANGES func_0AB1FE, func_0AB20E
 func_0AB1FE:
         bra.w   func_0AB20E                | 0: waiting
+        CHANGES func_0AB202, func_0AB236
 func_0AB202:
         bra.w   func_0AB236                | chaser_rolling
+        CHANGES func_0AB206, func_0AB272
 func_0AB206:
         bra.w   func_0AB272                | chaser_speeding
+        CHANGES func_0AB20A, func_0AB2A8
 func_0AB20A:
         bra.w   func_0AB2A8                | chaser_slowing
 
@@ -40,6 +46,7 @@ func_0AB20A:
 | faces. The speed starts from nothing with dir_x 1, which both
 | accelerations take as already moving their way.
 | In: A0 = the object. Out: none. Clobbers D0-D6, A4, A5.
+        CHANGES func_0AB20E, d0, d1, d2, d3, d4, func_0AB2D8, func_0ADC44
 func_0AB20E:
         bsr.w   func_0AB2D8
         moveq   #60,d0
@@ -61,6 +68,7 @@ func_0AB20E:
 | against it slows it down.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers D0-
 | D6, A2-A5.
+        CHANGES func_0AB236, d0, d1, func_0ADC84, func_0ADB02, func_0ADADC, func_0A9484, func_0ADCB8
 func_0AB236:
         bsr.w   func_0ADC84
         move.l  #0x00001000,d0
@@ -87,6 +95,7 @@ func_0AB236:
 | is left, then rolling.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers D0-
 | D6, A2-A5.
+        CHANGES func_0AB272, func_0AB358, func_0A9484, func_0ADCB8, func_0AB39C, func_0AB3B2
 func_0AB272:
         bsr.w   func_0AB358
         bsr.w   func_0A9484
@@ -111,6 +120,7 @@ func_0AB272:
 | speeding up; level with at most a pixel a frame left, rolling.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers D0-
 | D6, A2-A5.
+        CHANGES func_0AB2A8, func_0AB358, func_0A9484, func_0AB3B2, func_0ADCB8
 func_0AB2A8:
         bsr.w   func_0AB358
         bsr.w   func_0A9484
@@ -133,8 +143,10 @@ func_0AB2A8:
 | side (16, 32, 48 pixels) does, left on a tie; with none at all it faces
 | away from the player (right when the player's X is below its own,
 | unsigned), so the wait cannot see him.
-| In: A0 = the object. Out: facing_x. Clobbers D0-D6, D7 (the attribute
-| lookup's), A4, A5.
+| In: A0 = the object. Out: facing_x. Clobbers D0-D6, A4, A5.
+| Its list names D0-D5, A4 and A5; the terrain probe it calls
+| (func_0AB322) changes D6 too, as its own list says.
+        CHANGES func_0AB2D8, d0, d1, d2, d3, d4, d5, a4, a5, func_0AB322
 func_0AB2D8:
         move.w  (a0),d0                    | object_x
         move.w  object_y(a0),d1
@@ -172,14 +184,16 @@ func_0AB2D8:
 | block: an attribute whose low byte is 1 counts as level (0); any other
 | gives -1 with the mirror bit (bit 6) set, +1 with it clear.
 | In: D0.w/D1.w = pixel X/Y. Out: D2.l = -1, 0 or 1 with N and Z from it.
-| Clobbers D3, D6, D7, A4; D0, D1, D4, D5, A1, A2 kept.
+| Clobbers D3, D6, A4; D0, D1, D4, D5, D7, A1, A2 kept (D7 saved with
+| the rest, since the attribute lookup changes it).
+        CHANGES func_0AB322, d2, d3, d6, a4
 func_0AB322:
-        movem.l d0-d1/d4-d5/a1-a2,-(sp)
+        movem.l d0-d1/d4-d5/d7/a1-a2,-(sp)
         jsr     (func_0B85E6).l
         movea.l (block_table_ptr).w,a2
         lea     (block_shape_types).l,a4
         jsr     (func_0B8AAE).l
-        movem.l (sp)+,d0-d1/d4-d5/a1-a2
+        movem.l (sp)+,d0-d1/d4-d5/d7/a1-a2
         moveq   #0,d2
         cmpi.b  #1,d3
         beq.s   .done

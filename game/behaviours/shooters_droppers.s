@@ -21,6 +21,8 @@
 | pushed, so that the handler's return closes the frame.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D6, A2-A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0ABC34, a0, a1
 func_0ABC34:
         move.b  #2,object_salvo_shots(a0)
         move.b  #25,object_shot_period(a0)
@@ -34,13 +36,16 @@ func_0ABC34:
         ENDS_AT func_0ABC34, 0x0ABC34, 0x0ABC54
 
 | Where every handler returns: the closing routine.
+        CHANGES func_0ABC54, func_0A94EE
 func_0ABC54:
         bra.w   func_0A94EE
         ENDS_AT func_0ABC54, 0x0ABC54, 0x0ABC58
 
 | The state table, an entry a state.
+        CHANGES func_0ABC58, func_0ABC60
 func_0ABC58:
         bra.w   func_0ABC60                | 0: watching
+        CHANGES func_0ABC5C, func_0ABC9A
 func_0ABC5C:
         bra.w   func_0ABC9A                | 1: firing
         ENDS_AT func_0ABC58, 0x0ABC58, 0x0ABC60
@@ -50,6 +55,7 @@ func_0ABC5C:
 | starts a salvo; it walks by its mode either way.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers D0-
 | D6, A2-A5.
+        CHANGES func_0ABC60, d0, d1, d2, d3, d4, func_0ADC44, func_0A9484, func_0A94EE
 func_0ABC60:
         subq.w  #1,object_cool_down(a0)
         bpl.s   .walk
@@ -78,6 +84,7 @@ func_0ABC60:
 | of it and 16 above. With no shot left the salvo ends: watching again
 | after 100 frames.
 | In: A0 = the object. Out: none. Clobbers D0-D6, A2-A5.
+        CHANGES func_0ABC9A, d0, d1, d2, d3, d6, a5, func_0A59AE, func_0A4DEC, func_0ABC54
 func_0ABC9A:
         subq.b  #1,object_shot_timer(a0)
         bpl.w   func_0ABC54
@@ -125,16 +132,19 @@ func_0ABC9A:
 | 16, 96 or 128 pixels, then the weight itself.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D6, A2-A5.
+        CHANGES func_0ABD22, func_0ABD38
 func_0ABD22:
         move.w  #16,object_release_reach(a0)
         bra.s   func_0ABD38
         ENDS_AT func_0ABD22, 0x0ABD22, 0x0ABD2A
 
+        CHANGES func_0ABD2A, func_0ABD38
 func_0ABD2A:
         move.w  #96,object_release_reach(a0)
         bra.s   func_0ABD38
         ENDS_AT func_0ABD2A, 0x0ABD2A, 0x0ABD32
 
+        CHANGES func_0ABD32, func_0ABD38
 func_0ABD32:
         move.w  #128,object_release_reach(a0)
         ENDS_AT func_0ABD32, 0x0ABD32, 0x0ABD38
@@ -147,6 +157,8 @@ func_0ABD32:
 | a settled weight never moves again.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D6, A2-A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0ABD38, a0, a1
 func_0ABD38:
         tst.b   object_release(a0)
         bne.s   .dropped
@@ -197,6 +209,8 @@ func_0ABD38:
 | written here.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D6, A2-A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0ABE82, a0, a1
 func_0ABE82:
         move.w  (frame_counter).w,d0
         and.w   object_emit_mask(a0),d0
@@ -235,6 +249,8 @@ func_0ABE82:
 | the way.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | nothing of its own.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0ABF06, a0, a1
 func_0ABF06:
         tst.b   (object_no_draw_flag).w
         bne.w   func_0A9A64
@@ -250,6 +266,8 @@ func_0ABF06:
 | gone.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0, D3, D6, A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0ABF18, a0, a1
 func_0ABF18:
         st      object_airborne(a0)
         btst    #7,object_type_flags_b(a0)
@@ -280,6 +298,8 @@ func_0ABF18:
 | frame.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D6, A2-A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0ABF6C, a0, a1
 func_0ABF6C:
         moveq   #0,d0
         move.b  object_state(a0),d0
@@ -291,17 +311,22 @@ func_0ABF6C:
         ENDS_AT func_0ABF6C, 0x0ABF6C, 0x0ABF80
 
 | Where every handler returns: the closing routine.
+        CHANGES func_0ABF80, func_0A94EE
 func_0ABF80:
         bra.w   func_0A94EE
         ENDS_AT func_0ABF80, 0x0ABF80, 0x0ABF84
 
 | The state table, an entry a state.
+        CHANGES func_0ABF84, func_0ABF94
 func_0ABF84:
         bra.w   func_0ABF94                | 0: hanging
+        CHANGES func_0ABF88, func_0ABFC2
 func_0ABF88:
         bra.w   func_0ABFC2                | 1: dropping
+        CHANGES func_0ABF8C, func_0ABFE0
 func_0ABF8C:
         bra.w   func_0ABFE0                | 2: braking
+        CHANGES func_0ABF90, func_0AC012
 func_0ABF90:
         bra.w   func_0AC012                | 3: hovering
         ENDS_AT func_0ABF84, 0x0ABF84, 0x0ABF94
@@ -310,6 +335,7 @@ func_0ABF90:
 | down, on either side, lets it drop straight down (no X speed, dir_x the
 | neutral 1).
 | In: A0 = the object. Out: none. Clobbers D0-D6, A5.
+        CHANGES func_0ABF94, d0, d1, d2, d3, d4, func_0ADC44, func_0ABF80
 func_0ABF94:
         moveq   #0,d0
         moveq   #100,d1
@@ -330,6 +356,7 @@ func_0ABF94:
 | (or above it); it moves by its mode.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers what
 | the move does, D0, A5.
+        CHANGES func_0ABFC2, d0, a5, func_0A9484
 func_0ABFC2:
         movea.l (player_object_ptr).w,a5
         move.w  object_y(a5),d0
@@ -346,6 +373,7 @@ func_0ABFC2:
 | here, this Y its hover height. It moves by its mode.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers what
 | the move does, D0, D1, A5.
+        CHANGES func_0ABFE0, d0, d1, func_0AC054, func_0ADB4E, func_0A9484
 func_0ABFE0:
         bsr.w   func_0AC054
         move.l  #0x0000C600,d0
@@ -366,6 +394,7 @@ func_0ABFE0:
 | when the move took it lower (unsigned), the fraction of Y kept.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers what
 | the move does, D0, D1, A5.
+        CHANGES func_0AC012, d0, a5, func_0AC054, func_0A9484
 func_0AC012:
         movea.l (player_object_ptr).w,a5
         move.w  object_y(a5),d0
@@ -391,6 +420,7 @@ func_0AC012:
 | to the left. The compare is made memory to memory so that only the
 | speed step's registers change.
 | In: A0 = the object. Out: none. Clobbers D0, D1, A5 (the player).
+        CHANGES func_0AC054, d0, d1, a5
 func_0AC054:
         move.l  #0x00002000,d0
         move.l  #0x00020000,d1

@@ -16,6 +16,8 @@
 | ones too; then the closing routine.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0, D1, A2-A5 and what the move changes.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0ABA46, a0, a1
 func_0ABA46:
         tst.b   object_hold_count(a0)
         beq.s   .state
@@ -31,10 +33,13 @@ func_0ABA46:
         ENDS_AT func_0ABA46, 0x0ABA46, 0x0ABA6E
 
 | The slider's state table, an entry a state.
+        CHANGES func_0ABA6E, func_0ABA7A
 func_0ABA6E:
         bra.w   func_0ABA7A                | 0: coasting
+        CHANGES func_0ABA72, func_0ABA92
 func_0ABA72:
         bra.w   func_0ABA92                | 1: a slow push
+        CHANGES func_0ABA76, func_0ABAA6
 func_0ABA76:
         bra.w   func_0ABAA6                | 2: a fast push
 
@@ -42,6 +47,7 @@ func_0ABA76:
 | (or less) stops the slide; then a step of the move, stopped or not.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0, D1, A2-A5 and what the move changes.
+        CHANGES func_0ABA7A, func_0A9484
 func_0ABA7A:
         subi.l  #0x00001000,object_x_speed(a0)
         bgt.s   .move
@@ -53,6 +59,7 @@ func_0ABA7A:
 | A slow push: sliding at a pixel a frame, coasting from now on. The
 | direction is left as it is.
 | In: A0 = the object. Out: none.
+        CHANGES func_0ABA92
 func_0ABA92:
         clr.b   object_state(a0)
         move.l  #0x00010000,object_x_speed(a0)
@@ -63,6 +70,7 @@ func_0ABA92:
 | A fast push: sliding at 3 pixels a frame, coasting from now on. The
 | direction is left as it is.
 | In: A0 = the object. Out: none.
+        CHANGES func_0ABAA6
 func_0ABAA6:
         clr.b   object_state(a0)
         move.l  #0x00030000,object_x_speed(a0)
@@ -82,6 +90,8 @@ func_0ABAA6:
 | $6600 a frame, at most 15 pixels a frame, and the display list learns
 | whether it rises.
 | In: A0 = the object. Out: none. Clobbers D0-D6, A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0ABAD4, a0, a1
 func_0ABAD4:
         tst.b   object_set_up(a0)
         bne.s   .placed

@@ -11,6 +11,8 @@
 | across, turning at walls.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers what
 | the move does.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0ACA8A, a0, a1
 func_0ACA8A:
         cmpi.w  #12,object_rise_count(a0)
         beq.s   .walk
@@ -26,6 +28,8 @@ func_0ACA8A:
 | five bits clear (one in 32), then the move of its mode.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers D0
 | and what the move does.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0ACAAE, a0, a1
 func_0ACAAE:
         move.w  (random_seed).w,d0
         andi.w  #0x1F,d0
@@ -43,6 +47,8 @@ func_0ACAAE:
 | the player is at most 48 pixels across and 16 to 200 pixels up or down,
 | on either side.
 | In: A0 = the object. Out: none. Clobbers D0-D6, A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0ACACE, a0, a1
 func_0ACACE:
         move.w  #10,object_box_alt_width(a0)
         move.w  #5,object_box_offset_x(a0)
@@ -66,6 +72,8 @@ func_0ACACE:
 | then the frame box stepper, which walks its animation list.
 | In: A0 = the object. Out: none. Clobbers D0 and what the handler and
 | the stepper do.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0ACAFE, a0, a1
 func_0ACAFE:
         moveq   #0,d0
         move.b  object_state(a0),d0

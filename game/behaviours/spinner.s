@@ -13,6 +13,8 @@
 | steps from level (16-104) stops the game in the error halt.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D6, A2-A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0A97AC, a0, a1
 func_0A97AC:
         bsr.w   func_0AA646
         moveq   #0,d0
@@ -101,6 +103,10 @@ func_0A97AC:
 | wall ahead: a blocked way turns it round, a defeat (-2) leaves it be.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D7, A2-A5 (the probe's).
+| Its list names D0-D2 and D5; the wall probe it calls (func_0AEDAE)
+| changes A2-A5 and more, and the skid what its sound and dust puff
+| change.
+        CHANGES func_0AA646, d0, d1, d2, d5, func_0AA6DE, func_0AA6EC, func_0AEDAE, func_0A9482
 func_0AA646:
         moveq   #0,d0
         move.b  object_start_speed(a0),d0
@@ -152,6 +158,7 @@ func_0AA646:
 | counts as right.
 | In: A0 = the object, A2 = the player.
 | Out: D2 = -1 (N) when the player's X is lower, else 0 (Z).
+        CHANGES func_0AA6DE, d2
 func_0AA6DE:
         move.w  object_x(a0),d2
         cmp.w   object_x(a2),d2
@@ -166,6 +173,7 @@ func_0AA6DE:
 | feet (on some frames).
 | In: A0 = the object. Out: D5 = frame_counter AND 7; D0 kept. Clobbers
 | what the sound call changes.
+        CHANGES func_0AA6EC, d5, func_0A4BC8
 func_0AA6EC:
         moveq   #7,d5
         and.w   (frame_counter).w,d5

@@ -9,6 +9,8 @@
 | frame sideways (the side from the random seed) and 4-11 upward. With no
 | free record the thrown object's fields go to the spawn's spare record.
 | In: A0 = the object. Out: none. Clobbers D0, D1, D3, D6, A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0A9C76, a0, a1
 func_0A9C76:
         andi.w  #0xFFF0,object_x(a0)
         subq.w  #1,object_spout_delay(a0)
@@ -48,6 +50,8 @@ func_0A9C76:
 | frames on the burst and its deletion.
 | In: A0 = the object, A2 = the player. Out: none. Clobbers D0-D3, D6,
 | D7, A2, A3, A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0A9CDC, a0, a1
 func_0A9CDC:
         move.b  object_carrier_count(a0),(anim_cond_flags).w
         bne.s   .running
@@ -80,8 +84,9 @@ func_0A9CDC:
         addq.b  #1,object_type_state(a0)
         bra.w   func_0A9DE0
 .count: subq.b  #1,object_carrier_count(a0)
-        bgt.s   .hold
-        bra.w   func_0A9E04
+        beq.s   .out                       | 0: the release
+        bpl.s   .hold                      | 1-127, $7F from $80 included
+.out:   bra.w   func_0A9E04                | 0 or negative (the release, the burst)
 .hold:  clr.b   object_frame_timer(a0)
         bra.w   func_0A94EE
         .fill   (0x0A9D72 - 0x0A9CDC - (. - func_0A9CDC)) / 2, 2, 0x4AFC
@@ -91,6 +96,7 @@ func_0A9CDC:
 | The carrier's box while it waits and in its 8 taken frames: the type's
 | own box, 24 wide, its origin 12 left and the table's height above.
 | In: A0 = the object. Out: none. Clobbers D0, A3.
+        CHANGES func_0A9DE0, d0, a3, func_0A950C
 func_0A9DE0:
         moveq   #0x7F,d0
         and.b   object_type_state(a0),d0
@@ -108,6 +114,7 @@ func_0A9DE0:
 | the count are in registers the spawn keeps (a released type's set-up
 | routine may use any other).
 | In: A0 = the object. Out: none. Clobbers D0-D3, D6, D7, A2, A5.
+        CHANGES func_0A9E04, d0, d1, d2, d3, d6, d7, a2, a5, func_0A59AE, func_0AEBE4, func_0A94EE, func_0A9A64
 func_0A9E04:
         tst.b   object_carrier_count(a0)
         bne.s   .after

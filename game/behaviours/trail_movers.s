@@ -13,6 +13,9 @@
 | deletes it after the shift, before it moves again.
 | In: A0 = the object, A1 = its type descriptor.
 | Out: none. Clobbers D0-D4 and what the move does.
+| Its list names D0-D4; what the move and the closing routine it runs
+| change comes with them.
+        CHANGES func_0AD78E, d0, d1, d2, d3, d4, func_0A9484, func_0A94EE, func_0A9A64
 func_0AD78E:
         move.w  (a0),d0                    | object_x
         move.w  object_y(a0),d1
@@ -60,6 +63,7 @@ func_0AD78E:
 | it. Returns to the update itself, without the closing routine.
 | In: A0 = the object. Out: none. Clobbers D0, A5 and what the frame box
 | stepper does.
+        CHANGES func_0ADA96, d0, a5, func_0ADDEA
 func_0ADA96:
         movea.l object_leader(a0),a5
         move.w  #181,d0
@@ -79,6 +83,8 @@ func_0ADA96:
 | it outside the visible window; else both speeds applied by their
 | directions.
 | In: A0 = the object. Out: none. Clobbers D0.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0ADABE, a0, a1
 func_0ADABE:
         tst.b   (object_no_draw_flag).w
         beq.s   .move

@@ -15,6 +15,8 @@
 | routine.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D7, A2-A5.
+| A frame routine: A0 and A1 kept, any other register may change.
+        KEEPS func_0AB40C, a0, a1
 func_0AB40C:
         tst.b   object_charge_pause(a0)
         beq.s   .run
@@ -28,12 +30,16 @@ func_0AB40C:
         ENDS_AT func_0AB40C, 0x0AB40C, 0x0AB42A
 
 | The state table, an entry a state.
+        CHANGES func_0AB42A, func_0AB43A
 func_0AB42A:
         bra.w   func_0AB43A                | 0: watching
+        CHANGES func_0AB42E, func_0AB4B6
 func_0AB42E:
         bra.w   func_0AB4B6                | 1: turning round
+        CHANGES func_0AB432, func_0AB4D2
 func_0AB432:
         bra.w   func_0AB4D2                | 2: walking
+        CHANGES func_0AB436, func_0AB532
 func_0AB436:
         bra.w   func_0AB532                | 3: charging
 
@@ -44,6 +50,7 @@ func_0AB436:
 | is the one in use. Seen, the walker shows variant 2, pauses 10 frames
 | before the charge, stands still with dir_x 1 and faces him.
 | In: A0 = the object. Out: none. Clobbers D0-D6, A5.
+        CHANGES func_0AB43A, d0, d1, d2, d3, d4, func_0C2372, func_0ADC44, func_0ADC84
 func_0AB43A:
         tst.b   object_walk_count(a0)
         bne.s   .drawn
@@ -78,6 +85,7 @@ func_0AB43A:
 | Turning round: the facing reversed, variant 1, walking from a standstill
 | with dir_x 1.
 | In: A0 = the object. Out: none. Clobbers nothing.
+        CHANGES func_0AB4B6
 func_0AB4B6:
         not.b   object_facing_x(a0)
         move.b  #0x81,object_type_state(a0)
@@ -94,6 +102,7 @@ func_0AB4B6:
 | dir_x the way it went before the turn.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D7, A2-A5.
+        CHANGES func_0AB4D2, d0, d1, d2, d3, d4, func_0ADC44, func_0ADAD0, func_0A9484
 func_0AB4D2:
         moveq   #0,d0
         move.w  #160,d1
@@ -130,6 +139,7 @@ func_0AB4D2:
 | or turned, it watches again.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D7, A2-A5.
+        CHANGES func_0AB532, d0, d1, d2, d3, d4, func_0ADC84, func_0ADC44, func_0ADAD0, func_0A9484
 func_0AB532:
         jsr     (func_0ADC84).l
         moveq   #0,d0

@@ -10,9 +10,12 @@
 
         CODE    0x0A24B2
 | One frame of the controller. Does nothing while the map message is due
-| or a map change runs. In: none. Out: none. Clobbers D0-D3, A0, A1, the
-| low bytes of D5-D7 (the step vector), and what the fade-out start and
-| the freeing of the effects change.
+| or a map change runs. In: none. Out: none. Clobbers D0-D3, A0-A2, D5-D7
+| (their low bytes in the step vector, whole in the freeing of the
+| effects) and what the fade-out start changes.
+| Its list leaves out A2, which the freeing of the effects it calls
+| changes.
+        CHANGES func_0A24B2, d0, d1, d2, d3, d5, d6, d7, a0, a1, a2, func_0B6B38
 func_0A24B2:
         tst.b   (map_message_pending).l
         bne.w   .done

@@ -12,6 +12,7 @@
 | words of the camera are written. Runs on into the visible-window words.
 | In: none. Out: none. Clobbers D0, D1, A0 and what the window words'
 | routine changes.
+        CHANGES func_0A29C2, d0, d1, a0, func_0B2EBE
 func_0A29C2:
         lea     (map_position).l,a0
         move.w  (a0),d0
@@ -52,6 +53,7 @@ func_0A29C2:
         CODE    0x0A2A5A
 | The map's tile animation, once a frame. In: none. Out: none. Clobbers
 | D0-D4, A0.
+        CHANGES func_0A2A5A, func_0A2A60
 func_0A2A5A:
         bsr.w   func_0A2A60
         rts
@@ -61,6 +63,7 @@ func_0A2A5A:
 | 7; frames 0 mod 8 descriptors 0, 1 and 2; frames 7 mod 8 descriptors 4
 | and 3. The transfers go through the DMA queue. In: none. Out: none.
 | Clobbers D0-D4, A0.
+        CHANGES func_0A2A60, d2, d4, a0, func_0A2AE8
 func_0A2A60:
         move.l  #0x40000080,d2             | VRAM write by DMA
         btst    #0,(frame_counter+1).w
@@ -107,6 +110,7 @@ func_0A2A60:
 
 | Queues one descriptor's transfer. In: A0 = the descriptor, D4.w = its
 | frame x 4, D2 = the command bits. Out: none. Clobbers D0, D1, D3.
+        CHANGES func_0A2AE8, d0, d1, d3, func_0B5C7C
 func_0A2AE8:
         move.l  (a0),d1                    | VRAM address
         move.w  4(a0),d3                   | length in words

@@ -13,8 +13,9 @@
 | game_mode is the phase: set while dissolving, cleared by the switch. One
 | sprite table is built at the start and stays on screen throughout.
 | In: game_mode set, map_node the destination, A6 = VDP data port. Out:
-| game_mode 0, wipe_band_height 0. Clobbers D0-D7, A0-A3 (and what the
-| services change).
+| game_mode 0, wipe_band_height 0. Keeps A6; clobbers D0-D7, A0-A3 and
+| what the services change.
+        KEEPS   func_0BC1C4, a6
 func_0BC1C4:
         jsr     (func_0A2A2E).l            | free every effect
         jsr     (func_0A2750).l            | the map's display records
@@ -96,6 +97,7 @@ func_0BC1C4:
 | minus D0. The polls end through the repeated-read yield.
 | In: A6 = VDP data port, raster_table. Out: VDP auto-increment 2.
 | Clobbers D0-D2, D7, A0-A3.
+        CHANGES func_0BC2DC, d0, d1, d2, d7, a0, a1, a2, a3
 func_0BC2DC:
         lea     (raster_table).w,a0
         movea.l a6,a1                      | data port

@@ -13,6 +13,7 @@
 | in from the screen's top; Y 944 or more is the lower map. Three blocks
 | of the marker's tiles are queued for the loop's first flush.
 | In: none. Never returns: continues in func_0A1E5E.
+        KEEPS   func_0A1D44, a6
 func_0A1D44:
         move.b  (joypad_buttons).w,(joypad_latch).w   | a held button is no press
         clr.l   (restart_point).w
@@ -81,6 +82,7 @@ func_0A1D44:
 | the frame services run until the fade-out ends, then the chosen level
 | becomes the three level words and the level entry starts it.
 | In: A6 = $C00000. Never returns: leaves by a jump to func_0B7274.
+        KEEPS   func_0A1E5E, a6
 func_0A1E5E:
         jsr     (func_0B61C0).l            | wait for the vertical blank
         tst.b   (game_mode).l

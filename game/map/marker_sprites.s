@@ -10,6 +10,7 @@
 | One frame of the marker's sprites; nothing at all while the map message
 | is due. In: none. Out: none. Clobbers D0-D4, D7, A1, A5 and what the
 | random step changes.
+        CHANGES func_0A2750, d0, d1, d2, d3, d4, d7, a1, a5, func_0B676A
 func_0A2750:
         tst.b   (map_message_pending).l
         bne.w   .done
@@ -142,6 +143,7 @@ func_0A2750:
 | The facing of the marker's path, from the controller's step vector: X
 | decides on a diagonal, the zero vector faces up. In: none. Out: D0.l =
 | 2 right, 6 left, 4 down or 0 up. Clobbers nothing else.
+        CHANGES func_0A2992, d0
 func_0A2992:
         moveq   #2,d0
         cmpi.w  #1,(map_step_x).l

@@ -15,7 +15,8 @@
         .include "recomp_macros.inc"
 
         CODE    0x0A1F36
-| The node logic for map_node. Clobbers D0-D7, A0-A5.
+| The node logic for map_node. Keeps A6; clobbers D0-D7, A0-A5.
+        KEEPS   func_0A1F36, a6
 func_0A1F36:
         st.b    (map_node_logic_done).l
         jsr     (func_0A2A2E).l            | every decoration freed
@@ -159,6 +160,7 @@ func_0A1F36:
 | map_came_from_node), with bit 31 set on a link that is only shown.
 | In: D0.w = neighbour << 8 | state, A0 = map_node_table, A1 =
 | level_flag_table, node_x/node_y. Clobbers D0-D7, A5; A0-A4 kept.
+        CHANGES func_0A20E8, d0, d1, d2, d3, d4, d5, d6, d7, a5
 func_0A20E8:
         move.b  d0,(path_state).w
         lsr.w   #8,d0
@@ -248,6 +250,7 @@ func_0A20E8:
 | flag byte), else by the type: 0 a level, 2 special, 3 a map change (4 on
 | the lower map). In: D0.w = node, A1 = level_flag_table. Out: D0.l = the
 | class. Clobbers D1 (the type byte), A5.
+        CHANGES func_0A21E4, d0, d1, a5
 func_0A21E4:
         lea     (map_node_table).l,a5
         move.w  d0,d1
@@ -279,6 +282,7 @@ func_0A21E4:
 | Searches the link list from its start up to A3 for the word D0.w.
 | Out: D1 = 0 with Z when found, -1 with N when not; A5 past the last word
 | compared.
+        CHANGES func_0A222A, d1, a5
 func_0A222A:
         lea     (map_link_list).w,a5
 .look:  cmpa.l  a3,a5
@@ -300,6 +304,7 @@ func_0A222A:
 | In: D0 = neighbour (a byte zero-extended), A0 = the current record,
 | A1 = level_flag_table, node_cleared. Out: D1.l, N and Z from it. D0, A0,
 | A1 kept; clobbers A5.
+        CHANGES func_0A223E, d1, a5
 func_0A223E:
         tst.b   (links_open_option).l
         bne.s   .open

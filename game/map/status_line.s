@@ -14,8 +14,11 @@
 | record's first long; 24 positions, the rest spaces, so a shorter name
 | blanks out a longer one shown before.
 | In: A6 = VDP data port. Out: shared_params +0 byte $FF for a cleared
-| node, +4 byte $FF for a special one. Clobbers D0-D3, D5-D7, A0-A2 (and
-| what the text printer changes).
+| node, +4 byte $FF for a special one. Clobbers D0-D7, A0-A2 (D4 in the
+| text printer).
+| Its list leaves out D4, which the text printer it calls changes with
+| the main (two-cell) font.
+        CHANGES func_0A22A4, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2
 func_0A22A4:
         move.w  #0x8000,(text_attr).w
         move.w  #0xD000,(text_plane_base).w
@@ -123,6 +126,7 @@ func_0A22A4:
 | Writes one icon: four {name-table word, VRAM address + $3000} pairs.
 | In: A0 = the list, A6 = VDP data port. Out: A0 past the list. Clobbers
 | D0, D1, D5-D7.
+        CHANGES func_0A2438, d0, d1, d5, d6, d7, a0
 func_0A2438:
         moveq   #3,d5
 .cell:  move.w  (a0)+,d6

@@ -14,6 +14,7 @@
 | Mode 0, the status page: the values it prints and tallies left in
 | shared_params (the level counters, the energy left, the progress byte's
 | items), the tally's fields at their start.
+        KEEPS   func_0BC456, a6
 func_0BC456:
         andi.w  #0xFFBF,(vdp_reg1_mirror).w
         move.w  (vdp_reg1_mirror).w,4(a6)  | display off
@@ -53,6 +54,7 @@ func_0BC456:
         bra.w   func_0BC548
 
 | Mode $FD, the scrolling text: its gap, pause and end cleared.
+        KEEPS   func_0BC4D8, a6
 func_0BC4D8:
         andi.w  #0xFFBF,(vdp_reg1_mirror).w
         move.w  (vdp_reg1_mirror).w,4(a6)  | display off
@@ -65,6 +67,7 @@ func_0BC4D8:
         bra.w   func_0BC548
 
 | Mode $FE, the start-up page (the one with a time-out).
+        KEEPS   func_0BC506, a6
 func_0BC506:
         andi.w  #0xFFBF,(vdp_reg1_mirror).w
         move.w  (vdp_reg1_mirror).w,4(a6)  | display off
@@ -75,6 +78,7 @@ func_0BC506:
 
 | Mode $FF, the level-start page: its sound not played yet. Runs on into
 | the engine.
+        KEEPS   func_0BC528, a6
 func_0BC528:
         andi.w  #0xFFBF,(vdp_reg1_mirror).w
         move.w  (vdp_reg1_mirror).w,4(a6)  | display off
@@ -90,7 +94,9 @@ func_0BC528:
 | the level-start sound (mode $FF), the buttons and the start-up page's
 | time-out (mode $FE). The exit fades out behind a growing stretch of the
 | picture, reloads the font and puts presentation_state back.
-| In: menu_mode, menu_desc_ptr, A6. Clobbers D0-D7, A0-A5.
+| In: menu_mode, menu_desc_ptr, A6. Keeps A6; every other register, USP
+| too, may change.
+        KEEPS   func_0BC548, a6
 func_0BC548:
         cmpi.w  #7,(music_current).w
         beq.s   .music
@@ -293,6 +299,7 @@ func_0BC548:
 | cleared, the VDP set up with both planes' scrolls 0, display on, and a
 | fade-in from black toward the mode's palettes; the stars set up last
 | (their RTS returns to the caller). In: menu_mode, A6.
+        KEEPS   func_0BD258, a6
 func_0BD258:
         move.b  (presentation_state).w,(shared_params+32).w
         clr.b   (presentation_state).w
@@ -352,6 +359,7 @@ func_0BD258:
         CODE    0x0BD406
 | A string's length. In: A1 = the string. Out: D1 = its bytes before the
 | zero (upper word 0), A1 past the zero, Z set.
+        CHANGES func_0BD406, d1, a1
 func_0BD406:
         moveq   #0,d1
 .count: tst.b   (a1)+

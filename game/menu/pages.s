@@ -18,6 +18,7 @@
 | complete for a negative prompt mode; on the status page it waits for
 | plane B's rise (erased as it starts, the fixed prompt once it is up).
 | Clobbers D0-D3, A0, A1 and what the printer changes.
+        CHANGES func_0BC93A, d0, func_0BC9B2, func_0BC99C
 func_0BC93A:
         move.w  (menu_prompt_mode).w,d0
         beq.s   .quiet
@@ -46,6 +47,7 @@ func_0BC93A:
 
 | The prompt printed: its attribute and column (the margin) as one long,
 | the cursor at its column and row. In: text_ptr.
+        CHANGES func_0BC99C, func_0B60B0
 func_0BC99C:
         move.l  (menu_prompt_attr).w,(text_attr).w
         move.w  (menu_prompt_column).w,(text_cursor).w
@@ -53,6 +55,7 @@ func_0BC99C:
         bra.w   func_0B60B0
 
 | The prompt erased: a space for every byte of it, printed in its place.
+        CHANGES func_0BC9B2, a0, a1, func_0BC99C
 func_0BC9B2:
         movea.l (menu_prompt_text).w,a0
         lea     (prompt_blank_buffer).w,a1
@@ -64,11 +67,13 @@ func_0BC9B2:
         clr.b   (a1)
         move.l  #prompt_blank_buffer,(text_ptr).w
         bsr.s   func_0BC99C
+        CHANGES func_0BC9D0
 func_0BC9D0:
         rts
 
 | The page state machine: idle while a palette fade runs or once the page
 | is complete; else its state's routine by the table below.
+        CHANGES func_0BC9D2, d0, func_0BC9F8, func_0BCA16, func_0BCBCE
 func_0BC9D2:
         tst.b   (palette_fade_count).w
         bne.s   .idle
@@ -80,16 +85,20 @@ func_0BC9D2:
         jmp     func_0BC9EC(pc,d0.w)
 .idle:  rts
 
+        CHANGES func_0BC9EC, func_0BC9F8
 func_0BC9EC:
         bra.w   func_0BC9F8                | 0: fetch
+        CHANGES func_0BC9F0, func_0BCA16
 func_0BC9F0:
         bra.w   func_0BCA16                | 1: wait and reveal
+        CHANGES func_0BC9F4, func_0BCBCE
 func_0BC9F4:
         bra.w   func_0BCBCE                | 2: final print
 
 | State 0: the next record's delay added to what the last countdown left
 | (floored at 0), the pointer on its attribute; on into state 1. A
 | negative delay completes the page, the pointer left on it.
+        CHANGES func_0BC9F8, d0, a0, func_0BCBEC, func_0BCA16
 func_0BC9F8:
         movea.l (menu_desc_ptr).w,a0
         move.w  (a0)+,d0
@@ -105,6 +114,7 @@ func_0BC9F8:
 | button is held); when it runs out the item comes up: its sound (status
 | page only), line 3 flashed and set at once, then fading to the default
 | palette of the item's own line, and the first print in line 3.
+        CHANGES func_0BCA16, d0, d1, d2, a0, a1, usp, func_1FD922, func_0B6AE4, func_0B687E, func_0B697C, func_0BCA82
 func_0BCA16:
         moveq   #1,d1
         move.b  (menu_mode).w,d2
@@ -141,6 +151,7 @@ func_0BCA16:
 | at $E000, then by the item long: the level's name, a number line, or a
 | text. In: A0 = record + 4, text_attr. Out: A0 = record + 12, USP the
 | same but after a hidden number line.
+        CHANGES func_0BCA82, d0, a0, func_0BCAC8, func_0BCB0C, func_0BCA9E
 func_0BCA82:
         move.w  (a0)+,(text_cursor).w
         move.w  (a0)+,(text_cursor+2).w
@@ -153,6 +164,7 @@ func_0BCA82:
 
 | A text: USP := A0; the cleared-level choice replaced while the level's
 | flag byte has bit 7 set; printed. In: D0 = the string, A0.
+        CHANGES func_0BCA9E, d0, d1, a1, usp, func_0B60B0
 func_0BCA9E:
         move.l  a0,usp
         cmpi.l  #cleared_choice_text,d0
@@ -170,12 +182,14 @@ func_0BCA9E:
 | The level's name, centred on the record's column: the node name of
 | record level_number / 2 - 1, or the alternative name of level 18/19
 | while option byte $FFFCFB is set.
+        CHANGES func_0BCAC8, d0, d1, a1, func_0BD406, func_0BCA9E
 func_0BCAC8:
-        move.w  (level_number).w,d1
+        moveq   #0,d1
+        move.w  (level_number).w,d1        | k, a word: the same in both
         lsr.w   #1,d1
         tst.b   (option_bytes).w
         beq.s   .node
-        cmpi.l  #9,d1
+        cmpi.w  #9,d1                      | prints, whatever D1 held
         bne.s   .node
         move.l  #level_name_alt_text,d0
         bra.s   .centre
@@ -194,26 +208,34 @@ func_0BCAC8:
 
 | A number line by the item 1-6 (0, 7 and 8 land where the table's
 | arithmetic sends them).
+        CHANGES func_0BCB0C, d0, func_0BCB16, func_0BCB1A, func_0BCB1E, func_0BCB22, func_0BCB26, func_0BCB2A
 func_0BCB0C:
         subq.w  #1,d0
         add.w   d0,d0
         add.w   d0,d0
         jmp     func_0BCB16(pc,d0.w)
 
+        CHANGES func_0BCB16, func_0BCB2E
 func_0BCB16:
         bra.w   func_0BCB2E
+        CHANGES func_0BCB1A, func_0BCB40
 func_0BCB1A:
         bra.w   func_0BCB40
+        CHANGES func_0BCB1E, func_0BCB52
 func_0BCB1E:
         bra.w   func_0BCB52
+        CHANGES func_0BCB22, func_0BCB64
 func_0BCB22:
         bra.w   func_0BCB64
+        CHANGES func_0BCB26, func_0BCB8E
 func_0BCB26:
         bra.w   func_0BCB8E
+        CHANGES func_0BCB2A, func_0BCBAA
 func_0BCB2A:
         bra.w   func_0BCBAA
 
 | The number lines: the label, then the value from column 29.
+        CHANGES func_0BCB2E, d0, d1, func_0BCA9E, func_0BCBB8
 func_0BCB2E:
         move.l  #status_label_1,d0
         bsr.w   func_0BCA9E
@@ -221,6 +243,7 @@ func_0BCB2E:
         move.w  (shared_params).w,d1
         bra.s   func_0BCBB8
 
+        CHANGES func_0BCB40, d0, d1, func_0BCA9E, func_0BCBB8
 func_0BCB40:
         move.l  #status_label_2,d0
         bsr.w   func_0BCA9E
@@ -228,6 +251,7 @@ func_0BCB40:
         move.w  (shared_params+4).w,d1
         bra.s   func_0BCBB8
 
+        CHANGES func_0BCB52, d0, d1, func_0BCA9E, func_0BCBB8
 func_0BCB52:
         move.l  #status_label_3,d0
         bsr.w   func_0BCA9E
@@ -237,6 +261,7 @@ func_0BCB52:
 
 | Line 4, hidden while the word at shared_params+12 is negative: then the
 | next record is fetched at once, its delay counted from -4.
+        CHANGES func_0BCB64, d0, d1, func_0BCA9E, func_0BCBB8, func_0BC9F8
 func_0BCB64:
         tst.w   (shared_params+12).w
         bpl.s   .line
@@ -251,6 +276,7 @@ func_0BCB64:
         bra.s   func_0BCBB8
 
 | Line 5, three rows higher while line 4 is hidden.
+        CHANGES func_0BCB8E, d0, d1, func_0BCA9E, func_0BCBB8
 func_0BCB8E:
         tst.w   (shared_params+12).w
         bpl.s   .row
@@ -262,12 +288,14 @@ func_0BCB8E:
         bra.s   func_0BCBB8
 
 | Line 6: the score.
+        CHANGES func_0BCBAA, d0, d1, func_0BCA9E, func_0BCBB8
 func_0BCBAA:
         move.l  #status_label_6,d0
         bsr.w   func_0BCA9E
         move.l  (score).w,d1
 
 | The number's decimal text printed from column 29. In: D1 = the value.
+        CHANGES func_0BCBB8, func_0B67CC, func_0B60B0
 func_0BCBB8:
         bsr.w   func_0B67CC
         move.l  #number_text_buffer,(text_ptr).w
@@ -276,6 +304,7 @@ func_0BCBB8:
 
 | State 2, once the fade is over: the item again in its own attribute
 | (with priority), then the next record.
+        CHANGES func_0BCBCE, d0, a0, func_0BCA82
 func_0BCBCE:
         movea.l (menu_desc_ptr).w,a0
         move.w  (a0)+,d0
@@ -288,8 +317,10 @@ func_0BCBCE:
         rts
 
 | The page complete.
+        CHANGES func_0BCBEC
 func_0BCBEC:
         st.b    (menu_page_state).w
+        CHANGES func_0BCBF0
 func_0BCBF0:
         rts
         ENDS_AT func_0BC93A, 0x0BC93A, 0x0BCBF2

@@ -21,8 +21,9 @@
 | the edge wraps: off the left edge to column 319 and off the right to
 | column 0, each on a random row; off the top to row 223 and from row 223
 | on to row 0, each at a random column.
-| In: the star records, heading, timer and direction. Clobbers D0-D3,
-| D5-D7, A0, A5.
+| In: the star records, heading, timer and direction.
+| Clobbers D0-D7, A0, A1, A5, as every star routine may.
+        CHANGES func_0BD14C, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a5
 func_0BD14C:
         subq.w  #1,(star_turn_timer).w
         bpl.s   .turn
@@ -85,8 +86,9 @@ func_0BD14C:
 | 128, size 0 with the link to the next entry, tile $687 + layer in palette
 | line 0, X + 128), ends the list at entry 64 and queues the 260 words for
 | VRAM $B000.
-| In: the star records. Clobbers D0-D3, D6, D7, A0, A1.
+| In: the star records. Clobbers D0-D7, A0, A1, A5, as every star routine may.
         AT      0x0BD1F8
+        CHANGES func_0BD1F8, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a5
 func_0BD1F8:
         lea     (star_records).l,a0
         lea     (sprite_table).l,a1
@@ -124,7 +126,8 @@ func_0BD1F8:
 | colour table, then random positions for the 65 records and the heading,
 | timer and direction at 0.
 | In: A5 = a five-byte colour table, A6 = VDP data port. Out: A5 five
-| bytes on, D6 = $D180. Clobbers D0-D4, D7, A0, A1.
+| bytes on, D6 = $D180. Clobbers D0-D7, A0, A1, A5, as every star routine may.
+        CHANGES func_0BD364, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a5
 func_0BD364:
         lea     (star_tile_buffer).w,a0
         lea     (star_tile_buffer+32).w,a1
@@ -145,8 +148,9 @@ func_0BD364:
 | Uploads the 32-byte tile image at star_tile_buffer to VRAM D6 at once
 | and steps D6 to the next tile.
 | In: D6.w = VRAM address, A6 = VDP data port. Out: D6 + $20, D3 = 16.
-| Clobbers D0-D2, D4.
+| Clobbers D0-D7, A0, A1, A5, as every star routine may.
         AT      0x0BD3A0
+        CHANGES func_0BD3A0, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a5
 func_0BD3A0:
         move.l  #0x00FFD720,d0             | star_tile_buffer
         move.w  d6,d1
@@ -160,8 +164,9 @@ func_0BD3A0:
 | generator, fractions 0: a column of 320-511 is halved (160-255) and a
 | row of 224-255 likewise (112-127). Then the heading, the turn timer, the
 | direction and the byte after it are cleared.
-| Clobbers D0, D7, A0.
+| Clobbers D0-D7, A0, A1, A5, as every star routine may.
         AT      0x0BD3BA
+        CHANGES func_0BD3BA, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a5
 func_0BD3BA:
         lea     (star_records).w,a0
         move.w  #64,d7

@@ -20,7 +20,8 @@
 | (the flash's fade holds the tally still); the printer on plane B; once
 | the wait has counted its delay below 0 (8 a frame with a button held),
 | the current line's routine, in this same call.
-| In: A6. Clobbers D0-D7, A0, A1 and what the line's routine changes.
+| In: A6. Clobbers D0 and what the line's routine changes.
+        CHANGES func_0BCCAE, d0, func_0BCCE8, func_0BCCEC, func_0BCCF0
 func_0BCCAE:
         tst.b   (palette_fade_count).w
         bne.w   func_0BCFE2
@@ -42,10 +43,13 @@ func_0BCCAE:
 
 | The lines by menu_tally_step: the first three here, the fourth's entry
 | follows them.
+        CHANGES func_0BCCE8, func_0BCD5E
 func_0BCCE8:
         bra.w   func_0BCD5E
+        CHANGES func_0BCCEC, func_0BCD9C
 func_0BCCEC:
         bra.w   func_0BCD9C
+        CHANGES func_0BCCF0, func_0BCDC6
 func_0BCCF0:
         bra.w   func_0BCDC6
         ENDS_AT func_0BCCAE, 0x0BCCAE, 0x0BCCF4
@@ -55,6 +59,7 @@ func_0BCCF0:
 | its start the points, or the text of a line that earns nothing when
 | there are none; then a counting step a frame; after nothing, the text
 | again in palette line 1 and on to the next line.
+        CHANGES func_0BCD5E, d1, a1, func_0BCFE4, func_0BD0C6, func_0BD082, func_0BD0B4, func_0BD0EE, func_0BD100
 func_0BCD5E:
         move.w  #7,(text_cursor+2).w
         tst.b   (menu_tally_state).w
@@ -77,6 +82,7 @@ func_0BCD5E:
 
 | Line 1 on row 10, the energy left at a thousand points each; it always
 | earns something.
+        CHANGES func_0BCD9C, d1, a1, func_0BCFE4, func_0BD082, func_0BD0B4
 func_0BCD9C:
         move.w  #10,(text_cursor+2).w
         tst.b   (menu_tally_state).w
@@ -94,6 +100,7 @@ func_0BCD9C:
 | the level just played (its prize-table entry by level_start_mode): below
 | it nothing; reached, the entry's bonus word in ten thousands of points,
 | or, negative, the prize it names.
+        CHANGES func_0BCDC6, d0, d1, a0, a1, func_0BCFE4, func_0BCFD4, func_0BD0C6, func_0BCE3C, func_0BD082, func_0BD0B4
 func_0BCDC6:
         move.w  #13,(text_cursor+2).w
         tst.b   (menu_tally_state).w
@@ -119,26 +126,37 @@ func_0BCDC6:
 | The prizes by number: each leaves in D0 the icon's tiles, in D1 their
 | VRAM address, in D6 the icon's sound and in D7 the icons less one, with
 | the prize given to the record at A1.
+        CHANGES func_0BCE10, func_0BCEEE
 func_0BCE10:
         bra.w   func_0BCEEE                | lives +1
+        CHANGES func_0BCE14, func_0BCF12
 func_0BCE14:
         bra.w   func_0BCF12                | lives +2
+        CHANGES func_0BCE18, func_0BCF16
 func_0BCE18:
         bra.w   func_0BCF16                | lives +3
+        CHANGES func_0BCE1C, func_0BCF1A
 func_0BCE1C:
         bra.w   func_0BCF1A                | health +1
+        CHANGES func_0BCE20, func_0BCF42
 func_0BCE20:
         bra.w   func_0BCF42                | health +2
+        CHANGES func_0BCE24, func_0BCF46
 func_0BCE24:
         bra.w   func_0BCF46                | health +3
+        CHANGES func_0BCE28, func_0BCF4A
 func_0BCE28:
         bra.w   func_0BCF4A                | health +4
+        CHANGES func_0BCE2C, func_0BCF4E
 func_0BCE2C:
         bra.w   func_0BCF4E                | health +5
+        CHANGES func_0BCE30, func_0BCF52
 func_0BCE30:
         bra.w   func_0BCF52                | start bonus 2
+        CHANGES func_0BCE34, func_0BCF6A
 func_0BCE34:
         bra.w   func_0BCF6A                | start bonus 4
+        CHANGES func_0BCE38, func_0BCF82
 func_0BCE38:
         bra.w   func_0BCF82                | start bonus 6
 
@@ -150,6 +168,7 @@ func_0BCE38:
 | after the last, then the next line.
 | In: D1 = the prize table's negative bonus word, A6. Clobbers D0-D7, A0,
 | A1 and what the printer and the stars change.
+        CHANGES func_0BCE3C, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a5, func_0B60B0, func_1FD922, func_0B5E08, func_0B5D3E, func_0BD100
 func_0BCE3C:
         move.l  d1,-(sp)
         move.w  #26,(text_cursor).w
@@ -202,8 +221,10 @@ func_0BCE3C:
         bra.s   .pause                     | one frame more
 
 | Lives: D7 + 1 more, at most 9.
+        CHANGES func_0BCEEE, d0, d1, d5, d6, d7
 func_0BCEEE:
         moveq   #0,d7
+        CHANGES func_0BCEF0, d0, d1, d5, d6, d7
 func_0BCEF0:
         moveq   #0x20,d1                   | tiles 1-4
         move.l  #prize_icon_lives,d0
@@ -215,16 +236,20 @@ func_0BCEF0:
         bls.s   .kept
         move.w  #9,player_lives(a1)
 .kept:  rts
+        CHANGES func_0BCF12, d0, d1, d5, d6, d7
 func_0BCF12:
         moveq   #1,d7
         bra.s   func_0BCEF0
+        CHANGES func_0BCF16, d0, d1, d5, d6, d7
 func_0BCF16:
         moveq   #2,d7
         bra.s   func_0BCEF0
 
 | Health: D7 + 1 more, at most 5.
+        CHANGES func_0BCF1A, d0, d1, d5, d6, d7
 func_0BCF1A:
         moveq   #0,d7
+        CHANGES func_0BCF1C, d0, d1, d5, d6, d7
 func_0BCF1C:
         move.l  #prize_icon_health,d0
         move.l  #0x00A0,d1                 | tiles 5-8
@@ -236,20 +261,25 @@ func_0BCF1C:
         bls.s   .kept
         move.w  #5,player_health(a1)
 .kept:  rts
+        CHANGES func_0BCF42, d0, d1, d5, d6, d7
 func_0BCF42:
         moveq   #1,d7
         bra.s   func_0BCF1C
+        CHANGES func_0BCF46, d0, d1, d5, d6, d7
 func_0BCF46:
         moveq   #2,d7
         bra.s   func_0BCF1C
+        CHANGES func_0BCF4A, d0, d1, d5, d6, d7
 func_0BCF4A:
         moveq   #3,d7
         bra.s   func_0BCF1C
+        CHANGES func_0BCF4E, d0, d1, d5, d6, d7
 func_0BCF4E:
         moveq   #4,d7
         bra.s   func_0BCF1C
 
 | The start bonuses, one icon each, applied by the next level start.
+        CHANGES func_0BCF52, d0, d1, d5, d6, d7
 func_0BCF52:
         move.l  #prize_icon_bonus_2,d0
         move.l  #0x0120,d1                 | tiles 9-12
@@ -257,6 +287,7 @@ func_0BCF52:
         moveq   #0,d7
         move.w  #2,player_start_effect(a1)
         rts
+        CHANGES func_0BCF6A, d0, d1, d5, d6, d7
 func_0BCF6A:
         move.l  #prize_icon_bonus_4,d0
         move.l  #0x01A0,d1                 | tiles 13-16
@@ -264,6 +295,7 @@ func_0BCF6A:
         moveq   #0,d7
         move.w  #4,player_start_effect(a1)
         rts
+        CHANGES func_0BCF82, d0, d1, d5, d6, d7
 func_0BCF82:
         move.l  #prize_icon_bonus_6,d0
         move.l  #0x0220,d1                 | tiles 17-20
@@ -276,6 +308,7 @@ func_0BCF82:
 | palette line 0; the offsets kept even and inside the plane.
 | In: D5 = the plane-B offset of the top-left cell, menu_prize_tile.
 | Clobbers D6, D7.
+        CHANGES func_0BCF9A, d6, d7
 func_0BCF9A:
         move.w  (menu_prize_tile).w,d6
         ori.w   #0x8000,d6
@@ -297,11 +330,13 @@ func_0BCF9A:
 
 | A line that earned nothing: its text again in palette line 1, then the
 | next line.
+        CHANGES func_0BCFD4, func_0BD0EE, func_0BD100
 func_0BCFD4:
         move.w  #0xA000,(text_attr).w
         bsr.w   func_0BD0EE
         bra.w   func_0BD100
 
+        CHANGES func_0BCFE2
 func_0BCFE2:
         rts
 
@@ -310,8 +345,9 @@ func_0BCFE2:
 | with the tick's two sounds frame by frame; at 0 the next line. Then the
 | amount and the total in palette line 2 and the score in line 0, all at
 | column 29 (the total on row 16 when the page has no fourth line).
-| In: A1 = the amount's long, the cursor row the line's. Clobbers D1, D2,
-| D7, A0 and what the printer changes.
+| In: A1 = the amount's long, the cursor row the line's. Clobbers D0 and
+| what the sound, the advance, the number service and the printer change.
+        CHANGES func_0BCFE4, d0, d1, func_1FD922, func_0BD100, func_0B67CC, func_0B60B0, func_0BD09E
 func_0BCFE4:
         moveq   #3,d0
         tst.b   (joypad_latch).w
@@ -357,6 +393,7 @@ func_0BCFE4:
 | An earned amount: line 3 flashed toward the earning palette, the sound,
 | the amount shown in the flash's colours.
 | In: D1 = the amount.
+        CHANGES func_0BD082, func_0BD124, func_1FD922, func_0BD09E
 func_0BD082:
         move.l  (level_palette_ptrs+8).w,(menu_tally_fade_source).w
         move.l  d1,-(sp)
@@ -367,6 +404,7 @@ func_0BD082:
         jsr     (func_1FD922).l
         move.l  (sp)+,d0
 | D1 in decimal at column 29 of the cursor's row.
+        CHANGES func_0BD09E, func_0B67CC, func_0B60B0
 func_0BD09E:
         move.w  #29,(text_cursor).w
         bsr.w   func_0B67CC
@@ -374,6 +412,7 @@ func_0BD09E:
         bra.w   func_0B60B0
 
 | Counting begins after 30 frames.
+        CHANGES func_0BD0B4
 func_0BD0B4:
         move.b  #1,(menu_tally_wait).w
         move.w  #30,(menu_tally_delay).w
@@ -382,6 +421,7 @@ func_0BD0B4:
 
 | Nothing earned: the sound, a wait of 30 frames before the text comes
 | again, line 3 flashed toward the other palette, the text.
+        CHANGES func_0BD0C6, func_1FD922, func_0BD124, func_0BD0EE
 func_0BD0C6:
         move.l  d0,-(sp)
         moveq   #25,d0
@@ -393,6 +433,7 @@ func_0BD0C6:
         move.l  (level_palette_ptrs+4).w,(menu_tally_fade_source).w
         bsr.w   func_0BD124
 | The text of a line that earns nothing at column 30 of the cursor's row.
+        CHANGES func_0BD0EE, func_0B60B0
 func_0BD0EE:
         move.w  #30,(text_cursor).w
         move.l  #no_award_text,(text_ptr).w
@@ -400,6 +441,7 @@ func_0BD0EE:
 
 | The next line after a wait of 30 frames, or the end of the tally after
 | the fourth.
+        CHANGES func_0BD100
 func_0BD100:
         addq.w  #1,(menu_tally_step).w
         cmpi.w  #4,(menu_tally_step).w
@@ -413,6 +455,7 @@ func_0BD100:
 
 | Palette line 3 flashed: the flash colours set at once and sent, then a
 | fade from them toward menu_tally_fade_source; the text in line 3.
+        CHANGES func_0BD124, func_0B6AE4, func_0B687E, func_0B697C
 func_0BD124:
         move.l  #flash_palette,(palette_source_ptrs+12).w
         bsr.w   func_0B6AE4

@@ -23,7 +23,8 @@
 | than the window, two rows taller (top and bottom out by one row) and on
 | into the frame drawing below, which comes back here.
 | In: the window's state block. Out: the box at least the window's height.
-| Clobbers D0-D2, D5-D7.
+| Clobbers D0-D2, D6, D7.
+        CHANGES func_0A0C9A, func_0A0DDE
 func_0A0C9A:
         jsr     (func_0B61C0).l            | wait for the vertical blank
         move.w  (msg_cur_height).w,d0
@@ -40,14 +41,16 @@ func_0A0C9A:
 | 2, so the bar is corners and side edges only).
 | In: the window's state block (the 2 x 2 start box). Out: the box at the
 | window's height (one more row on top when it is odd). Clobbers D0-D2,
-| D5-D7.
+| D6, D7.
         AT      0x0A0CC6
+        CHANGES func_0A0CC6, func_0A0DDE
 func_0A0CC6:
         bsr.w   func_0A0DDE                | the frame
         bra.s   func_0A0C9A
 
 | The end of the vertical opening.
         AT      0x0A0CCC
+        CHANGES func_0A0CCC
 func_0A0CCC:
         rts
 
@@ -56,8 +59,9 @@ func_0A0CCC:
 | and bottom, the save-buffer rows under its top and bottom one saved row
 | (the window's width) in, and the frame of the smaller box. Ends with a
 | framed bar of the full width, 2 rows high, on screen.
-| In: the window's state block, work_buffer. Clobbers D0-D2, D5-D7, A1.
+| In: the window's state block, work_buffer. Clobbers D0-D2, D6, D7, A1.
         AT      0x0A0CCE
+        CHANGES func_0A0CCE, func_0A0F38, func_0A0DDE
 func_0A0CCE:
         jsr     (func_0B61C0).l            | wait for the vertical blank
         cmpi.w  #2,(msg_cur_height).w
@@ -82,6 +86,7 @@ func_0A0CCE:
 | which neither grew, the whole box then interior tiles, with no frame.
 | In: the window's state block. Clobbers D0-D2, D6, D7.
         AT      0x0A0D12
+        CHANGES func_0A0D12, d0, d1, func_0A0EC6
 func_0A0D12:
         jsr     (func_0B61C0).l            | wait for the vertical blank
         bsr.w   func_0A0EC6                | the ring of interior tiles
@@ -112,8 +117,9 @@ func_0A0D12:
 | narrower than the window, its old frame painted over with interior
 | tiles, the box two columns wider (left and right out by one column) and
 | on into the frame drawing below, which comes back here.
-| In: the window's state block. Clobbers D0-D2, D5-D7.
+| In: the window's state block. Clobbers D0-D2, D6, D7.
         AT      0x0A0D70
+        CHANGES func_0A0D70, func_0A0EC6, func_0A0DDE
 func_0A0D70:
         jsr     (func_0B61C0).l            | wait for the vertical blank
         move.w  (msg_cur_width).w,d0
@@ -129,14 +135,16 @@ func_0A0D70:
 | The horizontal opening: the framed bar widens a column on each side
 | every frame until it is the window's width (one more column on the left
 | when that is odd).
-| In: the window's state block. Clobbers D0-D2, D5-D7.
+| In: the window's state block. Clobbers D0-D2, D6, D7.
         AT      0x0A0D9C
+        CHANGES func_0A0D9C, func_0A0EC6, func_0A0DDE
 func_0A0D9C:
         bsr.w   func_0A0DDE                | the frame
         bra.s   func_0A0D70
 
 | The end of the horizontal opening.
         AT      0x0A0DA2
+        CHANGES func_0A0DA2
 func_0A0DA2:
         rts
 
@@ -145,8 +153,9 @@ func_0A0DA2:
 | column narrower on each side, the saved columns under its edges one in
 | and the frame of the narrower box. The last restore takes the final
 | 2 x 2 box away, leaving the saved background everywhere.
-| In: the window's state block, work_buffer. Clobbers D0-D2, D5-D7, A1.
+| In: the window's state block, work_buffer. Clobbers D0-D2, D6, D7, A1.
         AT      0x0A0DA4
+        CHANGES func_0A0DA4, func_0A0F38, func_0A0DDE
 func_0A0DA4:
         jsr     (func_0B61C0).l            | wait for the vertical blank
         bsr.w   func_0A0F38                | restore the outline
@@ -170,14 +179,14 @@ func_0A0DA4:
 | left alone. shared_params and shared_params+4 are left holding the width
 | and height less 2.
 | In: the window's state block, A6 = VDP data port. Out: D0 = the right
-| column, D1 = the bottom row. Clobbers D2, D5-D7.
+| column, D1 = the bottom row. Clobbers D2, D6, D7.
         AT      0x0A0DDE
+        CHANGES func_0A0DDE, d0, d1, d2, d6, d7
 func_0A0DDE:
-        move.w  (msg_tile_attr).w,d5
         move.w  (msg_cur_left).w,d0
         move.w  (msg_cur_top).w,d1
         move.w  #0x07E8,d6                 | top-left corner
-        or.w    d5,d6
+        or.w    (msg_tile_attr).w,d6
         move.w  d0,d7
         add.w   d1,d7
         jsr     (func_0B59F6).l            | write the plane-A word
@@ -191,7 +200,7 @@ func_0A0DDE:
         addq.w  #2,d0
         andi.w  #0x007E,d0
         move.w  #0x07E7,d6                 | top-right corner
-        or.w    d5,d6
+        or.w    (msg_tile_attr).w,d6
         move.w  d0,d7
         add.w   d1,d7
         jsr     (func_0B59F6).l            | write the plane-A word
@@ -211,20 +220,19 @@ func_0A0DDE:
         addi.w  #0x0080,d1                 | the bottom row
         andi.w  #0x0F80,d1
         move.w  #0x07E6,d6                 | bottom-left corner
-        or.w    d5,d6
+        or.w    (msg_tile_attr).w,d6
         move.w  d0,d7
         add.w   d1,d7
         jsr     (func_0B59F6).l            | write the plane-A word
         move.w  (shared_params).w,d2
-        tst.w   d2
         ble.s   .bottom_right              | no bottom edge
         move.w  #0x07E1,d6                 | bottom edge
-        bsr.w   func_0A0E90
+        bsr.s   func_0A0E90
 .bottom_right:
         addq.w  #2,d0
         andi.w  #0x007E,d0
         move.w  #0x07E5,d6                 | bottom-right corner
-        or.w    d5,d6
+        or.w    (msg_tile_attr).w,d6
         move.w  d0,d7
         add.w   d1,d7
         jsr     (func_0B59F6).l            | write the plane-A word
@@ -235,6 +243,7 @@ func_0A0DDE:
 | In: D0, D1, D2 >= 1, D6 = the tile. Out: D0 = the last column written,
 | D2 = 0, D6 with the attribute. Clobbers D7.
         AT      0x0A0E90
+        CHANGES func_0A0E90, d0, d2, d6, d7
 func_0A0E90:
         or.w    (msg_tile_attr).w,d6
 .cell:  addq.w  #2,d0
@@ -251,6 +260,7 @@ func_0A0E90:
 | In: D0, D1, D2 >= 1, D6 = the tile. Out: D1 = the last row written,
 | D2 = 0, D6 with the attribute. Clobbers D7.
         AT      0x0A0EAA
+        CHANGES func_0A0EAA, d1, d2, d6, d7
 func_0A0EAA:
         or.w    (msg_tile_attr).w,d6
 .cell:  addi.w  #0x0080,d1
@@ -269,6 +279,7 @@ func_0A0EAA:
 | In: the window's state block, A6 = VDP data port. Clobbers D0-D2, D6,
 | D7.
         AT      0x0A0EC6
+        CHANGES func_0A0EC6, d0, d1, d2, d6, d7
 func_0A0EC6:
         move.w  #0x0780,d6
         or.w    (msg_tile_attr).w,d6
@@ -299,10 +310,12 @@ func_0A0EC6:
 | In: D0, D1, D2 = count - 1, D6. Out: D0 = the last column written,
 | D2 = -1. Clobbers D7.
         AT      0x0A0F0A
+        CHANGES func_0A0F0A, d0, d2, d7
 func_0A0F0A:
         addq.w  #2,d0
         andi.w  #0x007E,d0
         AT      0x0A0F10
+        CHANGES func_0A0F10, d0, d2, d7
 func_0A0F10:
         move.w  d0,d7
         add.w   d1,d7
@@ -314,6 +327,7 @@ func_0A0F10:
 | In: D0, D1, D2 = count - 1, D6. Out: D1 = the last row written,
 | D2 = -1. Clobbers D7.
         AT      0x0A0F20
+        CHANGES func_0A0F20, d1, d2, d7
 func_0A0F20:
         addi.w  #0x0080,d1
         andi.w  #0x0F80,d1
@@ -331,6 +345,7 @@ func_0A0F20:
 | In: the window's state block, work_buffer, A6 = VDP data port.
 | Clobbers D0-D2, D6, D7, A1.
         AT      0x0A0F38
+        CHANGES func_0A0F38, d0, d1, d2, d6, d7, a1
 func_0A0F38:
         lea     (work_buffer).w,a1
         adda.w  (msg_save_col).w,a1
@@ -365,10 +380,12 @@ func_0A0F38:
 | In: D0, D1, D2 = count - 1, A1. Out: A1 past the last word read,
 | D6 = that word, D0 = the last column written, D2 = -1. Clobbers D7.
         AT      0x0A0F8C
+        CHANGES func_0A0F8C, d0, d2, d6, d7, a1
 func_0A0F8C:
         addq.w  #2,d0
         andi.w  #0x007E,d0
         AT      0x0A0F92
+        CHANGES func_0A0F92, d0, d2, d6, d7, a1
 func_0A0F92:
         move.w  (a1)+,d6
         move.w  d0,d7
@@ -381,6 +398,7 @@ func_0A0F92:
 | In: D0, D1, D2 = count - 1, D6. Out: D1 = the last row written,
 | D2 = -1. Clobbers D7.
         AT      0x0A0FA4
+        CHANGES func_0A0FA4, d1, d2, d7
 func_0A0FA4:
         addi.w  #0x0080,d1
         andi.w  #0x0F80,d1

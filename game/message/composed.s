@@ -19,6 +19,7 @@
 | In: A0 = the template. Out: A0 = map_message_buffer; the counts of lines
 | 2-6 in shared_params +0, +4, +8, +12, +16 (words). Clobbers D0-D3, D7,
 | A1, A5, USP.
+        CHANGES func_0A1A66, d0, d1, d2, d3, d7, a0, a1, a5, usp
 func_0A1A66:
         moveq   #0,d0                      | non-zero bytes among three marks
         tst.b   (progress_vars+4).w
@@ -169,6 +170,7 @@ func_0A1A66:
 | Copies a segment up to its end byte, which is read but not copied.
 | In: A0 = the segment, A1 = where it goes, D0.b = the end byte.
 | Out: A0 past the end byte, A1 past the copy, D1.w = the bytes copied.
+        CHANGES func_0A1BF6, d1, a0, a1
 func_0A1BF6:
         moveq   #0,d1
 .copy:  cmp.b   (a0)+,d0
@@ -181,6 +183,7 @@ func_0A1BF6:
 | Pads a line with spaces to 32 columns.
 | In: A1 = the line's end, D1.w = the columns used.
 | Out: A1 past the spaces, D1.w = 32 or more (unsigned).
+        CHANGES func_0A1C06, d1, a1
 func_0A1C06:
 .pad:   cmpi.w  #32,d1
         bcc.s   .done
@@ -195,6 +198,10 @@ func_0A1C06:
 | for leading zeros while number_pad_flag is set); then a line end.
 | In: A1 = the line's end, D1.w = the value, D0.w = the complete value.
 | Out: A1 past the line end. Clobbers D0-D2, D7, A5.
+| Its list names A1 and A5 only; the algorithm also sets D0 (0 on the
+| complete path, then the count) and calls the number service, which
+| changes D1, D2 and D7.
+        CHANGES func_0A1C16, d0, d1, d2, d7, a1, a5
 func_0A1C16:
         cmp.w   d0,d1
         bcs.s   .number
@@ -220,6 +227,7 @@ func_0A1C16:
 | line end.
 | In: A1 = the line's end, A5 = the count byte, D0 bits 8-15 clear.
 | Out: A1 past the line end, A5 past the text, D0.w = $FFFF.
+        CHANGES func_0A1C4A, d0, a1, a5
 func_0A1C4A:
         move.b  (a5)+,d0
         suba.w  d0,a1
@@ -239,6 +247,7 @@ func_0A1C4A:
 | height shrinks by two), and the third up to its zero byte.
 | In: A0 = the template. Out: A0 = level_end_message_buffer; A1 on the
 | closing zero byte. Clobbers D0, D1, USP.
+        CHANGES func_0A1C8C, d0, d1, a0, a1, usp
 func_0A1C8C:
         lea     (level_end_message_buffer).w,a1
         moveq   #0,d0
@@ -276,6 +285,7 @@ func_0A1C8C:
 
 | Counts the levels done: the bytes of level_flag_table with bit 7 set.
 | In: none. Out: D0.w = the count, D7.w = $FFFF; A0 kept.
+        CHANGES func_0A1CE0, d0, d7
 func_0A1CE0:
         move.l  a0,-(sp)
         lea     (level_flag_table).w,a0
@@ -290,6 +300,7 @@ func_0A1CE0:
 
 | Counts the set bits of the first progress mark, per nibble.
 | In: none. Out: D0.w = of bits 0-3, D1.w = of bits 4-7. Clobbers D2, D3.
+        CHANGES func_0A1CFA, d0, d1, d2, d3
 func_0A1CFA:
         move.b  (progress_vars).w,d2
         moveq   #0,d0
@@ -310,6 +321,7 @@ func_0A1CFA:
 
 | Counts the set bits among bits 0-4 of the third progress mark.
 | In: none. Out: D0.w = the count. Clobbers D1, D2.
+        CHANGES func_0A1D1C, d0, d1, d2
 func_0A1D1C:
         move.b  (progress_vars+2).w,d1
         moveq   #0,d0
@@ -322,6 +334,7 @@ func_0A1D1C:
 
 | Counts the set bits among bits 0-6 of the second progress mark.
 | In: none. Out: D0.w = the count. Clobbers D1, D2.
+        CHANGES func_0A1D30, d0, d1, d2
 func_0A1D30:
         move.b  (progress_vars+1).w,d1
         moveq   #0,d0

@@ -20,6 +20,7 @@
 | text). Out: through func_0A13A6 (D1 = 0, Z set, the text follows) or,
 | cut short, through func_0A1466 (D1 = -1, N set).
 | Clobbers D0-D7, A1-A3, A5.
+        CHANGES func_0A0FE0, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a5
 func_0A0FE0:
         moveq   #0,d0
         move.b  (msg_graphic).w,d0
@@ -156,6 +157,7 @@ func_0A0FE0:
 | offset of 48 or more leaves the row all colour 14.
 | In: msg_graphic_source, msg_graphic_offsets. Out: msg_graphic_bitmap.
 | Clobbers D1, D4, D5, A1-A3.
+        CHANGES func_0A1158, d1, d4, d5, a1, a2, a3
 func_0A1158:
         movea.l (msg_graphic_source).w,a1
         lea     (msg_graphic_bitmap).l,a2
@@ -286,6 +288,7 @@ func_0A1158:
 | entry of the mask index; an entry with bit 7 set means none.
 | In: D7.b = the amplitude. Out: msg_graphic_bitmap.
 | Clobbers D0-D3, D5, A1, A2.
+        CHANGES func_0A1352, d0, d1, d2, d3, d4, d5, a1, a2
 func_0A1352:
         moveq   #0,d0
         move.b  d7,d0

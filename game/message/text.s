@@ -19,6 +19,7 @@
 | the left again. The graphic phase ends here.
 | In: the box's fields, msg_graphic_column. Out: the text area's fields;
 | D1 = 0, Z set (the text follows). Clobbers D0-D2.
+        CHANGES func_0A13A6, d0, d1, d2
 func_0A13A6:
         move.w  (msg_box_left).w,d0
         addq.w  #4,d0
@@ -95,7 +96,8 @@ func_0A13A6:
 | once the slow fade has run out. Then 32 frames with the blinking cursor
 | (Start held cuts a style-0 message short), and the typer.
 | In: A0 = the text selector (descriptor +7), sequence_pointer.
-| Out: through the end of the phase, to the driver. Clobbers D0-D7, A0-A2.
+| Out: through the end of the phase, to the driver. Keeps A6 only.
+        KEEPS   func_0A148A, a6
 func_0A148A:
         move.l  #msg_cursor_art,d0
         tst.w   (font_tall_flag).w
@@ -187,7 +189,9 @@ func_0A148A:
 | The end of the text: waits (styles $80-$FF first for the release of
 | Start, A, B and C) for a button that may close the message, or the
 | time-out of the page wait, and ends the phase.
-| In: none. Out: as func_0A16A8. Clobbers D1, D2, D5-D7.
+| In: none. Out: as func_0A16A8. Clobbers D0-D2, D5-D7 and what the
+| release wait and the periodic-slot start change.
+        CHANGES func_0A1694, func_0B67AC, func_0A1872, func_0A16A8
 func_0A1694:
         clr.b   (msg_accepted_buttons).w
         tst.b   (msg_window_style).w
@@ -199,7 +203,9 @@ func_0A1694:
 | Ends the text phase. The level-end message records its answer and, with
 | an end action, starts the end script in a periodic slot.
 | In: sequence_pointer, msg_accepted_buttons, msg_end_script.
-| Out: msg_answer; to the driver. Clobbers D0, D1.
+| Out: msg_answer; to the driver. Clobbers D0, D1 and what the
+| periodic-slot start changes.
+        CHANGES func_0A16A8, d0, d1, func_0A16CA, func_0B1CF6
 func_0A16A8:
         cmpi.l  #pause_message,(sequence_pointer).w
         bne.s   .done
@@ -215,6 +221,7 @@ func_0A16A8:
 | The answer from the buttons that closed the level-end message: 0 Start,
 | 1 A, 2 anything else (B, or none: a time-out).
 | In: msg_accepted_buttons. Out: msg_answer. Clobbers nothing else.
+        CHANGES func_0A16CA
 func_0A16CA:
         clr.b   (msg_answer).w
         btst    #7,(msg_accepted_buttons).w
@@ -227,6 +234,7 @@ func_0A16CA:
         move.b  #2,(msg_answer).w
 
 | A bare return.
+        CHANGES func_0A16EC
 func_0A16EC:
         rts
 
@@ -235,6 +243,7 @@ func_0A16EC:
 | start entry that asks for it; C never), Start, A, B and C for the others.
 | In: joypad_buttons, sequence_pointer. Out: msg_accepted_buttons; Z set
 | when none is held. Clobbers D1 (the level-end message's mask), D2.
+        CHANGES func_0A16EE, d2, func_0A16FC, func_0A171C
 func_0A16EE:
         move.b  (joypad_buttons).w,d2
         cmpi.l  #pause_message,(sequence_pointer).w
@@ -243,6 +252,7 @@ func_0A16EE:
 | The level-end message's rule; the level's pause asks it too.
 | In: joypad_buttons. Out: msg_accepted_buttons, Z set when none; D1.b =
 | the mask. Clobbers D2.
+        CHANGES func_0A16FC, d1, d2
 func_0A16FC:
         move.b  (joypad_buttons).w,d2
         move.b  #0xD0,d1                   | Start, A, B
@@ -261,6 +271,7 @@ func_0A16FC:
 | The rule of every other message: Start, A, C or B.
 | In: D2.b = the buttons held. Out: msg_accepted_buttons, Z set when none.
 | Clobbers D2.
+        CHANGES func_0A171C, d2
 func_0A171C:
         andi.w  #0x00F0,d2
         move.b  d2,(msg_accepted_buttons).w
@@ -271,6 +282,7 @@ func_0A171C:
 | it draws the blank pair and stops; else it shows the cursor's tiles
 | while bit 3 of the phase's frame count is set, the saved cells while it
 | is clear. In: the cursor's place. Out: msg_saved_cells. Clobbers D5-D7.
+        CHANGES func_0A1726, d5, d6, d7
 func_0A1726:
         tst.w   (msg_saved_cells).w
         bne.s   .blank_test
@@ -295,6 +307,7 @@ func_0A1726:
 
 | Blanks the glyph position at the cursor (tile $0780 in both cells).
 | In: the cursor's place. Out: none. Clobbers D5-D7.
+        CHANGES func_0A1774, d5, d6, d7
 func_0A1774:
         move.w  #0x0780,d6
         move.w  d6,d5
@@ -302,6 +315,7 @@ func_0A1774:
 
 | Puts the two saved cells back at the cursor.
 | In: msg_saved_cells. Out: none. Clobbers D5-D7.
+        CHANGES func_0A177C, d5, d6, d7
 func_0A177C:
         move.w  (msg_saved_cells).w,d6
         move.w  (msg_saved_bottom).w,d5
@@ -309,6 +323,7 @@ func_0A177C:
 | Draws a glyph position: D6 at the cursor, D5 in the row below it (from
 | the last row round to the first), each with text_attr.
 | In: D6 = top word, D5 = bottom word. Out: none. Clobbers D5-D7.
+        CHANGES func_0A1784, d5, d6, d7
 func_0A1784:
         or.w    (text_attr).w,d5
         or.w    (text_attr).w,d6
@@ -332,6 +347,9 @@ func_0A1784:
 | the stack: the level-end message's button rule builds its mask in D1.
 | In: the text area. Out: msg_accepted_buttons (0 after a time-out),
 | msg_page_full = 0. Clobbers D1, D2, D5-D7.
+| Its list names D1 and D2; the glide it runs blanks the glyph position
+| and steps the cursor, which change D5-D7.
+        CHANGES func_0A1872, d1, d2, d5, d6, d7
 func_0A1872:
         move.w  (msg_cursor_col).w,d1
         cmp.w   (msg_text_right).w,d1
@@ -377,6 +395,7 @@ func_0A1872:
 | its start; the line at msg_wide_row returns the lines above it beside
 | the graphic. In: the text area. Out: the cursor at the page's first
 | position, msg_line_mode as at the page's top. Clobbers D1, D5-D7.
+        CHANGES func_0A18DC, d1, d5, d6, d7
 func_0A18DC:
         clr.w   (msg_saved_cells).w
 .cell:

@@ -11,7 +11,8 @@
 
         CODE    0x0A159A
 | The typing loop, a pass a frame; never returns: it leaves for the end of
-| the text or the end of the phase. In: A0 = the text.
+| the text or the end of the phase. In: A0 = the text. Keeps A6 only.
+        KEEPS   func_0A159A, a6
 func_0A159A:
         jsr     (func_0B61C0).l
         addq.w  #1,(loop_counter_b).w
@@ -96,8 +97,9 @@ func_0A159A:
 | after it up to $00, a code, a space or a return). A word that does not
 | fit but fits a line goes to the next line; one longer than a line calls
 | the empty hook and is split where the line ends.
-| In: A0 = the byte after the character. Out: the cursor. Clobbers D1-D6,
-| A1.
+| In: A0 = the byte after the character. Out: the cursor. Keeps D0 and
+| A0; clobbers D1-D6, A1.
+        KEEPS   func_0A17B4, d0, a0, a6
 func_0A17B4:
         moveq   #0x7E,d4
         moveq   #0,d1
@@ -134,7 +136,8 @@ func_0A17B4:
 | the page is full. The column by msg_line_mode: below a graphic from the
 | box's left, beside it from msg_line_start (below it from msg_wide_row).
 | In: the text area. Out: the cursor, msg_line_mode, msg_page_full.
-| Clobbers D1-D6.
+| Keeps D0 and A0; clobbers D1-D6.
+        KEEPS   func_0A17F6, d0, a0, a6
 func_0A17F6:
         move.w  (msg_cursor_row).w,d1      | the old row
         move.w  (msg_box_bottom).w,d2
@@ -179,16 +182,19 @@ func_0A17F6:
 | (4k + 1) OR password_glyph_attrs word k OR $8000, column-major at cell c,
 | row r of the box, with effect $40 and a wait of up to 11 frames that
 | Start, A, B or C ends early; codes $A0 and above do nothing. The cursor
-| stays. In: D0.b = the code, A0 = c, r. Out: A0 past them. Clobbers
-| D1-D7, A1.
+| stays. In: D0.b = the code, A0 = c, r. Out: A0 past them, D0 kept.
+| Clobbers D1-D7, A1.
+| The typer's callees keep D0 and A0, but the glyph code reads its two
+| parameter bytes here, so A0 comes back past them.
+        KEEPS   func_0A193A, d0, a6
 func_0A193A:
         cmpi.b  #0xA0,d0
         bcs.s   .glyph
         rts
-.glyph: move.w  d0,-(sp)
+.glyph: move.l  d0,-(sp)
         moveq   #0x40,d0
         jsr     (func_1FD922).l
-        move.w  (sp)+,d0
+        move.l  (sp)+,d0                   | D0 kept whole
         moveq   #0x1F,d1
         and.b   d0,d1                      | k
         move.w  d1,d2
@@ -240,7 +246,8 @@ func_0A193A:
 | attribute's high byte, $FE n a pause of n + 1 frames, $FD n and $FC n the
 | cursor's cell and row in the box, $F8 the current language's text, $F0 a
 | page break (Start ends a style-0 message there), the others through the
-| glyph routine. In: D0.b = the code, A0 = its parameters.
+| glyph routine. In: D0.b = the code, A0 = its parameters. Keeps A6 only.
+        KEEPS   func_0A19D4, a6
 func_0A19D4:
         cmpi.b  #0xFF,d0
         beq.s   .attribute

@@ -13,6 +13,8 @@
 | once the fade is over. In: sequence_pointer. Out: as func_0A08A8 with
 | text_attr = $8000 (priority, palette line 0), or at once with Z clear
 | and nothing changed while a fade runs. Runs on into func_0A08A8.
+| Keeps A6 only, as the driver.
+        KEEPS   func_0A089A, a6
 func_0A089A:
         tst.b   (palette_fade_count).w
         beq.s   .show
@@ -30,7 +32,8 @@ func_0A089A:
 | the closing unless the style is $FE.
 | In: sequence_pointer, text_attr = the text's attribute.
 | Out: sequence_pointer = 0, Z set, N clear; msg_answer as the text phase
-| left it. Clobbers D0-D7, A0-A5.
+| left it. Keeps A6; every other register, USP too, may change.
+        KEEPS   func_0A08A8, a6
 func_0A08A8:
         move.w  (text_attr).w,(msg_tile_attr).w
         movea.l (sequence_pointer).w,a0
@@ -95,7 +98,10 @@ func_0A08A8:
 | and including the entry whose link is 0, and the table from its start to
 | that entry goes to VRAM $B000 at once. The pause's sprite pair (tile
 | $5B9) stops the walk: it and the two entries after it are sent as they
-| are. In: none. Out: A0 kept. Clobbers D0-D3, D6, D7.
+| are. In: none. Out: A0 kept. Clobbers D0-D4, D6, D7, USP.
+| The list omits USP, which keeps A0 meanwhile (step 1), and D4, which
+| the immediate DMA it calls changes.
+        CHANGES func_0A0966, d0, d1, d2, d3, d4, d6, d7, usp
 func_0A0966:
         move.l  a0,usp                     | USP holds A0 meanwhile
         lea     (sprite_table).w,a0
@@ -141,7 +147,10 @@ func_0A0966:
 | the check keep what the previous message left.
 | In: A0 = the descriptor (sequence_pointer), A6 = VDP data port.
 | Out: A0 = descriptor + 7 (a composed message's buffer + 7), the window's
-| state block. Clobbers D0-D7, A1, A5.
+| state block. Clobbers D0-D7, A1, A5, USP.
+| The list omits USP, which the sprite preparation and the composers it
+| calls use as scratch.
+        CHANGES func_0A09C4, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a5, usp
 func_0A09C4:
         jsr     (func_0B5D3E).l            | run the DMA queue
         jsr     (func_0B61C0).l            | wait for the vertical blank
@@ -373,12 +382,14 @@ func_0A09C4:
         CODE    0x0A1466
 | The exit of a phase that was cut short by a button.
 | In: none. Out: D1 = -1, N set.
+        CHANGES func_0A1466, d1
 func_0A1466:
         moveq   #-1,d1
         rts
 
 | The error exit of the set-up: routine_hook := no routine and the empty
 | report; returns to the set-up's caller. In: none. Out: routine_hook.
+        CHANGES func_0A146A
 func_0A146A:
         move.l  #func_0C5B52,(routine_hook).w
         jsr     (func_0C5B50).l
@@ -386,6 +397,7 @@ func_0A146A:
 
 | The same exit for the text phase (a word longer than a whole line).
 | In: none. Out: routine_hook.
+        CHANGES func_0A147A
 func_0A147A:
         move.l  #func_0C5B52,(routine_hook).w
         jsr     (func_0C5B50).l

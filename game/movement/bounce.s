@@ -16,6 +16,9 @@
 | the X speed loses $6000 unless the object has stopped.
 | In: A0 = the object. Out: D0 = 1 still bouncing, 0 died out, -1 removed
 | by the impact effects (flags from D0); A5 kept. Clobbers D1-D7.
+| The impact effects may leave A4 at object_run_split; the list of
+| changed registers leaves it out.
+        CHANGES func_0AEA88, d0, d1, d2, d3, d4, d5, d6, d7, a4
 func_0AEA88:
         tst.b   object_impact_budget(a0)
         bgt.s   .reflect
@@ -80,6 +83,7 @@ func_0AEA88:
 | effects 21 at 8 pixels above the object.
 | In: A0 = the object. Out: D1.w = the impact speed. The type-3 branch
 | keeps D0-D7 and A5 but leaves A4 at object_run_split when it counts.
+        CHANGES func_0AEB12, d1, a4, func_0AEC0E
 func_0AEB12:
         move.w  object_x_speed(a0),d1
         add.w   object_y_speed(a0),d1
@@ -148,6 +152,7 @@ func_0AEB12:
 | Removes the object with a burst of effect 22: queued for deletion and
 | not drawn this frame.
 | In: A0 = the object. Keeps D0-D3, D7. Clobbers A5 (the deletion).
+        KEEPS func_0AEC0E, d0, d1, d2, d3, d7
 func_0AEC0E:
         movem.l d0-d3/d7,-(sp)
         bsr.w   func_0AEC24
@@ -166,6 +171,7 @@ func_0AEC0E:
 | In: A0 = the object, A5 = the continuation.
 | Out: D0 = 1 still bouncing, -1 removed (flags from D0); else as the
 | continuation or func_0A4CA4 leave them.
+        CHANGES func_0AEC92, d0, func_0AE9DA, func_0AEA88, func_0A6F62, func_0A4CA4
 func_0AEC92:
         move.b  object_contact_state(a0),d0
         cmpi.b  #4,d0

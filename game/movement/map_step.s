@@ -25,6 +25,7 @@
 | at its type's ground speed in the direction it faces.
 | In: A0 = the object (A1 = its type descriptor, kept for the probes).
 | Out: A2 = the current player record; A0 kept. Clobbers D0-D7, A3-A5.
+        CHANGES func_0AE40E, d0, d1, d2, d3, d4, d5, d6, d7, a2, a3, a4, a5, func_1FD922, func_0AE73E, func_0AE66E, func_0AE4F8, func_0AEC92
 func_0AE40E:
         move.l  object_x_speed(a0),d0
         btst    #4,object_type_flags(a0)
@@ -116,6 +117,7 @@ func_0AE40E:
 | In: A0 = the object, A2-A5 the probe's tables.
 | Out: D0 = 1 landed, 0 not (flags from D0). Clobbers D1-D7,
 | probe_cell+4, work_count.
+        CHANGES func_0AE4F8, d0, d1, d2, d3, d4, d5, d6, d7, func_0B0690
 func_0AE4F8:
         move.w  object_x(a0),d1
         andi.w  #0x03F0,d1
@@ -252,6 +254,7 @@ func_0AE4F8:
 | In: A0 = the object, A2-A5 the probe's tables.
 | Out: D0 = 1 hit, 0 nothing, -1 the impact count removed the object
 | (flags from D0). Clobbers D1-D7, probe_cell+4.
+        CHANGES func_0AE66E, d0, d1, d2, d3, d4, d5, d6, d7
 func_0AE66E:
         move.w  object_x(a0),d1
         andi.w  #0x03F0,d1

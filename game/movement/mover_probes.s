@@ -29,6 +29,7 @@
 | In: A0 = the object, A1 = its type descriptor, shared_params = the look-
 | ahead. Out: D0 as the chain (flags from D0); A0, A1 kept; A2-A5 the
 | probe's tables. Clobbers D1-D7, probe_cell+4, work_count, probe_result.
+        CHANGES func_0AED86, a2, a3, a4, a5, func_0AE66E, func_0AEDD6
 func_0AED86:
         movea.l (block_table_ptr).w,a2
         lea     (block_shape_tables).l,a3
@@ -43,6 +44,7 @@ func_0AED86:
 | The walker probe of movement mode 0: the chain for a walker on the
 | ground, or for an airborne one (which lands on any surface it meets).
 | In and out as func_0AED86.
+        CHANGES func_0AEDAE, a2, a3, a4, a5, func_0AEDD6
 func_0AEDAE:
         movea.l (block_table_ptr).w,a2
         lea     (block_shape_tables).l,a3
@@ -67,6 +69,7 @@ func_0AEDAE:
 | In: A0, A1, A2-A5 as func_0AED86 leaves them, mover_probe_mode.
 | Out: D0 = -1, 0, 1 or -2 (flags from D0); A0, A1 and A7 kept.
 | Clobbers D1-D7, probe_cell+4, work_count, probe_result.
+        CHANGES func_0AEDD6, d0, d1, d2, d3, d4, d5, d6, d7, func_0AEF10
 func_0AEDD6:
         move.w  object_x(a0),d1
         andi.w  #0x03F0,d1
@@ -146,6 +149,7 @@ func_0AEDD6:
         ENDS_AT func_0AEDD6, 0x0AEDD6, 0x0AEEBE
 
 | Blocked: D0 = -1 (N set).
+        CHANGES func_0AEEBE, d0
 func_0AEEBE:
         moveq   #-1,d0
         rts
@@ -157,6 +161,7 @@ func_0AEEBE:
 | its type turns back at ledges, else it falls.
 | In: A0, A1, A2-A5 as the chain. Out: as the routine it ends in.
 | Clobbers D0-D2.
+        CHANGES func_0AEEC2, d0, d1, d2, func_0AEFE4, func_0AEEFE, func_0AEEBE
 func_0AEEC2:
         tst.b   (mover_probe_mode).w
         bne.w   func_0AEFE4
@@ -181,6 +186,7 @@ func_0AEEC2:
 
 | The object leaves the ground: airborne, Y direction 0 and no Y speed.
 | In: A0 = the object. Out: D0 = 0 (Z set).
+        CHANGES func_0AEEFE, d0
 func_0AEEFE:
         st      object_airborne(a0)
         clr.b   object_y_dir(a0)
@@ -190,6 +196,7 @@ func_0AEEFE:
         ENDS_AT func_0AEEFE, 0x0AEEFE, 0x0AEF0E
 
 | The climb's end on a cell: the climb's saved A1 back, then the settling.
+        CHANGES func_0AEF0E, a1, func_0AEF10
 func_0AEF0E:
         SPLIT   4
         movea.l (sp)+,a1
@@ -208,6 +215,7 @@ func_0AEF0E:
 | In: D3 = the floor face, D4 = its shape, D6 = its slope byte, D7 = the
 | cell, probe_cell+4 = a row in the cell; A0, A1, A2-A5 as the chain.
 | Out: D0 = -1, 0, 1 or -2 (flags from D0). Clobbers D1-D7.
+        CHANGES func_0AEF10, d0, d1, d2, d3, d4, d5, d6, d7, func_0B0690
 func_0AEF10:
         move.w  object_x(a0),d0
         andi.w  #15,d0                     | the column in the cell
@@ -285,6 +293,7 @@ func_0AEF10:
 | The test ahead at the object's own row; free is 0 here.
 | In: A0, A1, A2-A5 as the chain. Out: D0 = -1 or 0 (flags from D0).
 | Clobbers D1-D7.
+        CHANGES func_0AEFE4, d0, d4, func_0AEFF0
 func_0AEFE4:
         move.w  object_y(a0),d4
         bsr.s   func_0AEFF0
@@ -302,6 +311,7 @@ func_0AEFE4:
 | the open value ($50 going +X, $10 going -X).
 | In: D4 = the reference row; A0, A1, A2-A5 as the chain, shared_params.
 | Out: D0 = -1 or 1 (flags from D0). Clobbers D1-D7.
+        CHANGES func_0AEFF0, d0, d1, d2, d3, d4, d5, d6, d7
 func_0AEFF0:
         move.w  object_x(a0),d1
         add.w   (shared_params).w,d1
@@ -347,6 +357,7 @@ func_0AEFF0:
         ENDS_AT func_0AEFF0, 0x0AEFF0, 0x0AF06C
 
 | Free: D0 = 1 (N and Z clear).
+        CHANGES func_0AF06C, d0
 func_0AF06C:
         moveq   #1,d0
         rts
@@ -354,6 +365,7 @@ func_0AF06C:
 | The climb gave up: the saved A1 back, and the walker pushed 4 pixels
 | back against its travel (not at all while its direction is 1-127).
 | Out: D0 = 1.
+        CHANGES func_0AF070, d0, a1
 func_0AF070:
         movea.l (sp)+,a1
         tst.b   object_x_dir(a0)
@@ -377,6 +389,10 @@ func_0AF070:
 | In: A0 = the object, A1 = its type descriptor, shared_params = the look-
 | ahead. Out: D0 = -1 or 1 (flags from D0); A0, A1 kept; A2-A5 the probe's
 | tables. Clobbers D1-D7, probe_cell+4.
+| The list names D0 and the memory the probe may change; its algorithm
+| loads A2-A5 with the probe's tables and works in D1-D7, where the
+| lookups it calls return their results.
+        CHANGES func_0AF082, d0, d1, d2, d3, d4, d5, d6, d7, a2, a3, a4, a5, func_0B901E, func_0AF112
 func_0AF082:
         movea.l (block_table_ptr).w,a2
         lea     (block_shape_tables).l,a3
@@ -416,6 +432,7 @@ func_0AF082:
         ENDS_AT func_0AF082, 0x0AF082, 0x0AF0F8
 
 | Blocked: D0 = -1 (N set).
+        CHANGES func_0AF0F8, d0
 func_0AF0F8:
         moveq   #-1,d0
         rts
@@ -424,6 +441,9 @@ func_0AF0F8:
 | in the cell, read backwards (and the slope negated) for a mirrored face.
 | In: the lookup's D2-D7. Out: D5 = the column; on into func_0AF110 or
 | func_0AF112.
+| The settling works in D1-D7, and the test ahead's lookups return their
+| results there; the list names D0 alone.
+        CHANGES func_0AF0FC, d0, d1, d2, d3, d4, d5, d6, d7, func_0AF110, func_0AF112
 func_0AF0FC:
         move.w  d2,object_surface_cell(a0)
         move.w  object_x(a0),d5
@@ -434,6 +454,7 @@ func_0AF0FC:
         ENDS_AT func_0AF0FC, 0x0AF0FC, 0x0AF110
 
 | A mirrored face: its slope negated.
+        CHANGES func_0AF110, d6, func_0AF112
 func_0AF110:
         neg.w   d6
 
@@ -447,6 +468,9 @@ func_0AF110:
 | In: D3 = the face, D4 = its shape, D5 = the column, D6 = the slope, D7 =
 | the cell, probe_cell+4 = a row in the cell. Out: D0 = -1 or 1 (flags
 | from D0). Clobbers D1-D7.
+| The settling works in D1-D7, and the test ahead's lookups return their
+| results there; the list names D0 alone.
+        CHANGES func_0AF112, d0, d1, d2, d3, d4, d5, d6, d7, func_0B93C0, func_0B96CA, func_0AF0F8
 func_0AF112:
         moveq   #60,d0
         sub.w   d6,d0
@@ -533,6 +557,10 @@ func_0AF112:
 | In: A0 = the object, A1 = its type descriptor, shared_params = the look-
 | ahead. Out: D0 = -1 or 1 (flags from D0); A0, A1 kept; A2-A5 the probe's
 | tables. Clobbers D1-D7, probe_cell.
+| The list names D0 and the memory the probe may change; its algorithm
+| loads A2-A5 with the probe's tables and works in D1-D7, where the
+| lookups it calls return their results.
+        CHANGES func_0AF1C4, d0, d1, d2, d3, d4, d5, d6, d7, a2, a3, a4, a5, func_0B93C0, func_0B8AAE, func_0B901E
 func_0AF1C4:
         movea.l (block_table_ptr).w,a2
         lea     (block_shape_tables).l,a3
@@ -654,6 +682,10 @@ func_0AF1C4:
 | faces met there the other way round (the ceiling face going up with bit
 | 3 and $50, the floor face going down with bit 2 and $10).
 | In and out as func_0AF1C4.
+| The list names D0 and the memory the probe may change; its algorithm
+| loads A2-A5 with the probe's tables and works in D1-D7, where the
+| lookups it calls return their results.
+        CHANGES func_0AF31C, d0, d1, d2, d3, d4, d5, d6, d7, a2, a3, a4, a5, func_0B96CA, func_0B901E, func_0B8AAE
 func_0AF31C:
         movea.l (block_table_ptr).w,a2
         lea     (block_shape_tables).l,a3

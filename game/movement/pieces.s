@@ -14,6 +14,7 @@
 | landed or -1 (N) refused or moving up, A4 = the entity, A5 = the piece
 | record met, D0-D3 = the object's box (left, top, right, bottom), flags
 | from D4. A1-A3 kept; A4, A5, D5-D7 changed.
+        CHANGES func_0A4802, d0, d1, d2, d3, d4, d5, d6, d7, a4, a5, func_0A48CC
 func_0A4802:
         tst.b   object_move_mode(a0)
         bne.w   .none
@@ -98,6 +99,8 @@ func_0A4802:
 | Out: D4.l = 0 (Z) no contact, 1 landed, -1 (N) refused or moving up;
 | D0-D3 and D7 restored as sign-extended words, A3-A5 restored; A2 = the
 | block table. Clobbers D5, D6.
+| D0-D3 and D7 come back as sign-extended words of their low words.
+        CHANGES func_0A48CC, d0, d1, d2, d3, d4, d5, d6, d7, a2
 func_0A48CC:
         movem.w d0-d4/d7,-(sp)
         movem.l a3-a5,-(sp)

@@ -14,6 +14,7 @@
 | D2.w/D3.w least/greatest vertical distance; D4.b facing mode.
 | Out: D0.l = 0 (Z) inside, -1 (N) outside; A5 = the player.
 | Clobbers D5.w, D6.b.
+        CHANGES func_0ADC44, d0, d5, d6, a5
 func_0ADC44:
         movea.l (player_object_ptr).w,a5
         move.w  object_x(a5),d5
@@ -52,6 +53,7 @@ func_0ADC44:
 | Turn the object toward the player (the same X counts as to the right).
 | In: A0 = the object. Out: facing; A5 = the player; D0.w = player X -
 | object X (the upper word of D0 kept).
+        CHANGES func_0ADC84, d0, a5
 func_0ADC84:
         movea.l (player_object_ptr).w,a5
         move.w  object_x(a5),d0
@@ -67,6 +69,7 @@ func_0ADC84:
 | more reads the bytes after the four.
 | In: A0 = the object. Out: D0.l = 0 (Z) on a flat direction 0, else 1
 | when the facing matches, -1 (N) when not; D1.b = the facing.
+        CHANGES func_0ADCB8, d0, d1
 func_0ADCB8:
         moveq   #0,d0
         move.b  object_surface_angle(a0),d0
@@ -88,6 +91,7 @@ func_0ADCB8:
 | the due-test bit 7 of +$3F is cleared whatever the outcome.
 | In: A0 = the object, A2 = the player. Out: D0.l = 1 inside, 0 (Z) not.
 | Clobbers nothing else.
+        CHANGES func_0AF476, d0, d1
 func_0AF476:
         tst.b   player_lives_held(a2)
         bne.s   .outside

@@ -26,6 +26,9 @@
 | Out: D0 = 1 pushed, 0 nothing, -1 the object was removed (flags from
 | D0); A1 and A5 kept. Clobbers D1-D7, probe_cell, work_count, and A4
 | when the impact effects count the live objects.
+| USP holds A1 afterwards, and the impact effects may leave A4 at
+| object_run_split; the list of changed registers leaves both out.
+        CHANGES func_0AE73E, d0, d1, d2, d3, d4, d5, d6, d7, a4, usp
 func_0AE73E:
         move.l  a1,usp
         move.w  object_height(a0),d1
@@ -240,6 +243,7 @@ func_0AE73E:
 | effect 17 where they were.
 | In: A0 = the object. Out: D0 = -1 removed, else 0 (flags from D0); A5
 | kept.
+        CHANGES func_0AE9DA, d0
 func_0AE9DA:
         tst.w   (shared_params+16).w
         bne.s   .kept
@@ -276,6 +280,9 @@ func_0AE9DA:
 | In: A0 = the object, D7.w = the surface's direction index (120 a turn).
 | Out: the speeds and directions. Keeps A1-A5. Clobbers D0-D4, D6, and D7
 | when the object moves.
+| The speed components from the angle change D5 as well, which the list
+| of changed registers leaves out.
+        CHANGES func_0AEA1E, d0, d1, d2, d3, d4, d5, d6, d7
 func_0AEA1E:
         move.l  d7,-(sp)
         bsr.w   func_0A8A84

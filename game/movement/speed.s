@@ -13,6 +13,7 @@
 | Accelerate X toward the facing: facing 0 goes on in func_0ADADC, bit 7
 | set in func_0ADB02, 1 to $7F does nothing.
 | In: A0 = the object, D0.l = step, D1.l = limit. Out: as the accelerator.
+        CHANGES func_0ADAD0, func_0ADADC, func_0ADB02
 func_0ADAD0:
         tst.b   object_facing_x(a0)
         beq.s   func_0ADADC
@@ -28,6 +29,7 @@ func_0ADAD0:
 | is written on the toward and turn paths only.
 | In: A0 = the object, D0.l = step, D1.l = limit. Out: +$2C, +$34.
 | Clobbers nothing.
+        CHANGES func_0ADADC
 func_0ADADC:
         tst.b   object_x_dir(a0)
         bpl.s   .toward
@@ -48,6 +50,7 @@ func_0ADADC:
 | otherwise as func_0ADADC.
 | In: A0 = the object, D0.l = step, D1.l = limit. Out: +$2C, +$34.
 | Clobbers nothing.
+        CHANGES func_0ADB02
 func_0ADB02:
         tst.b   object_x_dir(a0)
         bne.s   .toward
@@ -67,6 +70,7 @@ func_0ADB02:
 | Accelerate Y toward positive Y (down), as func_0ADADC.
 | In: A0 = the object, D0.l = step, D1.l = limit. Out: +$30, +$35.
 | Clobbers nothing.
+        CHANGES func_0ADB28
 func_0ADB28:
         tst.b   object_y_dir(a0)
         bpl.s   .toward
@@ -86,6 +90,7 @@ func_0ADB28:
 | Accelerate Y toward negative Y (up), as func_0ADB02.
 | In: A0 = the object, D0.l = step, D1.l = limit. Out: +$30, +$35.
 | Clobbers nothing.
+        CHANGES func_0ADB4E
 func_0ADB4E:
         tst.b   object_y_dir(a0)
         bne.s   .toward
@@ -104,6 +109,7 @@ func_0ADB4E:
 
 | Apply both speeds: X, then Y.
 | In: A0 = the object. Out: D0.l = the Y speed.
+        CHANGES func_0ADB74, d0, func_0ADB7A, func_0ADB8E
 func_0ADB74:
         bsr.s   func_0ADB7A
         bsr.s   func_0ADB8E
@@ -113,6 +119,7 @@ func_0ADB74:
 | Apply the X speed to the whole 16.16 X: added for direction 0, taken
 | away for bit 7 set, X left alone for 1 to $7F.
 | In: A0 = the object. Out: D0.l = the X speed.
+        CHANGES func_0ADB7A, d0
 func_0ADB7A:
         move.l  object_x_speed(a0),d0
         tst.b   object_x_dir(a0)
@@ -126,6 +133,7 @@ func_0ADB7A:
 
 | Apply the Y speed to the whole 16.16 Y, as func_0ADB7A.
 | In: A0 = the object. Out: D0.l = the Y speed.
+        CHANGES func_0ADB8E, d0
 func_0ADB8E:
         move.l  object_y_speed(a0),d0
         tst.b   object_y_dir(a0)

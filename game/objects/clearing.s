@@ -11,6 +11,7 @@
 | live pool-B record and every live effect record of the pool's count.
 | In: none. Out: nothing. Clobbers D7, A0 and what the removals and frees
 | change.
+        CHANGES func_0A888C, d7, a0, func_0A87EE, func_0A6F0A, func_0A45C0, func_0A5894
 func_0A888C:
         movea.l #0xFF000000+object_pool,a0
         moveq   #31,d7
@@ -58,6 +59,7 @@ func_0A888C:
 | the live pool-B records; in any case it frees every live effect record.
 | In: none. Out: nothing. Clobbers D7, A0, A1 and what the removals and
 | frees change.
+        CHANGES func_0A88F0, d7, a0, a1, func_0A87EE, func_0A6F0A, func_0A45C0, func_0A5894
 func_0A88F0:
         tst.w   (layer_a+layer_geom_18).w
         bne.s   .effects                   | the level lies whole in the maps

@@ -19,9 +19,14 @@
 | the kind/type word of this object as the one it takes when struck, and
 | its look entry one lower, whose look the kind-9 look routine sets up
 | (this object parked in USP meanwhile). The object is then freed and not
-| drawn. Sets the flag first and runs on into the freeing.
-| In: A0 = the object. Out: A0 unchanged. Clobbers D0, D7, A5, and what
-| the look routine changes.
+| drawn. Sets the flag first and runs on into the freeing. D7 is kept
+| around the search, which counts in it: the clearings count their
+| records in D7 and call this in their loop.
+| In: A0 = the object. Out: A0 unchanged. Changes D0, A5 and USP, and
+| what the look routine and the freeing change.
+| USP holds this object on the hand-back path; the list of changed
+| registers names D0, A5 and the called routines' only.
+        CHANGES func_0A6F0A, d0, a5, usp, func_0A7662, func_0A6F62
 func_0A6F0A:
         move.l  object_layout_slot(a0),d0
         beq.s   .no_slot
@@ -37,25 +42,29 @@ func_0A6F0A:
         move.w  object_link(a0),(a5)
         bra.s   .delete
 .spawner_in_play:
+        move.l  d7,-(sp)
         bsr.w   func_0A899E                | the live object placed from that cell
+        move.l  (sp)+,d7
+        tst.l   d0
         beq.s   .delete
-        move.w  object_link(a0),object_kind(a5)
-        move.w  object_link(a0),object_layout_word(a5)
-        move.b  object_link+1(a0),d0
+        move.w  object_link(a0),d0
+        move.w  d0,object_kind(a5)
+        move.w  d0,object_layout_word(a5)
         andi.b  #0x7F,d0
         move.b  d0,object_type_index(a5)
         move.w  object_kind(a0),object_struck_word(a5)
         subq.w  #1,object_anim_index(a5)
         move.l  a0,usp
         movea.l a5,a0
-        jsr     (func_0A7662).l
+        bsr.w   func_0A7662
         move.l  usp,a0
 .delete:
         st      (object_no_draw_flag).w
 
 | Frees the record and pushes it on the free stack, unless it is there
 | already. Leaves keep, the links and the layout cell alone.
-| In: A0 = the record. Out: A0 unchanged. Clobbers A5.
+| In: A0 = the record. Out: A0 unchanged. Changes A5.
+        CHANGES func_0A6F62, a5
 func_0A6F62:
         st      object_kind(a0)
         cmpi.w  #object_deleted_mark,object_spawn_x(a0)
@@ -72,8 +81,9 @@ func_0A6F62:
 | 'SAFE' object stays in play; a zero low word deletes it without write-
 | back (the high word is not looked at). Either way the object is not
 | drawn for the rest of the pass and counts as off screen.
-| In: A0 = the object. Out: A0 unchanged. Clobbers A5, and A4 and D0
-| when the deletion unlinks it from a chain.
+| In: A0 = the object. Out: A0 unchanged. Changes A5, and what the
+| deletion changes (A4 and D0 when it unlinks the object from a chain).
+        CHANGES func_0A87EE, a5, func_0A8810
 func_0A87EE:
         tst.w   object_layout_slot+2(a0)
         beq.s   .delete
@@ -95,8 +105,11 @@ func_0A87EE:
 | their links, keep and layout cells left as they were. Every return
 | goes through the one RTS at $0A886C: an update that jumped here after
 | dropping its own return address returns to the object pass through it.
-| In: A0 = the object. Out: A0 unchanged. Clobbers A5; A4 and D0 inside
-| a chain, D0 at a head (A4 kept).
+| The follower walk carries the chain in A0, so that only an object with
+| a previous one has D0 and A4 changed.
+| In: A0 = the object. Out: A0 unchanged. Changes A5, and A4 and D0 when
+| the object has a previous one; A4 is kept at the head of a chain.
+        CHANGES func_0A8810, a5, a4, d0
 func_0A8810:
         st      object_kind(a0)
         clr.b   object_keep(a0)
@@ -106,8 +119,9 @@ func_0A8810:
         movea.l (object_free_stack_top).w,a5
         move.l  a0,(a5)+
         move.l  a5,(object_free_stack_top).w
-        move.l  object_link_prev(a0),d0
+        tst.l   object_link_prev(a0)
         beq.s   .head
+        move.l  object_link_prev(a0),d0
         movea.l d0,a4
         move.l  object_link(a0),object_link(a4)
         beq.s   .done
@@ -117,15 +131,12 @@ func_0A8810:
 .head:  tst.l   object_link(a0)
         beq.s   .done
         movem.l a0/a4,-(sp)
-        move.l  object_link(a0),d0
 .follower:
-        beq.s   .followers_freed
-        movea.l d0,a4
-        movea.l d0,a0
+        movea.l object_link(a0),a4
+        movea.l a4,a0
         bsr.w   func_0A886E
-        move.l  object_link(a0),d0
-        bra.s   .follower
-.followers_freed:
+        tst.l   object_link(a0)
+        bne.s   .follower
         movem.l (sp)+,a0/a4
 | The RTS counts what its caller handed on: a type routine that dropped its
 | own return address before jumping here returns through the update's
@@ -137,7 +148,8 @@ func_0A8810:
 | Frees one follower of a deleted chain head: kind $FF, and unless marked
 | already the mark and a push. The one caller gives the record in both A4
 | and A0.
-| In: A4 = A0 = the record. Out: A0, A4 unchanged. Clobbers A5.
+| In: A4 = A0 = the record. Out: A0, A4 unchanged. Changes A5.
+        CHANGES func_0A886E, a5
 func_0A886E:
         st      object_kind(a4)
         cmpi.w  #object_deleted_mark,object_spawn_x(a0)

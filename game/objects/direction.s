@@ -15,6 +15,7 @@
 | 1 when X is negative, less 2 when Y is negative (a zero counts as
 | positive); a vector whose magnitudes add up to 8 or less has none.
 | In: D0.w/D1.w = target X/Y, D2.w/D3.w = origin X/Y.
+        CHANGES func_0A89C4, d0, d1, d2, d3, d4, d5, d6, d7
 func_0A89C4:
         moveq   #3,d7
         sub.w   d2,d0
@@ -42,6 +43,10 @@ func_0A89C4:
 | five words stay below the stack pointer. Equal magnitudes are the
 | diagonal.
 | In: D0.w = |X|, D1.w = |Y|, D3.w = |X| + |Y|, D7 = quadrant.
+| With a quadrant of 0-3 it changes D0-D7 and nothing else; the jump
+| through direction_quadrant_table takes D7 as it comes, so a larger D7
+| lands in whatever code lies that far on, which may change anything.
+        KEEPS func_0A89FE
 func_0A89FE:
         add.w   d3,d3
         add.w   d3,d3
@@ -89,14 +94,18 @@ func_0A89FE:
         jmp     func_0A8A54(pc,d7.w)
 
 | direction_quadrant_table: one branch per quadrant.
+        CHANGES func_0A8A54, func_0A8A74
 func_0A8A54:
         bra.w   func_0A8A74                | X < 0, Y < 0: 32 - step
+        CHANGES func_0A8A58, func_0A8A7E
 func_0A8A58:
         bra.w   func_0A8A7E                | X >= 0, Y < 0: the step
+        CHANGES func_0A8A5C, func_0A8A6E
 func_0A8A5C:
         bra.w   func_0A8A6E                | X < 0, Y >= 0: 16 + step
 
 | X >= 0, Y >= 0: 16 - step. In: D6 = step. Out: D5.w = step, D6 = code.
+        CHANGES func_0A8A60, d5, d6
 func_0A8A60:
         move.w  d6,d5
         move.l  #8,d6
@@ -105,12 +114,14 @@ func_0A8A60:
         rts
 
 | 16 + step. In: D6 = step. Out: D6 = code.
+        CHANGES func_0A8A6E, d6
 func_0A8A6E:
         addi.w  #16,d6
         rts
 
 | 32 - step, runs on into the return. In: D6 = step. Out: D5.w = step,
 | D6 = code.
+        CHANGES func_0A8A74, d5, d6
 func_0A8A74:
         move.w  d6,d5
         moveq   #8,d6
@@ -118,10 +129,12 @@ func_0A8A74:
         addi.w  #24,d6
 
 | The step as it is.
+        CHANGES func_0A8A7E
 func_0A8A7E:
         rts
 
 | No direction: D6 = -1 with N set.
+        CHANGES func_0A8A80, d6
 func_0A8A80:
         moveq   #-1,d6
         rts
@@ -131,6 +144,7 @@ func_0A8A80:
 | a zero component. Only a zero velocity has no direction.
 | In: A0 = the object (object_x_speed, object_y_speed, object_x_dir,
 | object_y_dir).
+        CHANGES func_0A8A84, d0, d1, d2, d3, d4, d5, d6, d7
 func_0A8A84:
         moveq   #3,d7
         tst.b   object_x_dir(a0)

@@ -14,6 +14,7 @@
 | either way the last RTS of the chain goes there.
 | In: A0 = the object. Out: none. Clobbers D1, and what the removal or
 | the closing routine changes (D0 kept around the effect).
+        CHANGES func_0A8E36, d0, d1, func_0A94EE, func_0A6F0A, func_0A87EE
 func_0A8E36:
         moveq   #7,d1
         cmpi.b  #8,object_kind(a0)
@@ -47,6 +48,7 @@ func_0A8E36:
 | In: A0 = the object, A1 = its type descriptor. Out: D0 = 1 and Z clear
 | when nothing new starts, D0 = 0 and Z set when a new animation starts.
 | Clobbers D1, A5.
+        CHANGES func_0A939E, d0, d1, a5
 func_0A939E:
         move.l  24(a1),d0
         bne.s   .table
@@ -66,6 +68,7 @@ func_0A939E:
 | length and start speed are taken and the step goes back to 0.
 | In: A0 = the object, A5 = an animation record table, D0.w = the record's
 | byte offset (4 x its number). Out: as func_0A939E. Clobbers D1.
+        CHANGES func_0A93BC, d0, d1
 func_0A93BC:
         move.w  (a5,d0.w),d1
         ext.l   d1
@@ -82,6 +85,7 @@ func_0A93BC:
         .fill   (0x0A93E8 - 0x0A93BC - (. - func_0A93BC)) / 2, 2, 0x4AFC
 
 | Nothing new: D0 = 1, Z clear.
+        CHANGES func_0A93E8, d0
 func_0A93E8:
         moveq   #1,d0
         rts
@@ -95,6 +99,7 @@ func_0A93E8:
 | In: A0 = the object, A1 = its type descriptor. Out: A0 and A1 kept, A2 =
 | the current player (from the map step). Clobbers D0, and what the map
 | step changes.
+        CHANGES func_0A93EC, d0, func_0AE40E
 func_0A93EC:
         btst    #4,object_type_flags_2(a0)
         bne.s   .map

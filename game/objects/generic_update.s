@@ -12,9 +12,13 @@
 | for a hidden group member), so every later RTS, this routine's own or
 | that of a routine it jumps to (deletion, removal, sinking, the closing
 | routine, the animation record), lands there.
-| In: A0 = the object, A2 = the current player record. Out: none; A0
-| kept, A2 the current player. Clobbers D0-D5, A1, A5, and what the
-| routines it runs change.
+| In: A0 = the object, A2 = the current player record. Out: at the return
+| point A0 is the object and A2 the current player.
+| Changes D0-D5, A1, A2 and A5 and what the called routines change; the
+| type's routines, called through the descriptor, may change any register
+| but A0 and A1, and the update ends in the object loop (the draw rule or
+| the loop head), which goes on with the next object.
+        KEEPS func_0A9010
 func_0A9010:
         moveq   #0,d0
         move.b  object_type_index(a0),d0

@@ -13,6 +13,7 @@
 | pixels, D4 = start state, D5 = owner (state 8), shared_params: state 8
 | two words at +0 and +4; states 4-6 the X speed long (+0), its direction
 | byte (+4), the Y speed long (+8) and its direction byte (+12). Out: Z.
+        CHANGES func_0A5DAE
 func_0A5DAE:
         movem.l d0-d7/a0-a2,-(sp)
         bsr.w   func_0A5EF8
@@ -22,6 +23,8 @@ func_0A5DAE:
         bra.w   func_0A5B7C
 
 | Spawns a kind-26 object: as kind 8, then finished (func_0A5DCA).
+| A3-A6 are what the type's finishing routine leaves.
+        CHANGES func_0A5DBE, a3, a4, a5, a6
 func_0A5DBE:
         movem.l d0-d7/a0-a2,-(sp)
         bsr.w   func_0A5EF8
@@ -32,6 +35,8 @@ func_0A5DBE:
 | word keeps 26); the routine of kind26_init_table at its animation step
 | (4 x type, no test for 0) runs with A0 = the object, A2 = its address,
 | D0 = the step; its flags are not looked at. Then the success exit.
+| A3-A6 are what the type's finishing routine leaves.
+        CHANGES func_0A5DCA, d0, a2, a3, a4, a5, a6, func_0A5B7C
 func_0A5DCA:
         move.b  #8,object_kind(a0)
         move.w  object_anim_step(a0),d0
@@ -43,6 +48,8 @@ func_0A5DCA:
         CODE    0x0A5ED8
 | Places a kind-8 layout entry. In: D0.w = layout word, D1.l = its cell,
 | D3.w = X in pixels, D6.w = Y in 8-pixel rows. Out: Z.
+| A3-A6 are what the type's place check leaves.
+        CHANGES func_0A5ED8, a3, a4, a5, a6
 func_0A5ED8:
         movem.l d0-d7/a0-a2,-(sp)
         bsr.w   func_0A5F92
@@ -52,6 +59,8 @@ func_0A5ED8:
         bra.w   func_0A5B7C
 
 | Places a kind-26 layout entry: as kind 8, then finished.
+| A3-A6 are what the type's place check and finishing routine leave.
+        CHANGES func_0A5EE8, a3, a4, a5, a6
 func_0A5EE8:
         movem.l d0-d7/a0-a2,-(sp)
         bsr.w   func_0A5F92
@@ -64,6 +73,9 @@ func_0A5EE8:
 | state's parameters (as func_0A5DAE says), then initialises it.
 | In: as func_0A5DAE. Out: as func_0A5FFE, or D1 = 0 with Z set.
 | Keeps D3-D6 (D7 too unless the pool was scanned); changes D0-D2, A0, A1.
+| The allocation also changes D7 and A2 when it scans the pool; the list
+| of changed registers leaves them out.
+        CHANGES func_0A5EF8, d0, d1, d2, a0, a1, func_0A58F4, func_0A5FFE
 func_0A5EF8:
         move.l  #0xFF000000+number_text_buffer,d1
         moveq   #0,d2
@@ -109,6 +121,7 @@ func_0A5EF8:
         ENDS_AT func_0A5EF8, 0x0A5EF8, 0x0A5F8E
 
 | Nothing made: D1 = 0, Z set.
+        CHANGES func_0A5F8E, d1
 func_0A5F8E:
         moveq   #0,d1
         rts
@@ -121,6 +134,9 @@ func_0A5F8E:
 | entry, which stays unmarked.
 | In: as func_0A5ED8. Out: as func_0A5FFE, or D1 = 0 with Z set.
 | D3/D6 come back adjusted; D0-D2, A0, A1 changed.
+| The allocation also changes D7 and A2 when it scans the pool, and
+| A3-A6 are what the place check leaves; the list leaves them out.
+        CHANGES func_0A5F92, d0, d1, d2, d3, d6, a0, a1, a3, a4, a5, a6, func_0A58F4, func_0A5FFE
 func_0A5F92:
         move.l  d0,-(sp)
         andi.w  #0x007F,d0
@@ -165,6 +181,7 @@ func_0A5F92:
 | script, flags and tile attribute, a random word at +68.
 | In: A0 = record, D3.w/D6.w = X/Y. Out: D0 = the random number, D1 = 1
 | with Z clear.
+        CHANGES func_0A5FFE, d0, d1
 func_0A5FFE:
         move.w  d3,(a0)                    | object_x
         move.w  d3,object_start_x(a0)
@@ -208,6 +225,7 @@ func_0A5FFE:
         CODE    0x0A6294
 | Spawns a kind-9 object whose box's top-left corner is at a point.
 | In: D0.w = kind/type word, D3.w/D6.w = X/Y in pixels. Out: Z.
+        CHANGES func_0A6294
 func_0A6294:
         movem.l d0-d7/a0-a2,-(sp)
         move.l  #0xFF000000+number_text_buffer,d1
@@ -220,6 +238,7 @@ func_0A6294:
 
 | Places a kind-9 layout entry. In: D0.w = layout word, D1.l = its cell,
 | D3.w = X in pixels, D6.w = Y in 8-pixel rows. Out: Z.
+        CHANGES func_0A62AA
 func_0A62AA:
         movem.l d0-d7/a0-a2,-(sp)
         lsl.w   #3,d6
@@ -233,6 +252,7 @@ func_0A62AA:
 | position is the box's bottom, 8 right of its left edge. Then the
 | success exit. In: A0 = record, D0.w = kind/type word, D3.w/D6.w = the
 | box's corner. Changes D0, D2, D3, D6, A1.
+        CHANGES func_0A62BA, d0, d2, d3, d6, a1, func_0A5B7C
 func_0A62BA:
         clr.w   object_map_flags(a0)       | and the movement mode
         clr.b   object_contact_state(a0)
@@ -279,6 +299,7 @@ func_0A62BA:
 | the point, the position its bottom centre; nothing else is set up.
 | In: D0.w = layout word, D1.l = its cell, D3.w = X in pixels, D6.w = Y
 | in 8-pixel rows. Out: Z.
+        CHANGES func_0A635C
 func_0A635C:
         movem.l d0-d7/a0-a2,-(sp)
         lsl.w   #3,d6
@@ -307,63 +328,91 @@ func_0A635C:
 | block group reader, sets Z (MOVEQ #0,D4) just before the call, and RTS
 | keeps the flags, so the caller reads not spawned. The block group reader
 | also runs on into it at its end.
+        CHANGES func_0A64BA
 func_0A64BA:
         rts
 
 | Spawn by kind: one branch per kind 0-26, four bytes each, reached by a
 | computed jump at kind_spawn_table + 4 x kind.
+        CHANGES func_0A64BC, func_0A64BA
 func_0A64BC:
         bra.w   func_0A64BA                | kind 0
+        CHANGES func_0A64C0, func_0A64BA
 func_0A64C0:
         bra.w   func_0A64BA
+        CHANGES func_0A64C4, func_0A64BA
 func_0A64C4:
         bra.w   func_0A64BA
+        CHANGES func_0A64C8, func_0A64BA
 func_0A64C8:
         bra.w   func_0A64BA
+        CHANGES func_0A64CC, func_0A59AE
 func_0A64CC:
         bra.w   func_0A59AE                | kind 4
+        CHANGES func_0A64D0, func_0A59AE
 func_0A64D0:
         bra.w   func_0A59AE
+        CHANGES func_0A64D4, func_0A59AE
 func_0A64D4:
         bra.w   func_0A59AE
+        CHANGES func_0A64D8, func_0A59AE
 func_0A64D8:
         bra.w   func_0A59AE
+        CHANGES func_0A64DC, func_0A5DAE
 func_0A64DC:
         bra.w   func_0A5DAE                | kind 8
+        CHANGES func_0A64E0, func_0A6294
 func_0A64E0:
         bra.w   func_0A6294                | kind 9
+        CHANGES func_0A64E4, func_0A64BA
 func_0A64E4:
         bra.w   func_0A64BA                | kind 10
+        CHANGES func_0A64E8, func_0A64BA
 func_0A64E8:
         bra.w   func_0A64BA
+        CHANGES func_0A64EC, func_0A64BA
 func_0A64EC:
         bra.w   func_0A64BA
+        CHANGES func_0A64F0, func_0A64BA
 func_0A64F0:
         bra.w   func_0A64BA
+        CHANGES func_0A64F4, func_0A64BA
 func_0A64F4:
         bra.w   func_0A64BA
+        CHANGES func_0A64F8, func_0A64BA
 func_0A64F8:
         bra.w   func_0A64BA
+        CHANGES func_0A64FC, func_0A64BA
 func_0A64FC:
         bra.w   func_0A64BA
+        CHANGES func_0A6500, func_0A64BA
 func_0A6500:
         bra.w   func_0A64BA
+        CHANGES func_0A6504, func_0A64BA
 func_0A6504:
         bra.w   func_0A64BA
+        CHANGES func_0A6508, func_0A64BA
 func_0A6508:
         bra.w   func_0A64BA
+        CHANGES func_0A650C, func_0A64BA
 func_0A650C:
         bra.w   func_0A64BA
+        CHANGES func_0A6510, func_0A64BA
 func_0A6510:
         bra.w   func_0A64BA                | kind 21
+        CHANGES func_0A6514, func_0A59CA
 func_0A6514:
         bra.w   func_0A59CA                | kind 22
+        CHANGES func_0A6518, func_0A59CA
 func_0A6518:
         bra.w   func_0A59CA
+        CHANGES func_0A651C, func_0A59CA
 func_0A651C:
         bra.w   func_0A59CA
+        CHANGES func_0A6520, func_0A59CA
 func_0A6520:
         bra.w   func_0A59CA
+        CHANGES func_0A6524, func_0A5DBE
 func_0A6524:
         bra.w   func_0A5DBE                | kind 26
         ENDS_AT func_0A64BA, 0x0A64BA, 0x0A6528

@@ -18,6 +18,10 @@
 | D5.w = the window's right bound in pixels, D6.w = 2 x row, D7.w = the
 | row's byte offset in the ring maps. Out: A0 = the layer; A1, A3 and the
 | low words of D6 and D7 kept. Clobbers D0-D5, A2, A4, A5.
+| A0 is reloaded from stream_layer_ptr, which the callers keep equal to
+| it, and D6 and D7 keep their low words. The block path leaves A1 in
+| USP, which the list of changed registers leaves out.
+        CHANGES func_0A7E9E, d0, d1, d2, d3, d4, d5, d6, d7, a0, a2, a4, a5, usp, func_0A8098
 func_0A7E9E:
         lea     func_0A7F2E(pc),a4
         move.w  d0,d2
@@ -52,6 +56,10 @@ func_0A7E9E:
 | In: A0 = the layer, A4 = the stamper, D0.w = layout word, D1.l = its
 | slot, D3.w = X, D6.w = 2 x row, D7.w = the row's byte offset in the ring
 | maps. Out and clobbers: as func_0A7E9E.
+| A0 is reloaded from stream_layer_ptr, which the callers keep equal to
+| it, and D6 and D7 keep their low words. The block path leaves A1 in
+| USP, which the list of changed registers leaves out.
+        CHANGES func_0A7EDC, d0, d1, d2, d3, d4, d5, d6, d7, a0, a2, a4, a5, usp, func_0A8098
 func_0A7EDC:
         move.w  d0,d2
         cmpi.w  #0x0400,d0
@@ -79,6 +87,10 @@ func_0A7EDC:
 | In: A0 = the layer, A5 = the block's height byte, D0.w = bytes of cell
 | data, D1.l = the slot, D2.w = the layout word, D4.w = 2 x width, D7.w =
 | the entry row's byte offset; the column word on the stack.
+| It ends in the routine whose address the caller gives in A4 (the
+| readers give one of the two stampers), which may change what it will;
+| the set-up itself changes D1-D7, A0, A1, A5 and USP.
+        KEEPS func_0A7F06
 func_0A7F06:
         subq.w  #2,d4
         moveq   #0,d5
@@ -107,6 +119,7 @@ func_0A7F06:
 | still from the bottom up and columns from the left, with bit 12 (the
 | cell's flip bit) of every cell inverted.
 | In: as func_0A7F06 leaves them, Z set for an upright block.
+        CHANGES func_0A7F2E, d0, d1, d2, d3, d4, d5, a2, a4, a5, func_0A808A
 func_0A7F2E:
         bne.s   .upside_down
         adda.w  d0,a5                      | the end of the data
@@ -161,6 +174,7 @@ func_0A7F2E:
 | with the higher offset is on top whatever order the entries come in. A
 | cleared cell (owner 0) takes any block.
 | In: as func_0A7F06 leaves them, Z set for an upright block.
+        CHANGES func_0A8016, d0, d1, d2, d3, d4, d5, a2, a4, a5, func_0A808A
 func_0A8016:
         bne.s   .upside_down
         adda.w  d0,a5                      | the end of the data
@@ -213,6 +227,7 @@ func_0A8016:
 | The end of a block: D6 and D7 swapped back (their high words now the
 | column mask and the last cell word), the column word dropped, A1 back
 | from USP, A0 the layer being streamed; returns to the reader's caller.
+        CHANGES func_0A808A, d6, d7, a0, a1
 func_0A808A:
         swap    d6
         swap    d7
@@ -229,6 +244,10 @@ func_0A808A:
 | code beyond.
 | In: D0.w = layout word, D1.l = its slot, D3.w = X in pixels, D6.w = 2 x
 | row. Out: the row's. Clobbers D4 and what the row changes.
+| With a kind of 0-26 it changes D4 and what the row changes; the jump
+| takes 4 x kind as it comes, so a larger kind lands in whatever code
+| lies that far on, which may change anything.
+        KEEPS func_0A8098
 func_0A8098:
         move.w  d0,d4
         bmi.s   func_0A8112                | in use
@@ -237,66 +256,95 @@ func_0A8098:
         jmp     func_0A80A6(pc,d4.w)       | kind_place_table
 
 | The rows of kind_place_table, kind 0 first.
+        CHANGES func_0A80A6, func_0A8112
 func_0A80A6:
         bra.w   func_0A8112                | 0-3: block references, never here
+        CHANGES func_0A80AA, func_0A8112
 func_0A80AA:
         bra.w   func_0A8112
+        CHANGES func_0A80AE, func_0A8112
 func_0A80AE:
         bra.w   func_0A8112
+        CHANGES func_0A80B2, func_0A8112
 func_0A80B2:
         bra.w   func_0A8112
+        CHANGES func_0A80B6, func_0A59F2
 func_0A80B6:
         bra.w   func_0A59F2                | 4-7: ordinary objects
+        CHANGES func_0A80BA, func_0A59F2
 func_0A80BA:
         bra.w   func_0A59F2
+        CHANGES func_0A80BE, func_0A59F2
 func_0A80BE:
         bra.w   func_0A59F2
+        CHANGES func_0A80C2, func_0A59F2
 func_0A80C2:
         bra.w   func_0A59F2
+        CHANGES func_0A80C6, func_0A5ED8
 func_0A80C6:
         bra.w   func_0A5ED8                | 8
+        CHANGES func_0A80CA, func_0A62AA
 func_0A80CA:
         bra.w   func_0A62AA                | 9
+        CHANGES func_0A80CE, func_0A40DA
 func_0A80CE:
         bra.w   func_0A40DA                | 10: a pool-B entity
+        CHANGES func_0A80D2, func_0A635C
 func_0A80D2:
         bra.w   func_0A635C                | 11, 12: never drawn
+        CHANGES func_0A80D6, func_0A635C
 func_0A80D6:
         bra.w   func_0A635C
+        CHANGES func_0A80DA, func_0A8112
 func_0A80DA:
         bra.w   func_0A8112                | 13
+        CHANGES func_0A80DE, func_0A8114
 func_0A80DE:
         bra.w   func_0A8114                | 14: a script trigger
+        CHANGES func_0A80E2, func_0A635C
 func_0A80E2:
         bra.w   func_0A635C                | 15, 16: never drawn
+        CHANGES func_0A80E6, func_0A635C
 func_0A80E6:
         bra.w   func_0A635C
+        CHANGES func_0A80EA, func_0A8112
 func_0A80EA:
         bra.w   func_0A8112                | 17-19
+        CHANGES func_0A80EE, func_0A8112
 func_0A80EE:
         bra.w   func_0A8112
+        CHANGES func_0A80F2, func_0A8112
 func_0A80F2:
         bra.w   func_0A8112
+        CHANGES func_0A80F6, func_0A639E
 func_0A80F6:
         bra.w   func_0A639E                | 20: an object group
+        CHANGES func_0A80FA, func_0A6416
 func_0A80FA:
         bra.w   func_0A6416                | 21: a block group
+        CHANGES func_0A80FE, func_0A5A0A
 func_0A80FE:
         bra.w   func_0A5A0A                | 22-25
+        CHANGES func_0A8102, func_0A5A0A
 func_0A8102:
         bra.w   func_0A5A0A
+        CHANGES func_0A8106, func_0A5A0A
 func_0A8106:
         bra.w   func_0A5A0A
+        CHANGES func_0A810A, func_0A5A0A
 func_0A810A:
         bra.w   func_0A5A0A
+        CHANGES func_0A810E, func_0A5EE8
 func_0A810E:
         bra.w   func_0A5EE8                | 26
 
 | Places nothing.
+        CHANGES func_0A8112
 func_0A8112:
         rts
 
 | Places a script trigger.
+        CHANGES func_0A8114, func_0B1084
 func_0A8114:
         jmp     (func_0B1084).l
         ENDS_AT func_0A808A, 0x0A808A, 0x0A811A

@@ -14,6 +14,7 @@
         CODE    0x0A7A5C
 | Clears layer A's two ring maps, the cell map and the owner map after it.
 | In: nothing. Out: every register as it was.
+        CHANGES func_0A7A5C
 func_0A7A5C:
         movem.l d0-d7/a0-a1,-(sp)
         lea     (level_map+0x4000).l,a1    | the end of both maps
@@ -22,6 +23,7 @@ func_0A7A5C:
 
 | Clears layer B's two ring maps. In: nothing. Out: every register as it
 | was. Runs on into the clearing body.
+        CHANGES func_0A7A6A
 func_0A7A6A:
         movem.l d0-d7/a0-a1,-(sp)
         lea     (layer_b_map+0x2000).w,a1  | the end of both maps
@@ -32,6 +34,7 @@ func_0A7A6A:
 | saved.
 | In: D0.w = passes - 1, A1 = the end of the area; D0-D7/A0-A1 of the
 | entry on the stack. Out: those registers.
+        CHANGES func_0A7A74, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1
 func_0A7A74:
         moveq   #0,d1
         move.l  d1,d2
@@ -72,6 +75,8 @@ func_0A7A74:
 | counted and passed over.
 | In: A0 = the layer (the one in stream_layer_ptr). Out: work_count = the
 | rows left ($FFFF when all were read). Clobbers D0-D7, A1-A5.
+| The entry reader also changes A0 and USP, which the list leaves out.
+        CHANGES func_0A7ACE, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0A7E9E
 func_0A7ACE:
         move.w  layer_view_y(a0),d6
         lsr.w   #4,d6
@@ -165,7 +170,8 @@ func_0A7ACE:
 | its own ring row is cleared and the row goes to the top-row
 | continuation. Nothing at all when it lies above row 0.
 | In: A0 = the layer. Out: RTS, or the continuation's. Clobbers D0-D7,
-| A1-A4.
+| A1-A5.
+        CHANGES func_0A7B9C, d5, d6, d7, a4, func_0A7BF6
 func_0A7B9C:
         movea.l #top_row_continuation,a4
         move.w  layer_view_y(a0),d6
@@ -191,6 +197,7 @@ func_0A7B9C:
 | old top row left, even below the level; the row goes to the bottom-row
 | continuation.
 | In: A0 = the layer. Out and clobbers: as func_0A7B9C.
+        CHANGES func_0A7BCA, d5, d6, d7, a4, func_0A7BF6
 func_0A7BCA:
         movea.l #bottom_row_continuation,a4
         move.w  layer_geom_8(a0),d7
@@ -218,6 +225,9 @@ func_0A7BCA:
 | Out, to the continuation: A1 = the layout table, A2/A3 = the row's
 | entries and their end, D0.w = the row's start offset, D1.w = its bytes,
 | D4.w/D5.w = the window's X bounds; A0, D6, D7 as given.
+| The row's continuation is code without a routine of its own; it is
+| taken to change what the other placements change.
+        CHANGES func_0A7BF6, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
 func_0A7BF6:
         and.w   layer_last_row(a0),d5
         addi.w  #0x0080,d5
@@ -272,6 +282,7 @@ func_0A7BF6:
 | own ring column is cleared and the column placed. Nothing at all while
 | the view is less than 352 pixels from the level's left edge.
 | In: A0 = the layer. Out: RTS. Clobbers D0-D7, A1-A5.
+        CHANGES func_0A7D08, d4, d5, d6, d7, func_0A7D7E
 func_0A7D08:
         move.w  layer_view_y(a0),d6
         lsr.w   #4,d6
@@ -293,6 +304,7 @@ func_0A7D08:
         .fill   (0x0A7D40 - 0x0A7D08 - (. - func_0A7D08)) / 2, 2, 0x4AFC
 
 | A bare return the column routines end through.
+        CHANGES func_0A7D40
 func_0A7D40:
         rts
 
@@ -301,6 +313,7 @@ func_0A7D40:
 | left column left) and the column placed. Nothing at all when the column
 | is at or past the level's width.
 | In: A0 = the layer. Out: RTS. Clobbers D0-D7, A1-A5.
+        CHANGES func_0A7D42, d4, d5, d6, d7, func_0A7D7E
 func_0A7D42:
         move.w  layer_view_y(a0),d6
         lsr.w   #4,d6
@@ -333,6 +346,8 @@ func_0A7D42:
 | In: A0 = the layer, D4.w = the column's X, D5.w = the X of the ring
 | column to clear, D6.w = 2 x the row above the window's first, D7.w = its
 | ring row (not yet wrapped). Out: RTS. Clobbers D0-D7, A1-A5.
+| The entry reader also changes A0 and USP, which the list leaves out.
+        CHANGES func_0A7D7E, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0A7EDC
 func_0A7D7E:
         lsr.w   #3,d5
         andi.w  #0x007E,d5

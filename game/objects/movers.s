@@ -18,6 +18,7 @@
 | failure and height bytes), Y speed and direction cleared, airborne set,
 | ground_flag cleared.
 | In: A0 = the object. Out: none. Clobbers nothing else.
+        CHANGES func_0A8B62
 func_0A8B62:
         clr.b   object_contact_state(a0)
         clr.l   object_owner(a0)
@@ -36,6 +37,7 @@ func_0A8B62:
 | takes dir_x whatever it is. Ends in the closing routine.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers D0,
 | D1, shared_params, and what the probe changes (A2-A5 among them).
+        CHANGES func_0A9440, d0, d1, func_0AED86, func_0A94EE
 func_0A9440:
         st      object_facing_y(a0)
         move.l  object_x_speed(a0),d0
@@ -61,6 +63,7 @@ func_0A9440:
 | The room up to the next routine holds nothing this program reaches.
         .fill   (0x0A9482 - 0x0A9440 - (. - func_0A9440)) / 2, 2, 0x4AFC
 
+        CHANGES func_0A9482
 func_0A9482:
         rts
 
@@ -69,6 +72,10 @@ func_0A9482:
 | (4 on the floor mover itself).
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers D0,
 | D1, shared_params, and what the probes change (A2-A5 among them).
+| With a movement mode of 0-3 it changes D0, D1 and what the mode's
+| mover changes; the jump takes 4 x mode as it comes, so a larger mode
+| lands in whatever code lies that far on, which may change anything.
+        KEEPS func_0A9484
 func_0A9484:
         move.w  36(a1),d1
         moveq   #0,d0
@@ -77,12 +84,16 @@ func_0A9484:
         jmp     func_0A9494(pc,d0.w)
 
 | move_mode_table: one branch per mode.
+        CHANGES func_0A9494, func_0A94A4
 func_0A9494:
         bra.w   func_0A94A4                | 0: floor
+        CHANGES func_0A9498, func_0A961A
 func_0A9498:
         bra.w   func_0A961A                | 1: ceiling
+        CHANGES func_0A949C, func_0A966E
 func_0A949C:
         bra.w   func_0A966E                | 2: wall, facing left
+        CHANGES func_0A94A0, func_0A96C6
 func_0A94A0:
         bra.w   func_0A96C6                | 3: wall, facing right
 
@@ -93,6 +104,7 @@ func_0A94A0:
 | stops there, else a blocked way turns the object. Then the facing and
 | the box, below.
 | In: A0, A1, D1.w = the look-ahead. Clobbers D0, D1.
+        CHANGES func_0A94A4, d0, d1, func_0AEDAE, func_0A9540, func_0A94E4
 func_0A94A4:
         tst.b   (ground_flag).w
         bne.w   func_0A9540
@@ -118,6 +130,7 @@ func_0A94A4:
 | A floor walker's facing: facing_x takes dir_x when it is 0 or negative
 | (a direction not yet set leaves it). Runs on into the closing routine.
 | In: A0 = the object. Clobbers D0 (D0.b = dir_x).
+        CHANGES func_0A94E4, d0, func_0A94EE
 func_0A94E4:
         move.b  object_x_dir(a0),d0
         bgt.s   func_0A94EE
@@ -127,6 +140,7 @@ func_0A94E4:
 | half_width, Y - height (the position is its bottom centre); any other
 | mode keeps its box.
 | In: A0 = the object. Out: none. Clobbers D0.
+        CHANGES func_0A94EE, d0
 func_0A94EE:
         tst.b   object_move_mode(a0)
         bne.s   .done
@@ -140,6 +154,7 @@ func_0A94EE:
 
 | The box at X and Y less the type's own offsets (words +78 and +82).
 | In: A0 = the object. Out: none. Clobbers D0.
+        CHANGES func_0A950C, d0
 func_0A950C:
         move.w  object_x(a0),d0
         sub.w   object_box_offset_x(a0),d0
@@ -152,6 +167,7 @@ func_0A950C:
 | The box centred on the position: X - half_width, Y - height / 2
 | (logical shift).
 | In: A0 = the object. Out: none. Clobbers D0, D1.
+        CHANGES func_0A9524, d0, d1
 func_0A9524:
         move.w  object_x(a0),d0
         sub.w   object_half_width(a0),d0
@@ -168,6 +184,7 @@ func_0A9524:
 | on the segment stepped by the whole pixels of speed_x, the host
 | followed with the floor's support test, then the facing and the box.
 | In: A0 = the object. Clobbers D0-D3, D6, A4, A5, USP.
+        CHANGES func_0A9540, d0, a5, func_0A9568, func_0A94E4
 func_0A9540:
         bgt.w   func_0A95F4
         st      object_facing_y(a0)
@@ -193,6 +210,7 @@ func_0A9540:
 | rewritten.
 | In: A0 = the object, A5 = the support test. Out: none; A1-A3 kept.
 | Clobbers D0-D3, D6, A4, USP, and what the support test changes.
+        CHANGES func_0A9568, d0, d1, d2, d3, d6, a4, usp, func_0A8B62
 func_0A9568:
         movem.l a1-a3,-(sp)
         movea.l object_owner(a0),a4
@@ -243,6 +261,7 @@ func_0A9568:
 .done:  movem.l (sp)+,a1-a3
         rts
 
+        CHANGES func_0A95F4
 func_0A95F4:
         rts
 
@@ -250,6 +269,7 @@ func_0A95F4:
 | (dir_x 0 toward smaller places), the host followed with the ceiling's
 | support test, then the ceiling walker's facing and box.
 | In: A0 = the object. Clobbers D0-D3, D6, A4, A5, USP.
+        CHANGES func_0A95F6, d0, a5, func_0A9568, func_0A9652
 func_0A95F6:
         clr.b   object_facing_y(a0)
         move.w  object_x_speed(a0),d0
@@ -268,6 +288,7 @@ func_0A95F6:
 | stepped against dir_x's sense; the look-ahead by facing_x; a blocked
 | way turns the object.
 | In: A0, A1, D1.w = the look-ahead. Clobbers D0, D1.
+        CHANGES func_0A961A, d0, d1, func_0AF082, func_0A95F6, func_0A9652
 func_0A961A:
         tst.b   (ground_flag).w
         bne.s   func_0A95F6
@@ -291,6 +312,7 @@ func_0A961A:
 | The ceiling walker's end: facing_x := NOT dir_x, the box at X -
 | half_width, Y (the position is its top centre).
 | In: A0 = the object. Clobbers D0.
+        CHANGES func_0A9652, d0
 func_0A9652:
         move.b  object_x_dir(a0),d0
         not.b   d0
@@ -305,6 +327,7 @@ func_0A9652:
 | ahead by facing_y; a blocked way turns the object; facing_y := dir_x;
 | the box at X - width, Y - height / 2.
 | In: A0, A1, D1.w = the look-ahead. Clobbers D0, D1.
+        CHANGES func_0A966E, d0, d1, func_0AF1C4
 func_0A966E:
         st      object_facing_x(a0)
         move.l  object_x_speed(a0),d0
@@ -338,6 +361,7 @@ func_0A966E:
 | dir_x's sense; the look-ahead by facing_y; a blocked way turns the
 | object; facing_y := NOT dir_x; the box at X, Y - height / 2.
 | In: A0, A1, D1.w = the look-ahead. Clobbers D0, D1.
+        CHANGES func_0A96C6, d0, d1, func_0AF31C
 func_0A96C6:
         clr.b   object_facing_x(a0)
         move.l  object_x_speed(a0),d0
@@ -370,6 +394,7 @@ func_0A96C6:
         .fill   (0x0A9738 - 0x0A96C6 - (. - func_0A96C6)) / 2, 2, 0x4AFC
 
 | The mover again, for tables that name it here.
+        CHANGES func_0A9738, func_0A9484
 func_0A9738:
         bra.w   func_0A9484
 | The room up to the next routine holds nothing this program reaches.

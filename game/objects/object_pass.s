@@ -24,6 +24,7 @@
 | loop runs on from its head.
 | In: none. Out: none; returns at func_0A8F28 when the list is done.
 | Clobbers D0, D7, A0-A2, A5, and what the updates and draws change.
+        CHANGES func_0A8E80, d0, d7, a0, a1, a2, a5, func_0A8ED8
 func_0A8E80:
         tst.b   (object_pass_flag).w
         sne     (object_pass_flag).w
@@ -56,6 +57,7 @@ func_0A8E80:
 | 7 of its contact_state holds it still it goes through the prologue. A
 | held object is not updated and only the hidden test decides its draw.
 | In: none (the cursor). Out: A0 = the object, A5 = its entry, D0.
+        CHANGES func_0A8ED8, d0, a0, a5, func_0A8F2A, func_0A8F10
 func_0A8ED8:
         movea.l (object_run_cursor).w,a5
         move.l  (a5),d0
@@ -75,6 +77,7 @@ func_0A8ED8:
 | otherwise object_no_draw_flag keeps it from the screen, and so does the
 | hidden bit (6 of the fourth type flag byte), tested by func_0A8F10.
 | In: A0 = the object.
+        CHANGES func_0A8EFC, func_0A8ED8, func_0A8F18
 func_0A8EFC:
         tst.b   object_kind(a0)
         bmi.s   func_0A8ED8
@@ -82,17 +85,20 @@ func_0A8EFC:
         bne.s   func_0A8F18
         tst.b   (object_no_draw_flag).w
         bne.s   func_0A8ED8
+        CHANGES func_0A8F10, func_0A8ED8, func_0A8F18
 func_0A8F10:
         btst    #6,object_type_flags_4(a0)
         bne.s   func_0A8ED8
 | Animates and draws the object through its sprite slot word and script,
 | then the next object.
+        CHANGES func_0A8F18, d0, a1, func_0B75F6, func_0A8ED8
 func_0A8F18:
         move.w  object_slot_word(a0),d0
         movea.l object_anim_script(a0),a1
         jsr     (func_0B75F6).l
         bra.s   func_0A8ED8
 | The end of the pass.
+        CHANGES func_0A8F28
 func_0A8F28:
         rts
 
@@ -104,6 +110,10 @@ func_0A8F28:
 | table land wherever 4 x kind points (27 on the halt's entry, higher
 | ones inside code where no routine starts).
 | In: A0 = the object. Out: the update contract's registers.
+| With a kind of 0-26 it changes D0, A2 and what the kind's update
+| changes; the jump takes 4 x kind as it comes, so a larger kind lands in
+| whatever code lies that far on, which may change anything.
+        KEEPS func_0A8F2A
 func_0A8F2A:
         movea.l (player_object_ptr).w,a2
         clr.w   (object_no_draw_flag).w
@@ -120,63 +130,91 @@ func_0A8F2A:
         jmp     func_0A8F5A(pc,d0.w)
 
 | kind_update_table: one branch per kind, 0 to 26.
+        CHANGES func_0A8F5A, func_0A8FC6
 func_0A8F5A:
         bra.w   func_0A8FC6                | 0
+        CHANGES func_0A8F5E, func_0A8FC6
 func_0A8F5E:
         bra.w   func_0A8FC6                | 1
+        CHANGES func_0A8F62, func_0A8FC6
 func_0A8F62:
         bra.w   func_0A8FC6                | 2
+        CHANGES func_0A8F66, func_0A8FC6
 func_0A8F66:
         bra.w   func_0A8FC6                | 3
+        CHANGES func_0A8F6A, func_0A9010
 func_0A8F6A:
         bra.w   func_0A9010                | 4: ordinary objects
+        CHANGES func_0A8F6E, func_0A9010
 func_0A8F6E:
         bra.w   func_0A9010                | 5
+        CHANGES func_0A8F72, func_0A9010
 func_0A8F72:
         bra.w   func_0A9010                | 6
+        CHANGES func_0A8F76, func_0A9010
 func_0A8F76:
         bra.w   func_0A9010                | 7
+        CHANGES func_0A8F7A, func_0A65A8
 func_0A8F7A:
         bra.w   func_0A65A8                | 8
+        CHANGES func_0A8F7E, func_0A6F80
 func_0A8F7E:
         bra.w   func_0A6F80                | 9
+        CHANGES func_0A8F82, func_0A8FC6
 func_0A8F82:
         bra.w   func_0A8FC6                | 10
+        CHANGES func_0A8F86, func_0A8FCC
 func_0A8F86:
         bra.w   func_0A8FCC                | 11: never drawn
+        CHANGES func_0A8F8A, func_0A8FCC
 func_0A8F8A:
         bra.w   func_0A8FCC                | 12
+        CHANGES func_0A8F8E, func_0A8FC6
 func_0A8F8E:
         bra.w   func_0A8FC6                | 13
+        CHANGES func_0A8F92, func_0A8FC6
 func_0A8F92:
         bra.w   func_0A8FC6                | 14
+        CHANGES func_0A8F96, func_0A8FCC
 func_0A8F96:
         bra.w   func_0A8FCC                | 15
+        CHANGES func_0A8F9A, func_0A8FCC
 func_0A8F9A:
         bra.w   func_0A8FCC                | 16
+        CHANGES func_0A8F9E, func_0A8FC6
 func_0A8F9E:
         bra.w   func_0A8FC6                | 17
+        CHANGES func_0A8FA2, func_0A8FC6
 func_0A8FA2:
         bra.w   func_0A8FC6                | 18
+        CHANGES func_0A8FA6, func_0A8FC6
 func_0A8FA6:
         bra.w   func_0A8FC6                | 19
+        CHANGES func_0A8FAA, func_0A8FC6
 func_0A8FAA:
         bra.w   func_0A8FC6                | 20
+        CHANGES func_0A8FAE, func_0A8FC6
 func_0A8FAE:
         bra.w   func_0A8FC6                | 21
+        CHANGES func_0A8FB2, func_0A8FC6
 func_0A8FB2:
         bra.w   func_0A8FC6                | 22
+        CHANGES func_0A8FB6, func_0A8FC6
 func_0A8FB6:
         bra.w   func_0A8FC6                | 23
+        CHANGES func_0A8FBA, func_0A8FC6
 func_0A8FBA:
         bra.w   func_0A8FC6                | 24
+        CHANGES func_0A8FBE, func_0A8FC6
 func_0A8FBE:
         bra.w   func_0A8FC6                | 25
+        CHANGES func_0A8FC2, func_0A8FC6
 func_0A8FC2:
         bra.w   func_0A8FC6                | 26
 
 | A kind that has no update: the game stops in the error halt, which
 | never returns.
+        CHANGES func_0A8FC6, func_0B6D20
 func_0A8FC6:
         jsr     (func_0B6D20).l
 
@@ -189,6 +227,7 @@ func_0A8FC6:
 | contact-tested against the player.
 | In: the update contract. Out: none. Clobbers D0, D1, D4, D5, and what
 | the removal, the effect and the contact test change.
+        CHANGES func_0A8FCC, d0, func_0B07BE, func_0A87EE, func_0A4CCC, func_0AF5C6, func_0A8ED8
 func_0A8FCC:
         pea     func_0A8ED8(pc)
         bsr.w   func_0B07BE

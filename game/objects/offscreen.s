@@ -16,6 +16,7 @@
 | top - Y > 0), or when Y lies its height or more below its bottom.
 | In: A0 = the record (object or player). Out: D4.l, D5.l the distances,
 | offscreen_side_flags, object_no_draw_flag. Clobbers D0, D1.
+        CHANGES func_0B07BE, d0, d1, d4, d5
 func_0B07BE:
         moveq   #0,d4
         moveq   #0,d5
@@ -66,6 +67,7 @@ func_0B07BE:
 | must lie a whole width (height) beyond the edge before it is not drawn.
 | In: A0 = the record. Out: D4.l, D5.l the distances, offscreen_side_flags,
 | object_no_draw_flag. Clobbers D0, D1.
+        CHANGES func_0B082C, d0, d1, d4, d5
 func_0B082C:
         moveq   #0,d4
         moveq   #0,d5

@@ -16,6 +16,7 @@
 | (last_spawned_object), A1 = the current player, A2-A5 = the piece's X/Y
 | direction bytes and X/Y speeds, and the launch step's result (it is
 | jumped to, in the player's movement mode). D0-D7 changed.
+        CHANGES func_0A5BFA, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, func_0B08EE
 func_0A5BFA:
         move.l  #0xFF000000+number_text_buffer,d1
         moveq   #0,d2
@@ -55,6 +56,7 @@ func_0A5BFA:
 | step from all 8 bits of the type, the facing of the record in A1.
 | In: A0 = record, A1 = a record whose facing word it takes, D0.w =
 | kind/type word, D6.w/D7.w = X/Y. Out: D0.w = 4 x the type byte.
+        CHANGES func_0A5C74, d0
 func_0A5C74:
         move.w  d6,(a0)                    | object_x
         move.w  d6,object_start_x(a0)
@@ -107,6 +109,7 @@ func_0A5C74:
 | the launch.
 | In: A0 = the firing player record (its weapon byte). Out: full pool:
 | Z set; else A0 = the shot (last_spawned_object). D0-D7, A1-A5 changed.
+        CHANGES func_0A5D38, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5
 func_0A5D38:
         moveq   #0,d0
         move.b  object_weapon(a0),d0

@@ -15,6 +15,7 @@
 | last, 8 more for each earlier one, 324 for the first) and its byte +40
 | cleared. The object pass starts with an empty run list.
 | In: none. Out: nothing. Clobbers D0, D7, A0, A1.
+        CHANGES func_0A58A6, d0, d7, a0, a1
 func_0A58A6:
         movea.l #0xFF000000+object_pool,a0
         move.w  #object_record_size*object_pool_count/2-1,d7
@@ -52,6 +53,7 @@ func_0A58A6:
 | D1.l = 0 with Z set and A0 one record past the pool. last_spawned_object
 | = A0, or spawn_sink_record after a failure. D0 and D2 are kept.
 | Clobbers D7 and A2 when the pool was scanned.
+        CHANGES func_0A58F4, d1, a0, a1, d7, a2
 func_0A58F4:
         move.l  #spawn_sink_record,(last_spawned_object).w
         movea.l (object_free_stack_top).w,a1

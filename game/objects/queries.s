@@ -14,6 +14,7 @@
 | of the two words at shared_params and shared_params+4.
 | In: the two words. Out: D0.l = 1 with Z clear and A5 = the record, or
 | D0.l = 0 with Z set. Clobbers D7 (remaining count, $FFFF after a miss).
+        CHANGES func_0A8972, d0, a5, d7
 func_0A8972:
         movea.l #0xFF000000+object_pool,a5
         move.w  #object_pool_count-1,d7
@@ -33,6 +34,7 @@ func_0A8972:
 | Finds the first live object, in slot order, placed from the layout cell
 | in D0 (0: the first live object placed from none).
 | In: D0.l = layout slot. Out: as func_0A8972. Clobbers D7.
+        CHANGES func_0A899E, d0, a5, d7
 func_0A899E:
         movea.l #0xFF000000+object_pool,a5
         move.w  #object_pool_count-1,d7
@@ -56,6 +58,7 @@ func_0A899E:
 | the smallest |dx| + |dy| wins, an equal one replacing the earlier.
 | In: A0 = the searching object. Out: D6.l = nearest_object_ptr = the
 | record as listed, or 0 with Z set. Clobbers D0-D3, D7, A4, A5.
+        CHANGES func_0A8AB0, d0, d1, d2, d3, d6, d7, a4, a5
 func_0A8AB0:
         move.w  object_x(a0),d0
         move.w  object_y(a0),d1
@@ -113,6 +116,7 @@ func_0A8AB0:
 | can give -7 to -1, a width of 0 takes 16 off every draw above 0).
 | In: A0 = the object, D1.w = base X, D2.w = base Y. Out: D1.w, D2.w
 | moved by the offsets, their high words kept. Clobbers D0, D3, D4.
+        CHANGES func_0A8C4E, d0, d1, d2, d3, d4
 func_0A8C4E:
         move.w  (random_seed).w,d0
         move.w  object_width(a0),d3
@@ -147,6 +151,7 @@ func_0A8C4E:
 | whose object_shot_live word is not 0. Nothing before the first pass.
 | In: A0 = the player record. Out: D1.l = the count, D0.l = the shot word
 | (unchanged when the list was never built). Clobbers D2, A4, A5.
+        CHANGES func_0A8CBA, d0, d1, d2, a4, a5
 func_0A8CBA:
         moveq   #0,d1
         move.l  (object_run_split).w,d2
@@ -171,6 +176,7 @@ func_0A8CBA:
 | below, which leaves kinds 0-7 as that part lists no kind 8.
 | In: D0.w = type (bit 7 ignored). Out: D1.l = the count, D0.w = the type
 | & $7F. Clobbers D2, A4, A5; A3 is kept on the stack meanwhile.
+        CHANGES func_0A8CE6, d0, d1, d2, a4, a5
 func_0A8CE6:
         andi.w  #0x7F,d0
         moveq   #0,d1

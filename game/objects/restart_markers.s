@@ -12,6 +12,7 @@
 | object from no entry of the table counts them all.
 | In: A0 = the object. Out: D0.l = the ordinal, Z set when 0. Clobbers
 | D6, D7, A4, A5.
+        CHANGES func_0A8D22, d0, d6, d7, a4, a5
 func_0A8D22:
         movea.l (layer_a+layout_ptr).w,a5
         move.w  layout_limit_y(a5),d7
@@ -53,6 +54,7 @@ func_0A8D22:
 | clear), D2.l = the entry as read (word, X), D3.w = the row's Y, A3 =
 | just behind the entry, D1.b = 0; not found: D0.l = 0 (Z set), D3.w = 16
 | x rows. Clobbers D6, D7, A4, A5.
+        CHANGES func_0A8D6C, d0, d1, d2, d3, d6, d7, a3, a4, a5
 func_0A8D6C:
         movea.l (layer_a+layout_ptr).w,a5
         move.w  layout_limit_y(a5),d7

@@ -13,6 +13,7 @@
 | Empties the queue and frees every slot, at the level's set-up.
 | In: none. Out: both pointers at the queue's start (sign-extended), the
 | queue, both flags and the slots zero. Clobbers D7, A0.
+        CHANGES func_0A81B0, d7, a0
 func_0A81B0:
         movea.l #0xFF000000+vram_request_queue,a0
         move.l  a0,(vram_request_write_ptr).l
@@ -42,6 +43,7 @@ func_0A81B0:
 | and both pointers put back at the start.
 | In: A6 = VDP data port, auto-increment 2. Out: none.
 | Clobbers D0-D7, A0-A5.
+        CHANGES func_0A81EA, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5
 func_0A81EA:
 .next:  movea.l (vram_request_read_ptr).l,a0
         cmpa.l  (vram_request_write_ptr).l,a0
@@ -141,6 +143,7 @@ func_0A81EA:
 | word four empty cells. The column counts modulo 32, the row modulo 16.
 | In: A0 = the request, A6 = VDP data port, auto-increment 2.
 | Out: A0 past the request. Clobbers D0-D5, A1.
+        CHANGES func_0A8740, d0, d1, d2, d3, d4, d5, a0, a1
 func_0A8740:
         move.w  (a0)+,d0
         and.w   (plane_vram_base).w,d0

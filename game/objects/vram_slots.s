@@ -17,6 +17,7 @@
 | VRAM: the cells that show the unit carry the new cells' flips.
 | In: A0 = the slot, A6 = VDP data port. Out: A0 kept.
 | Clobbers D0-D7, A1-A5.
+        CHANGES func_0A830E, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
 func_0A830E:
         move.w  slot_tile_unit(a0),d0
         bmi.w   func_0A854C
@@ -57,6 +58,7 @@ func_0A830E:
 | In: D7.w = the tile's VRAM address, A2 = the picture's tile, A4 = the
 | mask (8 longs), A6 = VDP data port. Out: A2 and A4 advanced by 32.
 | Clobbers D1-D4.
+        CHANGES func_0A838A, d1, d2, d3, d4, a2, a4
 func_0A838A:
         move.w  #0x8F02,4(a6)
         moveq   #0,d1
@@ -83,6 +85,7 @@ func_0A838A:
 | cells differ in palette, all four tiles start empty instead.
 | In: A0 = the slot, A1 = its picture, A6 = VDP data port.
 | Out: A1 kept. Clobbers D1-D7, A2-A4.
+        CHANGES func_0A83C0, d1, d2, d3, d4, d5, d6, d7, a2, a3, a4
 func_0A83C0:
         ori.b   #0x80,slot_buffer_offset(a0)
         movea.l a1,a2
@@ -119,6 +122,7 @@ func_0A83C0:
 | In: D7.w = the source cell, D6.w = the destination cell, A2 = the
 | destination, A6 = VDP data port. Out: A2 advanced by 32; unless the tile
 | is 0, D6 and D7 hold only their bit 12. Clobbers D1-D5, A3, A4.
+        CHANGES func_0A840E, d1, d2, d3, d4, d5, d6, d7, a2, a3, a4
 func_0A840E:
         move.w  #0x8F02,4(a6)
         moveq   #0,d1
@@ -175,6 +179,7 @@ func_0A840E:
 
 | Clears a tile in RAM.
 | In: A2 = the tile. Out: A2 advanced by 32. Clobbers D1.
+        CHANGES func_0A84BA, d1, a2
 func_0A84BA:
         moveq   #0,d1
         move.l  d1,(a2)+
@@ -192,6 +197,7 @@ func_0A84BA:
 | attribute bits.
 | In: A0 = the slot, A1 = its picture, A6 = VDP data port. Out: A0 kept.
 | Clobbers D0-D5.
+        CHANGES func_0A84CE, d0, d1, d2, d3, d4, d5
 func_0A84CE:
         moveq   #0,d5
         move.w  slot_tile_unit(a0),d5
@@ -235,6 +241,7 @@ func_0A84CE:
 | Ends a slot's dissolve: frees the slot and writes the block's new cells.
 | The unit is not given back; it is simply no longer marked.
 | In: A0 = the slot, A6 = VDP data port. Out: A0 kept. Clobbers D2, D4, D5.
+        CHANGES func_0A854C, d2, d4, d5
 func_0A854C:
         clr.w   slot_busy(a0)
         moveq   #0,d4
@@ -254,6 +261,7 @@ func_0A854C:
 | Counts the free slots.
 | In: none. Out: D6.w = the slots whose busy word is 0 (0-8).
 | Clobbers D7, A5.
+        CHANGES func_0A8600, d6, d7, a5
 func_0A8600:
         lea     (vram_update_slots+slot_busy).l,a5
         moveq   #0,d6
@@ -276,6 +284,7 @@ func_0A8600:
 | none was to be had. Block 1 plays sound 12 as it starts.
 | In: D0.l = the request (cell word, column byte, row byte), A6 = VDP
 | data port. Out: A0 and D6 kept. Clobbers D0-D5, D7, A1, A5.
+        CHANGES func_0A861C, d0, d1, d2, d3, d4, d5, d7, a1, a5
 func_0A861C:
         st      (vram_slots_active).l
         lea     (vram_update_slots).l,a5

@@ -19,6 +19,7 @@
 | In: D0.w = VRAM address of slot 0, A6 = the data port.
 | Out: D0 + 22 x 128, A1 past password_chars, D4 = $0000FFFF.
 | Clobbers A0, D1-D3, D6, D7.
+        CHANGES func_0C21A6, d0, d1, d2, d3, d4, d6, d7, a0, a1
 func_0C21A6:
         move.w  #0x8F02,4(a6)              | auto-increment 2
         lea     (password_chars).w,a1
@@ -90,6 +91,7 @@ func_0C21A6:
 | In: the redraw fields, password_keyboard_page, A6 = the data port.
 | Out: the redraw fields moved on by two glyphs.
 | Clobbers (when it draws) A0-A2, D0-D4, D6, D7.
+        CHANGES func_0C248A, d0, d1, d2, d3, d4, d6, d7, a0, a1, a2
 func_0C248A:
         tst.w   (password_redraw_count).l
         bne.s   .draw
@@ -131,6 +133,7 @@ func_0C248A:
 | In: password_keyboard_page, A6 = the data port.
 | Out: D0 = $00001B20, A0 past the font, A1 past the cell list,
 | D5.w = $FFFF. Clobbers A2, D1-D4, D6, D7.
+        CHANGES func_0C2508, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2
 func_0C2508:
         move.w  #0x8F02,4(a6)              | auto-increment 2
         lea     (keyboard_positions).l,a1
@@ -163,6 +166,7 @@ func_0C2508:
 | the glyph's first tile (its high word may hold what func_0C260E leaves),
 | D4.w = attribute bits, A6 = the data port, auto-increment 2.
 | Out: A1 + 2. Clobbers D6, D7.
+        CHANGES func_0C255E, d6, d7, a1
 func_0C255E:
         moveq   #0,d6
         moveq   #0,d7
@@ -231,6 +235,7 @@ func_0C255E:
 | bytes, password_glyph_fill, A6 = the data port, auto-increment 2.
 | Out: A0 + 128, D0's high word = $4000 + (address & $3FFF), D1 = $0000FFFF.
 | Clobbers D6, D7.
+        CHANGES func_0C260E, d0, d1, d6, d7, a0
 func_0C260E:
         move.w  d0,-(sp)                   | the VRAM write address
         swap    d0

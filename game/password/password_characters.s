@@ -14,6 +14,7 @@
 | The attribute comes from the character code as it is after the motion.
 | In: loop_frame_counter, password_slot_entries, password_chars.
 | Out: sprite entries 6-28. Clobbers D0-D5, A0-A5.
+        CHANGES func_0C15EA, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5
 func_0C15EA:
         move.w  (loop_frame_counter).w,d3
         andi.w  #31,d3                     | wave phase
@@ -71,6 +72,7 @@ func_0C15EA:
 | A6 = the data port. Out: D0.w = X pixel, D1.w = Y pixel.
 | Keeps D2-D4 and A0; clobbers what the random draw and the DMA clobber
 | beyond those.
+        KEEPS   func_0C16A2, d2, d3, d4, a0, a6
 func_0C16A2:
         bsr.w   func_0C23CA
         bsr.w   func_0C2412
@@ -109,6 +111,7 @@ func_0C16A2:
 | ends the drop and the character rests.
 | In: A5 = slot entry. Out: D0.w = X pixel, D1.w = Y pixel.
 | Keeps A0; clobbers D2.
+        CHANGES func_0C1710, d0, d1, d2
 func_0C1710:
         bsr.w   func_0C23CA
         bsr.w   func_0C2426
@@ -146,6 +149,7 @@ func_0C1710:
 | Sprite entry 5 is written every frame (by func_0C1CEA).
 | In: the sparkle block, A6 = the data port. Out: sprite entry 5.
 | Clobbers D0-D3, A0 and what the DMA and the random draw clobber.
+        CHANGES func_0C1D18, d0, d1, d2, d3, a0, func_0B5E08, func_0C2372
 func_0C1D18:
         lea     (sparkle_frame).l,a0
         subq.b  #1,1(a0)                   | sparkle_timer
@@ -185,6 +189,7 @@ func_0C1D18:
 | up to $F0000 (15 pixels a frame); a speed already at or above the cap is
 | left as it is.
 | In: A5 = slot entry. Clobbers D0.
+        CHANGES func_0C23CA, d0
 func_0C23CA:
         tst.b   password_slot_dir_y(a5)
         bpl.s   .fall
@@ -209,6 +214,7 @@ func_0C23CA:
 | The horizontal guard: a negative horizontal speed stops the entry's
 | sideways motion (speed 0, direction 0).
 | In: A5 = slot entry. Out: flags.
+        CHANGES func_0C2412
 func_0C2412:
         tst.l   password_slot_speed_x(a5)
         bpl.w   .done
@@ -221,6 +227,7 @@ func_0C2412:
 | Moves a slot entry by its speeds: X then Y, each added for a positive
 | direction, subtracted for a negative one and left for 0.
 | In: A5 = slot entry. Out: D0 = the vertical speed.
+        CHANGES func_0C2426, d0
 func_0C2426:
         move.l  password_slot_speed_x(a5),d0
         tst.b   password_slot_dir_x(a5)

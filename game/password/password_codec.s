@@ -14,6 +14,7 @@
 | characters, unless it takes 19 bytes or more (or does not fit at all),
 | when the 154 bits themselves are cut into 22 characters.
 | In: none. Out: password_chars and both work buffers. Keeps every register.
+        CHANGES func_0C2B30
 func_0C2B30:
         movem.l d0-d7/a0-a6,-(sp)
         bsr.w   func_0C2D04
@@ -42,6 +43,7 @@ func_0C2B30:
 | the progress fields are written back from the string.
 | In: none. Out: D0 = 0 (Z set) when accepted, D0 = -1 (N set) when not,
 | with nothing but the two work buffers written. Clobbers D1-D7, A0, A1, A3.
+        CHANGES func_0C2B7A, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a3
 func_0C2B7A:
         bsr.w   func_0C2D04
         bsr.w   func_0C2D2E
@@ -71,6 +73,7 @@ func_0C2B7A:
 | with the mask.
 | In: none. Out: D1.b = the check value, D4.b = the sum before the mask,
 | A0/D0 at bit 146. Clobbers D2, D3.
+        CHANGES func_0C2BBC, d0, d1, d2, d3, d4, a0
 func_0C2BBC:
         lea     (password_bits).l,a0
         moveq   #7,d0
@@ -97,6 +100,7 @@ func_0C2BBC:
 | the 111 level flag bytes, then the fields of progress_vars, the level and
 | the lives, each from its top bit, and one 0 bit.
 | In: none. Out: password_bits. Clobbers D0-D3, A0, A1.
+        CHANGES func_0C2BEC, d0, d1, d2, d3, a0, a1
 func_0C2BEC:
         lea     (password_bits).l,a0
         moveq   #7,d0
@@ -143,6 +147,7 @@ func_0C2BEC:
 | the bits above them 0, progress_level twice the level field and
 | start_lives the lives field.
 | In: none. Out: the progress fields. Clobbers D0-D3, A0, A1.
+        CHANGES func_0C2C66, d0, d1, d2, d3, a0, a1
 func_0C2C66:
         lea     (password_bits).l,a0
         moveq   #7,d0
@@ -192,6 +197,7 @@ func_0C2C66:
 | bit set or cleared alone, the other bits of the bytes kept.
 | In: D1.b = the bits from bit 7 down, D2.w = count - 1, A0/D0 = position.
 | Out: A0/D0 past the bits, D1.b shifted left by the count, D2.w = $FFFF.
+        CHANGES func_0C2CD6, d0, d1, d2, a0
 func_0C2CD6:
 .bit:   lsl.b   #1,d1
         bcc.s   .clear
@@ -210,6 +216,9 @@ func_0C2CD6:
 | D1 is not cleared here.
 | In: D2.w = count - 1, A0/D0 = position, D1 = as the caller wants it.
 | Out: D1.b, A0/D0 past the bits, D2.w = $FFFF.
+| Its list names D1 and the position A0/D0; the count it takes in D2 is
+| counted down by the bits read, as the bit writer's is.
+        CHANGES func_0C2CEE, d0, d1, d2, a0
 func_0C2CEE:
 .bit:   lsl.b   #1,d1
         btst    d0,(a0)
@@ -224,6 +233,7 @@ func_0C2CEE:
 
 | Clears the two work buffers, password_bits and password_text.
 | In: none. Clobbers D0, D1, A0, A1.
+        CHANGES func_0C2D04, d0, d1, a0, a1
 func_0C2D04:
         lea     (password_bits).l,a0
         lea     (password_text).l,a1
@@ -236,6 +246,7 @@ func_0C2D04:
 
 | Empties the 22 positions of password_chars ($FF each).
 | In: none. Clobbers D0, D1, A0.
+        CHANGES func_0C2D1E, d0, d1, a0
 func_0C2D1E:
         lea     (password_chars).w,a0
         moveq   #-1,d1
@@ -248,6 +259,7 @@ func_0C2D1E:
 | from bit 7 of its first byte; positions with bit 7 set are empty and
 | skipped, so the characters close up.
 | In: none. Out: D5.w = the number of characters. Clobbers D0-D3, A0, A1.
+        CHANGES func_0C2D2E, d0, d1, d2, d3, d5, a0, a1
 func_0C2D2E:
         lea     (password_text).l,a0
         moveq   #7,d0
@@ -265,6 +277,7 @@ func_0C2D2E:
 
 | Copies password_text to password_bits (20 bytes).
 | In: none. Clobbers D0, A0, A1.
+        CHANGES func_0C2D50, d0, a0, a1
 func_0C2D50:
         lea     (password_text).l,a0
         lea     (password_bits).l,a1
@@ -278,6 +291,7 @@ func_0C2D50:
 | for every 7 bits begun (at least one); the last one takes its missing low
 | bits from whatever follows.
 | In: A0 = the stream, D5.w = its bytes. Clobbers D0-D2, D5, A0, A2.
+        CHANGES func_0C2D66, d0, d1, d2, d5, a0, a2
 func_0C2D66:
         lsl.w   #3,d5
         cmpi.w  #154,d5
@@ -305,6 +319,7 @@ func_0C2D66:
 | D5 = bytes stored, A2 = the end of the output, A3 = the nibble table.
 | In: A0, A1, D0.w. Out: D5.w = bytes stored, or -1 when the code does not
 | fit; A1 past the output. Clobbers D0-D4, D6, D7, A0, A2, A3, A6.
+        CHANGES func_0C2D88, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a6
 func_0C2D88:
         movea.l a1,a2
         adda.w  d0,a2
@@ -352,6 +367,9 @@ func_0C2D88:
 | The compressor's output: shifts D7 + 1 bits from the top of D6.b into D4,
 | storing every byte filled.
 | In: D6.b, D7.w = count - 1, D3/D4/A1/D5 = the output state.
+| Its list names the output state; the bits in D6 and their count in D7
+| are used up as they are shifted out.
+        CHANGES func_0C2DEC, d3, d4, d5, d6, d7, a1
 func_0C2DEC:
 .bit:   lsl.b   #1,d6
         roxl.b  #1,d4
@@ -363,6 +381,7 @@ func_0C2DEC:
 
 | The compressor's end: a byte begun (D3 below 8 free bits) is moved to the
 | top of D4, 0 bits below, and stored.
+        CHANGES func_0C2DFC, d3, d4, d5, a1
 func_0C2DFC:
         cmpi.b  #8,d3
         beq.s   func_0C2E0A
@@ -370,14 +389,17 @@ func_0C2DFC:
 
 | Stores the output byte D4.b at (A1)+, counts it in D5 and empties D4
 | (D3 := 8 free bits).
+        CHANGES func_0C2E04, d3, d5, a1
 func_0C2E04:
         move.b  d4,(a1)+
         addq.w  #1,d5
         moveq   #8,d3
+        CHANGES func_0C2E0A
 func_0C2E0A:
         rts
 
 | The compressor's exit when its output is full: D5 := -1.
+        CHANGES func_0C2E0C, d5
 func_0C2E0C:
         moveq   #-1,d5
         rts
@@ -388,6 +410,7 @@ func_0C2E0C:
 | input is read for as long as the output needs it, with no end of its own.
 | In: A0 = the input, A1 = the output, D0.w = its bytes (above 0).
 | Out: D0 = 0, Z set. Clobbers D1-D4, D6, D7, A0, A1, A3.
+        CHANGES func_0C2E10, d0, d1, d2, d3, d4, d6, d7, a0, a1, a3
 func_0C2E10:
         lea     (password_nibble_table).l,a3
         moveq   #0,d1
@@ -411,6 +434,9 @@ func_0C2E10:
 | highest. D1.b = bits left in D2, which is shifted as bits are taken; below
 | 0 the next byte is fetched from (A0)+ with 7 bits left after this one.
 | In: D7.w = count - 1, D1, D2, A0. Out: D6, D1, D2, A0; D7.w = $FFFF.
+| Its list names the code read and the input state; the count in D7 is
+| used up by the bits read.
+        CHANGES func_0C2E3A, d1, d2, d6, d7, a0
 func_0C2E3A:
         moveq   #0,d6
 .bit:   subq.b  #1,d1
@@ -425,6 +451,9 @@ func_0C2E3A:
 | The expander's output: shifts D7 + 1 bits from the top of D6.b into D4;
 | every byte filled is stored at (A1)+ with D0.w counted down and D3 := 8.
 | In: D6.b, D7.w = count - 1, D3, D4, A1, D0. Out: the same, advanced.
+| Its list names the output state; the bits in D6 and their count in D7
+| are used up as they are shifted out.
+        CHANGES func_0C2E4E, d0, d3, d4, d6, d7, a1
 func_0C2E4E:
 .bit:   lsl.b   #1,d6
         roxl.b  #1,d4

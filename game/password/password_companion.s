@@ -10,6 +10,7 @@
 | sent to tiles $109-$111, and sprite entry 2 from its pixels and flip.
 | In: the companion fields. Out: sprite entry 2. Clobbers D0-D4, the low
 | bytes of D5-D7, A0 and what the frame upload clobbers.
+        CHANGES func_0C1AC8, d0, d1, d2, d3, d4, a0, func_0C1B16, func_0C1BA0, func_0C1BF6, func_0C1C52, func_0C1760
 func_0C1AC8:
         moveq   #0,d0
         move.b  (password_companion_state).l,d0
@@ -32,12 +33,16 @@ func_0C1AC8:
         CODE    0x0C1B06
 | The companion's state handlers by state (0, 4, 8, 12). Each returns the
 | animation frame in D0.w.
+        CHANGES func_0C1B06, func_0C1B16
 func_0C1B06:
         bra.w   func_0C1B16                | walk
+        CHANGES func_0C1B0A, func_0C1BA0
 func_0C1B0A:
         bra.w   func_0C1BA0                | stay
+        CHANGES func_0C1B0E, func_0C1BF6
 func_0C1B0E:
         bra.w   func_0C1BF6                | jump
+        CHANGES func_0C1B12, func_0C1C52
 func_0C1B12:
         bra.w   func_0C1C52                | first wait
         ENDS_AT func_0C1B06, 0x0C1B06, 0x0C1B16
@@ -49,6 +54,7 @@ func_0C1B12:
 | steps run out the companion stays.
 | In: the companion and marker fields. Out: D0.w = frame 0-3 by the walk
 | counter. Clobbers D1-D3 and the low bytes of D5-D7.
+        CHANGES func_0C1B16, d0, d1, d2, d3, func_0C1F52
 func_0C1B16:
         move.w  (password_companion_x).l,d0
         move.w  (password_companion_y).l,d1
@@ -90,6 +96,7 @@ func_0C1B16:
 | up from the pixel Y it stands on, one gravity step at once. Otherwise
 | the companion faces the marker.
 | In: the companion and marker fields. Out: D0.w = frame 6 (jump) or 5.
+        CHANGES func_0C1BA0, d0, func_0C1C24
 func_0C1BA0:
         tst.b   (password_marker_moving).l
         beq.s   .face
@@ -114,6 +121,7 @@ func_0C1BA0:
 | Jumping: in the air one gravity step a frame; on the ground the pause
 | counts down, then the companion walks again from walk frame 0.
 | In: the companion fields. Out: D0.w = frame 6 in the air, 4 on the ground.
+        CHANGES func_0C1BF6, d0, func_0C1C24
 func_0C1BF6:
         move.w  (password_companion_y).l,d0
         cmp.w   (password_companion_ground).l,d0
@@ -128,6 +136,7 @@ func_0C1BF6:
         clr.b   (password_companion_walk).l
         ENDS_AT func_0C1BF6, 0x0C1BF6, 0x0C1C20
 | Frame 4, standing. Out: D0 = 4.
+        CHANGES func_0C1C20, d0
 func_0C1C20:
         moveq   #4,d0
         rts
@@ -136,6 +145,7 @@ func_0C1C20:
 | added to the speed. Back on or below the ground the pixel Y is set to
 | the ground (the fraction stays).
 | In: the companion fields. Out: D0 = 4 in the air, else the ground.
+        CHANGES func_0C1C24, d0
 func_0C1C24:
         move.l  (password_companion_step_y).l,d0
         add.l   d0,(password_companion_y).l
@@ -148,6 +158,7 @@ func_0C1C24:
         ENDS_AT func_0C1C24, 0x0C1C24, 0x0C1C52
 | The first wait: the companion stands off screen until its timer runs
 | down to exactly 0, then walks. Out: D0 = 4.
+        CHANGES func_0C1C52, d0
 func_0C1C52:
         subq.w  #1,(password_companion_timer).l
         bne.w   func_0C1C20
@@ -164,6 +175,7 @@ func_0C1C52:
 | pause of 49 to 148 frames is drawn.
 | In: the companion fields, A6 = the data port. Out: sprite entry 3.
 | Clobbers D0-D4, A0, A1 and what the DMA and the random draw clobber.
+        CHANGES func_0C1C66, d0, d1, d2, d3, d4, a0, a1, func_0B5E08, func_0C2372
 func_0C1C66:
         lea     (password_companion_x).l,a1
         cmpi.b  #4,password_companion_state-password_companion_x(a1)
@@ -210,6 +222,7 @@ func_0C1C66:
 | Writes the sparkle's sprite entry 5 (one tile, link 6, palette 3, tile
 | $116) from its screen position; the sparkle's routine ends here.
 | In: A0 = sparkle_frame. Out: A0 = sprite entry 5. Clobbers D0-D2.
+        CHANGES func_0C1CEA, d0, d1, d2, a0
 func_0C1CEA:
         movem.w 2(a0),d0-d1                | sparkle_x, sparkle_y
         moveq   #-128,d2                   | subtracting -128 adds the hardware offset

@@ -12,6 +12,7 @@
 | In: joypad_buttons, password_button_mask.
 | Out: password_new_buttons, password_button_mask. Clobbers D0 and what
 | the key press, the page change and the sound clobber.
+        CHANGES func_0C1810, d0, func_0C1FE8, func_0C2454, func_1FD922
 func_0C1810:
         move.b  (joypad_buttons).l,d0
         and.b   (password_button_mask).l,d0
@@ -43,6 +44,7 @@ func_0C1810:
 | In: joypad_buttons, the cursor fields. Out: the cursor fields,
 | password_button_mask on arrival, sprite entry 0.
 | Clobbers D0-D3, the low bytes of D5-D7, A0.
+        CHANGES func_0C188C, d0, d1, d2, d3, d5, d6, d7, a0
 func_0C188C:
         tst.b   (password_cursor_moving).l
         bne.w   .glide
@@ -119,6 +121,7 @@ func_0C188C:
 | Turns the keyboard to its next page and starts its redraw from the
 | first key, two keys a frame.
 | In: none. Out: the page and the redraw fields.
+        CHANGES func_0C2454
 func_0C2454:
         addq.b  #1,(password_keyboard_page).l
         andi.b  #3,(password_keyboard_page).l

@@ -13,6 +13,7 @@
 | In: D3.b = glyph number, password_keyboard_page, A6 = the data port,
 | auto-increment 2. Out: none. Clobbers D0, D2, D3, A0 and what
 | func_0C260E clobbers.
+        CHANGES func_0C17BE, d0, d2, d3, a0, func_0C260E
 func_0C17BE:
         moveq   #0,d0
         move.b  d3,d0
@@ -35,6 +36,7 @@ func_0C17BE:
 | then each label's 2 x 2 block placed at its key's cell in palette 2.
 | In: A6 = the data port, auto-increment 2. Out: none. Clobbers D0-D7,
 | A1 and what the DMA clobbers.
+        CHANGES func_0C1FA6, d0, d1, d2, d3, d4, d5, d6, d7, a1, func_0B5E08, func_0C255E
 func_0C1FA6:
         move.l  #key_label_tiles,d0
         move.l  #0x1E20,d1
@@ -65,6 +67,7 @@ func_0C1FA6:
 | picked code and the glyph's fields (or what the action writes).
 | Clobbers D0-D3, A0, A1, the low bytes of D5-D7 and what the glyph's
 | drawing and the action clobber.
+        CHANGES func_0C1FE8, d0, d1, d2, d3, d5, d6, d7, a0, a1, func_0C22E8, func_0C2352, func_0C17BE, func_0C1F52, func_1FD922, func_0C2116, func_0C2136, func_0C215C, func_0C22B8, func_0C22FE, func_0C2314
 func_0C1FE8:
         bsr.w   func_0C22E8
         bpl.w   .refuse                    | a slot is not at rest
@@ -137,30 +140,40 @@ func_0C1FE8:
 
         CODE    0x0C20F4
 | The action of the two bottom-row cells without a key: none.
+        CHANGES func_0C20F4
 func_0C20F4:
         rts
 
 | The action table, a branch a bottom-row column.
+        CHANGES func_0C20F6, func_0C2116
 func_0C20F6:
         bra.w   func_0C2116                | 0: slot left
+        CHANGES func_0C20FA, func_0C2136
 func_0C20FA:
         bra.w   func_0C2136                | 1: slot right
+        CHANGES func_0C20FE, func_0C20F4
 func_0C20FE:
         bra.w   func_0C20F4                | 2: no key
+        CHANGES func_0C2102, func_0C215C
 func_0C2102:
         bra.w   func_0C215C                | 3: erase
+        CHANGES func_0C2106, func_0C22B8
 func_0C2106:
         bra.w   func_0C22B8                | 4: clear all
+        CHANGES func_0C210A, func_0C22FE
 func_0C210A:
         bra.w   func_0C22FE                | 5: leave
+        CHANGES func_0C210E, func_0C20F4
 func_0C210E:
         bra.w   func_0C20F4                | 6: no key
+        CHANGES func_0C2112, func_0C2314
 func_0C2112:
         bra.w   func_0C2314                | 7: end
         ENDS_AT func_0C20F4, 0x0C20F4, 0x0C2116
 
 | Slot left, with sound $36: from slot 0 to slot 21.
 | In: password_entry_index. Out: password_entry_index. Keeps D0.
+        CHANGES func_0C2116, func_1FD922
 func_0C2116:
         move.l  d0,-(sp)
         move.w  #0x36,d0
@@ -175,6 +188,7 @@ func_0C2116:
 | Slot right, with sound $36: from slot 21 to slot 0 (an index past 21,
 | as a signed byte, gives 0 too).
 | In: password_entry_index. Out: password_entry_index, D0.b.
+        CHANGES func_0C2136, d0, func_1FD922
 func_0C2136:
         move.l  d0,-(sp)
         move.w  #0x36,d0
@@ -194,6 +208,7 @@ func_0C2136:
 | by the burst's motion once it has fallen off the screen.
 | In: password_entry_index. Out: the slot's entry. Clobbers D0, D1, A0,
 | A1.
+        CHANGES func_0C215C, d0, d1, a0, a1, func_1FD922, func_0C239A
 func_0C215C:
         move.l  d0,-(sp)
         move.w  #0x38,d0
@@ -224,6 +239,7 @@ func_0C215C:
 | speed. The fraction words are left as they are.
 | In: none. Out: password_slot_entries, random_seed. Clobbers D0-D2, A1,
 | A2.
+        CHANGES func_0C226C, d0, d1, d2, a1, a2, func_0C2372
 func_0C226C:
         lea     (password_slot_entries).l,a1
         lea     (password_slot_positions).l,a2
@@ -252,6 +268,7 @@ func_0C226C:
 | slot bursts, from slot 21 down to slot 0, and slot 0 becomes current.
 | In: the slot entries. Out: the slot entries, password_entry_index,
 | random_seed. Keeps D0 only when refused; clobbers D0, D1, A0, A1.
+        CHANGES func_0C22B8, d0, d1, a0, a1, func_1FD922, func_0C22E8, func_0C215C
 func_0C22B8:
         move.l  d0,-(sp)
         move.w  #0x38,d0
@@ -270,6 +287,7 @@ func_0C22B8:
 | The busy test: is any slot's entry not at rest?
 | In: the slot entries. Out: N set and D0.w = -1 when all 22 rest, else N
 | clear and D0.w = 21 - the first busy slot. Clobbers A0.
+        CHANGES func_0C22E8, d0, a0
 func_0C22E8:
         lea     (password_slot_entries).l,a0
         moveq   #21,d0
@@ -282,6 +300,7 @@ func_0C22E8:
 
 | Leave, with sound $34: password_leave_flag := $FF.
 | Keeps D0.
+        CHANGES func_0C22FE, func_1FD922
 func_0C22FE:
         move.l  d0,-(sp)
         move.w  #0x34,d0
@@ -296,6 +315,7 @@ func_0C22FE:
 | goes on.
 | Out: password_leave_flag or sequence_pointer, and what the decoder
 | writes. Clobbers what the decoder clobbers.
+        CHANGES func_0C2314, func_1FD922, func_0C2B7A
 func_0C2314:
         move.l  d0,-(sp)
         move.w  #0x41,d0
@@ -313,6 +333,7 @@ func_0C2314:
 | Stores the picked character into the password at the current slot.
 | In: password_picked_char, password_entry_index. Out: password_chars.
 | Clobbers D0, A0.
+        CHANGES func_0C233C, d0, a0
 func_0C233C:
         moveq   #0,d0
         move.b  (password_entry_index).l,d0
@@ -325,6 +346,7 @@ func_0C233C:
 | key (the first, if several do).
 | In: D0.b = column, D1.b = row. Out: D3.w = glyph number and N clear, or
 | D3.w = -1 and N set. Clobbers D2 (low word := column x 256 + row), A0.
+        CHANGES func_0C2352, d2, d3, a0
 func_0C2352:
         move.b  d0,d2
         lsl.w   #8,d2
@@ -346,7 +368,10 @@ func_0C2352:
 | burst_direction_table, a horizontal speed of 1 to 4 and a vertical
 | speed of 3 to 8 whole pixels a frame (drawn in that order), rising.
 | In: A1 = the slot entry. Out: its fields +2, +3, +4, +8, random_seed.
-| Clobbers D0, D1.
+| Clobbers D0, D1 and D2's upper word (the random draws' quotient).
+| Its list names D0 and D1; the random draws it calls leave their quotient
+| in D2's upper word.
+        CHANGES func_0C239A, d0, d1, d2
 func_0C239A:
         moveq   #0,d0
         moveq   #6,d1

@@ -13,6 +13,7 @@
 | the steps run out. Sprite entry 4 is written from its pixels.
 | In: password_entry_index, the marker fields. Out: the marker fields,
 | sprite entry 4. Clobbers D0-D3, the low bytes of D5-D7, A0.
+        CHANGES func_0C198E, d0, d1, d2, d3, a0, func_0C1F52
 func_0C198E:
         tst.b   (password_marker_moving).l
         bne.s   .glide
@@ -65,6 +66,7 @@ func_0C198E:
 | entry 1; at a landing the slot's tiles, password_chars and the entry
 | index. Clobbers D0, D1, A0 and, at a landing, what the tile copy, the
 | store and the slot move clobber.
+        CHANGES func_0C1A3E, d0, d1, a0, func_0C17F2, func_0C233C, func_0C2136
 func_0C1A3E:
         tst.b   (password_glyph_flying).l
         beq.s   .sprite

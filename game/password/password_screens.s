@@ -12,6 +12,7 @@
 | written. No frame wait, no palette, plane or sprite write.
 | In: none. Out: password_chars, VRAM $0020-$0B1F, password_glyph_attrs.
 | Keeps every register.
+        CHANGES func_0C147E
 func_0C147E:
         movem.l d0-d7/a0-a6,-(sp)
         bsr.w   func_0C1590
@@ -36,6 +37,7 @@ func_0C147E:
 | is completed, its message included.
 | In: none. Out: password_leave_flag, password_chars.
 | Keeps D0-D7 and A0-A6.
+        CHANGES func_0C14B0
 func_0C14B0:
         movem.l d0-d7/a0-a6,-(sp)
         lea     (vdp_data_port).l,a6
@@ -88,6 +90,7 @@ func_0C14B0:
         CODE    0x0C1590
 | Clears the password screens' area, $FF3E00-$FF406D.
 | In: none. Out: A0 = $FF406E, D0 = 0, D1.w = $FFFF.
+        CHANGES func_0C1590, d0, d1, a0
 func_0C1590:
         lea     (password_screen_record).l,a0
         moveq   #0,d0
@@ -100,7 +103,8 @@ func_0C1590:
         CODE    0x0C15A4
 | Sends sprite entries 0-27 to the sprite attribute table at VRAM $B000
 | at once (entry 28 stays in RAM).
-| In: sprite_table. Out: none. Clobbers what the DMA clobbers.
+| In: sprite_table. Out: none. Clobbers D0-D3 and what the DMA clobbers.
+        CHANGES func_0C15A4, d0, d1, d2, d3, func_0B5E08
 func_0C15A4:
         move.l  #sprite_table,d0
         move.w  #0xB000,d1
@@ -115,6 +119,7 @@ func_0C15A4:
 | by the code's bits 7-5.
 | In: password_chars. Out: password_glyph_attrs, A0 past password_chars,
 | A1 past the words, D2 = $0000FFFF. Clobbers D1.
+        CHANGES func_0C15BE, d1, d2, a0, a1
 func_0C15BE:
         lea     (password_chars).w,a0
         lea     (password_glyph_attrs).w,a1
@@ -129,7 +134,8 @@ func_0C15BE:
 
         CODE    0x0C1760
 | Sends companion frame D0 (9 tiles) to VRAM $2120 at once.
-| In: D0.w = frame number, unsigned. Clobbers what the DMA clobbers.
+| In: D0.w = frame number, unsigned. Clobbers D0-D3 and what the DMA clobbers.
+        CHANGES func_0C1760, d0, d1, d2, d3, func_0B5E08
 func_0C1760:
         mulu.w  #288,d0
         addi.l  #password_companion_frames,d0
@@ -142,7 +148,8 @@ func_0C1760:
 
         CODE    0x0C1782
 | Sends the cursor's 16 tiles to VRAM $1B20 at once.
-| In: none. Clobbers what the DMA clobbers.
+| In: none. Clobbers D0-D3 and what the DMA clobbers.
+        CHANGES func_0C1782, d0, d1, d2, d3, func_0B5E08
 func_0C1782:
         move.l  #password_cursor_tiles,d0
         move.l  #0x1B20,d1
@@ -154,7 +161,8 @@ func_0C1782:
 
         CODE    0x0C17A0
 | Sends the slot marker's 4 tiles to VRAM $1D20 at once.
-| In: none. Clobbers what the DMA clobbers.
+| In: none. Clobbers D0-D3 and what the DMA clobbers.
+        CHANGES func_0C17A0, d0, d1, d2, d3, func_0B5E08
 func_0C17A0:
         move.l  #password_marker_tiles,d0
         move.l  #0x1D20,d1
@@ -169,6 +177,7 @@ func_0C17A0:
 | password_entry_index, inside VRAM.
 | In: A6 = the data port. Out: D1 = the slot's VRAM address.
 | Clobbers D0, D2-D4.
+        CHANGES func_0C17F2, d0, d1, d3, func_0B5F5E
 func_0C17F2:
         move.w  #0x1DA0,d0
         moveq   #0,d1

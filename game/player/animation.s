@@ -11,6 +11,10 @@
 | In: none. Out: A0 = player_record_a; the record's display fields and
 | script; anim_frame_index in the states that take a direction entry.
 | Clobbers D0-D7, A1-A4 (partly through the routines it goes on in).
+| The list names D0-D7 and A0-A4; the held-object drawing func_0BDED2
+| it goes on in keeps no register, and the animation step func_0B75F6
+| changes A5 as well.
+        CHANGES func_0BD81E, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, func_0BDDFC, func_0BD496, func_0B75F6, func_0BDED2, func_0B5184, func_0BD7F8, func_0A4BC2, func_0BDE1E, func_0BDCEC, func_0BDCE0, func_0B98FC, func_0BDBC4, func_0BDC68, func_0BDC1E, func_0BDC50, func_0BDC54, func_0BDC58, func_0BDC5C, func_0BDC60, func_0BDC64, func_0BDBEC, func_0BDBF0, func_0BDBF4
 func_0BD81E:
         tst.b   (character_select).w
         bmi.w   func_0BDDFC
@@ -334,6 +338,7 @@ func_0BD81E:
 | D2.b = the side value, A2 = the script table.
 | Out: A1 = the script; D4.w = the index word; D3.w + 4 for the second
 | half.
+        CHANGES func_0BDBC4, d3, d4, a1
 func_0BDBC4:
         tst.b   d2
         bmi.s   .half
@@ -348,15 +353,19 @@ func_0BDBC4:
         .fill   (0x0BDBEC - 0x0BD81E - (. - func_0BD81E)) / 2, 2, 0x4AFC
 
 | The carry mode's stubs, modes 1 to 3 (carry_mode_branch_table + 4 x mode).
+        CHANGES func_0BDBEC, func_0BDC38
 func_0BDBEC:
         bra.w   func_0BDC38
+        CHANGES func_0BDBF0, func_0BDC88
 func_0BDBF0:
         bra.w   func_0BDC88
+        CHANGES func_0BDBF4, func_0BDC9A
 func_0BDBF4:
         bra.w   func_0BDC9A
 
 | The life loss, without the flash: the first state hands the vertical
 | direction and the airborne flag to the display list.
+        CHANGES func_0BDBF8, a1, func_0B75F6
 func_0BDBF8:
         lea     script_life_loss(pc),a1
         move.b  #6,object_frame_length(a0)
@@ -364,21 +373,25 @@ func_0BDBF8:
         move.b  object_airborne(a0),(anim_cond_flags+1).w
         bra.w   func_0B75F6
 | Life loss states 2-4.
+        CHANGES func_0BDC12, a1, func_0B75F6
 func_0BDC12:
         lea     script_life_loss_fall(pc),a1
         clr.b   object_frame_length(a0)
         bra.w   func_0B75F6
 | Life loss state 5, and the hurt animation.
+        CHANGES func_0BDC1E, a1, func_0B75F6
 func_0BDC1E:
         lea     script_hurt(pc),a1
         clr.b   object_frame_length(a0)
         bra.w   func_0B75F6
 | Life loss state 6.
+        CHANGES func_0BDC2A, a1, func_0B75F6
 func_0BDC2A:
         lea     script_life_loss_end(pc),a1
         move.b  #6,object_frame_length(a0)
         bra.w   func_0B75F6
 | Carry mode 1.
+        CHANGES func_0BDC38, a1, func_0BDC68
 func_0BDC38:
         lea     script_carry_1(pc),a1
         move.b  #15,object_frame_length(a0)
@@ -387,16 +400,22 @@ func_0BDC38:
         .fill   (0x0BDC50 - 0x0BD81E - (. - func_0BD81E)) / 2, 2, 0x4AFC
 
 | The life loss's stubs, states 1 to 6 (life_loss_branch_table + 4 x state).
+        CHANGES func_0BDC50, func_0BDBF8
 func_0BDC50:
         bra.w   func_0BDBF8
+        CHANGES func_0BDC54, func_0BDC12
 func_0BDC54:
         bra.w   func_0BDC12
+        CHANGES func_0BDC58, func_0BDC12
 func_0BDC58:
         bra.w   func_0BDC12
+        CHANGES func_0BDC5C, func_0BDC12
 func_0BDC5C:
         bra.w   func_0BDC12
+        CHANGES func_0BDC60, func_0BDC1E
 func_0BDC60:
         bra.w   func_0BDC1E
+        CHANGES func_0BDC64, func_0BDC2A
 func_0BDC64:
         bra.w   func_0BDC2A
 
@@ -404,6 +423,7 @@ func_0BDC64:
 | frames where sprites may flash, else held at 5), then the drawing.
 | In: A0 = the record, A1 = the script, D0.w = the draw word.
 | Out: as func_0B75F6. Clobbers D1.
+        CHANGES func_0BDC68, func_0B75F6
 func_0BDC68:
         tst.w   object_invuln_timer(a0)
         beq.s   .draw
@@ -416,6 +436,7 @@ func_0BDC68:
 .flash: move.b  d1,object_highlight(a0)
 .draw:  bra.w   func_0B75F6
 | Carry mode 2.
+        CHANGES func_0BDC88, a1, func_0BDC68
 func_0BDC88:
         lea     script_carry_2(pc),a1
         move.b  #12,object_frame_length(a0)
@@ -423,6 +444,7 @@ func_0BDC88:
         bra.w   func_0BDC68
 | Carry mode 3: bit 1 of the side bits to the display list, and while the
 | thrust action is held the fuel used too.
+        CHANGES func_0BDC9A, a1, func_0BDC68
 func_0BDC9A:
         st      object_facing_y(a0)
         btst    #1,player_prev_map_flags(a0)

@@ -16,6 +16,7 @@
 | anim_cond_flags cleared; +$14 = the facing (complemented off movement
 | mode 0).
 | Clobbers D1, D2, D4, D5.
+        CHANGES func_0BD496, d0, d1, d2, d3, d4, d5, d6, d7, a1, func_0BE6F6
 func_0BD496:
         tst.b   hidden(a0)
         bne.s   .skip
@@ -84,6 +85,7 @@ func_0BD496:
 | word is above 3.
 | In: A0 = the player record. Out: skid_sound_counter + 1.
 | Clobbers D5 (D0 is kept).
+        CHANGES func_0BD7F8, d5
 func_0BD7F8:
         addq.w  #1,(skid_sound_counter).w
         cmpi.w  #3,object_x_speed(a0)
@@ -107,6 +109,7 @@ func_0BD7F8:
 | Out: +$62/+$63 (and maybe +$41) set; D6/D7 = the box origin; D0.w =
 | shown_dir x 4; D2-D5 = the box routine's width and height words.
 | Clobbers D1.
+        CHANGES func_0BE6F6, d0, d1, d2, d3, d4, d5, d6, d7, func_0BE792, func_0BE796, func_0BE79A, func_0BE79E, func_0BE7A2, func_0BE7A6, func_0BE7AA, func_0BE7AE
 func_0BE6F6:
         moveq   #0,d0
         moveq   #0,d1
@@ -168,57 +171,73 @@ func_0BE6F6:
 | The box routines, a branch a direction. On entry D6 = X, D7 = Y,
 | D2 = D3 = the width, D4 = D5 = the height; each leaves the box origin of
 | its direction in D6/D7.
+        CHANGES func_0BE792, func_0BE7B2
 func_0BE792:
         bra.w   func_0BE7B2
+        CHANGES func_0BE796, func_0BE7BA
 func_0BE796:
         bra.w   func_0BE7BA
+        CHANGES func_0BE79A, func_0BE7C0
 func_0BE79A:
         bra.w   func_0BE7C0
+        CHANGES func_0BE79E, func_0BE7C6
 func_0BE79E:
         bra.w   func_0BE7C6
+        CHANGES func_0BE7A2, func_0BE7CA
 func_0BE7A2:
         bra.w   func_0BE7CA
+        CHANGES func_0BE7A6, func_0BE7D0
 func_0BE7A6:
         bra.w   func_0BE7D0
+        CHANGES func_0BE7AA, func_0BE7D6
 func_0BE7AA:
         bra.w   func_0BE7D6
+        CHANGES func_0BE7AE, func_0BE7E0
 func_0BE7AE:
         bra.w   func_0BE7E0
 | Direction 0: X - half width, Y - height.
+        CHANGES func_0BE7B2, d6, d7
 func_0BE7B2:
         sub.w   object_half_width(a0),d6
         sub.w   d4,d7
         rts
 | Direction 1: X, Y.
+        CHANGES func_0BE7BA, d4, d7
 func_0BE7BA:
         sub.w   d5,d4
         sub.w   d4,d7
         rts
 | Direction 2: X, Y - height / 2.
+        CHANGES func_0BE7C0, d4, d7
 func_0BE7C0:
         lsr.w   #1,d4
         sub.w   d4,d7
         rts
 | Direction 3: X - width, Y.
+        CHANGES func_0BE7C6, d6
 func_0BE7C6:
         sub.w   d3,d6
         rts
 | Direction 4: X - half width, Y.
+        CHANGES func_0BE7CA, d6
 func_0BE7CA:
         sub.w   object_half_width(a0),d6
         rts
 | Direction 5: X, Y.
+        CHANGES func_0BE7D0, d2, d6
 func_0BE7D0:
         sub.w   d3,d2
         sub.w   d2,d6
         rts
 | Direction 6: X - width, Y - half width.
+        CHANGES func_0BE7D6, d4, d6, d7
 func_0BE7D6:
         sub.w   d2,d6
         lsr.w   #1,d4
         sub.w   object_half_width(a0),d7
         rts
 | Direction 7: X, Y.
+        CHANGES func_0BE7E0, d2, d4, d6, d7
 func_0BE7E0:
         sub.w   d3,d2
         sub.w   d2,d6

@@ -7,6 +7,7 @@
 | Puts the player record in A2 into a carry mode and makes the current
 | player airborne.
 | In: A2 = player record, D0.b = carry mode 1-3. Out: the airborne step's.
+        CHANGES func_0B3812, func_0B510E
 func_0B3812:
         move.b  d0,player_carry_mode(a2)
         st.b    player_third_latch(a2)
@@ -19,6 +20,7 @@ func_0B3812:
 | frame or less the bouncing has died out. D7 is left alone: the landing
 | of the map collision relies on it.
 | In: A0 = player record. Out: D0.l = 1 (bounced) or 0, Z by D0.
+        CHANGES func_0B3820, d0, func_0A4BC2, func_0B3878, func_0B3880, func_0B3886
 func_0B3820:
         jsr     (func_0A4BC2).l            | the landing puff
         cmpi.b  #14,player_held_kind(a0)
@@ -44,16 +46,19 @@ func_0B3820:
         move.l  #0x001C0000,object_y_speed(a0)
 
 | The end of a bounce: the landing check, D0 := 1.
+        CHANGES func_0B3878, d0, func_0B350A
 func_0B3878:
         bsr.w   func_0B350A
         moveq   #1,d0
         rts
 
 | The bouncing has died out: the item's bounce state 1, D0 := 0.
+        CHANGES func_0B3880, func_0B3886
 func_0B3880:
         move.b  #1,player_bounce_item(a0)
 
 | No bounce: D0 := 0.
+        CHANGES func_0B3886, d0
 func_0B3886:
         moveq   #0,d0
         rts
@@ -63,6 +68,7 @@ func_0B3886:
 | is at most 4.5 (the decrement stays); else thrown up at that speed (at
 | most 20) with sound 60. D7 is left alone.
 | In: A0 = player record. Out: D0.l = 1 (bounced) or 0, Z by D0.
+        CHANGES func_0B388A, d0, func_0A4BC2, func_0B510E, func_0B3878
 func_0B388A:
         jsr     (func_0A4BC2).l            | the landing puff
         tst.b   player_crouch(a0)
@@ -96,6 +102,9 @@ func_0B388A:
 | object pool only loses a piece.
 | In: A0 = player record. Changes D0-D2, D5-D7, A4 and what the spawn
 | changes; A0 kept.
+| The list leaves out the burst's effect spawn func_0A4DEC, which the
+| break calls and which changes D3 as well.
+        CHANGES func_0B38DE, d0, d1, d2, d5, d6, d7, a4, func_0A5BFA, func_0A4DEC
 func_0B38DE:
         move.l  d0,-(sp)
         moveq   #62,d0
@@ -145,6 +154,7 @@ func_0B38DE:
 | and crouch cleared, the push speed cut to 2 pixels a frame, the second
 | push and the vertical motion ended.
 | In: none. Out: A2 kept.
+        CHANGES func_0B39B8
 func_0B39B8:
         move.l  a2,-(sp)
         movea.l (player_object_ptr).w,a2

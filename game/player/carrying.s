@@ -12,6 +12,10 @@
 | runs on.
 | In: A0 = player record. Out: none. Changes D0, D1 (and what the shot
 | count changes).
+| The list names D0 and D1; the shot count func_0A8CBA and the shot
+| spawn func_0A5D38 it calls change D2-D7 and A1-A5 as well (A0 is saved
+| around the spawn).
+        CHANGES func_0B5270, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
 func_0B5270:
         tst.b   shot_cooldown(a0)
         beq.s   .ready
@@ -47,8 +51,9 @@ func_0B5270:
 | Drops the item the player held when it was hit: object $080F for a
 | negative item byte, $0824 otherwise, at the side point and the top of
 | the box, moving with the player.
-| In: A0 = player record. Out: A5 = the new object. Changes D0-D7 as the
-| drop's motion step leaves them.
+| In: A0 = player record. Out: A5 = the new object. Changes D0, D3, D4, D6
+| and what the kind-8 spawn changes.
+        CHANGES func_0B52D4, d0, d3, d4, d6, a5, func_0A5DAE, func_0B538A
 func_0B52D4:
         move.w  #0x0824,d0
         tst.b   object_form(a0)
@@ -71,6 +76,7 @@ func_0B52D4:
 | player's X instead.
 | In: A0 = player record. Out: A5 = the new object, D0.w = $080C.
 | Changes D1-D4, D6.
+        CHANGES func_0B530E, d0, d1, d2, d4, a5, func_0B537A, func_0B538A
 func_0B530E:
         clr.b   player_fuel_icon(a0)
         clr.b   object_type_index(a0)
@@ -94,6 +100,7 @@ func_0B530E:
 | The same for the bouncing item ($080D).
 | In: A0 = player record. Out: A5 = the new object, D0.w = $080D.
 | Changes D1-D4, D6.
+        CHANGES func_0B5346, d0, d1, d2, d4, a5, func_0B537A, func_0B538A
 func_0B5346:
         clr.b   player_bounce_item(a0)
         clr.b   object_type_index(a0)
@@ -119,6 +126,7 @@ func_0B5346:
 | shared_params as the kind-8 spawn takes them. Out: D3.w = X + D1, D6.w
 | = Y + D2 (upper words kept), then the kind-8 spawn's own results (the
 | new object in last_spawned_object).
+        CHANGES func_0B537A, d3, d6, func_0A5DAE
 func_0B537A:
         move.w  object_x(a0),d3
         add.w   d1,d3
@@ -132,6 +140,7 @@ func_0B537A:
 | words as whole part and fraction, Y the Y motion word and the two
 | direction bytes. Dropped on the ground it falls from rest instead.
 | In: A0 = player record, A5 = the object. Out: none. Changes nothing else.
+        CHANGES func_0B538A
 func_0B538A:
         move.l  player_motion_x(a0),object_x_speed(a5)
         move.b  player_motion_x_dir(a0),object_x_dir(a5)
@@ -149,6 +158,7 @@ func_0B538A:
 
 | Drops the item of carry mode 1 as the kind-8 object of type $1F.
 | In: A0 = player record. Out: D0.w = $081F, and the shared drop's results.
+        CHANGES func_0B53BC, d0, func_0B53C6
 func_0B53BC:
         move.w  #0x081F,d0
         bra.s   func_0B53C6
@@ -156,6 +166,7 @@ func_0B53BC:
 | Drops the item of carry mode 2 as the kind-8 object of type $20, running
 | on into the shared drop.
 | In: A0 = player record. Out: D0.w = $0820, and the shared drop's results.
+        CHANGES func_0B53C2, d0, func_0B53C6
 func_0B53C2:
         move.w  #0x0820,d0
         ENDS_AT func_0B53BC, 0x0B53BC, 0x0B53C6
@@ -164,6 +175,7 @@ func_0B53C2:
 | side it faces, and lets the player fall.
 | In: A0 = player record, D0.w = the item's object word. Out: A5 = the new
 | object. Changes D1-D4, D6 and what the airborne step changes.
+        CHANGES func_0B53C6, d1, d2, d4, a5, func_0B537A, func_0B53F6
 func_0B53C6:
         clr.b   player_carry_mode(a0)
         clr.b   object_type_index(a0)
@@ -184,6 +196,7 @@ func_0B53C6:
 | Starts the player's fall from rest after a carry-mode drop.
 | In: A0 = player record. Out: as the airborne step.
         AT      0x0B53F6
+        CHANGES func_0B53F6, func_0B510E
 func_0B53F6:
         st      object_airborne(a0)
         clr.l   object_y_speed(a0)
@@ -194,6 +207,7 @@ func_0B53F6:
 | Ends the carry mode with a puff (effect 17) above the hands instead of
 | an object, with a sound, and lets the player fall.
 | In: A0 = player record. Out: as the airborne step. Changes D0-D3.
+        CHANGES func_0B5406, d0, d1, d2, d3, func_0A4DF4, func_0B53F6
 func_0B5406:
         move.w  player_x(a0),d1
         addq.w  #4,d1
@@ -222,6 +236,7 @@ func_0B5406:
 | on the side away from its facing, 6 pixels up; the fuel goes with it
 | and the carry mode ends.
 | In: A0 = player record, A1 = the object. Out: as func_0B5546.
+        CHANGES func_0B5442, d0, d1, func_0B5546
 func_0B5442:
         moveq   #-15,d0
         tst.b   object_facing_x(a0)
@@ -241,6 +256,7 @@ func_0B5442:
 | Lets go of the held weapon (contact kind 9): its weapon word goes with
 | it and the firing counter stops.
 | In: A0 = player record, A1 = the object. Out: as func_0B5510.
+        CHANGES func_0B546E, func_0B5510
 func_0B546E:
         clr.w   (shot_state).w
         move.w  object_weapon(a0),held_setting(a1)
@@ -249,6 +265,7 @@ func_0B546E:
 
 | Lets go of a contact-kind-16 object, marking its first release.
 | In: A0 = player record, A1 = the object. Out: as func_0B5510.
+        CHANGES func_0B547C, func_0B5510
 func_0B547C:
         tst.w   held_letgo_count(a1)
         bne.s   .go
@@ -262,6 +279,7 @@ func_0B547C:
 | Lets go of a contact-kind-8 object; the second character, chosen at the
 | start, marks it as let go the first time.
 | In: A0 = player record, A1 = the object. Out: as func_0B5510.
+        CHANGES func_0B5496, func_0B5510
 func_0B5496:
         tst.b   (alt_character_flag).w
         beq.s   .go
@@ -278,6 +296,7 @@ func_0B5496:
 | Lets go of a contact-kind-11 object (the glider): the main character
 | gliding lets it go above its head, 4 pixels to the side it faces.
 | In: A0 = player record, A1 = the object. Out: as func_0B5546.
+        CHANGES func_0B54BA, d0, d1, func_0B5546, func_0B5510
 func_0B54BA:
         tst.b   (alt_character_flag).w
         bne.s   .point
@@ -301,6 +320,7 @@ func_0B54BA:
 | general one, which follows.
 | In: A0 = player record. Out: A1 = the attached object, and the
 | handler's results.
+        CHANGES func_0B54E0, a1, func_0B546E, func_0B5442, func_0B547C, func_0B5496, func_0B54BA, func_0B5510
 func_0B54E0:
         movea.l player_attached(a0),a1
         cmpi.b  #9,object_type_index(a1)
@@ -319,6 +339,7 @@ func_0B54E0:
 | its hands were last drawn, for the second character 4 and 5 pixels
 | along its facing. Runs on into the release.
 | In: A0 = player record, A1 = the object. Out: as func_0B5546.
+        CHANGES func_0B5510, d0, d1, d2, d3, func_0B5546
 func_0B5510:
         tst.b   (alt_character_flag).w
         bne.s   .second
@@ -351,6 +372,9 @@ func_0B5510:
 | In: A0 = player record, A1 = the object, D0.w/D1.w = X/Y.
 | Out: none. Changes D0-D7, A1.
         AT      0x0B5546
+| The list names D0-D7 and A1; the launch helpers func_0B08B2 and
+| func_0B0984 also leave A2-A5 at the object's direction and speed fields.
+        CHANGES func_0B5546, d0, d1, d2, d3, d4, d5, d6, d7, a1, func_0B55F2, func_0B08B2, func_0B0984
 func_0B5546:
         bsr.w   func_0B55F2
         move.b  object_facing_x(a0),object_facing_x(a1)
@@ -412,6 +436,7 @@ func_0B5546:
 | left and 16 up of it); its contact state starts over.
 | In: A1 = the object, D0.w/D1.w = X/Y. Out: D0.w = X - 8, D1.w = Y - 16.
         AT      0x0B55F2
+        CHANGES func_0B55F2, d0, d1
 func_0B55F2:
         move.w  d0,object_x(a1)
         move.w  d1,object_y(a1)
@@ -429,6 +454,9 @@ func_0B55F2:
 | object of contact kind 9 is still about.
 | In: A0 = player record. Out: D0 = 1 when it spawned, else 0. Changes D1,
 | D3, D6.
+| The list names D0, D1, D3 and D6; the count func_0A8CE6 changes D2, A4
+| and A5 as well.
+        CHANGES func_0B5614, d0, d1, d3, d6, func_0A8CE6, func_0A59AE
 func_0B5614:
         moveq   #9,d0
         jsr     (func_0A8CE6).l

@@ -19,6 +19,7 @@
 | climb.
 | In: A0 = player record. Out: by the control's exit, the launch or the
 | walk-off. Clobbers D0-D7, A1-A6 as those and the physics do.
+        CHANGES func_0B49A8, d0, d1, d2, d3, func_0BA50E, func_0B419A, func_0B361C, func_0B50D0, func_0B8DDE, func_0B416C
 func_0B49A8:
         move.w  player_x(a0),player_prev_x(a0)
         move.w  player_y(a0),d0
@@ -134,6 +135,7 @@ func_0B49A8:
 | through its table, else the item button.
 | In: A0 = player record. Out: D7.w = the index, through the chain.
 | Clobbers D0-D7, A1-A6 as the physics and the chain do.
+        CHANGES func_0B4B04, d7, func_0B4FA6, func_0B419A, func_0B361C, func_0B416C, func_0B4BC2, func_0B4B46, func_0B4B4A, func_0B4B4E
 func_0B4B04:
         move.w  player_y(a0),player_y_mark(a0)
         bsr.w   func_0B4FA6
@@ -157,8 +159,10 @@ func_0B4B04:
 
 | The jump action by carry mode: nothing in modes 1 and 2, the thrust
 | (the routine that follows) in mode 3.
+        CHANGES func_0B4B46, func_0B4BC2
 func_0B4B46:
         bra.w   func_0B4BC2
+        CHANGES func_0B4B4A, func_0B4BC2
 func_0B4B4A:
         bra.w   func_0B4BC2
 
@@ -170,6 +174,7 @@ func_0B4B4A:
 | of $2000 a frame that turns the record upward through zero.
 | In: A0 = player record, D7.w = the index. Out: into the item button.
 | Clobbers D0, D1.
+        CHANGES func_0B4B4E, d0, d1, func_0B4BC2, func_0B4C20
 func_0B4B4E:
         cmpi.b  #0xFF,object_fuel_used(a0)
         bne.s   .fuel
@@ -207,21 +212,26 @@ func_0B4B4E:
 | The item button: without it the latch is cleared, with it the carry
 | mode's own routine runs.
 | In: A0 = player record, D7.w = the index.
+        CHANGES func_0B4BC2, func_0B4C20, func_0B4BCC, func_0B4BD0, func_0B4BD4
 func_0B4BC2:
         tst.b   (item_action).w
         beq.s   func_0B4C20
         jmp     func_0B4BCC(pc,d7.w)
 
+        CHANGES func_0B4BCC, func_0B4BD8
 func_0B4BCC:
         bra.w   func_0B4BD8
+        CHANGES func_0B4BD0, func_0B4BE6
 func_0B4BD0:
         bra.w   func_0B4BE6
+        CHANGES func_0B4BD4, func_0B4BF4
 func_0B4BD4:
         bra.w   func_0B4BF4
 
 | The item button of carry mode 1: a new press drops the item and ends the
 | frame; while the latch is set the D-pad runs on.
 | In: A0 = player record, D7.w = the index.
+        CHANGES func_0B4BD8, func_0B4C24, func_0B53BC, func_0B416C
 func_0B4BD8:
         tst.b   player_third_latch(a0)
         bne.s   func_0B4C24
@@ -230,6 +240,7 @@ func_0B4BD8:
 
 | The item button of carry mode 2, the same with its own item.
 | In: A0 = player record, D7.w = the index.
+        CHANGES func_0B4BE6, func_0B4C24, func_0B53C2, func_0B416C
 func_0B4BE6:
         tst.b   player_third_latch(a0)
         bne.s   func_0B4C24
@@ -240,6 +251,7 @@ func_0B4BE6:
 | ground releases the item and ends the frame; any other new press uses it
 | and sets the latch, whether or not the use spawned anything.
 | In: A0 = player record, D7.w = the index.
+        CHANGES func_0B4BF4, func_0B4C24, func_0B54E0, func_0B5614, func_0B416C
 func_0B4BF4:
         tst.b   player_third_latch(a0)
         bne.s   func_0B4C24
@@ -258,47 +270,60 @@ func_0B4BF4:
 
 | No item button this frame: the latch is released.
 | In: A0 = player record, D7.w = the index.
+        CHANGES func_0B4C20, func_0B4C24
 func_0B4C20:
         clr.b   player_third_latch(a0)
 
 | Up by carry mode: a 1-pixel nudge upward in mode 1, nothing otherwise.
 | In: A0 = player record, D7.w = the index.
+        CHANGES func_0B4C24, func_0B4C42, func_0B4C2E, func_0B4C32, func_0B4C36, func_0B4C3A
 func_0B4C24:
         tst.b   (button_up).w
         beq.s   func_0B4C42
         jmp     func_0B4C2E(pc,d7.w)
 
+        CHANGES func_0B4C2E, func_0B4C3E
 func_0B4C2E:
         bra.w   func_0B4C3E
+        CHANGES func_0B4C32, func_0B4C42
 func_0B4C32:
         bra.w   func_0B4C42
+        CHANGES func_0B4C36, func_0B4C42
 func_0B4C36:
         bra.w   func_0B4C42
+        CHANGES func_0B4C3A, func_0B4C42
 func_0B4C3A:
         bra.w   func_0B4C42
 
 | Carry mode 1, up: one pixel up.
+        CHANGES func_0B4C3E, func_0B4C42
 func_0B4C3E:
         subq.w  #1,player_y(a0)
 
 | Down by carry mode: a 1-pixel nudge downward in mode 1, downward speed in
 | mode 3, nothing in mode 2.
 | In: A0 = player record, D7.w = the index.
+        CHANGES func_0B4C42, func_0B4C8A, func_0B4C4C, func_0B4C50, func_0B4C54, func_0B4C58
 func_0B4C42:
         tst.b   (button_down).w
         beq.s   func_0B4C8A
         jmp     func_0B4C4C(pc,d7.w)
 
+        CHANGES func_0B4C4C, func_0B4C5C
 func_0B4C4C:
         bra.w   func_0B4C5C
+        CHANGES func_0B4C50, func_0B4C8A
 func_0B4C50:
         bra.w   func_0B4C8A
+        CHANGES func_0B4C54, func_0B4C62
 func_0B4C54:
         bra.w   func_0B4C62
+        CHANGES func_0B4C58, func_0B4C8A
 func_0B4C58:
         bra.w   func_0B4C8A
 
 | Carry mode 1, down: one pixel down.
+        CHANGES func_0B4C5C, func_0B4C8A
 func_0B4C5C:
         addq.w  #1,player_y(a0)
         bra.s   func_0B4C8A
@@ -306,6 +331,7 @@ func_0B4C5C:
 | Carry mode 3, down: in the air $1000 a frame downward, braking a rise
 | and turning it downward through zero; nothing on the ground.
 | In: A0 = player record. Clobbers D0.
+        CHANGES func_0B4C62, d0, func_0B4C8A
 func_0B4C62:
         btst    #1,object_map_flags(a0)
         bne.s   .done
@@ -323,31 +349,39 @@ func_0B4C62:
 
 | Left by carry mode: the mode's push and top speed, then the push.
 | In: A0 = player record, D7.w = the index.
+        CHANGES func_0B4C8A, func_0B4D08, func_0B4C94, func_0B4C98, func_0B4C9C, func_0B4CA0
 func_0B4C8A:
         tst.b   (button_left).w
         beq.s   func_0B4D08
         jmp     func_0B4C94(pc,d7.w)
 
+        CHANGES func_0B4C94, func_0B4CA4
 func_0B4C94:
         bra.w   func_0B4CA4
+        CHANGES func_0B4C98, func_0B4CAE
 func_0B4C98:
         bra.w   func_0B4CAE
+        CHANGES func_0B4C9C, func_0B4CB8
 func_0B4C9C:
         bra.w   func_0B4CB8
+        CHANGES func_0B4CA0, func_0B4CA4
 func_0B4CA0:
         bra.w   func_0B4CA4
 
 | Push $5000 a frame, top speed 3 pixels (carry mode 1).
+        CHANGES func_0B4CA4, d1, d2, func_0B4CC2
 func_0B4CA4:
         move.l  #0x5000,d1
         moveq   #3,d2
         bra.s   func_0B4CC2
 | Push $5000 a frame, top speed 2 pixels (carry mode 2).
+        CHANGES func_0B4CAE, d1, d2, func_0B4CC2
 func_0B4CAE:
         move.l  #0x5000,d1
         moveq   #2,d2
         bra.s   func_0B4CC2
 | Push $2000 a frame, top speed 6 pixels (carry mode 3).
+        CHANGES func_0B4CB8, d1, d2, func_0B4CC2
 func_0B4CB8:
         move.l  #0x2000,d1
         move.w  #6,d2
@@ -358,6 +392,7 @@ func_0B4CB8:
 | $1000 added, which the next frame's decay in the air takes off again.
 | In: A0 = player record, D1.l = push, D2.w = top pixel speed, D7.w = the
 | index. Out: D7.w kept. Clobbers D6, D7's high word.
+        CHANGES func_0B4CC2, d6, func_0B508E, func_0B4D08
 func_0B4CC2:
         st      player_h_input(a0)
         btst    #2,object_map_flags(a0)
@@ -382,31 +417,39 @@ func_0B4CC2:
 
 | Right by carry mode: the mode's push and top speed, then the push.
 | In: A0 = player record, D7.w = the index.
+        CHANGES func_0B4D08, func_0B4D86, func_0B4D12, func_0B4D16, func_0B4D1A, func_0B4D1E
 func_0B4D08:
         tst.b   (button_right).w
         beq.s   func_0B4D86
         jmp     func_0B4D12(pc,d7.w)
 
+        CHANGES func_0B4D12, func_0B4D22
 func_0B4D12:
         bra.w   func_0B4D22
+        CHANGES func_0B4D16, func_0B4D2C
 func_0B4D16:
         bra.w   func_0B4D2C
+        CHANGES func_0B4D1A, func_0B4D36
 func_0B4D1A:
         bra.w   func_0B4D36
+        CHANGES func_0B4D1E, func_0B4D22
 func_0B4D1E:
         bra.w   func_0B4D22
 
 | Push $5000 a frame, top speed 3 pixels (carry mode 1).
+        CHANGES func_0B4D22, d1, d2, func_0B4D40
 func_0B4D22:
         move.l  #0x5000,d1
         moveq   #3,d2
         bra.s   func_0B4D40
 | Push $5000 a frame, top speed 2 pixels (carry mode 2).
+        CHANGES func_0B4D2C, d1, d2, func_0B4D40
 func_0B4D2C:
         move.l  #0x5000,d1
         moveq   #2,d2
         bra.s   func_0B4D40
 | Push $2000 a frame, top speed 6 pixels (carry mode 3).
+        CHANGES func_0B4D36, d1, d2, func_0B4D40
 func_0B4D36:
         move.l  #0x2000,d1
         move.w  #6,d2
@@ -414,6 +457,7 @@ func_0B4D36:
 | The right push: the mirror image of func_0B4CC2.
 | In: A0 = player record, D1.l = push, D2.w = top pixel speed, D7.w = the
 | index. Out: D7.w kept. Clobbers D6, D7's high word.
+        CHANGES func_0B4D40, d6, func_0B50B0, func_0B4D86
 func_0B4D40:
         clr.b   player_h_input(a0)
         btst    #3,object_map_flags(a0)
@@ -438,21 +482,27 @@ func_0B4D40:
 
 | The end step by carry mode.
 | In: A0 = player record, D7.w = the index.
+        CHANGES func_0B4D86, func_0B4D8A, func_0B4D8E, func_0B4D92, func_0B4D96
 func_0B4D86:
         jmp     func_0B4D8A(pc,d7.w)
 
+        CHANGES func_0B4D8A, func_0B4D9A
 func_0B4D8A:
         bra.w   func_0B4D9A
+        CHANGES func_0B4D8E, func_0B4DB8
 func_0B4D8E:
         bra.w   func_0B4DB8
+        CHANGES func_0B4D92, func_0B4DEE
 func_0B4D92:
         bra.w   func_0B4DEE
+        CHANGES func_0B4D96, func_0B416C
 func_0B4D96:
         bra.w   func_0B416C
 
 | Carry mode 1's end: the rise of 2 pixels a frame, with its sound every
 | 8th frame, then the decay.
-| In: A0 = player record. Clobbers D0.
+| In: A0 = player record. Clobbers D0 (as the decay it ends in does).
+        CHANGES func_0B4D9A, func_0B4DCC
 func_0B4D9A:
         move.w  (frame_counter).w,d0
         andi.w  #7,d0
@@ -468,6 +518,7 @@ func_0B4D9A:
 | Carry mode 2's end: the rise of 1 pixel a frame, or against a ceiling the
 | item lost and the frame ended.
 | In: A0 = player record.
+        CHANGES func_0B4DB8, func_0B5406, func_0B416C, func_0B4DCC
 func_0B4DB8:
         btst    #0,object_map_flags(a0)
         beq.s   .rise
@@ -480,6 +531,15 @@ func_0B4DB8:
 | slowed by the level's vertical acceleration; once it is used up (or with
 | none, or resting) the direction is up.
 | In: A0 = player record. Clobbers D0.
+        CHANGES func_0B4DCC, func_0B416C
+| The subtraction of y_accel from the speed needs a data register, and the
+| room (34 bytes) holds no form that saves one around it: with D0 pushed
+| and popped the shortest form takes 36. D0 is not read after it: its
+| callers func_0B4D9A and func_0B4DB8 end in it, and the carry-mode chain
+| that reaches them (func_0B4B04 and its stages), the control func_0B3B10,
+| the frame entry func_0B3A5E and the level frame after it all load D0
+| before they use it again.
+        DEPARTS func_0B4DCC, d0
 func_0B4DCC:
         tst.l   object_y_speed(a0)
         beq.s   .up
@@ -498,7 +558,8 @@ func_0B4DCC:
 | counted and every 4th uses a unit of fuel; after 144 units the fuel is
 | empty ($FF, the only value that means so: 128-143 are fuel still used
 | up unit by unit). The option byte keeps the fuel full.
-| In: A0 = player record. Clobbers D0.
+| In: A0 = player record. Out: no register changed.
+        CHANGES func_0B4DEE, func_0B416C
 func_0B4DEE:
         tst.b   (button_flags+2).w         | button B
         beq.s   .end
@@ -510,9 +571,11 @@ func_0B4DEE:
         addq.w  #1,player_thrust_count(a0)
         cmpi.b  #0xFF,object_fuel_used(a0)
         beq.s   .end                       | used up
-        moveq   #3,d0
-        and.w   player_thrust_count(a0),d0
-        bne.s   .end
+| The count's two low bits, read as the carry and overflow flags: either
+| one set is a frame that uses no fuel.
+        move.w  player_thrust_count(a0),ccr
+        bcs.s   .end
+        bvs.s   .end
         addq.b  #1,object_fuel_used(a0)
         cmpi.b  #144,object_fuel_used(a0)
         bcs.s   .end

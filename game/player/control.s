@@ -15,6 +15,7 @@
 | cleared, the pointers swapped and the camera's follow window put around
 | it.
 | In: none. Out: none. Clobbers everything.
+        KEEPS   func_0B3A5E
 func_0B3A5E:
         tst.b   (second_record_active).w
         beq.w   func_0B3B04
@@ -56,6 +57,7 @@ func_0B3A5E:
 | test, then, while it lies within the test's margins, the speed
 | composition and the physics; farther away it stays where it is.
 | In: A0 = record. Out: A0 kept; the physics' results.
+        CHANGES func_0B3AD8, func_0B07BE, func_0B3AEC, func_0B3AF4
 func_0B3AD8:
         clr.w   (object_no_draw_flag).w
         bsr.w   func_0B07BE
@@ -66,16 +68,19 @@ func_0B3AD8:
 | Movement without control: the speed composition, then the physics, whose
 | return ends it.
 | In: A0 = record. Out: A0 kept; the physics' results.
+        CHANGES func_0B3AEC, func_0B4FA6, func_0B419A
 func_0B3AEC:
         bsr.w   func_0B4FA6
         bra.w   func_0B419A
 
 | The shared bare return.
+        CHANGES func_0B3AF4
 func_0B3AF4:
         rts
 
 | Record B controlled, record A the other.
 | In: none. Out: as func_0B3B10.
+        CHANGES func_0B3AF6, a0, func_0B3B10
 func_0B3AF6:
         lea     (player_record_b).w,a0
         move.l  #0xFFFFFA06,(player_other_ptr).w
@@ -83,6 +88,7 @@ func_0B3AF6:
 
 | Record A controlled, record B the other, running on into the control.
 | In: none. Out: as func_0B3B10.
+        CHANGES func_0B3B04, a0, func_0B3B10
 func_0B3B04:
         lea     (player_record_a).w,a0
         move.l  #0xFFFFFAEE,(player_other_ptr).w
@@ -98,6 +104,7 @@ func_0B3B04:
 | left, which ends in one of the walk steps or the right step.
 | In: A0 = player record. Out: A0 kept. Clobbers D0-D7, A1-A6 as the
 | routines it calls do.
+        CHANGES func_0B3B10, d0, func_0B07BE, func_0B4FA6, func_0B419A, func_0B361C, func_0B530E, func_0B5346, func_0B5270, func_0B510E, func_0B38DE, func_0B54E0, func_0B3AF4, func_0B3AEC, func_0B49A8, func_0B4B04, func_0B416C, func_0B3F60, func_0B3F70, func_0B3FA4
 func_0B3B10:
         clr.b   player_offscreen(a0)
         tst.l   (camera_table_ptr).w
@@ -440,6 +447,7 @@ func_0B3B10:
 | then the line-F word of the address $F90C, which traps.
         AT      0x0B3F54
         INNER_ENTRY func_0B3F56, 2
+        CHANGES func_0B3F56, a6
         bhi.w   func_0B3FA4
         move.w  (push_decay+2).w,player_momentum+2(a0)
         bra.s   func_0B3FA4
@@ -447,6 +455,7 @@ func_0B3B10:
 | Braking step of a left press while the push moves right: the turn brake,
 | or the running one, toward the left.
 | In: A0 = player record. Out: as func_0B3F94.
+        CHANGES func_0B3F60, d1, func_0B3F94
 func_0B3F60:
         move.l  (turn_brake).w,d1
         tst.b   player_run(a0)
@@ -459,6 +468,7 @@ func_0B3F60:
 | $1000), toward the left.
 | In: A0 = player record, D0.b = the push speed's pixels or what the steps
 | before left there. Out: as func_0B3F94.
+        CHANGES func_0B3F70, d1, func_0B3F94
 func_0B3F70:
         move.l  (move_accel).w,d1
         tst.b   player_run(a0)
@@ -475,6 +485,7 @@ func_0B3F70:
 | frame's decay.
 | In: A0 = player record, D1.l = the step. Out: D6/D7 the new push speed
 | and direction, D1 = push_decay.
+        CHANGES func_0B3F94, d6, d7, func_0B508E, func_0B40C6
 func_0B3F94:
         move.l  player_momentum(a0),d6
         move.b  player_momentum_dir(a0),d7
@@ -484,6 +495,7 @@ func_0B3F94:
 | The right step: the mirror image of the left press, its exits going on
 | to up and the jump.
 | In: A0 = player record, D0 as the control left it. Out: A0 kept.
+        CHANGES func_0B3FA4, d0, d1, d6, d7, func_0B510E, func_0B50B0, func_0B40C6, func_0B40D6
 func_0B3FA4:
         tst.b   (button_right).w
         beq.w   func_0B40D6
@@ -580,6 +592,7 @@ func_0B3FA4:
 | speed it has reached. Runs on into up and the jump.
 | In: A0 = player record, D6/D7 = push speed and direction.
 | Out: D1 = push_decay.
+        CHANGES func_0B40C6, d1, func_0B40D6
 func_0B40C6:
         move.l  d6,player_momentum(a0)
         move.b  d7,player_momentum_dir(a0)
@@ -592,6 +605,7 @@ func_0B40C6:
 | behind the latch, or the ready bouncing item's launch, unless something
 | is above or the landing flag is set. Runs on into the exit.
 | In: A0 = player record. Out: A0 kept.
+        CHANGES func_0B40D6, func_0B50D0, func_0B510E, func_0B416C
 func_0B40D6:
         tst.b   (button_up).w
         beq.s   .jump
@@ -642,18 +656,19 @@ func_0B40D6:
         clr.b   player_jump_latch(a0)
 
 | The control's exit: the frame's contact bits kept, the move state from
-| the side-wall contact longs, then the contact bits and the four contact
-| longs cleared for the next frame.
-| In: A0 = player record. Out: A0 kept. Clobbers D0.
+| the side-wall contact longs (set straight from the tests, so that no
+| register is needed), then the contact bits and the four contact longs
+| cleared for the next frame.
+| In: A0 = player record. Out: A0 kept; no register changed.
+        CHANGES func_0B416C
 func_0B416C:
         move.b  object_map_flags(a0),player_prev_map_flags(a0)
         tst.b   player_block_left(a0)
-        sgt     d0
-        bgt.s   .state
+        sgt     (player_move_state).w
+        bgt.s   .clear
         tst.b   player_block_right(a0)
-        sgt     d0
-.state:
-        move.b  d0,(player_move_state).w
+        sgt     (player_move_state).w
+.clear:
         clr.b   object_map_flags(a0)
         clr.l   player_block_top(a0)
         clr.l   player_block_bottom(a0)

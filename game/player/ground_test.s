@@ -11,6 +11,7 @@
 | Out: D1 = 1 (Z clear) when an unsupported edge lies ahead in the facing
 | direction, else D1 = 0 (Z set).
 | Clobbers D2-D7, A1-A4.
+        CHANGES func_0B5184, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4
 func_0B5184:
         move.w  object_x(a0),d2
         move.w  object_y(a0),d3

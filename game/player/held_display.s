@@ -13,6 +13,7 @@
 | In: A0 = player_record_a. Out: none; player_shot_origin_x/_y := the
 | object piece's display position (unless the kind draws nothing).
 | Clobbers D0-D7, A1-A5.
+        KEEPS   func_0BDED2
 func_0BDED2:
         movea.w player_x(a0),a2
         lea     128(a2),a2
@@ -115,11 +116,13 @@ func_0BDED2:
         move.w  (anim_frame_index).w,d1
         lea     held_body_offsets(pc),a5
         add.w   2(a5,d1.w),d6
-        lea     held_body_records(pc),a1
-        adda.w  d6,a1
+        lea     held_body_records(pc),a5
+        adda.w  d6,a5
         moveq   #0,d6
-        move.l  (a1)+,d1
+        move.l  (a5)+,d1
+        move.l  a5,-(sp)                   | the record's offset bytes follow
         bsr.w   func_0BE166
+        movea.l (sp)+,a5
         movem.w d0-d1,player_shot_origin_x(a0)
         movea.w d0,a2
         movea.w d1,a3
@@ -136,8 +139,8 @@ func_0BDED2:
         add.w   d1,d1
         lea     cell_piece_table(pc),a4
         move.l  0(a4,d1.w),d1
-        move.b  (a1)+,d2
-        move.b  (a1),d3
+        move.b  (a5)+,d2
+        move.b  (a5),d3
         moveq   #8,d4
         moveq   #8,d5
         move.w  (display_attr_word).w,d6
@@ -252,6 +255,7 @@ func_0BDED2:
 | D0.w = the record's slot word, D6.w = attribute, D7.w = tile word.
 | Out: D0.w/D1.w = the X/Y written, A5 = the record; D2, D3 and D6 as
 | used. Clobbers nothing else.
+        CHANGES func_0BE166, d0, d1, d2, d3, d6, a5, func_0A3B06
 func_0BE166:
         jsr     (func_0A3B06).l
         move.w  d0,display_slot(a5)

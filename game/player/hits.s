@@ -6,6 +6,7 @@
 
         CODE    0x0B356A
 | A hit with the strong knock-back: D7 := 0, then the hit below.
+        CHANGES func_0B356A, d7, func_0B356C
 func_0B356A:
         moveq   #0,d7
 
@@ -21,6 +22,7 @@ func_0B356A:
 | In: D7.w = 0 for the strong knock-back. Out: D0.l = -1, 1 or 0 with the
 | flags of the last quick move. A0 kept; A1-A5 kept around the reset; D1,
 | D2 and the reset's and the shield break's registers changed.
+        CHANGES func_0B356C, d0, d1, d2, d3, d4, d5, d6, d7, func_0B3718, func_0B38DE
 func_0B356C:
         move.l  a0,-(sp)
         movea.l (player_object_ptr).w,a0
@@ -91,6 +93,7 @@ func_0B356C:
 | 3.5/8 one.
 | In: A0 = player record. Out: D0.l = 1 (a life lost) or 0, Z by D0.
 | Changes D0-D2 and what the life loss changes.
+        CHANGES func_0B361C, d0, d1, d2, func_0B3718, func_0B3696, func_0B36A4
 func_0B361C:
         moveq   #0,d0
         move.b  object_map_flags(a0),d0
@@ -138,6 +141,7 @@ func_0B361C:
 
 | The death with the 3.5/8 knock-back jump of the player record in A0,
 | running on into the life loss. Out: as func_0B36AA.
+        CHANGES func_0B3696, d0, d1, func_0B3718, func_0B36A4
 func_0B3696:
         move.l  #0x00038000,d0
         move.l  #0x00080000,d1
@@ -145,6 +149,7 @@ func_0B3696:
 
 | Marks the player record in A0 as losing a life (state 1), running on
 | into the life loss. Out: as func_0B36AA.
+        CHANGES func_0B36A4, func_0B36AA
 func_0B36A4:
         move.b  #1,player_lives_held(a0)
 
@@ -155,6 +160,7 @@ func_0B36A4:
 | character is played with a character choice that keeps it), and the
 | jingle with its 378-frame wait, or only sound 46 with the sound option 1.
 | In: A0 = player record. Out: D0.l = 1. Changes what the reset changes.
+        CHANGES func_0B36AA, d0, func_0B379A
 func_0B36AA:
         move.w  #0,(level_counters).w
         move.w  #0,(level_counters+2).w
@@ -194,6 +200,7 @@ func_0B36AA:
 | unchecked) through the four jump stubs below; every chain ends by making
 | the player airborne in movement mode 0.
 | In: A0 = player record, D0.l = push speed, D1.l = Y speed. Changes D2.
+        CHANGES func_0B3718, d2, func_0B3726, func_0B372A, func_0B372E, func_0B3732
 func_0B3718:
         moveq   #0,d2
         move.b  object_move_mode(a0),d2
@@ -201,21 +208,27 @@ func_0B3718:
         add.w   d2,d2
         jmp     func_0B3726(pc,d2.w)
 
+        CHANGES func_0B3726, func_0B3736
 func_0B3726:
         bra.w   func_0B3736                | mode 0: up and back
+        CHANGES func_0B372A, func_0B375C
 func_0B372A:
         bra.w   func_0B375C                | mode 1: back only
+        CHANGES func_0B372E, func_0B3766
 func_0B372E:
         bra.w   func_0B3766                | mode 2: off the wall, left
+        CHANGES func_0B3732, func_0B378C
 func_0B3732:
         bra.w   func_0B378C                | mode 3: off the wall, right
 
 | Thrown up at the Y speed D1, then pushed away.
+        CHANGES func_0B3736, func_0B373E
 func_0B3736:
         st.b    object_y_dir(a0)
         move.l  d1,object_y_speed(a0)
 
 | Pushed away from the facing the control keeps.
+        CHANGES func_0B373E, d2, func_0B3748
 func_0B373E:
         move.b  player_aim_facing(a0),d2
         not.b   d2
@@ -223,6 +236,7 @@ func_0B373E:
 
 | The push speed D0 set, the surface and stance cleared, movement mode 0,
 | and airborne.
+        CHANGES func_0B3748, func_0B510E
 func_0B3748:
         move.l  d0,player_momentum(a0)
         clr.b   object_surface_angle(a0)
@@ -231,12 +245,14 @@ func_0B3748:
         bra.w   func_0B510E
 
 | No vertical speed (direction down), then pushed away.
+        CHANGES func_0B375C, func_0B373E
 func_0B375C:
         clr.b   object_y_dir(a0)
         clr.l   object_y_speed(a0)
         bra.s   func_0B373E
 
 | Off a wall on the right: half a width to the left, pushed left.
+        CHANGES func_0B3766, d2, func_0B3772
 func_0B3766:
         st.b    player_momentum_dir(a0)
         move.w  object_x(a0),d2
@@ -244,6 +260,7 @@ func_0B3766:
         move.w  d2,object_x(a0)
 
 | The feet put at the bottom of the box, thrown up at the Y speed D1.
+        CHANGES func_0B3772, d2, func_0B3748
 func_0B3772:
         move.w  object_box_top(a0),d2
         add.w   object_height(a0),d2
@@ -254,6 +271,7 @@ func_0B3772:
         bra.s   func_0B3748
 
 | Off a wall on the left: half a width to the right, pushed right.
+        CHANGES func_0B378C, d2, func_0B3772
 func_0B378C:
         clr.b   player_momentum_dir(a0)
         move.w  object_x(a0),d2
@@ -266,6 +284,7 @@ func_0B378C:
 | movement ended, the special item dropped (only when a life is lost), then
 | everything carried and the attached object.
 | In: A0 = player record. Changes A5 and what the drops change.
+        CHANGES func_0B379A, a5, func_0B52D4, func_0B37D8, func_0B54E0
 func_0B379A:
         clr.b   player_reach_up(a0)
         clr.b   player_contact_action(a0)
@@ -293,6 +312,7 @@ func_0B379A:
 | field again after the drop before: the bouncing item, the first item,
 | then carry modes 3, 1 and 2.
 | In: A0 = player record. Changes what the drops change.
+        CHANGES func_0B37D8, func_0B5346, func_0B530E, func_0B54E0, func_0B53BC, func_0B53C2
 func_0B37D8:
         tst.b   player_bounce_item(a0)
         beq.s   .first_item
@@ -324,6 +344,9 @@ func_0B37D8:
 | Ends in the points display (effect 36) of 1 or 50000 at D1/D2.
 | In: A0 = player record, D1.w/D2.w = the display's position. Out: the
 | effect spawn's. Changes D0, D3 and A5 (when the other record is asked).
+| The list names D0, D3 and A5; the points display's spawn func_0A4DF4
+| that it ends in changes D1 and D2 as well.
+        CHANGES func_0B3A10, d0, d3, a5, func_0A4DF4
 func_0B3A10:
         cmpi.w  #9,player_lives(a0)
         bcc.s   .full

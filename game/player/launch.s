@@ -18,6 +18,7 @@
 | the Y motion word, the Y speed's fraction the two motion direction bytes.
 | In: A0 = object, A1 = source record, D7.w = launch speed. Out: as
 | func_0B08EE; A1 changed. D0-D5 changed.
+        CHANGES func_0B08B2, d0, a2, a3, a4, a5, func_0B08DE
 func_0B08B2:
         lea     object_x_dir(a0),a2
         move.b  player_motion_x_dir(a1),(a2)
@@ -35,6 +36,7 @@ func_0B08B2:
 | In: D0.w = surface angle index, D7.w = launch speed, A2-A5 and the
 | launch mode in shared_params set. Out: as func_0B08EE; A1 changed.
 | D0-D5 changed.
+        CHANGES func_0B08DE, d0, a1, func_0B659E, func_0B08EE
 func_0B08DE:
         add.w   d0,d0
         lea     (direction_angle_table).l,a1
@@ -51,6 +53,7 @@ func_0B08DE:
 | vector's X part alone is the horizontal speed.
 | In: A2-A5, D1-D4, the launch mode in shared_params. Out: the speeds and
 | directions at A2-A5. D3 and D4 changed.
+        CHANGES func_0B08EE, d3, d4
 func_0B08EE:
         cmpi.b  #1,(shared_params).w
         bhi.w   .wall_path
@@ -146,6 +149,7 @@ func_0B08EE:
 | In: A0 = object, A1 = source record, D7.w = base speed. Out: D7.w = the
 | speed used, D6 low byte = the source's facing, launch_angle; the speeds
 | as func_0B08EE leaves them. D0-D5 and A1-A5 changed.
+        CHANGES func_0B0984, d0, d6, d7, a2, a3, a4, a5, func_0B659E, func_0B08EE
 func_0B0984:
         lea     object_x_dir(a0),a2
         move.b  #1,(a2)

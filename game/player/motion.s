@@ -8,6 +8,7 @@
 
         CODE    0x0B4840
 | A bare return, shared by the physics and the collision response.
+        CHANGES func_0B4840
 func_0B4840:
         rts
 
@@ -18,6 +19,7 @@ func_0B4840:
 | losing a life and drawn upside down skips all three.
 | In: A0 = player record, probe_pos and the steps set. Out: D0/D1 = the
 | steps, then the response's results.
+        CHANGES func_0B4842, d0, d1, func_0B8612, func_0B4E30, func_0B44F6, func_0B2122
 func_0B4842:
         move.l  (probe_step).w,d0
         move.l  (probe_step_y).w,d1
@@ -58,6 +60,7 @@ func_0B4842:
 | Probe entry of movement mode 0: the step along +X (moving right) or -X,
 | the mode's map probe, the playfield limits, then the collision response.
 | In: A0 = player record. Out: D0 = the step, then the response's results.
+        CHANGES func_0B48A0, d0, func_0B8AD0, func_0B4E30, func_0B44F6
 func_0B48A0:
         move.l  (probe_step).w,d0
         tst.b   object_x_dir(a0)
@@ -76,6 +79,7 @@ func_0B48A0:
         CODE    0x0B48C2
 | Probe entry of movement mode 1 (upside down): the step along -X.
 | In: A0 = player record. Out: as func_0B48A0.
+        CHANGES func_0B48C2, d0, func_0B9040, func_0B4E30, func_0B44F6
 func_0B48C2:
         move.l  (probe_step).w,d0
         tst.b   object_x_dir(a0)
@@ -94,6 +98,7 @@ func_0B48C2:
         CODE    0x0B48E4
 | Probe entry of movement mode 2 (on a wall): the X step along -Y.
 | In: A0 = player record. Out: as func_0B48A0.
+        CHANGES func_0B48E4, d0, func_0B93DA, func_0B4E30, func_0B44F6
 func_0B48E4:
         move.l  (probe_step).w,d0
         tst.b   object_x_dir(a0)
@@ -112,6 +117,7 @@ func_0B48E4:
         CODE    0x0B4906
 | Probe entry of movement mode 3 (on the other wall): the X step along +Y.
 | In: A0 = player record. Out: as func_0B48A0.
+        CHANGES func_0B4906, d0, func_0B96E4, func_0B4E30, func_0B44F6
 func_0B4906:
         move.l  (probe_step).w,d0
         tst.b   object_x_dir(a0)
@@ -135,6 +141,7 @@ func_0B4906:
 | In: A0 = player record, A5 = the ridden object. Out: D0 = the new Y,
 | D1-D3 = the object's width, height and left extent; or the release's
 | results. D0-D3 changed.
+        CHANGES func_0B492A, d0, d1, d2, d3, func_0A8B2A
 func_0B492A:
         tst.b   object_kind(a5)
         bmi.s   .release
@@ -188,6 +195,9 @@ func_0B492A:
 | or the top stops the motion that way and notes the layer as what was
 | touched. Runs on into the screen hold.
 | In: A0 = player record. Out: probe_pos and the record; D0-D2 changed.
+| The list names D0-D2; the fall out of the layer goes on in the life
+| loss through func_0B3696, whose registers change as well.
+        CHANGES func_0B4E30, d0, d1, d2, func_0B4F82, func_0B4F64, func_0B3696, func_0B4EB6
 func_0B4E30:
         tst.w   ride_state(a0)
         bne.w   .screen
@@ -240,6 +250,10 @@ func_0B4E30:
 | so a moving camera pushes the player along. Far below the screen the
 | player is knocked back and loses a life.
 | In: A0 = player record. Out: probe_pos and the record; D0/D1 changed.
+| The list names D0 and D1; a fall below the screen goes on in the
+| knock-back func_0B3718 and the life loss func_0B36A4, whose registers
+| change as well.
+        CHANGES func_0B4EB6, d0, d1, func_0B4F82, func_0B4F64, func_0B3718, func_0B36A4
 func_0B4EB6:
         tst.b   (camera_smoothing).w
         beq.w   .done
@@ -298,6 +312,7 @@ func_0B4EB6:
 | and on a wall (movement modes 2 and 3) the along-surface motion stops too.
 | In: A0 = player record. Out: the record, probe_step_y; D0/D1 as the
 | screen hold leaves them.
+        CHANGES func_0B4F64, func_0B4EB6, func_0B4F82
 func_0B4F64:
         clr.b   object_y_dir(a0)
         clr.l   object_y_speed(a0)
@@ -311,6 +326,7 @@ func_0B4F64:
 | Stops the horizontal motion: the speed, the momentum and the walking
 | speed cleared, all three directions none, and this frame's step cleared.
 | In: A0 = player record. Out: the record and probe_step.
+        CHANGES func_0B4F82
 func_0B4F82:
         move.b  #1,object_x_dir(a0)
         move.b  #1,player_momentum_dir(a0)
@@ -330,6 +346,7 @@ func_0B4F82:
 | its direction, halved while slowed.
 | In: A0 = player record. Out: D0 = the new speed; D1 and, on the ground,
 | what the walking push changes.
+        CHANGES func_0B4FA6, d0, d1, func_0B5026
 func_0B4FA6:
         tst.b   object_airborne(a0)
         bne.s   .air
@@ -390,6 +407,7 @@ func_0B4FA6:
 | through zero if need be, up to $002E0000; then it slows by $5A80 and
 | stops at zero. The heavy item allows no push.
 | In: A0 = player record. Out: the record; D0-D4, D6, D7 changed.
+        CHANGES func_0B5026, d0, d1, d2, d3, d4, d6, d7
 func_0B5026:
         tst.b   player_bounce_item(a0)
         bne.s   .slow_down
@@ -435,6 +453,9 @@ func_0B5026:
 | speed as the momentum and runs on into leaving the ground.
 | In: A0 = player record. Out: the record; D0-D7 as the launch step
 | leaves them, A2-A5 the speed fields' addresses.
+| The list leaves out A1, which the launch step func_0B08DE changes (the
+| sine table's address).
+        CHANGES func_0B50D0, d0, d1, d2, d3, d4, d5, d6, d7, a2, a3, a4, a5, func_0B08DE, func_0B514A, func_0B510E
 func_0B50D0:
         move.b  #0xFF,launch_flag(a0)
         moveq   #7,d7
@@ -459,6 +480,7 @@ func_0B50D0:
 | the heavy item it is thrown upward.
 | In: nothing (the record at player_object_ptr). Out: A0 kept; other
 | registers as the release leaves them.
+        CHANGES func_0B510E, func_0A8B2A
 func_0B510E:
         move.l  a0,-(a7)
         movea.l (player_object_ptr).w,a0
@@ -484,6 +506,7 @@ func_0B510E:
 | first five) when the stance allows a spin; otherwise the heading is
 | reset.
 | In: A0 = player record. Out: the record; D0 changed.
+        CHANGES func_0B514A, d0
 func_0B514A:
         clr.b   player_angle_timers(a0)
         tst.b   player_stance(a0)

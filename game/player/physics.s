@@ -18,6 +18,7 @@
 | ends at the bare return.
 | In: A0 = player record. Out: A0 kept; the end of the collision chain it
 | hands over to. D0-D4, A4 and A5 changed.
+        CHANGES func_0B419A, d0, d1, d2, d3, d4, a4, a5, func_1FD83C, func_0A4C64, func_0B510E, func_0B492A, func_0B44E6, func_0B44EA, func_0B44EE, func_0B44F2, func_0A8B2A, func_0B4840, func_0B44F6, func_0B460C, func_0B4842
 func_0B419A:
         clr.b   (landing_flag).w
         tst.b   (endless_lives_flag).w

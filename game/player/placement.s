@@ -19,6 +19,7 @@
 | the other record's set-up and reset, which returns.
 | In: none. Out: none. Changes D0-D3 and A0; on a level start also A3-A5,
 | D6 and D7 (the marker search).
+        CHANGES func_0B3016, d0, d1, d2, d3, d6, d7, a0, a3, a4, a5
 func_0B3016:
         tst.w   (level_number).w
         bne.s   .play
@@ -103,6 +104,7 @@ func_0B3016:
 | Type set-up and reset of the other record (player_other_ptr): the main
 | character's set-up when the second character is controlled.
 | In: none. Out: A0 = the other record. Changes D0.
+        CHANGES func_0B311E, d0, a0, func_0B32B4, func_0B312C
 func_0B311E:
         movea.l (player_other_ptr).w,a0
         move.b  (alt_character_flag).w,d0
@@ -115,6 +117,7 @@ func_0B311E:
 | points and the kind word stay; variant_b stays while option byte
 | $FFFD06 is set.
 | In: A0 = player record. Out: none. Changes nothing else.
+        CHANGES func_0B312C
 func_0B312C:
         move.w  player_x(a0),object_box_left(a0)
         move.w  player_y(a0),object_box_top(a0)
@@ -211,6 +214,7 @@ func_0B312C:
 | character ($7000, limits 3/3/7/4); clear, the second character ($7001,
 | limits 2/2/5/4, the run limit 7 while character_select is negative).
 | In: A0 = player record, Z. Out: none. Changes nothing else.
+        CHANGES func_0B32B4
 func_0B32B4:
         beq.s   .main
         move.w  #0x7001,object_kind(a0)
@@ -235,6 +239,7 @@ func_0B32B4:
 | record set up and reset, health 3/3/3, at the object's X and the top of
 | the screen, falling in (arrival_state 4) until it lands and takes control.
 | In: A0 = the touched object. Out: none. A0-A2 kept; changes D0.
+        CHANGES func_0B32FC, d0
 func_0B32FC:
         movem.l a0-a2,-(sp)
         move.b  #0xFF,(second_record_active).w
@@ -262,17 +267,18 @@ func_0B32FC:
 | health 3 (5 while character_select is set, then its second set of
 | contact animations when option byte $FFFD06 is set) and 3 lives; the score
 | and its thresholds from zero, the first extra life at 1000.
-| In: none. Out: A0 = player_record_a, A1 = player_record_b. Changes D0.
+| In: none. Out: A0 = player_record_a, A1 = player_record_b; no data
+| register changed.
+        CHANGES func_0B334E, a0, a1, func_0B6FBA
 func_0B334E:
         lea     (player_record_a).w,a0
         lea     (saved_player_values).w,a1
         jsr     (func_0B6FBA).l
         lea     (player_record_a).w,a0
         lea     (player_record_b).w,a1
-        move.w  (start_health).w,d0
-        move.w  d0,player_health(a0)
-        move.w  d0,player_max_health(a0)
-        move.w  d0,player_base_health(a0)
+        move.w  (start_health).w,player_health(a0)
+        move.w  (start_health).w,player_max_health(a0)
+        move.w  (start_health).w,player_base_health(a0)
         move.w  (start_lives).w,player_lives(a0)
         clr.w   player_start_effect(a0)
         tst.b   (character_select).w
@@ -290,7 +296,7 @@ func_0B334E:
         move.w  #3,player_lives(a1)
         tst.b   (option_bytes+11).w
         beq.s   .score
-        move.b  #0xFF,variant_b(a1)
+        st      variant_b(a1)
 .score:
         move.l  #1000,(score_thresholds+2).w
         clr.w   (score_thresholds).w
@@ -303,6 +309,7 @@ func_0B334E:
 | number writes on past it, into the rest of the record and beyond.
 | In: D0.b = start number, D1.w = marker X, D7.w = marker row. Out: none.
 | Changes D0 and D1; A0 and A1 kept.
+        CHANGES func_0B33D8, d0, d1
 func_0B33D8:
         movem.l a0-a1,-(sp)
         lea     (player_record_a+start_points).w,a0
@@ -329,6 +336,7 @@ func_0B33D8:
 | at X and the box's middle), the side point X +/- (side_offset + 8), ahead
 | when facing left, and this frame's motion as magnitudes and directions.
 | In: none. Out: A0 = the current player record. Changes D0-D4.
+        CHANGES func_0B340A, d0, d1, d2, d3, d4, a0
 func_0B340A:
         movea.l (player_object_ptr).w,a0
         clr.b   (contact_flag).w
@@ -412,6 +420,9 @@ func_0B340A:
 | whole pixel a frame, at most 16; nothing below 2 pixels a frame), then the
 | landing shake of the current record.
 | In: none. Out: none. A0 kept; changes D0.
+| The list names D0; the landing shake func_0B350A it calls may break
+| the shield (func_0B38DE), whose registers change as well.
+        CHANGES func_0B34DC, d0, func_0B350A
 func_0B34DC:
         tst.b   (alt_character_flag).w
         bne.s   .shake
@@ -438,6 +449,10 @@ func_0B34DC:
 | start; 512 pixels or more break a level of the protective state; from 208
 | pixels a shake by class (208, 336, 464 and more) with the thud, sound 57.
 | In: A0 = player record. Out: none. Changes D0.
+| The list names D0; a fall of 512 pixels or more with a protection
+| level calls the shield break func_0B38DE, whose registers change as
+| well.
+        CHANGES func_0B350A, d0, func_0B38DE
 func_0B350A:
         tst.w   (shake_index_b).w
         bne.s   .done

@@ -16,6 +16,7 @@
         CODE    0x0BDCE0
 | Standing still: the still script with no frame delay.
 | Clobbers A1; returns to the level frame through the finish.
+        CHANGES func_0BDCE0, a1, func_0BDDB8
 func_0BDCE0:
         lea     prot_still_script(pc),a1
         clr.b   object_frame_length(a0)
@@ -25,6 +26,7 @@ func_0BDCE0:
 | On the ground: a push against the motion skids (with the occasional
 | dust); otherwise a turn goes on, or a full turn may start.
 | Clobbers D1, A1, A2.
+        CHANGES func_0BDCEC, a2, func_0A4BC2, func_0BDD9E, func_0BDD3C, func_0BDD12
 func_0BDCEC:
         move.b  player_h_input(a0),d1
         bgt.s   .turn                      | no push
@@ -42,6 +44,7 @@ func_0BDCEC:
 | faces left, else up; meeting the target ends the turn and goes on to the
 | full-turn test, else a turning frame is shown.
 | Clobbers D1 and what the routines it goes on in clobber.
+        CHANGES func_0BDD12, func_0BDD3C, func_0BDE66
 func_0BDD12:
         tst.b   player_aim_facing(a0)
         bmi.s   .down
@@ -60,6 +63,7 @@ func_0BDD12:
 | A full turn starts when the speed word is above 7 and the run action is
 | held: the shown step jumps to the target and the turn runs from there.
 | Otherwise the moving animation.
+        CHANGES func_0BDD3C, func_0BDE66, func_0BDD58
 func_0BDD3C:
         cmpi.w  #7,object_x_speed(a0)
         bls.s   func_0BDD58
@@ -76,6 +80,7 @@ func_0BDD3C:
 | the new delay. The speed word indexes the delay table unclamped.
 | Out: A2 = prot_move_ptrs. Clobbers D1.
         CODE    0x0BDD58
+        CHANGES func_0BDD58, d1, a2, func_0BDCE0, func_0BDD9E
 func_0BDD58:
         lea     prot_move_ptrs(pc),a2
         move.w  object_x_speed(a0),d1
@@ -111,6 +116,7 @@ func_0BDD58:
 | In: A1 = anim_direction_table, D3 = shown direction x 8, A2 = pointer
 | table. Out: A1 = the script, D1 = the index word; D3 + 4 for the second
 | half.
+        CHANGES func_0BDD9E, d1, d3, a1, func_0BDDB8
 func_0BDD9E:
         tst.b   player_aim_facing(a0)
         bmi.s   .half
@@ -128,6 +134,7 @@ func_0BDD9E:
 | protection level less one, the word put back afterwards.
 | In: A1 = the script, D0 = the draw word. Clobbers D1 and what the
 | animation step clobbers.
+        CHANGES func_0BDDB8, func_0B75F6, func_0BDDFC
 func_0BDDB8:
         tst.w   object_invuln_timer(a0)
         beq.s   .shown
@@ -152,6 +159,7 @@ func_0BDDB8:
         ENDS_AT func_0BDDB8, 0x0BDDB8, 0x0BDDFC
 
 | The return the finish ends in.
+        CHANGES func_0BDDFC
 func_0BDDFC:
         rts
         ENDS_AT func_0BDDFC, 0x0BDDFC, 0x0BDDFE
@@ -165,6 +173,7 @@ func_0BDDFC:
 | running shows the moving animation, else a full turn starts (if none
 | runs) and steps.
 | Clobbers A1 and what the routines it goes on in clobber.
+        CHANGES func_0BDE1E, a1, func_0BDDB8, func_0BDD58, func_0BDD12
 func_0BDE1E:
         tst.b   player_stance_copy(a0)
         bne.s   .turning
@@ -191,6 +200,7 @@ func_0BDE1E:
 | with the position moved by the step's offset pair for the target step;
 | the position words are put back after the drawing.
 | Clobbers D1-D3, A1, A2 and what the animation step clobbers.
+        CHANGES func_0BDE66, a1, a2, func_0BDDB8
 func_0BDE66:
         lea     prot_move_ptrs(pc),a2
         move.b  #1,object_frame_length(a0)

@@ -10,6 +10,7 @@
 | left.
 | In: D6.l = magnitude 16.16, D7.b = direction (0 right, $FF left, 1 at
 | rest), D1.l = amount. Out: D6, D7 (D7.l = 1 when it comes to rest).
+        CHANGES func_0B508E, d6, d7
 func_0B508E:
         tst.b   d7
         bne.s   .add
@@ -29,14 +30,17 @@ func_0B508E:
         rts
 
 | Steps a speed toward the right by an amount: the mirror image of
-| func_0B508E (moving left it brakes and, past zero, turns right).
+| func_0B508E (moving left it brakes and, past zero, turns right). Any
+| negative direction byte counts as left, and a turn always leaves the
+| direction 0 (right), not the complement of what it held.
 | In: D6.l = magnitude, D7.b = direction, D1.l = amount. Out: D6, D7.
+        CHANGES func_0B50B0, d6, d7
 func_0B50B0:
         tst.b   d7
         bpl.s   .add
         sub.l   d1,d6
         bpl.s   .done
-        not.b   d7
+        clr.b   d7
         not.l   d6
         cmpi.l  #0x1000,d6
         bcc.s   .done

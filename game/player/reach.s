@@ -10,6 +10,7 @@
 | In: A0 = player record. Out: A0 = player record. Clobbers D0 and A1 past
 | the first tests; D1, D2, A2 and A4 when an object is taken (the collect
 | routine of the type and the services may change more).
+        CHANGES func_0B4666, d0, d1, d2, a1, a2, a4, func_0A6F62, func_0A8810, func_0B02D6, func_0A4C0E
 func_0B4666:
         tst.b   player_bounce_item(a0)
         bne.s   .reset

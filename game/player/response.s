@@ -8,12 +8,16 @@
 
         CODE    0x0B44E6
 | The probe entries by movement mode (physics calls $0B44E6 + 4 x mode).
+        CHANGES func_0B44E6, func_0B48A0
 func_0B44E6:
         bra.w   func_0B48A0
+        CHANGES func_0B44EA, func_0B48C2
 func_0B44EA:
         bra.w   func_0B48C2
+        CHANGES func_0B44EE, func_0B48E4
 func_0B44EE:
         bra.w   func_0B48E4
+        CHANGES func_0B44F2, func_0B4906
 func_0B44F2:
         bra.w   func_0B4906
         ENDS_AT func_0B44E6, 0x0B44E6, 0x0B44F6
@@ -23,6 +27,7 @@ func_0B44F2:
 | after the map collision. Ends in one of the commits, or (after a landing
 | on a piece without carry mode) in the bare return. A0 kept; no other
 | register kept.
+        KEEPS   func_0B44F6, a0
 func_0B44F6:
         tst.w   ride_state(a0)
         bne.s   .cells
@@ -113,6 +118,7 @@ func_0B44F6:
 | The commit relative to a ridden piece: X and Y := probe_pos + probe_aux
 | (whole longs, fractions included). In: A0 = player record. Ends in the
 | reach's catches. Clobbers D0.
+        KEEPS   func_0B460C, a0
 func_0B460C:
         move.l  (probe_pos).w,d0
         add.l   (probe_aux).w,d0
@@ -130,6 +136,7 @@ func_0B460C:
 | scroll_values while the layer-offset flag is set. In: A0 = player record.
 | Ends in the reach's catches. Clobbers D0 and D1 (whole longs: integer
 | word high, fraction low).
+        KEEPS   func_0B463E, a0
 func_0B463E:
         move.l  (probe_pos).w,d0
         move.l  (probe_pos+4).w,d1

@@ -10,6 +10,7 @@
 | (object_ridden := $FF) and keeps reland_delay; any other ride, or none,
 | sets reland_delay to 8. The ride fields are cleared.
 | In: none. Out: none. Keeps every register (flags not kept).
+        CHANGES func_0A8B2A
 func_0A8B2A:
         movem.l a4-a5,-(sp)
         movea.l (player_object_ptr).w,a4
@@ -42,6 +43,7 @@ func_0A8B2A:
 | USP meanwhile.
 | In: A0 = object, A2 = player. Out: A0 = object, A2 = player.
 | Clobbers D0, D1 and what the bounces and the impact change.
+        CHANGES func_0A8B84, d0, d1, usp, func_0B388A, func_0B3820, func_0B34DC
 func_0A8B84:
         tst.b   object_airborne(a2)
         beq.w   .done

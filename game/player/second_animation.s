@@ -12,6 +12,7 @@
 | In: none. Out: A0 = player_record_b (nothing else when the record does
 | not take part or the prologue hides it). Clobbers D0-D5, A1, A2 and what
 | the animation step clobbers.
+        CHANGES func_0BD540, d0, d1, d2, d3, d4, d5, a0, a1, a2, func_0BD496, func_0B75F6, func_0A4BC2, func_0BD7F8
 func_0BD540:
         tst.b   (second_record_active).w
         bne.s   .active

@@ -18,6 +18,7 @@
 | The end picture screen: the screen reset, the font, the picture faded
 | in, 151 frames, the message (its own frames), 51 frames, the fade-out.
 | Clobbers D0-D7, A0-A5.
+        KEEPS   func_0C567C, a6
 func_0C567C:
         jsr     (func_0C1E36).l            | screen reset
         jsr     (func_0B5A64).l            | the font
@@ -37,6 +38,10 @@ func_0C567C:
 | palette sources, faded in to the end.
 | Clobbers D0-D6, A0, A1.
         AT      0x0C56B6
+| Its list names D0-D3, A0 and A1; the unpacker, the transfer, the block
+| writer and the fade services it calls change more (the fade keeps only
+| A5 and A6).
+        CHANGES func_0C56B6, d0, d1, d2, d3, a0, a1, func_0B6D3E, func_0B5E08, func_0C1F08, func_0B697C, func_0C1E7A
 func_0C56B6:
         lea     (end_picture_art).l,a0
         lea     (ram_tile_words).l,a1
@@ -66,6 +71,7 @@ func_0C56B6:
 | message window with text in palette line 1 in front.
 | Clobbers what the message window changes.
         AT      0x0C572A
+        CHANGES func_0C572A, func_0A08A8
 func_0C572A:
         tst.b   (option_bytes).w
         bne.s   .alternative
@@ -86,6 +92,7 @@ func_0C572A:
 | stopped, the slow music fade waited out, then the front end's restart.
 | Never returns.
         AT      0x0C575E
+        KEEPS   func_0C575E, a6
 func_0C575E:
         clr.b   (presentation_state).w
         clr.w   (loop_frame_counter).w
@@ -112,6 +119,7 @@ func_0C575E:
 | layout, the shared picture on plane B, the sprite records reset, line 0
 | of the palette, faded in to the end.
         AT      0x0C57AA
+        KEEPS   func_0C57AA, a6
 func_0C57AA:
         jsr     (func_0B5DEA).l            | empty the DMA queue
         bsr.w   func_0C5886                | the movers
@@ -135,6 +143,7 @@ func_0C57AA:
 | Start, A, B or C held stops the frames until exactly those buttons are
 | held, then both fades start.
         AT      0x0C57EA
+        KEEPS   func_0C57EA, a6
 func_0C57EA:
         jsr     (func_0B61C0).l            | wait for the vertical blank
         addq.w  #1,(loop_frame_counter).l
@@ -179,6 +188,7 @@ func_0C57EA:
 | seed, and the radius 300.
 | Out: A5 = closing_sprite_words. Clobbers D0-D2, D7, A0.
         AT      0x0C5886
+        CHANGES func_0C5886, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a5
 func_0C5886:
         lea     (closing_sprite_words).w,a5
         movea.l a5,a0
@@ -202,6 +212,7 @@ func_0C5886:
 | The movers' tiles: 384 words to VRAM $0020 (tiles 1-24).
 | Clobbers D0-D2, D4.
         AT      0x0C58C8
+        CHANGES func_0C58C8, d0, d1, d2, d3, func_0B5E08
 func_0C58C8:
         move.l  #closing_sprite_tiles,d0
         move.w  #0x0020,d1
@@ -214,6 +225,7 @@ func_0C58C8:
 | $C000, plane B at $E000, sprites at $B000, the scroll table and the
 | window at $A000, no window, backdrop colour 0. Changes no register.
         AT      0x0C58E4
+        CHANGES func_0C58E4
 func_0C58E4:
         move.w  #0x8B00,4(a6)              | full-screen scrolls
         move.w  #0x8C81,4(a6)              | 40 cells
@@ -233,6 +245,7 @@ func_0C58E4:
 | Sends the sprite table built last frame when it has entries.
 | In: A5 = closing_sprite_words. Clobbers D0-D2, D4.
         AT      0x0C5954
+        CHANGES func_0C5954, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2
 func_0C5954:
         tst.w   (a5)
         beq.s   .none
@@ -248,6 +261,7 @@ func_0C5954:
 | of the angle and radius it had; every mover's position := home + offset.
 | In: A5 = closing_sprite_words (kept). Clobbers D0-D7, A0-A2.
         AT      0x0C5972
+        CHANGES func_0C5972, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2
 func_0C5972:
         move.l  a5,-(sp)                   | the sine service takes A5
         lea     (mover_records).w,a0
@@ -280,6 +294,7 @@ func_0C5972:
 | last 0; no mover inside: one zero entry.
 | In: A5 = closing_sprite_words (kept). Clobbers D0-D3, D7, A0-A2.
         AT      0x0C59BE
+        CHANGES func_0C59BE, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2
 func_0C59BE:
         clr.w   (a5)
         move.w  (frame_counter).w,d0

@@ -14,6 +14,7 @@
 | stack becomes the result. In: A6 = VDP data port.
 | Out: D0.w = $FFFF when Start cut the screen short (N set), 0 when it ran
 | to its end (Z set); A6 = VDP data port. Clobbers every other register.
+        KEEPS   func_0C4846, a6
 func_0C4846:
         jsr     (func_0AE278).l            | CRAM black
         clr.b   (vdp_scroll_mode).w        | whole-screen scrolling

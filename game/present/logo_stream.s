@@ -29,6 +29,7 @@
 | In: A3 = the ring write pointer the slice left. Out: A6 = VDP data port,
 | A3 past the picture, D0 = $EE12, D1 = $80, D2.w = $FFFF, A1 = logo_ring,
 | A2 = the ring's end.
+        CHANGES func_0C4986, d0, d1, d2, a1, a2, a3, a6
 func_0C4986:
         movea.l #vdp_data_port,a6
         lea     (logo_ring).l,a1
@@ -141,6 +142,7 @@ func_0C4986:
 | where the last slice stopped (the address saved with it). Returns to the
 | caller when the 1232nd byte is made. In: logo_decoder_state. Out: as
 | func_0C4A90.
+        CHANGES func_0C4A78, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, a6
 func_0C4A78:
         lea     (logo_decoder_state).l,a6  | also the ring's end
         movem.l (a6),d0-d7/a0/a2-a5
@@ -152,6 +154,7 @@ func_0C4A78:
 | picture: the last 1232 bytes of the unpacked data, written below
 | $FF2000. In: none. Out: A3 = the ring write pointer, A6 = the ring's end,
 | logo_decoder_state holding the suspended slice. Clobbers D0-D7, A0-A5.
+        CHANGES func_0C4A90, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, a6
 func_0C4A90:
         lea     (logo_anim_packed).l,a0
         lea     (logo_slice_budget).l,a2
@@ -179,6 +182,7 @@ func_0C4A90:
 | match follows a run at once, without a flag. Each byte goes to the ring
 | below the last one and counts off the slice's budget.
 | In/out: the decoding registers. Returns to the slice's caller.
+        CHANGES func_0C4ACC, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, a6
 func_0C4ACC:
         bsr.s   func_0C4B08
         bcs.w   func_0C4B2A                | a match
@@ -210,6 +214,7 @@ func_0C4ACC:
 | the sentinel was left, loads the next long below and rotates it through
 | X, so the sentinel enters at bit 31 and the long's bit 0 comes out.
 | In/out: A0, D5. Out: C = X = the bit.
+        CHANGES func_0C4B08, d5, a0
 func_0C4B08:
         lsr.l   #1,d5
         beq.s   .refill
@@ -220,11 +225,13 @@ func_0C4B08:
         rts
 
 | Reads D0.w bits into D1 (falls into the routine below).
+        CHANGES func_0C4B14, d0, d1, d5, a0
 func_0C4B14:
         subq.w  #1,d0
 
 | Reads D0.w + 1 bits into D1, the first bit taken on top.
 | In: D0.w. Out: D1.l; D0.w = $FFFF. In/out: A0, D5.
+        CHANGES func_0C4B16, d0, d1, d5, a0
 func_0C4B16:
         moveq   #0,d1
 .bit:   lsr.l   #1,d5
@@ -245,6 +252,7 @@ func_0C4B16:
 | byte. Each byte counts off the slice's budget.
 | In/out: the decoding registers; A5 the source. Back to the loop's head,
 | or returns to the slice's caller.
+        CHANGES func_0C4B2A, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, a6
 func_0C4B2A:
         move.w  d4,d0                      | two bits: the kind
         bsr.s   func_0C4B16

@@ -18,6 +18,7 @@
 | script's end did (Z set); A6 kept; other registers changed. Leaves the
 | standard interrupt handlers, the horizontal interrupt off, plane A's rows
 | 0-43 tile 0 and the palette faded out.
+        KEEPS   func_0C2F4A, a6
 func_0C2F4A:
         jsr     (func_0AE278).l            | CRAM cleared: black until the fade-in
         lea     (raster_context).w,a5
@@ -77,6 +78,7 @@ func_0C2F4A:
 | The exit's clear of plane A: register 15 := 2 and 1408 zero words from
 | VRAM $E000 (rows 0-43). Clobbers D0, D1.
         AT      0x0C3022
+        CHANGES func_0C3022, d0, d1
 func_0C3022:
         move.w  #0x8F02,4(a6)              | auto-increment 2
         move.l  #0x60000003,4(a6)          | VRAM write at $E000
@@ -90,6 +92,7 @@ func_0C3022:
         CODE    0x0C310E
 | The context record cleared: 51 zero words from A5. All registers kept
 | (A0 still holds the script for the next step).
+        CHANGES func_0C310E
 func_0C310E:
         movem.l d2/a1,-(sp)
         movea.l a5,a1
@@ -103,6 +106,7 @@ func_0C310E:
         CODE    0x0C331A
 | The screen's vertical-blank handler installed, with interrupts masked
 | while its target is written. Registers kept.
+        CHANGES func_0C331A
 func_0C331A:
         move.w  sr,-(sp)
         move.w  #0x2700,sr
@@ -114,6 +118,7 @@ func_0C331A:
 | not), counts the frame, ticks the sound interface and resets plane A's
 | line scroll. It reads no pads. In: interrupt entry, the interrupted
 | code's A5 and A6. Out: all registers restored.
+        CHANGES func_0C332C
 func_0C332C:
         movem.l d0-d7/a0-a6,-(sp)
         st.b    (vblank_done_flag).w
@@ -124,6 +129,7 @@ func_0C332C:
         rte
 
 | The horizontal interrupt switched off (register 0 := $04). In: A6.
+        CHANGES func_0C3348
 func_0C3348:
         move.w  #0x8004,4(a6)
         rts
@@ -132,6 +138,7 @@ func_0C3348:
 | is written), the line scroll reset, an interrupt on every line, and the
 | horizontal interrupt switched on only after a whole frame has begun with
 | the new vertical-blank handler. In: A5, A6. Out: flags only.
+        CHANGES func_0C3350, func_0C3378
 func_0C3350:
         move.w  sr,-(sp)
         move.w  #0x2700,sr
@@ -145,6 +152,7 @@ func_0C3350:
 
 | The line scroll reset: line_scroll := 0, auto-increment 0, VSRAM word 0
 | (plane A) := 0. In: A5, A6. Out: flags only.
+        CHANGES func_0C3378
 func_0C3378:
         clr.w   (a5)                       | line_scroll
         move.w  #0,(a5)
@@ -157,6 +165,7 @@ func_0C3378:
 | further than the one before, so it shows the next cell row's pixels.
 | In: interrupt entry, the interrupted code's A5 and A6. Changes no
 | register.
+        CHANGES func_0C3390
 func_0C3390:
         addq.w  #7,(a5)                    | line_scroll
         move.l  #0x40000010,4(a6)          | VSRAM write at 0

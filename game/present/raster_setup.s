@@ -19,6 +19,7 @@
 | table at $B800: X in [128, 448), Y in [128, 336) and tile $5E0 + [0, 5)
 | in palette line 1, drawn in that order; the links count 1 to 80.
 | Clobbers D0-D7, A0.
+        CHANGES func_0C3040, d0, d1, d2, d3, d4, d5, d6, d7, a0
 func_0C3040:
         move.w  #3,(random_seed).w
         move.w  #0x8F02,4(a6)              | auto-increment 2
@@ -62,8 +63,11 @@ func_0C3040:
         rts
 
 | The picture tiles: unpacked to title_tiles_unpacked and sent to VRAM
-| $7800 (tiles $3C0-$55F). Clobbers D0-D3, A0, A1.
+| $7800 (tiles $3C0-$55F). Clobbers D0-D4, A0, A1.
         AT      0x0C30DE
+| Its list names D0-D3, A0 and A1; the immediate transfer it calls also
+| changes D4.
+        CHANGES func_0C30DE, d0, d1, d2, d3, d4, a0, a1
 func_0C30DE:
         lea     (title_tiles_packed).l,a0
         lea     (title_tiles_unpacked).l,a1
@@ -81,6 +85,7 @@ func_0C30DE:
 | a pixel a bit from bit 7 on, a 0 bit colour 1 and a 1 bit colour 0; then
 | the ten tiles of raster_extra_tiles at $2000.
 | Clobbers D0-D2, A0.
+        CHANGES func_0C3124, d0, d1, d2, a0
 func_0C3124:
         move.w  #0x8F02,4(a6)              | auto-increment 2
         move.l  #0x40000000,4(a6)          | VRAM write at 0
@@ -141,6 +146,7 @@ func_0C3124:
 | Byte 0 of every one of the 162 text-ring rows := $FF.
 | Clobbers D0-D2, A0.
         AT      0x0C318E
+        CHANGES func_0C318E, d0, d1, d2, a0
 func_0C318E:
         lea     (text_ring).l,a0
         moveq   #-1,d1
@@ -156,6 +162,7 @@ func_0C318E:
 | of words at plane B row 1, each as (w + $3C0) | $C000.
 | Clobbers D0-D2, D7, A0.
         AT      0x0C31A6
+        CHANGES func_0C31A6, d0, d1, d2, d7, a0
 func_0C31A6:
         move.w  #0x8F02,4(a6)              | auto-increment 2
         move.l  #0x60000003,4(a6)          | VRAM write at $E000
@@ -194,6 +201,7 @@ func_0C31A6:
 
 | plane_a_image cleared: 1280 zero longs. Clobbers D0, D1, A0.
         AT      0x0C3224
+        CHANGES func_0C3224, d0, d1, a0
 func_0C3224:
         lea     (plane_a_image).l,a0
         moveq   #0,d0
@@ -209,6 +217,7 @@ func_0C3224:
 | is the low byte stored.
 | Clobbers D0, D1, D6, D7, A0.
         AT      0x0C3238
+        CHANGES func_0C3238, d0, d1, d6, d7, a0
 func_0C3238:
         lea     (0x9580).w,a0              | scale_table's row 0
         move.l  #0x00010000,d6             | the step, 1.0
@@ -238,6 +247,7 @@ func_0C3238:
 | screen's three palettes on lines 0-2 and the fade-out palette on line 3
 | as the sources, faded to the end under the standard handlers.
         AT      0x0C3284
+        CHANGES func_0C3284, func_0AE292, func_0B5DEA, func_0B697C, func_0C1E7A
 func_0C3284:
         jsr     (func_0AE292).l            | clear the palette shadow
         jsr     (func_0B5DEA).l            | empty the DMA queue
@@ -251,8 +261,10 @@ func_0C3284:
 
 | The display set-up: VRAM filled with 0 but its last byte (a fill of
 | $FFFF bytes), the screen's layout registers, VSRAM word 1 (plane B) := 0.
-| Registers 1 and 7 are left as they are. Clobbers D0-D3.
+| Registers 1 and 7 are left as they are. Clobbers D0-D4.
         AT      0x0C32BC
+| Its list names D0-D3; the DMA fill it calls also changes D4.
+        CHANGES func_0C32BC, d0, d1, d2, d3, d4
 func_0C32BC:
         moveq   #0,d0                      | from VRAM 0
         moveq   #0,d1                      | fill byte

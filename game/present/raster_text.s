@@ -15,6 +15,7 @@
         CODE    0x0C339E
 | The script fields: script_pos := A0, the ring at $FF0000, the first line
 | read on the first pass, the end not reached. In: A0, A5. Registers kept.
+        CHANGES func_0C339E
 func_0C339E:
         move.l  a0,script_pos(a5)
         move.l  #0xFFFF0000,ring_base(a5)
@@ -25,6 +26,7 @@ func_0C339E:
 | The text step, once a pass: every 18th pass (the first included) the
 | next line of the script is read, then one span row of the line is
 | written into the ring. In: A5. Clobbers D0-D2, A0-A4.
+        CHANGES func_0C33B4, d0, d1, d2, a0, a1, a2, a3, a4
 func_0C33B4:
         subq.w  #1,line_timer(a5)
         bgt.s   func_0C3424                | the line goes on
@@ -40,6 +42,7 @@ func_0C33B4:
 
 | A character: its glyph's width and the address of its first span row
 | taken; on with the line (the parser follows). In: D0.w = character - $20.
+        CHANGES func_0C33DA, d0, d1, d2, a0, a1, a2, a3, a4
 func_0C33DA:
         add.w   d0,d0
         add.w   d0,d0
@@ -50,6 +53,7 @@ func_0C33DA:
 | The line parser: characters until a command byte, which goes through the
 | branch table below by four times its value (bytes without an entry land
 | wherever that is).
+        CHANGES func_0C33E6, d0, d1, d2, a0, a1, a2, a3, a4
 func_0C33E6:
         moveq   #0,d0
         move.b  (a0)+,d0
@@ -61,29 +65,36 @@ func_0C33E6:
         jmp     func_0C33FC(pc,d0.w)
 
 | The command table, a branch an entry.
+        CHANGES func_0C33FC, d0, d1, d2, a0, a1, a2, a3, a4
 func_0C33FC:
         bra.w   func_0C3418                | $00: the end of the script
+        CHANGES func_0C3400, d0, d1, d2, a0, a1, a2, a3, a4
 func_0C3400:
         bra.w   func_0C341E                | $01: the end of the line
+        CHANGES func_0C3404, d0, d1, d2, a0, a1, a2, a3, a4
 func_0C3404:
         bra.w   func_0C3412                | $02 n: the start column
+        CHANGES func_0C3408, d0, d1, d2, a0, a1, a2, a3, a4
 func_0C3408:
         bra.w   .aux                       | $03 n: the auxiliary byte
 .aux:   move.b  (a0)+,line_aux(a5)
         bra.s   func_0C33E6
 
 | Command $02: the line starts at column n.
+        CHANGES func_0C3412, d0, d1, d2, a0, a1, a2, a3, a4
 func_0C3412:
         move.b  (a0)+,line_indent+1(a5)
         bra.s   func_0C33E6
 
 | Command $00: no script left, the screen to end; the line ends too.
+        CHANGES func_0C3418, d0, d1, d2, a0, a1, a2, a3, a4
 func_0C3418:
         suba.l  a0,a0
         st.b    end_flag(a5)
 
 | Command $01: the line's glyphs ended by a zero long, the script position
 | kept; its first span row written.
+        CHANGES func_0C341E, d0, d1, d2, a0, a1, a2, a3, a4
 func_0C341E:
         clr.l   (a1)
         move.l  a0,script_pos(a5)
@@ -91,6 +102,7 @@ func_0C341E:
 | One span row of the line into ring row ring_row - 1 (mod 162), ring_row
 | moved on: each glyph's next span row's pairs with the line's column so
 | far added (8-bit, wrapping), then the end byte.
+        CHANGES func_0C3424, d0, d1, d2, a0, a1, a2, a3, a4
 func_0C3424:
         move.b  line_indent+1(a5),d2       | X
         move.w  ring_row(a5),d0
@@ -135,6 +147,7 @@ func_0C3424:
 | Each row is drawn on a clear of 1024 bytes from its start (the last rows'
 | clears run on into plane_a_image, whose low bytes the expansion rewrites).
 | In: A5. Clobbers D0-D3, D5-D7, A0-A4.
+        CHANGES func_0C3484, d0, d1, d2, d3, d5, d6, d7, a0, a1, a2, a3, a4
 func_0C3484:
         lea     (line_bitmap).l,a0
         lea     (scale_table).l,a1
@@ -219,6 +232,7 @@ func_0C3484:
 | The expansion: byte c of line_bitmap row i becomes the low byte of name
 | word c of plane_a_image row i (peripheral long moves; the high bytes are
 | left). Clobbers D0, D1, A0, A1.
+        CHANGES func_0C358A, d0, d1, a0, a1
 func_0C358A:
         lea     (line_bitmap).l,a0
         lea     (plane_a_image+1).l,a1
@@ -252,7 +266,9 @@ func_0C358A:
 
 | The upload: plane_a_image (2560 words) to plane A at VRAM $E000 by an
 | immediate DMA, with every interrupt masked so that the line handler
-| cannot come between the DMA's control words. Clobbers D0-D3.
+| cannot come between the DMA's control words. Clobbers D0-D4.
+| Its list names D0-D3; the immediate transfer it calls also changes D4.
+        CHANGES func_0C35DE, d0, d1, d2, d3, d4
 func_0C35DE:
         move.w  sr,-(sp)
         move.w  #0x2700,sr

@@ -21,6 +21,7 @@
 | In: A0 = script, A6 = VDP data port. Out: D0.b = script_end_flag (1 at
 | the end command, $FF aborted), N set when aborted; A5 =
 | presentation_context. Clobbers D1-D7, A0-A4.
+        KEEPS   func_09E5E2, a6
 func_09E5E2:
         bsr.w   func_09E5EC                | set the screen up
         bsr.w   func_09E606                | play the commands
@@ -30,6 +31,7 @@ func_09E5E2:
 | queue emptied, the font loaded and the screen set up.
 | In: A0 = script. Out: A5 = presentation_context.
         AT      0x09E5EC
+        CHANGES func_09E5EC, a5, func_09E810, func_0B5DEA, func_0B5A6A, func_09E820
 func_09E5EC:
         lea     (presentation_context).w,a5
         bsr.w   func_09E810                | clear the context
@@ -44,6 +46,7 @@ func_09E5EC:
 | screen fades out.
 | In: A5 = context. Out: D0.b = script_end_flag, N from it.
         AT      0x09E606
+        CHANGES func_09E606, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4
 func_09E606:
         movea.l script_start(a5),a0
 .command:
@@ -67,45 +70,57 @@ func_09E606:
 
 | The command table, by opcode.
         AT      0x09E640
+        CHANGES func_09E640, func_09E66E
 func_09E640:
         bra.w   func_09E66E                | 0: end
         AT      0x09E644
+        CHANGES func_09E644, func_09E676
 func_09E644:
         bra.w   func_09E676                | 1: picture
         AT      0x09E648
+        CHANGES func_09E648, func_09E6C2
 func_09E648:
         bra.w   func_09E6C2                | 2: palette
         AT      0x09E64C
+        CHANGES func_09E64C, func_09E6FA
 func_09E64C:
         bra.w   func_09E6FA                | 3: typed text
         AT      0x09E650
+        CHANGES func_09E650, func_09E7B6
 func_09E650:
         bra.w   func_09E7B6                | 4: clear picture and text
         AT      0x09E654
+        CHANGES func_09E654, func_09E7E2
 func_09E654:
         bra.w   func_09E7E2                | 5: pause
         AT      0x09E658
+        CHANGES func_09E658, func_09E7FE
 func_09E658:
         bra.w   func_09E7FE                | 6: text position
         AT      0x09E65C
+        CHANGES func_09E65C, func_09E6DC
 func_09E65C:
         bra.w   func_09E6DC                | 7: the story palette
         AT      0x09E660
+        CHANGES func_09E660, func_09E750
 func_09E660:
         bra.w   func_09E750                | 8: blank the text rows
         AT      0x09E664
+        CHANGES func_09E664, func_09E798
 func_09E664:
         bra.w   func_09E798                | 9: sound
 
 | The abort: the picture, text and pause commands jump here when Start is
 | held, ending the command and, back in the loop, the play.
         AT      0x09E668
+        CHANGES func_09E668
 func_09E668:
         st      script_end_flag(a5)
         rts
 
 | Command 0: the end of the script.
         AT      0x09E66E
+        CHANGES func_09E66E, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4
 func_09E66E:
         move.b  #1,script_end_flag(a5)
         rts
@@ -115,6 +130,7 @@ func_09E66E:
 | each pass (the patterns keep the passes made).
 | In: A0 = picture header, A5 = context. Clobbers D0-D7, A0-A4.
         AT      0x09E676
+        CHANGES func_09E676, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4
 func_09E676:
         move.l  (a0)+,picture_tiles(a5)
         move.b  (a0)+,picture_width+1(a5)
@@ -139,6 +155,7 @@ func_09E676:
 | Command 2: palette line 0 to the text colours and line 1 to the palette
 | at A0, faded to. In: A0 = palette. Clobbers D0-D7, A0-A1.
         AT      0x09E6C2
+        CHANGES func_09E6C2, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4
 func_09E6C2:
         move.l  #script_text_palette,(palette_source_ptrs).w
         move.l  a0,(palette_source_ptrs+4).w
@@ -149,6 +166,7 @@ func_09E6C2:
 | Command 7: palette line 1 to the story palette, faded to (line 0 kept).
 | Clobbers D0-D7, A0-A1.
         AT      0x09E6DC
+        CHANGES func_09E6DC, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4
 func_09E6DC:
         move.l  #script_story_palette,d0
         lea     (palette_source_ptrs).l,a1
@@ -163,6 +181,7 @@ func_09E6DC:
 | each character.
 | In: A0 = text, A5 = context. Clobbers D0-D3, D7, A1.
         AT      0x09E6FA
+        CHANGES func_09E6FA, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4
 func_09E6FA:
         lea     char_buffer(a5),a1
         move.w  #0xC000,(text_plane_base).w
@@ -193,6 +212,7 @@ func_09E6FA:
 | a cursor at row 28 or below still blanks its row. The cursor is kept.
 | Clobbers D0-D3, D7, A0, A1.
         AT      0x09E750
+        CHANGES func_09E750, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4
 func_09E750:
         lea     (text_row_buffer).w,a1
         moveq   #39,d0
@@ -217,6 +237,7 @@ func_09E750:
 | voice slot of the last sample effect plays (read again every frame).
 | In: D1 = operand. Clobbers D0-D7, A0-A1.
         AT      0x09E798
+        CHANGES func_09E798, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4
 func_09E798:
         move.w  d1,d0
         jsr     (func_1FD922).l            | play the effect
@@ -231,6 +252,7 @@ func_09E798:
 | by DMA fills; the fills leave the auto-increment at 1.
 | Clobbers D0-D4.
         AT      0x09E7B6
+        CHANGES func_09E7B6, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4
 func_09E7B6:
         moveq   #32,d0                     | tile 1
         moveq   #0,d1
@@ -246,6 +268,7 @@ func_09E7B6:
 | Command 5: waits D1's low word + 1 frames; Start may abort after each.
 | In: D1 = operand. Clobbers D7.
         AT      0x09E7E2
+        CHANGES func_09E7E2, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4
 func_09E7E2:
         move.w  d1,d7
 .frame: jsr     (func_0B61C0).l            | wait for the vertical blank
@@ -260,6 +283,7 @@ func_09E7E2:
 | operand; the column is the margin of the lines typed after.
 | In: D1 = operand, A5 = context. Out: D1 = the column.
         AT      0x09E7FE
+        CHANGES func_09E7FE, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4
 func_09E7FE:
         move.w  d1,(text_cursor+2).w       | row
         clr.w   d1
@@ -271,6 +295,7 @@ func_09E7FE:
 | Clears the 88-byte context at A5 and keeps the script's address in it.
 | In: A0 = script, A5 = context. Clobbers D0, A1.
         AT      0x09E810
+        CHANGES func_09E810, d0, a1
 func_09E810:
         movea.l a5,a1
         move.w  #43,d0
@@ -286,6 +311,7 @@ func_09E810:
 | naming tiles 1-800 in palette line 1, and the set-up palettes faded in.
 | In: A6 = VDP data port. Clobbers D0-D7, A0-A1.
         AT      0x09E820
+        CHANGES func_09E820, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, func_0B6B38, func_0C1E7A, func_0B5EBC, func_0B697C
 func_09E820:
         jsr     (func_0B6B38).l            | fade out
         jsr     (func_0C1E7A).l            | to its end
@@ -340,6 +366,7 @@ func_09E820:
 | picture. The counters are 16-bit, from the width and height less one.
 | In: A5 = context (dissolve_step, the picture). Clobbers D0, D1, A0-A4.
         AT      0x09E900
+        CHANGES func_09E900, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4
 func_09E900:
         movem.l d4-d7,-(sp)
         movea.l picture_tiles(a5),a1
@@ -371,6 +398,7 @@ func_09E900:
 | In: D0 = column, D1 = row, A0 = 32 bytes, A6 = VDP data port (the
 | auto-increment 2). Out: A0 + 32. Clobbers D0, D1.
         AT      0x09E950
+        CHANGES func_09E950, d0, d1, a0
 func_09E950:
         add.w   d0,d0
         mulu.w  #128,d1
@@ -407,6 +435,7 @@ func_09E950:
 | In: D0 = column, D1 = row, A0 = 32 bytes, A6 = VDP data port (the
 | auto-increment 2). Out: A0 + 32. Clobbers D0, D1.
         AT      0x09E9A8
+        CHANGES func_09E9A8, d0, d1, a0
 func_09E9A8:
         add.w   d0,d0
         mulu.w  #128,d1
@@ -447,6 +476,7 @@ func_09E9A8:
 | (dissolve_step). Out: A0-A2 + 32, A3 past the mask row, A4 =
 | dissolve_keep_table. Clobbers D0, D1.
         AT      0x09EA00
+        CHANGES func_09EA00, d0, d1, a0, a1, a2, a3, a4
 func_09EA00:
         lea     (dissolve_masks).l,a3
         move.w  dissolve_step(a5),d0

@@ -10,6 +10,7 @@
 
         CODE    0x0C4BAA
 | The screen. In: A6. Out: A5 = text_page_context; D0-D7, A0-A4 changed.
+        KEEPS   func_0C4BAA, a6
 func_0C4BAA:
         bsr.w   func_0C4BB4
         bsr.w   func_0C4BFC
@@ -18,6 +19,7 @@ func_0C4BAA:
 | The set-up: faded out, VRAM and VSRAM cleared, the tiles, the font and
 | the printer's settings, the registers, the title picture and the
 | title's palettes fading in. Out: A5 = text_page_context.
+        KEEPS   func_0C4BB4, a6
 func_0C4BB4:
         jsr     (func_0B5DEA).l            | the queue emptied
         jsr     (func_0B6B38).l            | fade to the fade-out palette
@@ -42,6 +44,7 @@ func_0C4BB4:
 | The page's end starts the fade-out once, and the frame its fade ends
 | clears plane A, fades the next palettes in and draws the next page.
 | In: A5 = text_page_context, its timer and flag clear.
+        KEEPS   func_0C4BFC, a6
 func_0C4BFC:
         lea     text_page_script(pc),a4
         move.w  #500,page_timer(a5)
@@ -93,6 +96,7 @@ func_0C4BFC:
 
 | The context cleared (A5 := text_page_context), the camera and layer A's
 | view at 0, the display attribute mask whole. Clobbers D0, A0.
+        CHANGES func_0C4CB0, d0, a0, a5
 func_0C4CB0:
         lea     (text_page_context).w,a5
         movea.l a5,a0
@@ -108,6 +112,7 @@ func_0C4CB0:
         rts
 
 | The picture and frame tiles to VRAM $0020 (tiles 1-178). Clobbers D0-D3.
+        CHANGES func_0C4CD8, d0, d1, d2, d3, func_0B5E08
 func_0C4CD8:
         move.l  #page_tiles,d0
         moveq   #0x20,d1
@@ -119,6 +124,7 @@ func_0C4CD8:
 | The font to VRAM $F000 and the printer's settings: one cell a
 | character, tiles from $780, the font table, plane A, palette line 3,
 | the cursor at 0 and no text. Clobbers D0-D3.
+        CHANGES func_0C4CF2, d0, d1, d2, d3, func_0B5E08
 func_0C4CF2:
         move.l  #page_font_tiles,d0
         move.l  #0xF000,d1
@@ -137,6 +143,7 @@ func_0C4CF2:
 
 | Plane A cleared: a DMA fill of 4096 zero bytes from VRAM $C000.
 | Clobbers D0-D3.
+        CHANGES func_0C4D3C, d0, d1, d2, d3, func_0B5EBC
 func_0C4D3C:
         move.l  #0xC000,d0
         moveq   #0,d1                      | fill byte
@@ -148,6 +155,7 @@ func_0C4D3C:
 | The screen's registers: whole-screen scrolls, 40 cells, 64 x 32 planes,
 | H-scroll table $A000, plane A $C000, plane B $E000, sprites $B000, no
 | window (its table at $A000), the backdrop line 3 colour 0. In: A6.
+        CHANGES func_0C4D56
 func_0C4D56:
         move.w  #0x8B00,4(a6)
         move.w  #0x8C81,4(a6)
@@ -167,6 +175,7 @@ func_0C4D56:
 | X = w x 4 + 128 and Y = h x 8 + 40 with the record's signed adjustments,
 | tile word $34C8, drawn unmirrored. In: A4 = page record, A5.
 | Clobbers D0, D1, A0, A1.
+        CHANGES func_0C4D9A, d0, d1, a0, a1
 func_0C4D9A:
         lea     page_picture(a5),a0
         move.w  #64,d0
@@ -202,6 +211,7 @@ func_0C4D9A:
         rts
 
 | The page fade-out: every line toward page_fade_palette.
+        CHANGES func_0C4E04, func_0B697C
 func_0C4E04:
         move.l  #page_fade_palette,(palette_source_ptrs).w
         move.l  #page_fade_palette,(palette_source_ptrs+4).w
@@ -212,6 +222,7 @@ func_0C4E04:
 
 | A page's palettes fading in: lines 0-2 as the title's, line 3 one of
 | the four page palettes by the low two bits of a random step.
+        CHANGES func_0C4E2C, d0, func_0B676A, func_0B697C
 func_0C4E2C:
         move.l  #script_text_palette,(palette_source_ptrs).w
         move.l  #page_palette_1,(palette_source_ptrs+4).w
@@ -226,6 +237,7 @@ func_0C4E2C:
         rts
 
 | The title's palettes fading in.
+        CHANGES func_0C4E64, func_0B697C
 func_0C4E64:
         move.l  #script_text_palette,(palette_source_ptrs).w
         move.l  #page_palette_1,(palette_source_ptrs+4).w
@@ -235,6 +247,7 @@ func_0C4E64:
         rts
 
 | The title picture: 14 x 18 cells at plane B row 5, column 13.
+        CHANGES func_0C4E8C, d0, d1, d2, d3, a0, a1, func_0C4F90
 func_0C4E8C:
         lea     (title_picture_map).l,a0
         movea.l #0xE29A,a1
@@ -247,6 +260,7 @@ func_0C4E8C:
 
 | The decoration: 7 x 4 cells at row 18, column 19. Leaves D0 = $6001 for
 | the box.
+        CHANGES func_0C4EA8, d0, d1, d2, d3, a0, a1, func_0C4F90
 func_0C4EA8:
         lea     (decoration_map).l,a0
         movea.l #0xE926,a1
@@ -259,6 +273,7 @@ func_0C4EA8:
 
 | The page background over the title: the fill word in 13 x 18 cells at
 | row 5, column 14, the edge word in 1 x 18 at column 13.
+        CHANGES func_0C4EC4, d0, d1, d2, d3, a0, a1, func_0C4F90
 func_0C4EC4:
         lea     (page_bg_fill).l,a0
         movea.l #0xE29C,a1
@@ -279,6 +294,7 @@ func_0C4EC4:
 | The text box of the page record at A4 (w = +8, h = +9): the tab at row
 | 4 (columns 14-15) and row 5 (column 14), the top row at row 5, h + 1
 | body rows, the bottom row, columns 15 to 16 + w. In: D0 = $6001.
+        CHANGES func_0C4EFA, d3, d7, func_0C4F90, func_0C4FDC
 func_0C4EFA:
         lea     (page_box_tab).l,a0
         movea.l #0xE21C,a1                 | row 4, column 14
@@ -326,6 +342,7 @@ func_0C4EFA:
 | A0, A0 moved on by D3 a cell (2: a map; 0: one word everywhere).
 | In: A0, A1, D0, D1 >= 1, D2 >= 1, D3, A6. Out: D1 = width - 1; D0 and D3
 | kept. Clobbers D2, D4-D6, A0, A1.
+        CHANGES func_0C4F90, d1, d2, d4, d5, d6, a0, a1
 func_0C4F90:
         subq.w  #1,d1
         subq.w  #1,d2
@@ -359,6 +376,7 @@ func_0C4F90:
 | the right word of the next three map words at A0, written as the
 | rectangle writer writes them. In: A0, A1, D0, D1 >= 1, D2 >= 1, A6.
 | Out: D1 = middles - 1; D0 and D3 kept. Clobbers D2, D4-D6, A0, A1.
+        CHANGES func_0C4FDC, d1, d2, d4, d5, d6, a0, a1
 func_0C4FDC:
         subq.w  #1,d1
         subq.w  #1,d2

@@ -10,6 +10,7 @@
         CODE    0x0AE2A4
 | The entry. In: text_ptr. Out: text_ptr moved on (0 at the end). Clobbers
 | D0, A4 and what the printer changes.
+        CHANGES func_0AE2A4, d0, a4, func_0B60B0
 func_0AE2A4:
         move.l  (text_ptr).w,d0
         beq.s   func_0AE2D8                | no text
@@ -18,6 +19,10 @@ func_0AE2A4:
 | The loop: a character is printed as a one-character string on the stack,
 | the margin word kept across the printer (which sets it to the column);
 | a space goes on to the next byte, any other character ends the call.
+| A byte $80-$FD, which no script holds, sends the dispatch past the
+| command table into the code that follows it: from the loop on, what
+| runs is then open, so the loop and the commands keep no register.
+        KEEPS   func_0AE2AC
 func_0AE2AC:
         moveq   #0,d0
         move.b  (a4)+,d0
@@ -36,31 +41,38 @@ func_0AE2AC:
         rts
 
 | The return when there is no text.
+        CHANGES func_0AE2D8
 func_0AE2D8:
         rts
 
 | The commands, by the byte's negation four bytes apart (bytes without an
 | entry land wherever that is). In: D0.w = the byte sign-extended.
+        KEEPS   func_0AE2DA
 func_0AE2DA:
         neg.w   d0
         add.w   d0,d0
         add.w   d0,d0
         jmp     func_0AE2E4(pc,d0.w)
 
+        CHANGES func_0AE2E4, func_0AE2F0
 func_0AE2E4:
         bra.w   func_0AE2F0                | $00: the end
+        KEEPS   func_0AE2E8
 func_0AE2E8:
         bra.w   func_0AE2F6                | $FF c r: the cursor
+        KEEPS   func_0AE2EC
 func_0AE2EC:
         bra.w   func_0AE304                | $FE: a new line
 
 | The end: no text left.
+        CHANGES func_0AE2F0
 func_0AE2F0:
         clr.l   (text_ptr).w
         rts
 
 | The cursor: c into the margin's and the column's low bytes, r into the
 | row's.
+        KEEPS   func_0AE2F6
 func_0AE2F6:
         move.b  (a4),(text_margin+1).w
         move.b  (a4)+,(text_cursor+1).w
@@ -68,6 +80,7 @@ func_0AE2F6:
         bra.s   func_0AE2AC
 
 | A new line: the column back to the margin, the row on by one.
+        KEEPS   func_0AE304
 func_0AE304:
         move.w  (text_margin).w,(text_cursor).w
         addq.w  #1,(text_cursor+2).w

@@ -377,8 +377,8 @@ std::string routine(uint32_t addr) {
 
 // The contracts as the bench reads them from the linked program: a list of
 // registers, what is kept, routines taken in through any depth (a cycle
-// among them included), and a departure carried to those that take its
-// routine in.
+// among them included), a departure carried to those that take its
+// routine in, and a routine taken in before it has a contract.
 TEST_F(RecompBuild, RegisterContractsResolveThroughTheRoutinesTheyTakeIn) {
     const Built b = run({{"a.s", R"(
         CODE    0x1000
@@ -400,6 +400,11 @@ func_00100A:
         CHANGES func_00100C
 func_00100C:
         rts
+        CHANGES func_00100E, d0,func_001010
+func_00100E:
+        rts
+func_001010:
+        rts
 )"}});
     ASSERT_EQ(b.status, 0) << b.errors;
     ElfFile elf;
@@ -416,7 +421,9 @@ func_00100C:
         << errors.front();
     const std::vector<std::pair<uint32_t, std::string>> expect = {
         {0x1000, "d0,d1,d7,a5,usp"}, {0x1004, "d1,d7,usp"}, {0x1008, "d1,d7,usp"},
-        {0x100A, "d0,d1,d2,d3,d4,d5,d6,d7,a1,a2,a3,a4,a5,a6,usp"}, {0x100C, "nothing"}};
+        {0x100A, "d0,d1,d2,d3,d4,d5,d6,d7,a1,a2,a3,a4,a5,a6,usp"}, {0x100C, "nothing"},
+        // One that takes in a routine with no contract yet: every register.
+        {0x100E, "d0,d1,d2,d3,d4,d5,d6,d7,a0,a1,a2,a3,a4,a5,a6,usp"}};
     for (const auto& [addr, list] : expect) {
         ASSERT_TRUE(contracts.count(addr)) << routine(addr);
         EXPECT_EQ(contract_register_list(contracts.at(addr).may_change), list) << routine(addr);

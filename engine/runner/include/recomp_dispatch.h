@@ -110,6 +110,20 @@ RecompFuncPtr recomp_lookup(uint32_t addr);
 using RecompBypassFn = int (*)(uint32_t addr, RecompFuncPtr known);
 extern RecompBypassFn g_recomp_bypass;
 
+// Test-only: a watch over the calls made through the dispatcher
+// (recomp_call_func, recomp_call_addr, call_by_address: the JSR template's
+// calls, computed calls, the interrupt handlers' calls through their RAM
+// jump slots). While set, it is told when each call begins (`entering` 1,
+// before anything runs) and when it has ended (`entering` 0, after its
+// frame is drained and unlinked, any deferred unwinding handed to the
+// count in force), with the address called (0 for a call of a routine
+// known only by its function) and the call's frame, which tells the end of
+// one call from another's. Null from start-up, and nothing in the program
+// sets it; in the program its whole cost is two tests of this pointer a
+// call.
+using RecompCallWatchFn = void (*)(int entering, uint32_t addr, const RecompTailFrame* frame);
+extern RecompCallWatchFn g_recomp_call_watch;
+
 // Forwards to the game adapter.
 int genesis_game_instruction_hook(uint32_t pc);
 int genesis_rts_continuation(uint32_t rts_pc, uint32_t addr);

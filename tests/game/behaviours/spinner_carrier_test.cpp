@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <random>
 
 #include "bench_gtest.h"
@@ -44,6 +45,60 @@ TEST(SpinnerCarrier, Cases) {
         const auto files = benchtest::case_files(BRMK_BEHAVIOURS_CASES, prefix);
         ASSERT_FALSE(files.empty()) << prefix;
         for (const auto& file : files) benchtest::expect_case_file(file);
+    }
+}
+
+// The carrier's countdown byte by rows, each frame after the taken
+// animation: only a decremented byte of 1 to 127 holds the animation on its
+// step (the frame timer cleared), $80 among them, which becomes $7F; 0
+// releases the four objects and goes on to $FF; a negative byte counts on
+// toward the burst with the timer left alone; and a carrier not yet taken
+// ($00) is not counted at all, it only keeps its box.
+TEST(SpinnerCarrier, CountdownHoldsTheAnimationFrom1To127Only) {
+    constexpr uint32_t kSpawn = 0x0A59AE, kAltBox = 0x0A950C;
+    struct Row {
+        uint8_t count;   // +70 before the frame
+        uint8_t after;   // +70 after it
+        uint8_t timer;   // +18 after it (9 before)
+        uint32_t exit;   // the closing routine it ends in
+        int spawns;
+    };
+    const Row rows[] = {
+        {0x80, 0x7F, 0x00, kClosing, 0}, {0x02, 0x01, 0x00, kClosing, 0}, {0x01, 0xFF, 0x09, kClosing, 4},
+        {0x81, 0x80, 0x09, kClosing, 0}, {0x00, 0x00, 0x09, kAltBox, 0},
+    };
+    for (const Row& row : rows) {
+        bench::Case c;
+        char name[48];
+        std::snprintf(name, sizeof name, "carrier countdown from $%02X", row.count);
+        c.name = name;
+        for (uint32_t at : {kSpawn, kClosing, kAltBox, 0x0AEBE4u, 0x0A9A64u}) {
+            c.stand_in(at, bench::StandInKind::Return);
+            c.bypass.push_back(at);
+        }
+        const uint32_t o = objects::slot(0);
+        c.ram16(o + brmk::object_x, 0x0100)
+            .ram16(o + brmk::object_y, 0x0080)
+            .ram8(o + brmk::object_type_state, 0x82)
+            .ram16(o + brmk::object_taken_frames, 0)
+            .ram8(o + brmk::object_carrier_count, row.count)
+            .ram8(o + brmk::object_frame_timer, 9)
+            .ram32(brmk::last_spawned_object, 0xFFFFDA9E);
+        bench::Registers at;
+        at.a[0] = o;
+        at.a[2] = objects::sx(brmk::player_record_a);
+        c.call(0x0A9CDC, at);
+        const bench::Result r = bench::run(c);
+        ASSERT_TRUE(r.error.empty()) << r.error;
+        ASSERT_EQ(r.calls.size(), 1u) << c.name;
+        EXPECT_TRUE(r.calls[0].returned) << c.name;
+        EXPECT_EQ(r.final.ram[(o + brmk::object_carrier_count) & 0xFFFF], row.after) << c.name;
+        EXPECT_EQ(r.final.ram[(o + brmk::object_frame_timer) & 0xFFFF], row.timer) << c.name;
+        int spawns = 0;
+        for (const bench::JournalEntry& e : r.journal) spawns += e.at == kSpawn;
+        EXPECT_EQ(spawns, row.spawns) << c.name;
+        ASSERT_FALSE(r.journal.empty()) << c.name;
+        EXPECT_EQ(r.journal.back().at, row.exit) << c.name;
     }
 }
 

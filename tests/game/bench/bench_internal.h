@@ -59,6 +59,20 @@ struct Run {
     uint32_t threshold = 0;          // g_vblank_threshold as the runtime keeps it
     bool floor_stepping = false;     // a floor step with its check held back is under way
     std::deque<std::vector<FloorLevel>> floor_levels;  // one list per floor run in progress
+    // The routine entries the dispatcher ran translated: one bit per even
+    // address.
+    std::vector<uint64_t> entered;
+    // The calls under way that the contract watch follows, innermost last,
+    // and the next call being an interrupt handler's.
+    struct WatchedCall {
+        const void* frame;
+        uint32_t routine;
+        bool interrupt;
+        M68KState in;
+    };
+    std::vector<WatchedCall> watched;
+    bool interrupt_call_next = false;
+    std::map<uint32_t, size_t> breach_of;  // routine -> its row of Result::contract_breaches
 };
 extern Run* g_run;
 

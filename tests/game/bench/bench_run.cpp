@@ -34,6 +34,9 @@ constexpr uint32_t kDmaQueueWords = 640;
 constexpr uint16_t kReg1DisplayOn = 0x8164;
 constexpr uint8_t kPlaneSize64x32 = 0x01;
 constexpr uint8_t kTHOutput = 0x40;
+// Routine entries lie in the cartridge's first 2 MiB: a bit per even
+// address.
+constexpr uint32_t kEnteredBits = kImageSize / 2;
 
 // The register words the game's set-up of play and menu screens sends, in
 // its order (register 11 and 16 from the RAM values, both 0 and 64 x 32
@@ -199,6 +202,7 @@ void body() {
             recomp_push_return(kCallerReturn);
         }
         const uint32_t slot = g_cpu.A[7];
+        run.interrupt_call_next = call.interrupt;
         recomp_call_addr(call.at);
         CallResult& done = run.r->calls.back();
         // An interrupt entry ends with its RTE, which ends the dispatch.
@@ -231,6 +235,7 @@ void arrive(uint32_t addr) {
 
 void call_handler(uint32_t slot) {
     const uint32_t c0 = g_audio_cycle_counter;
+    if (g_run) g_run->interrupt_call_next = true;
     recomp_call_addr(slot);
     if (g_run) g_run->handler_cycles += g_audio_cycle_counter - c0;
 }
@@ -257,8 +262,71 @@ int dispatch_override(uint32_t addr) {
 int bypass(uint32_t addr, RecompFuncPtr known) {
     if (!g_run) return 0;
     const bool b = bypassed(addr);
-    if (!known && !b) g_run->r->searches[addr] += 1;
+    if (!b) {
+        if (!known) g_run->r->searches[addr] += 1;
+        const uint32_t bit = addr >> 1;
+        if (bit < kEnteredBits) g_run->entered[bit >> 6] |= uint64_t{1} << (bit & 63);
+    }
     return b ? 1 : 0;
+}
+
+// The registers (contract bits: d0-d7, a0-a6, usp) that differ.
+uint16_t changed_registers(const M68KState& in, const M68KState& out) {
+    uint16_t mask = 0;
+    for (int i = 0; i < 8; ++i) {
+        if (in.D[i] != out.D[i]) mask |= static_cast<uint16_t>(1u << i);
+        if (i < 7 && in.A[i] != out.A[i]) mask |= static_cast<uint16_t>(1u << (8 + i));
+    }
+    if (in.USP != out.USP) mask |= 0x8000;
+    return mask;
+}
+
+// The contract watch: each call's registers as it began, and at its end,
+// for a routine with a contract that came back to its caller (A7 at its
+// return address, or past it as the JSR template accepts; an interrupt
+// handler past its exception frame through its RTE) with nothing else
+// unwound, the registers it changed beyond its contract.
+void watch_call(int entering, uint32_t addr, const RecompTailFrame* frame) {
+    Run* run = g_run;
+    if (!run) return;
+    auto& open = run->watched;
+    if (entering) {
+        open.push_back({frame, addr ? recomp_resolve_ram_trampoline(addr) : 0, run->interrupt_call_next, g_cpu});
+        run->interrupt_call_next = false;
+        return;
+    }
+    // The innermost open call with this frame; any opened after it were
+    // left on a native stack that was discarded (a restarted game fiber).
+    auto it = std::find_if(open.rbegin(), open.rend(), [frame](const Run::WatchedCall& w) { return w.frame == frame; });
+    if (it == open.rend()) return;
+    const Run::WatchedCall w = *it;
+    open.erase(std::prev(it.base()), open.end());
+    if (!w.routine) return;
+    const auto own = run->c->contracts.find(w.routine);
+    const std::optional<uint16_t> contract =
+        own != run->c->contracts.end() ? std::optional<uint16_t>(own->second) : register_contract(w.routine);
+    if (!contract) return;
+    const int unwinding = *g_rte_pending_ptr;
+    const uint32_t a7 = g_cpu.A[7];
+    const bool returned = w.interrupt ? unwinding == 1 && a7 == w.in.A[7] + 6
+                                      : unwinding == 0 && (a7 == w.in.A[7] || a7 == w.in.A[7] + 4);
+    if (!returned) return;
+    const uint16_t beyond = static_cast<uint16_t>(changed_registers(w.in, g_cpu) & ~*contract);
+    if (!beyond) return;
+    auto& breaches = run->r->contract_breaches;
+    auto [row, fresh] = run->breach_of.try_emplace(w.routine, breaches.size());
+    if (fresh) {
+        ContractBreach b;
+        b.routine = w.routine;
+        b.first_frame = run->frame;
+        b.first_interrupt = w.interrupt;
+        b.first_in = w.in;
+        b.first_out = g_cpu;
+        breaches.push_back(b);
+    }
+    ContractBreach& b = breaches[row->second];
+    b.registers |= beyond;
+    b.calls += 1;
 }
 
 void trace_write(uint32_t addr, uint8_t v, uint32_t cycle) {
@@ -302,7 +370,7 @@ void start_fiber() {
     s_game_running = 1;
 }
 
-void install_adapter(bool trace) {
+void install_adapter(const Case& c) {
     testadapter::reset();
     GameSpec& s = testadapter::spec;
     s.call_entry_point = body;
@@ -313,11 +381,13 @@ void install_adapter(bool trace) {
     s.dispatch_override = dispatch_override;
     brmk_adapter_reset();
     g_recomp_bypass = bypass;
-    g_mem_write_trace_fn = trace ? trace_write : nullptr;
+    g_recomp_call_watch = c.watch_contracts ? watch_call : nullptr;
+    g_mem_write_trace_fn = c.trace.empty() ? nullptr : trace_write;
 }
 
 void remove_adapter() {
     g_recomp_bypass = nullptr;
+    g_recomp_call_watch = nullptr;
     g_mem_write_trace_fn = nullptr;
     testadapter::reset();
     g_run = nullptr;
@@ -512,6 +582,7 @@ void step_frames(Run& run, const Case& c) {
         in.human_mask = 3;
         genesis_sim_step(&in, nullptr, &hooks);
         run.r->frames = frame + 1;
+        if (c.stop_after && c.stop_after(frame)) break;
     }
 }
 
@@ -537,7 +608,8 @@ Result run(const Case& c) {
     take_stand_ins(run, c);
     set_up(run, c, *image);
     g_run = &run;
-    install_adapter(!c.trace.empty());
+    run.entered.assign(kEnteredBits / 64, 0);
+    install_adapter(c);
     start_fiber();
     step_frames(run, c);
     if (!run.done) {
@@ -547,6 +619,11 @@ Result run(const Case& c) {
         r.stop_routine = innermost_routine();
     }
     r.final = memories_now();
+    for (uint32_t i = 0; i < game_dispatch_table_size(); ++i) {
+        const uint32_t a = game_dispatch_table_addr(i);
+        const uint32_t bit = a >> 1;
+        if (bit < kEnteredBits && (run.entered[bit >> 6] >> (bit & 63) & 1)) r.entered.push_back(a);
+    }
     for (const Dump& d : c.dump) r.dumps.push_back(read_memory(r.final, d.space, d.at, d.length));
     remove_adapter();
     return r;

@@ -12,9 +12,9 @@
 // adapter's dispatch override), a journal of the stand-ins' calls, and a
 // log of writes to chosen addresses.
 //
-// The bench is test-only; nothing of it is linked into the product. Its one
-// hook in the engine is g_recomp_bypass (recomp_dispatch.h), which it sets
-// for the length of a run.
+// The bench is test-only; nothing of it is linked into the product. Its
+// hooks in the engine are g_recomp_bypass and g_recomp_call_watch
+// (recomp_dispatch.h), which it sets for the length of a run.
 #pragma once
 
 #include <array>
@@ -152,8 +152,22 @@ struct Case {
     // frame is stepped (after the previous frame's after_frame); in place of
     // `pads` when set.
     std::function<std::array<uint16_t, 2>(int frame)> pad_input;
+    // C++ only: asked on the host after every frame (after after_frame);
+    // true ends the run there, as the frame limit would.
+    std::function<bool(int frame)> stop_after;
     // Keep the memories at every frame boundary (Result::frame_ends).
     bool keep_frames = false;
+    // Watch every call the translated code makes through the dispatcher
+    // (and every interrupt handler's call) against the called routine's
+    // register contract: a call of a routine with a contract that comes
+    // back to its caller with the stack as it found it and nothing unwound
+    // (an interrupt handler: through its RTE) must leave every register
+    // outside the contract as it found it (Result::contract_breaches).
+    bool watch_contracts = false;
+    // C++ only: register contracts of the case's own (contract bits, as
+    // register_contract() gives them), in place of the program's for these
+    // addresses.
+    std::map<uint32_t, uint16_t> contracts;
 
     // Building helpers for table tests.
     Case& call(uint32_t at, Registers set = {});
@@ -228,6 +242,18 @@ struct Memories {
     std::vector<uint8_t> z80_ram;
 };
 
+// Calls of one routine that left registers outside its register contract
+// changed: the registers over all of them, how many, and the first one.
+struct ContractBreach {
+    uint32_t routine = 0;
+    uint16_t registers = 0;  // contract bits (d0-d7 bits 0-7, a0-a6 bits 8-14, usp bit 15)
+    int calls = 0;
+    int first_frame = 0;
+    bool first_interrupt = false;  // the first was an interrupt handler's call
+    M68KState first_in{};          // the registers that call found and left
+    M68KState first_out{};
+};
+
 enum class End { Returned, Arrived, FrameLimit };
 
 struct Result {
@@ -251,6 +277,13 @@ struct Result {
     // bench's own calls. Calls and jumps to routines known by name are not
     // searched.
     std::map<uint32_t, uint64_t> searches;
+    // The routine entries of the dispatch table that the dispatcher ran
+    // translated (however reached: called, jumped or run into by name or by
+    // address, an interrupt, the bench's own calls), ascending.
+    std::vector<uint32_t> entered;
+    // With Case::watch_contracts: each routine whose calls broke its
+    // register contract, once, in the order of the first breach.
+    std::vector<ContractBreach> contract_breaches;
     Memories final;                 // after the last frame
     std::vector<Memories> frame_ends;  // with keep_frames
 };

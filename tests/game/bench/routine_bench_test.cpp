@@ -425,6 +425,101 @@ TEST(BenchResults, WritesToChosenAddressesAreLoggedInOrder) {
     benchtest::expect_case(c);
 }
 
+// The routine entries the dispatcher ran translated: the called routine
+// and the vertical-blank handler its wait let in through the RAM jump slot;
+// a routine bypassed to the floor is not among them.
+TEST(BenchResults, ListTheRoutineEntriesRunTranslated) {
+    bench::Case c;
+    c.call(kWaitForBlank);
+    bench::Result r = bench::run(c);
+    ASSERT_EQ(r.error, "");
+    auto entered = [&r](uint32_t a) { return std::binary_search(r.entered.begin(), r.entered.end(), a); };
+    EXPECT_TRUE(std::is_sorted(r.entered.begin(), r.entered.end()));
+    EXPECT_TRUE(entered(kWaitForBlank));
+    EXPECT_TRUE(entered(kVblankHandler));
+    EXPECT_FALSE(entered(kRandomStep));
+    c.bypass.push_back(kVblankHandler);
+    r = bench::run(c);
+    EXPECT_TRUE(entered(kWaitForBlank));
+    EXPECT_FALSE(entered(kVblankHandler)) << "run in the floor";
+}
+
+// Case::stop_after ends the run at the frame it answers for.
+TEST(BenchCalls, StopAfterEndsTheRunAtItsFrame) {
+    bench::Case c = benchtest::case_from(R"({
+        "image": [{"at": "$1FF100", "asm": "wait: bra.s wait\n"}],
+        "stand_ins": [{"at": "$1FF100", "kind": "floor"}],
+        "call": "$1FF100",
+        "frame_limit": 10
+    })");
+    std::vector<int> seen;
+    c.after_frame = [&seen](int frame) { seen.push_back(frame); };
+    c.stop_after = [](int frame) { return frame == 2; };
+    const bench::Result r = bench::run(c);
+    EXPECT_EQ(r.end, End::FrameLimit);
+    EXPECT_EQ(r.frames, 3);
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
+}
+
+// The contract watch: a call of a routine that comes back to its caller
+// with registers outside its contract changed is reported once for the
+// routine, with the registers over all its calls, how many there were and
+// the first one's registers; a call that changes only what its contract
+// allows, or that does not come back to its caller with the stack as it
+// found it, is not.
+TEST(BenchContracts, TheWatchReportsACallThatChangesWhatItsContractKeeps) {
+    constexpr uint32_t kRoutine = kCaseCode + 0x100;
+    struct Row {
+        const char* what;
+        uint16_t contract;      // d0 bit 0, d1 bit 1, a2 bit 10
+        bool a7_moved;          // by the stand-in
+        uint16_t breach;        // the registers reported, 0: none
+    };
+    const Row rows[] = {
+        {"d0 and a2 changed, d1 allowed", 0x0002, false, 0x0401},
+        {"only what the contract allows", 0x0403, false, 0},
+        {"returned with the stack moved", 0x0002, true, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        bench::Case c;
+        c.watch_contracts = true;
+        c.contracts[kRoutine] = row.contract;
+        bench::Registers set;
+        set.d[0] = 0x11111111;
+        set.d[1] = 0x22222222;
+        set.a[2] = 0xFFFF1234;
+        c.stand_in(kRoutine, bench::StandInKind::Registers, set);
+        bench::Registers in;
+        in.d[0] = 5;
+        c.call(kRoutine, in);
+        if (row.a7_moved) c.stand_ins[0].set.a[7] = 0xFFFFFF00u;  // not where the call left it
+        else c.call(kRoutine, in);
+        const bench::Result r = bench::run(c);
+        ASSERT_EQ(r.error, "");
+        if (!row.breach) {
+            EXPECT_TRUE(r.contract_breaches.empty());
+            continue;
+        }
+        ASSERT_EQ(r.contract_breaches.size(), 1u) << "once for the routine";
+        const bench::ContractBreach& b = r.contract_breaches[0];
+        EXPECT_EQ(b.routine, kRoutine);
+        EXPECT_EQ(b.registers, row.breach);
+        EXPECT_EQ(b.calls, 2);
+        EXPECT_EQ(b.first_in.D[0], 5u);
+        EXPECT_EQ(b.first_out.D[0], 0x11111111u);
+        EXPECT_FALSE(b.first_interrupt);
+    }
+    // Without the watch, nothing is reported.
+    bench::Case c;
+    c.contracts[kRoutine] = 0;
+    bench::Registers set;
+    set.d[0] = 1;
+    c.stand_in(kRoutine, bench::StandInKind::Registers, set);
+    c.call(kRoutine);
+    EXPECT_TRUE(bench::run(c).contract_breaches.empty());
+}
+
 TEST(BenchFaults, AWrongExpectedRegisterFailsNamingIt) {
     bench::Case c = benchtest::case_from(R"({
         "ram": [{"at": "random_seed", "long": 0}],

@@ -156,6 +156,33 @@ constexpr uint8_t kHiddenContentBlockType = 0x22;
 constexpr uint8_t kContentBlockType = 0x23;
 constexpr uint16_t kContentBlockCellX = 0x00C0;
 
+// ---------------------------------------------------------------------------
+// The flows' slots (README.md, "Where a flow's data goes"). The first flow,
+// main, uses the subsystems' areas above, map node 0 and level 2; every
+// later flow takes one slot, 1 to kFlowSlots, and lays its data in a file
+// of its own (cart_<flow>.cpp) with what its slot gives it.
+constexpr int kFlowSlots = 10;
+// 32 KiB of the image for the blocks the game finds through a long pointer.
+constexpr uint32_t flow_area(int slot) { return 0x114000 + 0x8000 * static_cast<uint32_t>(slot - 1); }
+// 1 KiB within a signed word of both type_descriptor_table and anim_bank:
+// type descriptors, animation records and animation scripts.
+constexpr uint32_t flow_objects(int slot) { return 0x0C7100 + 0x400 * static_cast<uint32_t>(slot - 1); }
+// The map node, the pair of levels it starts (the node's level first; its
+// header row is slot + 1), the two layer layouts, the four level palettes
+// and the graphics set.
+constexpr uint16_t flow_node(int slot) { return static_cast<uint16_t>(slot); }
+constexpr uint16_t flow_level(int slot) { return static_cast<uint16_t>(2 * slot + 2); }
+constexpr uint8_t flow_layout(int slot) { return static_cast<uint8_t>(2 * slot + 1); }      // and the next
+constexpr uint8_t flow_palette(int slot) { return static_cast<uint8_t>(4 * slot); }        // and the next three
+constexpr uint8_t flow_graphics_set(int slot) { return static_cast<uint8_t>(slot); }
+// Eight ordinary object (kind 4) types and three kind-9 block types.
+constexpr uint8_t flow_kind4_type(int slot) { return static_cast<uint8_t>(0x20 + 8 * (slot - 1)); }
+constexpr uint8_t flow_kind9_type(int slot) { return static_cast<uint8_t>(0x24 + 3 * (slot - 1)); }
+static_assert(flow_area(kFlowSlots) + 0x8000 <= 0x180000, "the flows' areas end before the sound driver's image");
+static_assert(flow_objects(kFlowSlots) + 0x400 <= 0x0C9B10, "the flows' object blocks end before the descriptor table");
+static_assert(flow_kind4_type(kFlowSlots) + 8 <= 0x78, "kind-4 types below the fixture's descriptors in the table");
+static_assert(flow_kind9_type(kFlowSlots) + 3 <= 0x48, "kind-9 types below the end types the game names");
+
 // Pieces of the image.
 void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b);
 void words(bench::Case& c, uint32_t at, std::initializer_list<uint16_t> ws);

@@ -71,6 +71,7 @@ Play play(const Options& o) {
     c.power_on = true;
     c.call(kResetEntry);
     c.frame_limit = o.frames;
+    c.watch_contracts = o.watch_contracts;
     if (o.floor)
         for (uint32_t i = 0; i < game_dispatch_table_size(); ++i) c.bypass.push_back(game_dispatch_table_addr(i));
 
@@ -101,6 +102,7 @@ Play play(const Options& o) {
         e.y_a = static_cast<int16_t>(peek16(brmk::player_record_a + brmk::object_y));
         p.frames.push_back(e);
         if (frame == o.capture_frame) p.captured = capture();
+        if (o.capture_frames.count(frame)) p.captured_at.emplace(frame, capture());
         if (scripted && p.exit_frame < 0) {
             input_script_tick(static_cast<uint64_t>(frame) + 1, glue_peek8, glue_peek16, glue_poke8, glue_poke16,
                               glue_poke32);
@@ -108,6 +110,7 @@ Play play(const Options& o) {
             if (input_script_should_exit()) p.exit_frame = frame;
         }
     };
+    if (o.stop_at_exit) c.stop_after = [&p](int frame) { return p.exit_frame >= 0 && frame >= p.exit_frame; };
     cosim_state_reset();
     const auto t0 = std::chrono::steady_clock::now();
     p.result = bench::run(c);

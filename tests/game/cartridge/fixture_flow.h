@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,10 @@ struct Options {
     bool floor = false;      // the whole program in the bench's floor
     int frames = 0;          // frames to run
     std::string script;      // an input script (empty: no input)
+    bool stop_at_exit = false;  // end with the frame after which the script's EXIT ran
     int capture_frame = -1;  // keep the machine as it is at the end of this frame
+    std::set<int> capture_frames;  // and at the ends of these (Play::captured_at)
+    bool watch_contracts = false;  // the routines' register contracts watched (translated)
     // A fault: at the end of frame `fault_frame`, before its hash, the
     // work-RAM byte at `fault_addr` is XORed with `fault_xor`.
     int fault_frame = -1;
@@ -57,6 +62,7 @@ struct Play {
     bench::Result result;
     std::vector<FrameEnd> frames;  // one per frame run
     std::optional<Machine> captured;
+    std::map<int, Machine> captured_at;
     int exit_frame = -1;           // the frame after which the script's EXIT ran
     double seconds = 0;            // wall time of the frames
 };

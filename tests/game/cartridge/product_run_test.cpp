@@ -1,9 +1,11 @@
 // The product's own run on the fixture cartridge: brmk_fixture (brmk's own
 // main, host, game and adapter, the adapter accepting the fixture's image)
-// plays flow.script headless, and every screenshot the script takes must show
-// what the stored picture of that screen shows (pictures/NAME.png). A
-// picture that differs, or has no stored picture yet, is written beside the
-// stored ones as NAME.got.png for a person to look at.
+// plays a flow's script (flows/FLOW.script, FLOW from BRMK_FIXTURE_FLOW,
+// "main" when it is not set) headless, and every screenshot the script
+// takes must show what the stored picture of that screen shows
+// (pictures/FLOW/NAME.png). A picture that differs, or has no stored
+// picture yet, is written beside the stored ones as NAME.got.png for a
+// person to look at.
 //
 // The same run with the whole program forced into the interpreter floor
 // (GENESIS_FORCE_INTERP) must get through the game's start-up as the
@@ -16,6 +18,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -29,10 +32,17 @@ namespace {
 
 using Result = testasm::Captured;
 
+std::string flow() {
+    const char* name = std::getenv("BRMK_FIXTURE_FLOW");
+    return name && *name ? name : "main";
+}
+std::string script() { return std::string(BRMK_FLOWS_DIR) + "/" + flow() + ".script"; }
+std::string pictures() { return std::string(BRMK_FIXTURE_PICTURES) + "/" + flow(); }
+
 // The names the script's SCREENSHOT directives give, in order.
 std::vector<std::string> screenshots() {
     std::vector<std::string> names;
-    std::ifstream in(BRMK_FLOW_SCRIPT);
+    std::ifstream in(script());
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
@@ -110,6 +120,7 @@ class ProductRun : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = testasm::temp_dir();
+        ASSERT_TRUE(std::filesystem::exists(script())) << "no flow " << flow() << ": " << script();
         const std::string bin = dir_ + "/bin";
         mkdir(bin.c_str(), 0755);
         env_ = {{"APPIMAGE", dir_ + "/brmk.AppImage"},
@@ -123,7 +134,7 @@ protected:
 
     Result play() {
         return testasm::run_captured(
-            {BRMK_FIXTURE_EXE, BRMK_FIXTURE_IMAGE, "--input-script", BRMK_FLOW_SCRIPT, "--turbo"}, env_);
+            {BRMK_FIXTURE_EXE, BRMK_FIXTURE_IMAGE, "--input-script", script(), "--turbo"}, env_);
     }
 
     // Every screenshot of the run against its stored picture.
@@ -132,7 +143,7 @@ protected:
             SCOPED_TRACE(std::string(run) + ": " + name);
             Picture got, want;
             ASSERT_TRUE(read_png(dir_ + "/" + name, &got)) << "the run wrote no picture " << name;
-            const std::string stored = std::string(BRMK_FIXTURE_PICTURES) + "/" + name;
+            const std::string stored = pictures() + "/" + name;
             const bool known = read_png(stored, &want);
             if (known && got == want) continue;
             const std::string beside = stored.substr(0, stored.size() - 4) + ".got.png";

@@ -227,6 +227,44 @@ TEST(MenuPages, ItemKinds) {
     }
 }
 
+// The level-name item compares k = level_number / 2 as a word: the first
+// print (reached from state 1) and the final print (state 2, where D1's
+// upper word is whatever the star move left) name the same string.
+TEST(MenuPages, LevelNameAlternativeWhateverD1sUpperWordHolds) {
+    const struct {
+        const char* print;
+        uint32_t entry;
+        uint32_t d1;
+    } rows[] = {{"first", kItemPrint, 0x00000000}, {"first", kItemPrint, 0x00010000}, {"first", kItemPrint, 0xFFFF0009},
+                {"final", kStateMachine + 0x1FC, 0x00000000}, {"final", kStateMachine + 0x1FC, 0x00013FFE},
+                {"final", kStateMachine + 0x1FC, 0x8000FFFF}};
+    static_assert(kStateMachine + 0x1FC == 0x0BCBCE, "state 2, the final print");
+    for (uint16_t level : {18, 19}) {
+        for (const auto& row : rows) {
+            bench::Case c;
+            c.name = std::string(row.print) + " print, level " + std::to_string(level) + ", D1 " + std::to_string(row.d1);
+            log_prints(c);
+            c.piece_bytes(kTexts + 0x100, record(0, 0x2000, 20, 5, 0xFFFFFFFF));
+            c.ram16(brmk::level_number, level);
+            c.ram8(brmk::option_bytes, 0x01);
+            c.piece_bytes(brmk::level_name_alt_text, {'D', 'E', 'E', 'P', 'S', 0});
+            c.piece_bytes(brmk::map_node_table + 14 * 8, {0x80, 0x1F, 0xF4, 0x00});
+            c.piece_bytes(kTexts, {'R', 'E', 'E', 'F', 0});
+            c.ram32(brmk::menu_desc_ptr, kTexts + 0x102);
+            c.ram8(brmk::menu_page_state, 2);
+            bench::Registers set;
+            set.a[0] = kTexts + 0x104;
+            set.d[1] = row.d1;
+            c.call(row.entry, set);
+            const bench::Result r = benchtest::expect_case(c);
+            const std::vector<Print> p = prints_of(r.final);
+            ASSERT_EQ(p.size(), 1u) << c.name;
+            EXPECT_EQ(p[0].text, brmk::level_name_alt_text) << c.name;
+            EXPECT_EQ(p[0].column, 17) << c.name;
+        }
+    }
+}
+
 TEST(MenuPages, PromptOnTheStatusPageFollowsPlaneBsRise) {
     const struct {
         uint16_t scroll;

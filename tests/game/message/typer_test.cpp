@@ -252,6 +252,29 @@ TEST(MessageTyper, ControlCodes) {
     }
 }
 
+// The glyph code keeps D0 whole (the typer's callees keep it), its upper
+// word too, and comes back with A0 past its two parameters.
+TEST(MessageTyper, GlyphKeepsD0Whole) {
+    for (uint32_t d0 : {0x00000083u, 0x12340083u, 0xFFFF0083u}) {
+        bench::Case c;
+        c.name = "glyph with D0 = " + std::to_string(d0);
+        c.piece_bytes(kText, {3, 2});
+        c.ram16(brmk::msg_box_left, 0x0C).ram16(brmk::msg_box_top, 0x100);
+        for (uint32_t at : {kSound, kEarlyWait}) {
+            c.bypass.push_back(at);
+            c.stand_in(at, StandInKind::Return);
+        }
+        bench::Registers set;
+        set.d[0] = d0;
+        set.a[0] = kText;
+        set.a[6] = brmk::vdp_data_port;
+        c.call(0x0A193A, set);
+        const bench::Result r = benchtest::expect_case(c);
+        EXPECT_EQ(r.calls[0].out.D[0], d0) << c.name;
+        EXPECT_EQ(r.calls[0].out.A[0], kText + 2) << c.name;
+    }
+}
+
 TEST(MessageTyper, StyleZeroPressEndsTheTyping) {
     bench::Case c = typer_case("press", std::vector<uint8_t>(30, 'K'), 60);
     c.ram8(brmk::msg_window_style, 0);

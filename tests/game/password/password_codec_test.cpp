@@ -309,6 +309,55 @@ void expect_verdict(const bench::Result& r, bool accepted, const std::string& na
     EXPECT_EQ(call.out.SR & (kN | kZ), accepted ? kZ : kN) << name;
 }
 
+// Two passwords worked out by hand, with the program's check pair ($5A, $C3)
+// and the fixture's nibble table ($A, $0, $5), so that a change to either
+// shows here. Level 10, lives 3 and nothing else: the data bits are 0 but
+// bytes 17 ($29) and 18 (top bit), the sum $5A + $29 + 2 = $85, the check
+// value $46; the code is 35 nibbles 0 (01) and five escapes (2, 9, 9, 1,
+// 8): 100 bits, 13 bytes, 15 characters that alternate $2A, $55 while the
+// zeros last. Every third level flag set, progress_vars $5A $C3 $E7 -
+// $80 $7F $81, level $34, lives 9: too many escapes to compress (the code
+// takes 160 bits or more), so the 22 characters of the plain form, check
+// value $01. Each decodes back (accepted, the fields as the password keeps
+// them).
+TEST(PasswordCodec, LiteralPasswordsOfTwoProgressStates) {
+    Progress few;
+    few.level_number = 10;
+    few.lives = 3;
+    Progress many;
+    for (int i = 0; i < pwmodel::kFlags; i += 3) many.flags[static_cast<size_t>(i)] = 0x80;
+    many.vars = {0x5A, 0xC3, 0xE7, 0x11, 0x80, 0x7F, 0x81, 0x22};
+    many.level_number = 0x34;
+    many.lives = 9;
+    const struct {
+        const char* name;
+        Progress progress;
+        std::vector<uint8_t> chars;
+        uint8_t check;
+    } rows[] = {
+        {"level 10, lives 3", few, {0x2A, 0x55, 0x2A, 0x55, 0x2A, 0x55, 0x2A, 0x55, 0x2A, 0x57, 0x17, 0x1E, 0x38, 0x78, 0x20}, 0x46},
+        {"every third flag", many,
+         {0x49, 0x12, 0x24, 0x49, 0x12, 0x24, 0x49, 0x12, 0x24, 0x49, 0x12,
+          0x24, 0x49, 0x12, 0x24, 0x48, 0x5A, 0x43, 0x1E, 0x4D, 0x24, 0x01},
+         0x01},
+    };
+    for (const auto& row : rows) {
+        const bench::Result r = bench::run(build_case(row.name, row.progress));
+        ASSERT_TRUE(r.error.empty()) << r.error;
+        Chars want;
+        want.fill(0xFF);
+        std::copy(row.chars.begin(), row.chars.end(), want.begin());
+        EXPECT_EQ((bytes_of<pwmodel::kChars>(r.final, brmk::password_chars)), want) << row.name;
+        const Buffer bits = bytes_of<20>(r.final, brmk::password_bits);
+        EXPECT_EQ(pwmodel::field(bits, 146, 8), row.check) << row.name;
+
+        const bench::Result d = bench::run(decode_case(std::string(row.name) + ", decoded", want, Progress{}));
+        ASSERT_TRUE(d.error.empty()) << d.error;
+        EXPECT_EQ(d.calls.back().out.D[0], 0u) << row.name;
+        EXPECT_EQ(progress_of(d.final), kept(row.progress, Progress{})) << row.name;
+    }
+}
+
 TEST(PasswordCodec, RejectedPasswordWritesNothingButTheBuffers) {
     const Progress p = progress_fixtures()[2].progress;
     const pwmodel::Built built = pwmodel::build(p, kParams);

@@ -137,7 +137,9 @@ TEST(LogoStream, ASliceEndingOnALiteralRunsLastByteGoesOnWithItsMatch) {
 }
 
 // The fixed examples: the frame copy of a picture that wraps from $FF1FFF to
-// $FF0000, and the start and a resume on a small hand-made stream.
+// $FF0000; the start and a resume on a small hand-made stream, whose first
+// match reads its sources at and past $FF2000 from 8192 bytes lower; and a
+// resumed match that does the same right after a store to $FF0000.
 TEST(LogoStream, Cases) {
     for (const auto& file : benchtest::case_files(BRMK_PRESENT_CASES, "logo_stream_")) benchtest::expect_case_file(file);
 }

@@ -199,17 +199,38 @@ Text two_lines() {
     return t;
 }
 
+// Each script against the model, and against fixed values worked out by
+// hand: a line is read on passes 1, 19, 37, ... and pass p
+// writes ring row p - 2 (mod 162), the first pass row 161; glyph A's span
+// row r is (r mod 5, r mod 5 + 3), width 12; glyph B's rows 0, 3, 6, ... are
+// empty, the others (0, 1) and (2 + r mod 4, 9), width 10.
 TEST(RasterText, PassesFollowTheModel) {
+    struct Fixed {
+        int ring_row_index;
+        std::vector<uint8_t> bytes;
+    };
     struct Row {
         const char* name;
         std::vector<uint8_t> script;
         int passes;
+        std::vector<Fixed> rows;
+        uint16_t ring_row;
+        uint32_t script_pos;
+        uint8_t end_flag;
+        int16_t line_timer;
     };
     const Row rows[] = {
-        {"two lines, an empty one, the end", {}, 60},
-        {"the end at once", {0x00}, 1},
-        {"an empty line: 18 empty rows", {0x01, 0x41, 0x01, 0x00}, 20},
-        {"the start column 40 for one line only", {0x02, 40, 0x41, 0x01, 0x41, 0x00}, 20},
+        // Line 1 from column 40: A (40, 43), then B at 52; line 2 "BA" from
+        // 0: B's empty row, A at 10; the empty line; the end on pass 55.
+        {"two lines, an empty one, the end", {}, 60,
+         {{161, {0x28, 0x2B, 0xFF}}, {0, {0x29, 0x2C, 0x34, 0x35, 0x37, 0x3D, 0xFF}}, {17, {0x0A, 0x0D, 0xFF}},
+          {35, {0xFF}}, {53, {0xFF}}},
+         60, 0, 0xFF, 13},
+        {"the end at once", {0x00}, 1, {{161, {0xFF}}}, 1, 0, 0xFF, 18},
+        {"an empty line: 18 empty rows", {0x01, 0x41, 0x01, 0x00}, 20,
+         {{161, {0xFF}}, {16, {0xFF}}, {17, {0x00, 0x03, 0xFF}}, {18, {0x01, 0x04, 0xFF}}}, 20, kScript + 3, 0, 17},
+        {"the start column 40 for one line only", {0x02, 40, 0x41, 0x01, 0x41, 0x00}, 20,
+         {{161, {0x28, 0x2B, 0xFF}}, {16, {0x2A, 0x2D, 0xFF}}, {17, {0x00, 0x03, 0xFF}}}, 20, 0, 0xFF, 17},
     };
     for (const Row& row : rows) {
         Text t = two_lines();
@@ -225,6 +246,16 @@ TEST(RasterText, PassesFollowTheModel) {
         EXPECT_EQ(ram32(r.final, brmk::raster_context + brmk::script_pos), model.script_pos);
         EXPECT_EQ(ram8(r.final, brmk::raster_context + brmk::end_flag), model.ended ? 0xFF : 0);
         EXPECT_EQ(static_cast<int16_t>(ram16(r.final, brmk::raster_context + brmk::line_timer)), model.line_timer);
+        // The fixed values.
+        const std::vector<uint8_t> ring = ring_of(r.final);
+        for (const Fixed& f : row.rows) {
+            const auto at = ring.begin() + 64 * f.ring_row_index;
+            EXPECT_EQ(std::vector<uint8_t>(at, at + static_cast<long>(f.bytes.size())), f.bytes) << "ring row " << f.ring_row_index;
+        }
+        EXPECT_EQ(ram16(r.final, brmk::raster_context + brmk::ring_row), row.ring_row);
+        EXPECT_EQ(ram32(r.final, brmk::raster_context + brmk::script_pos), row.script_pos);
+        EXPECT_EQ(ram8(r.final, brmk::raster_context + brmk::end_flag), row.end_flag);
+        EXPECT_EQ(static_cast<int16_t>(ram16(r.final, brmk::raster_context + brmk::line_timer)), row.line_timer);
     }
 }
 
@@ -370,6 +401,30 @@ TEST(RasterRasteriser, SamplingFollowsTheStepsAndWrapsAtTheRingsEnd) {
     const std::vector<uint16_t> last = only_last.render();
     EXPECT_NE(std::vector<uint16_t>(last.begin(), last.begin() + 32), std::vector<uint16_t>(32, 0));
     EXPECT_EQ(std::vector<uint16_t>(last.begin() + 32, last.begin() + 48), std::vector<uint16_t>(16, 0));
+}
+
+// A first column that comes to exactly 255: the line "AB" indented by 5,
+// A (width 10) with the pair (0, 3), B with the pairs (240, 244) and
+// (20, 30). The text step writes (5, 8), then 5 + 10 + 240 = 255 as $FF,
+// 259 as 3, and (35, 45): the rasteriser reads that $FF as the end of the
+// row, so only pixels 5-8 are drawn.
+TEST(RasterText, AFirstColumnSummingTo255EndsTheRow) {
+    Text t;
+    t.glyphs[0x41] = glyph_record(10, {{{0, 3}}});
+    t.glyphs[0x42] = glyph_record(4, {{{240, 244}, {20, 30}}});
+    t.script = {0x02, 5, 0x41, 0x42, 0x01};
+    Raster raster;
+    raster.steps[0] = 160 * 64;  // output row 1 samples ring row 161
+    bench::Case text = text_case("a first column of 255", t, 1);
+    raster.lay(text);  // its empty ring rows, column tables, steps and masks
+    text.call(kRasterise, context_regs());
+    const bench::Result r = benchtest::expect_case(text);
+    const std::vector<uint8_t> ring = ring_of(r.final);
+    EXPECT_EQ(std::vector<uint8_t>(ring.begin() + 64 * 161, ring.begin() + 64 * 161 + 7),
+              (std::vector<uint8_t>{0x05, 0x08, 0xFF, 0x03, 0x23, 0x2D, 0xFF}));
+    std::vector<uint16_t> want(80 * 16, 0);
+    want[16] = 0x0780;  // row 1, word 0: pixels 5-8
+    EXPECT_EQ(bitmap_of(r.final), want);
 }
 
 TEST(RasterExpansion, BitmapBytesBecomeTheImagesLowBytes) {

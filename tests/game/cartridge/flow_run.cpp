@@ -1,0 +1,175 @@
+// The test of one flow: its translated play (register contracts watched),
+// its own checks, its play in the floor and the comparison frame by frame;
+// and its entered routine entries written for the reach test.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "brmk_layout.h"
+#include "fixture_flows.h"
+#include "flow_reach.h"
+#include "recomp_dispatch.h"
+#include "register_contract.h"
+
+namespace fixtureflow {
+
+namespace {
+
+std::map<std::string, Flow>& registry() {
+    static std::map<std::string, Flow> r;
+    return r;
+}
+
+std::string hex(uint32_t v, int digits) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%0*X", digits, v);
+    return buf;
+}
+
+// The run could be set up, met no miss or halt the game's code does not
+// make itself, and played the frames it should.
+void expect_clean(const Play& p, const char* run, const Flow& flow) {
+    ASSERT_EQ(p.error, "") << run;
+    for (const bench::Miss& m : p.result.misses)
+        if (!resumed_in_floor(m))
+            ADD_FAILURE() << run << ": a dispatch miss at $" << hex(m.at, 6)
+                          << " (an entry the fixture does not name as not built)";
+    for (const bench::FloorHalt& h : p.result.floor_halts)
+        ADD_FAILURE() << run << ": the floor halted at $" << hex(h.pc, 6) << " in $" << hex(h.entry, 6)
+                      << " (opcode $" << hex(h.opcode, 4) << ")";
+    ASSERT_GE(p.exit_frame, 0) << run << ": the script did not reach its EXIT in " << flow.frames << " frames";
+    EXPECT_EQ(static_cast<int>(p.frames.size()), flow.past_exit ? flow.frames : p.exit_frame + 1) << run;
+}
+
+// Fails with the description of the first frame where the two runs differ,
+// both played again to that frame to see the machines there.
+void expect_same_frames(const Play& t, const Play& f, const Options& translated, const Options& floor) {
+    const int d = first_difference(t, f);
+    if (d < 0) return;
+    Options a = translated;
+    Options b = floor;
+    a.frames = b.frames = d + 1;
+    a.capture_frame = b.capture_frame = d;
+    a.watch_contracts = false;
+    const Play t2 = play(a);
+    const Play f2 = play(b);
+    ASSERT_TRUE(t2.captured && f2.captured);
+    std::string report;
+    for (const std::string& line : describe(d, t2, f2, *t2.captured, *f2.captured)) report += "\n  " + line;
+    ADD_FAILURE() << "the translation and the floor differ first at frame " << d << ":" << report;
+}
+
+// Each routine whose calls broke its register contract, once.
+void expect_contracts_kept(const Play& p) {
+    for (const bench::ContractBreach& b : p.result.contract_breaches) {
+        std::string regs;
+        for (int bit = 0; bit < kContractRegisters; ++bit) {
+            if (!(b.registers >> bit & 1)) continue;
+            auto value = [bit](const M68KState& s) {
+                return bit < 8 ? s.D[bit] : bit < 15 ? s.A[bit - 8] : s.USP;
+            };
+            if ((value(b.first_in) != value(b.first_out)))
+                regs += std::string(" ") + contract_register_name(bit) + " $" + hex(value(b.first_in), 8) + " -> $" +
+                        hex(value(b.first_out), 8);
+        }
+        ADD_FAILURE() << "func_" << hex(b.routine, 6) << ": " << b.calls << (b.calls == 1 ? " call" : " calls")
+                      << " came back changing " << contract_register_list(b.registers)
+                      << ", which its register contract keeps; the first in frame " << b.first_frame
+                      << (b.first_interrupt ? " (an interrupt's call)" : "") << ":" << regs;
+    }
+}
+
+void write_result(const std::string& name, const Play& p) {
+    FlowResult r;
+    r.flow = name;
+    r.program = program_identity();
+    r.script = file_digest(script_of(name));
+    r.entered = p.result.entered;
+    const std::string path = result_of(name);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << result_text(r);
+        ASSERT_TRUE(out.good()) << "cannot write " << temp;
+    }
+    std::filesystem::rename(temp, path);
+}
+
+}  // namespace
+
+bool resumed_in_floor(const bench::Miss& m) {
+    // The logo animation's resumes, at the count steps inside its decoding
+    // loops, the anti-diagonal reveal's loop head after each diagonal, and
+    // the two rules of the test for an edge beside the player, which the
+    // miss path interprets until the slice, the output or the test returns;
+    // and the sprite build's bucket routine, which the game runs from its
+    // copy in work RAM.
+    return !m.declined && (m.at == 0x0C4AEE || m.at == 0x0C4B6E || m.at == 0x0B1A6A || m.at == 0x0B5258 ||
+                           m.at == 0x0B5262 || m.at == brmk::record_bucket_code);
+}
+
+std::map<int, Machine> FlowRun::machines_at(const std::set<int>& frames) const {
+    if (frames.empty()) return {};
+    Options o = options_;
+    o.floor = false;
+    o.watch_contracts = false;
+    o.stop_at_exit = false;
+    o.frames = *frames.rbegin() + 1;
+    o.capture_frames = frames;
+    Play p = fixtureflow::play(o);
+    EXPECT_EQ(p.error, "");
+    for (int f : frames) EXPECT_TRUE(p.captured_at.count(f)) << "the machine at frame " << f;
+    return std::move(p.captured_at);
+}
+
+std::vector<uint8_t> FlowRun::ram_at(int frame) const {
+    std::map<int, Machine> m = machines_at({frame});
+    return m.count(frame) ? m.at(frame).m.ram : std::vector<uint8_t>(0x10000);
+}
+
+int add_flow(const Flow& flow) {
+    registry().emplace(flow.name, flow);
+    return 0;
+}
+
+const std::map<std::string, Flow>& flows() { return registry(); }
+
+std::string script_of(const std::string& name) { return std::string(BRMK_FLOWS_DIR) + "/" + name + ".script"; }
+std::string result_of(const std::string& name) { return std::string(BRMK_FLOW_RESULTS) + "/" + name + ".entered"; }
+
+void play_flow(const std::string& name) {
+    auto it = flows().find(name);
+    ASSERT_NE(it, flows().end()) << "no flow " << name;
+    const Flow& flow = it->second;
+    // A result left by an earlier run must not stand for this one.
+    std::filesystem::remove(result_of(name));
+
+    Options o;
+    o.frames = flow.frames;
+    o.script = script_of(name);
+    o.stop_at_exit = !flow.past_exit;
+    o.watch_contracts = true;
+    const Play t = play(o);
+    expect_clean(t, "translated", flow);
+    if (::testing::Test::HasFatalFailure()) return;
+    write_result(name, t);
+    std::printf("flow %s: entered %zu of %u routine entries\n", name.c_str(), t.result.entered.size(),
+                game_dispatch_table_size());
+    expect_contracts_kept(t);
+
+    flow.checks(FlowRun(o, t));
+
+    Options fo = o;
+    fo.floor = true;
+    fo.watch_contracts = false;
+    const Play f = play(fo);
+    expect_clean(f, "floor", flow);
+    EXPECT_EQ(f.exit_frame, t.exit_frame);
+    expect_same_frames(t, f, o, fo);
+    const double frames = static_cast<double>(t.frames.size());
+    std::printf("flow %s: %zu frames: translated %.0f frames/s, floor %.0f frames/s\n", name.c_str(), t.frames.size(),
+                frames / t.seconds, static_cast<double>(f.frames.size()) / f.seconds);
+}
+
+}  // namespace fixtureflow
