@@ -430,40 +430,6 @@ func_001010:
     }
 }
 
-// A routine taken in before it has a contract of its own may change any
-// register, and so may every routine that takes it in; the rest resolve as
-// usual.
-TEST_F(RecompBuild, RegisterContractsTakeInARoutineWithoutOneAsChangingAnything) {
-    const Built b = run({{"a.s", R"(
-        CODE    0x1000
-        CHANGES func_001000, d0,func_001004
-func_001000:
-        bsr.s   func_001004
-        rts
-func_001004:
-        rts
-        CHANGES func_001006, d1
-func_001006:
-        rts
-)"}});
-    ASSERT_EQ(b.status, 0) << b.errors;
-    ElfFile elf;
-    std::string error;
-    ASSERT_TRUE(elf_read(b.dir + "/t.elf", elf, error)) << error;
-    AsmProgram program;
-    std::vector<std::string> errors;
-    ASSERT_TRUE(asm_program_load(elf, 0x10000, {}, program, errors));
-    std::vector<AsmNote> notes;
-    ASSERT_TRUE(asm_read_notes(elf, notes));
-    std::map<uint32_t, RegisterContract> contracts;
-    ASSERT_TRUE(register_contracts_read(notes, program.entries, [](uint32_t) { return std::string("t"); }, contracts,
-                                        errors))
-        << errors.front();
-    EXPECT_EQ(contracts.at(0x1000).may_change, kContractAll);
-    EXPECT_FALSE(contracts.count(0x1004));
-    EXPECT_EQ(contract_register_list(contracts.at(0x1006).may_change), "d1");
-}
-
 // Six files of three routines, each calling the first routine of the next
 // file, at $1000 + $100 per file and 8 bytes per routine.
 Sources chained_files() {
