@@ -15,6 +15,7 @@
 
 #include "arith_bench.h"
 #include "bench_gtest.h"
+#include "contract_check.h"
 #include "brmk_layout.h"
 #include "quarter_wave.h"
 
@@ -98,7 +99,9 @@ TEST(SineCosine, EveryAngleInBothFormsMatchesTheQuarterWave) {
                            {"a1", h32(brmk::quarter_wave_table)}}}});
     }
     c.expect = {{"calls", calls}};
-    benchtest::expect_case(c);
+    // The angle chooses the quadrant's branch, so the register contracts are
+    // held here, from angles in range, rather than from random states.
+    contract::expect_calls_within(benchtest::expect_case(c), c.name);
 }
 
 // ---------------------------------------------------------------------------
