@@ -205,7 +205,7 @@ func_0BAEE4:
 | Initialises the two plane-layer records field by field, layer A then
 | layer B for each: name-table VRAM, block map, name-table command, scroll
 | words, redraw word, map geometry.
-| Out: A0 = layer_a, A1 = layer_b. Clobbers D0.
+| Out: A0 = layer_a, A1 = layer_b; nothing else changed.
         CHANGES func_0BAFD8, a0, a1
 func_0BAFD8:
         lea     (layer_a).w,a0
@@ -218,13 +218,12 @@ func_0BAFD8:
         move.l  #0x60000003,layer_nt_command(a1)  | writes at $E000
         clr.l   layer_hscroll(a0)
         clr.l   layer_hscroll(a1)
-        moveq   #-1,d0
-        move.w  d0,layer_redraw(a0)
-        move.w  d0,layer_redraw(a1)
+        move.w  #0xFFFF,layer_redraw(a0)
+        move.w  #0xFFFF,layer_redraw(a1)
         move.w  #64,layer_map_rows(a0)
         move.w  #32,layer_map_rows(a1)
         move.w  #16,layer_geom_6(a0)
-        clr.w   layer_geom_6(a1)
+        move.w  #0,layer_geom_6(a1)
         move.w  #19,layer_geom_8(a0)
         move.w  #3,layer_geom_8(a1)
         move.w  #0x1F80,layer_last_row(a0)
@@ -235,10 +234,10 @@ func_0BAFD8:
         move.w  #0x0F80,layer_last_row_2(a1)
         move.w  #0x2000,layer_map_size(a0)
         move.w  #0x1000,layer_map_size(a1)
-        moveq   #1,d0
-        move.b  d0,layer_geom_18(a0)
-        move.b  d0,layer_geom_18(a1)
+        move.b  #1,layer_geom_18(a0)
+        move.b  #1,layer_geom_18(a1)
         rts
+        ENDS_AT func_0BAFD8, 0x0BAFD8, 0x0BB07E
 
         CODE    0x0BB07E
 | Reads the level header row of level_number / 2: both layer layouts into
