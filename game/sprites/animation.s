@@ -34,12 +34,13 @@
 | Out: the records of the frame's display list. A0 kept; D0-D7 and A1-A5
 | changed (D0 only by commands $AC and $FA).
 | Of the step's registers A0 alone is kept. The list of what does not
-| survive (A1-A5, D1-D7) leaves D0 out, but command $AC keeps only its
-| low word around the sound (the effect number goes in zero-extended),
-| and command $FA's deletion changes it for an object with a previous
-| one; the contract takes D0. Every routine of the step below has this
-| contract (but the error trap and $FA's deletion), and takes in the
-| command dispatch of the script step and the display-list interpreter.
+| survive (A1-A5, D1-D7) leaves D0 out, but command $AC saves and
+| restores only its low word around the sound call, which leaves its
+| result in D0, and command $FA's deletion changes it for an object with
+| a previous one; the contract takes D0. Every routine of the step below
+| has this contract (but the error trap and $FA's deletion), and takes in
+| the command dispatch of the script step and the display-list
+| interpreter.
         CHANGES func_0B75F6, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7690, func_0B79F6
 func_0B75F6:
         clr.w   (anim_cond_extra).w
