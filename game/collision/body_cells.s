@@ -173,10 +173,10 @@ func_0BA44C:
         beq.s   .done                      | standing: nothing
         tst.b   player_lives_held(a0)
         bne.s   .done                      | a life is being lost already
-        move.w  d0,-(sp)
+        move.l  d0,-(sp)
         moveq   #45,d0
         jsr     (func_1FD922).l
-        move.w  (sp)+,d0
+        move.l  (sp)+,d0
         movem.l d0-d1/d5-d7/a1,-(sp)
         move.b  #4,player_lives_held(a0)
         jsr     (func_0B36AA).l
