@@ -64,17 +64,6 @@ std::string routine_name(uint32_t addr) {
     return buf;
 }
 
-// The registers (contract bits: d0-d7, a0-a6, usp) a call left changed.
-uint16_t changed_registers(const bench::CallResult& call) {
-    uint16_t mask = 0;
-    for (int i = 0; i < 8; ++i) {
-        if (call.in.D[i] != call.out.D[i]) mask |= static_cast<uint16_t>(1u << i);
-        if (i < 7 && call.in.A[i] != call.out.A[i]) mask |= static_cast<uint16_t>(1u << (8 + i));
-    }
-    if (call.in.USP != call.out.USP) mask |= 0x8000;
-    return mask;
-}
-
 TEST(AllRoutines, TranslationAgreesWithTheFloor) {
     const uint32_t routines = game_dispatch_table_size();
     ASSERT_GT(routines, 0u);
@@ -99,7 +88,7 @@ TEST(AllRoutines, TranslationAgreesWithTheFloor) {
             if (contract && !cmp.translated.calls.empty() &&
                 !listed(kJumpByRangedArgument, std::size(kJumpByRangedArgument), at)) {
                 const bench::CallResult& call = cmp.translated.calls[0];
-                const uint16_t beyond = static_cast<uint16_t>(changed_registers(call) & ~*contract);
+                const uint16_t beyond = static_cast<uint16_t>(bench::changed_registers(call) & ~*contract);
                 if (call.returned && call.a7_balance == 0 && call.unwound == 0 && beyond)
                     ADD_FAILURE() << c.name << ": changes " << contract_register_list(beyond)
                                   << ", which its register contract keeps";

@@ -15,7 +15,6 @@
 
 #include "arith_bench.h"
 #include "bench_gtest.h"
-#include "contract_check.h"
 #include "brmk_layout.h"
 #include "quarter_wave.h"
 
@@ -101,7 +100,7 @@ TEST(SineCosine, EveryAngleInBothFormsMatchesTheQuarterWave) {
     c.expect = {{"calls", calls}};
     // The angle chooses the quadrant's branch, so the register contracts are
     // held here, from angles in range, rather than from random states.
-    contract::expect_calls_within(benchtest::expect_case(c), c.name);
+    benchtest::expect_calls_within_contract(benchtest::expect_case(c), c.name);
 }
 
 // ---------------------------------------------------------------------------

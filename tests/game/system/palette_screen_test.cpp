@@ -10,7 +10,6 @@
 #include <string>
 
 #include "bench_gtest.h"
-#include "contract_check.h"
 #include "brmk_layout.h"
 #include "packed_block.h"
 
@@ -78,7 +77,7 @@ TEST(Palettes, GreyLevelKeepsItsRegisterContract) {
     ASSERT_TRUE(r.error.empty()) << r.error;
     ASSERT_EQ(r.calls.size(), 1u);
     ASSERT_TRUE(r.calls[0].returned) << c.name;
-    contract::expect_calls_within(r, c.name);
+    benchtest::expect_calls_within_contract(r, c.name);
 }
 
 TEST(ScreenHelpers, Cases) {
