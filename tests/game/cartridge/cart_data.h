@@ -156,6 +156,21 @@ constexpr uint8_t kHiddenContentBlockType = 0x22;
 constexpr uint8_t kContentBlockType = 0x23;
 constexpr uint16_t kContentBlockCellX = 0x00C0;
 
+// The player's life (flow `life`, slot 2, cart_life.cpp): a harmful charger
+// (kind 4) that a script slot places from the charger's cell, and kind-8
+// objects that hurt (contact kind 17) or make him invulnerable for long
+// (contact kind 27), each placed by a list of its own from one of the
+// placeholder cells of row 11 (kLatePickupCellX), over the player put 8
+// pixels right of it.
+constexpr uint8_t kHarmfulChargerType = 0x28;
+constexpr uint8_t kHarmfulType = 17;
+constexpr uint8_t kInvulnerabilityType = 27;
+constexpr uint32_t kLifeChargerList = 0x11C000;
+// The harmful object's lists, one per cell of kLatePickupCellX, 16 bytes
+// apart, then the invulnerability's, from the first of those cells.
+constexpr uint32_t kLifeHarmfulLists = kLifeChargerList + 0x10;
+constexpr uint32_t kLifeInvulnerabilityList = kLifeHarmfulLists + 0x10 * sizeof kLatePickupCellX / sizeof kLatePickupCellX[0];
+
 // ---------------------------------------------------------------------------
 // The flows' slots (README.md, "Where a flow's data goes"). The first flow,
 // main, uses the subsystems' areas above, map node 0 and level 2; every
@@ -233,5 +248,6 @@ void lay_password(bench::Case& c);
 void lay_present(bench::Case& c);
 void lay_blocks(bench::Case& c);
 void lay_player(bench::Case& c);
+void lay_life(bench::Case& c);
 
 }  // namespace fixturecart

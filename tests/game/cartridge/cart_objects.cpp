@@ -129,12 +129,17 @@ void lay_objects(bench::Case& c) {
     // The station's row, the same.
     bytes(c, brmk::kind8_type_table + 16 * uint32_t{kStationType}, std::vector<uint8_t>(16, 0));
     longs(c, brmk::kind8_type_check_table + 4 * uint32_t{kStationType}, {0});
+    // The harmful object's and the invulnerability's rows (flow life), the same.
+    for (uint8_t type : {kHarmfulType, kInvulnerabilityType}) {
+        bytes(c, brmk::kind8_type_table + 16 * uint32_t{type}, std::vector<uint8_t>(16, 0));
+        longs(c, brmk::kind8_type_check_table + 4 * uint32_t{type}, {0});
+    }
     // The animation script every kind-8 object starts with, at the step of
-    // four times its type: 16 x 16, the entries of types 0 to 19 (two frame
+    // four times its type: 16 x 16, the entries of types 0 to 27 (two frame
     // words each) all one frame whose display list ends at once, so that a
     // kind-8 object the player has not picked up (the station stays) is
     // drawn as nothing.
-    constexpr uint8_t kEntries = 4 * (kStationType + 1);
+    constexpr uint8_t kEntries = 4 * (kInvulnerabilityType + 1);
     std::vector<uint8_t> common = {kEntries, 0, 16, 16};
     for (int i = 0; i < kEntries / 2; ++i) common.insert(common.end(), {0, static_cast<uint8_t>(4 + kEntries)});
     common.insert(common.end(), {0xFF, 0xFC});
