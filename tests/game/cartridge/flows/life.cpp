@@ -1,8 +1,9 @@
 // The player's life, played: a harmful charger and harmful objects hurt
-// the player in level 6 until his health is gone and each of his three
-// lives is lost, the long invulnerability turns the charger's contact
-// into damage to it, and the last life lost ends in the game over, the
-// closing screen and the front end. flows/life.script tells the flow.
+// the player in level 6 until his health is gone and two of his three
+// lives are lost, the long invulnerability turns the charger's contact
+// into damage to it, the last life is lost by falling out of the level,
+// and that ends in the game over, the closing screen and the front end.
+// flows/life.script tells the flow.
 #include <algorithm>
 #include <map>
 #include <set>
@@ -57,7 +58,7 @@ FIXTURE_FLOW(life, 7000) {
         }
         if (fr[i - 1].presentation == 1 && fr[i].presentation == 0 && !deaths.empty()) last_level_frame.push_back(i - 1);
     }
-    ASSERT_EQ(hits.size(), 9u) << "three hits a life";
+    ASSERT_EQ(hits.size(), 6u) << "three hits a life, in the first two";
     ASSERT_EQ(deaths.size(), 3u) << "three lives lost";
     ASSERT_EQ(last_level_frame.size(), 3u);
     for (int life = 0; life < 2; ++life) {
@@ -69,9 +70,16 @@ FIXTURE_FLOW(life, 7000) {
         restarts.push_back(i);
     }
     for (int life = 0; life < 3; ++life) {
-        EXPECT_EQ(deaths[life], hits[3 * life + 2] + 1) << "the death check of the frame after the last hit";
+        if (life < 2) {
+            EXPECT_EQ(deaths[life], hits[3 * life + 2] + 1) << "the death check of the frame after the last hit";
+        }
         EXPECT_LT(deaths[life], last_level_frame[life]);
     }
+    // The fall out of the level: below the screen the player is put back
+    // at its bottom edge in life state 6, whose script then plays.
+    EXPECT_TRUE(std::any_of(fr.begin() + static_cast<long>(deaths[2]), fr.begin() + static_cast<long>(last_level_frame[2]),
+                            [](const FrameEnd& e) { return e.script_a == brmk::script_life_loss_end; }))
+        << "life state 6 after the fall";
     // After the last life: no level any more; the title follows the
     // closing screen.
     const auto title = std::find_if(fr.begin() + static_cast<long>(last_level_frame[2]), fr.end(),
@@ -125,19 +133,23 @@ FIXTURE_FLOW(life, 7000) {
             << "hit " << k;
         EXPECT_EQ(r.player_byte(brmk::object_y_dir), 0xFF) << "hit " << k;
     }
-    // The life loss, a physics step later: the knock-back jump at 3.5
-    // pixels a frame back (its decay a quarter while the life is lost) and
-    // 8 up, life state 1, hurt timer and invulnerability cleared, a life
-    // taken, the jingle's 378 frames and its flag; with no life left, the
-    // game-over byte.
+    // The life loss, a physics step later: after a hit, the knock-back jump
+    // at 3.5 pixels a frame back (its decay a quarter while the life is
+    // lost) and 8 up (at the level's bottom, which takes the last life
+    // whatever the health, the collision stops him there); life state 1,
+    // hurt timer and invulnerability cleared, a life taken, the jingle's 378
+    // frames and its flag; with no life left, the game-over byte.
     for (int life = 0; life < 3; ++life) {
         const Ram r = at(deaths[life]);
         EXPECT_EQ(r.player_word(brmk::player_lives), kLives - 1 - life) << "life " << life;
         EXPECT_EQ(r.player_byte(brmk::life_loss_state), 1) << "life " << life;
         EXPECT_EQ(r.player_byte(brmk::player_hurt_timer), 0) << "life " << life;
         EXPECT_EQ(r.player_word(brmk::object_invuln_timer), 0) << "life " << life;
-        EXPECT_EQ(r.player_long(brmk::player_momentum), 0x00038000u - (r.longword(kPushDecay) >> 2)) << "life " << life;
-        EXPECT_EQ(r.player_long(brmk::object_y_speed), 0x00080000u - r.longword(kGravity)) << "life " << life;
+        if (life < 2) {
+            EXPECT_EQ(r.player_long(brmk::player_momentum), 0x00038000u - (r.longword(kPushDecay) >> 2)) << "life " << life;
+            EXPECT_EQ(r.player_long(brmk::object_y_speed), 0x00080000u - r.longword(kGravity)) << "life " << life;
+            EXPECT_EQ(r.player_byte(brmk::object_y_dir), 0xFF) << "life " << life;
+        }
         EXPECT_EQ(r.word(brmk::life_lost_timer), 378) << "life " << life;
         EXPECT_EQ(r.byte(brmk::life_lost_flag), 0xFF) << "life " << life;
         EXPECT_EQ(r.byte(brmk::life_lost_state + 1), life == 2 ? 0xFF : 0x00) << "life " << life;
