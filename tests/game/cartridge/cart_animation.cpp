@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "brmk_layout.h"
@@ -86,18 +87,10 @@ private:
     std::vector<Fix> fixes_;
 };
 
-// A piece entry: slot byte, piece, attribute high byte, size byte, offsets.
-void piece(Blob& l, uint8_t slot, uint32_t at, uint8_t attr, uint8_t size, int8_t dx, int8_t dy) {
-    l.lng(static_cast<uint32_t>(slot) << 24 | (at & 0xFFFFFF));
-    l.byte(attr);
-    l.byte(size);
-    l.byte(static_cast<uint8_t>(dx));
-    l.byte(static_cast<uint8_t>(dy));
-}
 
-// The pictures: a letter in a framed box, 16 x 16 (colour `ink` on
-// `paper`, the frame in `edge`), in the order the upload takes the tiles
-// (column by column).
+// A picture: a letter in a framed box, 16 x 16 (colour `ink` on `paper`,
+// the frame in `edge`), in the order the upload takes the tiles (column by
+// column).
 std::vector<uint8_t> letter(char ch, uint8_t ink, uint8_t paper, uint8_t edge) {
     const std::array<uint8_t, 7> g = glyph(ch);
     return sprite_tiles(2, 2, [&g, ink, paper, edge](int x, int y) {
@@ -106,6 +99,15 @@ std::vector<uint8_t> letter(char ch, uint8_t ink, uint8_t paper, uint8_t edge) {
         if (gx >= 0 && gx < 5 && gy >= 0 && gy < 7 && (g[static_cast<size_t>(gy)] & (0x10 >> gx))) return ink;
         return paper;
     });
+}
+
+// The pictures of the area, one a character: "A" to "Z", then "0" to "9".
+constexpr char kPictureChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+uint32_t pic(char ch) {
+    const char* p = kPictureChars;
+    uint32_t n = 0;
+    while (*p && *p != ch) ++p, ++n;
+    return kTiles + 0x80 * n;
 }
 
 // Level 22's layer A: 20 blocks wide and 14 rows high, ground on the last
@@ -130,6 +132,33 @@ std::vector<uint8_t> layout_b() {
     return levelfix::stored_layout(0, 0x0140, rows);
 }
 
+// The display lists' writer: piece entries laid out on a grid around the
+// object's point (12 to a row, 20 pixels apart, rows 20 pixels apart
+// upwards), command words and their operands.
+class Lists {
+public:
+    explicit Lists(Blob& b) : b_(b) {}
+    void cmd(int k) { b_.word(static_cast<uint16_t>(-4 * k)); }
+    // A piece entry at the next place of the grid.
+    void piece(uint32_t at, uint8_t slot = 0, uint8_t attr = 0x00) {
+        const int i = next_++;
+        entry(at, slot, attr, static_cast<int8_t>(-120 + 20 * (i % 12)), static_cast<int8_t>(-16 - 20 * (i / 12)));
+    }
+    void entry(uint32_t at, uint8_t slot, uint8_t attr, int8_t dx, int8_t dy) {
+        b_.lng(static_cast<uint32_t>(slot) << 24 | (at & 0xFFFFFF));
+        b_.byte(attr);
+        b_.byte(0x11);  // 16 x 16
+        b_.byte(static_cast<uint8_t>(dx));
+        b_.byte(static_cast<uint8_t>(dy));
+    }
+    void restart_grid() { next_ = 0; }
+    Blob& blob() { return b_; }
+
+private:
+    Blob& b_;
+    int next_ = 0;
+};
+
 }  // namespace
 
 void lay_animation(bench::Case& c) {
@@ -151,47 +180,282 @@ void lay_animation(bench::Case& c) {
         lines.insert(lines.end(), p.begin(), p.end());
     bytes(c, kPalettes, be_words(lines));
 
-    // Pieces.
-    const uint32_t piece_a = kTiles;
-    bytes(c, piece_a, letter('A', 15, 4, 1));
+    // The pictures.
+    std::vector<uint8_t> pictures;
+    for (const char* p = kPictureChars; *p; ++p) {
+        const std::vector<uint8_t> one = letter(*p, 15, 4, 1);
+        pictures.insert(pictures.end(), one.begin(), one.end());
+    }
+    bytes(c, kTiles, pictures);
 
-    // Type $68: stands still; records, script and list.
-    const uint8_t type = flow_kind4_type(kSlot);
+    // Type $68, the animator: it stands where its cell places it and does
+    // nothing of its own (every routine of its type returns at once); its
+    // script, the same in its states 0, 1 and 2, runs every command of the
+    // animation step, and its frames draw three display lists that run every
+    // display-list command but the linked-object boxes (43-46). At the end
+    // of its second pass it places the next animator where it stands and
+    // deletes itself.
+    const uint8_t type = kAnimatorType;
     Blob o(kObjects);
     o.label("desc");
-    for (int i = 0; i < 8; ++i) o.byte(0);
-    o.lng(kBareReturn);
-    for (int i = 12; i < 24; ++i) o.byte(0);
+    o.lng(0);  // no set-up routine
+    o.lng(0);
+    for (int state = 0; state < 4; ++state) o.lng(kBareReturn);
     o.address_of("records");
     o.address_of("records");
-    o.word(0x34C8);
+    o.word(0x34C8);  // the bucket word: into bucket 1
     o.word(0);
     o.word(8);
-    o.word(16);
+    o.word(16);  // box 16 x 16
     o.word(16);
     for (int i = 42; i < 50; ++i) o.byte(0);
-    o.byte(1);     // kept when the pool is full
+    o.byte(1);  // kept when the pool is full
     o.byte(0);
     o.lng(0x03028000);  // stays and runs off screen, always drawn; no airborne branch
     o.lng(kBareReturn);
+    // States 0, 1 and 2 name the same script: the animation selection
+    // starts nothing new when the script's own $D4 changes the state.
     o.label("records");
-    o.offset_from("s0", brmk::anim_bank);
+    for (int state = 0; state < 3; ++state) {
+        o.offset_from("script", brmk::anim_bank);
+        o.byte(kAnimatorFrameTime);
+        o.byte(0);
+    }
+
+    // The script: the header (the entry area's length, the box's width and
+    // height: 16 x 0, so that the next animator is placed at this one's Y),
+    // then the entries. f(list) is a frame entry, s(code, n) a command.
+    o.label("script");
+    o.label("script_len_at");
+    o.byte(0);  // patched below
+    o.byte(0);
+    o.byte(16);
+    o.byte(0);
+    o.label("entries");
+    const auto f = [&o](const std::string& list) { o.offset(list, "script"); };
+    const auto s = [&o](uint8_t code, int n = 0) { o.byte(code); o.byte(static_cast<uint8_t>(n)); };
+    const auto step = [&o]() { return static_cast<int>(o.here() - o.address("entries")); };
+    f("LA");
+    s(0xF8, 5);  // the next entry's time: 5 frames
+    f("LA");
+    s(0xF6, 0);  // a random time
+    f("LA");
+    // $F4 goes to the $FE, which goes back to the $E8 before it, whose
+    // condition (the object's first condition byte zero) holds: it goes on
+    // past the $FE.
+    const int hold = step() + 4;
+    s(0xF4, hold);
+    s(0xE8, 4);
+    s(0xFE);
+    s(0xF2, 2);  // a random branch: either way to the next entry
+    s(0xF0, 0);  // flag byte 0 := $FF
+    s(0xEE, 1);  // flag byte 1 := 1
+    s(0xEC, 2);  // flag byte 2 := 0
+    for (uint8_t code : {0xEA, 0xE6, 0xE4}) s(code, 2);
+    f("LA");
+    s(0xE2, 2);  // the next frame twice
+    f("LA");
+    for (uint8_t code : {0xE0, 0xDE, 0xDC, 0xDA}) s(code, 2);
+    s(0xD8, 4);  // the frame 4 pixels right
+    f("LA");
+    s(0xD6, -4);  // the frame 4 pixels up
+    f("LA");
+    for (uint8_t code : {0xD2, 0xD0, 0xCE, 0xCC}) s(code, 2);
+    s(0xCA, 0x49);  // variant word +$48 := $00FF
+    s(0xC6, 0x46);  // the one-cell piece of command 22 enabled
+    s(0xC4, 4);     // state byte +$21 := 4
+    s(0xC2, kAnimatorFrameTime);
+    s(0xC0, 2);
+    s(0xBE, 2);
+    f("LB");
+    for (uint8_t code : {0xBC, 0xBA, 0xB8, 0xB6, 0xB4}) s(code);
+    f("LB");
+    s(0xB2, 1);  // the loop's frame twice
+    f("LB");
+    s(0xB0, -2);
+    s(0xAC, kAnimatorSound);
+    s(0xAA, kAnimatorSound);
+    s(0xD4, 1);  // state 1: the piece selector of the lists 1
+    f("LC");
+    s(0xD4, 2);
+    f("LC");
+    // The end of a pass: the first time, +$3D := 1 and the script again
+    // from its start; the second time, the next animator and the end.
+    s(0xC0, 6);
+    s(0xC6, 0x3D);
+    s(0xFC);
+    s(0xAE, type);
+    s(0xFA);
+    const int length = step();
+
+    Lists l(o);
+    // LA: the flow and origin commands, and the selections of commands 14
+    // to 34.
+    o.align();
+    o.label("LA");
+    l.piece(pic('A'));
+    for (int k = 2; k <= 13; ++k) {
+        l.cmd(k);
+        o.word(0);
+    }
+    l.cmd(16);
+    o.word(0);
+    l.cmd(18);
+    o.word(0);
+    o.word(0x1234);
+    l.cmd(14);
+    l.piece(pic('B'));
+    l.cmd(15);
+    o.lng(pic('C'));
+    l.piece(pic('D'));
+    l.cmd(31);
+    l.piece(pic('E'));
+    l.cmd(32);
+    l.cmd(33);
+    l.piece(0);
+    l.cmd(62);
+    o.word(4);
+    l.cmd(34);
+    l.piece(pic('F'));
+    for (int k : {17, 19}) {
+        l.cmd(k);
+        l.piece(pic('G'));
+        o.lng(0);
+    }
+    for (int k = 23; k <= 27; ++k) {
+        l.cmd(k);
+        l.piece(0);
+    }
+    l.cmd(28);
+    l.piece(0, 0x60, 0x20);  // no slot: one hardware sprite of the tile word
+    l.cmd(29);
+    l.piece(0);
+    l.cmd(30);
+    l.piece(pic('H'));
+    l.cmd(1);
+
+    // LB: the commands of 20 to 72 that need the writes of the script's
+    // middle.
+    l.restart_grid();
+    o.label("LB");
+    for (int k : {20, 21}) {
+        l.cmd(k);
+        l.piece(pic('I'));  // variant 3: the picture three further on, "L"
+    }
+    l.cmd(22);
+    for (int8_t v : {-8, -40, 8, -40, 24, -40, 40, -40}) o.byte(static_cast<uint8_t>(v));
+    l.cmd(35);
+    o.byte(0x00);
+    o.byte(0xD8);  // 40 pixels up
+    l.cmd(36);
+    l.piece(0);
+    l.cmd(37);
+    l.cmd(42);
+    o.lng(pic('M'));
+    l.piece(pic('N'));
+    l.cmd(50);
+    o.word(0x8000);  // both block words negative: the background draws no block
+    o.word(0x8000);
+    o.byte(1);
+    o.byte(1);
+    o.word(0);
+    o.word(0);
+    o.word(0);
+    l.cmd(51);
+    o.word(0);
+    o.word(0x0055);
+    l.cmd(52);
     o.byte(8);
-    o.byte(0);
-    o.label("s0");
+    o.byte(8);
+    o.word(0);
+    l.piece(pic('O'));
+    l.cmd(53);
+    o.word(8);
+    l.cmd(54);
+    o.word(8);
+    l.cmd(55);
+    l.cmd(56);
+    const auto table = [&o](std::initializer_list<char> chs) {
+        for (char ch : chs) o.lng(pic(ch));
+    };
+    l.cmd(57);
+    table({'0', '1', '2', '3'});
+    l.piece(0);
+    l.cmd(58);
+    table({'0', '1', '2', '3', '4', '5', '6', '7'});
+    l.piece(0);
+    l.cmd(59);
+    table({'P', 'Q', 'R', 'S', 'T', 'U'});
+    l.piece(0);
+    l.cmd(61);
+    l.piece(pic('V'));
+    l.cmd(62);
+    o.word(0x1203);
+    l.cmd(63);
+    o.word(4);
+    o.word(0xFFF0);
+    l.cmd(64);
+    l.piece(0);
+    l.cmd(65);
+    table({'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'W', 'X'});
+    l.piece(0);
+    l.cmd(66);
+    o.byte(4);
     o.byte(2);
-    o.byte(0);
-    o.byte(16);
-    o.byte(16);
-    o.offset("l0", "s0");
-    o.label("l0");
-    piece(o, 0, piece_a, 0x00, 0x11, -8, -16);
-    o.word(0xFFFC);
-    bytes(c, kObjects, o.bytes());
+    table({'Y', 'Z'});
+    l.piece(0);
+    l.cmd(67);
+    o.word(2);
+    l.piece(pic('J'));
+    l.cmd(68);
+    o.word(4);
+    l.piece(pic('K'));
+    l.cmd(69);
+    o.word(0);
+    l.piece(pic('G'));
+    l.cmd(70);
+    o.word(0);
+    l.cmd(71);
+    l.piece(pic('H'));
+    l.cmd(72);
+    o.byte(2);
+    o.byte(2);
+    table({'8', '9'});
+    l.piece(0);
+    l.cmd(38);
+    l.cmd(39);
+    l.entry(pic('B'), 0, 0x00, 8, 8);
+    l.cmd(40);
+    l.cmd(41);
+    l.entry(pic('C'), 0, 0x00, 8, 8);  // at the level's corner: X 8, Y 8
+    l.cmd(1);
+
+    // LC: the selections by the piece selector byte (+$3C, the state).
+    l.restart_grid();
+    o.label("LC");
+    l.piece(pic('A'));
+    l.cmd(47);
+    o.lng(pic('W'));
+    l.piece(0);
+    l.cmd(48);
+    table({'1', '2'});
+    l.piece(0);
+    l.cmd(49);
+    table({'1', '2', '3'});
+    l.piece(0);
+    l.cmd(60);
+    table({'4', '5'});
+    l.piece(0);
+    l.cmd(1);
+
+    std::vector<uint8_t> block = o.bytes();
+    block[o.address("script_len_at") - kObjects] = static_cast<uint8_t>(length);
+    if (block.size() > 0x400) throw std::runtime_error("the animation flow's objects exceed their 1 KiB");
+    bytes(c, kObjects, block);
     words(c, brmk::type_descriptor_table + 2 * uint32_t{type},
           {static_cast<uint16_t>(o.address("desc") - brmk::type_descriptor_table)});
 
-    bytes(c, kLayoutA, layout_a({{static_cast<uint16_t>(0x0400 | type), 0x00A0}}));
+    bytes(c, kLayoutA, layout_a({{static_cast<uint16_t>(0x0400 | type), kAnimatorCellX}}));
     bytes(c, kLayoutB, layout_b());
 }
 

@@ -5,5 +5,5 @@
 #include "cart_data.h"
 #include "fixture_flows.h"
 
-FIXTURE_FLOW(animation, 4000) {
+FIXTURE_FLOW(animation, 3500) {
 }
