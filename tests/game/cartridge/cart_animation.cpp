@@ -248,9 +248,11 @@ void lay_animation(bench::Case& c) {
     s(0xE8, 4);
     s(0xFE);
     s(0xF2, 2);  // a random branch: either way to the next entry
-    s(0xF0, 0);  // flag byte 0 := $FF
-    s(0xEE, 1);  // flag byte 1 := 1
-    s(0xEC, 2);  // flag byte 2 := 0
+    s(0xF0, 0);  // the flag byte of entry 0 := $FF
+    f("LA");
+    s(0xEE, 1);  // that of entry 1 (the same byte) := 1
+    f("LA");
+    s(0xEC, 2);  // that of entry 2 (the same byte) := 0
     for (uint8_t code : {0xEA, 0xE6, 0xE4}) s(code, 2);
     f("LA");
     s(0xE2, 2);  // the next frame twice
@@ -275,6 +277,7 @@ void lay_animation(bench::Case& c) {
     s(0xB0, -2);
     s(0xAC, kAnimatorSound);
     s(0xAA, kAnimatorSound);
+    s(0xC8, 0x49);  // the variant word back to 0
     s(0xD4, 1);  // state 1: the piece selector of the lists 1
     f("LC");
     s(0xD4, 2);

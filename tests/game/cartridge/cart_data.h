@@ -186,13 +186,14 @@ static_assert(flow_kind9_type(kFlowSlots) + 3 <= 0x48, "kind-9 types below the e
 // The animation flow (slot 10, cart_animation.cpp): one object of the
 // slot's first kind-4 type on the ground row of level 22, whose script and
 // display lists run the animation step's and the display-list interpreter's
-// commands; the display-list tables of the cartridge (cart_sprites.cpp)
-// name the three flag bytes its script sets.
+// commands; the flag table of the cartridge (cart_sprites.cpp) names in its
+// first three entries the progress byte of the slot's map node, which its
+// script sets to $FF, 1 and 0 in turn.
 constexpr uint8_t kAnimatorType = flow_kind4_type(10);
 constexpr uint16_t kAnimatorCellX = 0x00A0;
 constexpr uint8_t kAnimatorFrameTime = 3;
 constexpr uint8_t kAnimatorSound = 40;
-constexpr uint32_t kAnimFlagBytes[3] = {0xFFF88C, 0xFFF88D, 0xFFF88E};
+constexpr uint32_t kAnimFlagByte = 0xFFFC36 + 1 + flow_node(10);
 
 // Pieces of the image.
 void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b);

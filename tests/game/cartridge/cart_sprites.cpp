@@ -107,7 +107,7 @@ void lay_display_list_tables(bench::Case& c) {
     for (uint8_t i = 0; i < 4; ++i)
         bytes(c, kCells + 0x20 * i, sprite_tiles(1, 1, [i](int, int) { return static_cast<uint8_t>(i + 1); }));
 
-    longs(c, brmk::anim_flag_table, {kAnimFlagBytes[0], kAnimFlagBytes[1], kAnimFlagBytes[2]});
+    longs(c, brmk::anim_flag_table, {kAnimFlagByte, kAnimFlagByte, kAnimFlagByte});
     bytes(c, brmk::selector_offset_pairs, {0, 0, 2, 0xFE, 4, 0xFC, 6, 0xFA, 0xFE, 2, 0xFC, 4, 0xFA, 6, 8, 8});
     longs(c, brmk::cell_piece_table, {kCells, kCells + 0x20, kCells + 0x40, kCells + 0x60});
     for (uint32_t t : {brmk::cycle_piece_table_a, brmk::cycle_piece_table_b, brmk::cycle_piece_table_c,
