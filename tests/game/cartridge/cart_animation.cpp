@@ -320,10 +320,13 @@ void lay_animation(bench::Case& c) {
     o.word(4);
     l.cmd(34);
     l.piece(pic('F'));
+    // Commands 17 and 19: the entry, then 4 bytes the list goes on with
+    // when the first player record's byte +$20 is not 0 (a jump by 0).
     for (int k : {17, 19}) {
         l.cmd(k);
         l.piece(pic('G'));
-        o.lng(0);
+        l.cmd(16);
+        o.word(0);
     }
     for (int k = 23; k <= 27; ++k) {
         l.cmd(k);

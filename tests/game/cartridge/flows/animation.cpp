@@ -70,7 +70,7 @@ FIXTURE_FLOW(animation, 3500) {
     const auto machines = run.machines_at(at);
 
     std::vector<uint8_t> flag_values;
-    int direct = 0, corner = 0, selected = 0, generations = 0;
+    int direct = 0, corner = 0, selected = 0, generations = 0, action0 = 0;
     int last_state = -1, last_x = 0, last_y = 0;
     for (const auto& [f, m] : machines) {
         const std::vector<uint8_t>& ram = m.m.ram;
@@ -110,6 +110,15 @@ FIXTURE_FLOW(animation, 3500) {
             // below it, is at level X 8, Y 8.
             if (s.x == 136 - vx && s.y == 152 - vy && s.size == 0x05) ++corner;
         }
+        // Commands 17 and 19 (the player's item byte negative) draw their
+        // entries (grid places 6 and 7: 0 and 20 right of the origin, 16
+        // above it) and arm the selector's action 0 for each, which writes
+        // the record's X - 120 and Y - 136 into the drawing record's words
+        // +$DA and +$DC: the last, 19's, gives X + 28 and Y - 8 (in the
+        // frames without an offset of $D8 or $D6), the player's Y speed 0
+        // raising nothing. The words lie beyond the object's 130 bytes, in
+        // the next record, whose own use writes them too.
+        if (word_of(r, 0xDA) == x + 28 && word_of(r, 0xDC) == y - 8) ++action0;
         // In state 1 (its third list, in each pass): the loop of $B2 1 and
         // $B0 left +$44 at $FF, command 62 ($1203) of the second list left
         // +$21 at 3.
@@ -136,4 +145,5 @@ FIXTURE_FLOW(animation, 3500) {
     EXPECT_GT(corner, 0) << "the piece at the origin of command 41 never drawn";
     EXPECT_GT(selected, 0) << "the animator never reached state 1";
     EXPECT_GT(generations, 0) << "no next animator";
+    EXPECT_GT(action0, 0) << "the selector's action 0 never wrote its words";
 }
