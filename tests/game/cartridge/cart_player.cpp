@@ -53,14 +53,14 @@ void lay_player(bench::Case& c) {
     // The two scripts of a lost life end it: the first life loss's script
     // (after the hit that emptied the health) shows its frame for 60
     // frames, then marks the life lost (the command $F0 with the flag
-    // byte of entry 0 of the flag address table, life_lost_state) and
+    // byte of entry 3 of the flag address table, life_lost_state) and
     // holds its frame; the script of the player fallen off the screen
     // (state 6) does the same after 30 frames.
-    longs(c, brmk::anim_flag_table, {brmk::life_lost_state});
+    longs(c, brmk::anim_flag_table + 4 * 3, {brmk::life_lost_state});
     bytes(c, brmk::script_life_loss,
-          {0x0A, 0x00, 16, 16, 0xF8, 60, 0x00, 0x0E, 0xF0, 0x00, 0x00, 0x0E, 0xFE, 0x00, 0xFF, 0xFC});
+          {0x0A, 0x00, 16, 16, 0xF8, 60, 0x00, 0x0E, 0xF0, 0x03, 0x00, 0x0E, 0xFE, 0x00, 0xFF, 0xFC});
     bytes(c, brmk::script_life_loss_end,
-          {0x0A, 0x00, 16, 16, 0xF8, 30, 0x00, 0x0E, 0xF0, 0x00, 0x00, 0x0E, 0xFE, 0x00, 0xFF, 0xFC});
+          {0x0A, 0x00, 16, 16, 0xF8, 30, 0x00, 0x0E, 0xF0, 0x03, 0x00, 0x0E, 0xFE, 0x00, 0xFF, 0xFC});
 
     const uint32_t prot_moving = tables + 0x200, prot_skid = tables + 0x208, b_walk = tables + 0x210,
                    b_alt = tables + 0x218, b_skid = tables + 0x220;
