@@ -170,6 +170,8 @@ constexpr uint32_t kLifeChargerList = 0x11C000;
 // apart, then the invulnerability's, from the first of those cells.
 constexpr uint32_t kLifeHarmfulLists = kLifeChargerList + 0x10;
 constexpr uint32_t kLifeInvulnerabilityList = kLifeHarmfulLists + 0x10 * sizeof kLatePickupCellX / sizeof kLatePickupCellX[0];
+// And the extra life's (kind 8, contact kind 4), from the cell at X 88.
+constexpr uint32_t kLifeExtraLifeList = kLifeInvulnerabilityList + 0x10;
 
 // ---------------------------------------------------------------------------
 // The flows' slots (README.md, "Where a flow's data goes"). The first flow,

@@ -94,6 +94,8 @@ void lay_life(bench::Case& c) {
     }
     words(c, kLifeInvulnerabilityList,
           {0x0100, static_cast<uint16_t>(0x0800 | kInvulnerabilityType), kPickupCellX, kPickupCellY, 0x0000});
+    words(c, kLifeExtraLifeList,
+          {0x0100, static_cast<uint16_t>(0x0800 | kExtraLifeType), kLatePickupCellX[4], kPickupCellY, 0x0000});
 }
 
 }  // namespace fixturecart

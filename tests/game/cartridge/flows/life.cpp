@@ -1,9 +1,9 @@
-// The player's life, played: a harmful charger and harmful objects hurt
-// the player in level 6 until his health is gone and two of his three
-// lives are lost, the long invulnerability turns the charger's contact
-// into damage to it, the last life is lost by falling out of the level,
-// and that ends in the game over, the closing screen and the front end.
-// flows/life.script tells the flow.
+// The player's life, played: a harmful charger, harmful objects and a
+// harmful cell hurt the player in level 6 until his health is gone, twice;
+// the long invulnerability turns the charger's contact into damage to it;
+// an extra life; a deadly cell takes the third life, the fall out of the
+// level the last, which ends in the game over, the closing screen and the
+// front end. flows/life.script tells the flow.
 #include <algorithm>
 #include <map>
 #include <set>
@@ -20,7 +20,6 @@ using fixtureflow::FrameEnd;
 constexpr uint16_t kLevel = 6;
 constexpr uint16_t kTitleRasterHandler = 0xFA16;
 constexpr uint16_t kHealth = 3;  // the base health the new game and each restart give
-constexpr uint16_t kLives = 3;
 
 struct Ram {
     const std::vector<uint8_t>& m;
@@ -41,7 +40,7 @@ struct Ram {
 
 }  // namespace
 
-FIXTURE_FLOW(life, 7000) {
+FIXTURE_FLOW(life, 9000) {
     const std::vector<FrameEnd>& fr = run.frames();
     // The frames of the hits and of the life losses: the frame before the
     // animation of record A first shows the hurt state (a hit taken in that
@@ -54,22 +53,24 @@ FIXTURE_FLOW(life, 7000) {
         if (fr[i].level_number != kLevel) continue;
         if (fr[i].script_a != fr[i - 1].script_a && fr[i].presentation == 1) {
             if (fr[i].script_a == brmk::script_hurt) hits.push_back(i);
-            if (fr[i].script_a == brmk::script_life_loss) deaths.push_back(i);
+            if (fr[i].script_a == brmk::script_life_loss || fr[i].script_a == brmk::script_life_loss_fall)
+                deaths.push_back(i);
         }
         if (fr[i - 1].presentation == 1 && fr[i].presentation == 0 && !deaths.empty()) last_level_frame.push_back(i - 1);
     }
     ASSERT_EQ(hits.size(), 6u) << "three hits a life, in the first two";
-    ASSERT_EQ(deaths.size(), 3u) << "three lives lost";
-    ASSERT_EQ(last_level_frame.size(), 3u);
-    for (int life = 0; life < 2; ++life) {
+    ASSERT_EQ(deaths.size(), 4u) << "four lives lost";
+    ASSERT_EQ(last_level_frame.size(), 4u);
+    for (int life = 0; life < 3; ++life) {
         size_t i = last_level_frame[life] + 1;
         while (i < fr.size() && !(fr[i].presentation == 1 && fr[i].y_a == fixturecart::kGroundRowY &&
-                                   fr[i].script_a != brmk::script_life_loss))
+                                   fr[i].script_a != brmk::script_life_loss &&
+                                   fr[i].script_a != brmk::script_life_loss_fall))
             ++i;
         ASSERT_LT(i, fr.size()) << "the level started again after life " << life;
         restarts.push_back(i);
     }
-    for (int life = 0; life < 3; ++life) {
+    for (int life = 0; life < 4; ++life) {
         if (life < 2) {
             EXPECT_EQ(deaths[life], hits[3 * life + 2] + 1) << "the death check of the frame after the last hit";
         }
@@ -77,15 +78,15 @@ FIXTURE_FLOW(life, 7000) {
     }
     // The fall out of the level: below the screen the player is put back
     // at its bottom edge in life state 6, whose script then plays.
-    EXPECT_TRUE(std::any_of(fr.begin() + static_cast<long>(deaths[2]), fr.begin() + static_cast<long>(last_level_frame[2]),
+    EXPECT_TRUE(std::any_of(fr.begin() + static_cast<long>(deaths[3]), fr.begin() + static_cast<long>(last_level_frame[3]),
                             [](const FrameEnd& e) { return e.script_a == brmk::script_life_loss_end; }))
         << "life state 6 after the fall";
     // After the last life: no level any more; the title follows the
     // closing screen.
-    const auto title = std::find_if(fr.begin() + static_cast<long>(last_level_frame[2]), fr.end(),
+    const auto title = std::find_if(fr.begin() + static_cast<long>(last_level_frame[3]), fr.end(),
                                     [](const FrameEnd& e) { return e.hblank_target_low == kTitleRasterHandler; });
     ASSERT_NE(title, fr.end()) << "the front end after the game over";
-    for (auto f = fr.begin() + static_cast<long>(last_level_frame[2]) + 1; f != title; ++f)
+    for (auto f = fr.begin() + static_cast<long>(last_level_frame[3]) + 1; f != title; ++f)
         EXPECT_NE(f->presentation, 1) << "no level after the game over";
 
     // The charger's defeat in the second life, looked for every 4 frames
@@ -113,8 +114,8 @@ FIXTURE_FLOW(life, 7000) {
     // Each hit takes one health. A taken hit that leaves health sets the
     // hurt timer to 200 and the invulnerability to 100 and throws the
     // player back and up: the charger's hit (its kind/type word goes with
-    // it) at 3 pixels a frame back and 7 up, the harmful object's at 5 and
-    // 10. The hit that empties the health does neither, and the death check
+    // it) at 3 pixels a frame back and 7 up, the harmful object's and the
+    // harmful cell's at 5 and 10. The hit that empties the health does neither, and the death check
     // that follows ends the life at once.
     for (size_t k = 0; k < hits.size(); ++k) {
         const Ram r = at(hits[k]);
@@ -125,7 +126,10 @@ FIXTURE_FLOW(life, 7000) {
             continue;
         }
         const bool charger = k < 3;
-        EXPECT_EQ(r.player_byte(brmk::player_hurt_timer), 200 - 1) << "hit " << k;
+        // The harmful cell (hit 4) hits in the player's own collision step,
+        // which the control that counts the hurt timer down calls: the
+        // timer one lower.
+        EXPECT_EQ(r.player_byte(brmk::player_hurt_timer), k == 4 ? 200 - 2 : 200 - 1) << "hit " << k;
         EXPECT_EQ(r.player_word(brmk::object_invuln_timer), 100 - 1) << "hit " << k;
         EXPECT_EQ(r.player_long(brmk::player_momentum), (charger ? 0x00030000u : 0x00050000u) - r.longword(kPushDecay))
             << "hit " << k;
@@ -139,10 +143,11 @@ FIXTURE_FLOW(life, 7000) {
     // whatever the health, the collision stops him there); life state 1,
     // hurt timer and invulnerability cleared, a life taken, the jingle's 378
     // frames and its flag; with no life left, the game-over byte.
-    for (int life = 0; life < 3; ++life) {
+    constexpr uint16_t kLivesLeft[4] = {2, 2, 1, 0};  // the second life's extra life before its loss
+    for (int life = 0; life < 4; ++life) {
         const Ram r = at(deaths[life]);
-        EXPECT_EQ(r.player_word(brmk::player_lives), kLives - 1 - life) << "life " << life;
-        EXPECT_EQ(r.player_byte(brmk::life_loss_state), 1) << "life " << life;
+        EXPECT_EQ(r.player_word(brmk::player_lives), kLivesLeft[life]) << "life " << life;
+        EXPECT_EQ(r.player_byte(brmk::life_loss_state), life == 2 ? 4 : 1) << "life " << life;
         EXPECT_EQ(r.player_byte(brmk::player_hurt_timer), 0) << "life " << life;
         EXPECT_EQ(r.player_word(brmk::object_invuln_timer), 0) << "life " << life;
         if (life < 2) {
@@ -152,21 +157,23 @@ FIXTURE_FLOW(life, 7000) {
         }
         EXPECT_EQ(r.word(brmk::life_lost_timer), 378) << "life " << life;
         EXPECT_EQ(r.byte(brmk::life_lost_flag), 0xFF) << "life " << life;
-        EXPECT_EQ(r.byte(brmk::life_lost_state + 1), life == 2 ? 0xFF : 0x00) << "life " << life;
+        EXPECT_EQ(r.byte(brmk::life_lost_state + 1), life == 3 ? 0xFF : 0x00) << "life " << life;
         // The last frame of the level: the lost life's states have run to
         // 2, the screen faded to black (palette mode 1).
         const Ram end = at(last_level_frame[life]);
         EXPECT_EQ(end.byte(brmk::life_lost_state), 2) << "life " << life;
         EXPECT_EQ(end.byte(brmk::palette_mode), 1) << "life " << life;
     }
+    // The extra life of the second life: 3 lives at its first hit.
+    EXPECT_EQ(at(hits[3]).player_word(brmk::player_lives), 3);
     // The restart gives the health back (the base health) and the level's
     // placement clears the life state; the lives stay as the loss left
     // them.
-    for (int life = 0; life < 2; ++life) {
+    for (int life = 0; life < 3; ++life) {
         const Ram r = at(restarts[life]);
         EXPECT_EQ(r.player_word(brmk::player_health), kHealth) << "restart " << life;
         EXPECT_EQ(r.player_word(brmk::player_state_word), 0) << "restart " << life;
-        EXPECT_EQ(r.player_word(brmk::player_lives), kLives - 1 - life) << "restart " << life;
+        EXPECT_EQ(r.player_word(brmk::player_lives), kLivesLeft[life]) << "restart " << life;
         EXPECT_EQ(r.word(brmk::life_lost_state), 0) << "restart " << life;
     }
     // The second life: the charger's contact while the player's
