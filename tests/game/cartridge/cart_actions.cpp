@@ -45,6 +45,10 @@ std::vector<uint8_t> layout_a() {
     std::vector<levelfix::Row> rows(kRows);
     // The start point of level 8 (entry 0) on the ground at X 40.
     rows[11].entries.push_back({0x1100, 0x0020});
+    rows[11].entries.push_back({kPlaceholderCellWord, kHeldWeaponCellX});
+    rows[11].entries.push_back({kPlaceholderCellWord, kFuelPackCellX});
+    rows[9].entries.push_back({kPlaceholderCellWord, kLiftPackCellX});
+    rows[9].entries.push_back({kPlaceholderCellWord, kFloatPackCellX});
     for (uint16_t x = 0; x < kWidth; x += 0x0020) {
         rows[12].entries.push_back({kGroundChunk, x});
         rows[13].entries.push_back({kGroundChunk, x});
@@ -101,6 +105,20 @@ void lay_actions(bench::Case& c) {
         for (size_t face = 0; face < 4; ++face) faces[b * brmk::block_entry_size + 2 * face] = 0x0F;
     bytes(c, kBlockAttrs, faces);
     packed(c, kArt, art());
+
+    // The objects' lists for script slot 0.
+    const struct {
+        uint8_t type;
+        uint16_t x, y;
+    } placed[] = {{kHeldWeaponType, kHeldWeaponCellX, kStandRowY},
+                  {kFuelPackType, kFuelPackCellX, kStandRowY},
+                  {kLiftPackType, kLiftPackCellX, kJumpRowY},
+                  {kFloatPackType, kFloatPackCellX, kJumpRowY}};
+    uint32_t at = kLists;
+    for (const auto& p : placed) {
+        words(c, at, {0x0100, static_cast<uint16_t>(0x0800 | p.type), p.x, p.y, 0x0000});
+        at += 0x10;
+    }
 }
 
 }  // namespace fixturecart

@@ -20,4 +20,23 @@ constexpr uint16_t kWidth = 0x0200;
 constexpr int kRows = 14;
 constexpr uint16_t kGroundY = 0x00C0;  // row 12's top
 
+// The kind-8 objects the flow places, each from a placeholder cell of its
+// own (kind 18) by a command list of script slot 0: a kind-8 object is
+// placed 7 pixels right of and 16 below its cell, its 16 x 16 box over that
+// point's left and top. The items the player takes standing lie in row 11,
+// just over the ground; the two he takes from below, jumping, in row 9.
+constexpr uint8_t kHeldWeaponType = 9;
+constexpr uint8_t kFuelPackType = 10;
+constexpr uint8_t kLiftPackType = 31;
+constexpr uint8_t kFloatPackType = 32;
+constexpr uint16_t kStandRowY = 0x00B0;  // row 11
+constexpr uint16_t kJumpRowY = 0x0090;   // row 9
+constexpr uint16_t kHeldWeaponCellX = 0x0040;
+constexpr uint16_t kFuelPackCellX = 0x00C0;
+constexpr uint16_t kLiftPackCellX = 0x0100;
+constexpr uint16_t kFloatPackCellX = 0x0140;
+// The lists, each one command 1 (place the object into its cell) and the
+// end: at kLists + 16 x n in the order above.
+constexpr uint32_t kLists = flow_area(kSlot) + 0x1100;
+
 }  // namespace fixturecart::actions

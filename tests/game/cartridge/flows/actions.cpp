@@ -1,10 +1,12 @@
-// The flow of the player's actions (slot 3): README.md and
-// flows/actions.script tell what it plays.
+// The flow of the player's actions (slot 3): from reset through the title
+// and the map to level 8, where the player takes the held weapon and fires
+// it, lets it go, and takes the three carry-mode items one after another:
+// the fuel pack (carry mode 3: thrust, the item's use, the drop), the lift
+// pack (carry mode 1) and the float pack (carry mode 2), each dropped again
+// with C. flows/actions.script tells the steps.
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <string>
+#include <cstdint>
+#include <set>
 #include <vector>
 
 #include "brmk_layout.h"
@@ -17,32 +19,174 @@ namespace {
 using fixtureflow::FrameEnd;
 namespace act = fixturecart::actions;
 
+using Ram = std::vector<uint8_t>;
+
+uint8_t byte_of(const Ram& m, uint32_t a) { return m[a & 0xFFFF]; }
+uint16_t word_of(const Ram& m, uint32_t a) {
+    return static_cast<uint16_t>(m[a & 0xFFFF] << 8 | m[(a + 1) & 0xFFFF]);
+}
+uint32_t long_of(const Ram& m, uint32_t a) { return uint32_t{word_of(m, a)} << 16 | word_of(m, a + 2); }
+uint32_t record(int slot) { return brmk::object_pool + brmk::object_record_size * static_cast<uint32_t>(slot); }
+// The records holding an object of this kind/type word.
+std::vector<uint32_t> all_of(const Ram& m, uint16_t kind_type) {
+    std::vector<uint32_t> found;
+    for (int slot = 0; slot < static_cast<int>(brmk::object_pool_count); ++slot)
+        if (word_of(m, record(slot) + brmk::object_kind) == kind_type) found.push_back(record(slot));
+    return found;
+}
+
+constexpr uint32_t kPlayer = brmk::player_record_a;
+constexpr uint16_t kHeldWeapon = 0x0800 | act::kHeldWeaponType;
+constexpr uint16_t kFuelPack = 0x0800 | act::kFuelPackType;
+constexpr uint16_t kFirstShot = 0x0815;   // weapon 0's shot: kind 8, type 21
+constexpr uint16_t kFuelPackUse = 0x0409;  // what the fuel pack's use spawns
+constexpr uint16_t kLiftPackDrop = 0x081F;
+constexpr uint16_t kFloatPackDrop = 0x0820;
+
+// The frames of a stretch of the flow: those in which the script had put
+// the player at this X and he still stands or moves from there, up to the
+// next stretch's X.
+std::vector<int> stretch(const std::vector<FrameEnd>& fr, int16_t start_x, int16_t next_x) {
+    std::vector<int> frames;
+    size_t i = 0;
+    while (i < fr.size() && !(fr[i].level_number == act::kLevel && fr[i].x_a == start_x)) ++i;
+    for (; i < fr.size() && fr[i].x_a != next_x; ++i) frames.push_back(static_cast<int>(i));
+    return frames;
+}
+
 }  // namespace
 
 FIXTURE_FLOW(actions, 4000) {
     const auto& fr = run.frames();
-    // Development: the frames' player positions, and RAM at chosen frames.
-    if (const char* dump = std::getenv("ACTIONS_DUMP")) {
-        std::ofstream out(std::string(dump) + "/frames.txt");
-        for (size_t i = 0; i < fr.size(); ++i)
-            out << i << " lv " << fr[i].level_number << " x " << fr[i].x_a << " y " << fr[i].y_a << " sa " << std::hex
-                << fr[i].script_a << " sb " << fr[i].script_b << std::dec << "\n";
-        std::set<int> want;
-        if (const char* at = std::getenv("ACTIONS_DUMP_AT")) {
-            std::string s(at);
-            size_t p = 0;
-            while (p < s.size()) {
-                size_t q = s.find(',', p);
-                want.insert(std::atoi(s.substr(p, q - p).c_str()));
-                if (q == std::string::npos) break;
-                p = q + 1;
-            }
-        }
-        for (const auto& [f, m] : run.machines_at(want)) {
-            std::ofstream r(std::string(dump) + "/ram_" + std::to_string(f) + ".bin", std::ios::binary);
-            r.write(reinterpret_cast<const char*>(m.m.ram.data()), static_cast<std::streamsize>(m.m.ram.size()));
-        }
-    }
     ASSERT_FALSE(fr.empty());
     EXPECT_EQ(fr.back().level_number, act::kLevel);
+
+    const std::vector<int> weapon = stretch(fr, act::kHeldWeaponCellX + 8, act::kFuelPackCellX + 8);
+    const std::vector<int> fuel = stretch(fr, act::kFuelPackCellX + 8, act::kLiftPackCellX + 8);
+    const std::vector<int> lift = stretch(fr, act::kLiftPackCellX + 8, act::kFloatPackCellX + 8);
+    const std::vector<int> floating = stretch(fr, act::kFloatPackCellX + 8, -1);
+    ASSERT_GT(weapon.size(), 100u);
+    ASSERT_GT(fuel.size(), 100u);
+    ASSERT_GT(lift.size(), 50u);
+    ASSERT_GT(floating.size(), 50u);
+    std::set<int> wanted;
+    for (const auto* s : {&weapon, &fuel, &lift, &floating}) wanted.insert(s->begin(), s->end());
+    const auto machines = run.machines_at(wanted);
+    auto ram = [&machines](int f) -> const Ram& { return machines.at(f).m.ram; };
+
+    // The held weapon: C held when it is placed over him, he takes it: the
+    // held kind word is its kind and contact kind, the attached object is
+    // its record, and its zero word +$20 gives the weapon word $0002
+    // (weapon 0 at level 2: two shots alive at once).
+    const auto taken = std::find_if(weapon.begin(), weapon.end(),
+                                    [&](int f) { return word_of(ram(f), kPlayer + brmk::attached_kind) == kHeldWeapon; });
+    ASSERT_NE(taken, weapon.end()) << "the held weapon was never taken";
+    {
+        const Ram& m = ram(*taken);
+        EXPECT_EQ(word_of(m, kPlayer + brmk::object_weapon), 0x0002);
+        const uint32_t held = long_of(m, kPlayer + brmk::player_attached);
+        EXPECT_EQ(word_of(m, held + brmk::object_kind), kHeldWeapon);
+    }
+
+    // Firing with C held: every shot is weapon 0's, kind 8 type 21; a new
+    // one comes only when the cool-down of ten calls has run out and fewer
+    // than two are alive; each raises the firing counter by 11.
+    int shots = 0, last_shot = -100, most_alive = 0;
+    std::set<uint32_t> alive_before;
+    for (size_t k = 1; k < weapon.size(); ++k) {
+        const Ram& before = ram(weapon[k - 1]);
+        const Ram& now = ram(weapon[k]);
+        const std::vector<uint32_t> alive = all_of(now, kFirstShot);
+        most_alive = std::max(most_alive, static_cast<int>(alive.size()));
+        const std::vector<uint32_t> was = all_of(before, kFirstShot);
+        for (uint32_t r : alive) {
+            if (std::find(was.begin(), was.end(), r) != was.end()) continue;
+            ++shots;
+            EXPECT_GE(weapon[k] - last_shot, 10) << "a shot in frame " << weapon[k] << " within the cool-down";
+            EXPECT_LT(was.size(), 2u) << "a shot in frame " << weapon[k] << " while two were alive";
+            last_shot = weapon[k];
+        }
+    }
+    EXPECT_GE(shots, 3) << "C held for 60 frames";
+    EXPECT_EQ(most_alive, 2) << "the weapon's level";
+
+    // Down and C on the ground at rest: he lets the weapon go instead of
+    // firing; the firing counter is cleared and the weapon word goes with
+    // the object.
+    const auto released = std::find_if(taken, weapon.end(),
+                                       [&](int f) { return word_of(ram(f), kPlayer + brmk::attached_kind) == 0; });
+    ASSERT_NE(released, weapon.end()) << "the weapon was never let go";
+    {
+        const Ram& m = ram(*released);
+        const std::vector<uint32_t> w = all_of(m, kHeldWeapon);
+        ASSERT_EQ(w.size(), 1u);
+        EXPECT_EQ(word_of(m, w[0] + brmk::held_setting), 0x0002);
+        EXPECT_EQ(word_of(m, brmk::shot_state), 0);
+    }
+
+    // The fuel pack: taken with C from beside him, facing as he does: carry
+    // mode 3, the action byte 3, its fuel byte (0) as the fuel used, held.
+    // (The machines are taken at the frames' ends, wherever the game's own
+    // frame is then: what the handler does may straddle two of them.)
+    const auto fueled = std::find_if(fuel.begin(), fuel.end(),
+                                     [&](int f) { return byte_of(ram(f), kPlayer + brmk::player_carry_mode) == 3; });
+    ASSERT_NE(fueled, fuel.end()) << "carry mode 3 never came";
+    ASSERT_NE(fueled + 1, fuel.end());
+    {
+        const Ram& m = ram(*(fueled + 1));
+        EXPECT_EQ(byte_of(m, kPlayer + brmk::player_action), 3);
+        EXPECT_EQ(word_of(m, kPlayer + brmk::attached_kind), kFuelPack);
+        EXPECT_EQ(byte_of(m, kPlayer + brmk::object_fuel_used), 0);
+    }
+    // B held, the thrust lifts him far off the ground, counting the fuel
+    // used up.
+    int16_t highest = 0x7FFF;
+    uint8_t most_fuel = 0;
+    for (auto it = fueled; it != fuel.end(); ++it) {
+        highest = std::min(highest, static_cast<int16_t>(word_of(ram(*it), kPlayer + brmk::object_y)));
+        most_fuel = std::max(most_fuel, byte_of(ram(*it), kPlayer + brmk::object_fuel_used));
+    }
+    EXPECT_LT(highest, act::kGroundY - 64);
+    EXPECT_GT(most_fuel, 0);
+    // C pressed once uses it: one object $0409 at his position.
+    const auto used = std::find_if(fueled, fuel.end(), [&](int f) { return !all_of(ram(f), kFuelPackUse).empty(); });
+    ASSERT_NE(used, fuel.end()) << "the fuel pack was never used";
+    {
+        const Ram& m = ram(*used);
+        const Ram& before = ram(*(used - 1));
+        const uint32_t u = all_of(m, kFuelPackUse).front();
+        EXPECT_EQ(word_of(m, u + brmk::object_y), word_of(before, kPlayer + brmk::object_y));
+        EXPECT_EQ(byte_of(m, kPlayer + brmk::player_carry_mode), 3) << "the use keeps the mode";
+    }
+    // Down and C on the ground: the carry mode ends.
+    EXPECT_TRUE(std::any_of(used, fuel.end(), [&](int f) {
+        return byte_of(ram(f), kPlayer + brmk::player_carry_mode) == 0 &&
+               word_of(ram(f), kPlayer + brmk::attached_kind) == 0;
+    })) << "the fuel pack was never dropped";
+
+    // The lift pack, and then the float pack, each taken from below in a
+    // jump with C held: carry mode 1 (2), the action byte 1 (2), the item
+    // removed; C pressed again ends the mode and drops it as kind-8 object
+    // $081F ($0820).
+    const struct {
+        const std::vector<int>& frames;
+        uint8_t mode;
+        uint16_t placed, dropped;
+    } packs[] = {{lift, 1, 0x0800 | act::kLiftPackType, kLiftPackDrop},
+                 {floating, 2, 0x0800 | act::kFloatPackType, kFloatPackDrop}};
+    for (const auto& p : packs) {
+        const auto on = std::find_if(p.frames.begin(), p.frames.end(), [&](int f) {
+            return byte_of(ram(f), kPlayer + brmk::player_carry_mode) == p.mode;
+        });
+        ASSERT_NE(on, p.frames.end()) << "carry mode " << int{p.mode} << " never came";
+        ASSERT_NE(on + 1, p.frames.end());
+        EXPECT_EQ(byte_of(ram(*(on + 1)), kPlayer + brmk::player_action), p.mode);
+        EXPECT_TRUE(all_of(ram(*(on + 1)), p.placed).empty()) << "the item of mode " << int{p.mode} << " removed";
+        const auto off = std::find_if(on, p.frames.end(), [&](int f) {
+            return byte_of(ram(f), kPlayer + brmk::player_carry_mode) == 0;
+        });
+        ASSERT_NE(off, p.frames.end()) << "carry mode " << int{p.mode} << " never ended";
+        EXPECT_EQ(all_of(ram(*off), p.dropped).size(), 1u) << "the drop of mode " << int{p.mode};
+        EXPECT_EQ(byte_of(ram(*off), kPlayer + brmk::player_action), 0);
+    }
 }
