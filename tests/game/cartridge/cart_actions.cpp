@@ -47,6 +47,7 @@ std::vector<uint8_t> layout_a() {
     rows[11].entries.push_back({0x1100, 0x0020});
     rows[11].entries.push_back({kPlaceholderCellWord, kHeldWeaponCellX});
     rows[11].entries.push_back({kPlaceholderCellWord, kFuelPackCellX});
+    rows[11].entries.push_back({kPlaceholderCellWord, kArrivalCellX});
     rows[9].entries.push_back({kPlaceholderCellWord, kLiftPackCellX});
     rows[9].entries.push_back({kPlaceholderCellWord, kFloatPackCellX});
     for (uint16_t x = 0; x < kWidth; x += 0x0020) {
@@ -113,7 +114,8 @@ void lay_actions(bench::Case& c) {
     } placed[] = {{kHeldWeaponType, kHeldWeaponCellX, kStandRowY},
                   {kFuelPackType, kFuelPackCellX, kStandRowY},
                   {kLiftPackType, kLiftPackCellX, kJumpRowY},
-                  {kFloatPackType, kFloatPackCellX, kJumpRowY}};
+                  {kFloatPackType, kFloatPackCellX, kJumpRowY},
+                  {kStationType, kArrivalCellX, kStandRowY}};
     uint32_t at = kLists;
     for (const auto& p : placed) {
         words(c, at, {0x0100, static_cast<uint16_t>(0x0800 | p.type), p.x, p.y, 0x0000});

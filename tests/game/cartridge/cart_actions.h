@@ -35,8 +35,10 @@ constexpr uint16_t kHeldWeaponCellX = 0x0040;
 constexpr uint16_t kFuelPackCellX = 0x00C0;
 constexpr uint16_t kLiftPackCellX = 0x0100;
 constexpr uint16_t kFloatPackCellX = 0x0140;
+// The second character's station (contact kind 19), in row 11.
+constexpr uint16_t kArrivalCellX = 0x0180;
 // The lists, each one command 1 (place the object into its cell) and the
-// end: at kLists + 16 x n in the order above.
+// end: at kLists + 16 x n in the order above, the station's last.
 constexpr uint32_t kLists = flow_area(kSlot) + 0x1100;
 
 }  // namespace fixturecart::actions

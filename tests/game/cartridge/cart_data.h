@@ -114,9 +114,10 @@ static_assert(sizeof kLatePickupCellX / sizeof kLatePickupCellX[0] == sizeof kLa
 // shown (a write), it leaves everything as it is and stays in play,
 // drawn through the kind-8 script at its type's entry.
 constexpr uint8_t kStationType = 19;
-// The highest kind-8 type a flow places (the carry-mode-2 item of the
-// actions' flow): the kind-8 animation script has an entry up to it.
-constexpr uint8_t kLastKind8Type = 32;
+// The highest kind-8 type in play (the station's switch-back form, which
+// the actions' flow reaches): the kind-8 animation script has an entry up
+// to it.
+constexpr uint8_t kLastKind8Type = 56;
 constexpr uint16_t kStationCellX = 0x01A0;
 // In the last level visit a list of the behaviours' own (cart_behaviours.cpp)
 // places four more kind-4 objects on placeholder cells, the player put

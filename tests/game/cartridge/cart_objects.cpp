@@ -133,14 +133,15 @@ void lay_objects(bench::Case& c) {
     bytes(c, brmk::kind8_type_table + 16 * uint32_t{kStationType}, std::vector<uint8_t>(16, 0));
     longs(c, brmk::kind8_type_check_table + 4 * uint32_t{kStationType}, {0});
     // The shared rows of the flows' kind-8 types, the same (one line each):
-    // the held weapon (9), the carry-mode items (10, 31, 32) and the
-    // player's shots, weapons 0-4 (21-25).
-    for (uint8_t type : {9, 10, 31, 32, 21, 22, 23, 24, 25}) {
+    // the held weapon (9), the carry-mode items (10, 31, 32), the
+    // player's shots, weapons 0-4 (21-25), and the station's other form,
+    // the switch-back point (56).
+    for (uint8_t type : {9, 10, 31, 32, 21, 22, 23, 24, 25, 56}) {
         bytes(c, brmk::kind8_type_table + 16 * uint32_t{type}, std::vector<uint8_t>(16, 0));
         longs(c, brmk::kind8_type_check_table + 4 * uint32_t{type}, {0});
     }
     // The animation script every kind-8 object starts with, at the step of
-    // four times its type: 16 x 16, the entries of types 0 to 32 (two frame
+    // four times its type: 16 x 16, the entries of types 0 to 56 (two frame
     // words each) all one frame whose display list ends at once, so that a
     // kind-8 object the player has not picked up (the station stays) is
     // drawn as nothing.

@@ -26,6 +26,8 @@ uint16_t word_of(const Ram& m, uint32_t a) {
     return static_cast<uint16_t>(m[a & 0xFFFF] << 8 | m[(a + 1) & 0xFFFF]);
 }
 uint32_t long_of(const Ram& m, uint32_t a) { return uint32_t{word_of(m, a)} << 16 | word_of(m, a + 2); }
+// A pointer into work RAM as the 68000 sees it (24 address lines).
+uint32_t address_of(const Ram& m, uint32_t a) { return long_of(m, a) & 0xFFFFFF; }
 uint32_t record(int slot) { return brmk::object_pool + brmk::object_record_size * static_cast<uint32_t>(slot); }
 // The records holding an object of this kind/type word.
 std::vector<uint32_t> all_of(const Ram& m, uint16_t kind_type) {
@@ -64,13 +66,15 @@ FIXTURE_FLOW(actions, 4000) {
     const std::vector<int> weapon = stretch(fr, act::kHeldWeaponCellX + 8, act::kFuelPackCellX + 8);
     const std::vector<int> fuel = stretch(fr, act::kFuelPackCellX + 8, act::kLiftPackCellX + 8);
     const std::vector<int> lift = stretch(fr, act::kLiftPackCellX + 8, act::kFloatPackCellX + 8);
-    const std::vector<int> floating = stretch(fr, act::kFloatPackCellX + 8, -1);
+    const std::vector<int> floating = stretch(fr, act::kFloatPackCellX + 8, act::kArrivalCellX + 8);
+    const std::vector<int> station = stretch(fr, act::kArrivalCellX + 8, -1);
     ASSERT_GT(weapon.size(), 100u);
     ASSERT_GT(fuel.size(), 100u);
     ASSERT_GT(lift.size(), 50u);
     ASSERT_GT(floating.size(), 50u);
+    ASSERT_GT(station.size(), 100u);
     std::set<int> wanted;
-    for (const auto* s : {&weapon, &fuel, &lift, &floating}) wanted.insert(s->begin(), s->end());
+    for (const auto* s : {&weapon, &fuel, &lift, &floating, &station}) wanted.insert(s->begin(), s->end());
     const auto machines = run.machines_at(wanted);
     auto ram = [&machines](int f) -> const Ram& { return machines.at(f).m.ram; };
 
@@ -84,7 +88,7 @@ FIXTURE_FLOW(actions, 4000) {
     {
         const Ram& m = ram(*taken);
         EXPECT_EQ(word_of(m, kPlayer + brmk::object_weapon), 0x0002);
-        const uint32_t held = long_of(m, kPlayer + brmk::player_attached);
+        const uint32_t held = address_of(m, kPlayer + brmk::player_attached);
         EXPECT_EQ(word_of(m, held + brmk::object_kind), kHeldWeapon);
     }
 
@@ -189,4 +193,48 @@ FIXTURE_FLOW(actions, 4000) {
         EXPECT_EQ(all_of(ram(*off), p.dropped).size(), 1u) << "the drop of mode " << int{p.mode};
         EXPECT_EQ(byte_of(ram(*off), kPlayer + brmk::player_action), 0);
     }
+
+    // The second character's station: the new game, the options' fifth
+    // line chosen, let the second character come. Touched by the main
+    // character, it brings the second record into play above it (the second
+    // record has its own lives, so none is taken from him: his stay 3) and
+    // turns into its other form, type $38 (contact kind 56), at the script
+    // step of that type; the main character, stopped, has no invulnerability
+    // left.
+    const uint32_t kRecordB = brmk::player_record_b;
+    const uint16_t kStation = 0x0800 | fixturecart::kStationType;
+    const auto arrived = std::find_if(station.begin(), station.end(),
+                                      [&](int f) { return byte_of(ram(f), brmk::second_record_active) != 0; });
+    ASSERT_NE(arrived, station.end()) << "the second character never came";
+    ASSERT_NE(arrived + 1, station.end());
+    {
+        const Ram& before = ram(*(arrived - 1));
+        const Ram& m = ram(*(arrived + 1));
+        ASSERT_EQ(all_of(before, kStation).size(), 1u);
+        const uint32_t obj = all_of(before, kStation).front();
+        EXPECT_EQ(word_of(m, obj + brmk::object_kind), 0x0838);
+        EXPECT_EQ(byte_of(m, obj + brmk::object_type_index), 0x38);
+        EXPECT_EQ(word_of(m, kRecordB + brmk::object_x), word_of(before, obj + brmk::object_x));
+        EXPECT_EQ(word_of(m, kPlayer + brmk::player_lives), 3);
+        EXPECT_EQ(word_of(m, kRecordB + brmk::player_lives), word_of(before, kRecordB + brmk::player_lives));
+        EXPECT_EQ(word_of(m, kPlayer + brmk::object_invuln_timer), 0);
+        EXPECT_EQ(address_of(m, brmk::player_object_ptr), kPlayer) << "control stays until it has landed";
+    }
+    // Once it has landed, control goes to it: the current record is the
+    // second, the other the main one, the second character's flag set and
+    // its control lock open. C then sends its reach out (action state 1).
+    const auto handed = std::find_if(arrived, station.end(), [&](int f) {
+        return address_of(ram(f), brmk::player_object_ptr) == kRecordB;
+    });
+    ASSERT_NE(handed, station.end()) << "control never went to the second character";
+    {
+        const Ram& m = ram(*handed);
+        EXPECT_EQ(address_of(m, brmk::player_other_ptr), kPlayer);
+        EXPECT_EQ(byte_of(m, brmk::alt_character_flag), 0xFF);
+        EXPECT_EQ(byte_of(m, kRecordB + brmk::player_control_lock), 0);
+        EXPECT_EQ(word_of(m, kRecordB + brmk::object_y), act::kGroundY);
+    }
+    EXPECT_TRUE(std::any_of(handed, station.end(), [&](int f) {
+        return byte_of(ram(f), kRecordB + brmk::player_contact_action) == 1;
+    })) << "the second character's reach never went out";
 }
