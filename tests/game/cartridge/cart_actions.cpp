@@ -45,9 +45,9 @@ std::vector<uint8_t> layout_a() {
     std::vector<levelfix::Row> rows(kRows);
     // The start point of level 8 (entry 0) on the ground at X 40.
     rows[11].entries.push_back({0x1100, 0x0020});
-    rows[11].entries.push_back({kPlaceholderCellWord, kHeldWeaponCellX});
-    rows[11].entries.push_back({kPlaceholderCellWord, kFuelPackCellX});
-    rows[11].entries.push_back({kPlaceholderCellWord, kArrivalCellX});
+    for (uint16_t x : {kHeldWeaponCellX, kFuelPackCellX, kHeldCellX[0], kHeldCellX[1], kHeldCellX[2], kHeldCellX[3],
+                       kArrivalCellX})
+        rows[11].entries.push_back({kPlaceholderCellWord, x});
     rows[9].entries.push_back({kPlaceholderCellWord, kLiftPackCellX});
     rows[9].entries.push_back({kPlaceholderCellWord, kFloatPackCellX});
     for (uint16_t x = 0; x < kWidth; x += 0x0020) {
@@ -115,7 +115,11 @@ void lay_actions(bench::Case& c) {
                   {kFuelPackType, kFuelPackCellX, kStandRowY},
                   {kLiftPackType, kLiftPackCellX, kJumpRowY},
                   {kFloatPackType, kFloatPackCellX, kJumpRowY},
-                  {kStationType, kArrivalCellX, kStandRowY}};
+                  {kStationType, kArrivalCellX, kStandRowY},
+                  {kHeldTypes[0], kHeldCellX[0], kStandRowY},
+                  {kHeldTypes[1], kHeldCellX[1], kStandRowY},
+                  {kHeldTypes[2], kHeldCellX[2], kStandRowY},
+                  {kHeldTypes[3], kHeldCellX[3], kStandRowY}};
     uint32_t at = kLists;
     for (const auto& p : placed) {
         words(c, at, {0x0100, static_cast<uint16_t>(0x0800 | p.type), p.x, p.y, 0x0000});

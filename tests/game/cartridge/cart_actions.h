@@ -35,10 +35,15 @@ constexpr uint16_t kHeldWeaponCellX = 0x0040;
 constexpr uint16_t kFuelPackCellX = 0x00C0;
 constexpr uint16_t kLiftPackCellX = 0x0100;
 constexpr uint16_t kFloatPackCellX = 0x0140;
+// Four objects the player holds and lets go (contact kinds 6, 8, 11 and
+// 16), in row 11, in the order he takes them.
+constexpr uint8_t kHeldTypes[] = {6, 8, 11, 16};
+constexpr uint16_t kHeldCellX[] = {0x0110, 0x0130, 0x0150, 0x0170};
 // The second character's station (contact kind 19), in row 11.
 constexpr uint16_t kArrivalCellX = 0x0180;
 // The lists, each one command 1 (place the object into its cell) and the
-// end: at kLists + 16 x n in the order above, the station's last.
+// end: at kLists + 16 x n in the order above, the station's fifth, the
+// held objects' after it.
 constexpr uint32_t kLists = flow_area(kSlot) + 0x1100;
 
 }  // namespace fixturecart::actions

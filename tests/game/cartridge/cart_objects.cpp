@@ -134,9 +134,9 @@ void lay_objects(bench::Case& c) {
     longs(c, brmk::kind8_type_check_table + 4 * uint32_t{kStationType}, {0});
     // The shared rows of the flows' kind-8 types, the same (one line each):
     // the held weapon (9), the carry-mode items (10, 31, 32), the
-    // player's shots, weapons 0-4 (21-25), and the station's other form,
-    // the switch-back point (56).
-    for (uint8_t type : {9, 10, 31, 32, 21, 22, 23, 24, 25, 56}) {
+    // player's shots, weapons 0-4 (21-25), the station's other form, the
+    // switch-back point (56), and objects held and let go (6, 8, 11, 16).
+    for (uint8_t type : {9, 10, 31, 32, 21, 22, 23, 24, 25, 56, 6, 8, 11, 16}) {
         bytes(c, brmk::kind8_type_table + 16 * uint32_t{type}, std::vector<uint8_t>(16, 0));
         longs(c, brmk::kind8_type_check_table + 4 * uint32_t{type}, {0});
     }

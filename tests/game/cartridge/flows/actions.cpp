@@ -3,9 +3,14 @@
 // it, lets it go, and takes the three carry-mode items one after another:
 // the fuel pack (carry mode 3: thrust, the item's use, the drop), the lift
 // pack (carry mode 1) and the float pack (carry mode 2), each dropped again
-// with C. flows/actions.script tells the steps.
+// with C; then he holds four objects and lets them go (thrown, thrown with
+// Up, thrown walking, dropped with Down), and the second character's
+// station brings the second character in and hands control to it.
+// flows/actions.script tells the steps.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
 #include <set>
 #include <vector>
 
@@ -45,14 +50,17 @@ constexpr uint16_t kFuelPackUse = 0x0409;  // what the fuel pack's use spawns
 constexpr uint16_t kLiftPackDrop = 0x081F;
 constexpr uint16_t kFloatPackDrop = 0x0820;
 
-// The frames of a stretch of the flow: those in which the script had put
-// the player at this X and he still stands or moves from there, up to the
-// next stretch's X.
+// The frames of a stretch of the flow: from the frame in which the script's
+// write put the player at this X (a jump of more than 8 pixels) up to the
+// one that put him at the next stretch's X.
+bool put_at(const std::vector<FrameEnd>& fr, size_t i, int16_t x) {
+    return i > 0 && fr[i].level_number == act::kLevel && fr[i].x_a == x && std::abs(fr[i].x_a - fr[i - 1].x_a) > 8;
+}
 std::vector<int> stretch(const std::vector<FrameEnd>& fr, int16_t start_x, int16_t next_x) {
     std::vector<int> frames;
     size_t i = 0;
-    while (i < fr.size() && !(fr[i].level_number == act::kLevel && fr[i].x_a == start_x)) ++i;
-    for (; i < fr.size() && fr[i].x_a != next_x; ++i) frames.push_back(static_cast<int>(i));
+    while (i < fr.size() && !put_at(fr, i, start_x)) ++i;
+    for (; i < fr.size() && !put_at(fr, i, next_x); ++i) frames.push_back(static_cast<int>(i));
     return frames;
 }
 
@@ -66,15 +74,21 @@ FIXTURE_FLOW(actions, 4000) {
     const std::vector<int> weapon = stretch(fr, act::kHeldWeaponCellX + 8, act::kFuelPackCellX + 8);
     const std::vector<int> fuel = stretch(fr, act::kFuelPackCellX + 8, act::kLiftPackCellX + 8);
     const std::vector<int> lift = stretch(fr, act::kLiftPackCellX + 8, act::kFloatPackCellX + 8);
-    const std::vector<int> floating = stretch(fr, act::kFloatPackCellX + 8, act::kArrivalCellX + 8);
+    const std::vector<int> floating = stretch(fr, act::kFloatPackCellX + 8, act::kHeldCellX[0] + 8);
+    std::vector<int> held[4];
+    for (int k = 0; k < 4; ++k)
+        held[k] = stretch(fr, act::kHeldCellX[k] + 8, k < 3 ? act::kHeldCellX[k + 1] + 8 : act::kArrivalCellX + 8);
     const std::vector<int> station = stretch(fr, act::kArrivalCellX + 8, -1);
     ASSERT_GT(weapon.size(), 100u);
     ASSERT_GT(fuel.size(), 100u);
     ASSERT_GT(lift.size(), 50u);
     ASSERT_GT(floating.size(), 50u);
     ASSERT_GT(station.size(), 100u);
+    for (const auto& h : held) ASSERT_GT(h.size(), 40u);
     std::set<int> wanted;
-    for (const auto* s : {&weapon, &fuel, &lift, &floating, &station}) wanted.insert(s->begin(), s->end());
+    for (const std::vector<int>* s : std::initializer_list<const std::vector<int>*>{
+             &weapon, &fuel, &lift, &floating, &station, &held[0], &held[1], &held[2], &held[3]})
+        wanted.insert(s->begin(), s->end());
     const auto machines = run.machines_at(wanted);
     auto ram = [&machines](int f) -> const Ram& { return machines.at(f).m.ram; };
 
@@ -192,6 +206,40 @@ FIXTURE_FLOW(actions, 4000) {
         ASSERT_NE(off, p.frames.end()) << "carry mode " << int{p.mode} << " never ended";
         EXPECT_EQ(all_of(ram(*off), p.dropped).size(), 1u) << "the drop of mode " << int{p.mode};
         EXPECT_EQ(byte_of(ram(*off), kPlayer + brmk::player_action), 0);
+    }
+
+    // Four objects held and let go, each taken with C (the held kind word
+    // its kind and contact kind) and let go with C again: then he carries
+    // nothing (no held kind, no attached object, the latch set). Thrown
+    // plainly (contact kind 6) or with Up held (8), the object is marked as
+    // let go ($FF); one of contact kind 11 has the mark cleared after its
+    // throw; one dropped with Down held (16) is not marked, and its own
+    // handler counts its first release (word +$48 := 1, byte +$46 := $FF).
+    const struct {
+        uint8_t mark;
+    } let_go[] = {{0xFF}, {0xFF}, {0x00}, {0x00}};
+    for (int k = 0; k < 4; ++k) {
+        const uint16_t kind_type = 0x0800 | act::kHeldTypes[k];
+        const auto& frames = held[k];
+        const auto in_hand = std::find_if(frames.begin(), frames.end(), [&](int f) {
+            return word_of(ram(f), kPlayer + brmk::attached_kind) == kind_type;
+        });
+        ASSERT_NE(in_hand, frames.end()) << "contact kind " << int{act::kHeldTypes[k]} << " never taken";
+        const uint32_t obj = address_of(ram(*in_hand), kPlayer + brmk::player_attached);
+        EXPECT_EQ(word_of(ram(*in_hand), obj + brmk::object_kind), kind_type);
+        const auto gone = std::find_if(in_hand, frames.end(), [&](int f) {
+            return word_of(ram(f), kPlayer + brmk::attached_kind) == 0;
+        });
+        ASSERT_NE(gone, frames.end()) << "contact kind " << int{act::kHeldTypes[k]} << " never let go";
+        ASSERT_NE(gone + 1, frames.end());
+        const Ram& m = ram(*(gone + 1));
+        EXPECT_EQ(long_of(m, kPlayer + brmk::player_attached), 0u);
+        EXPECT_EQ(byte_of(m, kPlayer + brmk::player_third_latch), 0xFF) << "contact kind " << int{act::kHeldTypes[k]};
+        EXPECT_EQ(byte_of(m, obj + brmk::object_hurled), let_go[k].mark) << "contact kind " << int{act::kHeldTypes[k]};
+        if (act::kHeldTypes[k] == 16) {
+            EXPECT_EQ(word_of(m, obj + 0x48), 1);
+            EXPECT_EQ(byte_of(m, obj + brmk::held_letgo_mark), 0xFF);
+        }
     }
 
     // The second character's station: the new game, the options' fifth
