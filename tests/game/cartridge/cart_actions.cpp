@@ -45,6 +45,7 @@ std::vector<uint8_t> layout_a() {
     std::vector<levelfix::Row> rows(kRows);
     // The start point of level 8 (entry 0) on the ground at X 40.
     rows[11].entries.push_back({0x1100, 0x0020});
+    rows[8].entries = {{kLedgeChunk, 0x0010}, {kPlaceholderCellWord, kTargetCellX}, {kLedgeChunk, 0x0030}};
     for (uint16_t x : {kHeldWeaponCellX, kFuelPackCellX, kHeldCellX[0], kHeldCellX[1], kHeldCellX[2], kHeldCellX[3],
                        kArrivalCellX})
         rows[11].entries.push_back({kPlaceholderCellWord, x});
@@ -125,6 +126,7 @@ void lay_actions(bench::Case& c) {
         words(c, at, {0x0100, static_cast<uint16_t>(0x0800 | p.type), p.x, p.y, 0x0000});
         at += 0x10;
     }
+    words(c, at, {0x0100, static_cast<uint16_t>(0x0400 | kPusherType), kTargetCellX, kTargetRowY, 0x0000});
 }
 
 }  // namespace fixturecart

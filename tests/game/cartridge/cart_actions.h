@@ -39,11 +39,16 @@ constexpr uint16_t kFloatPackCellX = 0x0140;
 // 16), in row 11, in the order he takes them.
 constexpr uint8_t kHeldTypes[] = {6, 8, 11, 16};
 constexpr uint16_t kHeldCellX[] = {0x0110, 0x0130, 0x0150, 0x0170};
+// A pusher (kind 4, the first flow's type) on a ledge of row 8 (Y 128)
+// at X 16-79, placed from a cell of it at X 32 (its Y the ledge's top):
+// the held weapon's shots fly through it.
+constexpr uint16_t kTargetCellX = 0x0020;
+constexpr uint16_t kTargetRowY = 0x0080;
 // The second character's station (contact kind 19), in row 11.
 constexpr uint16_t kArrivalCellX = 0x0180;
 // The lists, each one command 1 (place the object into its cell) and the
 // end: at kLists + 16 x n in the order above, the station's fifth, the
-// held objects' after it.
+// held objects' after it, the pusher's last.
 constexpr uint32_t kLists = flow_area(kSlot) + 0x1100;
 
 }  // namespace fixturecart::actions

@@ -128,6 +128,28 @@ FIXTURE_FLOW(actions, 4000) {
     EXPECT_GE(shots, 3) << "C held for 60 frames";
     EXPECT_EQ(most_alive, 2) << "the weapon's level";
 
+    // The pusher on the ledge, one hit point, stands in the shots' way: a
+    // shot moving fast enough strikes it for its row's damage, 1, and
+    // defeats it (its hit points 0, the defeat of a type with a behaviour:
+    // its state byte $FF, its third flag byte 8, one defeat more counted).
+    const uint16_t kPusher = 0x0400 | fixturecart::kPusherType;
+    const auto placed = std::find_if(weapon.begin(), weapon.end(), [&](int f) { return !all_of(ram(f), kPusher).empty(); });
+    ASSERT_NE(placed, weapon.end()) << "the pusher was never placed";
+    const uint32_t pusher = all_of(ram(*placed), kPusher).front();
+    EXPECT_EQ(byte_of(ram(*placed), pusher + brmk::object_keep), 1);
+    const auto struck = std::find_if(placed, weapon.end(), [&](int f) {
+        return byte_of(ram(f), pusher + brmk::object_keep) == 0;
+    });
+    ASSERT_NE(struck, weapon.end()) << "no shot struck the pusher";
+    {
+        const Ram& before = ram(*(struck - 1));
+        const Ram& m = ram(*struck);
+        EXPECT_FALSE(all_of(before, kFirstShot).empty());
+        EXPECT_EQ(byte_of(m, pusher + brmk::object_type_state), 0xFF);
+        EXPECT_EQ(byte_of(m, pusher + brmk::object_type_flags_3), 0x08);
+        EXPECT_EQ(word_of(m, brmk::level_counters), word_of(before, brmk::level_counters) + 1);
+    }
+
     // Down and C on the ground at rest: he lets the weapon go instead of
     // firing; the firing counter is cleared and the weapon word goes with
     // the object.
