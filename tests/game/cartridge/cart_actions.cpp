@@ -3,6 +3,9 @@
 // palettes 12-15 and graphics set 3, with the objects the flow plays with.
 #include "cart_actions.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "brmk_layout.h"
 #include "level_fixture.h"
 
@@ -46,9 +49,11 @@ std::vector<uint8_t> layout_a() {
     // The start point of level 8 (entry 0) on the ground at X 40.
     rows[11].entries.push_back({0x1100, 0x0020});
     rows[8].entries = {{kLedgeChunk, 0x0010}, {kPlaceholderCellWord, kTargetCellX}, {kLedgeChunk, 0x0030}};
-    for (uint16_t x : {kHeldWeaponCellX, kFuelPackCellX, kHeldCellX[0], kHeldCellX[1], kHeldCellX[2], kHeldCellX[3],
-                       kArrivalCellX})
-        rows[11].entries.push_back({kPlaceholderCellWord, x});
+    std::vector<uint16_t> cells = {kHeldWeaponCellX, kFuelPackCellX, kHeldCellX[0], kHeldCellX[1],
+                                   kHeldCellX[2],    kHeldCellX[3],  kArrivalCellX};
+    cells.insert(cells.end(), std::begin(kWalkCellX), std::end(kWalkCellX));
+    std::sort(cells.begin(), cells.end());
+    for (uint16_t x : cells) rows[11].entries.push_back({kPlaceholderCellWord, x});
     rows[9].entries.push_back({kPlaceholderCellWord, kLiftPackCellX});
     rows[9].entries.push_back({kPlaceholderCellWord, kFloatPackCellX});
     for (uint16_t x = 0; x < kWidth; x += 0x0020) {
@@ -127,6 +132,12 @@ void lay_actions(bench::Case& c) {
         at += 0x10;
     }
     words(c, at, {0x0100, static_cast<uint16_t>(0x0400 | kPusherType), kTargetCellX, kTargetRowY, 0x0000});
+    at += 0x10;
+    std::vector<uint16_t> walk;
+    for (size_t i = 0; i < sizeof kWalkTypes; ++i)
+        walk.insert(walk.end(), {0x0100, static_cast<uint16_t>(0x0800 | kWalkTypes[i]), kWalkCellX[i], kStandRowY});
+    walk.push_back(0x0000);
+    bytes(c, at, be_words(walk));
 }
 
 }  // namespace fixturecart

@@ -44,11 +44,17 @@ constexpr uint16_t kHeldCellX[] = {0x0110, 0x0130, 0x0150, 0x0170};
 // the held weapon's shots fly through it.
 constexpr uint16_t kTargetCellX = 0x0020;
 constexpr uint16_t kTargetRowY = 0x0080;
+// Pickups the player walks through without C, one list placing them all
+// in row 11: the weapon items (contact kinds 21-25), which without the
+// button stay where they are, and the plain deletion (18).
+constexpr uint8_t kWalkTypes[] = {21, 22, 23, 24, 25, 18};
+constexpr uint16_t kWalkCellX[] = {0x0060, 0x0070, 0x0080, 0x0090, 0x00A0, 0x00B0};
+static_assert(sizeof kWalkTypes == sizeof kWalkCellX / sizeof kWalkCellX[0]);
 // The second character's station (contact kind 19), in row 11.
 constexpr uint16_t kArrivalCellX = 0x0180;
 // The lists, each one command 1 (place the object into its cell) and the
 // end: at kLists + 16 x n in the order above, the station's fifth, the
-// held objects' after it, the pusher's last.
+// held objects' after it, then the pusher's and the walk's.
 constexpr uint32_t kLists = flow_area(kSlot) + 0x1100;
 
 }  // namespace fixturecart::actions

@@ -164,6 +164,17 @@ FIXTURE_FLOW(actions, 4000) {
         EXPECT_EQ(word_of(m, brmk::shot_state), 0);
     }
 
+    // Walking right through six pickups without C: the weapon items
+    // (contact kinds 21-25) are not taken (no button; none is collected,
+    // their highlight byte not negative) and stay, his weapon word
+    // unchanged; the plain deletion (18) is gone.
+    {
+        const Ram& end = ram(weapon.back());
+        for (uint8_t type : act::kWalkTypes)
+            EXPECT_EQ(all_of(end, 0x0800 | type).empty(), type == 18) << "contact kind " << int{type};
+        EXPECT_EQ(word_of(end, kPlayer + brmk::object_weapon), 0x0002);
+    }
+
     // The fuel pack: taken with C from beside him, facing as he does: carry
     // mode 3, the action byte 3, its fuel byte (0) as the fuel used, held.
     // (The machines are taken at the frames' ends, wherever the game's own
