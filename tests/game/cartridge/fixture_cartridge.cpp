@@ -23,6 +23,7 @@ const std::vector<Layer>& layers() {
         {10, "blocks", lay_blocks},
         {8, "animation flow", lay_animation},
         {13, "life flow", lay_life},
+        {13, "actions (flow slot 3)", lay_actions},
     };
     return v;
 }
