@@ -233,5 +233,8 @@ void lay_password(bench::Case& c);
 void lay_present(bench::Case& c);
 void lay_blocks(bench::Case& c);
 void lay_player(bench::Case& c);
+// The flows' own data (cart_<flow>.cpp).
+void lay_frontend(bench::Case& c);
+void lay_ending(bench::Case& c);
 
 }  // namespace fixturecart
