@@ -75,7 +75,7 @@ void lay_frontend(bench::Case& c) {
     const uint32_t action[3] = {put("ACTION 1"), put("ACTION 2"), put("ACTION 3")};
     // Layout k gives A, B and C the action bytes $FFF9B9-$FFF9BB turned by
     // k (layout 3 gives all three buttons the first).
-    const uint32_t bytes_of[3] = {0xFFF9B9, 0xFFF9BA, 0xFFF9BB};
+    const uint32_t bytes_of[3] = {0xFFFFF9B9, 0xFFFFF9BA, 0xFFFFF9BB};
     for (uint32_t k = 0; k < 4; ++k) {
         const uint32_t a = k == 3 ? 0 : k % 3, b = k == 3 ? 0 : (k + 1) % 3, cc = k == 3 ? 0 : (k + 2) % 3;
         longs(c, brmk::control_layout_table + 24 * k,
