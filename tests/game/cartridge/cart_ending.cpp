@@ -1,8 +1,8 @@
-// The ending flow's data (slot 6): the long ending's presentation script,
-// the text-page screen (its tiles, font, plane maps, palettes and page
-// script of two pages), the end picture (its art, name table, palette and
-// its two messages) and the position of the node record that the start
-// choice 114 tests before it goes to the long ending. The blocks the game
+// The ending flow's data (slot 6): the three endings' presentation scripts
+// and messages, the text-page screen (its tiles, font, plane maps, palettes
+// and page script of two pages), the end picture (its art, name table,
+// palette and its two messages) and the positions of the node records that
+// the start choices 112-114 test before they go to the endings. The blocks the game
 // finds through its own tables' long pointers (texts, the picture
 // descriptor) lie in the slot's area.
 #include <array>
@@ -79,9 +79,10 @@ std::vector<uint16_t> letters(int cols, int rows, int left, int top, const std::
 void lay_ending(bench::Case& c) {
     const uint32_t base = flow_area(kSlot);
 
-    // The node record that the start choice 114 names (record 113): a
-    // position, so that the game start goes on to the long ending.
-    words(c, brmk::map_node_table + 14 * 113 + 4, {0x0100, 0x0080});
+    // The node records that the start choices 112-114 name (records
+    // 111-113): a position each, so that the game start goes on to the
+    // endings.
+    for (uint32_t n = 111; n <= 113; ++n) words(c, brmk::map_node_table + 14 * n + 4, {0x0100, 0x0080});
 
     // The long ending's presentation script: the cursor placed, a text typed
     // (two lines), a sound, a wait, a palette for line 1, the second
@@ -94,6 +95,18 @@ void lay_ending(bench::Case& c) {
     longs(c, brmk::ending1_script,
           {0x06040003, 0x03000000 | story_a, 0x09000036, 0x05000014, 0x02000000 | story_palette, 0x07000000,
            0x08000000, 0x0604000A, 0x03000000 | story_b, 0x0500001E, 0x04000000, 0x05000004, 0x00000000});
+
+    // The two short endings' scripts: a line typed and a wait; and the
+    // messages the endings show when a level's end starts them.
+    const uint32_t short_a = base + 0xA0, short_b = base + 0xC0;
+    text(c, short_a, "THE TIDE GOES OUT");
+    text(c, short_b, "THE TIDE TURNS");
+    longs(c, brmk::ending2_script, {0x06040006, 0x03000000 | short_a, 0x05000028, 0x00000000});
+    longs(c, brmk::ending3_script, {0x06040006, 0x03000000 | short_b, 0x05000028, 0x00000000});
+    text(c, brmk::ending1_message, std::string{8, 10, 24, 4, 0, 1, 0, 0} + "ALL IS FOUND");
+    text(c, brmk::ending1_message_hidden, std::string{8, 10, 24, 4, 0, 1, 0, 0} + "ALL IS FOUND AGAIN");
+    text(c, brmk::ending2_message, std::string{8, 10, 24, 4, 0, 1, 0, 0} + "SOME IS LOST");
+    text(c, brmk::ending3_message, std::string{8, 10, 24, 4, 0, 1, 0, 0} + "NEARLY ALL");
 
     // The text pages: tiles 1-7 of the screen's block (the map words count
     // from 0): the background's fill and edge, the box's fill and frame, the
