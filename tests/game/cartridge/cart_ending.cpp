@@ -110,7 +110,7 @@ void lay_ending(bench::Case& c) {
 
     // The text pages: tiles 1-7 of the screen's block (the map words count
     // from 0): the background's fill and edge, the box's fill and frame, the
-    // title picture's letters and ground, the decoration.
+    // title picture's letters ("TR") and ground, the decoration.
     std::vector<uint8_t> page_tiles;
     for (const auto& t : {tile(1, 1), tile(2, 2), tile(3, 3), tile(4, 4), tile(5, 5), tile(6, 1), tile(7, 4)})
         page_tiles.insert(page_tiles.end(), t.begin(), t.end());
@@ -127,7 +127,7 @@ void lay_ending(bench::Case& c) {
     std::vector<uint16_t> decoration(28);
     for (size_t i = 0; i < decoration.size(); ++i) decoration[i] = (i % 2) ? 6 : 2;
     bytes(c, brmk::decoration_map, be_words(decoration));
-    bytes(c, brmk::title_picture_map, be_words(letters(14, 18, 1, 5, "END", 4, 5)));
+    bytes(c, brmk::title_picture_map, be_words(letters(14, 18, 1, 5, "TR", 4, 5)));
     // Line 3 of the title, of the pages (one at random) and the fade-out's
     // target; line 1 of the pages.
     bytes(c, brmk::title_palette,
@@ -154,16 +154,16 @@ void lay_ending(bench::Case& c) {
     bytes(c, brmk::text_page_script + 32, {10, 3, 0xFC, 6});
     longs(c, brmk::text_page_script + 36, {0});
 
-    // The end picture: "THE END" in blocks on the sea, and its messages
+    // The end picture: "END" in blocks over the sea, and its messages
     // (framed, their wait timing out).
     std::vector<uint8_t> art(32, 0);
     for (const auto& t : {tile(1, 1), tile(2, 3), tile(4, 4)}) art.insert(art.end(), t.begin(), t.end());
     packed(c, brmk::end_picture_art, art);
-    std::vector<uint16_t> names = letters(40, 28, 9, 4, "THE END", 2, 0);
+    std::vector<uint16_t> names = letters(40, 28, 11, 4, "END", 2, 0);
     for (int row = 20; row < 28; ++row)
         for (int col = 0; col < 40; ++col) names[static_cast<size_t>(row * 40 + col)] = 1;
     bytes(c, brmk::end_picture_names, be_words(names));
-    bytes(c, brmk::end_picture_palette, be_words(palette({0x000, 0x0AE, 0x0EE, 0xEEE})));
+    bytes(c, brmk::end_picture_palette, be_words(palette({0x840, 0x0AE, 0x0EE, 0xEEE})));
     text(c, brmk::end_message_usual, std::string{8, 10, 24, 4, 0, 1, 0, 0} + "WELL DONE");
     text(c, brmk::end_message_alt, std::string{8, 10, 24, 4, 0, 1, 0, 0} + "THE TIDE IS YOURS");
 }
