@@ -102,15 +102,16 @@ FIXTURE_FLOW(frontend, 6000) {
     }
 
     // The second screen: the entry (the second hidden access code, the
-    // character of $FFFCFE among characters 5-13) refused by the decoder
-    // and left: $FFFCFB and $FFFCFE on, the eight others of its nine off.
+    // character of $FFFCFC among characters 5-13) refused by the decoder
+    // and left: $FFFCFB and $FFFCFC on, the eight others of its nine off.
     {
         const auto seq = values(between(1), [](const Machine& m) { return long_at(m, 0xFFF99E); });
         EXPECT_EQ(seq, (std::vector<uint32_t>{0, 0x09C5E4, 0}));
-        const Machine& after = ms.at(run.exit_frame());
+        ASSERT_FALSE(options.empty());
+        const Machine& after = options.begin()->second;
         EXPECT_EQ(byte_at(after, 0xFFFCFB), 0xFF);
-        EXPECT_EQ(byte_at(after, 0xFFFCFE), 0xFF);
-        for (uint32_t a : {0xFFFCFC, 0xFFFCFD, 0xFFFCFF, 0xFFFD01, 0xFFFD02, 0xFFFD03, 0xFFFD04, 0xFFFD05})
+        EXPECT_EQ(byte_at(after, 0xFFFCFC), 0xFF);
+        for (uint32_t a : {0xFFFCFE, 0xFFFCFD, 0xFFFCFF, 0xFFFD01, 0xFFFD02, 0xFFFD03, 0xFFFD04, 0xFFFD05})
             EXPECT_EQ(byte_at(after, a), 0) << std::hex << a;
         EXPECT_EQ(byte_at(after, 0xFFFD00), 0) << "character_select: the first code's only";
     }
@@ -133,7 +134,7 @@ FIXTURE_FLOW(frontend, 6000) {
         EXPECT_EQ(seq8(0xFFFCBC), (std::vector<uint32_t>{0, 0xFF, 0, 0xFF, 0})) << "skip_messages_option";
         EXPECT_EQ(seq16(0xFFFBF8), (std::vector<uint32_t>{0, 13, 0, 1})) << "music_test_index";
         EXPECT_EQ(seq16(0xFFFBFA), (std::vector<uint32_t>{1, 71, 1, 2})) << "sound_test_id";
-        EXPECT_EQ(seq16(0xFFFCF6), (std::vector<uint32_t>{0, 1, 0, 114, 0, 114, 113, 112, 113, 114}))
+        EXPECT_EQ(seq16(0xFFFCF6), (std::vector<uint32_t>{0, 1, 0, 114, 0, 114, 113, 112, 113, 114, 0}))
             << "option_word";
         EXPECT_EQ(seq16(0xFFFBFC), (std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 0, 5, 4})) << "menu_cursor";
         // The layout's button pointers follow the layout printed: layout 3
@@ -156,8 +157,41 @@ FIXTURE_FLOW(frontend, 6000) {
         EXPECT_EQ(std::count(music.begin(), music.end(), 2u), 1) << "music_current " << ::testing::PrintToString(music);
     }
 
-    // Back at the title the options stay as set.
-    const Machine& end = ms.at(run.exit_frame());
-    EXPECT_EQ(word_at(end, 0xFFFCF6), 114);
-    EXPECT_EQ(byte_at(end, 0xFFFD08), 0xFF);
+    // The third screen: the decoder accepted the 22 characters (the leave
+    // flag 1, no message) and wrote the progress back; the game started
+    // from it through the password start. The fields as the password's bit
+    // layout gives them: the four flag bytes $80 (the others 0; bit 4 is
+    // the game-start flag table's, set by it where bit 7 is and the level
+    // header row's flag byte says so), $FFFCD6
+    // $A5, $FFFCD7 $3C and $FFFCD8 $15 whole, $FFFCDB 0 and $FFFCDC $80,
+    // progress_level twice the level field 1, start_lives 5. $FFFCDA, $80
+    // in the password, is $FF: the game start's write for the hidden option
+    // $FFFCFB. The password start derived from the flag bytes: bit 0 of
+    // $FFFCD9 (flag byte 13) and, for flag byte 73, one health more (3 + 1)
+    // and $FFFCE0 $FF; the start choice 0 leaves the start as decoded.
+    {
+        std::vector<uint32_t> leave;
+        for (const auto& [f, m] : ms)
+            if (f > last_title) leave.push_back(byte_at(m, 0xFF3E71));
+        EXPECT_NE(std::find(leave.begin(), leave.end(), 1u), leave.end()) << "the password accepted";
+        const Machine& end = ms.at(run.exit_frame());
+        for (uint32_t i = 0; i < 111; ++i) {
+            const bool set = i == 0 || i == 1 || i == 13 || i == 73;
+            EXPECT_EQ(byte_at(end, 0xFFFC36 + i) & ~0x10, set ? 0x80 : 0x00) << "level flag byte " << i;
+        }
+        EXPECT_EQ(byte_at(end, 0xFFFCD6), 0xA5);
+        EXPECT_EQ(byte_at(end, 0xFFFCD7), 0x3C);
+        EXPECT_EQ(byte_at(end, 0xFFFCD8), 0x15);
+        EXPECT_EQ(byte_at(end, 0xFFFCDA), 0xFF);
+        EXPECT_EQ(byte_at(end, 0xFFFCDB), 0x00);
+        EXPECT_EQ(byte_at(end, 0xFFFCDC), 0x80);
+        EXPECT_EQ(word_at(end, 0xFFFC04), 2) << "progress_level";
+        EXPECT_EQ(word_at(end, 0xFFFCE8), 5) << "start_lives";
+        EXPECT_EQ(byte_at(end, 0xFFFCD9), 0x01);
+        EXPECT_EQ(word_at(end, 0xFFFCE6), 4) << "start_health";
+        EXPECT_EQ(byte_at(end, 0xFFFCE0), 0xFF);
+        EXPECT_EQ(byte_at(end, 0xFFFCE1), 0x00);
+        EXPECT_EQ(word_at(end, 0xFFFCF6), 0) << "the start choice back at 0";
+        EXPECT_EQ(byte_at(end, 0xFFFD08), 0xFF) << "the extra options stay open";
+    }
 }
