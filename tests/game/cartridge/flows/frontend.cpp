@@ -77,12 +77,15 @@ FIXTURE_FLOW(frontend, 6000) {
     };
 
     // The first password screen: its slots dropped in the codes 0-21 that
-    // the script wrote; slot left from slot 0 went round to slot 21 and
+    // the script wrote; button C turned the keyboard through its four pages
+    // (the page + 1, AND 3) back to the first; slot left from slot 0 went round to slot 21 and
     // slot right round to slot 0; the end key's decoder refused the codes
     // (the rejection message's descriptor in sequence_pointer, the leave
     // flag left 0); the erase key emptied slot 0 ($FF), the clear-all key
     // every slot; the leave key ended the screen with the flag $FF.
     {
+        const auto page = values(between(0), [](const Machine& m) { return byte_at(m, 0xFF3E14); });
+        EXPECT_EQ(page, (std::vector<uint32_t>{0, 1, 2, 3, 0})) << "the keyboard's pages, turned by C";
         const auto p = values(between(0), [](const Machine& m) { return byte_at(m, 0xFF3E16); });
         EXPECT_EQ(p, (std::vector<uint32_t>{0, 21, 0})) << "the current slot";
         const auto seq = values(between(0), [](const Machine& m) { return long_at(m, 0xFFF99E); });
