@@ -229,10 +229,11 @@ func_0C4E2C:
         move.l  #page_palette_1,(palette_source_ptrs+4).w
         move.l  #script_text_palette,(palette_source_ptrs+8).w
         jsr     (func_0B676A).l            | the random step
-        andi.l  #3,d0
+        andi.w  #3,d0
         lsl.w   #5,d0
-        addi.l  #page_palettes,d0
-        move.l  d0,(palette_source_ptrs+12).w
+        lea     (page_palettes).l,a0
+        adda.w  d0,a0
+        move.l  a0,(palette_source_ptrs+12).w
         jsr     (func_0B697C).l
         rts
 

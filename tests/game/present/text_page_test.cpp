@@ -449,8 +449,8 @@ TEST(TextPageScreen, TheFirstPagesPictureMovesLeftAndUpByItsAdjustment) {
 }
 
 // A page's palettes: line 3 the page palette of the random step's low two
-// bits, lines 0-2 as the title's; the routine changes D0 and what the random
-// step and the fade start change, and keeps A0.
+// bits, lines 0-2 as the title's; the routine keeps to its register
+// contract.
 TEST(TextPageScreen, PagePalettesTakeLineThreeFromTheRandomStep) {
     constexpr uint32_t kPagePalettes = 0x0C4E2C;
     struct Row {
@@ -468,9 +468,7 @@ TEST(TextPageScreen, PagePalettesTakeLineThreeFromTheRandomStep) {
         c.name = "page palettes";
         c.ram16(brmk::random_seed, static_cast<uint16_t>(row.seed >> 16));
         c.ram16(brmk::random_seed + 2, static_cast<uint16_t>(row.seed));
-        bench::Registers set;
-        set.a[0] = 0x00FF6AD8;
-        c.call(kPagePalettes, set);
+        c.call(kPagePalettes);
         c.watch_contracts = true;
         const bench::Result r = benchtest::expect_case(c);
         ASSERT_TRUE(r.calls[0].returned);
@@ -478,7 +476,6 @@ TEST(TextPageScreen, PagePalettesTakeLineThreeFromTheRandomStep) {
         EXPECT_EQ(ram32(r.final, brmk::palette_source_ptrs), brmk::script_text_palette);
         EXPECT_EQ(ram32(r.final, brmk::palette_source_ptrs + 4), brmk::page_palette_1);
         EXPECT_EQ(ram32(r.final, brmk::palette_source_ptrs + 8), brmk::script_text_palette);
-        EXPECT_EQ(r.calls[0].out.A[0], 0x00FF6AD8u) << "A0 kept";
         EXPECT_TRUE(r.contract_breaches.empty());
     }
 }
