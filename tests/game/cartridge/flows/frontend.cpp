@@ -171,7 +171,8 @@ FIXTURE_FLOW(frontend, 6000) {
     // in the password, is $FF: the game start's write for the hidden option
     // $FFFCFB. The password start derived from the flag bytes: bit 0 of
     // $FFFCD9 (flag byte 13) and, for flag byte 73, one health more (3 + 1)
-    // and $FFFCE0 $FF; the start choice 0 leaves the start as decoded.
+    // and $FFFCE0 $FF; the start choice 0 leaves the start as decoded, in
+    // map mode.
     {
         std::vector<uint32_t> leave;
         for (const auto& [f, m] : ms)
@@ -196,5 +197,10 @@ FIXTURE_FLOW(frontend, 6000) {
         EXPECT_EQ(byte_at(end, 0xFFFCE1), 0x00);
         EXPECT_EQ(word_at(end, 0xFFFCF6), 0) << "the start choice back at 0";
         EXPECT_EQ(byte_at(end, 0xFFFD08), 0xFF) << "the extra options stay open";
+        // Play resumed in map mode with the main record given the password's
+        // lives and the start's health.
+        EXPECT_EQ(word_at(end, 0xFFF844), 0) << "level_number: map mode";
+        EXPECT_EQ(word_at(end, 0xFFFA9E), 5) << "record A's lives";
+        EXPECT_EQ(word_at(end, 0xFFFAA0), 4) << "record A's health";
     }
 }
