@@ -155,7 +155,7 @@ void lay_ending(bench::Case& c) {
     longs(c, brmk::text_page_script + 36, {0});
 
     // The end picture: "END" in blocks over the sea, and its messages
-    // (framed, their wait timing out).
+    // (framed, their waits timing out).
     std::vector<uint8_t> art(32, 0);
     for (const auto& t : {tile(1, 1), tile(2, 3), tile(4, 4)}) art.insert(art.end(), t.begin(), t.end());
     packed(c, brmk::end_picture_art, art);
@@ -165,7 +165,10 @@ void lay_ending(bench::Case& c) {
     bytes(c, brmk::end_picture_names, be_words(names));
     bytes(c, brmk::end_picture_palette, be_words(palette({0x840, 0x0AE, 0x0EE, 0xEEE})));
     text(c, brmk::end_message_usual, std::string{8, 10, 24, 4, 0, 1, 0, 0} + "WELL DONE");
-    text(c, brmk::end_message_alt, std::string{8, 10, 24, 4, 0, 1, 0, 0} + "THE TIDE IS YOURS");
+    // The alternative message in two pages: the text code $F0 waits for a
+    // press at the end of the first and erases it.
+    text(c, brmk::end_message_alt,
+         std::string{8, 10, 24, 4, 0, 1, 0, 0} + "THE TIDE" + static_cast<char>(0xF0) + "IS YOURS");
 }
 
 }  // namespace fixturecart
