@@ -100,8 +100,9 @@ void lay_frontend(bench::Case& c) {
         std::snprintf(name, sizeof name, "EFFECT %02u", static_cast<unsigned>(i));
         text(c, brmk::sound_test_names + 16 * i, name);
     }
-    // The music test's numbers: songs 1-14 of the bank.
-    words(c, brmk::music_test_numbers, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
+    // The music test's numbers: songs of the bank, the second song 0 (the
+    // one song that does not loop).
+    words(c, brmk::music_test_numbers, {1, 0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
 
     // The per-line routines: A and C step up, B down; C plays on the music
     // and sound test lines; and each line's value printer.

@@ -155,9 +155,12 @@ FIXTURE_FLOW(frontend, 6000) {
         EXPECT_EQ(ptrs.front(), 0u);
         EXPECT_EQ(ptrs.back(), 0u);
         EXPECT_NE(std::find(ptrs.begin(), ptrs.end(), 3u), ptrs.end()) << "layout 3's pointers";
-        // The music test's C played the table's song for index 1, 2.
+        // The music test's C played the table's song for index 1, song 0,
+        // after the title's 6 (which the title plays again on the way out).
         const auto music = seq16(0xFFFBE6);
-        EXPECT_EQ(std::count(music.begin(), music.end(), 2u), 1) << "music_current " << ::testing::PrintToString(music);
+        ASSERT_GE(music.size(), 2u);
+        EXPECT_EQ(music[0], 6u) << "music_current";
+        EXPECT_EQ(music[1], 0u) << "music_current";
     }
 
     // The third screen: the decoder accepted the 22 characters (the leave
