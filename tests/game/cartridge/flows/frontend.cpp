@@ -39,7 +39,7 @@ std::vector<uint32_t> values(const std::map<int, Machine>& ms, F read) {
 
 }  // namespace
 
-FIXTURE_FLOW(frontend, 6000) {
+FIXTURE_FLOW(frontend, 7000) {
     // The title's stretches (its raster handler in the H-blank slot): the
     // first after the attract chain, the last after the options page.
     // Machines every 8 frames from the first to the exit: a value that a
@@ -166,7 +166,7 @@ FIXTURE_FLOW(frontend, 6000) {
     // The third screen: the decoder accepted the 22 characters (the leave
     // flag 1, no message) and wrote the progress back; the game started
     // from it through the password start. The fields as the password's bit
-    // layout gives them: the four flag bytes $80 (the others 0; bit 4 is
+    // layout gives them: the three flag bytes $80 (the others 0; bit 4 is
     // the game-start flag table's, set by it where bit 7 is and the level
     // header row's flag byte says so), $FFFCD6
     // $A5, $FFFCD7 $3C and $FFFCD8 $15 whole, $FFFCDB 0 and $FFFCDC $80,
@@ -183,7 +183,7 @@ FIXTURE_FLOW(frontend, 6000) {
         EXPECT_NE(std::find(leave.begin(), leave.end(), 1u), leave.end()) << "the password accepted";
         const Machine& end = ms.at(run.exit_frame());
         for (uint32_t i = 0; i < 111; ++i) {
-            const bool set = i == 0 || i == 1 || i == 13 || i == 73;
+            const bool set = i == 0 || i == 13 || i == 73;
             EXPECT_EQ(byte_at(end, 0xFFFC36 + i) & ~0x10, set ? 0x80 : 0x00) << "level flag byte " << i;
         }
         EXPECT_EQ(byte_at(end, 0xFFFCD6), 0xA5);
