@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "brmk_layout.h"
 #include "cart_data.h"
@@ -110,6 +111,20 @@ void lay_frontend(bench::Case& c) {
     longs(c, brmk::options_b_routines, {0x09FDF8, 0x09FE18, 0x09FE26, 0x09FE3E, 0x09FE60, 0x09FE80});
     longs(c, brmk::options_c_routines, {0x09FDE6, 0x09FE06, 0x09FE26, 0x09FE98, 0x09FE8E, 0x09FE6E});
     longs(c, brmk::options_value_printers, {0x09FFFA, 0x09FF34, 0x0A002A, 0x0A00E2, 0x0A0248, 0x0A005A});
+
+    // The prize-table entry of this flow's level pair (levels 16-17):
+    // threshold 0 and the prize health +2 (prize 4); the health prize's
+    // icon, a cross in colour 15 over its 2 x 2 cells, tiles column by
+    // column.
+    words(c, brmk::prize_table + 4 * 8, {0, 0xFFF4});
+    std::vector<uint8_t> icon(128, 0);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            if (!((x >= 6 && x <= 9) || (y >= 6 && y <= 9))) continue;
+            const size_t tile = static_cast<size_t>((x / 8) * 2 + y / 8);
+            icon[tile * 32 + static_cast<size_t>((y % 8) * 4 + (x % 8) / 2)] |= x % 2 ? 0x0F : 0xF0;
+        }
+    bytes(c, brmk::prize_icon_health, icon);
 
     // The information line: its texts in printing order, the two numbers
     // between them.

@@ -39,7 +39,7 @@ std::vector<uint32_t> values(const std::map<int, Machine>& ms, F read) {
 
 }  // namespace
 
-FIXTURE_FLOW(frontend, 7000) {
+FIXTURE_FLOW(frontend, 8000) {
     // The title's stretches (its raster handler in the H-blank slot): the
     // first after the attract chain, the last after the options page.
     // Machines every 8 frames from the first to the exit: a value that a
@@ -181,7 +181,14 @@ FIXTURE_FLOW(frontend, 7000) {
         for (const auto& [f, m] : ms)
             if (f > last_title) leave.push_back(byte_at(m, 0xFF3E71));
         EXPECT_NE(std::find(leave.begin(), leave.end(), 1u), leave.end()) << "the password accepted";
-        const Machine& end = ms.at(run.exit_frame());
+        // The game as the password started it: the last machine in map
+        // mode before the level's start-up (level_start_mode's high byte
+        // still the game start's $FF).
+        const Machine* resumed = nullptr;
+        for (const auto& [f, m] : ms)
+            if (f > last_title && m.m.ram[0xFC02] == 0xFF && word_at(m, 0xFFF844) == 0) resumed = &m;
+        ASSERT_NE(resumed, nullptr) << "map mode after the password";
+        const Machine& end = *resumed;
         for (uint32_t i = 0; i < 111; ++i) {
             const bool set = i == 0 || i == 13 || i == 73;
             EXPECT_EQ(byte_at(end, 0xFFFC36 + i) & ~0x10, set ? 0x80 : 0x00) << "level flag byte " << i;
@@ -205,5 +212,27 @@ FIXTURE_FLOW(frontend, 7000) {
         EXPECT_EQ(word_at(end, 0xFFF844), 0) << "level_number: map mode";
         EXPECT_EQ(word_at(end, 0xFFFA9E), 5) << "record A's lives";
         EXPECT_EQ(word_at(end, 0xFFFAA0), 4) << "record A's health";
+    }
+
+    // Node 0's level played and left as completed: the status page took
+    // the prize-table entry of level_start_mode's pair (the script's 16:
+    // entry 8, threshold 0, prize 4): health +2 on record A, at most 5;
+    // the health icon's tiles at VRAM $00A0 (tile 5) and its sound 26.
+    {
+        const Machine* before = nullptr;
+        const Machine* after = nullptr;
+        for (const auto& [f, m] : ms) {
+            if (f <= last_title || m.m.ram[0xD9BA] != 0) continue;  // menu_mode 0: the status page
+            if (!before && word_at(m, 0xFFE39E) != 0xFF7F) before = &m;
+            if (word_at(m, 0xFFE39E) == 0xFF7F) after = &m;
+        }
+        ASSERT_NE(before, nullptr) << "the status page";
+        ASSERT_NE(after, nullptr) << "the prize given";
+        EXPECT_EQ(word_at(*after, 0xFFFC02), 16) << "level_start_mode as the script set it";
+        const uint16_t health = word_at(*before, 0xFFFAA0);
+        EXPECT_EQ(word_at(*after, 0xFFFAA0), std::min<uint16_t>(static_cast<uint16_t>(health + 2), 5))
+            << "health " << health << " + 2, at most 5";
+        EXPECT_EQ(word_at(*after, 0xFFD9CE), 5) << "menu_prize_tile";
+        EXPECT_EQ(word_at(*after, 0xFFD9D0), 26) << "menu_prize_sound";
     }
 }
