@@ -108,6 +108,20 @@ void lay_ending(bench::Case& c) {
     text(c, brmk::ending2_message, std::string{8, 10, 24, 4, 0, 1, 0, 0} + "SOME IS LOST");
     text(c, brmk::ending3_message, std::string{8, 10, 24, 4, 0, 1, 0, 0} + "NEARLY ALL");
 
+    // The prize-table entry of this flow's level pair (levels 14-15):
+    // threshold 0 and the prize start bonus 2 (prize 8); its icon, a ring in
+    // colour 15 over its 2 x 2 cells, tiles column by column.
+    words(c, brmk::prize_table + 4 * 7, {0, 0xFFF8});
+    std::vector<uint8_t> icon(128, 0);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int d = (2 * x - 15) * (2 * x - 15) + (2 * y - 15) * (2 * y - 15);
+            if (d < 100 || d > 196) continue;
+            const size_t tile = static_cast<size_t>((x / 8) * 2 + y / 8);
+            icon[tile * 32 + static_cast<size_t>((y % 8) * 4 + (x % 8) / 2)] |= x % 2 ? 0x0F : 0xF0;
+        }
+    bytes(c, brmk::prize_icon_bonus_2, icon);
+
     // The text pages: tiles 1-7 of the screen's block (the map words count
     // from 0): the background's fill and edge, the box's fill and frame, the
     // title picture's letters ("TR") and ground, the decoration.

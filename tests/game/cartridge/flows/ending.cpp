@@ -35,7 +35,7 @@ constexpr uint32_t kPicture = 0xFFF404;            // the page's picture object:
 
 }  // namespace
 
-FIXTURE_FLOW(ending, 16000) {
+FIXTURE_FLOW(ending, 14000) {
     // The title's stretches: before the password screen and the options
     // page, before each of the three endings (after the options page) and
     // after each.
@@ -53,6 +53,7 @@ FIXTURE_FLOW(ending, 16000) {
     // for 500 frames, a message for more than 64.
     std::set<int> sample;
     for (int f = title[0].second + 1; f < run.exit_frame(); f += 16) sample.insert(f);
+    sample.insert(run.exit_frame());
     const std::map<int, Machine> ms = run.machines_at(sample);
     ASSERT_FALSE(ms.empty());
 
@@ -73,9 +74,10 @@ FIXTURE_FLOW(ending, 16000) {
         // The text pages: each page's picture placed from its record (X =
         // w x 4 + 128 + the X adjustment, Y = h x 8 + 40 + the Y
         // adjustment), its box's top left corner drawn on plane B at row 5,
-        // column 15 (the frame word 3 + $6001).
+        // column 15 (the frame word 3 + $6001); between the long ending's
+        // script and the scrolling text.
         const uint16_t x = word_at(m, kPicture), y = word_at(m, kPicture + 4);
-        if (long_at(m, kPicture + 68) != 0 && word_at(m, kPageTimer) > 0) {
+        if (long_ending && !scroll && long_at(m, kPicture + 68) != 0 && word_at(m, kPageTimer) > 0) {
             if (x == 18 * 4 + 128 && y == 8 * 8 + 40) page_1 = true;
             if (x == 10 * 4 + 128 - 4 && y == 3 * 8 + 40 + 6) page_2 = true;
             EXPECT_EQ(vram_word(m, 0xE000 + 128 * 5 + 2 * 15), 0x6004) << "frame " << f;
@@ -111,4 +113,22 @@ FIXTURE_FLOW(ending, 16000) {
         EXPECT_NE(word_at(m, 0xFFFD14), 0x332C) << "the raster screen at frame " << f;
     }
     EXPECT_TRUE(intro) << "the intro's script";
+
+    // After the endings a new game and node 0's level left as completed:
+    // the status page took the prize-table entry of level_start_mode's pair
+    // (the script's 14: entry 7, threshold 0, prize 8): start bonus 2 in
+    // record A's word +222 ($FFFAE4), its icon's tiles at VRAM $0120 (tile
+    // 9) and sound 68; the next level start-up applied it (the record's
+    // byte +32, $FFFA26, $FF) and cleared the word.
+    const Machine* prize = nullptr;
+    for (const auto& [f, m] : ms)
+        if (m.m.ram[0xD9BA] == 0 && word_at(m, 0xFFE39E) == 0xFF7F && word_at(m, 0xFFFC02) == 14) prize = &m;
+    ASSERT_NE(prize, nullptr) << "the status page's prize";
+    EXPECT_EQ(word_at(*prize, 0xFFFAE4), 2) << "start bonus";
+    EXPECT_EQ(word_at(*prize, 0xFFD9CE), 9) << "menu_prize_tile";
+    EXPECT_EQ(word_at(*prize, 0xFFD9D0), 68) << "menu_prize_sound";
+    const Machine& end = ms.at(run.exit_frame());
+    EXPECT_EQ(word_at(end, 0xFFF844), 2) << "level 2 started again";
+    EXPECT_EQ(byte_at(end, 0xFFFA26), 0xFF) << "the bonus applied";
+    EXPECT_EQ(word_at(end, 0xFFFAE4), 0) << "and cleared";
 }
