@@ -272,5 +272,7 @@ void lay_player(bench::Case& c);
 void lay_animation(bench::Case& c);
 void lay_life(bench::Case& c);
 void lay_actions(bench::Case& c);
+void lay_frontend(bench::Case& c);
+void lay_ending(bench::Case& c);
 
 }  // namespace fixturecart
