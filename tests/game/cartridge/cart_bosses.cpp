@@ -150,9 +150,7 @@ private:
 
 uint16_t frame(uint16_t list) { return static_cast<uint16_t>(ScriptBlock::kFrame | list); }
 uint16_t set_state(uint8_t state) { return static_cast<uint16_t>(0xC400 | state); }
-uint16_t set_look(uint8_t look) { return static_cast<uint16_t>(0xD400 | look); }
 uint16_t set_ff(uint8_t offset) { return static_cast<uint16_t>(0xCA00 | offset); }
-uint16_t next_duration(uint8_t frames) { return static_cast<uint16_t>(0xF800 | frames); }
 constexpr uint16_t kHold = 0xFE00;
 
 // The boss: a 32 x 32 ring with a band of eyes; its looks by colour.
@@ -270,6 +268,8 @@ void lay_bosses(bench::Case& c) {
     bytes(c, boss_tiles, sprite_tiles(4, 4, [](int x, int y) { return boss_pixel(x, y, 2); }));
     bytes(c, boss_hit_tiles, sprite_tiles(4, 4, [](int x, int y) { return boss_pixel(x, y, 4); }));
     bytes(c, boss_down_tiles, sprite_tiles(4, 4, [](int x, int y) { return boss_pixel(x, y, 13); }));
+    const uint32_t claw_tiles = boss_down_tiles + 512;
+    bytes(c, claw_tiles, sprite_tiles(2, 2, [](int x, int y) { return static_cast<uint8_t>((x + y) % 5 == 0 ? 0 : 10); }));
 
     ScriptBlock s(kObjects + 11 * kDescriptorSize);
     const uint16_t boss_look = s.list({piece(boss_tiles, 0x33, -16, -32)});
@@ -279,6 +279,11 @@ void lay_bosses(bench::Case& c) {
     // the frame held), 1 chasing, 2 attacking (its child asked for at
     // once), 3 falling, 4 landed.
     const uint16_t boss_rise = s.script(32, 32, {frame(boss_look), frame(boss_look), set_state(1), frame(boss_look), kHold});
+    // The boss's child (type $5F, which the boss's own code spawns): an
+    // attached follower held 181 pixels in front of the boss and 33 above
+    // it, a 16 x 16 claw.
+    const uint16_t claw_look = s.list({piece(claw_tiles, 0x11, -8, -16)});
+    const uint16_t claw = s.script(16, 16, {frame(claw_look)});
     const uint16_t boss_chase = s.script(32, 32, {frame(boss_look)});
     const uint16_t boss_attack =
         s.script(32, 32, {set_ff(static_cast<uint8_t>(brmk::object_spawn_request)), frame(boss_attack_look), kHold});
@@ -287,7 +292,8 @@ void lay_bosses(bench::Case& c) {
 
     const std::vector<std::pair<Type, std::vector<uint16_t>>> types = {
         {{kHoverBossType, 0x0AD812, kBossFlags, 0x10, 100, 32, 32, 5000},
-         {boss_rise, 0x1E00, boss_chase, 0x0800, boss_attack, 0x0800, boss_down, 0x0800, boss_down, 0x0800}},
+         {boss_rise, 0x0800, boss_chase, 0x0800, boss_attack, 0x0800, boss_down, 0x0800, boss_down, 0x0800}},
+        {{kBossChildType, 0x0ADA96, kBossFlags, 0x10, 1, 16, 16, 0}, {claw, 0x0800}},
     };
     uint32_t at = kObjects;
     uint32_t records = kRecords;

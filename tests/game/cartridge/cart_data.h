@@ -208,6 +208,8 @@ constexpr uint16_t kPitStartX = 0x026C;
 constexpr uint8_t kHoverBossType = 0x60;
 constexpr uint16_t kBossCellX = 0x0768;
 constexpr uint16_t kBossCellY = 0x01C0;
+// The child the boss's own code spawns in its attack (a fixed type).
+constexpr uint8_t kBossChildType = 0x5F;
 
 // Pieces of the image.
 void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b);
