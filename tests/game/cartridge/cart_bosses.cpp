@@ -1,10 +1,8 @@
 // The object level of the boss flows (slot 9, cart_data.h): levels 20 and
-// 21, one layout 2304 pixels wide and 640 high, streamed both ways. From X
-// 672 on its ground's top is row 34 (Y 544); left of it lies a pit whose
-// floor is row 36 (Y 576), and over the pit, on row 23 (Y 368), the arena's
-// floor: landing cells with gaps, breakable cells between them. Level 20
-// starts the player near the hover boss (X 1840), level 21 in the pit (X
-// 620). The families' type descriptors and their animation scripts with the
+// 21, one layout 2304 pixels wide and 3264 high, streamed both ways. From X
+// 672 on its ground's top is row 198 (Y 3168); left of it lies a pit whose
+// floor is row 200 (Y 3200). Level 20 starts the player near the hover boss
+// (X 1840), level 21 in the pit (X 620). The families' type descriptors and their animation scripts with the
 // commands that put them into the states no code of theirs sets lie in the
 // slot's object block; animation records, tiles, layouts, palettes and the
 // graphics set (its chunks, blocks and art) in the slot's area.
@@ -39,9 +37,9 @@ constexpr uint32_t kBareReturn = 0x0A9482;
 // graphics set's blocks keep solid.
 constexpr uint16_t kGround = 0x4018, kEarth = 0x4019, kFloor = 0x401A, kBreakable = 0x4008;
 
-// Chunks of the graphics set: 0 the ground (a column of six cells from row
-// 34), 1 the pit's floor (four cells from row 36), 2 a cell of the arena's
-// floor, 3 a breakable cell.
+// Chunks of the graphics set: 0 the ground (a column of six cells from its
+// top row), 1 the pit's floor (four cells), 2 a cell of a floor, 3 a
+// breakable cell.
 constexpr uint16_t kGroundChunk = 0, kPitChunk = 1, kFloorChunk = 2, kBreakableChunk = 3;
 
 uint16_t kind4(uint8_t type) { return static_cast<uint16_t>(0x0400 | type); }
@@ -161,19 +159,18 @@ uint8_t boss_pixel(int x, int y, uint8_t body) {
     return r2 > 25 * 25 ? 6 : body;
 }
 
-// The layer: the ground from X 672 on (row 34), the pit's floor left of it
-// (row 36), the arena's floor over the pit (row 23); in layer A the
-// objects' cells and the two start markers.
+// The layer: the ground from X 672 on, the pit's floor left of it; in
+// layer A the objects' cells and the two start markers.
 std::vector<uint8_t> layout(bool objects) {
     std::vector<levelfix::Row> rows(kBossLevelRows);
     for (uint16_t x = 0; x < kBossLevelWidth; x += 16)
-        rows[x < kPitRight ? 36 : 34].entries.push_back({x < kPitRight ? kPitChunk : kGroundChunk, x});
+        rows[(x < kPitRight ? kPitFloorY : kGroundY) / 16].entries.push_back({x < kPitRight ? kPitChunk : kGroundChunk, x});
     if (objects) {
         // Start markers: level 20 (entry 0) by the boss, level 21 (entry
         // 1) in the pit; a marker at (x, row r) starts the player at
         // (x + 8, 16 r + 16).
-        rows[33].entries.push_back({0x1100, kBossStartX - 8});
-        rows[35].entries.push_back({0x1101, kPitStartX - 8});
+        rows[kGroundY / 16 - 1].entries.push_back({0x1100, kBossStartX - 8});
+        rows[kPitFloorY / 16 - 1].entries.push_back({0x1101, kPitStartX - 8});
         // The hover boss, placed in the air over the ground.
         rows[kBossCellY / 16].entries.push_back({kind4(kHoverBossType), kBossCellX});
     } else {

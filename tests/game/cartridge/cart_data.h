@@ -191,15 +191,16 @@ constexpr uint32_t kBottomRowContinuation = 0x0A7CBC;
 
 // ---------------------------------------------------------------------------
 // The boss flows' object level (slot 9, cart_bosses.cpp): levels 20 and 21,
-// 2304 pixels wide and 640 high, streamed both ways. The ground's top lies
-// on row 34 (Y 544) from X 672 on, the pit's floor left of it on row 36 (Y
-// 576). Level 20 starts the player by the hover boss, level 21 in the pit.
+// 2304 pixels wide and 3264 high, streamed both ways. The ground's top lies
+// on row 198 (Y 3168, where the hover boss lands when it is defeated) from X
+// 672 on, the pit's floor left of it on row 200 (Y 3200). Level 20 starts
+// the player by the hover boss, level 21 in the pit.
 constexpr int kBossSlot = 9;
 constexpr uint16_t kBossLevelWidth = 0x0900;
-constexpr int kBossLevelRows = 40;
+constexpr int kBossLevelRows = 204;
 constexpr uint16_t kPitRight = 0x02A0;
-constexpr uint16_t kGroundY = 0x0220;
-constexpr uint16_t kPitFloorY = 0x0240;
+constexpr uint16_t kGroundY = 0x0C60;
+constexpr uint16_t kPitFloorY = 0x0C80;
 constexpr uint16_t kBossStartX = 0x0730;
 constexpr uint16_t kPitStartX = 0x026C;
 // The hover boss (its routine decides its chase: a point 100 pixels beyond
@@ -207,7 +208,7 @@ constexpr uint16_t kPitStartX = 0x026C;
 // ground right of the start.
 constexpr uint8_t kHoverBossType = 0x60;
 constexpr uint16_t kBossCellX = 0x0768;
-constexpr uint16_t kBossCellY = 0x01C0;
+constexpr uint16_t kBossCellY = kGroundY - 96;
 // The child the boss's own code spawns in its attack (a fixed type).
 constexpr uint8_t kBossChildType = 0x5F;
 

@@ -36,51 +36,68 @@ uint32_t boss_in(const std::vector<uint8_t>& m) {
 
 FIXTURE_FLOW(boss, 9000) {
     const auto& fr = run.frames();
-    // The frames of the boss level's play, and the stomps in them: a fall
-    // turned into a rise in the air (a jump from the ground starts at the
-    // ground's height).
-    std::vector<int> stomps;
-    int level_end = -1;
-    for (size_t i = 2; i < fr.size(); ++i) {
+    // The boss level's play, up to the level's end.
+    int level_start = -1, level_end = -1;
+    for (size_t i = 1; i < fr.size(); ++i) {
         if (fr[i].level_number != kBossLevel) continue;
-        if (fr[i - 1].presentation == 1 && fr[i].presentation == 0 && level_end < 0) level_end = static_cast<int>(i);
-        if (fr[i].presentation != 1) continue;
-        if (fr[i].y_a < fr[i - 1].y_a && fr[i - 1].y_a > fr[i - 2].y_a &&
-            fr[i - 1].y_a < static_cast<int16_t>(fixturecart::kGroundY))
-            stomps.push_back(static_cast<int>(i));
+        if (fr[i].presentation == 1 && level_start < 0) level_start = static_cast<int>(i);
+        if (fr[i - 1].presentation == 1 && fr[i].presentation == 0 && level_start >= 0) {
+            level_end = static_cast<int>(i);
+            break;
+        }
     }
-    ASSERT_EQ(stomps.size(), static_cast<size_t>(kHits)) << "the player bounces off the boss once a hit";
-    ASSERT_GT(level_end, stomps.back()) << "the level ended after the last hit";
+    ASSERT_GE(level_start, 0) << "the boss level never ran";
+    ASSERT_GT(level_end, level_start) << "the boss level never ended";
 
-    std::set<int> asked = {run.exit_frame()};
-    for (int f : stomps) asked.insert({f - 2, f - 1, f});
-    const std::map<int, fixtureflow::Machine> machines = run.machines_at(asked);
+    // The hits: the frames where the boss's hit count rose, found on every
+    // 8th frame of the play and then frame by frame in those stretches.
+    constexpr int kStep = 8;
+    std::set<int> coarse;
+    for (int f = level_start; f <= level_end; f += kStep) coarse.insert(f);
+    const std::map<int, fixtureflow::Machine> sampled = run.machines_at(coarse);
+    auto count_in = [](const fixtureflow::Machine& m) {
+        const uint32_t boss = boss_in(m.m.ram);
+        return boss ? byte_of(m.m.ram, boss + 81) : -1;
+    };
+    std::set<int> fine = {run.exit_frame()};
+    for (auto it = std::next(sampled.begin()); it != sampled.end(); ++it)
+        if (count_in(it->second) != count_in(std::prev(it)->second))
+            for (int f = std::prev(it)->first - 1; f <= it->first + 1; ++f) fine.insert(f);
+    const std::map<int, fixtureflow::Machine> machines = run.machines_at(fine);
     auto ram_at = [&machines](int frame) {
         auto m = machines.find(frame);
         return m != machines.end() ? m->second.m.ram : std::vector<uint8_t>(0x10000);
     };
 
-    // Each stomp (the player falling, not on an air counter) deals 4: the
-    // frame of the contact ends with the boss's strength lowered from 100
-    // to 96 and the highlight of a type whose highlight lasts 127 draws,
-    // less the draw of that frame; in the next frame the player rises off
-    // it and the boss's routine puts 100 back and counts the hit.
-    for (int k = 0; k < kHits; ++k) {
-        SCOPED_TRACE("hit " + std::to_string(k + 1));
-        const std::vector<uint8_t> before = ram_at(stomps[k] - 2), contact = ram_at(stomps[k] - 1),
-                                   after = ram_at(stomps[k]);
-        const uint32_t boss = boss_in(contact);
-        ASSERT_NE(boss, 0u);
+    // Each hit is a stomp: the player falling onto the boss, not on an air
+    // counter, deals 4. The frame of the contact ends with the boss's
+    // strength lowered from 100 to 96, the highlight of a type whose
+    // highlight lasts 127 draws (less the draw of that frame) and the player
+    // sent up; in the next frame the boss's routine puts 100 back and counts
+    // the hit, one a time, the last one starting the defeat (state 3).
+    int hits = 0, last_hit = -1;
+    for (auto it = machines.begin(); it != machines.end() && std::next(it) != machines.end(); ++it) {
+        const int f = it->first;
+        if (std::next(it)->first != f + 1 || machines.find(f - 1) == machines.end()) continue;
+        const std::vector<uint8_t>& at = it->second.m.ram;
+        const uint32_t boss = boss_in(at);
+        if (!boss || byte_of(at, boss + 62) == 100) continue;
+        SCOPED_TRACE("the hit at frame " + std::to_string(f));
+        const std::vector<uint8_t> before = ram_at(f - 1), after = ram_at(f + 1);
         EXPECT_EQ(byte_of(before, boss + 62), 100);
         EXPECT_EQ(byte_of(before, boss + 41), 0) << "the last hit's highlight has run out";
-        EXPECT_EQ(byte_of(contact, boss + 62), 96);
-        EXPECT_EQ(byte_of(contact, boss + 41), 127 - 1);
-        EXPECT_EQ(byte_of(contact, boss + 81), k);
-        EXPECT_EQ(byte_of(contact, brmk::player_record_a + 0x35), 0xFF) << "the bounce sends the player up";
+        EXPECT_EQ(byte_of(at, boss + 62), 96);
+        EXPECT_EQ(byte_of(at, boss + 41), 127 - 1);
+        EXPECT_EQ(byte_of(at, boss + 81), hits);
+        EXPECT_EQ(byte_of(at, brmk::player_record_a + 0x35), 0xFF) << "the bounce sends the player up";
         EXPECT_EQ(byte_of(after, boss + 62), 100);
-        EXPECT_EQ(byte_of(after, boss + 81), k + 1);
-        EXPECT_EQ(byte_of(after, boss + 33), k + 1 < kHits ? byte_of(contact, boss + 33) : 3);
+        EXPECT_EQ(byte_of(after, boss + 81), hits + 1);
+        EXPECT_EQ(byte_of(after, boss + 33), hits + 1 < kHits ? byte_of(at, boss + 33) : 3);
+        ++hits;
+        last_hit = f;
     }
+    EXPECT_EQ(hits, kHits);
+    EXPECT_GT(level_end, last_hit) << "the level ended after the last hit";
 
     // The eighth hit started the defeat: state 3, its type flags' contact
     // bits cleared, the player locked and the camera on the boss; the boss
