@@ -2,10 +2,11 @@
 // 21, one layout 2304 pixels wide and 3264 high, streamed both ways. From X
 // 672 on its ground's top is row 198 (Y 3168); left of it lies a pit whose
 // floor is row 200 (Y 3200). Level 20 starts the player near the hover boss
-// (X 1840), level 21 in the pit (X 620). The families' type descriptors and their animation scripts with the
-// commands that put them into the states no code of theirs sets lie in the
-// slot's object block; animation records, tiles, layouts, palettes and the
-// graphics set (its chunks, blocks and art) in the slot's area.
+// (X 1840), level 21 in the pit (X 620). The families' type descriptors and
+// their animation scripts, with the commands that put them into the states
+// no code of theirs sets, lie in the slot's object block; animation records,
+// tiles, layouts, palettes and the graphics set (its chunks, blocks and art)
+// in the slot's area.
 #include <algorithm>
 #include <array>
 
@@ -39,8 +40,8 @@ constexpr uint16_t kGround = 0x4018, kEarth = 0x4019, kFloor = 0x401A, kBreakabl
 
 // Chunks of the graphics set: 0 the ground (a column of six cells from its
 // top row), 1 the pit's floor (four cells), 2 a cell of a floor, 3 a
-// breakable cell.
-constexpr uint16_t kGroundChunk = 0, kPitChunk = 1, kFloorChunk = 2, kBreakableChunk = 3;
+// breakable cell (for the families that land on floors and break them).
+constexpr uint16_t kGroundChunk = 0, kPitChunk = 1;
 
 uint16_t kind4(uint8_t type) { return static_cast<uint16_t>(0x0400 | type); }
 
@@ -173,9 +174,6 @@ std::vector<uint8_t> layout(bool objects) {
         rows[kPitFloorY / 16 - 1].entries.push_back({0x1101, kPitStartX - 8});
         // The hover boss, placed in the air over the ground.
         rows[kBossCellY / 16].entries.push_back({kind4(kHoverBossType), kBossCellX});
-    } else {
-        (void)kFloorChunk;
-        (void)kBreakableChunk;
     }
     for (auto& r : rows)
         std::stable_sort(r.entries.begin(), r.entries.end(),
