@@ -206,6 +206,34 @@ static_assert(flow_objects(kFlowSlots) + 0x400 <= 0x0C9B10, "the flows' object b
 static_assert(flow_kind4_type(kFlowSlots) + 8 <= 0x78, "kind-4 types below the fixture's descriptors in the table");
 static_assert(flow_kind9_type(kFlowSlots) + 3 <= 0x48, "kind-9 types below the end types the game names");
 
+// The cartridge's continuations of a new top and bottom row of a streamed
+// layer's objects (cart_objects.cpp lays them); the game jumps to them and
+// the miss path runs them.
+constexpr uint32_t kTopRowContinuation = 0x0A7C78;
+constexpr uint32_t kBottomRowContinuation = 0x0A7CBC;
+
+// ---------------------------------------------------------------------------
+// The boss flows' object level (slot 9, cart_bosses.cpp): levels 20 and 21,
+// 2304 pixels wide and 3264 high, streamed both ways. The ground's top lies
+// on row 198 (Y 3168, where the hover boss lands when it is defeated) from X
+// 672 on, the pit's floor left of it on row 200 (Y 3200). Level 20 starts
+// the player by the hover boss, level 21 in the pit.
+constexpr int kBossSlot = 9;
+constexpr uint16_t kBossLevelWidth = 0x0900;
+constexpr int kBossLevelRows = 204;
+constexpr uint16_t kPitRight = 0x02A0;
+constexpr uint16_t kGroundY = 0x0C60;
+constexpr uint16_t kPitFloorY = 0x0C80;
+constexpr uint16_t kBossStartX = 0x0730;
+constexpr uint16_t kPitStartX = 0x026C;
+// The hover boss (its routine decides its chase: a point 100 pixels beyond
+// X 1872 from the player, 20 below his feet), placed in the air over the
+// ground right of the start.
+constexpr uint8_t kHoverBossType = 0x60;
+constexpr uint16_t kBossCellX = 0x0768;
+constexpr uint16_t kBossCellY = kGroundY - 96;
+// The child the boss's own code spawns in its attack (a fixed type).
+constexpr uint8_t kBossChildType = 0x5F;
 // The animation flow (slot 10, cart_animation.cpp): one object of the
 // slot's first kind-4 type on the ground row of level 22, whose script and
 // display lists run the animation step's and the display-list interpreter's
@@ -268,6 +296,7 @@ void lay_password(bench::Case& c);
 void lay_present(bench::Case& c);
 void lay_blocks(bench::Case& c);
 void lay_player(bench::Case& c);
+void lay_bosses(bench::Case& c);
 // The flows' own data, each in its slot.
 void lay_animation(bench::Case& c);
 void lay_life(bench::Case& c);

@@ -155,6 +155,35 @@ void lay_objects(bench::Case& c) {
     for (int i = 0; i < kEntries / 2; ++i) common.insert(common.end(), {0, static_cast<uint8_t>(4 + kEntries)});
     common.insert(common.end(), {0xFF, 0xFC});
     bytes(c, brmk::kind8_anim_script, common);
+
+    // The continuations of a new top and a new bottom row of a streamed
+    // layer (the cartridge's own code, which the floor runs): each hands the
+    // entries of the row that lie in the row's window [D4, D5) to the entry
+    // reader of the initial placement, one by one in the order of X, and
+    // returns to the row writer. The reader keeps A1 (the next entry) and
+    // A3 (the row's end); D4 and D5 are kept on the stack around it.
+    for (uint32_t at : {kTopRowContinuation, kBottomRowContinuation})
+        code(c, at,
+             "        movea.l a2,a1\n"
+             "rc_next:\n"
+             "        cmpa.l  a3,a1\n"
+             "        bcc.s   rc_done\n"
+             "        move.l  a1,d1\n"
+             "        move.l  (a1)+,d0\n"
+             "        cmp.w   d4,d0\n"
+             "        blt.s   rc_next\n"
+             "        cmp.w   d5,d0\n"
+             "        bge.s   rc_done\n"
+             "        move.w  d0,d3\n"
+             "        swap    d0\n"
+             "        move.w  d4,-(sp)\n"
+             "        move.w  d5,-(sp)\n"
+             "        jsr     (0x0A7E9E).l\n"
+             "        move.w  (sp)+,d5\n"
+             "        move.w  (sp)+,d4\n"
+             "        bra.s   rc_next\n"
+             "rc_done:\n"
+             "        rts\n");
 }
 
 }  // namespace fixturecart
