@@ -161,12 +161,17 @@ constexpr uint16_t kContentBlockCellX = 0x00C0;
 // main, uses the subsystems' areas above, map node 0 and level 2; every
 // later flow takes one slot, 1 to kFlowSlots, and lays its data in a file
 // of its own (cart_<flow>.cpp) with what its slot gives it.
-constexpr int kFlowSlots = 10;
+constexpr int kFlowSlots = 11;
 // 32 KiB of the image for the blocks the game finds through a long pointer.
 constexpr uint32_t flow_area(int slot) { return 0x114000 + 0x8000 * static_cast<uint32_t>(slot - 1); }
 // 1 KiB within a signed word of both type_descriptor_table and anim_bank:
-// type descriptors, animation records and animation scripts.
-constexpr uint32_t flow_objects(int slot) { return 0x0C7100 + 0x400 * static_cast<uint32_t>(slot - 1); }
+// type descriptors, animation records and animation scripts. Slots 1-10
+// lie below the descriptor table; from slot 11 on the blocks lie after the
+// level header rows' room, up to the end of the program's free room.
+constexpr uint32_t flow_objects(int slot) {
+    return slot <= 10 ? 0x0C7100 + 0x400 * static_cast<uint32_t>(slot - 1)
+                      : 0x0CD000 + 0x400 * static_cast<uint32_t>(slot - 11);
+}
 // The map node, the pair of levels it starts (the node's level first; its
 // header row is slot + 1), the two layer layouts, the four level palettes
 // and the graphics set.
@@ -179,7 +184,10 @@ constexpr uint8_t flow_graphics_set(int slot) { return static_cast<uint8_t>(slot
 constexpr uint8_t flow_kind4_type(int slot) { return static_cast<uint8_t>(0x20 + 8 * (slot - 1)); }
 constexpr uint8_t flow_kind9_type(int slot) { return static_cast<uint8_t>(0x24 + 3 * (slot - 1)); }
 static_assert(flow_area(kFlowSlots) + 0x8000 <= 0x180000, "the flows' areas end before the sound driver's image");
-static_assert(flow_objects(kFlowSlots) + 0x400 <= 0x0C9B10, "the flows' object blocks end before the descriptor table");
+static_assert(flow_objects(10) + 0x400 <= 0x0C9B10, "the flows' first object blocks end before the descriptor table");
+static_assert(flow_objects(kFlowSlots) + 0x400 <= 0x0CDEB8, "the later object blocks end within the program's free room");
+static_assert(flow_objects(kFlowSlots) + 0x400 - 0x0C9B10 <= 0x8000 && flow_objects(kFlowSlots) + 0x400 - 0x0C5EB8 <= 0x8000,
+              "the object blocks lie within a signed word of type_descriptor_table and anim_bank");
 static_assert(flow_kind4_type(kFlowSlots) + 8 <= 0x78, "kind-4 types below the fixture's descriptors in the table");
 static_assert(flow_kind9_type(kFlowSlots) + 3 <= 0x48, "kind-9 types below the end types the game names");
 
@@ -233,5 +241,6 @@ void lay_password(bench::Case& c);
 void lay_present(bench::Case& c);
 void lay_blocks(bench::Case& c);
 void lay_player(bench::Case& c);
+void lay_pools(bench::Case& c);
 
 }  // namespace fixturecart

@@ -129,6 +129,9 @@ void lay_objects(bench::Case& c) {
     // The station's row, the same.
     bytes(c, brmk::kind8_type_table + 16 * uint32_t{kStationType}, std::vector<uint8_t>(16, 0));
     longs(c, brmk::kind8_type_check_table + 4 * uint32_t{kStationType}, {0});
+    // The bobbing heights of a resting kind-8 object: up 4 pixels and down
+    // again, its support tested at the two 0 entries.
+    bytes(c, brmk::kind8_bob_table, {0, 1, 2, 3, 4, 4, 3, 2, 1, 0, 1, 2, 3, 3, 2, 1});
     // The animation script every kind-8 object starts with, at the step of
     // four times its type: 16 x 16, the entries of types 0 to 19 (two frame
     // words each) all one frame whose display list ends at once, so that a

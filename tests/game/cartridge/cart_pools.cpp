@@ -1,0 +1,221 @@
+// The pools flow's level (slot 11, cart_data.h): level 24, 3072 pixels
+// wide, on graphics set 0, whose layer-A layout places from its cells what
+// the object system makes of every layout kind: pool-B entities of each
+// motion type (in row 8, over the player's head), ordinary objects of the
+// kinds 4-7 and 22-25 (row 6), never-drawn objects of the kinds 11, 12, 15
+// and 16, object groups whose second member has each kind of the spawn-by-
+// kind table, a block group (a pool-B entity with an object attached) and
+// resting kind-8 objects. The player walks through it from left to right;
+// at its end he is put over a circling entity that moves only while it is
+// ridden, falls onto it and rides it.
+#include <algorithm>
+
+#include "brmk_layout.h"
+#include "cart_data.h"
+#include "level_fixture.h"
+
+namespace fixturecart {
+
+namespace {
+
+constexpr int kSlot = 11;
+constexpr uint32_t kArea = flow_area(kSlot);
+constexpr uint32_t kLayoutA = kArea;
+constexpr uint32_t kLayoutB = kArea + 0x1000;
+constexpr uint32_t kPalettes = kArea + 0x1800;
+constexpr uint32_t kPartLists = brmk::pool_b_part_lists;
+constexpr uint16_t kChainList = 2;  // the chain's list, from pool_b_part_lists
+
+constexpr uint32_t kObjects = flow_objects(kSlot);
+constexpr uint32_t kDescriptorSize = 60;
+constexpr uint32_t kBareReturn = 0x0A9482;  // the movers' shared return
+
+// The level's width and its rows: the ground on rows 12 and 13 all along.
+constexpr uint16_t kWidth = 0x0C00;
+
+// Ordinary object types (slot 11's kind-4 types): a plain one that stands
+// where it is placed, one whose layout placement takes the adjustment by
+// kind and an aim by its movement mode, and one with the second set-up
+// routine of the kinds 22-25.
+constexpr uint8_t kPlainType = flow_kind4_type(kSlot);
+constexpr uint8_t kAdjustedType = kPlainType + 1;
+constexpr uint8_t kSecondSetUpType = kPlainType + 2;
+
+// The resting kind-8 type (contact kind 18, the vanishing object: touched,
+// it is removed): it rests and bobs by kind8_bob_table; where the table
+// holds 0 its support is tested, and in the air it has none: it falls.
+constexpr uint8_t kRestingKind8Type = 18;
+
+// Object groups 0-26 (object_group_table): group k's first member is the
+// plain object, its second one of kind k. Block group 0 (block_group_table):
+// a bobbing entity with the plain object riding along.
+constexpr uint32_t kGroupRecords = 0x112C00;
+constexpr uint32_t kBlockGroupRecords = kGroupRecords + 0x200;
+
+// Pool-B types: the rows of pool_b_type_table before its part lists
+// ($0A4AAA to $0A4B42 holds 19 rows): type 5 is the level script's; the
+// others here, each of its own motion type. Type 0 swings as a chain of
+// parts.
+struct PoolBType {
+    uint8_t type;
+    uint16_t motion;
+    uint8_t flags;
+    uint8_t speed;
+    uint16_t parts;
+};
+// Flags: bit 0 a solid box; bit 1 keeps moving far outside the window;
+// bit 2 moves only while ridden.
+const std::vector<PoolBType>& pool_b_types() {
+    static const std::vector<PoolBType> t = {
+        {0, 3, 0x03, 0, kChainList}, {1, 1, 0x03, 1, 0},  {2, 2, 0x03, 1, 0},  {3, 4, 0x03, 1, 0},
+        {4, 5, 0x03, 1, 0},      {6, 6, 0x01, 0, 0},  {7, 7, 0x01, 0, 0},  {8, 8, 0x01, 0, 0},
+        {9, 9, 0x01, 0, 0},      {10, 10, 0x01, 0, 0}, {11, 11, 0x01, 0, 0}, {12, 12, 0x01, 0, 0},
+        {13, 13, 0x01, 0, 0},    {14, 14, 0x01, 0, 0}, {15, 15, 0x01, 0, 0}, {16, 16, 0x01, 0, 0},
+        {17, 1, 0x05, 1, 0},     {18, 48, 0x01, 0, 0},
+    };
+    return t;
+}
+constexpr uint8_t kRiddenType = 17;
+constexpr uint16_t kRiddenX = 0x0B40;
+
+std::vector<uint8_t> descriptor(uint32_t second_set_up, uint32_t records, uint32_t flags) {
+    std::vector<uint8_t> d(kDescriptorSize, 0);
+    const auto put = [&d](size_t at, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
+    };
+    put(4, second_set_up, 4);
+    put(8, kBareReturn, 4);  // the behaviour: nothing of its own
+    for (size_t slot = 12; slot < 24; slot += 4) put(slot, kBareReturn, 4);
+    put(24, records, 4);
+    put(32, 0x34C8, 2);
+    put(36, 8, 2);
+    put(38, 16, 2);
+    put(40, 16, 2);
+    put(50, 1, 1);
+    put(52, flags, 4);
+    put(56, kBareReturn, 4);
+    return d;
+}
+
+uint16_t word(int kind, uint8_t type) { return static_cast<uint16_t>(kind << 8 | type); }
+
+std::vector<uint8_t> layout(bool objects) {
+    std::vector<levelfix::Row> rows(14);
+    for (uint16_t x = 0; x < kWidth; x += 0x0020) {
+        rows[12].entries.push_back({0x0000, x});
+        rows[13].entries.push_back({0x0001, x});
+    }
+    if (objects) {
+        // The pool-B entities in row 8, 144 pixels apart from X 240 (at
+        // most seven live at once); the ridden one last, in row 9.
+        uint16_t x = 0x00F0;
+        for (const PoolBType& t : pool_b_types()) {
+            if (t.type == kRiddenType) continue;
+            rows[8].entries.push_back({word(10, t.type), x});
+            x += 144;
+        }
+        rows[9].entries.push_back({word(10, kRiddenType), kRiddenX});
+        rows[8].entries.push_back({word(21, 0), x});
+        // Objects in row 6 between them, 96 pixels apart from X 160:
+        // ordinary ones of each kind, the never-drawn kinds, the groups and
+        // kind-8 objects.
+        std::vector<uint16_t> cells = {word(4, kAdjustedType),    word(5, kAdjustedType),    word(6, kAdjustedType),
+                                       word(7, kPlainType),       word(22, kSecondSetUpType), word(23, kSecondSetUpType),
+                                       word(24, kSecondSetUpType), word(25, kSecondSetUpType), word(11, 0x01),
+                                       word(12, 0x02),            word(15, 0x03),            word(16, 0x04),
+                                       word(8, kRestingKind8Type)};
+        for (int k = 0; k <= 26; ++k) cells.push_back(word(20, static_cast<uint8_t>(k)));
+        uint16_t ox = 0x00A0;
+        for (uint16_t w : cells) {
+            rows[6].entries.push_back({w, ox});
+            ox += 80;
+        }
+    }
+    for (auto& r : rows)
+        std::stable_sort(r.entries.begin(), r.entries.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    return levelfix::stored_layout(0, kWidth, rows);
+}
+
+}  // namespace
+
+void lay_pools(bench::Case& c) {
+    // Header row 12, levels 24 and 25: layouts 23 and 24, palettes 44-47,
+    // the background's rows as in level 2, no camera path, the level's
+    // music.
+    bytes(c, brmk::level_header_rows + 13 * uint32_t{flow_level(kSlot) / 2},
+          {flow_layout(kSlot), static_cast<uint8_t>(flow_layout(kSlot) + 1), flow_palette(kSlot),
+           static_cast<uint8_t>(flow_palette(kSlot) + 1), static_cast<uint8_t>(flow_palette(kSlot) + 2),
+           static_cast<uint8_t>(flow_palette(kSlot) + 3), 0, 2, 0, 0, 0, 0x00, 3});
+    longs(c, brmk::layout_addresses + 4 * uint32_t{flow_layout(kSlot)}, {kLayoutA, kLayoutB});
+    bytes(c, kLayoutA, layout(true));
+    bytes(c, kLayoutB, layout(false));
+    longs(c, brmk::level_palette_table + 4 * uint32_t{flow_palette(kSlot)},
+          {kPalettes, kPalettes + 32, kPalettes + 64, kPalettes + 96});
+    std::vector<uint16_t> lines;
+    for (const auto& p : {palette({0x222, 0x00C, 0x0A0, 0x0CE, 0xC60, 0x888, 0xE80, 0x80E, 0x0EE, 0x4A4, 0xA4A, 0x44A,
+                                   0xAA4, 0x666, 0xEEE}),
+                          palette({0x00E, 0x0EE, 0x0E0, 0xE00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEEE}),
+                          palette({0x420, 0x640, 0x860, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEE0}),
+                          palette({0x246, 0x468, 0x68A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0EE})})
+        lines.insert(lines.end(), p.begin(), p.end());
+    bytes(c, kPalettes, be_words(lines));
+
+    // The ordinary types' descriptors and their one animation record (the
+    // rising walker's script, a pixel a frame of start speed).
+    const uint32_t records = kObjects + 3 * kDescriptorSize;
+    words(c, records, {kRisingWalkerScript, 0x0601});
+    const uint32_t plain = kObjects, adjusted = kObjects + kDescriptorSize, second = kObjects + 2 * kDescriptorSize;
+    words(c, brmk::type_descriptor_table + 2 * uint32_t{kPlainType},
+          {static_cast<uint16_t>(plain - brmk::type_descriptor_table),
+           static_cast<uint16_t>(adjusted - brmk::type_descriptor_table),
+           static_cast<uint16_t>(second - brmk::type_descriptor_table)});
+    // Flag bytes: +88 bit 6 the adjustment by kind, bit 5 no aim; +89 bit 1
+    // no airborne branch.
+    bytes(c, plain, descriptor(0, records, 0x20020000));
+    bytes(c, adjusted, descriptor(0, records, 0x40020000));
+    bytes(c, second, descriptor(kBareReturn, records, 0x20020000));
+
+    // The object groups: group k, the plain object first, then a member
+    // of kind k (its type: the plain one, the resting kind-8 type, the
+    // second set-up type for the kinds 22-25 and 26's).
+    std::vector<uint16_t> offsets;
+    uint32_t at = kGroupRecords;
+    for (int k = 0; k <= 26; ++k) {
+        uint8_t type = kPlainType;
+        if (k == 8 || k == 26) type = kRestingKind8Type;
+        if (k >= 22 && k <= 25) type = kSecondSetUpType;
+        offsets.push_back(static_cast<uint16_t>(at - brmk::object_group_table));
+        words(c, at, {word(4, kPlainType), word(k, type), 0x0040, 0x0040, 0x0000});
+        at += 10;
+    }
+    std::vector<uint8_t> table;
+    for (uint16_t o : offsets) levelfix::put16(table, o);
+    bytes(c, brmk::object_group_table, table);
+    // Block group 0: the bobbing entity (type 6) with the plain object 8
+    // pixels over its left.
+    words(c, brmk::group_table, {static_cast<uint16_t>(kBlockGroupRecords - brmk::group_table)});
+    words(c, kBlockGroupRecords, {word(10, 6), word(4, kPlainType), 0x00F8, 0x0000, 0x0000});
+    // Kind 26's finishing routine for the resting type: nothing more.
+    longs(c, brmk::kind26_init_table + 4 * uint32_t{kRestingKind8Type}, {kBareReturn});
+
+    // The pool-B types: chunk 0 of graphics set 0 (two blocks side by side)
+    // as their structure, chunk 2 for the chain's.
+    for (const PoolBType& t : pool_b_types())
+        bytes(c, brmk::pool_b_type_table + 8 * uint32_t{t.type},
+              {0x00, 0x00, static_cast<uint8_t>(t.motion >> 8),
+               static_cast<uint8_t>(t.motion), t.flags, t.speed, static_cast<uint8_t>(t.parts >> 8),
+               static_cast<uint8_t>(t.parts)});
+    // The chain's parts (type 0): the end piece 16 pixels below the pivot
+    // (its cell one structure row down), the pivot and one link.
+    bytes(c, kPartLists + kChainList, {0, 16, 16, 16, 0x01, 0, 0, 16, 16, 0x00, 16, 0, 16, 16, 0x00, 0x80});
+
+    // The resting kind-8 type's row: it bobs (byte 11), is deleted outright
+    // once out of range (byte 14); no routine or animation of its own.
+    std::vector<uint8_t> row(16, 0);
+    row[11] = 1;
+    bytes(c, brmk::kind8_type_table + 16 * uint32_t{kRestingKind8Type}, row);
+    longs(c, brmk::kind8_type_check_table + 4 * uint32_t{kRestingKind8Type}, {0});
+}
+
+}  // namespace fixturecart
