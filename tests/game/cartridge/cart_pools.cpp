@@ -1,11 +1,11 @@
-// The pools flow's level (slot 11, cart_data.h): level 24, 3072 pixels
+// The pools flow's level (slot 11, cart_data.h): level 24, 7168 pixels
 // wide, on graphics set 0, whose layer-A layout places from its cells what
 // the object system makes of every layout kind: pool-B entities of each
-// motion type (in row 8, over the player's head), ordinary objects of the
+// motion type the type table has room for (in row 8, over the player's
+// head), block groups (a pool-B entity with an attached member of each
+// kind of the spawn-by-kind table), object groups, ordinary objects of the
 // kinds 4-7 and 22-25 (row 6), never-drawn objects of the kinds 11, 12, 15
-// and 16, object groups whose second member has each kind of the spawn-by-
-// kind table, a block group (a pool-B entity with an object attached) and
-// resting kind-8 objects. The player walks through it from left to right;
+// and 16, a resting kind-8 object, a kind-26 one and a kind-9 block. The player walks through it from left to right;
 // at its end he is put over a circling entity that moves only while it is
 // ridden, falls onto it and rides it.
 #include <algorithm>
@@ -24,14 +24,15 @@ constexpr uint32_t kLayoutA = kArea;
 constexpr uint32_t kLayoutB = kArea + 0x1000;
 constexpr uint32_t kPalettes = kArea + 0x1800;
 constexpr uint32_t kPartLists = brmk::pool_b_part_lists;
-constexpr uint16_t kChainList = 2;  // the chain's list, from pool_b_part_lists
+// The chain's list, after rows 19-23, which lie over the part lists' room.
+constexpr uint16_t kChainList = 0x28;
 
 constexpr uint32_t kObjects = flow_objects(kSlot);
 constexpr uint32_t kDescriptorSize = 60;
 constexpr uint32_t kBareReturn = 0x0A9482;  // the movers' shared return
 
 // The level's width and its rows: the ground on rows 12 and 13 all along.
-constexpr uint16_t kWidth = 0x0C00;
+constexpr uint16_t kWidth = 0x1C00;
 
 // Ordinary object types (slot 11's kind-4 types): a plain one that stands
 // where it is placed, one whose layout placement takes the adjustment by
@@ -46,16 +47,21 @@ constexpr uint8_t kSecondSetUpType = kPlainType + 2;
 // holds 0 its support is tested, and in the air it has none: it falls.
 constexpr uint8_t kRestingKind8Type = 18;
 
-// Object groups 0-26 (object_group_table): group k's first member is the
-// plain object, its second one of kind k. Block group 0 (block_group_table):
-// a bobbing entity with the plain object riding along.
+// Object groups 0 and 1 (object_group_table) and block groups 0-26
+// (group_table): block group k is a bobbing entity with a member of kind k,
+// handed to the spawn-by-kind table.
 constexpr uint32_t kGroupRecords = 0x112C00;
-constexpr uint32_t kBlockGroupRecords = kGroupRecords + 0x200;
+constexpr uint32_t kBlockGroupRecords = kGroupRecords + 0x40;
+constexpr int kBlockGroups = 27;
+constexpr uint16_t kPoolBSpacing = 128;
+// The kind-9 block type (slot 11's first).
+constexpr uint8_t kBlockType = flow_kind9_type(kSlot);
 
-// Pool-B types: the rows of pool_b_type_table before its part lists
-// ($0A4AAA to $0A4B42 holds 19 rows): type 5 is the level script's; the
-// others here, each of its own motion type. Type 0 swings as a chain of
-// parts.
+// Pool-B types: the rows of pool_b_type_table ($0A4AAA): the 19 before
+// its part lists ($0A4B42) and five over the part lists' room, the chain's
+// list after them, before the effect pool's code at $0A4B7C. Type 5 is the
+// level script's; the others here, each of its own motion type. Type 0
+// swings as a chain of parts.
 struct PoolBType {
     uint8_t type;
     uint16_t motion;
@@ -71,12 +77,13 @@ const std::vector<PoolBType>& pool_b_types() {
         {4, 5, 0x03, 1, 0},      {6, 6, 0x01, 0, 0},  {7, 7, 0x01, 0, 0},  {8, 8, 0x01, 0, 0},
         {9, 9, 0x01, 0, 0},      {10, 10, 0x01, 0, 0}, {11, 11, 0x01, 0, 0}, {12, 12, 0x01, 0, 0},
         {13, 13, 0x01, 0, 0},    {14, 14, 0x01, 0, 0}, {15, 15, 0x01, 0, 0}, {16, 16, 0x01, 0, 0},
-        {17, 1, 0x05, 1, 0},     {18, 48, 0x01, 0, 0},
+        {17, 1, 0x05, 1, 0},     {18, 48, 0x01, 0, 0}, {19, 17, 0x01, 0, 0}, {20, 18, 0x01, 0, 0},
+        {21, 19, 0x01, 0, 0},    {22, 20, 0x01, 0, 0}, {23, 21, 0x01, 0, 0},
     };
     return t;
 }
 constexpr uint8_t kRiddenType = 17;
-constexpr uint16_t kRiddenX = 0x0B40;
+constexpr uint16_t kRiddenX = 0x1B00;
 
 std::vector<uint8_t> descriptor(uint32_t second_set_up, uint32_t records, uint32_t flags) {
     std::vector<uint8_t> d(kDescriptorSize, 0);
@@ -106,29 +113,34 @@ std::vector<uint8_t> layout(bool objects) {
         rows[13].entries.push_back({0x0001, x});
     }
     if (objects) {
-        // The pool-B entities in row 8, 144 pixels apart from X 240 (at
-        // most seven live at once); the ridden one last, in row 9.
+        // The pool-B entities in row 8, 128 pixels apart from X 240 (at
+        // most seven live at once): one of each type, then the block
+        // groups; the ridden one last, in row 9.
         uint16_t x = 0x00F0;
         for (const PoolBType& t : pool_b_types()) {
             if (t.type == kRiddenType) continue;
             rows[8].entries.push_back({word(10, t.type), x});
-            x += 144;
+            x += kPoolBSpacing;
+        }
+        for (int k = 0; k < kBlockGroups; ++k) {
+            rows[8].entries.push_back({word(21, static_cast<uint8_t>(k)), x});
+            x += kPoolBSpacing;
         }
         rows[9].entries.push_back({word(10, kRiddenType), kRiddenX});
-        rows[8].entries.push_back({word(21, 0), x});
-        // Objects in row 6 between them, 96 pixels apart from X 160:
-        // ordinary ones of each kind, the never-drawn kinds, the groups and
-        // kind-8 objects.
-        std::vector<uint16_t> cells = {word(4, kAdjustedType),    word(5, kAdjustedType),    word(6, kAdjustedType),
-                                       word(7, kPlainType),       word(22, kSecondSetUpType), word(23, kSecondSetUpType),
-                                       word(24, kSecondSetUpType), word(25, kSecondSetUpType), word(11, 0x01),
-                                       word(12, 0x02),            word(15, 0x03),            word(16, 0x04),
-                                       word(8, kRestingKind8Type)};
-        for (int k = 0; k <= 26; ++k) cells.push_back(word(20, static_cast<uint8_t>(k)));
+        // Objects in row 6, 96 pixels apart from X 160: the two object
+        // groups, ordinary objects of each kind the layout places them by,
+        // the never-drawn kinds, a resting kind-8 object, a kind-26 one and
+        // a kind-9 block.
+        const std::vector<uint16_t> cells = {
+            word(20, 0),               word(20, 1),               word(4, kAdjustedType),    word(5, kAdjustedType),
+            word(6, kAdjustedType),    word(7, kPlainType),       word(22, kSecondSetUpType), word(23, kSecondSetUpType),
+            word(24, kSecondSetUpType), word(25, kSecondSetUpType), word(11, 0x01),            word(12, 0x02),
+            word(15, 0x03),            word(16, 0x04),            word(8, kRestingKind8Type), word(26, kRestingKind8Type),
+            word(9, kBlockType)};
         uint16_t ox = 0x00A0;
         for (uint16_t w : cells) {
             rows[6].entries.push_back({w, ox});
-            ox += 80;
+            ox += 96;
         }
     }
     for (auto& r : rows)
@@ -176,26 +188,35 @@ void lay_pools(bench::Case& c) {
     bytes(c, adjusted, descriptor(0, records, 0x40020000));
     bytes(c, second, descriptor(kBareReturn, records, 0x20020000));
 
-    // The object groups: group k, the plain object first, then a member
-    // of kind k (its type: the plain one, the resting kind-8 type, the
-    // second set-up type for the kinds 22-25 and 26's).
-    std::vector<uint16_t> offsets;
-    uint32_t at = kGroupRecords;
-    for (int k = 0; k <= 26; ++k) {
+    // Object group 0: the plain object, then two more of its kind; group
+    // 1: the plain object, then one taking the first member's word (a
+    // negative member word, its high byte for the member's byte +60).
+    words(c, brmk::object_group_table,
+          {static_cast<uint16_t>(kGroupRecords - brmk::object_group_table),
+           static_cast<uint16_t>(kGroupRecords + 0x20 - brmk::object_group_table)});
+    words(c, kGroupRecords, {word(4, kPlainType), word(4, kPlainType), 0x0040, 0x0040, word(5, kPlainType), 0x0050,
+                             0x0040, 0x0000});
+    words(c, kGroupRecords + 0x20, {word(4, kPlainType), 0x8300, 0x0060, 0x0040, 0x0000});
+    // Block group k (0-26): the bobbing entity (type 6) with one member of
+    // kind k 8 pixels over its left (its type: the plain one, the resting
+    // kind-8 type, the block type, the second set-up type for the kinds
+    // 22-25), measured from the entity's position.
+    std::vector<uint8_t> table;
+    uint32_t at = kBlockGroupRecords;
+    for (int k = 0; k < kBlockGroups; ++k) {
         uint8_t type = kPlainType;
         if (k == 8 || k == 26) type = kRestingKind8Type;
+        if (k == 9) type = kBlockType;
         if (k >= 22 && k <= 25) type = kSecondSetUpType;
-        offsets.push_back(static_cast<uint16_t>(at - brmk::object_group_table));
-        words(c, at, {word(4, kPlainType), word(k, type), 0x0040, 0x0040, 0x0000});
+        levelfix::put16(table, static_cast<uint16_t>(at - brmk::group_table));
+        words(c, at, {word(10, 6), word(k, type), 0x00F8, 0x0000, 0x0000});
         at += 10;
     }
-    std::vector<uint8_t> table;
-    for (uint16_t o : offsets) levelfix::put16(table, o);
-    bytes(c, brmk::object_group_table, table);
-    // Block group 0: the bobbing entity (type 6) with the plain object 8
-    // pixels over its left.
-    words(c, brmk::group_table, {static_cast<uint16_t>(kBlockGroupRecords - brmk::group_table)});
-    words(c, kBlockGroupRecords, {word(10, 6), word(4, kPlainType), 0x00F8, 0x0000, 0x0000});
+    bytes(c, brmk::group_table, table);
+    // The kind-9 block: its look 2 (cart_blocks.cpp), struck it would show
+    // the same look and hand out a resting kind-8 object.
+    words(c, brmk::kind9_type_table + 4 * uint32_t{kBlockType},
+          {2, word(9, kBlockType), 2, word(8, kRestingKind8Type)});
     // Kind 26's finishing routine for the resting type: nothing more.
     longs(c, brmk::kind26_init_table + 4 * uint32_t{kRestingKind8Type}, {kBareReturn});
 
