@@ -127,6 +127,9 @@ std::vector<uint8_t> layout(bool objects) {
             x += kPoolBSpacing;
         }
         rows[9].entries.push_back({word(10, kRiddenType), kRiddenX});
+        for (int k = 0; k < kActionBlocks; ++k)
+            rows[9].entries.push_back(
+                {word(9, static_cast<uint8_t>(kActionBlockTypes + k)), static_cast<uint16_t>(kActionBlockX + 32 * k)});
         // Objects in row 6, 96 pixels apart from X 160: the two object
         // groups, ordinary objects of each kind the layout places them by,
         // the never-drawn kinds, a resting kind-8 object, a kind-26 one and
@@ -148,6 +151,24 @@ std::vector<uint8_t> layout(bool objects) {
                          [](const auto& a, const auto& b) { return a.second < b.second; });
     return levelfix::stored_layout(0, kWidth, rows);
 }
+
+// The action blocks in row 9 over the level's start, 32 pixels apart from
+// X 64 (cart_data.h): block k, of type kActionBlockTypes + k, shows look 2
+// (cart_blocks.cpp) from the start, so that a strike runs its content word
+// at once: the action it names.
+constexpr uint16_t kActionContents[kActionBlocks] = {
+    0xFE01,  // dispenser of the counted item, once
+    0xFD01,  // dispenser of the held object of type 8, once
+    0xFB00,  // burst of health pickups, list A
+    0xFB01,  // burst, list B
+    0xFA00,  // upgrade content: the player's is type 9
+    0xF500,  // shower, the first list
+    0xF580,  // shower, a list by the frame counter
+    0xF400,  // breakable block
+    0xF300,  // random content, table A
+    0xF200,  // random content, table B
+    0x0000,  // no content
+};
 
 }  // namespace
 
@@ -217,6 +238,28 @@ void lay_pools(bench::Case& c) {
     // the same look and hand out a resting kind-8 object.
     words(c, brmk::kind9_type_table + 4 * uint32_t{kBlockType},
           {2, word(9, kBlockType), 2, word(8, kRestingKind8Type)});
+    // The action blocks' types, and what their actions hand out: the
+    // bursts' and the shower's motion records (whole pixels a frame and
+    // direction, X then Y; up and to either side), the random contents.
+    for (int k = 0; k < kActionBlocks; ++k)
+        words(c, brmk::kind9_type_table + 4 * uint32_t{kActionBlockTypes} + 4 * static_cast<uint32_t>(k),
+              {2, kActionContents[k]});
+    bytes(c, brmk::kind9_burst_list_a, {1, 0x00, 3, 0xFF, 0x80});
+    bytes(c, brmk::kind9_burst_list_b, {1, 0x00, 3, 0xFF, 1, 0xFF, 3, 0xFF, 0, 0x00, 4, 0xFF, 0x80});
+    const uint32_t shower = kArea + 0x1900;
+    bytes(c, shower, {2, 0x00, 2, 0xFF, 2, 0xFF, 2, 0xFF, 0x80});
+    longs(c, brmk::kind9_shower_lists, {shower, shower, shower + 4, shower + 4});
+    words(c, brmk::kind9_random_contents_a, {word(8, 5), word(8, kRestingKind8Type), word(8, 5), word(8, kRestingKind8Type)});
+    words(c, brmk::kind9_random_contents_b,
+          {word(8, kRestingKind8Type), word(8, 5), word(8, kRestingKind8Type), word(8, 5)});
+    // The kind-8 rows of the held object (type 8) and the weapon item (type
+    // 9) the actions hand out: no routine or animation of their own,
+    // placed at any time.
+    for (uint8_t type : {uint8_t{8}, uint8_t{9}}) {
+        bytes(c, brmk::kind8_type_table + 16 * uint32_t{type}, std::vector<uint8_t>(16, 0));
+        longs(c, brmk::kind8_type_check_table + 4 * uint32_t{type}, {0});
+    }
+
     // Kind 26's finishing routine for the resting type: nothing more.
     longs(c, brmk::kind26_init_table + 4 * uint32_t{kRestingKind8Type}, {kBareReturn});
 
