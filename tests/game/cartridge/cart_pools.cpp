@@ -1,4 +1,4 @@
-// The pools flow's level (slot 11, cart_data.h): level 24, 7168 pixels
+// The pools flow's level (slot 11, cart_data.h): level 24, 8192 pixels
 // wide, on graphics set 0, whose layer-A layout places from its cells what
 // the object system makes of every layout kind: pool-B entities of each
 // motion type the type table has room for (in row 8, over the player's
@@ -21,8 +21,8 @@ namespace {
 constexpr int kSlot = 11;
 constexpr uint32_t kArea = flow_area(kSlot);
 constexpr uint32_t kLayoutA = kArea;
-constexpr uint32_t kLayoutB = kArea + 0x1000;
-constexpr uint32_t kPalettes = kArea + 0x1800;
+constexpr uint32_t kLayoutB = kArea + 0x3000;
+constexpr uint32_t kPalettes = kArea + 0x4000;
 constexpr uint32_t kPartLists = brmk::pool_b_part_lists;
 // The chain's list, after rows 19-23, which lie over the part lists' room.
 constexpr uint16_t kChainList = 0x28;
@@ -30,9 +30,10 @@ constexpr uint16_t kChainList = 0x28;
 constexpr uint32_t kObjects = flow_objects(kSlot);
 constexpr uint32_t kDescriptorSize = 60;
 constexpr uint32_t kBareReturn = 0x0A9482;  // the movers' shared return
+constexpr uint32_t kMoveByMode = 0x0A9484;  // the move by movement mode
 
 // The level's width and its rows: the ground on rows 12 and 13 all along.
-constexpr uint16_t kWidth = 0x1C00;
+constexpr uint16_t kWidth = 0x2000;
 
 // Ordinary object types (slot 11's kind-4 types): a plain one that stands
 // where it is placed, one whose layout placement takes the adjustment by
@@ -53,7 +54,7 @@ constexpr uint8_t kRestingKind8Type = 18;
 constexpr uint32_t kGroupRecords = 0x112C00;
 constexpr uint32_t kBlockGroupRecords = kGroupRecords + 0x40;
 constexpr int kBlockGroups = 27;
-constexpr uint16_t kPoolBSpacing = 128;
+constexpr uint16_t kPoolBSpacing = 144;
 // The kind-9 block type (slot 11's first).
 constexpr uint8_t kBlockType = flow_kind9_type(kSlot);
 
@@ -83,15 +84,15 @@ const std::vector<PoolBType>& pool_b_types() {
     return t;
 }
 constexpr uint8_t kRiddenType = 17;
-constexpr uint16_t kRiddenX = 0x1B00;
+constexpr uint16_t kRiddenX = 0x1F00;
 
-std::vector<uint8_t> descriptor(uint32_t second_set_up, uint32_t records, uint32_t flags) {
+std::vector<uint8_t> descriptor(uint32_t behaviour, uint32_t second_set_up, uint32_t records, uint32_t flags) {
     std::vector<uint8_t> d(kDescriptorSize, 0);
     const auto put = [&d](size_t at, uint32_t v, int n) {
         for (int i = 0; i < n; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
     };
     put(4, second_set_up, 4);
-    put(8, kBareReturn, 4);  // the behaviour: nothing of its own
+    put(8, behaviour, 4);
     for (size_t slot = 12; slot < 24; slot += 4) put(slot, kBareReturn, 4);
     put(24, records, 4);
     put(32, 0x34C8, 2);
@@ -113,7 +114,7 @@ std::vector<uint8_t> layout(bool objects) {
         rows[13].entries.push_back({0x0001, x});
     }
     if (objects) {
-        // The pool-B entities in row 8, 128 pixels apart from X 240 (at
+        // The pool-B entities in row 8, 144 pixels apart from X 240 (at
         // most seven live at once): one of each type, then the block
         // groups; the ridden one last, in row 9.
         uint16_t x = 0x00F0;
@@ -127,6 +128,11 @@ std::vector<uint8_t> layout(bool objects) {
             x += kPoolBSpacing;
         }
         rows[9].entries.push_back({word(10, kRiddenType), kRiddenX});
+        // Standing entities (type 5, cart_pool_b.cpp) over the first four
+        // action blocks, which what the dispensers and bursts hand out
+        // meets in its flight.
+        rows[6].entries.push_back({word(10, 5), 0x0038});
+        rows[6].entries.push_back({word(10, 5), 0x0078});
         for (int k = 0; k < kActionBlocks; ++k)
             rows[9].entries.push_back(
                 {word(9, static_cast<uint8_t>(kActionBlockTypes + k)), static_cast<uint16_t>(kActionBlockX + 32 * k)});
@@ -205,9 +211,12 @@ void lay_pools(bench::Case& c) {
            static_cast<uint16_t>(second - brmk::type_descriptor_table)});
     // Flag bytes: +88 bit 6 the adjustment by kind, bit 5 no aim; +89 bit 1
     // no airborne branch.
-    bytes(c, plain, descriptor(0, records, 0x20020000));
-    bytes(c, adjusted, descriptor(0, records, 0x40020000));
-    bytes(c, second, descriptor(kBareReturn, records, 0x20020000));
+    // The plain types do nothing of their own; the adjusted one moves by
+    // its movement mode (the floor, the ceiling or the wall its kind gave
+    // it).
+    bytes(c, plain, descriptor(kBareReturn, 0, records, 0x20020000));
+    bytes(c, adjusted, descriptor(kMoveByMode, 0, records, 0x40020000));
+    bytes(c, second, descriptor(kBareReturn, kBareReturn, records, 0x20020000));
 
     // Object group 0: the plain object, then two more of its kind; group
     // 1: the plain object, then one taking the first member's word (a
@@ -246,7 +255,7 @@ void lay_pools(bench::Case& c) {
               {2, kActionContents[k]});
     bytes(c, brmk::kind9_burst_list_a, {1, 0x00, 3, 0xFF, 0x80});
     bytes(c, brmk::kind9_burst_list_b, {1, 0x00, 3, 0xFF, 1, 0xFF, 3, 0xFF, 0, 0x00, 4, 0xFF, 0x80});
-    const uint32_t shower = kArea + 0x1900;
+    const uint32_t shower = kArea + 0x4100;
     bytes(c, shower, {2, 0x00, 2, 0xFF, 2, 0xFF, 2, 0xFF, 0x80});
     longs(c, brmk::kind9_shower_lists, {shower, shower, shower + 4, shower + 4});
     words(c, brmk::kind9_random_contents_a, {word(8, 5), word(8, kRestingKind8Type), word(8, 5), word(8, kRestingKind8Type)});
