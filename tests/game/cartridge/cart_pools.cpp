@@ -138,14 +138,14 @@ std::vector<uint8_t> layout(bool objects) {
                 {word(9, static_cast<uint8_t>(kActionBlockTypes + k)), static_cast<uint16_t>(kActionBlockX + 32 * k)});
         // Objects in row 6, 96 pixels apart from X 160: the two object
         // groups, ordinary objects of each kind the layout places them by,
-        // the never-drawn kinds, a resting kind-8 object, a kind-26 one and
-        // a kind-9 block.
+        // the never-drawn kinds, a resting kind-8 object, a kind-26 one, a
+        // kind-9 block and a word of kind 13, which places nothing.
         const std::vector<uint16_t> cells = {
             word(20, 0),               word(20, 1),               word(4, kAdjustedType),    word(5, kAdjustedType),
             word(6, kAdjustedType),    word(7, kPlainType),       word(22, kSecondSetUpType), word(23, kSecondSetUpType),
             word(24, kSecondSetUpType), word(25, kSecondSetUpType), word(11, 0x01),            word(12, 0x02),
             word(15, 0x03),            word(16, 0x04),            word(8, kRestingKind8Type), word(26, kRestingKind8Type),
-            word(9, kBlockType)};
+            word(9, kBlockType),       word(13, 0x00)};
         uint16_t ox = 0x00A0;
         for (uint16_t w : cells) {
             rows[6].entries.push_back({w, ox});
