@@ -156,11 +156,11 @@ constexpr uint8_t kHiddenContentBlockType = 0x22;
 constexpr uint8_t kContentBlockType = 0x23;
 constexpr uint16_t kContentBlockCellX = 0x00C0;
 
-// The pools flow's kind-9 action blocks (cart_pools.cpp): eleven types from
+// The pools flow's kind-9 action blocks (cart_pools.cpp): fifteen types from
 // $50, past the ending types the game names, visible from the start, each
 // content word an action.
 constexpr uint8_t kActionBlockTypes = 0x50;
-constexpr int kActionBlocks = 11;
+constexpr int kActionBlocks = 15;
 constexpr uint16_t kActionBlockX = 0x0040;
 static_assert(kActionBlockTypes + kActionBlocks <= 0x80, "kind-9 types within the type table");
 

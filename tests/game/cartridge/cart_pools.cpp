@@ -29,6 +29,7 @@ constexpr uint16_t kChainList = 0x28;
 
 constexpr uint32_t kObjects = flow_objects(kSlot);
 constexpr uint32_t kDescriptorSize = 60;
+constexpr uint32_t kScripts = kObjects + 0x200;  // the level's sixteen scripts
 constexpr uint32_t kBareReturn = 0x0A9482;  // the movers' shared return
 constexpr uint32_t kMoveByMode = 0x0A9484;  // the move by movement mode
 
@@ -139,18 +140,21 @@ std::vector<uint8_t> layout(bool objects) {
         // Objects in row 6, 96 pixels apart from X 160: the two object
         // groups, ordinary objects of each kind the layout places them by,
         // the never-drawn kinds, a resting kind-8 object, a kind-26 one, a
-        // kind-9 block and a word of kind 13, which places nothing.
+        // kind-9 block, a word of kind 13, which places nothing, and a
+        // script trigger (kind 14) whose zone lies in the air; and one on
+        // the ground row, which the walking player sets off.
         const std::vector<uint16_t> cells = {
             word(20, 0),               word(20, 1),               word(4, kAdjustedType),    word(5, kAdjustedType),
             word(6, kAdjustedType),    word(7, kPlainType),       word(22, kSecondSetUpType), word(23, kSecondSetUpType),
             word(24, kSecondSetUpType), word(25, kSecondSetUpType), word(11, 0x01),            word(12, 0x02),
             word(15, 0x03),            word(16, 0x04),            word(8, kRestingKind8Type), word(26, kRestingKind8Type),
-            word(9, kBlockType),       word(13, 0x00)};
+            word(9, kBlockType),       word(13, 0x00),            word(14, 0x01)};
         uint16_t ox = 0x00A0;
         for (uint16_t w : cells) {
             rows[6].entries.push_back({w, ox});
             ox += 96;
         }
+        rows[11].entries.push_back({word(14, 0x00), 0x0300});
     }
     for (auto& r : rows)
         std::stable_sort(r.entries.begin(), r.entries.end(),
@@ -174,6 +178,10 @@ constexpr uint16_t kActionContents[kActionBlocks] = {
     0xF300,  // random content, table A
     0xF200,  // random content, table B
     0x0000,  // no content
+    0xF900,  // script trigger: the level's script 11 (the type less 80)
+    0xF800,  // script 12
+    0xF700,  // script 13
+    0xF600,  // script 14
 };
 
 }  // namespace
@@ -268,6 +276,17 @@ void lay_pools(bench::Case& c) {
         bytes(c, brmk::kind8_type_table + 16 * uint32_t{type}, std::vector<uint8_t>(16, 0));
         longs(c, brmk::kind8_type_check_table + 4 * uint32_t{type}, {0});
     }
+
+    // The level's scripts (level_trigger_lists' row of levels 24 and 25):
+    // sixteen entries of one command each, the first word of a script
+    // that does nothing (command 0), set off by a touch (bit 13) over a
+    // zone of 8 x 8 pixels.
+    words(c, brmk::level_trigger_lists + uint32_t{flow_level(kSlot)},
+          {static_cast<uint16_t>(kScripts - brmk::level_trigger_lists)});
+    std::vector<uint8_t> scripts;
+    for (int i = 0; i < 16; ++i)
+        for (uint16_t w : {uint16_t{0x2000}, uint16_t{0}, uint16_t{0}, uint16_t{0}}) levelfix::put16(scripts, w);
+    bytes(c, kScripts, scripts);
 
     // Kind 26's finishing routine for the resting type: nothing more.
     longs(c, brmk::kind26_init_table + 4 * uint32_t{kRestingKind8Type}, {kBareReturn});
