@@ -5,9 +5,11 @@
 // head), block groups (a pool-B entity with an attached member of each
 // kind of the spawn-by-kind table), object groups, ordinary objects of the
 // kinds 4-7 and 22-25 (row 6), never-drawn objects of the kinds 11, 12, 15
-// and 16, a resting kind-8 object, a kind-26 one and a kind-9 block. The player walks through it from left to right;
-// at its end he is put over a circling entity that moves only while it is
-// ridden, falls onto it and rides it.
+// and 16, a resting kind-8 object, a kind-26 one, a kind-9 block, a word of
+// kind 13 and two script triggers; over the level's start, in row 9, the
+// kind-9 blocks of each action, which the player strikes from below. The
+// player walks through it from left to right; at its end he is put over an
+// entity that circles only while it is ridden, falls onto it and lands.
 #include <algorithm>
 
 #include "brmk_layout.h"
