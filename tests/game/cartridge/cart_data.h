@@ -156,6 +156,24 @@ constexpr uint8_t kHiddenContentBlockType = 0x22;
 constexpr uint8_t kContentBlockType = 0x23;
 constexpr uint16_t kContentBlockCellX = 0x00C0;
 
+// Pool-B types of fixed numbers, rows of cart_pool_b.cpp's shared list, one
+// of each motion type the type table has room for (the pools flow places
+// them): each type's motion type, the type 0 a chain of parts; type 17
+// circles only while it is ridden, type 6 bobs.
+constexpr uint8_t kPoolBMotionTypes[][2] = {{0, 3},   {1, 1},   {2, 2},   {3, 4},   {4, 5},   {6, 6},
+                                             {7, 7},   {8, 8},   {9, 9},   {10, 10}, {11, 11}, {12, 12},
+                                             {13, 13}, {14, 14}, {15, 15}, {16, 16}, {18, 48}, {19, 17},
+                                             {20, 18}, {21, 19}, {22, 20}, {23, 21}};
+constexpr uint8_t kRiddenPoolBType = 17;
+constexpr uint8_t kBobbingPoolBType = 6;
+// Kind-8 types of fixed numbers (their contact kinds) in cart_objects.cpp's
+// shared list: the vanishing object (18), which rests and bobs and, kind 26,
+// is finished by a bare return; the held object (8) and the weapon item
+// (9) that the kind-9 actions hand out.
+constexpr uint8_t kVanishingType = 18;
+constexpr uint8_t kHeldObjectType = 8;
+constexpr uint8_t kWeaponItemType = 9;
+
 // The pools flow's kind-9 action blocks (cart_pools.cpp): fifteen types from
 // $50, past the ending types the game names, visible from the start, each
 // content word an action.

@@ -129,6 +129,17 @@ void lay_objects(bench::Case& c) {
     // The station's row, the same.
     bytes(c, brmk::kind8_type_table + 16 * uint32_t{kStationType}, std::vector<uint8_t>(16, 0));
     longs(c, brmk::kind8_type_check_table + 4 * uint32_t{kStationType}, {0});
+    // The vanishing object's row: it rests and bobs (byte 11), is deleted
+    // outright once out of range (byte 14); no routine or animation of its
+    // own; its kind-26 finishing routine a bare return. The held object's
+    // and the weapon item's rows, all 0.
+    bytes(c, brmk::kind8_type_table + 16 * uint32_t{kVanishingType}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0});
+    longs(c, brmk::kind8_type_check_table + 4 * uint32_t{kVanishingType}, {0});
+    longs(c, brmk::kind26_init_table + 4 * uint32_t{kVanishingType}, {kBareReturn});
+    for (uint8_t type : {kHeldObjectType, kWeaponItemType}) {
+        bytes(c, brmk::kind8_type_table + 16 * uint32_t{type}, std::vector<uint8_t>(16, 0));
+        longs(c, brmk::kind8_type_check_table + 4 * uint32_t{type}, {0});
+    }
     // The bobbing heights of a resting kind-8 object: up 4 pixels and down
     // again, its support tested at the two 0 entries.
     bytes(c, brmk::kind8_bob_table, {0, 1, 2, 3, 4, 4, 3, 2, 1, 0, 1, 2, 3, 3, 2, 1});

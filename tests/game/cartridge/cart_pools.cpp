@@ -25,9 +25,6 @@ constexpr uint32_t kArea = flow_area(kSlot);
 constexpr uint32_t kLayoutA = kArea;
 constexpr uint32_t kLayoutB = kArea + 0x3000;
 constexpr uint32_t kPalettes = kArea + 0x4000;
-constexpr uint32_t kPartLists = brmk::pool_b_part_lists;
-// The chain's list, after rows 19-23, which lie over the part lists' room.
-constexpr uint16_t kChainList = 0x28;
 
 constexpr uint32_t kObjects = flow_objects(kSlot);
 constexpr uint32_t kDescriptorSize = 60;
@@ -46,10 +43,11 @@ constexpr uint8_t kPlainType = flow_kind4_type(kSlot);
 constexpr uint8_t kAdjustedType = kPlainType + 1;
 constexpr uint8_t kSecondSetUpType = kPlainType + 2;
 
-// The resting kind-8 type (contact kind 18, the vanishing object: touched,
-// it is removed): it rests and bobs by kind8_bob_table; where the table
-// holds 0 its support is tested, and in the air it has none: it falls.
-constexpr uint8_t kRestingKind8Type = 18;
+// The resting kind-8 type (cart_data.h; contact kind 18, the vanishing
+// object: touched, it is removed): it rests and bobs by kind8_bob_table;
+// where the table holds 0 its support is tested, and in the air it has
+// none: it falls.
+constexpr uint8_t kRestingKind8Type = kVanishingType;
 
 // Object groups 0 and 1 (object_group_table) and block groups 0-26
 // (group_table): block group k is a bobbing entity with a member of kind k,
@@ -61,32 +59,6 @@ constexpr uint16_t kPoolBSpacing = 144;
 // The kind-9 block type (slot 11's first).
 constexpr uint8_t kBlockType = flow_kind9_type(kSlot);
 
-// Pool-B types: the rows of pool_b_type_table ($0A4AAA): the 19 before
-// its part lists ($0A4B42) and five over the part lists' room, the chain's
-// list after them, before the effect pool's code at $0A4B7C. Type 5 is the
-// level script's; the others here, each of its own motion type. Type 0
-// swings as a chain of parts.
-struct PoolBType {
-    uint8_t type;
-    uint16_t motion;
-    uint8_t flags;
-    uint8_t speed;
-    uint16_t parts;
-};
-// Flags: bit 0 a solid box; bit 1 keeps moving far outside the window;
-// bit 2 moves only while ridden.
-const std::vector<PoolBType>& pool_b_types() {
-    static const std::vector<PoolBType> t = {
-        {0, 3, 0x03, 0, kChainList}, {1, 1, 0x03, 1, 0},  {2, 2, 0x03, 1, 0},  {3, 4, 0x03, 1, 0},
-        {4, 5, 0x03, 1, 0},      {6, 6, 0x01, 0, 0},  {7, 7, 0x01, 0, 0},  {8, 8, 0x01, 0, 0},
-        {9, 9, 0x01, 0, 0},      {10, 10, 0x01, 0, 0}, {11, 11, 0x01, 0, 0}, {12, 12, 0x01, 0, 0},
-        {13, 13, 0x01, 0, 0},    {14, 14, 0x01, 0, 0}, {15, 15, 0x01, 0, 0}, {16, 16, 0x01, 0, 0},
-        {17, 1, 0x05, 1, 0},     {18, 48, 0x01, 0, 0}, {19, 17, 0x01, 0, 0}, {20, 18, 0x01, 0, 0},
-        {21, 19, 0x01, 0, 0},    {22, 20, 0x01, 0, 0}, {23, 21, 0x01, 0, 0},
-    };
-    return t;
-}
-constexpr uint8_t kRiddenType = 17;
 constexpr uint16_t kRiddenX = 0x1F00;
 
 std::vector<uint8_t> descriptor(uint32_t behaviour, uint32_t second_set_up, uint32_t records, uint32_t flags) {
@@ -121,16 +93,16 @@ std::vector<uint8_t> layout(bool objects) {
         // most seven live at once): one of each type, then the block
         // groups; the ridden one last, in row 9.
         uint16_t x = 0x00F0;
-        for (const PoolBType& t : pool_b_types()) {
-            if (t.type == kRiddenType) continue;
-            rows[8].entries.push_back({word(10, t.type), x});
+        for (const auto& [type, motion] : kPoolBMotionTypes) {
+            if (type == kRiddenPoolBType) continue;
+            rows[8].entries.push_back({word(10, type), x});
             x += kPoolBSpacing;
         }
         for (int k = 0; k < kBlockGroups; ++k) {
             rows[8].entries.push_back({word(21, static_cast<uint8_t>(k)), x});
             x += kPoolBSpacing;
         }
-        rows[9].entries.push_back({word(10, kRiddenType), kRiddenX});
+        rows[9].entries.push_back({word(10, kRiddenPoolBType), kRiddenX});
         // Standing entities (type 5, cart_pool_b.cpp) over the first four
         // action blocks, which what the dispensers and bursts hand out
         // meets in its flight.
@@ -249,7 +221,7 @@ void lay_pools(bench::Case& c) {
         if (k == 9) type = kBlockType;
         if (k >= 22 && k <= 25) type = kSecondSetUpType;
         levelfix::put16(table, static_cast<uint16_t>(at - brmk::group_table));
-        words(c, at, {word(10, 6), word(k, type), 0x00F8, 0x0000, 0x0000});
+        words(c, at, {word(10, kBobbingPoolBType), word(k, type), 0x00F8, 0x0000, 0x0000});
         at += 10;
     }
     bytes(c, brmk::group_table, table);
@@ -271,13 +243,6 @@ void lay_pools(bench::Case& c) {
     words(c, brmk::kind9_random_contents_a, {word(8, 5), word(8, kRestingKind8Type), word(8, 5), word(8, kRestingKind8Type)});
     words(c, brmk::kind9_random_contents_b,
           {word(8, kRestingKind8Type), word(8, 5), word(8, kRestingKind8Type), word(8, 5)});
-    // The kind-8 rows of the held object (type 8) and the weapon item (type
-    // 9) the actions hand out: no routine or animation of their own,
-    // placed at any time.
-    for (uint8_t type : {uint8_t{8}, uint8_t{9}}) {
-        bytes(c, brmk::kind8_type_table + 16 * uint32_t{type}, std::vector<uint8_t>(16, 0));
-        longs(c, brmk::kind8_type_check_table + 4 * uint32_t{type}, {0});
-    }
 
     // The level's scripts (level_trigger_lists' row of levels 24 and 25):
     // sixteen entries of one command each, the first word of a script
@@ -289,27 +254,6 @@ void lay_pools(bench::Case& c) {
     for (int i = 0; i < 16; ++i)
         for (uint16_t w : {uint16_t{0x2000}, uint16_t{0}, uint16_t{0}, uint16_t{0}}) levelfix::put16(scripts, w);
     bytes(c, kScripts, scripts);
-
-    // Kind 26's finishing routine for the resting type: nothing more.
-    longs(c, brmk::kind26_init_table + 4 * uint32_t{kRestingKind8Type}, {kBareReturn});
-
-    // The pool-B types: chunk 0 of graphics set 0 (two blocks side by side)
-    // as their structure, chunk 2 for the chain's.
-    for (const PoolBType& t : pool_b_types())
-        bytes(c, brmk::pool_b_type_table + 8 * uint32_t{t.type},
-              {0x00, 0x00, static_cast<uint8_t>(t.motion >> 8),
-               static_cast<uint8_t>(t.motion), t.flags, t.speed, static_cast<uint8_t>(t.parts >> 8),
-               static_cast<uint8_t>(t.parts)});
-    // The chain's parts (type 0): the end piece 16 pixels below the pivot
-    // (its cell one structure row down), the pivot and one link.
-    bytes(c, kPartLists + kChainList, {0, 16, 16, 16, 0x01, 0, 0, 16, 16, 0x00, 16, 0, 16, 16, 0x00, 0x80});
-
-    // The resting kind-8 type's row: it bobs (byte 11), is deleted outright
-    // once out of range (byte 14); no routine or animation of its own.
-    std::vector<uint8_t> row(16, 0);
-    row[11] = 1;
-    bytes(c, brmk::kind8_type_table + 16 * uint32_t{kRestingKind8Type}, row);
-    longs(c, brmk::kind8_type_check_table + 4 * uint32_t{kRestingKind8Type}, {0});
 }
 
 }  // namespace fixturecart
