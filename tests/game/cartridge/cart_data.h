@@ -47,6 +47,8 @@ constexpr uint8_t kGunnerType = 0x10;
 constexpr uint8_t kRisingWalkerType = 0x11;
 constexpr uint8_t kChargerType = 0x12;
 constexpr uint8_t kShotType = 0x1E;
+// The object the fuel pack's use spawns (kind 4, a type of fixed number).
+constexpr uint8_t kFuelPackUseType = 0x09;
 constexpr uint16_t kGunnerCellX = 0x0058;
 constexpr uint16_t kRisingWalkerCellX = 0x00E8;
 constexpr uint16_t kChargerCellX = 0x0118;
@@ -112,6 +114,10 @@ static_assert(sizeof kLatePickupCellX / sizeof kLatePickupCellX[0] == sizeof kLa
 // shown (a write), it leaves everything as it is and stays in play,
 // drawn through the kind-8 script at its type's entry.
 constexpr uint8_t kStationType = 19;
+// The highest kind-8 type in play (the station's switch-back form, which
+// the actions' flow reaches): the kind-8 animation script has an entry up
+// to it.
+constexpr uint8_t kLastKind8Type = 56;
 constexpr uint16_t kStationCellX = 0x01A0;
 // In the last level visit a list of the behaviours' own (cart_behaviours.cpp)
 // places four more kind-4 objects on placeholder cells, the player put
@@ -166,13 +172,12 @@ constexpr uint8_t kPoolBMotionTypes[][2] = {{0, 3},   {1, 1},   {2, 2},   {3, 4}
                                              {20, 18}, {21, 19}, {22, 20}, {23, 21}};
 constexpr uint8_t kRiddenPoolBType = 17;
 constexpr uint8_t kBobbingPoolBType = 6;
-// Kind-8 types of fixed numbers (their contact kinds) in cart_objects.cpp's
-// shared list: the vanishing object (18), which rests and bobs and, kind 26,
-// is finished by a bare return; the held object (8) and the weapon item
-// (9) that the kind-9 actions hand out.
-constexpr uint8_t kVanishingType = 18;
-constexpr uint8_t kHeldObjectType = 8;
-constexpr uint8_t kWeaponItemType = 9;
+// A kind-8 type of a fixed number (its contact kind, 14: an object held
+// with the action button, else left alone) in cart_objects.cpp's shared
+// list: the pools flow's resting object, which rests and bobs and, kind 26,
+// is finished by a bare return. The held object (8) and the weapon item (9)
+// that the kind-9 actions hand out are rows of that list too.
+constexpr uint8_t kRestingType = 14;
 
 // The pools flow's kind-9 action blocks (cart_pools.cpp): fifteen types from
 // $50, past the ending types the game names, visible from the start, each
@@ -281,6 +286,7 @@ void lay_blocks(bench::Case& c);
 void lay_player(bench::Case& c);
 // The flows' own data, each in its slot.
 void lay_animation(bench::Case& c);
+void lay_actions(bench::Case& c);
 void lay_pools(bench::Case& c);
 
 }  // namespace fixturecart

@@ -43,11 +43,11 @@ constexpr uint8_t kPlainType = flow_kind4_type(kSlot);
 constexpr uint8_t kAdjustedType = kPlainType + 1;
 constexpr uint8_t kSecondSetUpType = kPlainType + 2;
 
-// The resting kind-8 type (cart_data.h; contact kind 18, the vanishing
-// object: touched, it is removed): it rests and bobs by kind8_bob_table;
+// The resting kind-8 type (cart_data.h; contact kind 14, left alone by a
+// player without the action button): it rests and bobs by kind8_bob_table;
 // where the table holds 0 its support is tested, and in the air it has
 // none: it falls.
-constexpr uint8_t kRestingKind8Type = kVanishingType;
+constexpr uint8_t kRestingKind8Type = kRestingType;
 
 // Object groups 0 and 1 (object_group_table) and block groups 0-26
 // (group_table): block group k is a bobbing entity with a member of kind k,
