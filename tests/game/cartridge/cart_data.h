@@ -179,11 +179,14 @@ constexpr uint8_t kBobbingPoolBType = 6;
 // that the kind-9 actions hand out are rows of that list too.
 constexpr uint8_t kRestingType = 14;
 
-// The pools flow's kind-9 action blocks (cart_pools.cpp): fifteen types from
+// The pools flow's kind-9 action blocks (cart_pools.cpp): sixteen types from
 // $50, past the ending types the game names, visible from the start, each
 // content word an action.
 constexpr uint8_t kActionBlockTypes = 0x50;
-constexpr int kActionBlocks = 15;
+constexpr int kActionBlocks = 16;
+// The last one's layout type has bit 7 set: its content leaves with the
+// striker's motion.
+constexpr int kThrowingBlock = 15;
 constexpr uint16_t kActionBlockX = 0x0040;
 static_assert(kActionBlockTypes + kActionBlocks <= 0x80, "kind-9 types within the type table");
 

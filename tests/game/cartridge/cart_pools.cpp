@@ -110,7 +110,8 @@ std::vector<uint8_t> layout(bool objects) {
         rows[6].entries.push_back({word(10, 5), 0x0078});
         for (int k = 0; k < kActionBlocks; ++k)
             rows[9].entries.push_back(
-                {word(9, static_cast<uint8_t>(kActionBlockTypes + k)), static_cast<uint16_t>(kActionBlockX + 32 * k)});
+                {word(9, static_cast<uint8_t>((kActionBlockTypes + k) | (k == kThrowingBlock ? 0x80 : 0))),
+                 static_cast<uint16_t>(kActionBlockX + 32 * k)});
         // Objects in row 6, 96 pixels apart from X 160: the two object
         // groups, ordinary objects of each kind the layout places them by,
         // the never-drawn kinds, a resting kind-8 object, a kind-26 one, a
@@ -156,6 +157,7 @@ constexpr uint16_t kActionContents[kActionBlocks] = {
     0xF800,  // script 12
     0xF700,  // script 13
     0xF600,  // script 14
+    0x0800 | kRestingType,  // a content the block throws: its layout type has bit 7 set
 };
 
 }  // namespace

@@ -61,12 +61,13 @@ FIXTURE_FLOW(pools, 8000) {
     // as $094E, the showers as $094D, the upgrade and the random contents
     // hand out their piece and end empty; the breakable block, struck by
     // the player (his byte +32 is 0), stays as it is, and so does the
-    // block without content; the script triggers end as $0948.
+    // block without content; the script triggers end as $0948; the block
+    // that throws its content ends as the empty block too.
     {
         const auto& ram = m.at(blocks).m.ram;
         const uint16_t expected[fixturecart::kActionBlocks] = {0x094C, 0x094C, 0x094E, 0x094E, 0x094C, 0x094D,
                                                                0x094D, 0x0957, 0x094C, 0x094C, 0x095A,
-                                                               0x0948, 0x0948, 0x0948, 0x0948};
+                                                               0x0948, 0x0948, 0x0948, 0x0948, 0x094C};
         for (int k = 0; k < fixturecart::kActionBlocks; ++k) {
             const uint16_t x = static_cast<uint16_t>(fixturecart::kActionBlockX + 32 * k + 8);
             uint16_t kind = 0;
