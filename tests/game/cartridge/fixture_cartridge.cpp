@@ -25,6 +25,7 @@ const std::vector<Layer>& layers() {
         {8, "animation flow", lay_animation},
         {13, "life flow", lay_life},
         {13, "actions (flow slot 3)", lay_actions},
+        {16, "pools", lay_pools},
     };
     return v;
 }
