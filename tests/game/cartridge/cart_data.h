@@ -233,5 +233,6 @@ void lay_password(bench::Case& c);
 void lay_present(bench::Case& c);
 void lay_blocks(bench::Case& c);
 void lay_player(bench::Case& c);
+void lay_families(bench::Case& c);
 
 }  // namespace fixturecart
