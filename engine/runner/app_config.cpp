@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "audio.h"
 #include "game_spec.h"
 #include "input_map.h"
+#include "local_states.h"
 #include "runner_paths.h"
 #include "whole_lines.h"
 
@@ -49,12 +51,72 @@ int to_int(const char* v) {
     return static_cast<int>(n);
 }
 
+// Whether strtol finds a number at the start of the text (what follows it,
+// such as a comment, does not count).
+bool is_number(const char* v) {
+    char* end = nullptr;
+    strtol(v, &end, 10);
+    return end != v;
+}
+
+// The line being applied, for the messages about its value: a value that
+// its user will not take as written is reported with its section, key and
+// the value used instead, never changed without a word.
+struct Line {
+    const char* section;
+    const char* key;
+    const char* value;
+};
+
+void say(const Line& l, const char* what) {
+    fprintf(stderr, "[settings] %s.%s = %s %s\n", l.section, l.key, l.value, what);
+}
+
+// A number that its user keeps within lo..hi (clamping it there). The
+// number is returned as written; the settings keep it so.
+int bounded(const Line& l, int lo, int hi) {
+    const int v = to_int(l.value);
+    if (s_number_out_of_range) return v;
+    const int used = v < lo ? lo : v > hi ? hi : v;
+    char what[96];
+    if (!is_number(l.value)) {
+        snprintf(what, sizeof what, "is not a number; using %d", used);
+        say(l, what);
+    } else if (used != v) {
+        snprintf(what, sizeof what, "is out of range (%d-%d); using %d", lo, hi, used);
+        say(l, what);
+    }
+    return v;
+}
+
+// A number of any value (a switch that any non-zero value turns on, a
+// count with no bound here): only text that is no number is reported.
+int number(const Line& l) {
+    const int v = to_int(l.value);
+    if (!s_number_out_of_range && !is_number(l.value)) say(l, "is not a number; using 0");
+    return v;
+}
+
+// A number with a few meaningful values, where anything else is taken as
+// `used` (computed by the caller from the number).
+int choice(const Line& l, int lo, int hi, int (*used_for)(int)) {
+    const int v = to_int(l.value);
+    if (s_number_out_of_range) return v;
+    char what[96];
+    if (!is_number(l.value) || v < lo || v > hi) {
+        snprintf(what, sizeof what, "is %s (%d-%d); using %d", is_number(l.value) ? "out of range" : "not a number",
+                 lo, hi, used_for(v));
+        say(l, what);
+    }
+    return v;
+}
+
 // "[name]": the section named by the text up to the first ']'.
-Section parse_section(const char* line, int* player) {
+Section parse_section(const char* line, int* player, char* name, size_t name_cap) {
     const char* end = strchr(line + 1, ']');
     const size_t n = end ? static_cast<size_t>(end - (line + 1)) : strlen(line + 1);
-    char name[64];
-    if (n >= sizeof name) return SEC_NONE;
+    name[0] = 0;
+    if (n >= name_cap) return SEC_NONE;
     memcpy(name, line + 1, n);
     name[n] = 0;
     if (!strcmp(name, "video")) return SEC_VIDEO;
@@ -77,71 +139,108 @@ int button_index(const char* name) {
 }
 
 // "button:N", "axis:N:S" (direction from the character after the last ':'),
-// anything else unbound.
-GamepadBind parse_bind(const char* v) {
+// anything else unbound; a number the controller has no button or axis
+// for is reported, as is a value of no known form ("none" unbinds quietly).
+GamepadBind parse_bind(const Line& l) {
+    const char* v = l.value;
     GamepadBind b{GP_BIND_NONE, 0, 0};
     if (!strncmp(v, "button:", 7)) {
         b.kind = GP_BIND_BUTTON;
         b.code = to_int(v + 7);
+        if (!s_number_out_of_range && (!is_number(v + 7) || b.code < 0 || b.code >= kGamepadButtonCount)) {
+            char what[96];
+            snprintf(what, sizeof what, "names no controller button (0-%d); unbound", kGamepadButtonCount - 1);
+            say(l, what);
+        }
     } else if (!strncmp(v, "axis:", 5)) {
         b.kind = GP_BIND_AXIS;
         b.code = to_int(v + 5);
         const char* last = strrchr(v, ':');
         b.axis_dir = last && last[1] == '-' ? -1 : 1;
+        if (!s_number_out_of_range && (!is_number(v + 5) || b.code < 0 || b.code >= kGamepadAxisCount)) {
+            char what[96];
+            snprintf(what, sizeof what, "names no controller axis (0-%d); unbound", kGamepadAxisCount - 1);
+            say(l, what);
+        }
+    } else if (strcmp(v, "none") != 0) {
+        say(l, "is not button:N, axis:N:S or none; unbound");
     }
     return b;
 }
 
-void apply_input(PlayerInput& pi, const char* key, const char* value) {
+// The device bits its users test (keyboard 1, controller 2).
+int device_used(int v) { return v & INPUT_DEV_BOTH; }
+// Anything but the six-button pad is the three-button pad.
+int pad_type_used(int v) { return v == PAD_6BUTTON ? PAD_6BUTTON : PAD_3BUTTON; }
+// Only 1 turns the custom widescreen switch on.
+int switch_used(int v) { return v == 1 ? 1 : 0; }
+
+void apply_input(PlayerInput& pi, const Line& l) {
+    const char* key = l.key;
     if (!strcmp(key, "device")) {
-        pi.device = to_int(value);
+        pi.device = choice(l, INPUT_DEV_NONE, INPUT_DEV_BOTH, device_used);
     } else if (!strcmp(key, "pad_type")) {
-        pi.pad_type = to_int(value);
+        pi.pad_type = choice(l, PAD_3BUTTON, PAD_6BUTTON, pad_type_used);
     } else if (!strcmp(key, "deadzone")) {
-        pi.deadzone_pct = to_int(value);
+        pi.deadzone_pct = bounded(l, 0, kDeadzoneMaxPct);
     } else if (!strncmp(key, "key.", 4)) {
         const int b = button_index(key + 4);
-        if (b >= 0) pi.key[b] = to_int(value);
+        if (b < 0) return;
+        pi.key[b] = number(l);
+        if (!s_number_out_of_range && pi.key[b] != 0 && (pi.key[b] < kKeyScancodeMin || pi.key[b] > kKeyScancodeMax)) {
+            char what[96];
+            snprintf(what, sizeof what, "is out of range (0-%d); unbound", kKeyScancodeMax);
+            say(l, what);
+        }
     } else if (!strncmp(key, "pad.", 4)) {
         const int b = button_index(key + 4);
         if (b >= 0) {
             pi.pad[b] = GamepadBind{GP_BIND_NONE, 0, 0};
-            pi.pad[b] = parse_bind(value);
+            pi.pad[b] = parse_bind(l);
         }
     }
 }
 
-void apply_line(Section sec, int player, const char* key, const char* value, AppConfig& c) {
+void apply_line(Section sec, int player, const Line& l, AppConfig& c) {
+    const char* key = l.key;
     switch (sec) {
     case SEC_VIDEO:
-        if (!strcmp(key, "window_scale")) c.window_scale = to_int(value);
+        if (!strcmp(key, "window_scale")) c.window_scale = bounded(l, kWindowScaleMin, kWindowScaleMax);
         else if (!strcmp(key, "fullscreen")) {
-            const int v = to_int(value);
-            c.fullscreen = v < 0 ? 0 : v > 2 ? 2 : v;
-        } else if (!strcmp(key, "linear_filter")) c.linear_filter = to_int(value);
-        else if (!strcmp(key, "widescreen")) c.widescreen = to_int(value);
-        else if (!strcmp(key, "widescreen_cells")) c.widescreen_cells = to_int(value);
+            const int v = bounded(l, 0, kFullscreenMax);
+            c.fullscreen = v < 0 ? 0 : v > kFullscreenMax ? kFullscreenMax : v;
+        } else if (!strcmp(key, "linear_filter")) c.linear_filter = number(l);
+        else if (!strcmp(key, "widescreen")) c.widescreen = number(l);
+        else if (!strcmp(key, "widescreen_cells")) {
+            c.widescreen_cells = to_int(l.value);
+            if (!s_number_out_of_range && c.widescreen_cells <= 0) {
+                char what[64];
+                snprintf(what, sizeof what, "is not above 0; using %d", kWidescreenCellsDefault);
+                say(l, what);
+            }
+        }
         break;
     case SEC_AUDIO:
-        if (!strcmp(key, "volume")) c.volume = to_int(value);
+        if (!strcmp(key, "volume")) c.volume = bounded(l, 0, kAudioVolumeMax);
         break;
     case SEC_LAUNCHER:
-        if (!strcmp(key, "skip_launcher")) c.skip_launcher = to_int(value);
+        if (!strcmp(key, "skip_launcher")) c.skip_launcher = number(l);
         break;
     case SEC_REWIND:
-        if (!strcmp(key, "enabled")) c.rewind_enabled = to_int(value) != 0 ? 1 : 0;
-        else if (!strcmp(key, "depth")) c.rewind_depth = to_int(value);
-        else if (!strcmp(key, "interval")) c.rewind_interval = to_int(value);
+        if (!strcmp(key, "enabled")) c.rewind_enabled = number(l) != 0 ? 1 : 0;
+        else if (!strcmp(key, "depth")) c.rewind_depth = bounded(l, kRewindDepthMin, kRewindDepthMax);
+        else if (!strcmp(key, "interval")) c.rewind_interval = bounded(l, kRewindIntervalMin, kRewindIntervalMax);
         break;
     case SEC_MODS_WS:
-        if (!strcmp(key, "enabled")) c.custom_widescreen = to_int(value) == 1 ? 1 : 0;
+        if (!strcmp(key, "enabled")) c.custom_widescreen = switch_used(choice(l, 0, 1, switch_used));
         else if (!strcmp(key, "aspect")) {
-            const int i = app_config_aspect_index(value);
+            const int i = app_config_aspect_index(l.value);
+            if (i < 0) say(l, "is not adaptive, fit, 16:9, 21:9 or 32:9; using fit");
             c.custom_aspect = i < 0 ? 0 : i;
         }
         break;
     case SEC_INPUT:
-        apply_input(g_input_map.p[player], key, value);
+        apply_input(g_input_map.p[player], l);
         break;
     case SEC_NONE:
         break;
@@ -149,13 +248,15 @@ void apply_line(Section sec, int player, const char* key, const char* value, App
 }
 
 // One key-value line, applied only when every number in it fits.
-void apply(Section sec, int player, const char* key, const char* value) {
+void apply(Section sec, const char* sec_name, int player, const char* key, const char* value) {
     AppConfig config = g_app_config;
     const PlayerInput input = g_input_map.p[player];
     s_number_out_of_range = false;
-    apply_line(sec, player, key, value, config);
+    const Line line{sec_name, key, value};
+    apply_line(sec, player, line, config);
     if (s_number_out_of_range) {
         g_input_map.p[player] = input;
+        if (sec != SEC_NONE) say(line, "is out of range for a number; the line is ignored");
         return;
     }
     g_app_config = config;
@@ -189,12 +290,13 @@ int app_config_load(const char* path) {
     // skipped whole, never read as several shorter ones.
     char line[514];  // 511 characters, "\r\n" and the terminator
     Section sec = SEC_NONE;
+    char sec_name[64] = "";
     int player = 0;
     while (read_whole_line(f, line, sizeof line)) {
         char* s = skip_blanks(line);
         if (*s == 0 || *s == '\r' || *s == '\n' || *s == '#' || *s == ';') continue;
         if (*s == '[') {
-            sec = parse_section(s, &player);
+            sec = parse_section(s, &player, sec_name, sizeof sec_name);
             continue;
         }
         char* eq = strchr(s, '=');
@@ -204,7 +306,7 @@ int app_config_load(const char* path) {
         char* value = skip_blanks(eq + 1);
         trim_right(key);
         trim_right(value);
-        apply(sec, player, key, value);
+        apply(sec, sec_name, player, key, value);
     }
     fclose(f);
     return 1;

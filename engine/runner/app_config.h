@@ -25,6 +25,12 @@ struct AppConfig {
 
 extern AppConfig g_app_config;
 
+// What the window and the widescreen request take of the settings.
+constexpr int kWindowScaleMin = 1;
+constexpr int kWindowScaleMax = 8;
+constexpr int kFullscreenMax = 2;
+constexpr int kWidescreenCellsDefault = 8;  // when the setting is not above 0
+
 void app_config_defaults();
 // 1 when the file was read (whatever it held), 0 when it does not open.
 // Writes g_app_config and g_input_map.

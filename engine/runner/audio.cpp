@@ -317,7 +317,7 @@ void audio_set_psg_vol_div(int d) {
 
 void audio_set_master_volume(int pct) {
     if (pct < 0) pct = 0;
-    if (pct > 100) pct = 100;
+    if (pct > kAudioVolumeMax) pct = kAudioVolumeMax;
     s_master_vol = pct * 256 / 100;
 }
 
@@ -330,13 +330,19 @@ int audio_wav_start(const char* path) {
     if (!path) return 0;
     FILE* f = fopen(path, "wb");
     if (!f) return 0;
-    if (!wav_write_header(f, kAudioWavRate, 0)) {
-        fclose(f);
+    return audio_wav_start_stream(f, path);
+}
+
+int audio_wav_start_stream(FILE* file, const char* name) {
+    if (s_wav_file) audio_wav_stop();
+    if (!file) return 0;
+    if (!wav_write_header(file, kAudioWavRate, 0)) {
+        fclose(file);
         return 0;
     }
-    s_wav_file = f;
+    s_wav_file = file;
     s_wav_data_bytes = 0;
-    fprintf(stderr, "[audio] WAV capture started: %s\n", path);
+    fprintf(stderr, "[audio] WAV capture started: %s\n", name ? name : "");
     return 1;
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 struct AudioStats {
     size_t last_fm_frames;
@@ -72,7 +73,8 @@ void audio_flush(uint32_t wall_frame, int realtime, const int16_t* fm_buf, size_
                  const int16_t* psg_buf, size_t psg_frames);
 
 void audio_set_psg_vol_div(int d);         // 1..64, else ignored
-void audio_set_master_volume(int pct);     // percent, clamped to 0..100
+constexpr int kAudioVolumeMax = 100;       // percent
+void audio_set_master_volume(int pct);     // percent, clamped to 0..kAudioVolumeMax
 int audio_get_master_volume();             // 0..256, 256 = unity
 void audio_set_extra_source(AudioExtraSource src);
 
@@ -82,6 +84,10 @@ void audio_set_extra_source(AudioExtraSource src);
 // A capture stops by itself, with a message, before its data would outgrow
 // what the header's 32-bit sizes can describe.
 int audio_wav_start(const char* path);
+// The same on a file the caller opened for writing (it then belongs to the
+// capture, and is closed when the header cannot be written); `name` is
+// only for the message.
+int audio_wav_start_stream(FILE* file, const char* name);
 void audio_wav_stop();
 int audio_wav_active();
 // Lowers the data size at which a capture stops (at most, and by default,

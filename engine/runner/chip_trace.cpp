@@ -48,10 +48,11 @@ void close_log(FILE** f, const char* path, const char* tag) {
     if (bad || !closed) fprintf(stderr, "[%s] write error on %s: the log is incomplete\n", tag, path);
 }
 
-// Opens a new log and writes its header lines; on any failure the new file
-// is removed and null returned.
+// Opens a new log (as every output is opened: a regular file, no link, never
+// blocking) and writes its header lines; on any failure the new file is
+// removed and null returned.
 FILE* open_log(const char* path, const char* header, const uint32_t* lo, const uint32_t* hi, int n) {
-    FILE* f = fopen(path, "w");
+    FILE* f = runner_open_output(path, "w");
     if (!f) return nullptr;
     fputs(header, f);
     if (lo) {
@@ -186,7 +187,7 @@ void cmd_memory_write_log(const CmdRequest* r, CmdResult*) {
     switch (req_addr_list(r, "addrs", addrs, kMaxRanges, &n)) {
     case REQ_LIST_MISSING: send_err(r->id, "missing addrs array"); return;
     case REQ_LIST_NOT_ARRAY: send_err(r->id, "addrs must be an array"); return;
-    case REQ_LIST_BAD_ITEM: send_err(r->id, "addrs items must be addresses (numbers or texts)"); return;
+    case REQ_LIST_BAD_ITEM: send_err(r->id, "addrs items must be addresses (numbers or hexadecimal texts)"); return;
     case REQ_LIST_OK: break;
     }
     if (n == 0) {

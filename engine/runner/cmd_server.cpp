@@ -26,6 +26,11 @@
 namespace {
 
 constexpr size_t kRecvBufSize = 8192;  // at most 8,191 bytes of unconsumed input
+// The longest request line: it and its newline fill the buffer.
+constexpr size_t kRequestLineMax = kRecvBufSize - 2;
+// What is read and thrown away of a refused line before the connection
+// closes, so that the refusal reaches the client ahead of a reset.
+constexpr size_t kRefusalDrain = 64u << 10;
 // Replies that the socket has not taken yet wait in the queue. Past the soft
 // limit no further request is read until the client has taken some; past the
 // hard limit the client is dropped.
@@ -228,6 +233,27 @@ void receive() {
     }
 }
 
+// A line longer than the server takes: the client is told so (its id is
+// not known yet: 0), then the connection closes. The reply goes out before
+// the end of the connection does, and what the client already sent of the
+// line is read away first, so that closing does not reset the connection
+// under the reply.
+void refuse_overlong_line() {
+    char msg[96];
+    snprintf(msg, sizeof msg, "request line longer than %zu bytes; connection closed", kRequestLineMax);
+    send_err(0, msg);
+    flush_out();
+    if (s_client >= 0) {
+        shutdown(s_client, SHUT_WR);
+        char sink[4096];
+        size_t drained = 0;
+        ssize_t n;
+        while (drained < kRefusalDrain && (n = recv(s_client, sink, sizeof sink, MSG_DONTWAIT)) > 0)
+            drained += static_cast<size_t>(n);
+    }
+    drop_client("[cmd] Request line too long; client disconnected\n");
+}
+
 // Serves every complete line in the buffer, in order, while the reply queue
 // has room. The buffer's size bounds what one poll can be asked to do.
 void serve_lines(CmdResult* merged) {
@@ -253,7 +279,7 @@ void serve_lines(CmdResult* merged) {
     s_recv_buf[s_recv_len] = 0;
     // A full buffer without a newline can neither be read into nor served.
     if (s_recv_len == static_cast<int>(kRecvBufSize - 1) && !memchr(s_recv_buf, '\n', kRecvBufSize - 1)) {
-        drop_client("[cmd] Request line too long; client disconnected\n");
+        refuse_overlong_line();
     }
 }
 

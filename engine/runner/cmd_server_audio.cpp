@@ -63,8 +63,10 @@ void cmd_audio_wav(const CmdRequest* r, CmdResult*) {
         char name[256];
         char path[kRunnerPathMax];
         if (!cmd_output_file(r, CMD_FILE_WAV, name, sizeof name, path, sizeof path)) return;
-        // audio_wav_start answers 1 when the new capture runs.
-        if (audio_wav_start(path) != 1) {
+        // A running capture ends first (it may be this very file); the new
+        // one is opened as every output is, and answers 1 when it runs.
+        if (audio_wav_active()) audio_wav_stop();
+        if (audio_wav_start_stream(runner_open_output(path, "wb"), path) != 1) {
             send_err(r->id, "cannot open wav file");
             return;
         }

@@ -104,8 +104,8 @@ enum ReqListStatus : int {
     REQ_LIST_NOT_ARRAY = 2,  // the field is not an array
     REQ_LIST_BAD_ITEM = 3,   // an item is not an address
 };
-// An array of addresses: integers from 0 to $FFFFFFFF, or texts read with an
-// automatic base (decimal, hexadecimal after 0x, octal after a leading 0).
+// An array of addresses: integers from 0 to $FFFFFFFF, or texts in the form
+// "read_memory" takes ("FF0000", "0xFF0000": hexadecimal within 32 bits).
 // Every item is checked; at most `max` are stored, further ones ignored.
 ReqListStatus req_addr_list(const CmdRequest* r, const char* key, uint32_t* out, int max, int* n);
 

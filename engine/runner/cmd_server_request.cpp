@@ -240,16 +240,6 @@ int integer_value(const json& v, int64_t lo, int64_t hi, int64_t* out) {
     return 0;
 }
 
-// An address text with an automatic base, wholly read and within 32 bits.
-int address_text(const std::string& s, uint32_t* out) {
-    if (s.empty() || s[0] == '-' || s[0] == '+' || s[0] == ' ' || s.find('\0') != std::string::npos) return 0;
-    char* end = nullptr;
-    const unsigned long long v = strtoull(s.c_str(), &end, 0);
-    if (end == s.c_str() || *end != 0 || v > 0xFFFFFFFFull) return 0;
-    *out = static_cast<uint32_t>(v);
-    return 1;
-}
-
 }  // namespace
 
 int cmd_request_open(CmdRequest* r, const char* line, size_t len) {
@@ -406,7 +396,10 @@ ReqListStatus req_addr_list(const CmdRequest* r, const char* key, uint32_t* out,
         if (integer_value(item, INT64_MIN, INT64_MAX, &value)) {
             if (value < 0 || value > 0xFFFFFFFFll) return REQ_LIST_BAD_ITEM;
             a = static_cast<uint32_t>(value);
-        } else if (!item.is_string() || !address_text(item.get_ref<const std::string&>(), &a)) {
+        } else if (!item.is_string() || item.get_ref<const std::string&>().find('\0') != std::string::npos ||
+                   !hex_text_strict(item.get_ref<const std::string&>().c_str(), &a)) {
+            // A text is an address as "read_memory" takes it: hexadecimal
+            // digits, with or without "0x".
             return REQ_LIST_BAD_ITEM;
         }
         if (count < max) out[count++] = a;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -224,8 +225,16 @@ void crash_report_dump_persistent(const char* reason, const M68KState* cpu, uint
     crash_report_dump(stderr, reason, cpu, last_access_addr, last_access_is_write, frame_count);
     std::fflush(stderr);
     if (s_log_disabled) return;
+    // Opened as every output is: a regular file only, never through a link
+    // (which could point anywhere), never waiting on a FIFO or a device. A
+    // log that cannot be written is said so; the report above stands, and
+    // the caller's crash path goes on.
     FILE* log = runner_open_output(s_log_path, "a");
-    if (!log) return;
+    if (!log) {
+        std::fprintf(stderr, "[crash_report] report not appended to %s: %s\n", s_log_path, std::strerror(errno));
+        std::fflush(stderr);
+        return;
+    }
     char stamp[64];
     const std::time_t now = std::time(nullptr);
     std::tm tm_buf;
@@ -235,7 +244,11 @@ void crash_report_dump_persistent(const char* reason, const M68KState* cpu, uint
         std::fprintf(log, "\n\n========== crash @ %s ==========\n", "(no time)");
     }
     crash_report_dump(log, reason, cpu, last_access_addr, last_access_is_write, frame_count);
-    std::fclose(log);
+    const bool failed = std::ferror(log) != 0;
+    if (std::fclose(log) != 0 || failed) {
+        std::fprintf(stderr, "[crash_report] report not completely written to %s\n", s_log_path);
+        std::fflush(stderr);
+    }
 }
 
 void crash_report_reset() {

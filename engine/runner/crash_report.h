@@ -26,7 +26,10 @@ void format_addr(char* buf, size_t size, uint32_t addr);
 void crash_report_dump(FILE* out, const char* reason, const M68KState* cpu, uint32_t last_access_addr,
                        int last_access_is_write, uint64_t frame_count);
 // The report to standard error, and appended with a time stamp to the log
-// file ("last_error.log" unless changed or disabled).
+// file ("last_error.log" unless changed or disabled), opened as every output
+// is (runner_open_output: a regular file, no link, never blocking). A log
+// that cannot be written is reported on standard error; the call returns
+// either way.
 void crash_report_dump_persistent(const char* reason, const M68KState* cpu, uint32_t last_access_addr,
                                   int last_access_is_write, uint64_t frame_count);
 // A path (shorter than kRunnerPathMax) replaces the log file's name and

@@ -462,6 +462,12 @@ int fiber_snapshot_load(fiber_t fiber, const uint8_t* src, size_t len) {
     memcpy(ctx, src + 48, sizeof ctx);
     if (copy_lo < lo || copy_lo > top || copy_lo + span != top || ctx[1] < copy_lo || ctx[1] > top) return -4;
     stack_copy(reinterpret_cast<uint8_t*>(copy_lo), src + kFiberSnapHeader, span);
+#if BRMK_FIBER_ASAN
+    // The address sanitizer's record of the stack is of the frames that ran
+    // there last (after a restart, or at another depth), not of the frames
+    // just put back: the restored bytes are all live.
+    __asan_unpoison_memory_region(reinterpret_cast<void*>(copy_lo), span);
+#endif
     memcpy(fiber->co->ctx, ctx, sizeof ctx);
     fiber->co->state = CO_SUSPENDED;
     fiber->co->prev = nullptr;

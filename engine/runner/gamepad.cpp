@@ -6,6 +6,9 @@
 
 #include "input_map.h"
 
+static_assert(kGamepadButtonCount == SDL_CONTROLLER_BUTTON_MAX && kGamepadAxisCount == SDL_CONTROLLER_AXIS_MAX,
+              "the settings' controller numbers are SDL's");
+
 namespace {
 
 constexpr int kSlots = INPUT_MAX_PLAYERS;
@@ -104,7 +107,7 @@ uint16_t gamepad_player_mask(int player) {
     if (player < 0 || player >= kSlots || !s_pad[player]) return 0;
     SDL_GameController* c = s_pad[player];
     const PlayerInput& pi = g_input_map.p[player];
-    int dz = pi.deadzone_pct < 0 ? 0 : pi.deadzone_pct > 100 ? 100 : pi.deadzone_pct;
+    int dz = pi.deadzone_pct < 0 ? 0 : pi.deadzone_pct > kDeadzoneMaxPct ? kDeadzoneMaxPct : pi.deadzone_pct;
     const int t = dz * 32767 / 100;
     const bool six = pi.pad_type == PAD_6BUTTON;
     uint16_t mask = 0;

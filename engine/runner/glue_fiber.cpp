@@ -102,6 +102,7 @@ void runtime_reset() {
     s_game_running = 0;
     s_game_fiber_resume_pc = 0;
     recomp_dispatch_reset();
+    glue_rb_blob_forget();
     recomp_kit_reset();
     m68k_interp_reset();
     runtime_evidence_reset();

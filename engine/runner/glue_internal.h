@@ -66,6 +66,10 @@ constexpr uint32_t kBudgetCheckAccumulator = 255711;
 // moving every interrupt the game sees after it.
 constexpr uint32_t kAccumulatorCeiling = 0xF0000000;
 constexpr uint64_t kInsnWatchdogLimit = 19999999;
+// Reads of one address in a row before the game gives up its scanline, and
+// polls of the Z80 mailbox before they are answered without the bus.
+constexpr int kSpinLimit = 256;
+constexpr int kZ80PollLimit = 256;
 constexpr uint32_t kBusWatchdogLimit = 10000000;
 constexpr size_t kGameStackBytes = 32u << 20;
 constexpr size_t kGameStackRunaway = 29360127;

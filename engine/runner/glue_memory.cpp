@@ -119,8 +119,6 @@ namespace {
 constexpr uint32_t kAddrMask = 0xFFFFFF;
 constexpr uint32_t kZ80BusReq = 0xA11100;
 constexpr uint32_t kZ80Mailbox = 0xA01FFD;  // and $A01FFF
-constexpr int kSpinLimit = 256;
-constexpr int kZ80PollLimit = 256;
 constexpr int kIoLogLines = 200;
 
 GenesisBus* bus() { return &g_machine.bus; }

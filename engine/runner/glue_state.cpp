@@ -1,20 +1,33 @@
 // The runtime's pieces of the saved states: the state-file section (raw
 // register file and counters), the rollback "sched" record (the whole
 // scheduler and accounting state) and the rollback "exec" section (the
-// suspended game fiber's stack image and the dispatcher chain head).
+// suspended game fiber's stack image and the dispatcher chain head), and the
+// authentication of the rollback blob that carries them.
 //
 // "exec" holds host addresses and a raw native stack, which mean something
 // only inside the process that made them, and which the process would jump
-// through on the next resume. It therefore ends with an authentication tag:
-// a keyed MAC (HMAC-SHA-512-256) of the section under a key drawn once per
-// process (drawn again in a forked child) that never leaves its memory. A
-// load refuses any section whose tag does not verify, so a changed byte, a
-// section from another process or one made up by anybody who has read a
-// state file is never restored; the caller then falls back to the portable
-// resume at a 68000 address.
+// through on the next resume. Every other section of the blob describes the
+// same moment as that stack: a scheduler record, registers or work RAM from
+// another moment, or changed on disk, would resume the stack into a state it
+// was never in. A blob is therefore trusted whole or not at all. It carries
+// one MAC (keyed BLAKE2b-256) over all its bytes, and over whatever the
+// caller binds to it (a state file binds its portable sections), in the
+// last 32 bytes of its "exec" section, under a key drawn once per process
+// (drawn again in a forked child) that never leaves its memory. Only a blob
+// whose tag verifies lets its "exec" section be loaded, so a changed byte
+// anywhere, a section spliced in from another save, or a blob made up by
+// anybody who has read a state file is never resumed; the caller then falls
+// back to the portable resume at a 68000 address.
+//
+// Every load also checks the runtime's own fields against the values they
+// can hold between two frames, when states are taken, before it changes
+// anything: a flag is 0 or 1, a carried clock fraction is below its
+// denominator, no interrupt handler or chunk is running, no watchdog is
+// about to fire.
 #include <pthread.h>
 #include <sodium.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -25,13 +38,59 @@
 namespace {
 
 // ---------------------------------------------------------------------------
-// "sched": one walk over the fields serves both save and load.
+// The values a field may hold in a saved state, inclusive.
+
+struct Range {
+    int64_t lo;
+    int64_t hi;
+};
+
+constexpr Range kAny{INT64_MIN, INT64_MAX};
+constexpr Range kFlag{0, 1};
+// Set only while an interrupt handler or a chunk runs; a state is never
+// taken then.
+constexpr Range kNeverBetweenFrames{0, 0};
+constexpr Range kAddress{0, 0xFFFFFF};
+constexpr Range kYieldSite{GLUE_YIELD_NONE, GLUE_YIELD_HALT};
+// The accumulator is held at its ceiling; the V-blank threshold lies within
+// the frame, before the mark past which every instruction checks the budget.
+constexpr Range kAccumulator{0, kAccumulatorCeiling};
+constexpr Range kThreshold{1, kBudgetCheckAccumulator};
+// Native levels still to unwind, or stack bytes a split routine moved: no
+// more than the return addresses or bytes that work RAM can hold.
+constexpr Range kUnwindLevels{0, kRamSize};
+constexpr Range kSplitStack{-static_cast<int64_t>(kRamSize), kRamSize};
+// An interrupt level the machine raises, or none.
+constexpr Range kIrqLevel{0, 6};
+// Cycles of interrupt service still to be paid back by the game's next
+// lines: more than 256 frames of them would stop the game for seconds,
+// which no handler does.
+constexpr Range kIrqDebt{0, 256 * 262 * 610};
+// The spin detector counts up to one past its limit, where it yields.
+constexpr Range kSpinCount{0, kSpinLimit + 1};
+constexpr Range kPollStreak{0, INT32_MAX};
+// At the limit the bus watchdog ends the process.
+constexpr Range kWatchdog{0, kBusWatchdogLimit - 1};
+// No widescreen game runs on this build; the host keeps the margin 0.
+constexpr Range kWideMargin{0, 0};
+
+bool in_range(int64_t v, Range r) { return v >= r.lo && v <= r.hi; }
+
+// An interrupt level is 0, 4 or 6.
+bool irq_level_ok(int64_t v) { return v == 0 || v == 4 || v == 6; }
+
+// ---------------------------------------------------------------------------
+// "sched": one walk over the fields serves saving, checking and loading.
 
 struct SchedSaver {
     uint8_t* p;
     template <class T>
-    void v(size_t off, T& x) {
+    void v(size_t off, T& x, Range = kAny) {
         memcpy(p + off, &x, sizeof x);
+    }
+    template <class T>
+    void level(size_t off, T& x) {
+        v(off, x);
     }
     void low32(size_t off, uint64_t& x) {
         auto lo = static_cast<uint32_t>(x);
@@ -41,14 +100,62 @@ struct SchedSaver {
         int32_t dummy = g_rte_pending_ptr == &s_rte_dummy ? 1 : 0;
         memcpy(p + off, &dummy, 4);
     }
+    void clock(size_t rem_off, size_t num_off, size_t den_off) {
+        v(rem_off, s_main_cpu_clock.remainder);
+        v(num_off, s_main_cpu_speed_num);
+        v(den_off, s_main_cpu_speed_den);
+    }
+    void zero32(size_t) {}
+};
+
+// Reads the fields from the record without changing anything and notes the
+// first that is out of its range.
+struct SchedChecker {
+    const uint8_t* p;
+    const char* bad = nullptr;
+    size_t bad_off = 0;
+    template <class T>
+    int64_t get(size_t off) {
+        T x;
+        memcpy(&x, p + off, sizeof x);
+        return static_cast<int64_t>(x);
+    }
+    void fail(size_t off) {
+        if (!bad) bad_off = off;
+        bad = "out of range";
+    }
+    template <class T>
+    void v(size_t off, T&, Range r = kAny) {
+        if (!in_range(get<T>(off), r)) fail(off);
+    }
+    template <class T>
+    void level(size_t off, T&) {
+        if (!irq_level_ok(get<T>(off))) fail(off);
+    }
+    void low32(size_t, uint64_t&) {}
+    void rte_ptr(size_t off) {
+        if (!in_range(get<int32_t>(off), kFlag)) fail(off);
+    }
+    // The carried fraction of the 68000's clock lies below its denominator;
+    // more would hand the next scanline a budget of millions of cycles.
+    void clock(size_t rem_off, size_t num_off, size_t den_off) {
+        const int64_t rem = get<uint32_t>(rem_off), num = get<uint32_t>(num_off), den = get<uint32_t>(den_off);
+        if (num < 1) fail(num_off);
+        if (den < 1) fail(den_off);
+        else if (rem >= den) fail(rem_off);
+    }
     void zero32(size_t) {}
 };
 
 struct SchedLoader {
     const uint8_t* p;
     template <class T>
-    void v(size_t off, T& x) {
+    void v(size_t off, T& x, Range = kAny) {
         memcpy(&x, p + off, sizeof x);
+    }
+    template <class T>
+    void level(size_t off, T& x) {
+        v(off, x);
     }
     void low32(size_t off, uint64_t& x) {
         uint32_t lo;
@@ -60,6 +167,11 @@ struct SchedLoader {
         memcpy(&dummy, p + off, 4);
         g_rte_pending_ptr = dummy ? &s_rte_dummy : &s_rte_real;
     }
+    void clock(size_t rem_off, size_t num_off, size_t den_off) {
+        v(rem_off, s_main_cpu_clock.remainder);
+        v(num_off, s_main_cpu_speed_num);
+        v(den_off, s_main_cpu_speed_den);
+    }
     void zero32(size_t) {}
 };
 
@@ -68,76 +180,99 @@ static_assert(sizeof(GlueYieldSite) == 4 && sizeof(unsigned) == 4 && sizeof(int)
 template <class Io>
 void sched_walk(Io& io) {
     io.v(0, g_frame_count);
-    io.v(8, g_cycle_accumulator);
-    io.v(12, g_vblank_threshold);
+    io.v(8, g_cycle_accumulator, kAccumulator);
+    io.v(12, g_vblank_threshold, kThreshold);
     io.v(16, g_audio_cycle_counter);
     io.v(20, g_68k_stamp_rebase);
     io.low32(24, g_hybrid_cycle_counter);
-    io.v(28, g_ws_margin);
+    io.v(28, g_ws_margin, kWideMargin);
     io.v(32, g_controller1_buttons);
     io.v(33, g_controller2_buttons);
-    io.v(36, s_vblank_fired_this_frame);
-    io.v(40, s_vblank_executed_this_frame);
-    io.v(44, s_rte_real);
-    io.v(48, s_rte_dummy);
+    io.v(36, s_vblank_fired_this_frame, kFlag);
+    io.v(40, s_vblank_executed_this_frame, kFlag);
+    io.v(44, s_rte_real, kUnwindLevels);
+    io.v(48, s_rte_dummy, kUnwindLevels);
     io.rte_ptr(52);
-    io.v(56, g_early_return);
-    io.v(60, s_in_vblank_service);
-    io.v(64, s_game_running);
-    io.v(68, s_game_fiber_resume_pc);
-    io.v(72, s_yield_site);
-    io.v(76, s_main_cpu_clock.remainder);
-    io.v(80, s_main_cpu_speed_num);
-    io.v(84, s_main_cpu_speed_den);
-    io.v(88, s_irq_in_progress);
+    io.v(56, g_early_return, kFlag);
+    io.v(60, s_in_vblank_service, kNeverBetweenFrames);
+    io.v(64, s_game_running, kFlag);
+    io.v(68, s_game_fiber_resume_pc, kAddress);
+    io.v(72, s_yield_site, kYieldSite);
+    io.clock(76, 80, 84);  // s_main_cpu_clock.remainder, s_main_cpu_speed_num, s_main_cpu_speed_den
+    io.v(88, s_irq_in_progress, kFlag);
     io.v(92, s_cycle_budget);
-    io.v(96, s_game_yielded_vblank);
-    io.v(100, s_irq_cycle_debt);
-    io.v(104, s_irq_cycle_debt_level);
+    io.v(96, s_game_yielded_vblank, kFlag);
+    io.v(100, s_irq_cycle_debt, kIrqDebt);
+    io.level(104, s_irq_cycle_debt_level);
     io.v(108, s_budget_cyc_seen);
     io.zero32(112);  // game_yielded_break: always 0, ignored on load
-    io.v(116, s_interleave_active);
+    io.v(116, s_interleave_active, kNeverBetweenFrames);
     io.low32(120, s_chunk_cycles);
-    io.v(124, s_own_vint_latched);
-    io.v(128, s_pending_irq);
-    io.v(132, s_state_requested);
-    io.v(136, s_state_parked);
-    io.v(140, s_spin_addr);
-    io.v(144, s_spin_count);
-    io.v(148, s_z80poll_last_addr);
-    io.v(152, s_z80poll_streak);
-    io.v(156, s_in_floor);
-    io.v(160, s_watchdog_counter);
-    io.v(164, g_split_sp_popped);
+    io.v(124, s_own_vint_latched, kFlag);
+    io.level(128, s_pending_irq);
+    io.v(132, s_state_requested, kFlag);
+    io.v(136, s_state_parked, kFlag);
+    io.v(140, s_spin_addr, kAddress);
+    io.v(144, s_spin_count, kSpinCount);
+    io.v(148, s_z80poll_last_addr, kAddress);
+    io.v(152, s_z80poll_streak, kPollStreak);
+    io.v(156, s_in_floor, kFlag);
+    io.v(160, s_watchdog_counter, kWatchdog);
+    io.v(164, g_split_sp_popped, kSplitStack);
 }
 
 // ---------------------------------------------------------------------------
-// The key that authenticates "exec" sections.
+// The key that authenticates rollback blobs.
 
-constexpr size_t kExecHead = 12;                   // chain head u64, snapshot length u32
-constexpr size_t kExecTag = crypto_auth_BYTES;     // the MAC after the snapshot
+constexpr size_t kExecHead = 12;  // chain head u64, snapshot length u32
+static_assert(kGlueRbTagSize == crypto_generichash_BYTES && crypto_generichash_KEYBYTES == 32);
 
 // Guarded memory that is locked against swapping and left out of core
-// dumps; null when no key could be had (every section is then refused).
-unsigned char* s_exec_key;
+// dumps; null when no key could be had (nothing is then authenticated).
+unsigned char* s_blob_key;
 
-void draw_exec_key() {
-    if (s_exec_key) crypto_auth_keygen(s_exec_key);
+void draw_blob_key() {
+    if (s_blob_key) crypto_generichash_keygen(s_blob_key);
 }
 
-unsigned char* exec_key() {
+const unsigned char* blob_key() {
     static bool made = [] {
         if (sodium_init() < 0) return false;
-        s_exec_key = static_cast<unsigned char*>(sodium_malloc(crypto_auth_KEYBYTES));
-        draw_exec_key();
+        s_blob_key = static_cast<unsigned char*>(sodium_malloc(crypto_generichash_KEYBYTES));
+        draw_blob_key();
         // A forked child shares the parent's memory image but is another
-        // process: it must not accept the parent's sections, nor the
-        // parent its.
-        pthread_atfork(nullptr, nullptr, draw_exec_key);
+        // process: it must not accept the parent's blobs, nor the parent its.
+        pthread_atfork(nullptr, nullptr, draw_blob_key);
         return true;
     }();
     (void)made;
-    return s_exec_key;
+    return s_blob_key;
+}
+
+// The blob whose tag verified last, by address: only its own "exec" section
+// may be loaded, once.
+uintptr_t s_verified_lo;
+uintptr_t s_verified_end;
+
+// The tag of `blob` with its tag bytes taken as zero, followed by the bound
+// bytes; the lengths of both come first, so no two inputs run together.
+bool blob_tag(unsigned char out[kGlueRbTagSize], const uint8_t* blob, size_t len, size_t tag_at, const void* bound,
+              size_t bound_len) {
+    const unsigned char* key = blob_key();
+    if (!key || !blob || tag_at > len || len - tag_at < kGlueRbTagSize || (bound_len && !bound)) return false;
+    static const uint8_t kZeroTag[kGlueRbTagSize] = {};
+    uint8_t lengths[16];
+    le_put64(lengths, len);
+    le_put64(lengths + 8, bound_len);
+    crypto_generichash_state st;
+    crypto_generichash_init(&st, key, crypto_generichash_KEYBYTES, kGlueRbTagSize);
+    crypto_generichash_update(&st, lengths, sizeof lengths);
+    crypto_generichash_update(&st, blob, tag_at);
+    crypto_generichash_update(&st, kZeroTag, kGlueRbTagSize);
+    crypto_generichash_update(&st, blob + tag_at + kGlueRbTagSize, len - tag_at - kGlueRbTagSize);
+    if (bound_len) crypto_generichash_update(&st, static_cast<const unsigned char*>(bound), bound_len);
+    crypto_generichash_final(&st, out, kGlueRbTagSize);
+    return true;
 }
 
 }  // namespace
@@ -152,22 +287,25 @@ int glue_save_state(FILE* file) {
            fwrite(&latch, 1, 1, file) == 1;
 }
 
-namespace {
-void read_state_section(FILE* file) {
-    // Unchecked by design: a file cut short shows at the caller's next read.
+int glue_load_state(FILE* file) {
+    // Read whole and checked before anything changes: the counters get the
+    // ranges the "sched" record gives them, so that a state loaded here can
+    // always be taken and put back as a rollback blob.
+    M68KState cpu;
+    uint64_t frames = 0;
+    uint32_t accumulator = 0, threshold = 0;
     uint8_t latch = 0;
-    if (fread(&g_cpu, sizeof g_cpu, 1, file) != 1) return;
-    if (fread(&g_frame_count, 8, 1, file) != 1) return;
-    if (fread(&g_cycle_accumulator, 4, 1, file) != 1) return;
-    if (fread(&g_vblank_threshold, 4, 1, file) != 1) return;
-    if (fread(&latch, 1, 1, file) != 1) return;
+    if (fread(&cpu, sizeof cpu, 1, file) != 1 || fread(&frames, 8, 1, file) != 1 ||
+        fread(&accumulator, 4, 1, file) != 1 || fread(&threshold, 4, 1, file) != 1 || fread(&latch, 1, 1, file) != 1)
+        return 0;
+    if (!in_range(accumulator, kAccumulator) || !in_range(threshold, kThreshold)) return 0;
+    g_cpu = cpu;
+    g_frame_count = frames;
+    g_cycle_accumulator = accumulator;
+    g_vblank_threshold = threshold;
     s_own_vint_latched = latch != 0;
-}
-}  // namespace
-
-void glue_load_state(FILE* file) {
-    read_state_section(file);
     glue_account_rearm();
+    return 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -184,6 +322,9 @@ size_t glue_rb_sched_save(uint8_t* dst, size_t cap) {
 
 int glue_rb_sched_load(const uint8_t* src, size_t len) {
     if (!src || len != kGlueRbSchedSize) return 0;
+    SchedChecker check{src};
+    sched_walk(check);
+    if (check.bad) return 0;
     SchedLoader io{src};
     sched_walk(io);
     glue_account_rearm();
@@ -192,33 +333,35 @@ int glue_rb_sched_load(const uint8_t* src, size_t len) {
 
 // ---------------------------------------------------------------------------
 // Rollback "exec": chain head u64, snapshot length n u32, n snapshot bytes,
-// then the tag over all of them.
+// then the blob's tag (written by glue_rb_blob_seal once the whole blob
+// exists; zero until then).
 
 size_t glue_rb_exec_save(uint8_t* dst, size_t cap) {
     size_t b = s_game_fiber ? fiber_snapshot_bound(s_game_fiber) : 0;
-    size_t need = kExecHead + b + kExecTag;
+    size_t need = kExecHead + b + kGlueRbTagSize;
     if (!dst) return need;
     if (cap < need) return 0;
     size_t n = 0;
     if (b) {
-        n = fiber_snapshot_save(s_game_fiber, dst + kExecHead, cap - kExecHead - kExecTag);
+        n = fiber_snapshot_save(s_game_fiber, dst + kExecHead, cap - kExecHead - kGlueRbTagSize);
         if (n == 0) return 0;
     }
     le_put64(dst, reinterpret_cast<uintptr_t>(recomp_tail_frame_get()));
     le_put32(dst + 8, static_cast<uint32_t>(n));
-    const unsigned char* key = exec_key();
-    if (key) crypto_auth(dst + kExecHead + n, dst, kExecHead + n, key);
-    else std::memset(dst + kExecHead + n, 0, kExecTag);
-    return kExecHead + n + kExecTag;
+    std::memset(dst + kExecHead + n, 0, kGlueRbTagSize);
+    return kExecHead + n + kGlueRbTagSize;
 }
 
 int glue_rb_exec_load(const uint8_t* src, size_t len) {
-    if (!src || len < kExecHead + kExecTag) return 0;
+    // Nothing of the section is looked at unless it ends a blob whose tag
+    // just verified.
+    const auto at = reinterpret_cast<uintptr_t>(src);
+    const bool verified = src && s_verified_end != 0 && at >= s_verified_lo && len <= s_verified_end - at &&
+                          at + len == s_verified_end;
+    glue_rb_blob_forget();
+    if (!verified || len < kExecHead + kGlueRbTagSize) return 0;
     size_t n = le_get32(src + 8);
-    if (len != kExecHead + n + kExecTag) return 0;
-    // Nothing of the section is looked at before its tag verifies.
-    const unsigned char* key = exec_key();
-    if (!key || crypto_auth_verify(src + kExecHead + n, src, kExecHead + n, key) != 0) return 0;
+    if (len != kExecHead + n + kGlueRbTagSize) return 0;
     if (n != 0) {
         if (!s_game_fiber) return 0;
         if (fiber_snapshot_load(s_game_fiber, src + kExecHead, n) != 0) return 0;
@@ -226,6 +369,33 @@ int glue_rb_exec_load(const uint8_t* src, size_t len) {
     recomp_tail_frame_set(reinterpret_cast<RecompTailFrame*>(static_cast<uintptr_t>(le_get64(src))));
     return 1;
 }
+
+// ---------------------------------------------------------------------------
+// Blob authentication.
+
+int glue_rb_blob_seal(uint8_t* blob, size_t len, size_t tag_at, const void* bound, size_t bound_len) {
+    unsigned char tag[kGlueRbTagSize];
+    if (!blob_tag(tag, blob, len, tag_at, bound, bound_len)) return 0;
+    std::memcpy(blob + tag_at, tag, kGlueRbTagSize);
+    return 1;
+}
+
+int glue_rb_blob_verify(const uint8_t* blob, size_t len, size_t tag_at, const void* bound, size_t bound_len) {
+    glue_rb_blob_forget();
+    unsigned char tag[kGlueRbTagSize];
+    if (!blob_tag(tag, blob, len, tag_at, bound, bound_len)) return 0;
+    if (sodium_memcmp(tag, blob + tag_at, kGlueRbTagSize) != 0) return 0;
+    s_verified_lo = reinterpret_cast<uintptr_t>(blob);
+    s_verified_end = s_verified_lo + tag_at + kGlueRbTagSize;
+    return 1;
+}
+
+void glue_rb_blob_forget() {
+    s_verified_lo = 0;
+    s_verified_end = 0;
+}
+
+// ---------------------------------------------------------------------------
 
 void rb_exec_visit(int pending, uint32_t addr, void* user) {
     auto* h = static_cast<uint64_t*>(user);

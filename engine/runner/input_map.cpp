@@ -57,7 +57,7 @@ uint16_t input_key_mask_from_state(int player, const uint8_t* state, int numkeys
     const PlayerInput& pi = g_input_map.p[player];
     for (int b = 0; b < GB_COUNT; ++b) {
         const int k = pi.key[b];
-        if (k >= 1 && k <= 511 && k < numkeys && state[k]) mask |= kButtonBits[b];
+        if (k >= kKeyScancodeMin && k <= kKeyScancodeMax && k < numkeys && state[k]) mask |= kButtonBits[b];
     }
     return mask;
 }

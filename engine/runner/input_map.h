@@ -49,6 +49,14 @@ struct PlayerInput {
 };
 
 constexpr int INPUT_MAX_PLAYERS = 6;
+// What the bindings are taken within: a dead zone in percent, a key's SDL
+// scancode (0 and anything outside unbound), a controller's button and axis
+// numbers (SDL's game-controller numbering).
+constexpr int kDeadzoneMaxPct = 100;
+constexpr int kKeyScancodeMin = 1;
+constexpr int kKeyScancodeMax = 511;
+constexpr int kGamepadButtonCount = 21;
+constexpr int kGamepadAxisCount = 6;
 
 struct InputMap {
     PlayerInput p[INPUT_MAX_PLAYERS];

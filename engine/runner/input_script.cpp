@@ -13,7 +13,8 @@
 
 namespace input_script_state {
 
-ScriptOp s_ops[kInputScriptMaxDirectives];
+std::vector<ScriptOp> s_ops;
+std::vector<char> s_paths;
 int s_op_count;
 int s_pc;
 uint64_t s_wait_until_frame;
@@ -26,10 +27,12 @@ uint8_t s_held_mask[kInputScriptPlayers];
 uint8_t s_players_used[kInputScriptPlayers];
 uint64_t s_press_until[kInputScriptPlayers][8];
 
-int s_pending[kInputScriptMaxDirectives];
-int s_pending_count;
+std::vector<int> s_pending;
 
 void reset_all() {
+    std::vector<ScriptOp>().swap(s_ops);
+    std::vector<char>().swap(s_paths);
+    std::vector<int>().swap(s_pending);
     s_op_count = 0;
     s_pc = 0;
     s_wait_until_frame = 0;
@@ -40,7 +43,6 @@ void reset_all() {
     std::memset(s_held_mask, 0, sizeof s_held_mask);
     std::memset(s_players_used, 0, sizeof s_players_used);
     std::memset(s_press_until, 0, sizeof s_press_until);
-    s_pending_count = 0;
 }
 
 }  // namespace input_script_state
@@ -170,14 +172,14 @@ const char* request_name(OpCode op) {
 // Queues the request of the directive at s_pc: every request is carried
 // out, also when several of a kind run in one tick.
 void leave_request(const ScriptOp& op, uint64_t frame) {
-    if (s_pending_count < kInputScriptMaxDirectives) s_pending[s_pending_count++] = s_pc;
+    s_pending.push_back(s_pc);
     std::fprintf(stderr, "[input_script] %s requested at frame %llu (path=%s)\n", request_name(op.op), ull(frame),
-                 op.str);
+                 op_path(op));
 }
 
 // Runs the directive at s_pc; false when the tick stops here.
 bool step(const TickMemory& mem, uint64_t frame) {
-    const ScriptOp& op = s_ops[s_pc];
+    const ScriptOp& op = s_ops[static_cast<size_t>(s_pc)];
     switch (op.op) {
     case OP_WAIT:
         s_pc += 1;
@@ -223,16 +225,16 @@ bool step(const TickMemory& mem, uint64_t frame) {
 
 // Takes the oldest pending request of kind `op`.
 bool take(OpCode op, char* out, size_t cap) {
-    for (int i = 0; i < s_pending_count; ++i) {
-        const ScriptOp& req = s_ops[s_pending[i]];
+    for (size_t i = 0; i < s_pending.size(); ++i) {
+        const ScriptOp& req = s_ops[static_cast<size_t>(s_pending[i])];
         if (req.op != op) continue;
         if (out && cap > 0) {
-            const size_t n = std::min(std::strlen(req.str), cap - 1);
-            std::memcpy(out, req.str, n);
+            const char* path = op_path(req);
+            const size_t n = std::min(std::strlen(path), cap - 1);
+            std::memcpy(out, path, n);
             out[n] = '\0';
         }
-        std::memmove(s_pending + i, s_pending + i + 1, sizeof s_pending[0] * static_cast<size_t>(s_pending_count - i - 1));
-        s_pending_count -= 1;
+        s_pending.erase(s_pending.begin() + static_cast<long>(i));
         return true;
     }
     return false;
@@ -275,8 +277,8 @@ bool input_script_take_vram_dump(char* out, size_t cap) { return take(OP_DUMP_VR
 bool input_script_take_screenshot(char* out, size_t cap) { return take(OP_SCREENSHOT, out, cap); }
 
 bool input_script_mutates_state() {
-    for (int i = 0; i < s_op_count; ++i) {
-        switch (s_ops[i].op) {
+    for (const ScriptOp& op : s_ops) {
+        switch (op.op) {
         case OP_WRITE_RAM8:
         case OP_WRITE_RAM16:
         case OP_WRITE_RAM32:

@@ -21,7 +21,10 @@ using input_script_write32_fn = void (*)(uint32_t addr, uint32_t value);
 // shutdown (cartridge SRAM written, WAV capture closed, logs flushed).
 using input_script_shutdown_fn = void (*)();
 
-constexpr int kInputScriptMaxDirectives = 4096;
+// The most directives a script may hold (a recorded play of many hours has
+// far fewer); its memory grows with the directives it holds, some 24 bytes
+// each and the text of its paths.
+constexpr int kInputScriptMaxDirectives = 1 << 24;
 constexpr int kInputScriptPlayers = 6;
 constexpr size_t kInputScriptPathCap = 260;
 // Longest line, line end not counted. A path holds at most

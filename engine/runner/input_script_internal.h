@@ -2,7 +2,9 @@
 // and its runner (input_script).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "input_script.h"
 
@@ -26,14 +28,16 @@ enum OpCode : uint8_t {
     OP_EXIT = 16,
 };
 
-// One directive, in file order.
+// One directive, in file order. A file directive's path lives in the
+// script's text store (s_paths), so that a directive costs a few bytes and a
+// script's memory grows with what it holds.
 struct ScriptOp {
     OpCode op;
-    uint32_t arg32;        // frames (WAIT), player 0-5 (HOLD/RELEASE/PRESS), address, exit code
-    uint32_t arg32b;       // frames (PRESS), expected or written value
     uint8_t button_mask;   // pad bits of the button; $FF = every button (RELEASE alone)
     int line_no;           // 1-based source line
-    char str[kInputScriptPathCap];  // path of a file directive
+    uint32_t arg32;        // frames (WAIT), player 0-5 (HOLD/RELEASE/PRESS), address, exit code
+    uint32_t arg32b;       // frames (PRESS), expected or written value
+    size_t path;           // a file directive's path: its offset in s_paths
 };
 
 // "RELEASE" without a button.
@@ -41,7 +45,9 @@ constexpr uint8_t kAllButtons = 0xFF;
 
 namespace input_script_state {
 
-extern ScriptOp s_ops[kInputScriptMaxDirectives];
+extern std::vector<ScriptOp> s_ops;
+// The paths of the file directives, each ended by a NUL.
+extern std::vector<char> s_paths;
 extern int s_op_count;
 extern int s_pc;
 extern uint64_t s_wait_until_frame;
@@ -57,10 +63,12 @@ extern uint64_t s_press_until[kInputScriptPlayers][8];
 // File requests left by ticks and not yet taken, in the order they were
 // made: indices of their directives in s_ops. Every directive runs at most
 // once, so the queue never holds more than the script has directives.
-extern int s_pending[kInputScriptMaxDirectives];
-extern int s_pending_count;
+extern std::vector<int> s_pending;
 
-// Drops the script, its players, timers, exit request and requests.
+// Drops the script, its players, timers, exit request and requests, and
+// gives back their memory.
 void reset_all();
+// A file directive's path.
+inline const char* op_path(const ScriptOp& op) { return s_paths.data() + op.path; }
 
 }  // namespace input_script_state

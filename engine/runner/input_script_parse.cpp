@@ -11,6 +11,7 @@
 // rest of the line as written (spaces included, up to a comment).
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -35,7 +36,7 @@ bool read_line(FILE* f, char* buf, bool* too_long, bool* has_nul) {
     size_t total = 0, kept = 0;
     int last = 0, c;
     *has_nul = false;
-    while ((c = std::fgetc(f)) != EOF && c != '\n') {
+    while ((c = getc_unlocked(f)) != EOF && c != '\n') {
         if (kept < kLineBuf - 1) buf[kept++] = static_cast<char>(c);
         if (c == 0) *has_nul = true;
         total += 1;
@@ -216,12 +217,13 @@ int max_args(ArgForm form) {
 
 bool is_path_form(ArgForm form) { return form == ARGS_PATH || form == ARGS_OPT_SHOT_PATH; }
 
-// A path of at most kInputScriptPathCap - 1 characters; false when longer
-// (it would otherwise name another file).
-bool copy_path(char* dst, const char* src) {
+// Stores a path of at most kInputScriptPathCap - 1 characters in the text
+// store; false when longer (it would otherwise name another file).
+bool copy_path(ScriptOp* op, const char* src) {
     const size_t n = std::strlen(src);
     if (n >= kInputScriptPathCap) return false;
-    std::memcpy(dst, src, n + 1);
+    op->path = s_paths.size();
+    s_paths.insert(s_paths.end(), src, src + n + 1);
     return true;
 }
 
@@ -232,10 +234,10 @@ bool fill_directive(const Keyword& kw, char* rest, ScriptOp* op) {
     op->arg32 = 0;
     op->arg32b = 0;
     op->button_mask = 0;
-    op->str[0] = '\0';
+    op->path = 0;
     if (is_path_form(kw.form)) {
-        if (!*rest) return kw.form == ARGS_OPT_SHOT_PATH && copy_path(op->str, "screenshot.png");
-        return copy_path(op->str, rest);
+        if (!*rest) return kw.form == ARGS_OPT_SHOT_PATH && copy_path(op, "screenshot.png");
+        return copy_path(op, rest);
     }
     char* arg[2] = {};
     const int nargs = split(rest, arg, max_args(kw.form));
@@ -289,9 +291,10 @@ bool parse_directive(char* text, int line_no) {
     if (strcasecmp(text, "PLAYER") == 0) return player_line(rest);
     for (const Keyword& kw : kKeywords) {
         if (strcasecmp(text, kw.name) != 0) continue;
-        ScriptOp* op = &s_ops[s_op_count];
-        if (!fill_directive(kw, rest, op)) return false;
-        op->line_no = line_no;
+        ScriptOp op{};
+        if (!fill_directive(kw, rest, &op)) return false;
+        op.line_no = line_no;
+        s_ops.push_back(op);
         s_op_count += 1;
         return true;
     }
@@ -317,6 +320,12 @@ int input_script_load(const char* path) {
     bool too_long = false, has_nul = false;
     int line_no = 0;
     while (read_line(f, buf, &too_long, &has_nul)) {
+        if (line_no == INT_MAX) {
+            std::fprintf(stderr, "input_script: more than %d lines\n", INT_MAX);
+            std::fclose(f);
+            reset_all();
+            return 0;
+        }
         line_no += 1;
         if (too_long || has_nul) {
             if (too_long)
@@ -325,6 +334,7 @@ int input_script_load(const char* path) {
             else
                 std::fprintf(stderr, "input_script: parse error at line %d: line holds a NUL character\n", line_no);
             std::fclose(f);
+            reset_all();
             return 0;
         }
         char* text = clean_line(buf);
@@ -332,6 +342,7 @@ int input_script_load(const char* path) {
         if (s_op_count >= kInputScriptMaxDirectives) {
             std::fprintf(stderr, "input_script: too many directives (>%d)\n", kInputScriptMaxDirectives);
             std::fclose(f);
+            reset_all();
             return 0;
         }
         // The message quotes the line as it was before tokenising cut it.
@@ -340,10 +351,13 @@ int input_script_load(const char* path) {
         if (!parse_directive(text, line_no)) {
             std::fprintf(stderr, "input_script: parse error at line %d: %s\n", line_no, shown);
             std::fclose(f);
+            reset_all();
             return 0;
         }
     }
     std::fclose(f);
+    s_ops.shrink_to_fit();
+    s_paths.shrink_to_fit();
     s_active = true;
     std::fprintf(stderr, "input_script: loaded %d directives from %s\n", s_op_count, path);
     return 1;

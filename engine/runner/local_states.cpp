@@ -15,9 +15,6 @@ const char kThumbMagic[8] = {'G', 'T', 'H', 'U', 'M', 'B', '1', '\0'};
 
 namespace {
 
-constexpr int kMaxDepth = 240;
-constexpr int kMinDepth = 4;
-constexpr int kMaxInterval = 60;
 
 // The directory the slot files live in, with its trailing separator. It
 // holds any directory the front end can name; one that does not fit leaves
@@ -215,8 +212,8 @@ void genesis_local_states_configure(const char* dir, int rewind_enabled, int dep
     if (on && on[0] == '0') rewind_enabled = 0;
     if (const char* v = env_value("CARTFORGE_REWIND_DEPTH")) depth = parse_decimal(v);
     if (const char* v = env_value("CARTFORGE_REWIND_INTERVAL")) interval = parse_decimal(v);
-    depth = std::clamp(depth, kMinDepth, kMaxDepth);
-    interval = interval > kMaxInterval ? kMaxInterval : interval <= 0 ? 1 : interval;
+    depth = std::clamp(depth, kRewindDepthMin, kRewindDepthMax);
+    interval = std::clamp(interval, kRewindIntervalMin, kRewindIntervalMax);
     s_depth = depth;
     s_interval = interval;
     if (!rewind_enabled) return;

@@ -34,6 +34,12 @@ struct LocalSnap {
     uint32_t thumb[kThumbPixels];
 };
 
+// What the rewind history is kept within.
+constexpr int kRewindDepthMin = 4;
+constexpr int kRewindDepthMax = 240;
+constexpr int kRewindIntervalMin = 1;
+constexpr int kRewindIntervalMax = 60;
+
 // Menu modes.
 enum : int { LOCAL_MENU_NONE = 0, LOCAL_MENU_REWIND = 1, LOCAL_MENU_SLOTS = 2 };
 

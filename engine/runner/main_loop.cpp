@@ -11,6 +11,7 @@
 #include "genesis_runtime.h"
 #include "genesis_vdp_render.h"
 #include "input_script.h"
+#include "runner_paths.h"
 #include "local_states.h"
 #include "main_internal.h"
 #include "rb_probe.h"
@@ -72,6 +73,15 @@ int drain_events_only() {
     return 1;
 }
 
+// Whether a script's file action may use `path`; says why not.
+bool script_path_ok(const char* action, const char* path) {
+    char full[kRunnerPathMax];
+    char why[96];
+    if (runner_confined_path(path, full, sizeof full, why, sizeof why)) return true;
+    fprintf(stderr, "[input_script] %s refused: the path %s %s\n", action, path, why);
+    return false;
+}
+
 // An input script's per-frame work for pass number `f1`: its tick, then its
 // file requests in order. Returns 1 when its EXIT directive ran.
 int script_actions(RunnerSession* s, uint32_t f1) {
@@ -86,21 +96,25 @@ int script_actions(RunnerSession* s, uint32_t f1) {
     // were made; a path is placed as the writers place it (relative names
     // beside the executable), and a writer refuses to replace the program's
     // own files or a file of another kind, which counts as a failure.
+    // A script's paths stay inside the executable's folder: a path with a
+    // ".." part, or one that leads elsewhere (an absolute path, a link), is
+    // refused like a request the command server refuses, and counts as a
+    // failed action.
     char path[kScriptPathCap];
     while (input_script_take_save_state(path, sizeof path)) {
-        if (!runner_save_state_file(path)) s->script_files_lost += 1;
+        if (!script_path_ok("SAVE_STATE", path) || !runner_save_state_file(path)) s->script_files_lost += 1;
     }
     while (input_script_take_load_state(path, sizeof path)) {
-        if (!runner_load_state_file(path)) s->script_files_lost += 1;
+        if (!script_path_ok("LOAD_STATE", path) || !runner_load_state_file(path)) s->script_files_lost += 1;
     }
     while (input_script_take_ram_dump(path, sizeof path)) {
-        if (!runner_dump_ram(path)) s->script_files_lost += 1;
+        if (!script_path_ok("DUMP_RAM", path) || !runner_dump_ram(path)) s->script_files_lost += 1;
     }
     while (input_script_take_vram_dump(path, sizeof path)) {
-        if (!runner_dump_vram(path)) s->script_files_lost += 1;
+        if (!script_path_ok("DUMP_VRAM", path) || !runner_dump_vram(path)) s->script_files_lost += 1;
     }
     while (input_script_take_screenshot(path, sizeof path)) {
-        if (!runner_write_screenshot_file(path)) s->script_files_lost += 1;
+        if (!script_path_ok("SCREENSHOT", path) || !runner_write_screenshot_file(path)) s->script_files_lost += 1;
     }
     if (!input_script_should_exit()) return 0;
     s->script_exit = 1;

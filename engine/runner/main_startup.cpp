@@ -4,6 +4,7 @@
 // end-of-run reports and the shutdown in reverse order of dependency.
 #include <time.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -57,7 +58,7 @@ bool widescreen_env_on(const char* v) {
 
 void widescreen_requests() {
     int on = g_app_config.widescreen != 0;
-    int cells = g_app_config.widescreen_cells > 0 ? g_app_config.widescreen_cells : 8;
+    int cells = g_app_config.widescreen_cells > 0 ? g_app_config.widescreen_cells : kWidescreenCellsDefault;
     const char* env = getenv("GENESIS_WIDESCREEN");
     if (env && *env) on = widescreen_env_on(env);
     const char* cols = getenv("GENESIS_WIDESCREEN_COLUMNS");
@@ -103,7 +104,7 @@ void load_crash_symbols(const char* image_path) {
 
 SDL_Window* create_window(const RunnerSession& s) {
     int scale = g_app_config.window_scale;
-    scale = scale < 1 ? 1 : scale > 8 ? 8 : scale;
+    scale = scale < kWindowScaleMin ? kWindowScaleMin : scale > kWindowScaleMax ? kWindowScaleMax : scale;
     const int w = 320 * scale, h = 224 * scale;
     Uint32 fs = 0;
     if (g_app_config.fullscreen == 2) fs = SDL_WINDOW_FULLSCREEN;
@@ -235,19 +236,16 @@ void print_benchmark_line(const RunnerSession& s, uint64_t start, double cpu_sta
     fflush(stdout);
 }
 
-void write_coverage(const char* path) {
-    FILE* f = runner_open_output(path, "w");
-    if (!f) {
-        fprintf(stderr, "[EXECCOV] cannot open '%s' for writing\n", path);
-        return;
-    }
+// The coverage file was opened at start-up (open_outputs); it is written
+// and closed here.
+void write_coverage(FILE* f, const char* path) {
     fprintf(f, "# executed-PC coverage from the Tier-3 interpreter (m68k_interp). One word-aligned address per line.\n");
     fprintf(f,
             "# force_interp=%d \xE2\x80\x94 with GENESIS_FORCE_INTERP=1 this is the\n# complete set for the run; "
             "otherwise it is floor capsules only.\n",
             genesis_force_interp());
     const long n = m68k_interp_cov_dump(f);
-    fclose(f);
+    if (fclose(f) != 0) fprintf(stderr, "[EXECCOV] could not finish writing '%s'\n", path);
     if (n < 0) {
         fprintf(stderr,
                 "[EXECCOV] nothing was interpreted this run; '%s' has no addresses. Set GENESIS_FORCE_INTERP=1 to "
@@ -256,6 +254,39 @@ void write_coverage(const char* path) {
     } else {
         fprintf(stderr, "[EXECCOV] wrote %ld executed PCs to %s\n", n, path);
     }
+}
+
+// The files the command line names for the run to write (the WAV capture,
+// the frame log, the coverage file) are opened before anything starts, as
+// every output is (runner_open_output): one that cannot be opened ends the
+// program with status 2 and a message naming it, rather than a run whose
+// output silently goes nowhere.
+struct RunOutputs {
+    FILE* wav;
+    FILE* framelog;
+    FILE* coverage;
+};
+
+bool open_one(const char* path, const char* mode, const char* tag, const char* option, FILE** out) {
+    if (!path) return true;
+    *out = runner_open_output(path, mode);
+    if (*out) return true;
+    fprintf(stderr, "%s cannot open '%s' (%s) for writing: %s\n", tag, path, option, strerror(errno));
+    return false;
+}
+
+bool open_outputs(const RunnerOptions& o, RunOutputs* out) {
+    *out = RunOutputs{};
+    if (open_one(o.wav, "wb", "[WAV]", "--wav", &out->wav) &&
+        open_one(o.framelog, "w", "[framelog]", "--framelog", &out->framelog) &&
+        open_one(o.coverage, "w", "[EXECCOV]", "--exec-coverage-out", &out->coverage))
+        return true;
+    FILE* opened[] = {out->wav, out->framelog, out->coverage};
+    for (FILE* f : opened) {
+        if (f) fclose(f);
+    }
+    *out = RunOutputs{};
+    return false;
 }
 
 // The exit status once the run has ended with `status`: a run whose input
@@ -329,6 +360,8 @@ int runner_main(int argc, char** argv) {
     if (o.input_script && !input_script_load(o.input_script)) return 2;
     input_script_set_shutdown_hook(runner_flush_before_exit);
     load_crash_symbols(image_path);
+    RunOutputs outputs;
+    if (!open_outputs(o, &outputs)) return 2;
 
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
@@ -378,19 +411,21 @@ int runner_main(int argc, char** argv) {
     // A rate that cannot pace (not finite, or so low that a frame would
     // last longer than the counter can hold) counts as not given.
     const double rate = frame_pacer_pick_rate(o.target_fps, ini.target_fps, SDL_GetPerformanceFrequency());
+    if (ini.target_fps_text[0] && !frame_pacer_rate_usable(ini.target_fps, SDL_GetPerformanceFrequency()))
+        fprintf(stderr, "[debug.ini] target_fps=%s is out of range (a frame rate above 0); using %.4f\n",
+                ini.target_fps_text, rate);
     fprintf(stderr, "[pacer] target frame rate: %.4f fps\n", rate);
     const int port = o.port ? o.port : ini.port ? ini.port : 4382;
     if (s.server_on) cmd_server_init(port);
     pacing_mode(o.pacing, ini.pacing);
     if (o.mem_write_log) arm_mem_write_log(o.mem_write_log);
-    // The capture and the logs named on the command line never replace the
-    // program's own files.
-    if (o.wav && (runner_file_is_protected(o.wav) || !audio_wav_start(o.wav)))
+    // The capture and the frame log were opened at start-up.
+    if (outputs.wav && !audio_wav_start_stream(outputs.wav, o.wav)) {
         fprintf(stderr, "[WAV] failed to open %s\n", o.wav);
-    if (o.framelog) {
-        s.framelog = runner_open_output(o.framelog, "w");
-        if (!s.framelog) fprintf(stderr, "[framelog] cannot open %s\n", o.framelog);
+        SDL_Quit();
+        return 2;
     }
+    s.framelog = outputs.framelog;
     if (o.yield_log || yield_env) open_yield_log();
     rb_probe_set_resim_hooks(genesis_main_resim_hooks());
     s.digest_every = env_switch_on("GENESIS_RB_DIGEST_EVERY");
@@ -441,7 +476,7 @@ int runner_main(int argc, char** argv) {
                 static_cast<unsigned long long>(g_cvblank_fires_total), g_dbg_b64_count, g_dbg_b5e_count,
                 g_dbg_b88_count);
     }
-    if (o.coverage) write_coverage(o.coverage);
+    if (outputs.coverage) write_coverage(outputs.coverage, o.coverage);
 
     genesis_host_wait_shutdown();
     if (runner_sram_dirty()) runner_sram_flush();

@@ -1,5 +1,7 @@
 // The rollback blob: the section table, the sections this module owns, the
-// framing, save and the all-or-nothing load.
+// framing, save and the all-or-nothing load, and the blob's authentication:
+// every blob is sealed when it is saved, and a load verifies the seal before
+// it changes anything.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,15 +70,19 @@ size_t undo_take() {
         s_undo_buf = grown;
         s_undo_cap = need;
     }
-    return genesis_rb_save(s_undo_buf, s_undo_cap);
+    // Kept unsealed: it never leaves this module, and is sealed only on the
+    // rare path where it is loaded.
+    return rb_save(s_undo_buf, s_undo_cap);
 }
 
 void undo_restore(size_t undo_len, const bool applied[kRbSectionCount]) {
     size_t off[kRbSectionCount], len[kRbSectionCount];
-    bool ok = rb_frame(s_undo_buf, undo_len, off, len) != 0;
+    bool ok = rb_seal(s_undo_buf, undo_len, nullptr, 0) && rb_frame(s_undo_buf, undo_len, off, len) &&
+              rb_verify(s_undo_buf, undo_len, off, len, nullptr, 0);
     for (int i = 0; ok && i < kRbSectionCount; ++i) {
         if (applied[i] && !k_sections[i].load(s_undo_buf + off[i], len[i])) ok = false;
     }
+    glue_rb_blob_forget();
     if (!ok) {
         // Only a serialiser that disagrees with itself gets here; the live
         // state would be a mixture of two states.
@@ -184,7 +190,7 @@ size_t genesis_rb_bound() {
     return total;
 }
 
-size_t genesis_rb_save(void* dst, size_t cap) {
+size_t rb_save(void* dst, size_t cap) {
     if (!dst || cap < kRbHeaderSize) return 0;
     auto* out = static_cast<uint8_t*>(dst);
     std::memcpy(out, kMagic, 4);
@@ -209,15 +215,55 @@ size_t genesis_rb_save(void* dst, size_t cap) {
     return at;
 }
 
-int genesis_rb_load(const void* src, size_t len) {
+// The tag lies in the last bytes of the "exec" section, the first one.
+static_assert(kRbExecSection == 0);
+
+int rb_seal(void* blob, size_t len, const void* bound, size_t bound_len) {
+    size_t off[kRbSectionCount], n[kRbSectionCount];
+    if (!rb_frame(blob, len, off, n) || n[kRbExecSection] < kGlueRbTagSize) return 0;
+    return glue_rb_blob_seal(static_cast<uint8_t*>(blob), len, off[kRbExecSection] + n[kRbExecSection] - kGlueRbTagSize,
+                             bound, bound_len);
+}
+
+int rb_verify(const void* blob, size_t len, const size_t off[kRbSectionCount], const size_t n[kRbSectionCount],
+              const void* bound, size_t bound_len) {
+    if (n[kRbExecSection] < kGlueRbTagSize) return 0;
+    return glue_rb_blob_verify(static_cast<const uint8_t*>(blob), len,
+                               off[kRbExecSection] + n[kRbExecSection] - kGlueRbTagSize, bound, bound_len);
+}
+
+size_t genesis_rb_save(void* dst, size_t cap) { return genesis_rb_save_bound(dst, cap, nullptr, 0); }
+
+size_t genesis_rb_save_bound(void* dst, size_t cap, const void* bound, size_t bound_len) {
+    const size_t len = rb_save(dst, cap);
+    if (len == 0) return 0;
+    if (!rb_seal(dst, len, bound, bound_len)) {
+        std::fputs("[rb_state] save: the blob could not be sealed\n", stderr);
+        return 0;
+    }
+    return len;
+}
+
+int genesis_rb_load(const void* src, size_t len) { return genesis_rb_load_bound(src, len, nullptr, 0); }
+
+int genesis_rb_load_bound(const void* src, size_t len, const void* bound, size_t bound_len) {
     const char* skip = negative_control();
     size_t off[kRbSectionCount], n[kRbSectionCount];
     if (!rb_frame(src, len, off, n)) {
         std::fprintf(stderr, "[rb_state] load: malformed blob (%zu bytes)\n", len);
         return 0;
     }
+    // Checked before anything is taken or changed; the live state is then
+    // saved aside (which does not disturb the verified blob).
+    if (!rb_verify(src, len, off, n, bound, bound_len)) {
+        std::fputs("[rb_state] load: blob not authentic (changed, spliced, or made by another process); nothing "
+                   "loaded\n",
+                   stderr);
+        return 0;
+    }
     size_t undo_len = undo_take();
     if (undo_len == 0) {
+        glue_rb_blob_forget();
         std::fputs("[rb_state] load: could not preserve the live state; nothing loaded\n", stderr);
         return 0;
     }
@@ -234,5 +280,6 @@ int genesis_rb_load(const void* src, size_t len) {
         }
         applied[i] = true;
     }
+    glue_rb_blob_forget();
     return 1;
 }

@@ -8,7 +8,9 @@
 // Blob layout (little-endian): "CFB1", u32 section count (10), then for each
 // section in table order a u32 length and that many bytes, nothing after the
 // last. The "exec" section holds host addresses and a native stack image, so
-// a blob is valid only inside the process that made it.
+// a blob is valid only inside the process that made it: it ends with a tag
+// that authenticates the whole blob under a key of this process alone, and a
+// load refuses, changing nothing, any blob whose tag does not verify.
 //
 // Everything here runs on the scheduler context between frames, while the
 // game fiber is parked.
@@ -40,13 +42,17 @@ struct GenesisRbDigest {
 
 // Bytes a blob of the live state needs now.
 size_t genesis_rb_bound();
-// Writes the blob; its length, or 0 (null destination, capacity below 8 or
-// below the need, or a section that failed).
+// Writes the blob, sealed; its length, or 0 (null destination, capacity
+// below 8 or below the need, or a section that failed).
 size_t genesis_rb_save(void* dst, size_t cap);
 // Restores the whole state from a blob: 1, or 0 with the live state exactly
-// as before the call (a blob that is malformed, or any of whose sections is
-// refused, changes nothing).
+// as before the call (a blob that is malformed or not authentic, or any of
+// whose sections is refused, changes nothing).
 int genesis_rb_load(const void* src, size_t len);
+// The same for a blob bound to other bytes (a state file's portable
+// sections): it authenticates only together with exactly those bytes.
+size_t genesis_rb_save_bound(void* dst, size_t cap, const void* bound, size_t bound_len);
+int genesis_rb_load_bound(const void* src, size_t len, const void* bound, size_t bound_len);
 // Fingerprints the live state; all zero when it cannot be taken.
 void genesis_rb_digest(GenesisRbDigest* out);
 // "exec", "cpu", ... "game"; "?" outside 0-11.

@@ -105,7 +105,8 @@ void genesis_rb_digest(GenesisRbDigest* out) {
         s_dig_buf = grown;
         s_dig_cap = need;
     }
-    size_t len = genesis_rb_save(s_dig_buf, s_dig_cap);
+    // The digest never loads this blob: it needs no seal.
+    size_t len = rb_save(s_dig_buf, s_dig_cap);
     size_t off[kRbSectionCount], n[kRbSectionCount];
     if (len == 0 || !rb_frame(s_dig_buf, len, off, n)) return;
     digest_blob(s_dig_buf, off, n, out);
@@ -149,7 +150,9 @@ int genesis_rb_selftest() {
         }
         std::memcpy(mut, ref, ref_len);
         mut[off[i] + at] ^= 0x5A;
-        int loaded = genesis_rb_load(mut, ref_len);
+        // The changed blob is this process's own test state: sealed anew,
+        // it loads like any blob the process made.
+        int loaded = rb_seal(mut, ref_len, nullptr, 0) ? genesis_rb_load(mut, ref_len) : 0;
         GenesisRbDigest got;
         genesis_rb_digest(&got);
         int changed = 0, leaked = 0;

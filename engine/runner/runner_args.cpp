@@ -202,6 +202,7 @@ void runner_read_debug_ini(const char* path, DebugIni* out) {
             else fprintf(stderr, "[debug.ini] port=%s is not a port number (1-65535); ignored\n", val);
         } else if (!strcmp(key, "target_fps")) {
             out->target_fps = strtod(val, nullptr);
+            snprintf(out->target_fps_text, sizeof out->target_fps_text, "%s", val);
         } else if (!strcmp(key, "pacing")) {
             snprintf(out->pacing, sizeof out->pacing, "%s", val);
         } else if (!strcmp(key, "interlace_display")) {

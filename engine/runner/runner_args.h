@@ -43,6 +43,7 @@ struct DebugIni {
     int exists;
     int port;
     double target_fps;
+    char target_fps_text[32];  // as written; empty when the file has no such line
     char pacing[32];
     char interlace_display[32];
 };

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -86,6 +88,64 @@ const char* resolve_runner_path(const char* path, char* buf, size_t cap) {
     return runner_join_path(buf, cap, s_exe_dir, path) ? buf : nullptr;
 }
 
+namespace {
+
+bool has_dotdot_part(const char* p) {
+    for (const char* c = p; *c;) {
+        const char* end = strchr(c, '/');
+        const size_t n = end ? static_cast<size_t>(end - c) : strlen(c);
+        if (n == 2 && c[0] == '.' && c[1] == '.') return true;
+        if (!end) break;
+        c = end + 1;
+    }
+    return false;
+}
+
+const char* refuse_path(char* why, size_t cap, const char* text) {
+    if (why && cap) snprintf(why, cap, "%s", text);
+    return nullptr;
+}
+
+// The real path of the deepest part of `path` that exists: `path` itself,
+// or it with its last components taken off (they do not exist, so no link
+// among them can lead anywhere). False when none resolves.
+bool deepest_real(const char* path, char* real) {
+    char probe[kRunnerPathMax];
+    snprintf(probe, sizeof probe, "%s", path);
+    for (;;) {
+        if (realpath(probe, real)) return true;
+        if (errno != ENOENT && errno != ENOTDIR) return false;
+        char* slash = strrchr(probe, '/');
+        if (!slash) return false;
+        if (slash == probe) {
+            probe[1] = 0;  // the root itself
+            continue;
+        }
+        *slash = 0;
+    }
+}
+
+}  // namespace
+
+const char* runner_confined_path(const char* path, char* buf, size_t cap, char* why, size_t why_cap) {
+    if (!path || !*path) return refuse_path(why, why_cap, "is empty");
+    if (has_dotdot_part(path)) return refuse_path(why, why_cap, "has a '..' part");
+    const char* full = resolve_runner_path(path, buf, cap);
+    if (!full) return refuse_path(why, why_cap, "is too long");
+    char root[PATH_MAX], real[PATH_MAX];
+    if (!realpath(s_exe_dir, root)) return refuse_path(why, why_cap, "cannot be checked (the executable's folder)");
+    if (!deepest_real(full, real)) return refuse_path(why, why_cap, "cannot be checked");
+    const size_t n = strlen(root);
+    const bool inside = strncmp(real, root, n) == 0 && (real[n] == 0 || real[n] == '/' || (n == 1 && root[0] == '/'));
+    if (!inside) return refuse_path(why, why_cap, "leads outside the executable's folder");
+    if (full != buf) {
+        // An absolute path inside the folder is used as it is.
+        if (strlen(full) >= cap) return refuse_path(why, why_cap, "is too long");
+        memmove(buf, full, strlen(full) + 1);
+    }
+    return buf;
+}
+
 int runner_protect_file(const char* path) {
     if (!path || s_protected_count >= kRunnerProtectedMax || strlen(path) >= kRunnerPathMax) return 0;
     ProtectedFile& p = s_protected[s_protected_count++];
@@ -114,15 +174,42 @@ int runner_file_is_protected(const char* path) {
 }
 
 FILE* runner_open_output(const char* path, const char* mode) {
-    if (!path) {
+    if (!path || !mode) {
         errno = ENOENT;
+        return nullptr;
+    }
+    const bool append = mode[0] == 'a';
+    if (!append && mode[0] != 'w') {
+        errno = EINVAL;
         return nullptr;
     }
     if (runner_file_is_protected(path)) {
         errno = EPERM;
         return nullptr;
     }
-    return fopen(path, mode);
+    // Never through a link, and without blocking: a FIFO with no reader
+    // fails at once (ENXIO), one with a reader is refused below, and a
+    // device is never opened for long. Nothing is truncated before the file
+    // is known to be a regular one.
+    const int fd = open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0), 0666);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!append && ftruncate(fd, 0) != 0) {
+        const int why = errno;
+        close(fd);
+        errno = why;
+        return nullptr;
+    }
+    FILE* f = fdopen(fd, append ? "a" : "w");
+    if (!f) close(fd);
+    return f;
 }
 
 FILE* runner_open_regular(const char* path, const char* mode) {

@@ -27,6 +27,13 @@ const char* exe_relative(const char* name, char* buf, size_t cap);
 // when the result does not fit.
 const char* resolve_runner_path(const char* path, char* buf, size_t cap);
 
+// A path placed as resolve_runner_path places it, when it stays inside the
+// executable's directory: no ".." part, and the deepest part of it that
+// exists resolves (links followed) to that directory or a folder inside
+// it. Returns the placed path in `buf`, or null with the reason (completing
+// "the path ...") in `why`.
+const char* runner_confined_path(const char* path, char* buf, size_t cap, char* why, size_t why_cap);
+
 // `dir` followed by `name` in `buf`; 0 when it does not fit.
 int runner_join_path(char* buf, size_t cap, const char* dir, const char* name);
 
@@ -41,9 +48,12 @@ void runner_protect_clear();
 // followed); 0 when it does not or does not exist.
 int runner_file_is_protected(const char* path);
 
-// fopen for writing (`mode` "w", "wb" or "a"), refused (null, errno EPERM)
-// when `path` reaches one of the program's own files: for the logs and
-// captures whose names come from the command line or the environment.
+// Opens a file for writing (`mode` "w", "wb": created or emptied; "a",
+// "ab": created or appended to) the way every output of the program is
+// opened: refused (null) when `path` reaches one of the program's own files
+// (errno EPERM), when its last component is a symbolic link (ELOOP), or
+// when it is not a regular file (EINVAL; a FIFO without a reader: ENXIO),
+// without ever blocking on it. Nothing is emptied before the checks pass.
 FILE* runner_open_output(const char* path, const char* mode);
 
 // Opens an existing file for reading (`mode` as for fopen, "r" or "rb")

@@ -1,6 +1,8 @@
 // Saving and loading one state file. Both run between ticks on the
 // scheduler context, so the portable sections and the rollback trailer
 // describe the same moment.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +25,12 @@ namespace {
 constexpr char kTrailerMagic[8] = {'C', 'F', 'B', 'R', 'B', '1', 0, 0};
 constexpr uint64_t kTrailerMax = 0x20000000;  // 512 MiB
 constexpr size_t kRamBytes = 65536;
+// The portable sections take some 160 KiB; a file longer than this room and
+// the largest trailer cannot be a state file and is not read.
+constexpr uint64_t kPortableRoom = 16u << 20;
+constexpr uint64_t kFileMax = kPortableRoom + 16 + kTrailerMax;
+
+int s_last_load_exact;
 
 // The adapter may declare states unavailable; null when they are available.
 const char* unavailable_reason() {
@@ -35,12 +43,30 @@ int write_portable_sections(FILE* f) {
            psg_save_state(f);
 }
 
-// The rollback trailer. A blob that cannot be made leaves the file without
-// one (it then loads with the portable resume); 0 only on a write error.
-int write_trailer(FILE* f) {
+// The portable sections as bytes (malloc'ed in *out); 0 when they cannot be
+// made.
+int portable_bytes(char** out, size_t* len) {
+    *out = nullptr;
+    *len = 0;
+    FILE* m = open_memstream(out, len);
+    if (!m) return 0;
+    const bool ok = write_portable_sections(m) != 0;
+    if (std::fclose(m) != 0 || !ok) {
+        std::free(*out);
+        *out = nullptr;
+        return 0;
+    }
+    return 1;
+}
+
+// The rollback trailer, bound to the portable sections before it: the blob
+// resumes exactly only together with those very bytes. A blob that cannot be
+// made leaves the file without one (it then loads with the portable resume);
+// 0 only on a write error.
+int write_trailer(FILE* f, const void* portable, size_t portable_len) {
     size_t bound = genesis_rb_bound();
     void* blob = std::malloc(bound);
-    uint64_t len = blob ? genesis_rb_save(blob, bound) : 0;
+    uint64_t len = blob ? genesis_rb_save_bound(blob, bound, portable, portable_len) : 0;
     int ok = 1;
     if (len != 0) {
         ok = std::fwrite(kTrailerMagic, sizeof kTrailerMagic, 1, f) == 1 && std::fwrite(&len, 8, 1, f) == 1 &&
@@ -50,42 +76,71 @@ int write_trailer(FILE* f) {
     return ok;
 }
 
-// Reads the portable sections straight into the live machine; 0 when one is
-// short or refused.
-int read_portable_sections(FILE* f) {
-    glue_load_state(f);  // unchecked: a file cut short shows at the next read
-    return std::fread(g_ram, kRamBytes, 1, f) == 1 && machine_load_state(f) && ym2612_load_state(f) &&
-           psg_load_state(f);
-}
-
-// Reads the optional trailer to the end of the file: 1 with *blob (malloc,
-// or null when the file has none or its length is 0) and *len; 0 when the
-// trailer is damaged or anything follows it.
-int read_trailer(FILE* f, void** blob, uint64_t* len) {
-    *blob = nullptr;
-    *len = 0;
-    char magic[8];
-    size_t got = std::fread(magic, 1, sizeof magic, f);
-    if (got != 0) {
-        if (got != sizeof magic || std::memcmp(magic, kTrailerMagic, sizeof magic) != 0) return 0;
-        uint64_t n = 0;
-        if (std::fread(&n, 8, 1, f) != 1 || n > kTrailerMax) return 0;
-        if (n != 0) {
-            void* p = std::malloc(n);
-            if (!p) return 0;
-            if (std::fread(p, 1, n, f) != n) {
-                std::free(p);
-                return 0;
-            }
-            *blob = p;
-            *len = n;
-        }
-    }
-    if (std::fgetc(f) != EOF || std::ferror(f)) {
-        std::free(*blob);
-        *blob = nullptr;
+// The whole file, read once (a regular file only, at most kFileMax bytes):
+// everything the load looks at, and what the blob is bound to, are the same
+// bytes. 1 with *data (malloc) and *size; -1 when the file is larger than a
+// state file can be; 0 when it cannot be read.
+int read_whole_file(const char* path, uint8_t** data, size_t* size) {
+    *data = nullptr;
+    *size = 0;
+    // A FIFO or a device is never waited on, nor read.
+    FILE* f = runner_open_regular(path, "rb");
+    if (!f) return 0;
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || st.st_size < 0) {
+        std::fclose(f);
         return 0;
     }
+    if (static_cast<uint64_t>(st.st_size) > kFileMax) {
+        // Enough to name what the file is.
+        auto* head = static_cast<uint8_t*>(std::malloc(sizeof kStateFileMagic));
+        const size_t got = head ? std::fread(head, 1, sizeof kStateFileMagic, f) : 0;
+        std::fclose(f);
+        *data = head;
+        *size = got;
+        return head ? -1 : 0;
+    }
+    // One byte more than the file has, so that a file that grew meanwhile is
+    // seen as longer rather than read short.
+    const size_t cap = static_cast<size_t>(st.st_size) + 1;
+    auto* buf = static_cast<uint8_t*>(std::malloc(cap));
+    size_t got = buf ? std::fread(buf, 1, cap, f) : 0;
+    const bool bad = !buf || std::ferror(f) || got == cap;
+    std::fclose(f);
+    if (bad) {
+        std::free(buf);
+        return 0;
+    }
+    *data = buf;
+    *size = got;
+    return 1;
+}
+
+// Reads the portable sections from `m` straight into the live machine; 0
+// when one is short or refused. *end is where they end.
+int read_portable_sections(FILE* m, size_t* end) {
+    if (std::fseek(m, sizeof kStateFileMagic, SEEK_SET) != 0) return 0;
+    const bool ok = glue_load_state(m) && std::fread(g_ram, kRamBytes, 1, m) == 1 && machine_load_state(m) &&
+                    ym2612_load_state(m) && psg_load_state(m);
+    const long at = std::ftell(m);
+    if (!ok || at < 0) return 0;
+    *end = static_cast<size_t>(at);
+    return 1;
+}
+
+// The optional trailer, which must end the file: 1 with *blob pointing into
+// `rest` (null when there is none or its length is 0) and *len; 0 when it is
+// damaged or anything follows it.
+int read_trailer(const uint8_t* rest, size_t n, const uint8_t** blob, uint64_t* len) {
+    *blob = nullptr;
+    *len = 0;
+    if (n == 0) return 1;
+    if (n < 16 || std::memcmp(rest, kTrailerMagic, sizeof kTrailerMagic) != 0) return 0;
+    uint64_t l;
+    std::memcpy(&l, rest + 8, 8);
+    if (l > kTrailerMax || l != n - 16) return 0;
+    if (l != 0) *blob = rest + 16;
+    *len = l;
     return 1;
 }
 
@@ -111,6 +166,8 @@ void restore_backup(const void* backup, size_t len) {
 
 }  // namespace
 
+int runner_last_load_exact() { return s_last_load_exact; }
+
 int runner_save_state_file(const char* path) {
     char buf[kRunnerPathMax];
     const char* full = resolve_runner_path(path, buf, sizeof buf);
@@ -129,13 +186,22 @@ int runner_save_state_at(const char* full) {
         std::fprintf(stderr, "[SAVE] refused %s: the path %s\n", full, why);
         return 0;
     }
+    char* portable = nullptr;
+    size_t portable_len = 0;
+    if (!portable_bytes(&portable, &portable_len)) {
+        std::fprintf(stderr, "[SAVE] failed while writing %s\n", full);
+        return 0;
+    }
     RunnerFileReplace out;
     FILE* f = runner_file_replace_begin(&out, full);
     if (!f) {
+        std::free(portable);
         std::fprintf(stderr, "[SAVE] failed to open %s\n", full);
         return 0;
     }
-    if (!write_portable_sections(f) || !write_trailer(f)) {
+    const bool written = std::fwrite(portable, portable_len, 1, f) == 1 && write_trailer(f, portable, portable_len);
+    std::free(portable);
+    if (!written) {
         runner_file_replace_abort(&out);
         std::fprintf(stderr, "[SAVE] failed while writing %s\n", full);
         return 0;
@@ -161,45 +227,56 @@ int runner_load_state_at(const char* full) {
         std::fprintf(stderr, "[LOAD] unavailable: %s\n", why);
         return 0;
     }
-    // A FIFO or a device is never waited on, nor read.
-    FILE* f = runner_open_regular(full, "rb");
-    if (!f) {
+    uint8_t* file = nullptr;
+    size_t size = 0;
+    const int read = read_whole_file(full, &file, &size);
+    if (read == 0) {
         std::fprintf(stderr, "[LOAD] empty/missing %s\n", full);
         return 0;
     }
-    char magic[8];
-    if (std::fread(magic, 1, sizeof magic, f) != sizeof magic || std::memcmp(magic, kStateFileMagic, sizeof magic) != 0) {
+    if (size < sizeof kStateFileMagic || std::memcmp(file, kStateFileMagic, sizeof kStateFileMagic) != 0) {
         std::fprintf(stderr, "[LOAD] %s is not an own-backend save (old format?)\n", full);
-        std::fclose(f);
+        std::free(file);
+        return 0;
+    }
+    if (read < 0) {
+        std::fprintf(stderr, "[LOAD] failed/truncated %s\n", full);
+        std::free(file);
         return 0;
     }
     size_t bound = genesis_rb_bound();
     void* backup = std::malloc(bound);
     size_t backup_len = backup ? genesis_rb_save(backup, bound) : 0;
-    if (backup_len == 0) {
-        std::fclose(f);
+    FILE* m = backup_len ? fmemopen(file, size, "rb") : nullptr;
+    if (!m) {
+        std::free(file);
         std::free(backup);
         std::fprintf(stderr, "[LOAD] could not preserve current state: %s\n", full);
         return 0;
     }
 
-    void* blob = nullptr;
+    size_t portable_len = 0;
+    const uint8_t* blob = nullptr;
     uint64_t blob_len = 0;
-    bool ok = read_portable_sections(f) && read_trailer(f, &blob, &blob_len);
-    std::fclose(f);
+    bool ok = read_portable_sections(m, &portable_len) &&
+              read_trailer(file + portable_len, size - portable_len, &blob, &blob_len);
+    std::fclose(m);
     if (!ok) {
         restore_backup(backup, backup_len);
         std::free(backup);
+        std::free(file);
         std::fprintf(stderr, "[LOAD] failed/truncated %s\n", full);
         return 0;
     }
     std::free(backup);
 
     // The blob resumes the fiber exactly, but only in the process that
-    // wrote it; a blob it refuses has changed nothing, and the portable
-    // sections already loaded describe the same moment.
-    bool exact = blob && genesis_rb_load(blob, blob_len);
-    std::free(blob);
+    // wrote it and only together with the portable sections it was saved
+    // with; a blob it refuses has changed nothing, and the portable sections
+    // already loaded describe the same moment.
+    const bool exact = blob && genesis_rb_load_bound(blob, blob_len, file, portable_len);
+    std::free(file);
+    s_last_load_exact = exact ? 1 : 0;
     if (exact) std::fputs("[LOAD] exact fiber resume\n", stderr);
     else portable_resume();
 

@@ -4,7 +4,10 @@
 // the portable sections (magic "CFOWNS2", runtime section, work RAM, machine,
 // FM, PSG), enough to restart the game at its resume address, and a rollback
 // blob as trailer ("CFBRB1", u64 length, the blob) from which this same
-// process resumes the game fiber exactly where it was.
+// process resumes the game fiber exactly where it was. The blob is bound to
+// the portable sections before it: it resumes exactly only when it and they
+// are, byte for byte, what this process saved; any other file resumes
+// portably from its sections, or is refused with the machine unchanged.
 //
 // Every file these functions write replaces the previous one atomically: the
 // new content goes to a temporary file created for it beside the target
@@ -26,6 +29,9 @@ int runner_load_state_file(const char* path);
 // The same at a path that is used as it is (already placed by the caller).
 int runner_save_state_at(const char* full_path);
 int runner_load_state_at(const char* full_path);
+// 1 when the last load that succeeded resumed the game fiber exactly, 0
+// when it resumed portably.
+int runner_last_load_exact();
 
 // The magic at the start of every state file.
 constexpr char kStateFileMagic[8] = {'C', 'F', 'O', 'W', 'N', 'S', '2', 0};

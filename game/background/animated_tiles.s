@@ -18,6 +18,7 @@
 | jump, so the DMA queue's return ends the call. The queue keeps D0-D3 and
 | A0, which the record loop relies on.
 | In: none. Out: none; D0-D3, A0, A1 changed.
+        CHANGES func_0A811A, d0, d1, d2, d3, a0, a1
 func_0A811A:
         lea     (animated_tile_records).l,a0
 .record:

@@ -13,6 +13,7 @@
 | steps: column 2..37 from the low six bits (less 36 when 36 or more), row
 | 2..23 from bits 8-12 (less 22 when 22 or more); no dot drawn yet.
 | In: none. Out: none; D7 changed, D0, D1, A0 kept.
+        CHANGES func_0B2A1C, d7
 func_0B2A1C:
         movem.l d0-d1/a0,-(sp)
         lea     (bg_effect_cells).w,a0
@@ -44,7 +45,8 @@ func_0B2A1C:
         CODE    0x0B2A7C
 | Erases the dots the last update drew: for each cell with a write command
 | kept, the command to the control port and the word 0 to the data port.
-| In: A6 = the VDP data port. Out: none; D0, D1, D7, A0, A1 changed.
+| In: A6 = the VDP data port. Out: none; D0, D1, D7, A0-A2 changed.
+        CHANGES func_0B2A7C, d0, d1, d7, a0, a1, a2
 func_0B2A7C:
         lea     (bg_effect_cells).l,a0
         lea     4(a6),a1                   | the control port
@@ -73,6 +75,7 @@ func_0B2A7C:
 | scroll_variant): a word with tile number 0 gets the dot and its write
 | command is kept for the erase; any other keeps 0.
 | In: A6 = the VDP data port. Out: none; D0-D7, A0-A3 changed.
+        CHANGES func_0B2AB8, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3
 func_0B2AB8:
         lea     (bg_effect_cells).l,a0
         move.w  (random_seed).l,d0
@@ -151,6 +154,7 @@ func_0B2AB8:
 | then sent at once to VRAM $FEC0 by the immediate DMA, whose return ends
 | the call.
 | In: none. Out: none; D0-D4, A0-A2 changed.
+        CHANGES func_0B2B9A, d0, d1, d2, d3, d4, a0, a1, a2
 func_0B2B9A:
         lea     (dot_tile_image).w,a0
         movea.l a0,a1

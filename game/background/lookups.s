@@ -15,6 +15,7 @@
 | In: D1.w + D2.w, D3.w + D4.w name-table offsets; A6 = the VDP data port.
 | Out: D5.w = the word found, Z set when both words are 0, N from bit 15.
 | D6, A4, A5 changed.
+        CHANGES func_0B2C1E, d5, d6, a4, a5
 func_0B2C1E:
         lea     (layer_a).l,a4
         lea     (layer_b).l,a5
@@ -56,6 +57,7 @@ func_0B2C1E:
 | In: the two search words; layer A's layout_ptr.
 | Out: D0 = 1 and Z clear at the first match, else D0 = 0 and Z set;
 | A5 = the layout table. D1, D2, D3, D6, D7, A3, A4 changed.
+        CHANGES func_0B2C6E, d0, d1, d2, d3, d6, d7, a3, a4, a5
 func_0B2C6E:
         movea.l (layer_a+layout_ptr).l,a5
         move.w  6(a5),d7

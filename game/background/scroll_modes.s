@@ -25,6 +25,10 @@
 | the view offsets.
 | In: none. Out: none. D0-D3, A0-A2 changed, and what the handler
 | changes.
+| With a mode of 0-12 it changes D0-D3, A0-A2 and what the mode's handler
+| changes; the call takes 4 x the mode byte as it comes, so a larger mode
+| lands in whatever lies that far on, which may change anything.
+        CHANGES func_0B24E0, d0, d1, d2, d3, a0, a1, a2, func_0B2528, func_0B252C, func_0B2530, func_0B2534, func_0B2538, func_0B253C, func_0B2540, func_0B2544, func_0B2548, func_0B254C, func_0B2550, func_0B2554, func_0B2558, func_0B255C, func_0B2570
 func_0B24E0:
         lea     (layer_a).w,a0
         lea     (layer_b).w,a1
@@ -50,36 +54,52 @@ func_0B24E0:
         ENDS_AT func_0B24E0, 0x0B24E0, 0x0B2528
 
 | The handlers, one branch a mode.
+        CHANGES func_0B2528, func_0B2658
 func_0B2528:
         bra.w   func_0B2658                | 0: half the camera
+        CHANGES func_0B252C, func_0B265E
 func_0B252C:
         bra.w   func_0B265E                | 1: the camera
+        CHANGES func_0B2530, func_0B2660
 func_0B2530:
         bra.w   func_0B2660                | 2: rows at four speeds
+        CHANGES func_0B2534, func_0B2736
 func_0B2534:
         bra.w   func_0B2736                | 3: the camera
+        CHANGES func_0B2538, func_0B26D6
 func_0B2538:
         bra.w   func_0B26D6                | 4: rows at four speeds
+        CHANGES func_0B253C, func_0B2796
 func_0B253C:
         bra.w   func_0B2796                | 5: rows at four speeds
+        CHANGES func_0B2540, func_0B2618
 func_0B2540:
         bra.w   func_0B2618                | 6: the camera, the Y offset bobbing
+        CHANGES func_0B2544, func_0B28E0
 func_0B2544:
         bra.w   func_0B28E0                | 7: a quarter, with a pattern at a half
+        CHANGES func_0B2548, func_0B29DC
 func_0B2548:
         bra.w   func_0B29DC                | 8: the camera
+        CHANGES func_0B254C, func_0B27F4
 func_0B254C:
         bra.w   func_0B27F4                | 9: rows in six bands
+        CHANGES func_0B2550, func_0B2862
 func_0B2550:
         bra.w   func_0B2862                | 10: rows in eight bands
+        CHANGES func_0B2554, func_0B29B2
 func_0B2554:
         bra.w   func_0B29B2                | 11: drifting and swaying
+        CHANGES func_0B2558, func_0B2738
 func_0B2558:
         bra.w   func_0B2738                | 12: rows at four speeds
         ENDS_AT func_0B2528, 0x0B2528, 0x0B255C
 
 | The handler path: layer B takes the view the handler returns.
 | In: A0, A1, D0, D1 as func_0B24E0 leaves them. Out: as func_0B2570.
+| With a mode of 0-12 it changes D2 and what the mode's handler changes;
+| a larger mode lands in whatever lies that far on (see func_0B24E0).
+        CHANGES func_0B255C, d2, func_0B2528, func_0B252C, func_0B2530, func_0B2534, func_0B2538, func_0B253C, func_0B2540, func_0B2544, func_0B2548, func_0B254C, func_0B2550, func_0B2554, func_0B2558, func_0B2570
 func_0B255C:
         moveq   #0,d2
         move.b  (bg_scroll_mode).w,d2
@@ -100,6 +120,7 @@ func_0B255C:
 | go onto layer A's view, and onto layer B's unless the tile object shows
 | (its own view takes them while it is visible).
 | In: D0.w/D1.w = the handler's view. Out: none. D0-D3, A0, A2 changed.
+        CHANGES func_0B2570, d0, d1, d2, d3, a2, func_0B29E4, func_0B29DE
 func_0B2570:
         clr.w   (view_offset).w
         clr.w   (view_offset+2).w
@@ -152,6 +173,7 @@ func_0B2570:
 | 1), sinking while the byte at scroll_values+4 is set. It only shows
 | where the level adds the offsets (plane_b_offset_mode), a frame later.
 | Out: D0/D1 as given. D2 changed.
+        CHANGES func_0B2618, d2
 func_0B2618:
         tst.b   (scroll_values+5).w
         bne.s   .step
@@ -176,6 +198,7 @@ func_0B2618:
 
 | Mode 0: layer B at half the camera.
 | Out: D0.w = X / 2, D1.w = Y / 2.
+        CHANGES func_0B2658, d0, d1
 func_0B2658:
         lsr.w   #1,d0
         lsr.w   #1,d1
@@ -183,6 +206,7 @@ func_0B2658:
         ENDS_AT func_0B2658, 0x0B2658, 0x0B265E
 
 | Mode 1: layer B at the camera.
+        CHANGES func_0B265E
 func_0B265E:
         rts
         ENDS_AT func_0B265E, 0x0B265E, 0x0B2660
@@ -192,6 +216,7 @@ func_0B265E:
 | which it runs on into.
 | Out: D0.w = X/10 (remainder above), D1.w as func_0B26BA. D2, D3, A2
 | changed.
+        CHANGES func_0B2660, d0, d1, d2, d3, a2, func_0B26BA
 func_0B2660:
         move.l  d0,d2                      | X
         lea     (block_row_x_table).l,a2
@@ -242,6 +267,7 @@ func_0B2660:
 | the range is shown across rows 0 to 288 of the 512-pixel background.
 | In: D1.w = Y, upper word 0. Out: D1.w = the row shown (the remainder of
 | the division above). D2 changed.
+        CHANGES func_0B26BA, d1, d2
 func_0B26BA:
         sub.w   (camera_limits+4).w,d1
         bpl.s   .range
@@ -258,6 +284,7 @@ func_0B26BA:
 | Mode 4: the block rows from the top: 11 at X/4, 8 at X/6, 10 at X/10, 3
 | at X/2; then the vertical mapping.
 | Out: D0.w = X/4, D1.w as func_0B26BA. D2, D3, A2 changed.
+        CHANGES func_0B26D6, d0, d1, d2, d3, a2, func_0B26BA
 func_0B26D6:
         move.w  d0,d2                      | X
         lsr.w   #2,d0
@@ -306,6 +333,7 @@ func_0B26D6:
         ENDS_AT func_0B26D6, 0x0B26D6, 0x0B2736
 
 | Mode 3: layer B at the camera.
+        CHANGES func_0B2736
 func_0B2736:
         rts
         ENDS_AT func_0B2736, 0x0B2736, 0x0B2738
@@ -314,6 +342,7 @@ func_0B2736:
 | 12 at X/2; then the vertical mapping.
 | Out: D0.w = X/10 (remainder above), D1.w as func_0B26BA. D2, D3, A2
 | changed.
+        CHANGES func_0B2738, d0, d1, d2, d3, a2, func_0B26BA
 func_0B2738:
         move.l  d0,d2                      | X
         lea     (block_row_x_table).l,a2
@@ -363,6 +392,7 @@ func_0B2738:
 | at X/2 + X/10; then the vertical mapping.
 | Out: D0.w = X/10 (remainder above), D1.w as func_0B26BA. D2, D3, A2
 | changed.
+        CHANGES func_0B2796, d0, d1, d2, d3, a2, func_0B26BA
 func_0B2796:
         move.l  d0,d2                      | X
         lea     (block_row_x_table).l,a2
@@ -416,6 +446,7 @@ func_0B2796:
 | X/6, X/4, 4 at X/2.
 | Out: D0.w = X/16, D1.w = the Y, D2 = X, A2 past the table. D3
 | changed.
+        CHANGES func_0B27F4, d0, d1, d2, d3, a2
 func_0B27F4:
         moveq   #0,d3
         move.w  (layer_a+limit_y).w,d3
@@ -471,6 +502,7 @@ func_0B27F4:
 | floor; the block rows 0-21 at X/2 like the plane, then bands from the
 | top: 2 at X/8, X/7, X/6, X/5, X/4, 2 at X/3, 2 at X/2.
 | Out: D0.w = X/2, D1.w = the Y, D2 = X, A2 past the table. D3 changed.
+        CHANGES func_0B2862, d0, d1, d2, d3, a2
 func_0B2862:
         moveq   #0,d3
         move.w  (layer_a+limit_y).w,d3
@@ -539,6 +571,7 @@ func_0B2862:
 | 128 bytes when r is 0, else eight. The destination of each strip rides
 | on the stack for func_0B29A4.
 | Out: D0.w = X >> 2, D1.w = Y >> 2. D2-D7 changed, A2 = block_tile_table.
+        CHANGES func_0B28E0, d0, d1, d2, d3, d4, d5, d6, d7, a2
 func_0B28E0:
         move.w  d0,-(sp)                   | the view, for the end
         move.w  d1,-(sp)
@@ -628,6 +661,7 @@ func_0B28E0:
 | the return address moves on by a strip (128 bytes) and the copy is
 | queued from there.
 | In: D0.w = source, D3.w = length. Out: D1.w = the destination.
+        CHANGES func_0B29A4, d1
 func_0B29A4:
         addi.w  #128,4(sp)
         move.w  4(sp),d1
@@ -640,6 +674,7 @@ func_0B29A4:
 | the 16.16 long at scroll_values+6.
 | Out: D0.w = X + the sway, D1.w = Y + the drift. D2, D3, D5-D7, A5
 | changed.
+        CHANGES func_0B29B2, d0, d1, d2, d3, d6, d7, func_0B64E0
 func_0B29B2:
         move.w  d0,-(sp)
         move.w  d1,-(sp)
@@ -657,6 +692,7 @@ func_0B29B2:
         ENDS_AT func_0B29B2, 0x0B29B2, 0x0B29DC
 
 | Mode 8: layer B at the view given.
+        CHANGES func_0B29DC
 func_0B29DC:
         rts
         ENDS_AT func_0B29DC, 0x0B29DC, 0x0B29DE

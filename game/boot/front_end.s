@@ -11,6 +11,7 @@
 | The interrupt targets and VDP register 0 change together with interrupts
 | masked, so that a raster handler of the last screen cannot run half
 | replaced.
+        CHANGES func_0A06EA, d0, d1, d2, d3, a5, func_0B6B38, func_0C1E7A, func_0B5952, func_0B5894, func_0B581C, func_0B5832, func_0B5848, func_0B5AE6, func_0B5C3C, func_0B5DEA, func_0B5A6A, func_0B5EBC, func_0BD364, func_0BD1F8
 func_0A06EA:
         jsr     (func_0B6B38).l
         jsr     (func_0C1E7A).l

@@ -11,6 +11,7 @@
 | bare return $0B600E in place of the initialisation's $0B6010), shows the
 | menu engine's boot screen and enters the front end. In: none. Never
 | returns.
+        CHANGES func_001052, func_0B563A, func_0BC506, func_09F4B8
 func_001052:
         movea.l #0,sp                      | the first push lands at $FFFFFC
         jsr     (func_0B563A).l
@@ -36,6 +37,7 @@ func_001052:
 | cells and the DMA queue emptied. In: none. Out: A6 = VDP data port, SR
 | interrupt mask 0. Clobbers D0-D3, D5-D7, A0-A3, A5 and whatever the
 | sound start-up and the fills change.
+        CHANGES func_0B563A, d0, d1, d2, d3, a6, func_0B6FC4, func_1FD800, func_0B6FA2, func_0B6F94, func_0C2D1E, func_0B579C, func_0B5EBC, func_0B59B4, func_0B5DEA
 func_0B563A:
         bsr.w   func_0B6FC4
         move    #0x2700,sr
@@ -116,6 +118,7 @@ func_0B563A:
 | scroll mode, auto-increment, plane size and window position 0.
 | Registers 6, 8, 9, 14 and 19-23 keep their values.
 | In: A6 = VDP data port. Out: vdp_reg1_mirror = $8104.
+        CHANGES func_0B579C
 func_0B579C:
         move.w  #0x8004,4(a6)
         move.w  #0x8104,4(a6)
@@ -141,6 +144,7 @@ func_0B579C:
 | (0 for 32 cells, 1 for 64, 3 for anything else).
 | In: D0.b = width, D1.b = height in cells. Out: plane_width_cells,
 | plane_height_cells, vdp_plane_size; D2.b = the code. Clobbers D1.
+        CHANGES func_0B59B4, d1, d2, func_0B59D0
 func_0B59B4:
         move.b  d0,(plane_width_cells).w
         move.b  d1,(plane_height_cells).w
@@ -161,6 +165,7 @@ func_0B59B4:
 | Z80 in reset again (the sound start-up loads the driver later).
 | In: none. Out: the Z80 in reset with its bus released. Clobbers D0, D2,
 | D5, D6, D7, A0, A1, A2, A3, A5.
+        CHANGES func_0B6FC4, d0, d2, d5, d6, d7, a0, a1, a2, a3, a5
 func_0B6FC4:
         lea     (z80_ram).l,a0
         lea     (z80_bus_request).l,a1

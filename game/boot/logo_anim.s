@@ -19,6 +19,7 @@
 | logo_done_flag and nothing else. In: none.
 | Out: A4 = VDP control port, A5 = data port; D0 = 0 and auto-increment 2
 | on the usual return. Clobbers D0-D7, A0-A3, A6.
+        CHANGES func_0003FC, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, a6
 func_0003FC:
         lea     (vdp_ctrl_port).l,a4
         lea     (vdp_data_port).l,a5
@@ -252,6 +253,7 @@ func_0003FC:
 | paints nothing. Lines 6-7 of each band stay clear.
 | In: D3 = left edge column (high word 0), A1 = right edge column.
 | Clobbers D0-D7, A0-A3, A6 and logo_fill_pattern.
+        CHANGES func_00083C, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a6
 func_00083C:
         lea     (logo_piece2_pixels).w,a6
         lea     logo_band_heights(pc),a0

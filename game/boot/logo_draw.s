@@ -12,6 +12,7 @@
 | Y word stored back and written, so repeated calls accumulate.
 | In: A0 = 18 Y words, D1.w = the step (signed), A5 = data port.
 | Out: A0 + 36, D0.w = $FFFF. Clobbers D2.
+        CHANGES func_000362, d0, d2, a0
 func_000362:
         moveq   #-4,d2
         muls.w  d1,d2                      | pair 0 moves by -4 x D1
@@ -28,6 +29,7 @@ func_000362:
 | by D1's; the RAM table keeps the unflipped words.
 | In: A0 = 18 attribute words, D1.w = $1000 (flip) or 0, A5 = data port.
 | Out: A0 + 36, D0.w = $FFFF, D2.w = the last word written.
+        CHANGES func_000378, d0, d2, a0
 func_000378:
         moveq   #17,d0
 .word:  move.w  (a0)+,d2
@@ -42,6 +44,9 @@ func_000378:
 | either side of a 64-pixel box at D3.
 | In: D1.w = width (0-32), D3.w = the box's left X, A5 = data port.
 | Out: D0-D7 reloaded from their saved low words (sign-extended).
+| Its register list says none, but the registers it saves come back from
+| their low words, sign-extended, so their upper words can change.
+        CHANGES func_00038A, d0, d1, d2, d3, d4, d5, d6, d7
 func_00038A:
         movem.w d0-d7,-(sp)
         moveq   #32,d0
@@ -64,6 +69,9 @@ func_00038A:
 | Writes the X words of nine sprite pairs side by side: D3 and D3 + 32.
 | In: D3.w = the pairs' left X, A5 = data port.
 | Out: D0-D7 reloaded from their saved low words (sign-extended).
+| Its register list says none, but the registers it saves come back from
+| their low words, sign-extended, so their upper words can change.
+        CHANGES func_0003B6, d0, d1, d2, d3, d4, d5, d6, d7
 func_0003B6:
         movem.w d0-d7,-(sp)
         move.w  d3,d2
@@ -82,6 +90,9 @@ func_0003B6:
 | linked to D2, D2 + 1, ..., D2 + D1, then one linked to D3.
 | In: D1.w = n, D2.w = the first link, D3.w = the last link, A5 = data
 | port. Out: D1-D3 reloaded from their saved low words (sign-extended).
+| Its register list says none, but the registers it saves come back from
+| their low words, sign-extended, so their upper words can change.
+        CHANGES func_0003D8, d1, d2, d3
 func_0003D8:
         movem.w d1-d3,-(sp)
         ori.w   #0x0C00,d2
@@ -103,6 +114,7 @@ func_0003D8:
 | In: A0 = Y slot, A1 = attribute slot, D1.w = link, D2.w = X, D3.w = Y,
 | D4.w = tile offset, A5 = data port. Out: A0 + 2, A1 + 2, D1.w + 1,
 | D4.w + 4, D0.w = X + 128.
+        CHANGES func_00075E, d0, d1, d4, a0, a1
 func_00075E:
         move.w  #0x80,(a0)
         add.w   d3,(a0)
@@ -125,6 +137,7 @@ func_00075E:
 | first link, D2.w = X, D3.w = Y of pair 0, D4.w = tile offset, D5.w = the
 | last link, A5 = data port (auto-increment 2). Out: A0 + 36, A1 + 36,
 | D1.w = D5.w + 1. Clobbers D0, D3, D4, D7.
+        CHANGES func_000782, d0, d1, d3, d4, d7, a0, a1
 func_000782:
         moveq   #7,d7
 .pair:  bsr.s   func_00075E
@@ -145,6 +158,7 @@ func_000782:
 | The byte offset of a line in a band of tiles.
 | In: D4.w = line, D5.w = the band's offset. Out: D6.w = D5.w + 4 x D4.w,
 | D7.w = 4 x D4.w.
+        CHANGES func_0007A6, d6, d7
 func_0007A6:
         move.w  d4,d7
         lsl.w   #2,d7
@@ -156,6 +170,7 @@ func_0007A6:
 | In: D0 = position (high word: pixel column x). Out: D3 = the fill
 | pattern, D4.w = (x asr 3) x 32 (the tile's offset), D5.w = (x and 7) x 4
 | (the pixel's shift), D5's high word = D0's low word.
+        CHANGES func_0007B0, d3, d4, d5
 func_0007B0:
         move.l  (logo_fill_pattern).w,d3
         move.l  d0,d5
@@ -173,6 +188,7 @@ func_0007B0:
 | painted when D2 < D1 as signed longs.
 | In: D1, D2 = left and right positions (high words: pixel columns),
 | A6 = line 0 of the band's tile 0 + 4 x line. Out: all registers kept.
+        CHANGES func_0007C6
 func_0007C6:
         movem.l d0-d7,-(sp)
         cmp.l   d1,d2
@@ -210,6 +226,7 @@ func_0007C6:
 | mask. The colour commands go to the control port's absolute address.
 | In: D7.w = the animation step, D0.w = the colour, A5 = data port.
 | Clobbers D0.w.
+        CHANGES func_00080E, d0
 func_00080E:
         cmpi.w  #24,d7
         bne.s   .done
@@ -226,6 +243,7 @@ func_00080E:
         CODE    0x000BB0
 | Writes two consecutive name-table entries.
 | In: D4.w = the first entry, A5 = data port. Out: D4.w + 2.
+        CHANGES func_000BB0, d4
 func_000BB0:
         move.w  d4,(a5)
         addq.w  #1,d4

@@ -22,6 +22,7 @@
 | In: A4 = VDP control port, A5 = data port, D1 = 0, the VDP address on
 | vertical-scroll memory 0, auto-increment 2, work RAM clear.
 | Out: A4 and A5 kept. Clobbers D0-D7, A0-A3, A6.
+        CHANGES func_000986, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a6
 func_000986:
         move.w  d1,(a5)                    | vertical scroll of both planes 0
         move.w  d1,(a5)

@@ -14,6 +14,7 @@
 | bytes, even inside a reference. A count of 0 runs on through memory.
 | In: A3 = stream, A1 = destination, D2.l = bytes to produce (1 or more).
 | Out: the bytes at A1; every register as on entry.
+        CHANGES func_000BBA
 func_000BBA:
         movem.l d0-d7/a0-a6,-(sp)
         lea     (lzss_ring).w,a2

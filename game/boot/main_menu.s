@@ -10,6 +10,7 @@
 | New game: the music fades out (a step every fourth frame), the pad port is
 | chosen by who holds Start, the title fades to black, the player lets go of
 | Start, A, B and C, the music fade ends, and the game starts.
+        CHANGES func_09F846, func_1FDC52, func_0B6E80, func_0B6B38, func_09F810, func_0B67AC, func_0B7042
 func_09F846:
         jsr     (func_1FDC52).l
         jsr     (func_0B6E80).l
@@ -25,6 +26,7 @@ func_09F846:
 | go. The buttons held at that moment open the page's extra lines when they
 | are exactly the hidden combination; Start is taken out of the held byte.
 | Once Start, A, B and C are all let go the options page opens.
+        CHANGES func_09F86C, d0, func_0B6B38, func_09F810, func_0B67AC, func_09FB74
 func_09F86C:
         jsr     (func_0B6B38).l
         bsr.s   func_09F810
@@ -48,6 +50,7 @@ func_09F86C:
 | each of nine option bytes by whether its character is among characters
 | 5-13, then settles the pairs that exclude each other. Any other entry
 | leaves everything as it was. All three return to the title screen.
+        CHANGES func_09F89A, a0, func_0B6B38, func_09F810, func_0C14B0, func_0C1E7A, func_0B707C, func_1FD922, func_09F972, func_09F986
 func_09F89A:
         jsr     (func_0B6B38).l
         bsr.w   func_09F810
@@ -120,6 +123,7 @@ func_09F89A:
 | Looks for the byte D0.b among the nine bytes from A0. Out: D0 = 1 with Z
 | clear when it is there, D0 = 0 with Z set when not. A0 kept; clobbers A1
 | and D7.
+        CHANGES func_09F972, d0, d7, a1
 func_09F972:
         movea.l a0,a1
         moveq   #8,d7
@@ -132,5 +136,6 @@ func_09F972:
         rts
 
 | Back to the title screen, and from there the top-level loop.
+        CHANGES func_09F986, func_09F50A
 func_09F986:
         jmp     func_09F50A(pc)

@@ -20,6 +20,7 @@
 | information line with the extra options, line 5 with option byte $FFFCFB
 | as well, the palettes fading in, the cursor on line 0 and the last line.
 | Runs on into the frame loop.
+        CHANGES func_09FB74, func_0A06EA, func_0B60B0, func_09FFFA, func_09FF34, func_0A002A, func_0A00E2, func_0A0248, func_09FA6E, func_0A005A, func_0B697C, func_09FC6E
 func_09FB74:
         clr.w   (music_test_index).w
         move.w  #1,(sound_test_id).w
@@ -79,6 +80,7 @@ func_09FB74:
 | B and C (4 to 24; Left and Right are not read). A code that is no longer
 | there with nothing else held acts, through the stub table that follows;
 | any other frame goes straight to the redraw.
+        CHANGES func_09FC6E, d0, func_0B61C0, func_0B5D3E, func_0B6A4A, func_0B687E, func_0BD14C, func_0BD1F8, func_09FD72, func_09FD0C, func_09FD10, func_09FD14, func_09FD18, func_09FD1C, func_09FD20
 func_09FC6E:
         jsr     (func_0B61C0).l
         jsr     (func_0B5D3E).l
@@ -120,20 +122,27 @@ func_09FC6E:
 
         CODE    0x09FD0C
 | The action of each released button, by its code - 4.
+        CHANGES func_09FD0C, func_09FD24
 func_09FD0C:
         bra.w   func_09FD24                    | Up
+        CHANGES func_09FD10, func_09FD32
 func_09FD10:
         bra.w   func_09FD32                    | Down
+        CHANGES func_09FD14, func_09FD46
 func_09FD14:
         bra.w   func_09FD46                    | Start
+        CHANGES func_09FD18, func_09FD4A
 func_09FD18:
         bra.w   func_09FD4A                    | A
+        CHANGES func_09FD1C, func_09FD58
 func_09FD1C:
         bra.w   func_09FD58                    | B
+        CHANGES func_09FD20, func_09FD66
 func_09FD20:
         bra.w   func_09FD66                    | C
 
 | Up: the line above, from line 0 the last line.
+        CHANGES func_09FD24, func_09FD72
 func_09FD24:
         subq.w  #1,(menu_cursor).w
         bpl.s   func_09FD72
@@ -141,6 +150,7 @@ func_09FD24:
         bra.s   func_09FD72
 
 | Down: the line below, from the last line line 0.
+        CHANGES func_09FD32, func_09FD72
 func_09FD32:
         addq.w  #1,(menu_cursor).w
         move.w  (menu_last_index).w,d0
@@ -150,11 +160,13 @@ func_09FD32:
         bra.s   func_09FD72
 
 | Start: back to the title screen; the options stay as set.
+        CHANGES func_09FD46, func_09F50A
 func_09FD46:
         jmp     func_09F50A(pc)
 
 | A and B: the current line's routine from the A or B table, then the
 | redraw. C calls its routine last, so that it returns into the redraw.
+        CHANGES func_09FD4A, d0, func_09FD72
 func_09FD4A:
         move.w  (menu_cursor).w,d0
         lsl.w   #2,d0
@@ -162,6 +174,7 @@ func_09FD4A:
         jsr     (a0)
         bra.s   func_09FD72
 
+        CHANGES func_09FD58, d0, func_09FD72
 func_09FD58:
         move.w  (menu_cursor).w,d0
         lsl.w   #2,d0
@@ -169,6 +182,7 @@ func_09FD58:
         jsr     (a0)
         bra.s   func_09FD72
 
+        CHANGES func_09FD66, d0, func_09FD72
 func_09FD66:
         move.w  (menu_cursor).w,d0
         lsl.w   #2,d0
@@ -177,6 +191,7 @@ func_09FD66:
 
 | The redraw: the labels, then the current line's value printed again (so a
 | changed value shows at once), and the next frame.
+        CHANGES func_09FD72, d0, func_09FEC4, func_09FC6E
 func_09FD72:
         bsr.w   func_09FEC4
         move.w  (menu_cursor).w,d0
@@ -190,6 +205,7 @@ func_09FD72:
 | The value steps of the page's lines: each steps its option by one and
 | replaces a value that left the range. No arguments; change only their
 | option (and the flags).
+        CHANGES func_09FDE6
 func_09FDE6:
         addq.b  #1,(sound_option).w
         cmpi.b  #3,(sound_option).w
@@ -197,12 +213,14 @@ func_09FDE6:
         clr.b   (sound_option).w
 .kept:  rts
 
+        CHANGES func_09FDF8
 func_09FDF8:
         subq.b  #1,(sound_option).w
         bpl.s   .kept
         move.b  #2,(sound_option).w
 .kept:  rts
 
+        CHANGES func_09FE06
 func_09FE06:
         addq.b  #1,(control_layout).w
         cmpi.b  #4,(control_layout).w
@@ -210,6 +228,7 @@ func_09FE06:
         clr.b   (control_layout).w
 .kept:  rts
 
+        CHANGES func_09FE18
 func_09FE18:
         subq.b  #1,(control_layout).w
         bpl.s   .kept
@@ -217,10 +236,12 @@ func_09FE18:
 .kept:  rts
 
 | Skipping messages on or off.
+        CHANGES func_09FE26
 func_09FE26:
         not.b   (skip_messages_option).w
         rts
 
+        CHANGES func_09FE2C
 func_09FE2C:
         addq.w  #1,(music_test_index).w
         cmpi.w  #14,(music_test_index).w
@@ -228,6 +249,7 @@ func_09FE2C:
         clr.w   (music_test_index).w
 .kept:  rts
 
+        CHANGES func_09FE3E
 func_09FE3E:
         subq.w  #1,(music_test_index).w
         bpl.s   .kept
@@ -235,6 +257,7 @@ func_09FE3E:
 .kept:  rts
 
 | The sound test runs 1-71 and never shows 0.
+        CHANGES func_09FE4C
 func_09FE4C:
         addq.w  #1,(sound_test_id).w
         cmpi.w  #72,(sound_test_id).w
@@ -242,12 +265,14 @@ func_09FE4C:
         move.w  #1,(sound_test_id).w
 .kept:  rts
 
+        CHANGES func_09FE60
 func_09FE60:
         subq.w  #1,(sound_test_id).w
         bne.s   .kept
         move.w  #71,(sound_test_id).w
 .kept:  rts
 
+        CHANGES func_09FE6E
 func_09FE6E:
         addq.w  #1,(option_word).w
         cmpi.w  #114,(option_word).w
@@ -255,6 +280,7 @@ func_09FE6E:
         clr.w   (option_word).w
 .kept:  rts
 
+        CHANGES func_09FE80
 func_09FE80:
         subq.w  #1,(option_word).w
         bpl.s   .kept
@@ -262,6 +288,7 @@ func_09FE80:
 .kept:  rts
 
 | Plays the sound test's id as an effect; returns from the sound API.
+        CHANGES func_09FE8E, d0, func_1FD922
 func_09FE8E:
         move.w  (sound_test_id).w,d0
         jmp     (func_1FD922).l
@@ -270,6 +297,7 @@ func_09FE8E:
         CODE    0x09FE98
 | Plays the music that the music test's entry names (not the index itself);
 | returns from the sound API.
+        CHANGES func_09FE98, d0, func_1FD83C
 func_09FE98:
         move.w  (music_test_index).w,d0
         add.w   d0,d0

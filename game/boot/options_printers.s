@@ -17,6 +17,7 @@
 | The information line (printed with the caller's attribute): its texts with
 | two numbers in decimal, 12 and 32, written with leading zeros. The decimal
 | converter's padding switch stays off afterwards.
+        KEEPS   func_09FA6E
 func_09FA6E:
         clr.b   (number_pad_flag).w
         move.l  #0x0003001A,(text_cursor).w
@@ -45,6 +46,7 @@ func_09FA6E:
 | The labels: after a cursor move the previous line's label and value are
 | printed plain again; then the current line's label, whose colour changes
 | every 8 vertical blanks.
+        KEEPS   func_09FEC4
 func_09FEC4:
         move.w  (menu_cursor).w,d0
         cmp.w   (menu_cursor_prev).w,d0
@@ -75,6 +77,7 @@ func_09FEC4:
 | action byte the joypad read sets and the text shown; each pointer is set
 | just before its own text. The record's address waits on the stack across
 | the first two prints.
+        KEEPS   func_09FF34
 func_09FF34:
         move.w  #0xA000,(text_attr).w
         move.l  #0x000B0007,(text_cursor).w
@@ -101,6 +104,7 @@ func_09FF34:
 
         CODE    0x09FFFA
 | Line 0: the sound option's text.
+        KEEPS   func_09FFFA
 func_09FFFA:
         move.w  #0xA000,(text_attr).w
         moveq   #0,d0
@@ -113,6 +117,7 @@ func_09FFFA:
 
         CODE    0x0A002A
 | Line 2: skipping messages off or on.
+        KEEPS   func_0A002A
 func_0A002A:
         move.w  #0xA000,(text_attr).w
         move.l  #0x0024000E,(text_cursor).w
@@ -126,6 +131,7 @@ func_0A002A:
         CODE    0x0A005A
 | Line 5 on row 22, after its label: 0 and 112-114 have texts of their own;
 | any other value prints its last two hexadecimal digits at column 37.
+        KEEPS   func_0A005A
 func_0A005A:
         move.w  #22,(text_cursor+2).w
         move.w  #0xA000,(text_attr).w
@@ -159,6 +165,7 @@ func_0A005A:
 
         CODE    0x0A00E2
 | Line 3: the music test's name.
+        KEEPS   func_0A00E2
 func_0A00E2:
         move.w  #0xA000,(text_attr).w
         move.l  #0x00110011,(text_cursor).w
@@ -171,6 +178,7 @@ func_0A00E2:
 
         CODE    0x0A0248
 | Line 4: the sound test's name.
+        KEEPS   func_0A0248
 func_0A0248:
         move.w  #0xA000,(text_attr).w
         move.l  #0x00180013,(text_cursor).w

@@ -17,6 +17,7 @@
 | plays one step per frame, paced by the VDP's vertical-blank flag with
 | interrupts masked, until the step reports its end. Both ways end at the
 | boot hand-off. In: SR = $2700 from the reset. Never returns.
+        KEEPS   func_000200
 func_000200:
         tst.l   (io_ctrl_ports_1_2).l
         bne.s   .ports_set
@@ -113,6 +114,7 @@ func_000200:
 | builds the logo (func_000986, which clears the first two vertical-scroll
 | entries with D1). In: none. Out: A4 = VDP control port, A5 = VDP data
 | port; SR as on entry. Clobbers D0, D1, A0 and what func_000986 changes.
+        CHANGES func_0008E0, d0, d1, a0, a4, a5, func_000986
 func_0008E0:
         clr.w   (logo_done_flag).l
         lea     (vdp_ctrl_port).l,a4

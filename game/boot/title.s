@@ -26,6 +26,7 @@
 | Returns after 1500 idle frames, once the fade to black is over. Start
 | removes the caller's return address and jumps to the entry's action, which
 | never comes back. Clobbers every register but A6.
+        CHANGES func_09F510, d0, a0, func_1FD83C, func_0A06EA, func_0B697C, func_09F98A, func_0B5AE6, func_0B60B0, func_0B61C0, func_0B5D3E, func_0B6A4A, func_0B687E, func_0BD14C, func_0BD1F8, func_0B6B38, func_09F810, func_09F9D4, func_09F9EA, func_09FA00, func_09FA3C
 func_09F510:
         cmpi.w  #6,(music_current).w
         beq.s   .music_on
@@ -206,6 +207,7 @@ func_09F510:
 | step, palette upload, DMA queue and stars (no scroll write), the counters
 | and the frame-60 step; input is not read. Runs on into func_09F810.
 | Clobbers what the services clobber.
+        CHANGES func_09F7A2, func_0B61C0, func_0B6A4A, func_0B687E, func_0B5D3E, func_0BD14C, func_0BD1F8, func_0B5AE6, func_0B697C, func_09F810
 func_09F7A2:
         jsr     (func_0B61C0).l
         move.l  #raster_table&0xFFFFFF,(y_accel).w
@@ -232,6 +234,7 @@ func_09F7A2:
 | still, the mosaic) and, while a palette fade runs, runs further title
 | frames (func_09F7A2) until it has ended; then returns to the caller.
 | Clobbers what the frames clobber.
+        CHANGES func_09F810, func_09FA3C, func_09F7A2
 func_09F810:
 .raster:
         cmpi.w  #120,(raster_line).w
@@ -254,6 +257,7 @@ func_09F810:
 | from tile 1 on, and writes the logo's 32 x 13 names to plane B from row 1
 | with priority, palette line 3 and tile base 1.
 | Clobbers D0-D3, A0, A1 and what the services clobber.
+        CHANGES func_09F98A, d0, d1, d2, d3, a0, a1, func_0B6D3E, func_0B5E08, func_0C1F08
 func_09F98A:
         lea     (title_tiles_packed).l,a0
         lea     (title_tiles_unpacked).l,a1
@@ -273,16 +277,19 @@ func_09F98A:
 
 | The three entry labels, printed with the text attribute the caller set.
 | Each continues in the text printer. Clobbers what the printer clobbers.
+        CHANGES func_09F9D4, func_0B60B0
 func_09F9D4:
         move.l  #0x0010000D,(text_cursor).w
         move.l  #title_label_new_game,(text_ptr).w
         jmp     (func_0B60B0).l
 
+        CHANGES func_09F9EA, func_0B60B0
 func_09F9EA:
         move.l  #0x00100010,(text_cursor).w
         move.l  #title_label_options,(text_ptr).w
         jmp     (func_0B60B0).l
 
+        CHANGES func_09FA00, func_0B60B0
 func_09FA00:
         move.l  #0x00100013,(text_cursor).w
         move.l  #title_label_password,(text_ptr).w
@@ -290,8 +297,11 @@ func_09FA00:
 
 | The title's H-blank handler: plane B's vertical scroll for the next line
 | from the mosaic table, so that screen line k shows the logo line that
-| table word k - 1 names. Keeps A0 in USP and D0 on the stack; changes only
-| raster_line and y_accel.
+| table word k - 1 names. Keeps A0 in the USP (which holds it afterwards)
+| and D0 on the stack; changes only the USP, raster_line and y_accel.
+| Its register list ("all registers ... unchanged") leaves out the USP,
+| where the first step puts A0.
+        CHANGES func_09FA16, usp
 func_09FA16:
         move.l  a0,usp
         move.w  d0,-(sp)
@@ -310,6 +320,7 @@ func_09FA16:
 | groups of N words, each the line in the middle of its group, until 120
 | lines are covered (whole groups, so up to 130 words); every fourth frame
 | of loop_counter_b the height drops by one. Clobbers D0-D2, D6, D7, A0.
+        CHANGES func_09FA3C, d0, d1, d2, d6, d7, a0
 func_09FA3C:
         lea     (raster_table).w,a0
         move.w  (title_mosaic_height).w,d0

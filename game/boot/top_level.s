@@ -7,6 +7,7 @@
 | The front-end restart: starts the front end's music, lets both pads
 | steer the menus and resets the presentation state and the scroll
 | variant, then enters the loop head. In: none. Never returns.
+        CHANGES func_09F4B8, d0, func_1FD83C, func_09F4CE
 func_09F4B8:
         moveq   #6,d0
         jsr     (func_1FD83C).l            | play music 6
@@ -19,6 +20,7 @@ func_09F4B8:
 | screen, the intro presentation, the raster screen); a button press that
 | cuts the logo screen or the presentation short (N set on return) goes
 | straight to the title. In: A6 = VDP data port. Never returns.
+        CHANGES func_09F4CE, a0, func_0C4846, func_09E5E2, func_0C2F4A, func_09F50A
 func_09F4CE:
         move    sr,-(sp)
         move    #0x2700,sr                 | no interrupt sees a half-written target
@@ -37,6 +39,7 @@ func_09F4CE:
 | The title step: runs the title screen and main menu, which returns only
 | after its idle time-out, and starts the attract chain again. A menu
 | action leaves by a jump instead. In: none. Never returns.
+        CHANGES func_09F50A, func_09F510, func_09F4CE
 func_09F50A:
         bsr.w   func_09F510
         bra.s   func_09F4CE

@@ -20,6 +20,7 @@
 | view window.
 | In: RAM only. Out: as func_0B2EBE (D0-D3 = the view window).
 | Clobbers: D0-D3, D6 (the horizontal speed), D7 (the vertical speed), A0.
+        CHANGES func_0B2CBA, d0, d1, d2, d3, d6, d7, a0, func_0B2EBE, func_0B2EF6
 func_0B2CBA:
         tst.b   (camera_smoothing).w
         beq.s   .no_path
@@ -251,6 +252,7 @@ func_0B2CBA:
 | In: the camera_x and camera_y pixel words.
 | Out: D0.w = left, D1.w = top, D2.w = right, D3.w = bottom (also stored).
 | Clobbers nothing else.
+        CHANGES func_0B2EBE, d0, d1, d2, d3
 func_0B2EBE:
         move.w  (camera_x).w,d0
         move.w  d0,d2
@@ -279,6 +281,7 @@ func_0B2EBE:
 | on the current player.
 | In: RAM only. Out: as func_0B2EBE or func_0B2FEE.
 | Clobbers: D0-D3, A0, and D5-D7 when a point is read.
+        CHANGES func_0B2EF6, d0, d1, d2, d3, a0, func_0C1F52, func_0B2FEE, func_0B2EBE
 func_0B2EF6:
         st.b    (shared_params).w
         move.w  (camera_x).w,(camera_prev).w
@@ -335,6 +338,7 @@ func_0B2EF6:
 | which traps.
         AT      0x0B2F92
         INNER_ENTRY func_0B2F94, 2
+        CHANGES func_0B2F94
         move.w  (camera_x).w,d2
         move.w  (camera_y).w,d3
         bra.w   func_0B2FEE
@@ -347,6 +351,7 @@ func_0B2EF6:
 | point.
 | In: D2.w = X, D3.w = Y (level pixels).
 | Out: as func_0B2FEE. Clobbers D0-D3.
+        CHANGES func_0B2F9E, d0, d1, d2, d3, func_0B2FEE
 func_0B2F9E:
         move.w  d2,d0
         subi.w  #160,d2
@@ -382,6 +387,7 @@ func_0B2F9E:
 | 320. Then the view window.
 | In: D0.w = the target's X, D2.w = the camera X (level pixels).
 | Out: as func_0B2EBE. Clobbers D0-D3.
+        CHANGES func_0B2FEE, d0, d1, d2, d3, func_0B3012
 func_0B2FEE:
         sub.w   d2,d0
         subi.w  #64,d0
@@ -393,6 +399,7 @@ func_0B2FEE:
 .left_edge:
         AT      0x0B2FF8
         INNER_ENTRY func_0B2FFA, 2
+        CHANGES func_0B2FFA
         move.w  d0,(camera_lookahead).w
         addi.w  #128,d0
         move.w  d0,d1
@@ -405,5 +412,6 @@ func_0B2FEE:
 
 | The view window, by a jump.
 | In: none. Out: as func_0B2EBE. Clobbers D0-D3.
+        CHANGES func_0B3012, d0, d1, d2, d3, func_0B2EBE
 func_0B3012:
         bra.w   func_0B2EBE

@@ -21,6 +21,7 @@
 | In: A0 = the player record, A6 = VDP data port.
 | Out: the map, the record and what the cells' actions change. Clobbers
 | D0-D7, A1 and, through the actions, A5.
+        CHANGES func_0BA2F0, d0, d1, d2, d3, d4, d5, d6, d7, a1, a5
 func_0BA2F0:
         lea     (level_map).l,a1
         move.w  object_box_left(a0),d0
@@ -87,6 +88,7 @@ func_0BA2F0:
 | Out: D3 = 1 with Z clear after a hit of a class 6 cell in the centre
 | column (the walk stops), else D3 = 0 with Z set; D4.w = the cell AND
 | $2E00 as the actions leave it. Clobbers what the actions do.
+        CHANGES func_0BA390, d3, d4, func_0BA3D6, func_0BA44C, func_0BA494, func_0B356A
 func_0BA390:
         andi.w  #0x01FF,d3                 | the block number
         andi.w  #0x2E00,d4                 | the special class
@@ -126,6 +128,7 @@ func_0BA390:
 | corner, A1 = the map, A6 = VDP data port.
 | Out: the map, the plane, the layout, the counts. D0, D1, D7 kept; D4 and
 | D5 as the effect spawn keeps them. Clobbers D2, D3, A5.
+        CHANGES func_0BA3D6, d2, d3, a5
 func_0BA3D6:
         movem.l d0-d1/d7,-(sp)
         clr.w   0(a1,d2.w)
@@ -164,15 +167,16 @@ func_0BA3D6:
 | In: A0 = the player record.
 | Out: the record (+196 = 4), camera_y_hold and what the life loss
 | changes. D0, D1, D5-D7 and A1 kept; D4 as the life loss leaves it.
+        KEEPS func_0BA44C, d0, d1, d5, d6, d7, a1
 func_0BA44C:
         tst.b   object_airborne(a0)
         beq.s   .done                      | standing: nothing
         tst.b   player_lives_held(a0)
         bne.s   .done                      | a life is being lost already
-        move.w  d0,-(sp)
+        move.l  d0,-(sp)
         moveq   #45,d0
         jsr     (func_1FD922).l
-        move.w  (sp)+,d0
+        move.l  (sp)+,d0
         movem.l d0-d1/d5-d7/a1,-(sp)
         move.b  #4,player_lives_held(a0)
         jsr     (func_0B36AA).l
@@ -195,6 +199,7 @@ func_0BA44C:
 | rising, with the feet at or below that Y.
 | In: A0 = the player record, D5.w/D6.w = the cell's top-left corner.
 | Out: +201 = $FE to start. Clobbers D2, D3.
+        CHANGES func_0BA494, d2, d3
 func_0BA494:
         tst.b   (alt_character_flag).w
         bne.s   .done

@@ -16,6 +16,7 @@
 | In: D0.w = the new cell, D2.w = X, D3.w = Y.
 | Out: D2.w = the cell's offset in the map, D3.w = its row offset; the
 | upper words kept. A0 kept. Clobbers D1.w when a request is queued.
+        CHANGES func_0BA6C6, d1, d2, d3
 func_0BA6C6:
         move.l  a0,-(sp)
         andi.w  #0x03F0,d2

@@ -22,6 +22,7 @@
 | Out: D2.w = the cell word; D0.w = its column offset (0-126, even);
 | D1.w = its row offset; A1 = the map; work_count = 0; Z set, N V C clear,
 | X kept. The upper words of D0-D2 are kept.
+        CHANGES func_0B85E6, d0, d1, d2, a1
 func_0B85E6:
         move.w  sr,-(sp)
         movea.l (collision_layer_ptr).w,a1
@@ -46,6 +47,7 @@ func_0B85E6:
 | Out: D3.w = the left neighbour's solid bit ($4000 or 0); exactly one
 | solid: D4.w = $4000 (upper word kept), Z clear, N V C set; both or
 | neither: D4 = 0, Z set, N V C clear.
+        CHANGES func_0B8984, d3, d4
 func_0B8984:
         move.w  d0,d3
         subq.w  #2,d3
@@ -77,6 +79,7 @@ func_0B8984:
 | word, the opposite face above it; D4.w = the shape index; D6 = the shape
 | type byte, zero-extended, with N and Z from it, V C clear. The upper words
 | of D2, D4 and D7 are kept.
+        CHANGES func_0B8AAE, d2, d3, d4, d6, d7
 func_0B8AAE:
         move.w  d2,d7
         andi.w  #0x01FF,d2
@@ -96,6 +99,7 @@ func_0B8AAE:
 | The ceiling face of a cell's block: word +2 of its entry, or word +0 in a
 | flipped cell, with the other word of the pair in the upper half of D3.
 | In and out as func_0B8AAE.
+        CHANGES func_0B901E, d2, d3, d4, d6, d7
 func_0B901E:
         move.w  d2,d7
         andi.w  #0x01FF,d2
@@ -116,6 +120,7 @@ func_0B901E:
 | by the layer's row mask, which the cell lookup left in map_dimensions:
 | row 0's upper neighbour is the last row.
 | In and out as func_0B8984, D3.w from the upper neighbour.
+        CHANGES func_0B9298, d3, d4
 func_0B9298:
         move.w  d1,d3
         subi.w  #0x0080,d3
@@ -142,6 +147,7 @@ func_0B9298:
 | The side face met by the probes whose surface lies on the +X side: word
 | +4 of the block's entry. The upper word of D3 is kept.
 | In and out otherwise as func_0B8AAE.
+        CHANGES func_0B93C0, d2, d3, d4, d6, d7
 func_0B93C0:
         move.w  d2,d7
         andi.w  #0x01FF,d2
@@ -157,6 +163,7 @@ func_0B93C0:
 | The side face met by the probes whose surface lies on the -X side: word
 | +6 of the block's entry. The upper word of D3 is kept.
 | In and out otherwise as func_0B8AAE.
+        CHANGES func_0B96CA, d2, d3, d4, d6, d7
 func_0B96CA:
         move.w  d2,d7
         andi.w  #0x01FF,d2
@@ -177,6 +184,7 @@ func_0B96CA:
 | the X/Y magnitudes (16.16); D3/D4 = $FF when the X/Y component is
 | negative, else 0 (all 32 bits); Z set when the Y component is not
 | negative, N V C clear.
+        CHANGES func_0BA2CE, d0, d1, d2, d3, d4, a1
 func_0BA2CE:
         lsl.w   #3,d0
         lea     (direction_vectors).l,a1

@@ -23,6 +23,10 @@
 | -1 and 0, D2.w = the distance from the feet.
 | Out: D7 = 1 with Z clear when the test holds, else D7 = 0 with Z set.
 | D0-D3, A1, A2 and A4 kept. Clobbers D4, D6.
+| With a mode of -1 to 3 it changes D4, D6 and D7; the jump takes 4 x the
+| mode as it comes, so a larger mode lands in whatever code lies that far
+| on, which may change anything.
+        CHANGES func_0BA50E, d4, d6, d7
 func_0BA50E:
         movem.l d0-d3/a1-a2/a4,-(sp)
         lea     (level_map).l,a1
@@ -63,31 +67,41 @@ func_0BA50E:
         jmp     func_0BA578-4(pc,d0.w)
 
 | The face readers of modes 1, 2 and 3, a branch an entry.
+        CHANGES func_0BA578, func_0BA59C
 func_0BA578:
         bra.w   func_0BA59C                | mode 1: the floor face
+        CHANGES func_0BA57C, func_0BA594
 func_0BA57C:
         bra.w   func_0BA594                | mode 2: the ceiling face
 | Mode 3: the right face.
+| The answers give the cell test's caller its D0-D3, A1, A2 and A4 back
+| from the stack: this contract and the next three say what changes for
+| that caller.
+        CHANGES func_0BA580, d4, d6, d7, func_0BA5A2, func_0BA5AA
 func_0BA580:
         jsr     (func_0B93C0).l
         cmpi.b  #0x7F,d6
         bhi.w   func_0BA5A2                | a corner
         jmp     (func_0BA5AA).l
 | Mode 2.
+        CHANGES func_0BA594, d4, d6, d7, func_0BA5A2, func_0BA5AA
 func_0BA594:
         bsr.w   func_0B901E
         bpl.s   func_0BA5AA
         bra.s   func_0BA5A2
 | Mode 1, running on into the answer no for a corner.
+        CHANGES func_0BA59C, d4, d6, d7, func_0BA5A2, func_0BA5AA
 func_0BA59C:
         bsr.w   func_0B8AAE
         bpl.s   func_0BA5AA
 | The answers, with the test's registers back.
+        CHANGES func_0BA5A2, d7
 func_0BA5A2:
         moveq   #0,d7
         movem.l (sp)+,d0-d3/a1-a2/a4
         SPLIT   28
         rts
+        CHANGES func_0BA5AA, d7
 func_0BA5AA:
         moveq   #1,d7
         movem.l (sp)+,d0-d3/a1-a2/a4
@@ -100,6 +114,7 @@ func_0BA5AA:
 | In: A0 = the player record, D0.w = the cell (not 0).
 | Out: D1.w = the cell; the record, probe_pos and the map as the class
 | does. Clobbers D0, and D2-D3 for a crumbling cell.
+        CHANGES func_0BA5B2, d0, d1, func_0BA68C, func_0BA5C6, func_0BA5CA, func_0BA5CE, func_0BA5D2, func_0BA5D6, func_0BA5DA, func_0BA5DE, func_0BA5E2
 func_0BA5B2:
         move.w  d0,d1
         btst    #13,d0
@@ -109,26 +124,36 @@ func_0BA5B2:
         jmp     func_0BA5C6(pc,d0.w)
 
 | One branch a class, then the ninth, class 0's way to the common end.
+        CHANGES func_0BA5C6, func_0BA5E6
 func_0BA5C6:
         bra.w   func_0BA5E6                | class 0
+        CHANGES func_0BA5CA, func_0BA5EA
 func_0BA5CA:
         bra.w   func_0BA5EA                | class 1: crumbling
+        CHANGES func_0BA5CE, func_0BA606
 func_0BA5CE:
         bra.w   func_0BA606                | class 2
+        CHANGES func_0BA5D2, func_0BA60E
 func_0BA5D2:
         bra.w   func_0BA60E                | class 3: sinking
+        CHANGES func_0BA5D6, func_0BA67E
 func_0BA5D6:
         bra.w   func_0BA67E                | class 4
+        CHANGES func_0BA5DA, func_0BA684
 func_0BA5DA:
         bra.w   func_0BA684                | class 5: hurts
+        CHANGES func_0BA5DE, func_0BA690
 func_0BA5DE:
         bra.w   func_0BA690                | class 6: nothing
+        CHANGES func_0BA5E2, func_0BA684
 func_0BA5E2:
         bra.w   func_0BA684                | class 7: hurts
+        CHANGES func_0BA5E6, func_0BA68C
 func_0BA5E6:
         bra.w   func_0BA68C
 
 | Class 1: the player code is told, and blocks 10-14 crumble.
+        CHANGES func_0BA5EA, d0, func_0BA692, func_0BA68C
 func_0BA5EA:
         move.b  #0xFF,player_special_tile(a0)
         move.w  d1,d0
@@ -139,6 +164,7 @@ func_0BA5EA:
         bra.w   func_0BA68C
 
 | Class 2: the player code is told.
+        CHANGES func_0BA606, func_0BA68C
 func_0BA606:
         st.b    player_class2_tile(a0)
         bra.w   func_0BA68C
@@ -154,6 +180,7 @@ func_0BA606:
 | the cell's row; in tileset 9 the feet also drift a pixel a frame toward
 | -X unless a wall on the left stops them.
 | In: A0 = the player record. Out: the record, probe_pos. Clobbers D0.
+        CHANGES func_0BA60E, d0, func_0B356A, func_0BA68C
 func_0BA60E:
         tst.b   (alt_character_flag).w
         beq.s   .harm
@@ -188,19 +215,23 @@ func_0BA60E:
         .fill   8, 2, 0x4AFC
 
 | Class 4.
+        CHANGES func_0BA67E
 func_0BA67E:
         clr.b   player_slow(a0)
         rts
 
 | Classes 5 and 7: the player is hit.
+        CHANGES func_0BA684, func_0B356A
 func_0BA684:
         clr.b   player_slow(a0)
         bra.w   func_0B356A
 
 | The common end: no sinking, running on into the bare return.
+        CHANGES func_0BA68C
 func_0BA68C:
         clr.b   player_slow(a0)
 | Class 6.
+        CHANGES func_0BA690
 func_0BA690:
         rts
 
@@ -210,6 +241,7 @@ func_0BA690:
 | In: A0 = the player record, D1.w = the cell.
 | Out: D0.w = the cell on a step; the map and the request queue. Clobbers
 | D0, D2, D3 and D1 on a step.
+        CHANGES func_0BA692, d0, d1, d2, d3, func_0BA6C6
 func_0BA692:
         tst.b   object_move_mode(a0)
         bne.s   .done

@@ -29,6 +29,9 @@
 | layer, and the landing reaction or the carry mode's stop. Clobbers D0-D7,
 | A1, A5, USP (the wall resolution), and A2 = the block table, A3 =
 | block_shape_tables, A4 = block_shape_types.
+| The list names D0-D7 and A1-A4; the head probe and the wall resolution
+| that its step 3 calls also change A5 and USP.
+        CHANGES func_0B8612, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, func_0BA19E, func_0B98FE, func_0B88BC
 func_0B8612:
         movea.l (block_table_ptr).w,a2
         lea     (block_shape_tables).l,a3
@@ -283,7 +286,9 @@ func_0B8612:
 | block_shape_tables, A4 = block_shape_types, head_box_height = the box
 | height; probe_pos.
 | Out: probe_pos's Y, the record's contact flags, head layer and vertical
-| speed. Clobbers D0-D7, A1, A5; A0, A2-A4 kept.
+| speed. Clobbers D0-D7, A1, A5 and what the hit changes; A0, A2-A4
+| kept.
+        CHANGES func_0BA19E, d0, d1, d2, d3, d4, d5, d6, d7, a1, a5, func_0B356A
 func_0BA19E:
         move.w  (probe_pos).w,d0
         move.w  (probe_pos+4).w,d1

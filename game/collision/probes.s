@@ -30,11 +30,14 @@
 | In: A0, A1 = the map, D0.w/D1.w = the cell's offsets, probe_cell = its
 | point, probe_pos. Out: probe_pos, probe_cell; D2.w = the cell for the wall
 | probe's support step. Clobbers D0, D1, D3-D5.
+        CHANGES func_0B89B8, func_0B89C2
 func_0B89B8:
         st.b    (edge_entry_flag).w
         bra.s   func_0B89C2
+        CHANGES func_0B89BE, func_0B89C2
 func_0B89BE:
         clr.b   (edge_entry_flag).w
+        CHANGES func_0B89C2, d0, d1, d2, d3, d4, d5, func_0B8DDE, func_0B950C, func_0B981E
 func_0B89C2:
         move.w  d0,d2
         add.w   d1,d2
@@ -131,6 +134,7 @@ func_0B89C2:
 | player hurt or out of play.
 | In: A0 = the player record. Out: probe_pos, probe_cell, ground_cell, the
 | record. Clobbers D0-D7, A1-A5, USP.
+        CHANGES func_0B8AD0, a2, a3, a4, func_0B98FE, func_0B8AF8
 func_0B8AD0:
         move.w  #5,(probe_budget).w
         movea.l (block_table_ptr).w,a2
@@ -149,6 +153,7 @@ func_0B8AD0:
 | them in a row are a wall to climb), a corner turns at the support's edge,
 | and over a gap a low ledge up to two cells higher may be stepped onto.
 | In: A0, A2-A4, probe_pos, probe_step. Out: as func_0B8AD0.
+        CHANGES func_0B8AF8, d0, d1, d2, d3, d4, d5, d6, d7, a1, func_0B8E0E, func_0B8D3C, func_0B89B8, func_0B89BE, func_0B8CC4, func_0B8DDE, func_0B9204, func_0B93E0, func_0B96EA
 func_0B8AF8:
         subq.w  #1,(probe_budget).w
         beq.w   func_0B8E0E
@@ -307,6 +312,7 @@ func_0B8AF8:
 | or below the feet the player leaves the ground, above them nothing changes.
 | In: A0, A2-A4, D2.w = the support cell, probe_cell Y = its point.
 | Out: as func_0B8AD0.
+        CHANGES func_0B8CC4, d1, d2, d3, d4, d5, d6, d7, func_0B8D3C, func_0B8DDE, func_0B93E0, func_0B96EA
 func_0B8CC4:
         bsr.w   func_0B8AAE
         bpl.w   func_0B8D3C
@@ -362,6 +368,7 @@ func_0B8CC4:
 | above), D4.w = the shape index, D6 = the shape type, probe_cell.
 | Out: probe_pos, ground_cell, the record's surface cell and direction,
 | movement mode 0, on the ground. Clobbers D0-D5, D7.
+        CHANGES func_0B8D3C, d0, d1, d2, d3, d4, d5, d7, func_0B8E22, func_0B8EE6, func_0B8DDE
 func_0B8D3C:
         move.w  d7,(ground_cell).w
         move.w  d6,d5
@@ -429,11 +436,14 @@ func_0B8D3C:
 | does not turn: above the feet the player takes off, at or below them
 | nothing changes.
 | In and out as func_0B89B8.
+        CHANGES func_0B8F28, func_0B8F32
 func_0B8F28:
         st.b    (edge_entry_flag).w
         bra.s   func_0B8F32
+        CHANGES func_0B8F2E, func_0B8F32
 func_0B8F2E:
         clr.b   (edge_entry_flag).w
+        CHANGES func_0B8F32, d0, d1, d2, d3, d4, d5, func_0B917C, func_0B950C, func_0B981E
 func_0B8F32:
         move.w  d0,d2
         add.w   d1,d2
@@ -528,6 +538,7 @@ func_0B8F32:
 | moved: the budget, then the main probe.
 | In: A0 = the player record. Out: probe_pos, probe_cell, ground_cell, the
 | record. Clobbers D0-D7, A1-A5, USP.
+        CHANGES func_0B9040, func_0B9046
 func_0B9040:
         move.w  #5,(probe_budget).w
 | The ceiling's main probe: one pass. It loads the table registers and
@@ -537,6 +548,7 @@ func_0B9040:
 | one recorded as support (three in a row are a wall to climb), a corner
 | turns at the support's edge.
 | In: A0, probe_pos, probe_step. Out: as func_0B9040.
+        CHANGES func_0B9046, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, func_0B9D88, func_0B8E0E, func_0B9204, func_0B8F28, func_0B8F2E, func_0B9182, func_0B917C, func_0B8DDE, func_0B8D3C, func_0B93E0, func_0B96EA
 func_0B9046:
         subq.w  #1,(probe_budget).w
         beq.w   func_0B8E0E
@@ -631,6 +643,7 @@ func_0B9046:
 
         CODE    0x0B917C
 | Launched off the ceiling: the take-off with the direction turned over.
+        CHANGES func_0B917C, d7, func_0B8EE6
 func_0B917C:
         st      d7
         bra.w   func_0B8EE6
@@ -641,9 +654,11 @@ func_0B917C:
 | does not turn: at or below the feet nothing changes, above them the
 | player takes off.
 | In: A0, A2-A4, D2.w = the cell. Out: as func_0B9040.
+        CHANGES func_0B9182, d1, func_0B918C
 func_0B9182:
         move.w  (support_coord).w,(probe_cell+4).w
         move.w  (support_offset).w,d1
+        CHANGES func_0B918C, d1, d2, d3, d4, d5, d6, d7, func_0B9204, func_0B917C, func_0B93E0, func_0B96EA
 func_0B918C:
         bsr.w   func_0B901E
         bpl.w   func_0B9204
@@ -690,6 +705,7 @@ func_0B918C:
 | In: A0, A3, D7.w = the cell, D3 = the face word, D4.w = the shape index,
 | D6 = the shape type, probe_cell. Out: probe_pos, ground_cell, the record.
 | Clobbers D0-D2, D4, D5.
+        CHANGES func_0B9204, d0, d1, d2, d4, d5
 func_0B9204:
         move.w  d7,(ground_cell).w
         move.w  (probe_pos).w,d0

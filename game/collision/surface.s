@@ -17,6 +17,7 @@
 | landing reaction.
 | In: A0 = the player record, D0.w = the surface's direction index.
 | Out: D7.w = ground_cell; the rest as func_0B88C8.
+        CHANGES func_0B88BC, d7, func_0B88C8
 func_0B88BC:
         move.w  (ground_cell).w,d7
         move.b  d0,object_surface_angle(a0)
@@ -34,6 +35,9 @@ func_0B88BC:
 | In: A0 = the player record, D0.w = the surface's direction index, D7 =
 | the surface cell (kept: the hooks and the impact check keep it).
 | Out: the record, landing_flag. Clobbers D0-D4, A1.
+| The list names D0-D4; the direction vector its step 2 calls also changes
+| A1.
+        CHANGES func_0B88C8, d0, d1, d2, d3, d4, func_0BA2CE
 func_0B88C8:
         tst.b   (alt_character_flag).w
         bne.w   .second
@@ -99,6 +103,7 @@ func_0B88C8:
         CODE    0x0B8DDC
 | A bare return of the floor family: back to its caller with every
 | register, flag and byte as the jump left them.
+        CHANGES func_0B8DDC
 func_0B8DDC:
         rts
 
@@ -109,6 +114,7 @@ func_0B8DDC:
 | first.
 | In: A0 = the player record. Out: the record. Clobbers what func_0B514A
 | does while player_protect_count is non-zero.
+        CHANGES func_0B8DDE, func_0B514A
 func_0B8DDE:
         tst.b   player_protect_count(a0)
         beq.s   .unprotected
@@ -127,6 +133,7 @@ func_0B8DDE:
 | A probe's budget is spent: the player is airborne, still rising when it
 | was rising and falling from rest otherwise.
 | In: A0 = the player record. Out: the record.
+        CHANGES func_0B8E0E
 func_0B8E0E:
         jsr     (func_0C5B54).l
         st.b    object_airborne(a0)
@@ -141,6 +148,7 @@ func_0B8E0E:
 | takes off when it equals the direction along the surface.
 | In: A0 = the player record, ground_cell.
 | Out: D1.w = 1 with Z clear to take off, else 0 with Z set. Clobbers D2, D5.
+        CHANGES func_0B8E22, d1, d2, d5
 func_0B8E22:
         jsr     (func_0C5B52).l
         clr.w   d1
@@ -181,6 +189,9 @@ func_0B8E22:
 | direction along the surface, turned over by D7 (leaving a ceiling).
 | In: A0 = the player record, D7.b = 0 (keep the direction) or $FF (turn it
 | over). Out: the record. Clobbers D0-D4, A1.
+| The list names D0-D2; the direction vector its step 1 calls also changes
+| D3, D4 and A1.
+        CHANGES func_0B8EE6, d0, d1, d2, func_0BA2CE
 func_0B8EE6:
         moveq   #0,d0
         move.b  object_prev_angle(a0),d0
@@ -208,11 +219,13 @@ func_0B8EE6:
 
         CODE    0x0B926A
 | A bare return of the ceiling family.
+        CHANGES func_0B926A
 func_0B926A:
         rts
 
         CODE    0x0B98FC
 | A bare return of the left-wall family and the block resolutions, which
 | the status bar's steps and the player animation also leave through.
+        CHANGES func_0B98FC
 func_0B98FC:
         rts

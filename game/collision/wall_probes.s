@@ -29,6 +29,11 @@
 | feet take off with the surface's own direction.
 | In: A0, probe_pos, probe_origin. Out: the record. Clobbers D0 and what
 | func_0B8DDE or func_0B8EE6 does; D7 = 0.
+| The unsigned compare of the two Y words needs a register of its own in
+| any form of these 18 bytes: D0 here, which the take-off changes anyway
+| and the fall through its protective-state step; D7 would not be 0 on
+| the fall, and an address register would change on the fall as well.
+        CHANGES func_0B92D0, d7, func_0B8DDE, func_0B8EE6
 func_0B92D0:
         moveq   #0,d7
         move.w  (probe_origin+2).w,d0
@@ -46,11 +51,14 @@ func_0B92D0:
 | In: A0, A1 = the map, D0.w/D1.w = the cell's offsets, probe_cell = its
 | point, probe_pos. Out: probe_pos, probe_cell; D2.w = the cell, for the
 | support step it goes on in. Clobbers D0, D1, D3, D4.
+        CHANGES func_0B92E2, func_0B92EC
 func_0B92E2:
         st.b    (edge_entry_flag).w
         bra.s   func_0B92EC
+        CHANGES func_0B92E8, func_0B92EC
 func_0B92E8:
         clr.b   (edge_entry_flag).w
+        CHANGES func_0B92EC, d0, d1, d2, d3, d4, func_0B8CC4, func_0B918C
 func_0B92EC:
         move.w  d0,d2
         add.w   d1,d2
@@ -139,6 +147,7 @@ func_0B92EC:
 | moved: the budget, then the main probe.
 | In: A0 = the player record. Out: probe_pos, probe_cell, ground_cell, the
 | record. Clobbers D0-D7, A1-A4 (and what the probes it hands over to do).
+        CHANGES func_0B93DA, func_0B93E0
 func_0B93DA:
         move.w  #5,(probe_budget).w
 | The right wall's main probe: one pass. It spends a unit of the budget,
@@ -150,6 +159,9 @@ func_0B93DA:
 | corner turns at the support's edge unless the support is profiled.
 | Nothing solid: settle on the support, or look at the rear foot.
 | In: A0, probe_pos, probe_step, probe_origin. Out: as func_0B93DA.
+| The family's list keeps A2-A4 as the probes hand them on; its step 2
+| loads them.
+        CHANGES func_0B93E0, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, func_0B8E0E, func_0B956E, func_0B92E2, func_0B92E8, func_0B950C, func_0B92D0, func_0B8DDE, func_0B9880, func_0B9046, func_0B8AF8
 func_0B93E0:
         subq.w  #1,(probe_budget).w
         beq.w   func_0B8E0E
@@ -247,6 +259,7 @@ func_0B93E0:
 | cell row. No class of cell stops the turn.
 | In: A0, A2-A4, D2.w = the cell, probe_cell = its point, its Y the feet's.
 | Out: as func_0B93DA.
+        CHANGES func_0B950C, d0, d2, d3, d4, d6, d7, func_0B956E, func_0B8AF8, func_0B9046
 func_0B950C:
         bsr.w   func_0B93C0
         bpl.w   func_0B956E
@@ -291,6 +304,7 @@ func_0B950C:
 | D6 = the shape type, probe_cell (its Y the feet's).
 | Out: probe_pos, ground_cell, the record's surface cell and direction,
 | movement mode 2, on the ground. Clobbers D0-D2, D4-D6.
+        CHANGES func_0B956E, d0, d1, d2, d4, d5, d6
 func_0B956E:
         move.w  d7,(ground_cell).w
         moveq   #15,d1
@@ -344,11 +358,14 @@ func_0B956E:
 | column moves a column toward +X), at func_0B95F2 from the rear-foot
 | check. The feet are clamped at the level's top and bottom as there.
 | In and out as func_0B92E2.
+        CHANGES func_0B95EC, func_0B95F6
 func_0B95EC:
         st.b    (edge_entry_flag).w
         bra.s   func_0B95F6
+        CHANGES func_0B95F2, func_0B95F6
 func_0B95F2:
         clr.b   (edge_entry_flag).w
+        CHANGES func_0B95F6, d0, d1, d2, d3, d4, func_0B8CC4, func_0B918C
 func_0B95F6:
         move.w  d0,d2
         add.w   d1,d2
@@ -436,6 +453,7 @@ func_0B95F6:
 | The left-wall probe, called by the probe step of mode 3 with probe_pos
 | moved: the budget, then the main probe.
 | In and out as func_0B93DA.
+        CHANGES func_0B96E4, func_0B96EA
 func_0B96E4:
         move.w  #5,(probe_budget).w
 | The left wall's main probe: the right wall's with the sides turned over.
@@ -443,6 +461,9 @@ func_0B96E4:
 | toward +X, the side faces of word +6, the rear foot onto the other side
 | of a block in the right-wall mode.
 | In: A0, probe_pos, probe_step, probe_origin. Out: as func_0B93DA.
+| The family's list keeps A2-A4 as the probes hand them on; its step 2
+| loads them.
+        CHANGES func_0B96EA, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, func_0B8E0E, func_0B9880, func_0B981E, func_0B95EC, func_0B95F2, func_0B92D0, func_0B8DDE, func_0B956E, func_0B8AF8, func_0B9046
 func_0B96EA:
         subq.w  #1,(probe_budget).w
         beq.w   func_0B8E0E
@@ -542,6 +563,7 @@ func_0B96EA:
 | over.
 | In: A0, A2-A4, D2.w = the cell, probe_cell = its point, its Y the feet's.
 | Out: as func_0B93DA.
+        CHANGES func_0B981E, d0, d2, d3, d4, d6, d7, func_0B9880, func_0B8AF8, func_0B9046
 func_0B981E:
         bsr.w   func_0B96CA
         bpl.w   func_0B9880
@@ -581,6 +603,7 @@ func_0B981E:
 | side, in mode 3 with the direction 30 - d (30 + d mirrored). It ends in
 | the bare return behind it.
 | In and out as func_0B956E, movement mode 3.
+        CHANGES func_0B9880, d0, d1, d2, d4, d5, d6, func_0B98FC
 func_0B9880:
         move.w  d7,(ground_cell).w
         moveq   #15,d1

@@ -38,6 +38,7 @@
 | Out: probe_pos's X word (and its Y word when wedged in the air), the
 | record's contact flags, wall layers, speeds and last move,
 | shake_index_a. Clobbers D0-D7, A1, A5, USP; A0, A2-A4 kept.
+        CHANGES func_0B98FE, d0, d1, d2, d3, d4, d5, d6, d7, a1, a5, usp
 func_0B98FE:
         move.w  (probe_pos+4).w,d1
         tst.b   player_piece_base(a0)       | four-way movement: from the feet
@@ -401,6 +402,7 @@ func_0B98FE:
 | Out: probe_pos's X word (and its Y word when wedged in the air), the
 | record's contact flags, wall layers, speeds and last move,
 | shake_index_a. Clobbers D0-D7, A1, A5, USP; A0, A2-A4 kept.
+        CHANGES func_0B9D88, d0, d1, d2, d3, d4, d5, d6, d7, a1, a5, usp
 func_0B9D88:
         move.w  (probe_pos+4).w,d1
         addi.w  #15,d1

@@ -16,6 +16,7 @@
 | a full object (byte not negative) also clears the thrust counters. Then
 | the first-time message and the object is held. Out: D0 = 3, D1.b = the
 | facing; clobbers what the carry-mode start and the attach do.
+        CHANGES func_0AFB04, d0, d1, func_0AFB56, func_0B3812, func_0B02D6
 func_0AFB04:
         beq.s   func_0AFB56                | the button is not held
         move.b  object_facing_x(a2),d1
@@ -47,6 +48,7 @@ func_0AFB04:
         ENDS_AT func_0AFB04, 0x0AFB04, 0x0AFB56
 
 | The handlers' shared refusal: a bare return.
+        CHANGES func_0AFB56
 func_0AFB56:
         rts
 
@@ -55,7 +57,8 @@ func_0AFB56:
 | level, and outside the stand window. The player gets the item, the
 | action $F0 and a push of 8.0 pixels a frame toward its facing with its
 | walking speed stopped; the object is deleted for good.
-| Clobbers D0-D2 and what the deletion does.
+| Changes D0 and what the stand test (D1) and the deletion change.
+        CHANGES func_0AFB58, d0, func_0AFB56, func_0B0318, func_0B02BE
 func_0AFB58:
         tst.b   (alt_character_flag).w
         bne.s   func_0AFB56
@@ -81,7 +84,9 @@ func_0AFB58:
 | pointer parked in USP meanwhile, so USP keeps it) with animation step 6,
 | in the air only animation step 18. Its bounce fields are cleared, the
 | first-time message shown and the object deleted for good.
-| Clobbers D0-D2, USP and what the airborne step and the deletion do.
+| Changes D0, USP and what the stand test (D1), the airborne step and
+| the deletion change.
+        CHANGES func_0AFB9C, d0, usp, func_0AFB56, func_0B0318, func_0B510E, func_0B02BE
 func_0AFB9C:
         tst.b   (alt_character_flag).w
         bne.s   func_0AFB56
@@ -125,6 +130,7 @@ func_0AFB9C:
 | The player starts carry mode 1 with its vertical speed 0 upward, the
 | first-time message is shown and the object removed so that it can spawn
 | again. Out: D0 = 1; clobbers what the neighbours do.
+        CHANGES func_0AFE96, d0, func_0AFB56, func_0B0340, func_0B3812, func_0B02CA
 func_0AFE96:
         beq.s   .done                      | the button is not held
         tst.b   (alt_character_flag).w
@@ -153,6 +159,7 @@ func_0AFE96:
 
 | Carry mode 2 (kind 32): as carry mode 1, without the vertical speed and
 | without a message. Out: D0 = 2; clobbers what the neighbours do.
+        CHANGES func_0AFEEC, d0, func_0AFB56, func_0B0340, func_0B3812, func_0B02CA
 func_0AFEEC:
         beq.s   .done                      | the button is not held
         tst.b   (alt_character_flag).w

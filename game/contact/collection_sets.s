@@ -14,21 +14,25 @@
         CODE    0x0B002C
 | The four pieces of the first set: each sets its bit and goes on in the
 | set's tail (the last by running on into it).
+        CHANGES func_0B002C, func_0B004A
 func_0B002C:
         bset    #0,(progress_vars+7).w
         bra.s   func_0B004A
         ENDS_AT func_0B002C, 0x0B002C, 0x0B0034
 
+        CHANGES func_0B0034, func_0B004A
 func_0B0034:
         bset    #1,(progress_vars+7).w
         bra.s   func_0B004A
         ENDS_AT func_0B0034, 0x0B0034, 0x0B003C
 
+        CHANGES func_0B003C, func_0B004A
 func_0B003C:
         bset    #2,(progress_vars+7).w
         bra.s   func_0B004A
         ENDS_AT func_0B003C, 0x0B003C, 0x0B0044
 
+        CHANGES func_0B0044, func_0B004A
 func_0B0044:
         bset    #3,(progress_vars+7).w
         ENDS_AT func_0B0044, 0x0B0044, 0x0B004A
@@ -36,6 +40,7 @@ func_0B0044:
 | Tail of the four-piece set: the sound 36 and the sparkle; the first piece
 | shows the set's message; the piece that makes the byte exactly $0F plays
 | the sound 36 once more. The object is removed; no points.
+        CHANGES func_0B004A, func_1FD922, func_0A4D0C, func_0B02BE
 func_0B004A:
         move.l  d0,-(sp)
         moveq   #36,d0
@@ -61,6 +66,7 @@ func_0B004A:
 
 | The first single piece: the sound 27, the sparkle, bit 0 of
 | progress_vars+3 and its message; the object removed.
+        CHANGES func_0B008C, func_1FD922, func_0A4D0C, func_0B02BE
 func_0B008C:
         move.l  d0,-(sp)
         moveq   #27,d0
@@ -73,6 +79,7 @@ func_0B008C:
         ENDS_AT func_0B008C, 0x0B008C, 0x0B00B2
 
 | The second single piece: as the first, with bit 1 and its own message.
+        CHANGES func_0B00B2, func_1FD922, func_0A4D0C, func_0B02BE
 func_0B00B2:
         move.l  d0,-(sp)
         moveq   #27,d0
@@ -86,6 +93,7 @@ func_0B00B2:
 
 | The third single piece: the sound 27 and bit 2, without sparkle or
 | message; the object removed.
+        CHANGES func_0B00D8, func_1FD922, func_0B02BE
 func_0B00D8:
         move.l  d0,-(sp)
         moveq   #27,d0
@@ -97,36 +105,43 @@ func_0B00D8:
 
 | The seven pieces of the second set: each sets its bit and goes on in the
 | set's tail (the last by running on into it).
+        CHANGES func_0B00F0, func_0B0132
 func_0B00F0:
         bset    #0,(progress_vars+1).w
         bra.w   func_0B0132
         ENDS_AT func_0B00F0, 0x0B00F0, 0x0B00FA
 
+        CHANGES func_0B00FA, func_0B0132
 func_0B00FA:
         bset    #1,(progress_vars+1).w
         bra.w   func_0B0132
         ENDS_AT func_0B00FA, 0x0B00FA, 0x0B0104
 
+        CHANGES func_0B0104, func_0B0132
 func_0B0104:
         bset    #2,(progress_vars+1).w
         bra.w   func_0B0132
         ENDS_AT func_0B0104, 0x0B0104, 0x0B010E
 
+        CHANGES func_0B010E, func_0B0132
 func_0B010E:
         bset    #3,(progress_vars+1).w
         bra.w   func_0B0132
         ENDS_AT func_0B010E, 0x0B010E, 0x0B0118
 
+        CHANGES func_0B0118, func_0B0132
 func_0B0118:
         bset    #4,(progress_vars+1).w
         bra.w   func_0B0132
         ENDS_AT func_0B0118, 0x0B0118, 0x0B0122
 
+        CHANGES func_0B0122, func_0B0132
 func_0B0122:
         bset    #5,(progress_vars+1).w
         bra.w   func_0B0132
         ENDS_AT func_0B0122, 0x0B0122, 0x0B012C
 
+        CHANGES func_0B012C, func_0B0132
 func_0B012C:
         bset    #6,(progress_vars+1).w
         ENDS_AT func_0B012C, 0x0B012C, 0x0B0132
@@ -137,6 +152,7 @@ func_0B012C:
 | message, any other count the next pieces' one, each with 500000 points.
 | Then the sound, the sparkle and the points; the object removed.
 | Clobbers D1-D3 before the outcome.
+        CHANGES func_0B0132, d3, func_1FD922, func_0B0298
 func_0B0132:
         move.l  d0,-(sp)
         moveq   #37,d0
@@ -170,6 +186,7 @@ func_0B0132:
 | request, bit 0 of progress_vars+2, its own message and 500000 points
 | with the sound and the sparkle, the object removed. It makes no test of
 | the whole set.
+        CHANGES func_0B019A, d3, func_1FD922, func_0B0298
 func_0B019A:
         move.l  d0,-(sp)
         moveq   #37,d0
@@ -184,21 +201,25 @@ func_0B019A:
 
 | The other four pieces of the five-piece set: each sets its bit and goes
 | on in the set's tail (the last by running on into it).
+        CHANGES func_0B01C4, func_0B01E2
 func_0B01C4:
         bset    #1,(progress_vars+2).w
         bra.s   func_0B01E2
         ENDS_AT func_0B01C4, 0x0B01C4, 0x0B01CC
 
+        CHANGES func_0B01CC, func_0B01E2
 func_0B01CC:
         bset    #2,(progress_vars+2).w
         bra.s   func_0B01E2
         ENDS_AT func_0B01CC, 0x0B01CC, 0x0B01D4
 
+        CHANGES func_0B01D4, func_0B01E2
 func_0B01D4:
         bset    #3,(progress_vars+2).w
         bra.s   func_0B01E2
         ENDS_AT func_0B01D4, 0x0B01D4, 0x0B01DC
 
+        CHANGES func_0B01DC, func_0B01E2
 func_0B01DC:
         bset    #4,(progress_vars+2).w
         ENDS_AT func_0B01DC, 0x0B01DC, 0x0B01E2
@@ -207,6 +228,7 @@ func_0B01DC:
 | the whole byte $1F gives the completion message and 1000000 points, any
 | other the next pieces' message and 500000; then the sound, the sparkle
 | and the points, the object removed.
+        CHANGES func_0B01E2, d3, func_1FD922, func_0B0298
 func_0B01E2:
         move.l  d0,-(sp)
         moveq   #37,d0

@@ -15,6 +15,7 @@
 | ($FE) or passes it to that object (A0 kept); otherwise an object whose
 | flags say it ignores hits returns, and any other runs on into the
 | damage. Clobbers as the damage does.
+        CHANGES func_0B05E6, func_0B060C
 func_0B05E6:
         tst.l   object_link_group(a0)
         beq.s   .own
@@ -37,6 +38,7 @@ func_0B05E6:
 | damage sound and a highlight of 4 x damage draws (the low byte, so a
 | damage of 64 gives none), or 127 for an object with bit 7 of
 | object_type_flags_4. Clobbers D0 (and what the scoring clobbers).
+        CHANGES func_0B060C, func_1FD922, func_0B0646, func_0B0648
 func_0B060C:
         btst    #3,object_type_flags_3(a0)
         bne.s   func_0B0646
@@ -60,6 +62,7 @@ func_0B060C:
         ENDS_AT func_0B060C, 0x0B060C, 0x0B0646
 
 | The common return of a hit without effect.
+        CHANGES func_0B0646
 func_0B0646:
         rts
         ENDS_AT func_0B0646, 0x0B0646, 0x0B0648
@@ -70,7 +73,10 @@ func_0B0646:
 | position unless the object has bit 7 of object_type_flags_4. A type with
 | a check routine (called with A5 = its address) lets the defeat go on
 | only by returning Z set; otherwise the object stays, counted and scored.
-| Clobbers D0, and D3, D4, D6 when the bonus comes; then as the defeat.
+| Clobbers D0, and D3, D4, D6 when the bonus comes; then as the defeat,
+| or, for a type with a check routine, what that routine leaves in D0-D7
+| (A0-A5 are kept around it).
+        CHANGES func_0B0648, d0, d3, d4, d6, func_0A5DAE, func_0B0690
 func_0B0648:
         moveq   #0,d0
         move.w  type_desc_points(a1),d0
@@ -107,6 +113,7 @@ func_0B0648:
 | motion stops. Any other takes sound 52 and the behaviour's defeat (a
 | descriptor defeat value) or the burst: contact state $81 with the small
 | or large burst at its box's vertical centre.
+        CHANGES func_0B0690
 func_0B0690:
         clr.b   object_keep(a0)
         movem.l d0-d7/a0-a5,-(sp)

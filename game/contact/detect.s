@@ -22,6 +22,7 @@
 | of object_type_state) has its own box tested, and the resolution works
 | on the linked object; any other goes through the common entry.
 | In: A0 = the object, A2 = the player record. Out: as the entry taken.
+        CHANGES func_0AF4BE, a5, func_0AF5C8, func_0AF4D2
 func_0AF4BE:
         tst.b   object_link_group(a0)
         beq.s   func_0AF4D2
@@ -44,6 +45,7 @@ func_0AF4BE:
 | test, without the player's gates and without a width check; a touch
 | goes on to the resolution with A5 = A0.
 | In: A0, A2 (A3 for kind 8). Out: D0-D5 changed by the tests.
+        CHANGES func_0AF4D2, d0, d1, d2, d3, d4, d5, a5, func_0AF912, func_0AF5C6, func_0AF620
 func_0AF4D2:
         tst.b   object_type_flags_3(a0)
         bpl.w   func_0AF912                | takes no part in contacts
@@ -117,6 +119,7 @@ func_0AF4D2:
 
 | Player entry of an object that is itself the touched one: A5 := A0,
 | then on into the box entry.
+        CHANGES func_0AF5C6, a5, func_0AF5C8
 func_0AF5C6:
         movea.l a0,a5
         ENDS_AT func_0AF5C6, 0x0AF5C6, 0x0AF5C8
@@ -129,6 +132,7 @@ func_0AF5C6:
 | In: A0 = the object whose box is tested, A2 = the player record,
 | A5 = the object the resolution treats as touched. Out: D0.w = right
 | edge, D1.w = bottom edge of the box as far as the test got.
+        CHANGES func_0AF5C8, d0, d1, func_0AF912, func_0AF620
 func_0AF5C8:
         tst.w   player_state_word(a2)
         bne.w   func_0AF912
@@ -155,6 +159,7 @@ func_0AF5C8:
 
         CODE    0x0AF912
 | The common return of the contact entries: a bare return.
+        CHANGES func_0AF912
 func_0AF912:
         rts
         ENDS_AT func_0AF912, 0x0AF912, 0x0AF914
@@ -167,6 +172,7 @@ func_0AF912:
 | with Z set. The kind is not checked: kind 58 takes the first handler
 | after the table, larger kinds land inside the handlers' code.
 | In: A0 = the object, A2 = the player record.
+        CHANGES func_0AF914, d0, d1, func_0B2122, func_0AF942, func_0AF946, func_0AF94A, func_0AF94E, func_0AF952, func_0AF956, func_0AF95A, func_0AF95E, func_0AF962, func_0AF966, func_0AF96A, func_0AF96E, func_0AF972, func_0AF976, func_0AF97A, func_0AF97E, func_0AF982, func_0AF986, func_0AF98A, func_0AF98E, func_0AF992, func_0AF996, func_0AF99A, func_0AF99E, func_0AF9A2, func_0AF9A6, func_0AF9AA, func_0AF9AE, func_0AF9B2, func_0AF9B6, func_0AF9BA, func_0AF9BE, func_0AF9C2, func_0AF9C6, func_0AF9CA, func_0AF9CE, func_0AF9D2, func_0AF9D6, func_0AF9DA, func_0AF9DE, func_0AF9E2, func_0AF9E6, func_0AF9EA, func_0AF9EE, func_0AF9F2, func_0AF9F6, func_0AF9FA, func_0AF9FE, func_0AFA02, func_0AFA06, func_0AFA0A, func_0AFA0E, func_0AFA12, func_0AFA16, func_0AFA1A, func_0AFA1E, func_0AFA22, func_0AFA26
 func_0AF914:
         tst.b   object_contact_mark(a0)
         bne.w   func_0B2122
@@ -189,120 +195,178 @@ func_0AF914:
 | contact_by_kind_table: the branch of each contact kind to its handler
 | (the held objects of kinds 6-8, 11, 14, 16, 26, 28 and 30 share one, as
 | do the weapon items of kinds 21 and 23).
+        CHANGES func_0AF942, func_0AFA2A
 func_0AF942:
         bra.w   func_0AFA2A                | contact kind 0
+        CHANGES func_0AF946, func_0AFA34
 func_0AF946:
         bra.w   func_0AFA34                | contact kind 1
+        CHANGES func_0AF94A, func_0AFA3E
 func_0AF94A:
         bra.w   func_0AFA3E                | contact kind 2
+        CHANGES func_0AF94E, func_0AFA48
 func_0AF94E:
         bra.w   func_0AFA48                | contact kind 3
+        CHANGES func_0AF952, func_0AFAA2
 func_0AF952:
         bra.w   func_0AFAA2                | contact kind 4
+        CHANGES func_0AF956, func_0AFAD6
 func_0AF956:
         bra.w   func_0AFAD6                | contact kind 5
+        CHANGES func_0AF95A, func_0AFA9C
 func_0AF95A:
         bra.w   func_0AFA9C                | contact kind 6
+        CHANGES func_0AF95E, func_0AFA9C
 func_0AF95E:
         bra.w   func_0AFA9C                | contact kind 7
+        CHANGES func_0AF962, func_0AFA9C
 func_0AF962:
         bra.w   func_0AFA9C                | contact kind 8
+        CHANGES func_0AF966, func_0AFA6A
 func_0AF966:
         bra.w   func_0AFA6A                | contact kind 9
+        CHANGES func_0AF96A, func_0AFB04
 func_0AF96A:
         bra.w   func_0AFB04                | contact kind 10
+        CHANGES func_0AF96E, func_0AFA9C
 func_0AF96E:
         bra.w   func_0AFA9C                | contact kind 11
+        CHANGES func_0AF972, func_0AFB58
 func_0AF972:
         bra.w   func_0AFB58                | contact kind 12
+        CHANGES func_0AF976, func_0AFB9C
 func_0AF976:
         bra.w   func_0AFB9C                | contact kind 13
+        CHANGES func_0AF97A, func_0AFA9C
 func_0AF97A:
         bra.w   func_0AFA9C                | contact kind 14
+        CHANGES func_0AF97E, func_0AFC12
 func_0AF97E:
         bra.w   func_0AFC12                | contact kind 15
+        CHANGES func_0AF982, func_0AFA9C
 func_0AF982:
         bra.w   func_0AFA9C                | contact kind 16
+        CHANGES func_0AF986, func_0AFC6A
 func_0AF986:
         bra.w   func_0AFC6A                | contact kind 17
+        CHANGES func_0AF98A, func_0AFC80
 func_0AF98A:
         bra.w   func_0AFC80                | contact kind 18
+        CHANGES func_0AF98E, func_0AFC84
 func_0AF98E:
         bra.w   func_0AFC84                | contact kind 19
+        CHANGES func_0AF992, func_0AFD64
 func_0AF992:
         bra.w   func_0AFD64                | contact kind 20
+        CHANGES func_0AF996, func_0AFDE0
 func_0AF996:
         bra.w   func_0AFDE0                | contact kind 21
+        CHANGES func_0AF99A, func_0AFDA8
 func_0AF99A:
         bra.w   func_0AFDA8                | contact kind 22
+        CHANGES func_0AF99E, func_0AFDE0
 func_0AF99E:
         bra.w   func_0AFDE0                | contact kind 23
+        CHANGES func_0AF9A2, func_0AFDBA
 func_0AF9A2:
         bra.w   func_0AFDBA                | contact kind 24
+        CHANGES func_0AF9A6, func_0AFDCC
 func_0AF9A6:
         bra.w   func_0AFDCC                | contact kind 25
+        CHANGES func_0AF9AA, func_0AFA9C
 func_0AF9AA:
         bra.w   func_0AFA9C                | contact kind 26
+        CHANGES func_0AF9AE, func_0AFE58
 func_0AF9AE:
         bra.w   func_0AFE58                | contact kind 27
+        CHANGES func_0AF9B2, func_0AFA9C
 func_0AF9B2:
         bra.w   func_0AFA9C                | contact kind 28
+        CHANGES func_0AF9B6, func_0AFE7A
 func_0AF9B6:
         bra.w   func_0AFE7A                | contact kind 29
+        CHANGES func_0AF9BA, func_0AFA9C
 func_0AF9BA:
         bra.w   func_0AFA9C                | contact kind 30
+        CHANGES func_0AF9BE, func_0AFE96
 func_0AF9BE:
         bra.w   func_0AFE96                | contact kind 31
+        CHANGES func_0AF9C2, func_0AFEEC
 func_0AF9C2:
         bra.w   func_0AFEEC                | contact kind 32
+        CHANGES func_0AF9C6, func_0AFF28
 func_0AF9C6:
         bra.w   func_0AFF28                | contact kind 33
+        CHANGES func_0AF9CA, func_0AFF92
 func_0AF9CA:
         bra.w   func_0AFF92                | contact kind 34
+        CHANGES func_0AF9CE, func_0AFFD0
 func_0AF9CE:
         bra.w   func_0AFFD0                | contact kind 35
+        CHANGES func_0AF9D2, func_0AFFE2
 func_0AF9D2:
         bra.w   func_0AFFE2                | contact kind 36
+        CHANGES func_0AF9D6, func_0B002C
 func_0AF9D6:
         bra.w   func_0B002C                | contact kind 37
+        CHANGES func_0AF9DA, func_0B0034
 func_0AF9DA:
         bra.w   func_0B0034                | contact kind 38
+        CHANGES func_0AF9DE, func_0B003C
 func_0AF9DE:
         bra.w   func_0B003C                | contact kind 39
+        CHANGES func_0AF9E2, func_0B0044
 func_0AF9E2:
         bra.w   func_0B0044                | contact kind 40
+        CHANGES func_0AF9E6, func_0B008C
 func_0AF9E6:
         bra.w   func_0B008C                | contact kind 41
+        CHANGES func_0AF9EA, func_0B00B2
 func_0AF9EA:
         bra.w   func_0B00B2                | contact kind 42
+        CHANGES func_0AF9EE, func_0B00D8
 func_0AF9EE:
         bra.w   func_0B00D8                | contact kind 43
+        CHANGES func_0AF9F2, func_0B00F0
 func_0AF9F2:
         bra.w   func_0B00F0                | contact kind 44
+        CHANGES func_0AF9F6, func_0B00FA
 func_0AF9F6:
         bra.w   func_0B00FA                | contact kind 45
+        CHANGES func_0AF9FA, func_0B0104
 func_0AF9FA:
         bra.w   func_0B0104                | contact kind 46
+        CHANGES func_0AF9FE, func_0B010E
 func_0AF9FE:
         bra.w   func_0B010E                | contact kind 47
+        CHANGES func_0AFA02, func_0B0118
 func_0AFA02:
         bra.w   func_0B0118                | contact kind 48
+        CHANGES func_0AFA06, func_0B0122
 func_0AFA06:
         bra.w   func_0B0122                | contact kind 49
+        CHANGES func_0AFA0A, func_0B012C
 func_0AFA0A:
         bra.w   func_0B012C                | contact kind 50
+        CHANGES func_0AFA0E, func_0B019A
 func_0AFA0E:
         bra.w   func_0B019A                | contact kind 51
+        CHANGES func_0AFA12, func_0B01C4
 func_0AFA12:
         bra.w   func_0B01C4                | contact kind 52
+        CHANGES func_0AFA16, func_0B01CC
 func_0AFA16:
         bra.w   func_0B01CC                | contact kind 53
+        CHANGES func_0AFA1A, func_0B01D4
 func_0AFA1A:
         bra.w   func_0B01D4                | contact kind 54
+        CHANGES func_0AFA1E, func_0B01DC
 func_0AFA1E:
         bra.w   func_0B01DC                | contact kind 55
+        CHANGES func_0AFA22, func_0B0220
 func_0AFA22:
         bra.w   func_0B0220                | contact kind 56
+        CHANGES func_0AFA26, func_0B027E
 func_0AFA26:
         bra.w   func_0B027E                | contact kind 57
         ENDS_AT func_0AFA26, 0x0AFA26, 0x0AFA2A

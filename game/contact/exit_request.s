@@ -8,6 +8,7 @@
 | In: D0.w = the level to enter (0 = the map), D1.w/D2.w = restart X/Y.
 | Writes the restart point, the level left, the next level and the request
 | flag, changing no register, and runs on into the countdown and fade.
+        CHANGES func_0B0470, func_0B0486
 func_0B0470:
         move.w  d1,(restart_point).w
         move.w  d2,(restart_point+2).w
@@ -18,6 +19,7 @@ func_0B0470:
 
 | The exit countdown (75 frames) and the fade-out to the fixed palette.
 | In: A0 (any, kept). Clobbers what the palette mode leaves changed.
+        CHANGES func_0B0486, func_0B6B38
 func_0B0486:
         move.w  #75,(exit_state).w
         move.l  a0,-(sp)

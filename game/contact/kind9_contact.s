@@ -13,6 +13,11 @@
 | In: A0 = the block, A2 = the player record. Out: none; a side response
 | returns to this routine's caller. Clobbers D0-D3, A5 and what the
 | struck, destroy and landing routines change.
+        CHANGES func_0B0496, d0, d1, d2, d3, a5, func_0A7468, func_0A77EE, func_0A8B84
+| The list (D0-D3, A5) leaves out what the routines this one hands the
+| block or the player to change: the struck block's content and actions
+| (D4-D6 among it) and the destroy's delete (A4), for two; the contract
+| takes them in.
 func_0B0496:
         move.w  object_x(a0),d3
         sub.w   object_half_width(a0),d3

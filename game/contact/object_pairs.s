@@ -25,6 +25,7 @@
 | caller.
 | In: A0 = the mover, A3 = its kind8_type_table row, A2 = anything.
 | Out: A0, A1, A2, A3 kept. Clobbers D0-D7, A4, A5.
+        CHANGES func_0B09F0, d0, d1, d2, d3, d4, d5, d6, d7, a4, a5, func_0B0C0C, func_0AE1A8, func_0B0B20, func_0B0B24, func_0B0B28, func_0B0B2C
 func_0B09F0:
         move.b  object_contact_state(a0),d0
         cmpi.b  #4,d0
@@ -138,18 +139,23 @@ func_0B09F0:
 | side_handler_table: one branch per side code, 0 to 3. Each is entered
 | by the pass's jump with A0 = the mover, A4 = the object, D4/D6/D7 = its
 | box top, left and right, and the pass's caller's A2 on the stack.
+        CHANGES func_0B0B20, func_0B0B78
 func_0B0B20:
         bra.w   func_0B0B78                | 0: down across its top
+        CHANGES func_0B0B24, func_0B0BB6
 func_0B0B24:
         bra.w   func_0B0BB6                | 1: up across its bottom
+        CHANGES func_0B0B28, func_0B0B30
 func_0B0B28:
         bra.w   func_0B0B30                | 2: across its left edge
+        CHANGES func_0B0B2C, func_0B0B56
 func_0B0B2C:
         bra.w   func_0B0B56                | 3: across its right edge
 
 | Bounce off the left side: a mover moving right turns left at half its
 | whole-pixel X speed (the fraction stays). Sound 16 and the impact
 | effect. Nothing at all for a mover already moving left.
+        CHANGES func_0B0B30, func_1FD922, func_0B0BE4, func_0B0BE0
 func_0B0B30:
         tst.b   object_x_dir(a0)
         bmi.s   .leave
@@ -165,6 +171,7 @@ func_0B0B30:
         ENDS_AT func_0B0B30, 0x0B0B30, 0x0B0B56
 
 | Bounce off the right side: as the left side, for a mover moving left.
+        CHANGES func_0B0B56, func_1FD922, func_0B0BE4, func_0B0BE0
 func_0B0B56:
         tst.b   object_x_dir(a0)
         beq.s   .leave
@@ -184,6 +191,7 @@ func_0B0B56:
 | bit 5), its bottom goes onto the top (D4), the map attribute under it is
 | cleared and the contact-state step runs with its map probes, going on at
 | landing_step_end when they find nothing.
+        CHANGES func_0B0B78, a5, func_1FD922, func_0B0BE4, func_0AEC92, func_0B0BE0
 func_0B0B78:
         tst.b   object_y_dir(a0)
         bmi.s   .leave                     | rising
@@ -208,6 +216,7 @@ func_0B0B78:
 | Bounce off the underside, for a rising mover: sound 16 and the impact
 | effect; its top goes onto the object's bottom (Y := D4 + both heights),
 | its whole-pixel Y speed halves and it turns downward.
+        CHANGES func_0B0BB6, func_1FD922, func_0B0BE4, func_0B0BE0
 func_0B0BB6:
         tst.b   object_y_dir(a0)
         beq.s   func_0B0BE0                | falling
@@ -215,16 +224,18 @@ func_0B0BB6:
         moveq   #16,d0
         jsr     (func_1FD922).l
         move.l  (sp)+,d0
-        bsr.w   func_0B0BE4
-        add.w   object_height(a4),d4
-        add.w   object_height(a0),d4
-        move.w  d4,object_y(a0)
+        bsr.s   func_0B0BE4
+        move.w  object_height(a4),d0
+        add.w   object_height(a0),d0
+        add.w   d4,d0
+        move.w  d0,object_y(a0)
         lsr.w   object_y_speed(a0)
         not.b   object_y_dir(a0)           | runs on into the way out
         ENDS_AT func_0B0BB6, 0x0B0BB6, 0x0B0BE0
 
 | The side handlers' way out: takes back the A2 that the pass saved and
 | returns to the pass's caller.
+        CHANGES func_0B0BE0, a2
 func_0B0BE0:
         movea.l (sp)+,a2
         SPLIT   4
@@ -236,6 +247,7 @@ func_0B0BE0:
 | refuse it (object_type_flags_3 bit 3).
 | In: A0 = the mover, A4 = the object. Out: D4, A0, A4 kept; D0-D3 as the
 | spawn leaves them when it is made.
+        CHANGES func_0B0BE4, d0, d1, d2, d3, func_0A4DEC
 func_0B0BE4:
         cmpi.w  #2,object_x_speed(a0)
         bls.s   .none
@@ -260,6 +272,7 @@ func_0B0BE4:
 | object's type descriptor.
 | In: A0 = the mover, A4 = the object, A3 = the mover's kind8_type_table
 | row. Out: A0, A1 kept. Clobbers D0, D4 and what the hit entry clobbers.
+        CHANGES func_0B0C0C, d0, d4, func_0A6F62, func_0A4CA4, func_0B05E6
 func_0B0C0C:
         cmpi.b  #25,object_type_index(a0)
         bne.s   .speed
@@ -302,6 +315,7 @@ func_0B0C0C:
 | move mode and a direction 0 or negative, turn their direction over.
 | In: A0 = the object. Out: A2 = the current player record; A0, A1, A3
 | kept. Clobbers D0-D7, A4, A5.
+        CHANGES func_0B0C64, d0, d1, d2, d3, d4, d5, d6, d7, a2, a4, a5
 func_0B0C64:
         move.w  object_box_left(a0),d6
         move.w  d6,d7

@@ -12,6 +12,7 @@
 | Collected with points: the collect sound (D0 kept around it) and a
 | sparkle (effect 33) over the object, then on into the points.
 | In: A0, D3 = points (long).
+        CHANGES func_0B0298, func_1FD922, func_0A4D0C, func_0B02AC
 func_0B0298:
         move.l  d0,-(sp)
         move.w  #12,d0
@@ -24,6 +25,7 @@ func_0B0298:
 | the amount is one it shows) 16 pixels above the object, then on into
 | the deletion. With no free effect record the points are lost.
 | In: A0, D3 = points (long).
+        CHANGES func_0B02AC, d0, d1, d2, func_0A4DF4, func_0B02BE
 func_0B02AC:
         moveq   #36,d0
         move.w  object_x(a0),d1
@@ -34,6 +36,7 @@ func_0B02AC:
 
 | Deletion: the object goes, its layout slot keeps the spawned mark so it
 | does not come back, and it is not drawn this frame. In: A0.
+        CHANGES func_0B02BE, func_0A6F62
 func_0B02BE:
         jsr     (func_0A6F62).l
         st      (object_no_draw_flag).w
@@ -43,6 +46,7 @@ func_0B02BE:
 | Removal: the layout slot gets the object's layout word back (so the
 | object comes again when its slot is in view), the object goes and is
 | not drawn this frame. In: A0.
+        CHANGES func_0B02CA, func_0A6F0A
 func_0B02CA:
         jsr     (func_0A6F0A).l
         st      (object_no_draw_flag).w
@@ -56,6 +60,7 @@ func_0B02CA:
 | and is not drawn this frame. Only the main character marks an object
 | not marked before (held_letgo_mark byte := $FF).
 | In: A0 = the object, A2 = the player record. Out: registers kept.
+        CHANGES func_0B02D6
 func_0B02D6:
         clr.b   (contact_flag).w
         st      player_third_latch(a2)
@@ -80,6 +85,7 @@ func_0B02D6:
 | with wrap, tested in the order X - 4 <= PX, PY <= Y, PX <= X + 4,
 | Y - 8 <= PY; below X 4 the first bound wraps.
 | In: A0, A2. Out: D0 = 1 or 0 by a quick load (Z set for 0). Clobbers D1.
+        CHANGES func_0B0318, d0, d1
 func_0B0318:
         move.w  object_x(a0),d1
         subq.w  #4,d1
@@ -106,6 +112,7 @@ func_0B0318:
 | T <= Y, PX <= X + 8, Y - 8 <= T; below X 8 the first bound wraps.
 | In: A0, A2. Out: D0 = 1 or 0 by a quick load (Z set for 0).
 | Clobbers D1, D2.
+        CHANGES func_0B0340, d0, d1, d2
 func_0B0340:
         move.w  object_x(a0),d1
         subq.w  #8,d1

@@ -13,18 +13,21 @@
 
         CODE    0x0AFA2A
 | 25000 points with the sound and the sparkle; the object removed.
+        CHANGES func_0AFA2A, d3, func_0B0298
 func_0AFA2A:
         move.l  #25000,d3
         bra.w   func_0B0298
         ENDS_AT func_0AFA2A, 0x0AFA2A, 0x0AFA34
 
 | 50000 points with the sound and the sparkle; the object removed.
+        CHANGES func_0AFA34, d3, func_0B0298
 func_0AFA34:
         move.l  #50000,d3
         bra.w   func_0B0298
         ENDS_AT func_0AFA34, 0x0AFA34, 0x0AFA3E
 
 | 100000 points with the sound and the sparkle; the object removed.
+        CHANGES func_0AFA3E, d3, func_0B0298
 func_0AFA3E:
         move.l  #100000,d3
         bra.w   func_0B0298
@@ -33,6 +36,7 @@ func_0AFA3E:
 | A held piece that brightens the level: with the action button it is
 | attached, and when its word held_setting is 0 the palette mode 3 starts
 | first (A0 saved around it). Without the button, nothing.
+        CHANGES func_0AFA48, func_0B6B90, func_0B02D6
 func_0AFA48:
         beq.s   .leave                     | the action button is not held
         tst.w   held_setting(a0)
@@ -52,6 +56,7 @@ func_0AFA48:
 | option, else the object's held_setting, or $0002 for a zero word; the
 | first one shows its message; then the object is attached. Without the
 | button, nothing. D0.w is the weapon word on the way to the attach.
+        CHANGES func_0AFA6A, d0, func_0B02D6
 func_0AFA6A:
         beq.s   .leave                     | the action button is not held
         move.w  #0x0404,d0
@@ -71,6 +76,7 @@ func_0AFA6A:
         ENDS_AT func_0AFA6A, 0x0AFA6A, 0x0AFA9C
 
 | An object held with the action button: attached with it, else nothing.
+        CHANGES func_0AFA9C, func_0B02D6
 func_0AFA9C:
         bne.w   func_0B02D6
         rts
@@ -82,6 +88,7 @@ func_0AFA9C:
 | takes in A0 (A0 and A2 are exchanged around the call, so A0 is the
 | object again after it); the object removed. D1.w/D2.w := the display's
 | X and Y.
+        CHANGES func_0AFAA2, d1, d2, func_0B3A10, func_0B02BE
 func_0AFAA2:
         tst.b   (option_bytes).w
         beq.s   .life
@@ -103,6 +110,7 @@ func_0AFAA2:
 | Health: below 5 (unsigned, whatever the maximum health says) the sound
 | 26, the sparkle and one health more, the object removed; at 5 or more
 | 10000 points with the sound and the sparkle instead.
+        CHANGES func_0AFAD6, d3, func_1FD922, func_0A4D0C, func_0B0298, func_0B02BE
 func_0AFAD6:
         cmpi.w  #5,player_health(a2)
         bcc.s   .points
@@ -125,6 +133,7 @@ func_0AFAD6:
 | the sprite attribute mode the follower effect (kind 26, handed the
 | player record in D3, at 0/0) comes with its first-time message; the
 | object removed. Clobbers D1-D3 on that path.
+        CHANGES func_0AFC12, d0, d1, d2, d3, func_1FD922, func_0A4DF4, func_0B02BE
 func_0AFC12:
         tst.b   object_form(a2)
         bmi.s   .refused
@@ -160,6 +169,7 @@ func_0AFC12:
 | character touches it; the main character takes a hit with the strong
 | knock-back (its result not read) and the object goes on into the removal
 | below.
+        CHANGES func_0AFC6A, d3, func_0B02AC, func_0B356A, func_0AFC80
 func_0AFC6A:
         tst.b   (alt_character_flag).w
         beq.s   .main
@@ -168,6 +178,7 @@ func_0AFC6A:
 .main:  jsr     (func_0B356A).l
 
 | A vanishing object: removed.
+        CHANGES func_0AFC80, func_0B02BE
 func_0AFC80:
         bra.w   func_0B02BE
         ENDS_AT func_0AFC6A, 0x0AFC6A, 0x0AFC84
@@ -177,6 +188,7 @@ func_0AFC80:
 | character's first one shows its message with the sparkle; with the
 | five-piece set complete (progress_vars+2 = 31) 500000 points with the
 | sound and the sparkle, else the object is only removed.
+        CHANGES func_0AFD64, d3, func_1FD922, func_0A4D0C, func_0B0298, func_0B02BE
 func_0AFD64:
         move.l  d0,-(sp)
         moveq   #27,d0
@@ -199,6 +211,7 @@ func_0AFD64:
 | Weapon item of type 1, which refills the first protection level: at
 | protection level 1 its hits := 2 and the item goes without a sound; at
 | any other level it is a weapon item.
+        CHANGES func_0AFDA8, func_0B02BE, func_0AFDDE
 func_0AFDA8:
         cmpi.b  #1,player_protect_count(a2)
         bne.s   func_0AFDDE
@@ -208,6 +221,7 @@ func_0AFDA8:
 
 | Weapon item of type 3, which refills the second protection level (4
 | hits), as above.
+        CHANGES func_0AFDBA, func_0B02BE, func_0AFDDE
 func_0AFDBA:
         cmpi.b  #2,player_protect_count(a2)
         bne.s   func_0AFDDE
@@ -217,6 +231,7 @@ func_0AFDBA:
 
 | Weapon item of type 4, which refills the third protection level (6
 | hits), as above.
+        CHANGES func_0AFDCC, func_0B02BE, func_0AFDDE
 func_0AFDCC:
         cmpi.b  #3,player_protect_count(a2)
         bne.s   func_0AFDDE
@@ -225,6 +240,7 @@ func_0AFDCC:
         ENDS_AT func_0AFDCC, 0x0AFDCC, 0x0AFDDE
 
 | The button condition again (Z from D1.w) after the refill's compare.
+        CHANGES func_0AFDDE, func_0AFDE0
 func_0AFDDE:
         tst.w   d1
 
@@ -236,6 +252,7 @@ func_0AFDDE:
 | pays the weapon points table's long of the type (no sound of its own).
 | The item is removed. D0.w := the type (times 4 on the points path, with
 | A1 := the table).
+        CHANGES func_0AFDE0, d0, d3, func_0B02D6, func_1FD922, func_0B02BE, func_0B02AC
 func_0AFDE0:
         beq.s   .no_button
         tst.b   item_pickup_mark(a0)
@@ -265,8 +282,8 @@ func_0AFDE0:
         bra.w   func_0B02BE
 .points:
         asl.w   #2,d0
-        lea     (weapon_points_table).l,a1
-        move.l  0(a1,d0.w),d3
+        lea     (weapon_points_table).l,a5
+        move.l  0(a5,d0.w),d3
         bra.w   func_0B02AC
         ENDS_AT func_0AFDE0, 0x0AFDE0, 0x0AFE3A
 
@@ -274,6 +291,7 @@ func_0AFDE0:
 | The long invulnerability: the music 15 unless it plays already (D0 := 15
 | then), 1000 frames more on the invulnerability timer (word), the
 | sparkle, and the object removed.
+        CHANGES func_0AFE58, d0, func_1FD83C, func_0A4D0C, func_0B02BE
 func_0AFE58:
         cmpi.w  #15,(music_current).w
         beq.s   .playing
@@ -288,6 +306,7 @@ func_0AFE58:
 | The counted item: the sound 11, one more on the pickup count
 | (score_thresholds) and on the level's second counter, and 50 points
 | without the sparkle; the object removed.
+        CHANGES func_0AFE7A, d3, func_1FD922, func_0B02AC
 func_0AFE7A:
         move.l  d0,-(sp)
         moveq   #11,d0

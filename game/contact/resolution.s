@@ -17,8 +17,13 @@
 | contact, to the dispatch, to the damage with D0.b = the amount, to the
 | landing on the object, to the bouncing object's landing step with A5 =
 | kind8_bounce_resume; every other end returns through func_0AF912. The
-| hit on the player leaves D7 = the object's kind/type word. Clobbers D1-D4
-| on the way.
+| hit on the player leaves D7 = the object's kind/type word. Clobbers D1-D5
+| on the way, and what the routine it ends in changes.
+        CHANGES func_0AF620, d0, d1, d2, d3, d4, d5, d7, a5, func_0B036E, func_0B0496, func_0AF914, func_0B05E6, func_0A8B84, func_0AEC92, func_0B356C, func_1FD922, func_0AF912
+| The list says what this routine leaves for the routine it ends in
+| (D0, D7, A5, and D1-D5 as scratch); that routine's changes come on top
+| (the transfer contact's, for one, all but A0 and A2), so the contract
+| takes each in.
 func_0AF620:
         bset    #7,object_type_flags_b(a5) | touched this frame
         move.b  object_kind(a0),d4

@@ -14,6 +14,7 @@
 | In: A0 = the moving object, A4 = the other object.
 | Out: D0 (long) = 0 top, 2 left, 3 right, 1 bottom, -1 none, with its
 | flags. Clobbers D1-D7; A0 and A4 kept.
+        CHANGES func_0AE1A8, d0, d1, d2, d3, d4, d5, d6, d7
 func_0AE1A8:
         move.w  object_box_left(a4),d0
         move.w  d0,d1

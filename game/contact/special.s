@@ -14,6 +14,7 @@
 | is current; message, sound 65, the sparkle, and the object is deleted.
 | In any other level the object is deleted and nothing else happens.
 | Clobbers D0 and what the sparkle and the deletion do.
+        CHANGES func_0AFF28, func_1FD922, func_0A4D0C, func_0B02BE
 func_0AFF28:
         tst.w   player_state_word(a2)
         bne.s   .done
@@ -50,6 +51,7 @@ func_0AFF28:
 | has the pushing item gets its fuel back (sound 23) and the object is
 | deleted; otherwise the object is held while the button counts as held,
 | else nothing. Clobbers what the outcome does.
+        CHANGES func_0AFF92, func_1FD922, func_0B02BE, func_0B02D6
 func_0AFF92:
         cmpi.b  #10,player_held_kind(a2)
         beq.s   .refill
@@ -73,6 +75,7 @@ func_0AFF92:
 
 | The bonus (kind 35): 1000000 points with their sound and sparkle while
 | progress byte 5 is set, else nothing. Out: D3 = the points.
+        CHANGES func_0AFFD0, d3, func_0B0298
 func_0AFFD0:
         tst.b   (progress_vars+5).w
         beq.s   .done
@@ -86,6 +89,7 @@ func_0AFFD0:
 | protection level. The form becomes 1, sound 68, the brightened palette
 | (A0 kept around it), the first-time message, and the object is deleted.
 | Clobbers what the palette mode and the deletion do.
+        CHANGES func_0AFFE2, func_1FD922, func_0B6BC6, func_0B02BE
 func_0AFFE2:
         tst.b   object_form(a2)
         bgt.s   .done
@@ -119,7 +123,9 @@ func_0AFFE2:
 | cases the object turns into the station again: type, layout type and
 | contact kind 19, animation step 76 from its first frame, no further
 | dispatch, the touched bit. Out: A2 = the current player record.
-| Clobbers D0-D3 and what the neighbours do.
+| Changes D0, D2, D3 and what the arrival effect and the look-ahead
+| change.
+        CHANGES func_0B0220, d0, d2, d3, a2, func_0AFD0E, func_0B2FEE
 func_0B0220:
         tst.b   (second_record_active).w
         beq.s   .convert
@@ -149,6 +155,7 @@ func_0B0220:
 | The level-loop switch (kind 57): sound 37, the sparkle, and the request
 | that makes the level loop run its message body. The object stays.
 | Clobbers what the sparkle does.
+        CHANGES func_0B027E, func_1FD922, func_0A4D0C
 func_0B027E:
         move.l  d0,-(sp)
         moveq   #37,d0

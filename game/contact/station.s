@@ -14,7 +14,9 @@
 | control at once (func_0AFD40). A second record without lives takes one
 | from the current player, who must keep one (else only sound 25); the
 | second record is then brought in above the object and the object runs
-| on into the conversion. Clobbers D0-D3, A1 and what the neighbours do.
+| on into the conversion. Changes what the sound, the switch, the second
+| record's entry and the conversion change.
+        CHANGES func_0AFC84, func_1FD922, func_0AFD40, func_0B32FC, func_0AFCE6
 func_0AFC84:
         tst.b   (alt_character_flag).w
         bne.s   .done
@@ -25,11 +27,12 @@ func_0AFC84:
         st      (first_time_station).w
         move.l  #station_message,(sequence_pointer).w
 .done:  rts
+| Two words of the room that this program never reaches.
+        .fill   2, 2, 0x4AFC
 .allowed:
         tst.b   (second_record_active).w
         bne.w   func_0AFD40                | in play: control goes over
-        lea     (player_record_b).w,a1
-        tst.w   player_lives(a1)
+        tst.w   (player_record_b+player_lives).w
         bne.s   .arrive
         cmpi.w  #1,player_lives(a2)
         bhi.s   .take_life
@@ -40,7 +43,7 @@ func_0AFC84:
         rts
 .take_life:
         subq.w  #1,player_lives(a2)
-        addq.w  #1,player_lives(a1)
+        addq.w  #1,(player_record_b+player_lives).w
         move.l  d0,-(sp)
         moveq   #25,d0
         jsr     (func_1FD922).l
@@ -53,6 +56,7 @@ func_0AFC84:
 | contact kind $38, animation step $E0 from its first frame, no further
 | dispatch, the touched bit; then runs on into the arrival effect.
 | In: A0 = the object, A2 = the current player record.
+        CHANGES func_0AFCE6, func_0AFD0E
 func_0AFCE6:
         move.b  #0x38,object_kind+1(a0)
         move.b  #0x38,object_layout_word+1(a0)
@@ -69,6 +73,7 @@ func_0AFCE6:
 | the player's motion rather than thrown).
 | In: A0 = the object, A2 = the current player record. D0 and D0-D7/A0-A5
 | around the drop are kept; what the stop changes stays changed.
+        CHANGES func_0AFD0E, func_1FD922, func_0B39B8
 func_0AFD0E:
         move.l  d0,-(sp)
         moveq   #65,d0
@@ -89,7 +94,9 @@ func_0AFD0E:
 | second record the current one (the previous one becomes the other),
 | clears its control lock and sets the camera look-ahead for it.
 | In: A0 = the object, A2 = the current player record. Out: A2 = the
-| second record. Clobbers D0-D3 and what the conversion does.
+| second record. Changes D0, D2, D3 and what the conversion and the
+| look-ahead change.
+        CHANGES func_0AFD40, d0, d2, d3, a2, func_0AFCE6, func_0B2FEE
 func_0AFD40:
         bsr.s   func_0AFCE6
         st      (alt_character_flag).w

@@ -18,7 +18,9 @@
 | their type byte through the exit request; kinds 16 up go back to the
 | return point, in another level by a level change. The door and the
 | return passage lock the player's contacts, play sound 64 and start the
-| countdown and the fade. Clobbers D0-D3, D6, D7, A3-A5.
+| countdown and the fade. Keeps A0 and A2; any other register may change
+| (the searches, the sound and the exit routines use them).
+        KEEPS func_0B036E, a0, a2
 func_0B036E:
         tst.w   (exit_state).w
         bne.s   .none

@@ -15,6 +15,7 @@
 | right (negative X speed), else backwards (-4, wrapping below 0 to 16);
 | the frame follows the offset. Then the screen-space fall step.
 | In: A0 = the record. Out: through a tail; D0, D1, A1 changed.
+        CHANGES func_0A5588, d0, d1, a1, func_0B676A, func_0A55FE
 func_0A5588:
         tst.w   effect_launch(a0)
         bne.s   .spin
@@ -64,6 +65,7 @@ func_0A5588:
 | piece; so does an X that is negative or 320 or more; else it is drawn
 | screen-fixed.
 | In: A0 = the record. Out: through a tail; D0 changed.
+        CHANGES func_0A55FE, d0, func_0A588E, func_0A521E
 func_0A55FE:
         addi.l  #0x6600,effect_y_speed(a0)
         move.w  effect_y_speed(a0),d0
@@ -81,12 +83,14 @@ func_0A55FE:
         CODE    0x0A5676
 | Kind 21, the plain piece: launched on its first update, then falling.
 | In: A0 = the record. Out: through a tail; D0, D1 changed.
+        CHANGES func_0A5676, func_0A55FE, func_0A567C
 func_0A5676:
         tst.w   effect_launch(a0)
         bne.s   func_0A55FE
 
 | The launch from a new random number (runs on into the launch).
 | In: A0 = the record. Out: through a tail; D0, D1 changed.
+        CHANGES func_0A567C, func_0B676A, func_0A5682
 func_0A567C:
         jsr     (func_0B676A).l
 
@@ -94,6 +98,7 @@ func_0A567C:
 | -(((r >> 8) & 3) + 2) in whole pixels (its fraction as the spawn left
 | it), launched; then the fall step in the same update.
 | In: D0 = r, A0 = the record. Out: through a tail; D0, D1 changed.
+        CHANGES func_0A5682, d0, d1, func_0A55FE
 func_0A5682:
         move.w  d0,d1
         andi.w  #7,d1
@@ -110,6 +115,7 @@ func_0A5682:
 | Kind 22: as kind 21, but an even random number at the launch shows the
 | tile after the spawn frame.
 | In: A0 = the record. Out: through a tail; D0, D1 changed.
+        CHANGES func_0A56A4, func_0A55FE, func_0B676A, func_0A5682
 func_0A56A4:
         tst.w   effect_launch(a0)
         bne.w   func_0A55FE
@@ -124,6 +130,7 @@ func_0A56A4:
 | name-table word gives the tile number (kept at +40) and its palette and
 | flip bits join the sprite attribute.
 | In: A0 = the record. Out: through a tail; D0, D1 changed.
+        CHANGES func_0A56C2, d0, d1, func_0A55FE, func_0A567C
 func_0A56C2:
         tst.w   effect_launch(a0)
         bne.w   func_0A55FE
@@ -139,6 +146,7 @@ func_0A56C2:
 | whole 16.16 speed onto the whole 16.16 Y; a Y pixel of 208 or more (or
 | negative) ends the piece, else it is drawn screen-fixed.
 | In: A0 = the record. Out: through a tail; D0 changed.
+        CHANGES func_0A56E2, d0, func_0A588E, func_0A521E
 func_0A56E2:
         move.l  (y_accel).w,d0
         add.l   d0,effect_fall_speed(a0)
@@ -153,6 +161,7 @@ func_0A56E2:
 | Kind 28, the tumbling piece: on frames with bit 1 of the frame counter
 | set it shows the next of its six tiles; then as kind 21.
 | In: A0 = the record. Out: through a tail; D0, D1 changed.
+        CHANGES func_0A5782, d0, func_0A567C, func_0A55FE
 func_0A5782:
         btst    #1,(frame_counter+1).l
         beq.s   .fall
@@ -174,6 +183,7 @@ func_0A5782:
         CODE    0x0A57B8
 | Kind 29: the level-space debris with its own frames.
 | In: A0 = the record. Out: through a tail; D0, D1, A1 changed.
+        CHANGES func_0A57B8, a1, func_0A57BC
 func_0A57B8:
         lea     effect29_frames(pc),a1
 
@@ -184,6 +194,7 @@ func_0A57B8:
 | leaving the screen hides the piece but does not end it.
 | In: A0 = the record, A1 = the kind's frame table. Out: through a tail;
 | D0, D1 changed.
+        CHANGES func_0A57BC, d0, d1, func_0B676A, func_0A588E, func_0A51D4
 func_0A57BC:
         tst.w   effect_launch(a0)
         bne.s   .age
@@ -224,6 +235,7 @@ func_0A57BC:
         CODE    0x0A5864
 | Kind 34: the level-space debris with its own frames.
 | In: A0 = the record. Out: through a tail; D0, D1, A1 changed.
+        CHANGES func_0A5864, a1, func_0A57BC
 func_0A5864:
         lea     effect34_frames(pc),a1
         bra.w   func_0A57BC

@@ -16,6 +16,7 @@
 | the left or top edge of the screen ends it; else it is drawn
 | screen-fixed.
 | In: A0 = the record. Out: through a tail; D0-D2 changed.
+        CHANGES func_0A539E, d0, d1, d2, func_0A588E, func_0A521E
 func_0A539E:
         move.w  points_age_step(a0),d0
         add.w   d0,points_age(a0)
@@ -59,6 +60,7 @@ func_0A539E:
 | point at that angle and radius from the centre (level pixels, 16.16), the
 | frame one of eight by the radius, changing every 8 pixels.
 | In: A0 = the record. Out: through a tail; D0-D3, D5-D7, A1, A5 changed.
+        CHANGES func_0A5510, d0, d2, d3, d6, d7, a1, func_0B64E0, func_0A588E, func_0A51D4
 func_0A5510:
         addi.l  #0x1800,effect_spiral_spin(a0)
         move.w  effect_spiral_spin(a0),d0
@@ -93,6 +95,7 @@ func_0A5510:
 | (its look words), 16 pixels to the left; the frame value alternates with
 | the frame counter between two marker values (top bit set).
 | In: A0 = the record. Out: through a tail; D0-D4, A1, A2, A5 changed.
+        CHANGES func_0A5700, d0, d1, d2, d3, a1, a2, func_0B624E, func_0A588E, func_0A51D4
 func_0A5700:
         movea.l effect_owner(a0),a1
         tst.b   object_form(a1)

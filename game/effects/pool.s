@@ -17,6 +17,7 @@
 | Frees every live effect record (kind word not negative), in address
 | order, as the single free does; records already free are skipped.
 | In: none. Out: nothing. Clobbers D6, D7, A1, A2.
+        CHANGES func_0A2A2E, d6, d7, a1, a2
 func_0A2A2E:
         movea.l #0xFF000000+effect_records,a1
         movea.l (effect_free_stack_top).w,a2
@@ -38,6 +39,7 @@ func_0A2A2E:
 | the records pushed from the first to the last, so that the last comes off
 | the stack first; record i gets the sprite slot 28 + 2i.
 | In: none (effect_count). Out: nothing. Clobbers D0, D7, A0, A1.
+        CHANGES func_0A4B7C, d0, d7, a0, a1
 func_0A4B7C:
         movea.l #0xFF000000+effect_records,a0
         move.w  (effect_count).l,d7
@@ -80,6 +82,7 @@ func_0A4B7C:
 | kind x 8, D1.w = width, D2.w = height, D3.w = the attribute (low byte
 | 0); the points display: D0.w = row x 8, D1.w/D2.w = the screen
 | position, D3 kept; no record free: D0-D3 kept. High words kept.
+        CHANGES func_0A4DF4, d0, d1, d2, d3
 func_0A4DF4:
         movem.l d4-d5/a0-a1,-(sp)
         movea.l (effect_free_stack_top).w,a1
@@ -169,6 +172,7 @@ func_0A4DF4:
 | The end of an effect: its record freed (func_0A5894), then the next
 | record of the per-frame update.
 | In: A0 = the record, the update's loop count on the stack.
+        CHANGES func_0A588E, func_0A5894, func_0A52AA
 func_0A588E:
         bsr.s   func_0A5894
         bra.w   func_0A52AA
@@ -176,6 +180,7 @@ func_0A588E:
 | Frees the effect record A0: kind $FFFF, pushed on the free stack. No
 | test is made: the caller passes a live record.
 | In: A0. Out: A2 = the new stack top. Flags changed; nothing else.
+        CHANGES func_0A5894, a2
 func_0A5894:
         move.w  #0xFFFF,effect_kind(a0)
         movea.l (effect_free_stack_top).w,a2

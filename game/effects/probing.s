@@ -11,6 +11,7 @@
 | Kind 0: ends at once over a cell that is not empty, else ages and shows
 | the 8 frames of effect0_frames over 31 updates, ending on the 32nd.
 | In: A0 = the record, A6 = the VDP data port. Clobbers D0-D6, A4, A5.
+        CHANGES func_0A52BC, d0, func_0A5302, func_0A588E, func_0A521E
 func_0A52BC:
         bsr.s   func_0A5302
         bne.w   func_0A588E                | background under it
@@ -33,6 +34,7 @@ func_0A52BC:
 | In: A0 = the record, A6 = the VDP data port. Out: D5.w = the last word
 | read, Z set when the cell is empty in both planes. Clobbers D1-D6, A4,
 | A5.
+        CHANGES func_0A5302, d1, d2, d3, d4, d5, d6, a4, a5
 func_0A5302:
         move.w  (layer_a+layer_view_x).w,d1
         add.w   effect_x(a0),d1
@@ -59,6 +61,7 @@ func_0A5302:
 | (unsigned), and shows only over an empty cell. Its frame stays the
 | spawn's.
 | In: A0 = the record, A6 = the VDP data port. Clobbers D0-D6, A4, A5.
+        CHANGES func_0A533C, d0, func_0A5302, func_0A588E, func_0A52AA, func_0A521E
 func_0A533C:
         move.w  drift_speed(a0),d0
         sub.w   d0,effect_x(a0)

@@ -14,6 +14,7 @@
         CODE    0x0A52B8
 | Kind 2: a still sprite fixed on the screen; it never ends by itself.
 | In: A0 = the record.
+        CHANGES func_0A52B8, func_0A521E
 func_0A52B8:
         bra.w   func_0A521E
         ENDS_AT func_0A52B8, 0x0A52B8, 0x0A52BC
@@ -22,6 +23,7 @@ func_0A52B8:
 | Kind 3: five frames from effect3_frames over 19 updates, rising one
 | pixel an update; ends on the 20th. Level space.
 | In: A0 = the record. Clobbers D0.
+        CHANGES func_0A5366, d0, func_0A588E, func_0A51D4
 func_0A5366:
         addq.w  #1,effect_age(a0)
         cmpi.w  #20,effect_age(a0)
@@ -41,6 +43,7 @@ func_0A5366:
 | -16 - |age - 14|, down from -29 to -16 and back, with sound 52 at the
 | lowest point (age 14). Fixed on the screen; X stays.
 | In: A0 = the record. Clobbers D0 (and what the sound request changes).
+        CHANGES func_0A5400, d0, func_1FD922, func_0A588E, func_0A521E
 func_0A5400:
         tst.b   (alt_character_flag).w
         beq.w   func_0A588E
@@ -68,6 +71,7 @@ func_0A5400:
 | to age 10, then rises a pixel an update from Y -17 (Y = -6 - age).
 | Fixed on the screen.
 | In: A0 = the record. Clobbers D0.
+        CHANGES func_0A543E, d0, func_0A588E, func_0A521E
 func_0A543E:
         tst.b   (alt_character_flag).w
         bne.w   func_0A588E
@@ -90,6 +94,7 @@ func_0A543E:
 | to 0, when sound 59 plays and the marker shows in that same update; a
 | flicker flag (the parameter's top byte) hides it on odd frames.
 | In: A0 = the record. Clobbers D0 (and what the sound request changes).
+        CHANGES func_0A546C, d0, func_1FD922, func_0A52AA, func_0A51D4
 func_0A546C:
         move.w  #0x3CC8,effect_tile(a0)
         tst.w   marker_delay(a0)
@@ -113,6 +118,7 @@ func_0A546C:
 | Kind 14 (and kind 27): the spawn frame for 3 updates, ended on the
 | 4th. Fixed on the screen.
 | In: A0 = the record.
+        CHANGES func_0A54A4, func_0A588E, func_0A521E
 func_0A54A4:
         addq.w  #1,effect_age(a0)
         cmpi.w  #4,effect_age(a0)
@@ -126,6 +132,7 @@ func_0A54A4:
 | 8 x 8 tile of the cartridge (+32), ending on its 7th step; other frames
 | draw it unchanged. Effects spawned together step together. Level space.
 | In: A0 = the record. Clobbers D0.
+        CHANGES func_0A54B6, d0, func_0A588E, func_0A51D4
 func_0A54B6:
         move.w  (frame_counter).w,d0
         andi.w  #3,d0
@@ -141,6 +148,7 @@ func_0A54B6:
 | Kind 17: four frames from effect17_frames over 15 updates; ends on the
 | 16th. Level space.
 | In: A0 = the record. Clobbers D0.
+        CHANGES func_0A54DC, d0, func_0A588E, func_0A51D4
 func_0A54DC:
         addq.w  #1,effect_age(a0)
         cmpi.w  #16,effect_age(a0)
@@ -157,6 +165,7 @@ func_0A54DC:
 | Kind 20: five frames from effect20_frames over 19 updates; ends on the
 | 20th. Level space.
 | In: A0 = the record. Clobbers D0.
+        CHANGES func_0A5642, d0, func_0A588E, func_0A51D4
 func_0A5642:
         addq.w  #1,effect_age(a0)
         cmpi.w  #20,effect_age(a0)
@@ -172,6 +181,7 @@ func_0A5642:
         CODE    0x0A5770
 | Kind 27: kind 14's handler.
 | In: A0 = the record.
+        CHANGES func_0A5770, func_0A54A4
 func_0A5770:
         bra.w   func_0A54A4
         .fill   (0x0A5782 - 0x0A5770 - (. - func_0A5770)) / 2, 2, 0x4AFC
@@ -181,6 +191,7 @@ func_0A5770:
 | Kind 33: four frames from effect33_frames over 15 updates; ends on the
 | 16th. Level space.
 | In: A0 = the record. Clobbers D0.
+        CHANGES func_0A5834, d0, func_0A588E, func_0A51D4
 func_0A5834:
         addq.w  #1,effect_age(a0)
         cmpi.w  #16,effect_age(a0)
@@ -196,6 +207,7 @@ func_0A5834:
         CODE    0x0A587C
 | Kind 35: the spawn frame for 7 updates, ended on the 8th. Level space.
 | In: A0 = the record.
+        CHANGES func_0A587C, func_0A588E, func_0A51D4
 func_0A587C:
         addq.w  #1,effect_age(a0)
         cmpi.w  #8,effect_age(a0)

@@ -16,7 +16,11 @@
 | The per-frame update: A0 on the first record, effect_count - 1 pushed as
 | the loop count, then the loop body (run on into).
 | In: A6 = VDP data port (for the handlers). Out: nothing. Clobbers D0-D7,
-| A0, A1, A4, A5 (the handlers use them).
+| A0-A2, A4, A5 (the handlers use them).
+        CHANGES func_0A5126, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a4, a5, func_0A5132
+| The list leaves out A2, which the loop body it runs changes: the end
+| tail frees a record through func_0A5894 (A2 := the stack top) and the
+| kind-26 handler keeps its owner there.
 func_0A5126:
         movea.l #0xFF000000+effect_records,a0
         move.w  (effect_count).w,-(sp)
@@ -25,6 +29,7 @@ func_0A5126:
 | The loop body: a free record (kind negative) goes on to the next; a live
 | one to its kind's branch with D0 = kind x 4.
 | In: A0 = the record, the loop count on the stack.
+        CHANGES func_0A5132, d0, func_0A52AA, func_0A5140, func_0A5144, func_0A5148, func_0A514C, func_0A5150, func_0A5154, func_0A5158, func_0A515C, func_0A5160, func_0A5164, func_0A5168, func_0A516C, func_0A5170, func_0A5174, func_0A5178, func_0A517C, func_0A5180, func_0A5184, func_0A5188, func_0A518C, func_0A5190, func_0A5194, func_0A5198, func_0A519C, func_0A51A0, func_0A51A4, func_0A51A8, func_0A51AC, func_0A51B0, func_0A51B4, func_0A51B8, func_0A51BC, func_0A51C0, func_0A51C4, func_0A51C8, func_0A51CC, func_0A51D0
 func_0A5132:
         move.w  effect_kind(a0),d0
         bmi.w   func_0A52AA
@@ -33,78 +38,115 @@ func_0A5132:
 
 | effect_handler_table: the branch of each kind to its handler (the
 | handlers of kinds 6-13 and 30-32, 15 and 16, 24 and 25 are shared).
+        CHANGES func_0A5140, func_0A52BC
 func_0A5140:
         bra.w   func_0A52BC               | kind 0
+        CHANGES func_0A5144, func_0A533C
 func_0A5144:
         bra.w   func_0A533C               | kind 1
+        CHANGES func_0A5148, func_0A52B8
 func_0A5148:
         bra.w   func_0A52B8               | kind 2
+        CHANGES func_0A514C, func_0A5366
 func_0A514C:
         bra.w   func_0A5366               | kind 3
+        CHANGES func_0A5150, func_0A5400
 func_0A5150:
         bra.w   func_0A5400               | kind 4
+        CHANGES func_0A5154, func_0A543E
 func_0A5154:
         bra.w   func_0A543E               | kind 5
+        CHANGES func_0A5158, func_0A546C
 func_0A5158:
         bra.w   func_0A546C               | kind 6
+        CHANGES func_0A515C, func_0A546C
 func_0A515C:
         bra.w   func_0A546C               | kind 7
+        CHANGES func_0A5160, func_0A546C
 func_0A5160:
         bra.w   func_0A546C               | kind 8
+        CHANGES func_0A5164, func_0A546C
 func_0A5164:
         bra.w   func_0A546C               | kind 9
+        CHANGES func_0A5168, func_0A546C
 func_0A5168:
         bra.w   func_0A546C               | kind 10
+        CHANGES func_0A516C, func_0A546C
 func_0A516C:
         bra.w   func_0A546C               | kind 11
+        CHANGES func_0A5170, func_0A546C
 func_0A5170:
         bra.w   func_0A546C               | kind 12
+        CHANGES func_0A5174, func_0A546C
 func_0A5174:
         bra.w   func_0A546C               | kind 13
+        CHANGES func_0A5178, func_0A54A4
 func_0A5178:
         bra.w   func_0A54A4               | kind 14
+        CHANGES func_0A517C, func_0A54B6
 func_0A517C:
         bra.w   func_0A54B6               | kind 15
+        CHANGES func_0A5180, func_0A54B6
 func_0A5180:
         bra.w   func_0A54B6               | kind 16
+        CHANGES func_0A5184, func_0A54DC
 func_0A5184:
         bra.w   func_0A54DC               | kind 17
+        CHANGES func_0A5188, func_0A5510
 func_0A5188:
         bra.w   func_0A5510               | kind 18
+        CHANGES func_0A518C, func_0A5588
 func_0A518C:
         bra.w   func_0A5588               | kind 19
+        CHANGES func_0A5190, func_0A5642
 func_0A5190:
         bra.w   func_0A5642               | kind 20
+        CHANGES func_0A5194, func_0A5676
 func_0A5194:
         bra.w   func_0A5676               | kind 21
+        CHANGES func_0A5198, func_0A56A4
 func_0A5198:
         bra.w   func_0A56A4               | kind 22
+        CHANGES func_0A519C, func_0A56C2
 func_0A519C:
         bra.w   func_0A56C2               | kind 23
+        CHANGES func_0A51A0, func_0A56E2
 func_0A51A0:
         bra.w   func_0A56E2               | kind 24
+        CHANGES func_0A51A4, func_0A56E2
 func_0A51A4:
         bra.w   func_0A56E2               | kind 25
+        CHANGES func_0A51A8, func_0A5700
 func_0A51A8:
         bra.w   func_0A5700               | kind 26
+        CHANGES func_0A51AC, func_0A5770
 func_0A51AC:
         bra.w   func_0A5770               | kind 27
+        CHANGES func_0A51B0, func_0A5782
 func_0A51B0:
         bra.w   func_0A5782               | kind 28
+        CHANGES func_0A51B4, func_0A57B8
 func_0A51B4:
         bra.w   func_0A57B8               | kind 29
+        CHANGES func_0A51B8, func_0A546C
 func_0A51B8:
         bra.w   func_0A546C               | kind 30
+        CHANGES func_0A51BC, func_0A546C
 func_0A51BC:
         bra.w   func_0A546C               | kind 31
+        CHANGES func_0A51C0, func_0A546C
 func_0A51C0:
         bra.w   func_0A546C               | kind 32
+        CHANGES func_0A51C4, func_0A5834
 func_0A51C4:
         bra.w   func_0A5834               | kind 33
+        CHANGES func_0A51C8, func_0A5864
 func_0A51C8:
         bra.w   func_0A5864               | kind 34
+        CHANGES func_0A51CC, func_0A587C
 func_0A51CC:
         bra.w   func_0A587C               | kind 35
+        CHANGES func_0A51D0, func_0A539E
 func_0A51D0:
         bra.w   func_0A539E               | kind 36
 
@@ -114,6 +156,7 @@ func_0A51D0:
 | that borrows being 0), then the next record.
 | In: A0 = the record. Out (drawn): D0.w = X, D1.w = Y, D2 = 0 to the
 | display record. Clobbers D0-D5.
+        CHANGES func_0A51D4, d0, d1, d2, d3, d4, d5, func_0A523A, func_0A52AA
 func_0A51D4:
         move.w  effect_x(a0),d0
         move.w  effect_y(a0),d1
@@ -147,6 +190,7 @@ func_0A51D4:
 | bound), then the next record.
 | In: A0 = the record. Out (drawn): D0.w = X, D1.w = Y + level_hud_offset,
 | D2 = $FFFFFFFF to the display record (run on into). Clobbers D0-D2.
+        CHANGES func_0A521E, d0, d1, d2, func_0A523A, func_0A52AA
 func_0A521E:
         move.w  effect_x(a0),d0
         bmi.w   func_0A52AA
@@ -163,6 +207,7 @@ func_0A521E:
 | a full list is reported through the empty report call.
 | In: D0.w = X, D1.w = Y, D2.b = view byte, A0 = the record. Clobbers D0,
 | D1 (X and Y + 128), A5 (the display record).
+        CHANGES func_0A523A, d0, d1, a5, func_0C5B50, func_0A52AA
 func_0A523A:
         movea.l (display_record_ptr).l,a5
         addi.l  #display_record_size,(display_record_ptr).l
@@ -187,6 +232,7 @@ func_0A523A:
 
 | The next record: A0 on it while the count, taken down by 1, is not
 | negative; else the count dropped and the update returns.
+        CHANGES func_0A52AA, a0, func_0A5132
 func_0A52AA:
         adda.w  #effect_record_size,a0
         subq.w  #1,(sp)

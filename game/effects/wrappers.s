@@ -15,6 +15,7 @@
 | A kind-3 puff at a player now and then, unless the player stands on a
 | special tile.
 | In: A0 = the player record. Out: nothing. D0-D3 kept.
+        CHANGES func_0A4BC2, func_0A4BC8, func_0A4BF4
 func_0A4BC2:
         tst.b   player_special_tile(a0)
         bne.s   func_0A4BF4
@@ -22,6 +23,7 @@ func_0A4BC2:
 | A kind-3 puff at (X - 4, Y + 12) of A0, on frames with bit 2 of the frame
 | counter's low byte set when bit 5 of random_seed's second byte is set.
 | In: A0 = the record. Out: nothing. D0-D3 kept.
+        CHANGES func_0A4BC8, func_0A4BF4
 func_0A4BC8:
         btst    #5,(random_seed+1).w
         beq.s   func_0A4BF4
@@ -38,11 +40,13 @@ func_0A4BC8:
         movem.l (sp)+,d0-d3
 
 | The return that the two above end in.
+        CHANGES func_0A4BF4
 func_0A4BF4:
         rts
 
 | A kind-3 puff at (D1 - 4, D2 + 12).
 | In: D1.w/D2.w = the point. Out: nothing. D0-D3 kept.
+        CHANGES func_0A4BF6
 func_0A4BF6:
         movem.l d0-d3,-(sp)
         subq.w  #4,d1
@@ -55,6 +59,7 @@ func_0A4BF6:
 
 | A kind-20 effect at (D1 - 12, D2 + 4).
 | In: D1.w/D2.w = the point. Out: nothing. D0-D3 kept.
+        CHANGES func_0A4C0E
 func_0A4C0E:
         movem.l d0-d3,-(sp)
         subi.w  #12,d1
@@ -69,6 +74,7 @@ func_0A4C0E:
 | point, each with parameter 0; their handler throws each its own way.
 | In: A0 = the record. Out: D0 = 34, D1/D2 = the point, D3 = 0, D7.w =
 | $FFFF.
+        CHANGES func_0A4C26, d0, d1, d2, d3, d7
 func_0A4C26:
         move.w  object_x(a0),d1
         move.w  object_y(a0),d2
@@ -94,6 +100,7 @@ func_0A4C26:
 | The random point steps random_seed once. The spawn is jumped to, so
 | nothing is restored.
 | In: A0 = the record. Out: nothing. D0-D4 changed.
+        CHANGES func_0A4C64, d0, d1, d2, d3, d4, func_0A8C4E, func_0A4DF4
 func_0A4C64:
         btst    #5,(random_seed).w
         beq.s   .none
@@ -117,6 +124,7 @@ func_0A4C64:
 
 | A kind-17 effect at (X - 12, Y - height / 2 + 4) of A0.
 | In: A0 = the record. Out: nothing. D0-D3 kept.
+        CHANGES func_0A4CA4
 func_0A4CA4:
         movem.l d0-d3,-(sp)
         move.w  object_x(a0),d1
@@ -137,6 +145,7 @@ func_0A4CA4:
 | new number's low word, 0-511, and the radius (low word) from the new
 | seed's high word, 16-47.
 | In: A0 = the record. Out: nothing. D0-D7 and A5 kept.
+        CHANGES func_0A4CCC
 func_0A4CCC:
         movem.l d0-d7/a5,-(sp)
         jsr     (func_0B676A).l
@@ -159,6 +168,7 @@ func_0A4CCC:
 
 | A kind-33 effect at (X - 8, Y) of A0.
 | In: A0 = the record. Out: nothing. D0-D3 kept.
+        CHANGES func_0A4D0C
 func_0A4D0C:
         movem.l d0-d3,-(sp)
         move.w  object_x(a0),d1
@@ -179,6 +189,7 @@ func_0A4D0C:
 | placed on the screen. Block number 0 is no block: nothing is spawned.
 | In: D0.w = the block word, D1.w/D2.w = the block's column and row. Out:
 | nothing. D3 and A0 kept; D0-D2 changed.
+        CHANGES func_0A4D26, d0, d1, d2
 func_0A4D26:
         movem.l d3/a0,-(sp)
         move.w  d0,d3
@@ -256,6 +267,7 @@ func_0A4D26:
 | itself, which this runs on into.
 | In: D0.w = kind, D1.w/D2.w = the level position, D3.l = parameter. Out:
 | as the spawn.
+        CHANGES func_0A4DEC, func_0A4DF4
 func_0A4DEC:
         sub.w   (camera_x).w,d1
         sub.w   (camera_y).w,d2
@@ -265,6 +277,7 @@ func_0A4DEC:
 | A burst of kind 21 at the caller's level point, on the screen.
 | In: D1.w/D2.w = the level point. Out: D0 = 21, D1/D2 = the screen point,
 | D3 = 0, D7.w = $FFFF.
+        CHANGES func_0AEBE4, d0, d1, d2, d3, d7
 func_0AEBE4:
         sub.w   (camera_x).w,d1
         sub.w   (camera_y).w,d2
@@ -284,6 +297,7 @@ func_0AEBE4:
 | A burst of kind 22 at A0's point, on the screen.
 | In: A0 = the record. Out: D0 = 22, D1/D2 = the screen point, D3 = 0,
 | D7.w = $FFFF.
+        CHANGES func_0AEC24, d0, d1, d2, d3, d7
 func_0AEC24:
         move.w  object_x(a0),d1
         move.w  object_y(a0),d2
@@ -302,6 +316,7 @@ func_0AEC24:
 
 | A burst of kind 28 at A0's point, on the screen.
 | In: A0 = the record. Out: as below.
+        CHANGES func_0AEC54, func_0AEC5A
 func_0AEC54:
         move.w  object_x(a0),d1
         move.w  object_y(a0),d2
@@ -309,6 +324,7 @@ func_0AEC54:
 | A burst of kind 28 at the caller's level point, on the screen.
 | In: D1.w/D2.w = the level point. Out: D0 = 28, D1/D2 = the screen point,
 | D3 = 0, D7.w = $FFFF.
+        CHANGES func_0AEC5A, d0, d1, d2, d3, d7
 func_0AEC5A:
         sub.w   (camera_x).w,d1
         sub.w   (camera_y).w,d2
@@ -325,6 +341,7 @@ func_0AEC5A:
 
 | A kind-20 effect at (X - 12, Y - 4) of A0, through the kind-20 entry.
 | In: A0 = the record. Out: D1 = X, D2 = Y - 8 (words); D0, D3 kept.
+        CHANGES func_0AEC84, d1, d2, func_0A4C0E
 func_0AEC84:
         move.w  object_x(a0),d1
         move.w  object_y(a0),d2

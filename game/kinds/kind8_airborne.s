@@ -13,7 +13,9 @@
         CODE    0x0A6730
 | In: A0 = the object, A2 = the current player record, A3 = its row of
 | kind8_type_table (kept). Out: as func_0A6B18, or the object deleted.
-| Changes D0-D7, A4, A5.
+| Changes D0-D3, D6 and what the map movement step, the searches, the
+| step vectors, the effect, the deletion and the animation choice change.
+        CHANGES func_0A6730, d0, d1, d2, d3, d6, func_0AE40E, func_0A8AB0, func_0A89C4, func_0B624E, func_0A4CA4, func_0A6F62, func_0A6B18
 func_0A6730:
         cmpi.b  #25,object_type_index(a0)
         bne.s   .fall

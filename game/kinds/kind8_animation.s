@@ -11,8 +11,9 @@
         CODE    0x0A6B18
 | The animation choice; runs on into the type step.
 | In: A0 = the object, A2 = the current player record, A3 = the object's
-| row of kind8_type_table. Out: as func_0A6BCC. Changes D0, D1 (and D2,
-| D6, D7 in the marking state).
+| row of kind8_type_table. Out: as func_0A6BCC. Changes D0, D1, D6, D7,
+| and what the wide gate, the sound and the type step change.
+        CHANGES func_0A6B18, d0, d1, d6, d7, func_0A7968, func_1FD922, func_0A6BCC
 func_0A6B18:
         tst.b   object_airborne(a0)
         beq.w   .ground
@@ -77,8 +78,9 @@ func_0A6B18:
 | flags holds it; the row's routine runs (called by its address, with A5
 | and D7 holding that address); then the closing routine, whose return
 | ends the kind-8 frame.
-| In: A0, A2, A3 as func_0A6B18. Out: nothing. Changes D0, D7, A5 and
-| what the type's routine changes.
+| In: A0, A2, A3 as func_0A6B18. Out: nothing. Changes D7, A5 and what
+| the type's routine and the closing routine change.
+        CHANGES func_0A6BCC, d7, a5, func_0A94EE
 func_0A6BCC:
         tst.b   object_type_flags_b(a0)
         bmi.s   .routine

@@ -12,8 +12,9 @@
 | The ground dispatch: the plain tile word, then the branch of
 | kind8_state_table by the contact state.
 | In: A0 = the object, A2 = the current player record, A3 = the object's
-| row of kind8_type_table. Out: as func_0A6B18. Changes D0 and what the
-| state's handler changes.
+| row of kind8_type_table. Out: as func_0A6B18. Changes what the state's
+| handler changes (D0, the index, among it).
+        CHANGES func_0A68D2, func_0A68E6, func_0A68EA, func_0A68EE, func_0A68F2, func_0A68F6, func_0A68FA, func_0A68FE, func_0A6902, func_0A6906, func_0A690A, func_0A690E, func_0A6912, func_0A6916, func_0A691A
 func_0A68D2:
         move.w  #0x34C8,object_bucket(a0)
         moveq   #0,d0
@@ -23,32 +24,46 @@ func_0A68D2:
         jmp     func_0A68E6(pc,d0.w)
 
 | kind8_state_table: one branch per contact state, 0 to 13.
+        CHANGES func_0A68E6, func_0A692E
 func_0A68E6:
         bra.w   func_0A692E                | 0: resting
+        CHANGES func_0A68EA, func_0A69E0
 func_0A68EA:
         bra.w   func_0A69E0                | 1
+        CHANGES func_0A68EE, func_0A69E0
 func_0A68EE:
         bra.w   func_0A69E0                | 2
+        CHANGES func_0A68F2, func_0A69E0
 func_0A68F2:
         bra.w   func_0A69E0                | 3
+        CHANGES func_0A68F6, func_0A69E0
 func_0A68F6:
         bra.w   func_0A69E0                | 4
+        CHANGES func_0A68FA, func_0A69E0
 func_0A68FA:
         bra.w   func_0A69E0                | 5
+        CHANGES func_0A68FE, func_0A69E0
 func_0A68FE:
         bra.w   func_0A69E0                | 6
+        CHANGES func_0A6902, func_0A69E8
 func_0A6902:
         bra.w   func_0A69E8                | 7: at an anchor
+        CHANGES func_0A6906, func_0A6A1E
 func_0A6906:
         bra.w   func_0A6A1E                | 8: on the owner
+        CHANGES func_0A690A, func_0A6A8C
 func_0A690A:
         bra.w   func_0A6A8C                | 9: carried
+        CHANGES func_0A690E, func_0A69E0
 func_0A690E:
         bra.w   func_0A69E0                | 10
+        CHANGES func_0A6912, func_0A692E
 func_0A6912:
         bra.w   func_0A692E                | 11: resting
+        CHANGES func_0A6916, func_0A692E
 func_0A6916:
         bra.w   func_0A692E                | 12: resting
+        CHANGES func_0A691A, func_0A69E4
 func_0A691A:
         bra.w   func_0A69E4                | 13: still
 
@@ -65,8 +80,11 @@ func_0A691A:
 | holds 0. A cell without the support bit lets the object fall. The height
 | is doubled for a negative resting mode and halved while the player holds
 | the object.
-| In: A0, A2, A3 as func_0A68D2. Out: as func_0A6B18. Changes D0-D2, A4.
+| In: A0, A2, A3 as func_0A68D2. Out: as func_0A6B18. Changes D0, and
+| what the animation choice changes (D1, D2 and A5, used for the cell,
+| among it).
         AT      0x0A692E
+        CHANGES func_0A692E, d0, func_0A6B18
 func_0A692E:
         tst.b   kind8_row_rest_mode(a3)
         beq.w   func_0A6B18
@@ -90,8 +108,8 @@ func_0A692E:
 .bob:   addq.w  #1,object_bob_count(a0)
         move.w  object_bob_count(a0),d0
         andi.w  #15,d0
-        lea     kind8_bob_table(pc),a4
-        move.b  (a4,d0.w),d0
+        lea     kind8_bob_table(pc),a5
+        move.b  (a5,d0.w),d0
         bne.s   .scale
 | The cell under the X and the rest Y; its high byte holds the support
 | bit.
@@ -103,8 +121,8 @@ func_0A692E:
         andi.w  #0x3F0,d2
         lsl.w   #3,d2
         add.w   d2,d1
-        lea     (level_map).l,a4
-        btst    #cell_support_bit-8,(a4,d1.w)
+        lea     (level_map).l,a5
+        btst    #cell_support_bit-8,(a5,d1.w)
         bne.s   .scale
         st      object_airborne(a0)
         clr.b   object_y_dir(a0)
@@ -125,8 +143,10 @@ func_0A692E:
 | The states without a rule of their own: the animation choice; state 13:
 | the type step alone.
         AT      0x0A69E0
+        CHANGES func_0A69E0, func_0A6B18
 func_0A69E0:
         bra.w   func_0A6B18
+        CHANGES func_0A69E4, func_0A6BCC
 func_0A69E4:
         bra.w   func_0A6BCC
 
@@ -134,7 +154,8 @@ func_0A69E4:
 | anchor is another record, plus the offset, is both the position and the
 | rest position.
 | In: A0, A2, A3 as func_0A68D2. Out: as func_0A6B18. Changes D0, D1, A4,
-| A5.
+| A5 and what the animation choice changes.
+        CHANGES func_0A69E8, d0, d1, a4, a5, func_0A6B18
 func_0A69E8:
         move.l  a3,-(sp)
         movea.l object_owner(a0),a4
@@ -159,8 +180,10 @@ func_0A69E8:
 | object_height, or the other box with bit 2 of its object_type_flags_3),
 | one pixel down, plus the offset. A kind-9 owner lets an object it
 | released rise out of it one pixel a frame, drawn behind it meanwhile.
-| In: A0, A2, A3 as func_0A68D2. Out: as func_0A6B18. Changes D0, D1, A5.
+| In: A0, A2, A3 as func_0A68D2. Out: as func_0A6B18. Changes D0, D1, A5
+| and what the animation choice changes.
         AT      0x0A6A1E
+        CHANGES func_0A6A1E, d0, d1, a5, func_0A6B18
 func_0A6A1E:
         move.w  #0x34C8,object_bucket(a0)
         movea.l object_owner(a0),a5
@@ -199,8 +222,10 @@ func_0A6A1E:
 | player has no vertical direction, when a type-11 object is not rising
 | with the player, or when it lies more than 8 pixels from the carry
 | point.
-| In: A0, A2, A3 as func_0A68D2. Out: as func_0A6B18. Changes D0-D3, A5.
+| In: A0, A2, A3 as func_0A68D2. Out: as func_0A6B18. Changes D0-D3, A5
+| and what the animation choice changes.
         AT      0x0A6A8C
+        CHANGES func_0A6A8C, d0, d1, d2, d3, a5, func_0A6B18
 func_0A6A8C:
         movea.l object_owner(a0),a5
         tst.b   player_stance(a5)

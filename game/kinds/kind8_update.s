@@ -15,8 +15,10 @@
 | routine's own or that of a routine it jumps to (the type step, the
 | deletion, the out-of-range handling), lands there.
 | In: A0 = the object, A2 = the current player record. Out: A1 =
-| kind8_aux_table, A3 = the object's row. Changes D0-D7, A4, A5 as the
-| routines it runs leave them.
+| kind8_aux_table, A3 = the object's row. Changes A1, A3, A5 and what
+| the routines it runs change (D0-D7 and A4 as they leave them), the draw
+| rule that its return lands in among them.
+        CHANGES func_0A65A8, a1, a3, a5, func_0B07BE, func_0A6F62, func_0A6BCC, func_0A8B62, func_0B082C, func_0A6EAA, func_0A8E36, func_0A6B18, func_0A6730, func_0A4802, func_0AEC92, func_0B09F0, func_0A68D2, func_0AF4D2, func_0A8EFC
 func_0A65A8:
         pea     func_0A8EFC(pc)
         lea     (kind8_aux_table).l,a1
@@ -172,8 +174,9 @@ func_0A65A8:
 | beside the player, or 448 or more above or below, is removed. Otherwise
 | it stays where it is, still, this frame.
 | In: A0 = the object, A2 = the current player record, A3 = the object's
-| row of kind8_type_table. Out: none. Changes D0, and what the removal
-| changes.
+| row of kind8_type_table. Out: none. Changes what the removal and the
+| deletion change (D0, used for the tests, among it).
+        CHANGES func_0A6EAA, func_0A6F0A, func_0A6F62
 func_0A6EAA:
         tst.l   object_layout_slot(a0)
         beq.s   .keep

@@ -15,15 +15,16 @@
 | never linked; other pieces whose type asks for it are linked to the
 | block's layout cell. Ends as the empty block.
 | In: A0 = block, A2 = striker, D0.w = content type. Out: none.
-| Changes D0-D6, A1.
+| Changes D0, D3-D6 and what the spawn, the empty block and the type's
+| check routine change.
+        CHANGES func_0A7514, d0, d3, d4, d5, d6, func_0A5DAE, func_0A761C
 func_0A7514:
         move.l  a0,-(sp)
         move.w  d0,-(sp)
-        moveq   #0x7F,d1
-        and.w   d0,d1
-        lsl.w   #2,d1
-        lea     kind8_type_check_table(pc),a1
-        move.l  0(a1,d1.w),d0
+        andi.w  #0x7F,d0
+        lsl.w   #2,d0
+        lea     kind8_type_check_table(pc),a5
+        move.l  0(a5,d0.w),d0
         beq.s   .allowed
 | The check is called by address with A0 = D0 = its address.
         movea.l d0,a0
@@ -61,19 +62,18 @@ func_0A7514:
         bcs.s   .link
         cmpi.b  #0x19,d0
         bhi.s   .link
-        movea.l (last_spawned_object).w,a1
-        st.b    object_highlight(a1)
+        movea.l (last_spawned_object).w,a5
+        st.b    object_highlight(a5)
         bra.s   .empty
 .link:
-        moveq   #0,d1
-        move.b  d0,d1
-        lsl.w   #4,d1
-        lea     (kind8_type_table).l,a1
-        tst.b   14(a1,d1.w)
+        andi.w  #0xFF,d0
+        lsl.w   #4,d0
+        lea     (kind8_type_table).l,a5
+        tst.b   14(a5,d0.w)
         beq.s   .empty
-        movea.l (last_spawned_object).w,a1
-        move.l  object_layout_slot(a0),object_link_prev(a1)
-        move.w  object_kind(a0),object_spawner_type(a1)
+        movea.l (last_spawned_object).w,a5
+        move.l  object_layout_slot(a0),object_link_prev(a5)
+        move.w  object_kind(a0),object_spawner_type(a5)
 .empty:
         bra.w   func_0A761C
 | The room up to the action dispatch holds nothing this program reaches.
@@ -84,7 +84,14 @@ func_0A7514:
 | word, through the table of branches that follows. High bytes $80-$F0
 | lead past the table's end, wherever the sum points.
 | In: A0 = block, A2 = striker, D0.w = content word. Out: as the action.
-| Changes D1.
+| Changes D1 and what the action changes.
+        CHANGES func_0A75C8, func_0A75DA, func_0A75DE, func_0A75E2, func_0A75E6, func_0A75EA, func_0A75EE, func_0A75F2, func_0A75F6, func_0A75FA, func_0A75FE, func_0A7602, func_0A7606, func_0A760A, func_0A760E, func_0A7612, func_0A7616
+| The dispatch names no register for the index it forms, and no form of
+| its room forms one without a register; D0 must reach the actions as it
+| came. Its only caller is the struck routine func_0A7468 (a jump), whose
+| own contract changes D1; the one caller of that, func_0B0496, reads no
+| D1 after the call.
+        DEPARTS func_0A75C8, d1
 func_0A75C8:
         move.b  #10,object_highlight(a0)
         move.w  d0,d1
@@ -95,42 +102,60 @@ func_0A75C8:
         ENDS_AT func_0A75C8, 0x0A75C8, 0x0A75DA
 
 | The action table: actions 0 and 1 never occur and halt.
+        CHANGES func_0A75DA, func_0A7616
 func_0A75DA:
         bra.w   func_0A7616
+        CHANGES func_0A75DE, func_0A7616
 func_0A75DE:
         bra.w   func_0A7616
+        CHANGES func_0A75E2, func_0A768C
 func_0A75E2:
         bra.w   func_0A768C
+        CHANGES func_0A75E6, func_0A76DA
 func_0A75E6:
         bra.w   func_0A76DA
+        CHANGES func_0A75EA, func_0A76EE
 func_0A75EA:
         bra.w   func_0A76EE
+        CHANGES func_0A75EE, func_0A7716
 func_0A75EE:
         bra.w   func_0A7716
+        CHANGES func_0A75F2, func_0A776A
 func_0A75F2:
         bra.w   func_0A776A
+        CHANGES func_0A75F6, func_0A7798
 func_0A75F6:
         bra.w   func_0A7798
+        CHANGES func_0A75FA, func_0A7798
 func_0A75FA:
         bra.w   func_0A7798
+        CHANGES func_0A75FE, func_0A7798
 func_0A75FE:
         bra.w   func_0A7798
+        CHANGES func_0A7602, func_0A7798
 func_0A7602:
         bra.w   func_0A7798
+        CHANGES func_0A7606, func_0A7838
 func_0A7606:
         bra.w   func_0A7838
+        CHANGES func_0A760A, func_0A77E2
 func_0A760A:
         bra.w   func_0A77E2
+        CHANGES func_0A760E, func_0A7808
 func_0A760E:
         bra.w   func_0A7808
+        CHANGES func_0A7612, func_0A782A
 func_0A7612:
         bra.w   func_0A782A
 | Action 15, and the target of actions 0 and 1.
+        CHANGES func_0A7616, func_0B6D20
 func_0A7616:
         jmp     (func_0B6D20).l
         ENDS_AT func_0A75DA, 0x0A75DA, 0x0A761C
 
-| Becomes the empty block. In: A0 = block. Changes D0, D1, A1.
+| Becomes the empty block. In: A0 = block. Changes D0 and what the type
+| change changes.
+        CHANGES func_0A761C, d0, func_0A7620
 func_0A761C:
         move.w  #kind9_empty_type,d0
 | Runs on into the type change.
@@ -139,7 +164,9 @@ func_0A761C:
 | Gives the block the type D0: no content, no dispenser or activity, the
 | look after the current one. The layout word takes the type too unless
 | the layout's own type keeps it.
-| In: A0 = block, D0.w = kind/type word. Out: none. Changes D1, A1.
+| In: A0 = block, D0.w = kind/type word. Out: none. Changes what the look
+| changes (D0 and A5, used for the layout's type flags, among it).
+        CHANGES func_0A7620, func_0A7662
 func_0A7620:
         move.w  d0,object_kind(a0)
         move.b  d0,object_type_index(a0)
@@ -147,22 +174,26 @@ func_0A7620:
         clr.l   object_action(a0)
         clr.w   object_struck_word(a0)
         addq.w  #1,object_anim_index(a0)
-        moveq   #0x7F,d1
-        and.b   object_layout_type(a0),d1
-        lea     (kind9_keep_type_flags).l,a1
-        tst.b   0(a1,d1.w)
+        moveq   #0x7F,d0
+        and.b   object_layout_type(a0),d0
+        lea     kind9_keep_type_flags(pc),a5
+        tst.b   0(a5,d0.w)
         bne.s   func_0A7662
-        move.w  d0,object_layout_word(a0)
+        move.w  object_kind(a0),object_layout_word(a0)
         bra.s   func_0A7662
         ENDS_AT func_0A7620, 0x0A7620, 0x0A7650
 
-| Becomes the block the shower leaves. In: A0 = block. Changes D0, D1, A1.
+| Becomes the block the shower leaves. In: A0 = block. Changes D0 and
+| what the type change changes.
+        CHANGES func_0A7650, d0, func_0A7620
 func_0A7650:
         move.w  #kind9_shower_end_type,d0
         bra.s   func_0A7620
         ENDS_AT func_0A7650, 0x0A7650, 0x0A7656
 
-| Becomes the block the burst leaves. In: A0 = block. Changes D0, D1, A1.
+| Becomes the block the burst leaves. In: A0 = block. Changes D0 and
+| what the type change changes.
+        CHANGES func_0A7656, d0, func_0A7620
 func_0A7656:
         move.w  #kind9_burst_end_type,d0
         bra.s   func_0A7620
@@ -172,28 +203,32 @@ func_0A7656:
 
 | Shows the look object_anim_index: its animation script, its width and
 | half width (the odd pixel dropped) and its height.
-| In: A0 = block. Out: none. Changes D1, A1.
+| In: A0 = block. Out: none. Changes D0, A5.
+        CHANGES func_0A7662, d0, a5
 func_0A7662:
-        move.w  object_anim_index(a0),d1
-        lsl.w   #3,d1
-        lea     (kind9_anim_table).l,a1
-        move.l  0(a1,d1.w),object_anim_script(a0)
-        move.w  6(a1,d1.w),object_height(a0)
-        move.w  4(a1,d1.w),d1
-        move.w  d1,object_width(a0)
-        lsr.w   #1,d1
-        move.w  d1,object_half_width(a0)
+        move.w  object_anim_index(a0),d0
+        lsl.w   #3,d0
+        lea     (kind9_anim_table).l,a5
+        move.l  0(a5,d0.w),object_anim_script(a0)
+        move.w  6(a5,d0.w),object_height(a0)
+        move.w  4(a5,d0.w),d0
+        move.w  d0,object_width(a0)
+        lsr.w   #1,d0
+        move.w  d0,object_half_width(a0)
         rts
         ENDS_AT func_0A7662, 0x0A7662, 0x0A768A
 
 | A block without content: nothing happens.
+        CHANGES func_0A768A
 func_0A768A:
         rts
         ENDS_AT func_0A768A, 0x0A768A, 0x0A768C
 
 | Dispenser of marker pieces: the first strike sets the layout to the
 | empty block and the count to the parameter.
-| In: A0 = block, A2 = striker. Out: none. Changes D0-D6, A1.
+| In: A0 = block, A2 = striker. Out: none. Changes what the hand-out
+| changes.
+        CHANGES func_0A768C, func_0A769E, func_0A76A8
 func_0A768C:
         tst.w   object_dispense_type(a0)
         bne.s   func_0A76A8
@@ -203,6 +238,7 @@ func_0A768C:
         ENDS_AT func_0A768C, 0x0A768C, 0x0A769E
 
 | Sets the dispenser's count from the parameter (0 means 65536 strikes).
+        CHANGES func_0A769E, func_0A76A8
 func_0A769E:
         clr.b   object_dispense_count(a0)
         move.b  object_action_param(a0),object_dispense_count+1(a0)
@@ -211,7 +247,9 @@ func_0A769E:
 
 | Hands out one dispenser piece with the striker's motion; the last one
 | leaves the empty block.
-| In: A0 = block, A2 = striker. Out: none. Changes D0-D6, A1.
+| In: A0 = block, A2 = striker. Out: none. Changes D0, D3, D4, D6 and
+| what the spawn and the empty block change.
+        CHANGES func_0A76A8, d0, d3, d4, d6, func_0A5DAE, func_0A761C
 func_0A76A8:
         move.w  object_x(a0),d3
         move.w  object_y(a0),d6
@@ -228,6 +266,7 @@ func_0A76A8:
         ENDS_AT func_0A76A8, 0x0A76A8, 0x0A76DA
 
 | Dispenser of $0808 pieces, as the marker dispenser.
+        CHANGES func_0A76DA, func_0A76A8, func_0A769E
 func_0A76DA:
         tst.w   object_dispense_type(a0)
         bne.s   func_0A76A8
@@ -239,6 +278,7 @@ func_0A76DA:
 | Starts the extending row towards the striker's facing, from the block's
 | X and 8 pixels above its Y; a row already running is left alone.
 | In: A0 = block, A2 = striker. Out: none.
+        CHANGES func_0A76EE
 func_0A76EE:
         tst.w   object_action(a0)
         bne.s   .running
@@ -254,7 +294,9 @@ func_0A76EE:
 
 | Burst: one slow-falling $0805 piece per motion record of the first list
 | (parameter 0) or the second; ends as the burst's block.
-| In: A0 = block. Out: none. Changes D0-D6, A1, A5.
+| In: A0 = block. Out: none. Changes A5 and what the piece shortcut and
+| the burst's block change.
+        CHANGES func_0A7716, a5, func_0A7748, func_0A7656
 func_0A7716:
         lea     kind9_burst_list_a(pc),a5
         tst.b   object_action_param(a0)
@@ -279,18 +321,21 @@ func_0A7716:
         CODE    0x0A776A
 | Upgrade: a striker with the shot weapon gets the next weapon's piece
 | ($0816 + weapon, or $0805 past the last); any other striker $0809.
-| In: A0 = block, A2 = striker. Out: as the content. Changes D0-D6, A1.
+| In: A0 = block, A2 = striker. Out: as the content. Changes D0 and what
+| the content spawn changes.
+        CHANGES func_0A776A, d0, func_0A7514
 func_0A776A:
         move.w  #0x0809,d0
         cmpi.b  #9,player_held_kind(a2)
         bne.s   .hand_out
-        moveq   #0,d1
-        move.b  object_weapon(a2),d1
+        moveq   #0,d0
+        move.b  object_weapon(a2),d0
+        cmpi.b  #4,d0
+        bcc.s   .past_last
+        addi.w  #0x0816,d0
+        bra.s   .hand_out
+.past_last:
         move.w  #0x0805,d0
-        cmpi.b  #4,d1
-        bcc.s   .hand_out
-        move.w  #0x0816,d0
-        add.w   d1,d0
 .hand_out:
         bra.w   func_0A7514
 | The room up to the script trigger holds nothing this program reaches.
@@ -300,7 +345,9 @@ func_0A776A:
 | Script trigger: a sound, the level script (type byte - 80) & 15 with
 | every register kept around it, effect 14 at the record A0 points to
 | after the script, and the script's ending block.
-| In: A0 = block. Out: none. Changes D0, D1, A1.
+| In: A0 = block. Out: none. Changes D0 and what the sound and the type
+| change change.
+        CHANGES func_0A7798, d0, func_1FD922, func_0A7620
 func_0A7798:
         move.w  d0,-(sp)
         moveq   #16,d0
@@ -332,6 +379,7 @@ func_0A7798:
 | Breakable block: only a striker whose byte +32 is set breaks it; any
 | other strike leaves it as it is.
 | In: A0 = block, A2 = striker. Out: none.
+        CHANGES func_0A77E2, func_0A77EE
 func_0A77E2:
         tst.b   player_piece_mode(a2)
         bne.s   func_0A77EE
@@ -342,6 +390,7 @@ func_0A77E2:
 
 | Destroys the block: a sound, two effects near it, and the delete.
 | In: A0 = block. Out: as the delete.
+        CHANGES func_0A77EE, func_1FD922, func_0AEC24, func_0AEC84, func_0A8810
 func_0A77EE:
         move.w  d0,-(sp)
         moveq   #57,d0
@@ -355,6 +404,7 @@ func_0A77EE:
         ENDS_AT func_0A77EE, 0x0A77EE, 0x0A7808
 
 | Random content from the first table.
+        CHANGES func_0A7808, a5, func_0A780C
 func_0A7808:
         lea     kind9_random_contents_a(pc),a5
 | Runs on into the pick.
@@ -363,11 +413,13 @@ func_0A7808:
 | Picks one of the four content words at A5 by bits 1-2 of the word at
 | random_seed and hands it out; the look index is set to 2 first, so
 | the block ends with look 3.
-| In: A0 = block, A2 = striker, A5 = table. Out: as the content.
+| In: A0 = block, A2 = striker, A5 = table. Out: as the content. Changes
+| D0 and what the content spawn changes.
+        CHANGES func_0A780C, d0, func_0A7514
 func_0A780C:
-        move.w  (random_seed).w,d1
-        andi.w  #6,d1
-        move.w  0(a5,d1.w),d0
+        move.w  (random_seed).w,d0
+        andi.w  #6,d0
+        move.w  0(a5,d0.w),d0
         move.w  #2,object_anim_index(a0)
         bra.w   func_0A7514
         ENDS_AT func_0A780C, 0x0A780C, 0x0A7822
@@ -375,6 +427,7 @@ func_0A780C:
         .fill   4, 2, 0x4AFC
 
 | Random content from the second table.
+        CHANGES func_0A782A, a5, func_0A780C
 func_0A782A:
         lea     kind9_random_contents_b(pc),a5
         bra.s   func_0A780C
@@ -384,16 +437,18 @@ func_0A782A:
 | Shower: one $081D piece per motion record of the list the parameter
 | picks as a byte offset; a negative parameter picks by the frame counter.
 | Ends as the shower's block.
-| In: A0 = block. Out: none. Changes D0-D6, A1, A5.
+| In: A0 = block. Out: none. Changes A5 and what the piece shortcut and
+| the shower's block change (D0, which picks the list, among it).
+        CHANGES func_0A7838, a5, func_0A7872, func_0A7650
 func_0A7838:
-        moveq   #0,d1
-        move.b  object_action_param(a0),d1
+        moveq   #0,d0
+        move.b  object_action_param(a0),d0
         bpl.s   .list
-        move.w  (frame_counter).w,d1
-        andi.w  #3,d1
-        lsl.w   #2,d1
+        move.w  (frame_counter).w,d0
+        andi.w  #3,d0
+        lsl.w   #2,d0
 .list:
-        movea.l kind9_shower_lists(pc,d1.w),a5
+        movea.l kind9_shower_lists(pc,d0.w),a5
 .next:
         clr.l   (shared_params).w
         clr.l   (shared_params+8).w

@@ -8,6 +8,7 @@
         CODE    0x0A70E6
 | In: A0 = the block, A2 = the player record. Out: none. Clobbers D0, D1,
 | A5.
+        CHANGES func_0A70E6, func_0A7130
 func_0A70E6:
         tst.l   object_anim_script(a0)
         bne.s   func_0A7130
@@ -42,6 +43,7 @@ func_0A70E6:
 | fills the 80th record.
 | In: A0 = the block. Out: A5 = the record (or as the full list left it).
 | Clobbers D0, D1.
+        CHANGES func_0A7130, d0, d1, a5, func_0C5B50
 func_0A7130:
         movea.l (display_record_ptr).l,a5
         addi.l  #display_record_size,(display_record_ptr).l
@@ -85,6 +87,7 @@ func_0A7130:
         ENDS_AT func_0A7130, 0x0A7130, 0x0A71D0
 
 | The common bare return of the drawing.
+        CHANGES func_0A71D0
 func_0A71D0:
         rts
         ENDS_AT func_0A71D0, 0x0A71D0, 0x0A71D2

@@ -11,6 +11,7 @@
 | A0; the spawn returns to this routine's caller.
 | In: A0 = the object. Out: Z as the spawn leaves it. Changes D0, D3,
 | D4, D6.
+        CHANGES func_0A7748, d0, d3, d4, d6, func_0A5DAE
 func_0A7748:
         move.w  #0x0805,d0
         move.w  object_x(a0),d3
@@ -24,6 +25,7 @@ func_0A7748:
 | the spawn returns to this routine's caller.
 | In: A0 = the object. Out: Z as the spawn leaves it. Changes D0, D3,
 | D4, D6.
+        CHANGES func_0A7872, d0, d3, d4, d6, func_0A5DAE
 func_0A7872:
         move.w  #0x081D,d0
         move.w  object_x(a0),d3
@@ -39,6 +41,7 @@ func_0A7872:
 | + 432.
 | In: D0.w = X, D1.w = Y (both passed on). Out: as the point test, or
 | D7 = 1 when refused. Changes D2.
+        CHANGES func_0A7968, d2, func_0A79A0, func_0A7A4C
 func_0A7968:
         move.w  (layer_a+layer_view_x).w,d2
         andi.w  #0xFFF0,d2
@@ -56,6 +59,7 @@ func_0A7968:
 | from the view's cell on.
 | In: D0.w = X, D1.w = Y (both passed on). Out: as the point test, or
 | D7 = 1 when refused. Changes D2.
+        CHANGES func_0A7988, d2, func_0A79A0, func_0A7A4C
 func_0A7988:
         move.w  (layer_a+layer_view_x).w,d2
         andi.w  #0xFFF0,d2

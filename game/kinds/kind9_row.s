@@ -13,16 +13,20 @@
 | sum points). Called every frame by the kind-9 update while the word is
 | not 0.
 | In: A0 = the block. Out: as the activity. Changes D0.
+        CHANGES func_0A78D0, d0, func_0A78D8, func_0A78DC, func_0A78E0
 func_0A78D0:
         move.w  object_action(a0),d0
         jmp     func_0A78D8(pc,d0.w)
         ENDS_AT func_0A78D0, 0x0A78D0, 0x0A78D8
 
 | The activity table: offset 4 is the extending row.
+        CHANGES func_0A78D8, func_0A78E0
 func_0A78D8:
         bra.w   func_0A78E0
+        CHANGES func_0A78DC, func_0A78E6
 func_0A78DC:
         bra.w   func_0A78E6
+        CHANGES func_0A78E0, func_0B6D20
 func_0A78E0:
         jmp     (func_0B6D20).l
         ENDS_AT func_0A78D8, 0x0A78D8, 0x0A78E6
@@ -35,8 +39,10 @@ func_0A78E0:
 | row. The end lays kind9_row_end_block at the start point over whatever
 | the cell holds (within the wide window) and removes the block, whose
 | removal returns to this routine's caller.
-| In: A0 = the block. Out: none. Changes D0-D2, D4-D7, A5, and what the
-| sound and the removal change.
+| In: A0 = the block. Out: none. Changes D0-D2, D6, D7, and what the
+| sound, the two gates (the map write: D4, D5, A5), the puff and the
+| removal change.
+        CHANGES func_0A78E6, d0, d1, d2, d6, d7, func_1FD922, func_0A7988, func_0A4BF6, func_0A7968, func_0A87EE
 func_0A78E6:
         subq.b  #1,object_row_step_delay(a0)
         bne.s   .wait
@@ -94,6 +100,7 @@ func_0A78E6:
 | In: D0.w = X, D1.w = Y, D6.w = mode (0: only into an empty cell), D7.w
 | = the map word, A6 = VDP data port. Out: D7 = 0 and Z set when written,
 | D7 = 1 and Z clear when refused. Changes D0-D2, D4, D5, A5.
+        CHANGES func_0A79A0, d0, d1, d2, d4, d5, d7, a5
 func_0A79A0:
         cmp.w   (layer_a+limit_x).w,d0
         bcc.w   func_0A7A4C
@@ -154,6 +161,7 @@ func_0A79A0:
         ENDS_AT func_0A79A0, 0x0A79A0, 0x0A7A4C
 
 | The map block writer's refusal. In: none. Out: D7 = 1, Z clear.
+        CHANGES func_0A7A4C, d7
 func_0A7A4C:
         moveq   #1,d7
         rts

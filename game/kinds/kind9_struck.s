@@ -9,6 +9,10 @@
 | In: A0 = the block, A2 = the striker. Out: none; a visible block's
 | action returns to this routine's caller. Clobbers D0, D1, and on the
 | hidden path D2, A5 and what the puff's spawn changes.
+        CHANGES func_0A7468, d0, d1, d2, a5, func_1FD922, func_0A4BF6, func_0A768A, func_0A75C8, func_0A7514
+| The list (D0, D1, and D2 and A5 when hidden) leaves out what the routine
+| a visible block is handed to changes (the content spawn's D3-D6, for
+| one); the contract takes each of them in.
 func_0A7468:
         moveq   #0,d0
         moveq   #1,d1

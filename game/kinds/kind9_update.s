@@ -13,6 +13,7 @@
 | In: A0 = the block, A2 = the current player record. Out: none. Clobbers
 | D0, D1, D4, D5, A3 (level_map after a marking, else one of the two
 | tables) and what the contact test, the action and the drawing change.
+        CHANGES func_0A6F80, d0, d1, d4, d5, a3, func_0B07BE, func_0A87EE, func_0AF5C6, func_0A78D0, func_0A70E6, func_0A8ED8
 func_0A6F80:
         pea     func_0A8ED8(pc)
 | A block the player rides is neither measured, marked nor contact-tested.

@@ -9,6 +9,7 @@
 | clear; the second sets bit 4 of each node whose flag has bit 7 and whose
 | level header row (row node + 1) has bit 6 of its flag byte. Only sets bits.
 | In: none. Out: none. Clobbers A0, A1, D7.
+        CHANGES func_0A2BA8, d7, a0, a1
 func_0A2BA8:
         lea     (level_flag_table+1).w,a0
         lea     map_node_table(pc),a1

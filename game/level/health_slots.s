@@ -13,6 +13,7 @@
 | redraws without timer or effect.
 | In: D4.w = the health, A0 = the current player record, A6 = VDP data
 | port. Clobbers D0-D7, A1-A4 (spawn_effect keeps A0, A4 and D4).
+        CHANGES func_0BBB24, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4
 func_0BBB24:
         lea     (sb_slot_timers).l,a4
         move.w  (sb_health).w,d1
@@ -45,6 +46,7 @@ func_0BBB24:
 | A maximum health below the shown value is raised to it.
 | In: D4.w = the health, A0 = the current player record, A4 =
 | sb_slot_timers, A6 = VDP data port. Clobbers D0, D1, D3-D7, A1-A4.
+        CHANGES func_0BBB74, d0, d1, d3, d4, d5, d6, d7, a1, a2, a3, a4
 func_0BBB74:
         lea     health_slot_pictures(pc),a2
         lea     health_slot_pictures+0x50(pc),a3
@@ -105,12 +107,14 @@ func_0BBB74:
         bne.s   .other
 
 | The shared return of the health change and the slot redraw.
+        CHANGES func_0BBC0C
 func_0BBC0C:
         rts
 
 | Queues the picture of the controlled character for its lives (0-3, more
 | shown as 3) to VRAM $B580; the queue returns for it.
 | In: A0 = the current player record. Clobbers D0-D3, A2.
+        CHANGES func_0BBC0E, d0, d1, d2, d3, a2
 func_0BBC0E:
         lea     character_picture_table(pc),a2
         tst.b   (alt_character_flag).w
@@ -131,6 +135,7 @@ func_0BBC0E:
 
 | Queues the picture of the other character for its lives to VRAM $B640.
 | In: A1 = the other player record. Clobbers D0-D3, A2.
+        CHANGES func_0BBC44, d0, d1, d2, d3, a2
 func_0BBC44:
         lea     character_picture_table+16(pc),a2
         tst.b   (alt_character_flag).w

@@ -18,6 +18,7 @@
 | end at the offset in row R's word and begin at row 0's.
 | In: A0 = the layer's plane record (+38: its layout in RAM), A3, A4, D6.
 | Out: D6 past the tiles sent. Clobbers D0-D5, D7, A0-A2, A5, USP.
+        CHANGES func_0BABD2, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a5, usp, func_0BAE24
 func_0BABD2:
         movea.l 38(a0),a0
         move.w  6(a0),d0
@@ -34,6 +35,7 @@ func_0BABD2:
 | of its first word: 0-3 a chunk, 9 and 14 a trigger record, 10 a movable
 | piece's type, 21 a group; other kinds name no graphics.
 | In: A0 = the entry. Out: D0.w = its first word, D1.w = its kind.
+        CHANGES func_0BABF2, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a5, usp, func_0BAE24
 func_0BABF2:
         move.w  (a0)+,d0
         addq.w  #2,a0
@@ -54,11 +56,13 @@ func_0BABF2:
         bhi.s   func_0BABF2
 
 | A chunk named by its number in the low 9 bits of D0.
+        CHANGES func_0BAC24, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a5, usp, func_0BAE24
 func_0BAC24:
         andi.w  #0x01FF,d0
         bra.w   func_0BAD4A
 
 | The chunk of the movable piece whose pool-B type is D0's low byte.
+        CHANGES func_0BAC2C, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a5, usp, func_0BAE24
 func_0BAC2C:
         andi.l  #0x00FF,d0
         lsl.w   #3,d0
@@ -67,6 +71,7 @@ func_0BAC2C:
         bra.w   func_0BAD4A
 
 | A group (D0's low byte): its data's first word holds the pool-B type.
+        CHANGES func_0BAC42, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a5, usp, func_0BAE24
 func_0BAC42:
         andi.w  #0x00FF,d0
         add.w   d0,d0
@@ -76,6 +81,7 @@ func_0BAC42:
         bra.s   func_0BAC2C
 
 | Kind 9: trigger record (D0 AND $7F) - 80, only 0-15.
+        CHANGES func_0BAC58, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a5, usp, func_0BAE24
 func_0BAC58:
         andi.w  #0x007F,d0
         subi.w  #80,d0
@@ -85,6 +91,7 @@ func_0BAC58:
 
 | Trigger record D0 AND $0F of the level's list; bits 8-10 of its first
 | word choose the stub of its type. Out: A5 = the record's operand.
+        CHANGES func_0BAC68, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a5, usp, func_0BAE24
 func_0BAC68:
         andi.w  #0x000F,d0
         lea     (level_trigger_lists).l,a5
@@ -101,33 +108,44 @@ func_0BAC68:
         jmp     0(a1,d0.w)
 
 | The trigger types' stubs.
+        CHANGES func_0BAC98, func_0BACB8
 func_0BAC98:
         bra.w   func_0BACB8                | 0: no graphics
+        CHANGES func_0BAC9C, func_0BACBC
 func_0BAC9C:
         bra.w   func_0BACBC                | 1: a reference word
+        CHANGES func_0BACA0, func_0BACD6
 func_0BACA0:
         bra.w   func_0BACD6                | 2: a reference word, 0 = none
+        CHANGES func_0BACA4, func_0BACDE
 func_0BACA4:
         bra.w   func_0BACDE                | 3: an item list
+        CHANGES func_0BACA8, func_0BAD3C
 func_0BACA8:
         bra.w   func_0BAD3C                | 4: no graphics
+        CHANGES func_0BACAC, func_0BACB8
 func_0BACAC:
         bra.w   func_0BACB8                | 5: no graphics
+        CHANGES func_0BACB0, func_0BAD40
 func_0BACB0:
         bra.w   func_0BAD40                | 6: an item list from its +4
+        CHANGES func_0BACB4, func_0BAD40
 func_0BACB4:
         bra.w   func_0BAD40                | 7: as 6
 
 | A trigger record without graphics: the next layout entry.
+        CHANGES func_0BACB8, func_0BABF2
 func_0BACB8:
         bra.w   func_0BABF2
 
 | A trigger record's reference word, at its operand.
+        CHANGES func_0BACBC, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a5, usp, func_0BAE24
 func_0BACBC:
         move.w  (a5),d0
 
 | A trigger record's reference word D0: high byte 10 a pool-B type, below
 | 4 a chunk, anything else no graphics (the next layout entry).
+        CHANGES func_0BACBE, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a5, usp, func_0BAE24
 func_0BACBE:
         move.w  d0,d1
         lsr.w   #8,d1
@@ -138,6 +156,7 @@ func_0BACBE:
         bra.w   func_0BAC24
 
 | A trigger record's reference word where 0 means none.
+        CHANGES func_0BACD6, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a5, usp, func_0BAE24
 func_0BACD6:
         move.w  (a5),d0
         beq.w   func_0BABF2
@@ -145,6 +164,7 @@ func_0BACD6:
 
 | An item list at the long at A5; from here a loaded chunk goes on with
 | the list's next item.
+        CHANGES func_0BACDE, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a5, usp, func_0BAE24
 func_0BACDE:
         movea.l (a5),a5
         st.b    (scan_list_flag).w
@@ -152,6 +172,7 @@ func_0BACDE:
 | The item at A5 (kept in USP): a zero first word ends the list and goes on
 | with the next layout entry; otherwise bits 8-10 choose the stub of its
 | type. Out: A5 = the item's operand.
+        CHANGES func_0BACE4, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a5, usp, func_0BAE24
 func_0BACE4:
         move.l  a5,usp
         move.w  (a5)+,d0
@@ -161,35 +182,46 @@ func_0BACE4:
         jmp     func_0BACFE(pc,d0.w)
 
 | The list's next item.
+        CHANGES func_0BACF6, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a5, usp, func_0BAE24
 func_0BACF6:
         move.l  usp,a5
         lea     8(a5),a5
         bra.s   func_0BACE4
 
 | The item types' stubs. A nested list replaces the current one.
+        CHANGES func_0BACFE, func_0BACF6
 func_0BACFE:
         bra.w   func_0BACF6                | 0: no graphics
+        CHANGES func_0BAD02, func_0BAD1E
 func_0BAD02:
         bra.w   func_0BAD1E                | 1: a reference word
+        CHANGES func_0BAD06, func_0BAD36
 func_0BAD06:
         bra.w   func_0BAD36                | 2: a reference word, 0 = none
+        CHANGES func_0BAD0A, func_0BACDE
 func_0BAD0A:
         bra.w   func_0BACDE                | 3: a nested list
+        CHANGES func_0BAD0E, func_0BACF6
 func_0BAD0E:
         bra.w   func_0BACF6                | 4: no graphics
+        CHANGES func_0BAD12, func_0BACF6
 func_0BAD12:
         bra.w   func_0BACF6                | 5: no graphics
+        CHANGES func_0BAD16, func_0BAD40
 func_0BAD16:
         bra.w   func_0BAD40                | 6: a nested list from its +4
+        CHANGES func_0BAD1A, func_0BAD40
 func_0BAD1A:
         bra.w   func_0BAD40                | 7: as 6
 
 | An item's reference word, at its operand.
+        CHANGES func_0BAD1E, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a5, usp, func_0BAE24
 func_0BAD1E:
         move.w  (a5),d0
 
 | An item's reference word D0: as a trigger record's, but a word that names
 | no graphics goes on with the next item.
+        CHANGES func_0BAD20, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a5, usp, func_0BAE24
 func_0BAD20:
         move.w  d0,d1
         lsr.w   #8,d1
@@ -200,16 +232,19 @@ func_0BAD20:
         bra.w   func_0BAC24
 
 | An item's reference word where 0 means none.
+        CHANGES func_0BAD36, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a5, usp, func_0BAE24
 func_0BAD36:
         move.w  (a5),d0
         beq.s   func_0BACF6
         bra.s   func_0BAD20
 
 | Trigger type 4: no graphics.
+        CHANGES func_0BAD3C, func_0BABF2
 func_0BAD3C:
         bra.w   func_0BABF2
 
 | An item list 4 bytes into the list at the long at A5.
+        CHANGES func_0BAD40, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a5, usp, func_0BAE24
 func_0BAD40:
         movea.l (a5),a5
         st.b    (scan_list_flag).w
@@ -223,6 +258,7 @@ func_0BAD40:
 | with the same words. Then the next item of the current list, or the next
 | layout entry.
 | In: D0.w = the chunk. Clobbers D0-D5, D7, A1, A2, A5.
+        CHANGES func_0BAD4A, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a5, usp, func_0BAE24
 func_0BAD4A:
         lea     (chunk_loaded_flags).l,a1
         tst.b   0(a1,d0.w)
@@ -302,6 +338,7 @@ func_0BAD4A:
         bra.w   func_0BABF2
 
 | The end of a layer's scan: back to the level loader.
+        CHANGES func_0BAE22
 func_0BAE22:
         rts
 
@@ -312,6 +349,10 @@ func_0BAE22:
 | In: D3.l = the source tile, D1.w = 2 x D3, A4 = tile_assign_map, D6.
 | Out: D2.w = the VRAM tile; D6 advanced when a tile was sent; D0.w kept.
 | Clobbers D0's high word, D1, D3, D4.
+| The source address goes into D0 whole and only its low word is saved
+| and restored around the transfer, so "D0 is preserved" holds for the
+| low word; the contract takes D0.
+        CHANGES func_0BAE24, d0, d1, d2, d3, d6, func_0B5E08
 func_0BAE24:
         cmp.w   (level_art_tile_count).w,d3
         bne.s   .send

@@ -10,6 +10,7 @@
 | then holds its copy (sign-extended).
 | In: layer_a and layer_b +38 = the cartridge layouts. Out: A1 = the first
 | even address after layer B's copy. Clobbers D0, A0, A2.
+        CHANGES func_0BB1F4, d0, a0, a1, a2
 func_0BB1F4:
         movea.l #0xFFFF0000,a1             | layout_area, sign-extended
         movea.l (layer_a+layout_ptr).w,a0
@@ -27,6 +28,7 @@ func_0BB1F4:
 | In: A0 = the layout, A1 = an even destination. Out: A1 = the first even
 | address after the copy; D0 = the length word (stored) or the rounded
 | length (packed). Clobbers A0 and A2 (stored form).
+        CHANGES func_0BB212, d0, a0, a1, a2
 func_0BB212:
         cmpi.w  #layout_form_stored,(a0)
         bne.s   .packed
@@ -50,6 +52,7 @@ func_0BB212:
 | Loads the tileset of level_header_flag and derives its block data sizes.
 | Out: the tileset pointers, the art and its lengths, block_data_count and
 | block_data_sizes. Clobbers D0, D1, D2, D6, D7, A0-A3.
+        CHANGES func_0BB23E, d0, d1, d2, d6, d7, a0, a1, a2, a3
 func_0BB23E:
         bsr.w   func_0BB246
         bra.w   func_0BB2F2
@@ -61,6 +64,7 @@ func_0BB23E:
 | In: level_header_flag. Out: block_tiles_ptr, level_block_data_ptr,
 | block_table_ptr, level_art_word, level_art_length, level_art_tile_count.
 | Clobbers D0, D6, D7, A0-A3.
+        CHANGES func_0BB246, d0, d6, d7, a0, a1, a2, a3
 func_0BB246:
         moveq   #0,d0
         move.b  (level_header_flag).w,d0
@@ -108,6 +112,7 @@ func_0BB246:
 | and for each of its N entries the word (2 x b0) x b1 of its first two
 | bytes into block_data_sizes (low 16 bits).
 | In: level_block_data_ptr. Clobbers D0, D1, D2, D7, A0-A2.
+        CHANGES func_0BB2F2, d0, d1, d2, d7, a0, a1, a2
 func_0BB2F2:
         movea.l (level_block_data_ptr).w,a0
         move.l  4(a0),(block_data_count).w
@@ -132,6 +137,7 @@ func_0BB2F2:
 | byte, script) and resets the smoothing state. When none applies it makes
 | the empty report call and takes the bytes where the search stopped.
 | Clobbers D0, D1, A3, A4, A5.
+        CHANGES func_0BB324, d0, d1, a3, a4, a5
 func_0BB324:
         move.w  (level_number).w,d0
         lsr.w   #1,d0
@@ -164,6 +170,11 @@ func_0BB324:
 | periodic slot start with its period as the start delay.
 | In: D0.b = the action. Clobbers D0, A0 (D1 for step data), and what the
 | routine changes.
+| It changes D0 and A0 (D1 for step data) itself; the action it jumps
+| to, a routine whose address the cartridge's table holds or the
+| periodic slot start func_0B1CF6, returns for it and may change any
+| register.
+        KEEPS func_0BB37A
 func_0BB37A:
         andi.w  #0x00FF,d0
         add.w   d0,d0

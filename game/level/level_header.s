@@ -15,6 +15,9 @@
 | the loader.
 | In: A6 = VDP data port. Out: through the post-scan.
 | Clobbers D0-D7, A0-A5, USP (the graphics scan keeps a list in it).
+| The post-scan it ends in runs the layout's routine entries, which may
+| change any register; the list of changed registers leaves them out.
+        CHANGES func_0BAA74, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, usp, func_0BAEE4
 func_0BAA74:
         bsr.w   func_0BAFD8
         bsr.w   func_0BB07E
@@ -122,6 +125,9 @@ func_0BAA74:
 | In: layer A's record. Out: returns to the loader's caller.
 | Clobbers D0-D7, A0-A5 (the routine entries may change any register but
 | D6, D7 and A0-A3, which are kept around them).
+| Beside what its own steps change, the routine entries it runs
+| (func_0BB37A) may change any register, so none counts as kept.
+        KEEPS func_0BAEE4
 func_0BAEE4:
         movea.l (layer_a+layout_ptr).w,a0
         move.w  #37,(renumber_counter).w
@@ -199,7 +205,8 @@ func_0BAEE4:
 | Initialises the two plane-layer records field by field, layer A then
 | layer B for each: name-table VRAM, block map, name-table command, scroll
 | words, redraw word, map geometry.
-| Out: A0 = layer_a, A1 = layer_b. Clobbers D0.
+| Out: A0 = layer_a, A1 = layer_b; nothing else changed.
+        CHANGES func_0BAFD8, a0, a1
 func_0BAFD8:
         lea     (layer_a).w,a0
         lea     (layer_b).w,a1
@@ -211,13 +218,12 @@ func_0BAFD8:
         move.l  #0x60000003,layer_nt_command(a1)  | writes at $E000
         clr.l   layer_hscroll(a0)
         clr.l   layer_hscroll(a1)
-        moveq   #-1,d0
-        move.w  d0,layer_redraw(a0)
-        move.w  d0,layer_redraw(a1)
+        move.w  #0xFFFF,layer_redraw(a0)
+        move.w  #0xFFFF,layer_redraw(a1)
         move.w  #64,layer_map_rows(a0)
         move.w  #32,layer_map_rows(a1)
         move.w  #16,layer_geom_6(a0)
-        clr.w   layer_geom_6(a1)
+        move.w  #0,layer_geom_6(a1)
         move.w  #19,layer_geom_8(a0)
         move.w  #3,layer_geom_8(a1)
         move.w  #0x1F80,layer_last_row(a0)
@@ -228,10 +234,10 @@ func_0BAFD8:
         move.w  #0x0F80,layer_last_row_2(a1)
         move.w  #0x2000,layer_map_size(a0)
         move.w  #0x1000,layer_map_size(a1)
-        moveq   #1,d0
-        move.b  d0,layer_geom_18(a0)
-        move.b  d0,layer_geom_18(a1)
+        move.b  #1,layer_geom_18(a0)
+        move.b  #1,layer_geom_18(a1)
         rts
+        ENDS_AT func_0BAFD8, 0x0BAFD8, 0x0BB07E
 
         CODE    0x0BB07E
 | Reads the level header row of level_number / 2: both layer layouts into
@@ -240,6 +246,9 @@ func_0BAFD8:
 | and for a layer-B index 0 the looping background with swapped planes.
 | In: A0 = layer_a, A1 = layer_b. Out: A2 = the header row.
 | Clobbers D0, D1, A3-A5 (and what the camera script set-up changes).
+| Besides its result in A2, every other register counts as changed: none
+| is kept.
+        KEEPS func_0BB07E
 func_0BB07E:
         moveq   #0,d0
         move.w  (level_number).w,d0

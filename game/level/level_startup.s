@@ -18,6 +18,8 @@
 | fade-in, whose return is this routine's.
 | In: A6 = VDP data port. Out: display on. Clobbers D0-D7, A0-A5 (the
 | neighbours' registers too).
+| No register is kept for the caller.
+        KEEPS func_0BA73E
 func_0BA73E:
         tst.w   (level_number).w
         beq.s   .map
@@ -93,34 +95,42 @@ func_0BA73E:
         .fill   (0x0BA850-0x0BA826)/2,2,0x4AFC
 
 | The start-of-level effects by code: 2, 4, 6.
+        CHANGES func_0BA850, func_0BA856
 func_0BA850:
         bra.s   func_0BA856
+        CHANGES func_0BA852, func_0BA85C
 func_0BA852:
         bra.s   func_0BA85C
+        CHANGES func_0BA854, func_0BA864
 func_0BA854:
         bra.s   func_0BA864
 
 | Code 2: the player's form byte := $FF. In: A0 = player record.
+        CHANGES func_0BA856, func_0BA86A
 func_0BA856:
         st.b    object_form(a0)
         bra.s   func_0BA86A
 
 | Code 4: the player's form byte := 1. In: A0 = player record.
+        CHANGES func_0BA85C, func_0BA86A
 func_0BA85C:
         move.b  #1,object_form(a0)
         bra.s   func_0BA86A
 
 | Code 6: 1000 frames of invulnerability. In: A0 = player record.
+        CHANGES func_0BA864, func_0BA86A
 func_0BA864:
         move.w  #1000,object_invuln_timer(a0)
 
 | The effect is consumed. In: A0 = player record.
+        CHANGES func_0BA86A, func_0BA86E
 func_0BA86A:
         clr.w   player_start_effect(a0)
 
 | The level music: the last sample effect's voice slot is stopped, and the
 | level's song started unless it is already playing (a restart keeps it).
 | In: none. Out: D0 changed; runs on into the fade-in.
+        CHANGES func_0BA86E, d0, func_184AD8, func_1FD83C, func_0BA88E
 func_0BA86E:
         move.w  (voice_slot_last).w,d0
         bmi.s   .music
@@ -138,6 +148,10 @@ func_0BA86E:
 | and the display is switched on. Also called on its own.
 | In: A6 = VDP data port. Out: display on. Clobbers D0-D7, A0-A5 as the
 | palette and scroll services do.
+| Of the registers the start-up uses (A0, A4, A5, D0) it changes the
+| three address registers, and what the palette and scroll services
+| change.
+        CHANGES func_0BA88E, a0, a4, a5, func_0B6A3A, func_0B6B90, func_0B6BC6, func_0B697C, func_0B5AE6, func_0B5C3C, func_0B687E, func_0B5D3E
 func_0BA88E:
         lea     (level_palette_ptrs).w,a0
         lea     (palette_source_ptrs).w,a4

@@ -12,6 +12,8 @@
 | exit and level-state bytes among them).
 | In: A6 = VDP data port. Out: A0 = A1 = the end of the words; D0-D4
 | changed.
+| No register is kept for the caller.
+        KEEPS func_0BA8FA
 func_0BA8FA:
         bsr.w   func_0B581C                | plane A
         bsr.w   func_0B5832                | plane B
@@ -30,6 +32,8 @@ func_0BA8FA:
 | it unpacks the common art to VRAM $D0E0, sends the 40 tiles at $DB00 and
 | seeds the background cells when the level scrolls them.
 | In: A6 = VDP data port. Out: D0-D4, A0, A1 changed.
+| No register is kept for the caller.
+        KEEPS func_0BA91E
 func_0BA91E:
         lea     (level_art_buffer).l,a0
         lea     (level_map).l,a1
@@ -64,6 +68,8 @@ func_0BA91E:
 | every pool and list of play; ends in the rebuild of the free sprite-tile
 | runs, whose return is this routine's.
 | In: A6 = VDP data port. Out: as the pools' set-ups leave them.
+| No register is kept for the caller.
+        KEEPS func_0BA98C
 func_0BA98C:
         bsr.w   func_0B5DEA                | the DMA queue
         bsr.w   func_0B5894                | the sprite table
@@ -111,6 +117,8 @@ func_0BA98C:
 | set's list whose block the graphics scan loaded (its first tile is the
 | one animated), at most 25 records in all, then the end byte.
 | In: none. Out: A1 = the end byte; D0, D1, A0, A3 changed.
+| No register is kept for the caller.
+        KEEPS func_0BAE5A
 func_0BAE5A:
         lea     (animated_tile_records).l,a1
         lea     (block_tile_table).w,a3

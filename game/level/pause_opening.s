@@ -14,6 +14,7 @@
 | In: none. Out: D0 = 1 with Z clear when an accepted button cut the
 | animation short; D0 = 0 with Z set when it ran to its end or found no
 | two free entries. Clobbers D1-D3, D5-D7, A0-A2, A5.
+        CHANGES func_0BC324, d0, d1, d2, d3, d5, d6, d7, a0, a1, a2, a5, func_0B5AE6, func_0B5C3C, func_0B5E08, func_0B61C0, func_0B64E0, func_0A16FC
 func_0BC324:
         bsr.w   func_0B5AE6                | horizontal scroll
         bsr.w   func_0B5C3C                | vertical scroll
@@ -79,7 +80,9 @@ func_0BC324:
 | In: A2 = the sprite's entry, D6 = angle (512 to a turn), D7 = radius,
 | shared_params +12/+16 = the centre X/Y. Out: shared_params +12/+16 and
 | the entry's X (+6) and Y (+0) = the sprite's place. Clobbers D0-D3, D5,
-| D6, A5.
+| D6, A5, through the sine/cosine service, and what that service changes
+| for an angle outside 0-511.
+        CHANGES func_0BC408, d0, d1, d2, d3, d5, d6, a5, func_0B64E0
 func_0BC408:
         bsr.w   func_0B64E0                | sine/cosine times the radius
         swap    d2
@@ -98,6 +101,7 @@ func_0BC408:
 | the second's index; or, when fewer than two entries are left after the
 | end (the end's link may then already point at entry 79), D0 = 0 with Z
 | set. Clobbers A0, D7.
+        CHANGES func_0BC424, d0, d7, a0
 func_0BC424:
         lea     (sprite_table).w,a0
         moveq   #0,d7

@@ -13,6 +13,7 @@
 | completed special level sets its bit in $FFFCD6 (with the map message)
 | or in $FFFCD9.
 | In: none. Out: none. Clobbers D0.w, D1, D2, A0, A1.
+        CHANGES func_0BB516, d0, d1, d2, a0, a1
 func_0BB516:
         move.w  (progress_level).w,d0
         beq.w   .done
@@ -85,6 +86,7 @@ func_0BB516:
 | high bit of $FFFCD6 (28, 30, 32, 44; their odd partners do not count).
 | In: none. Out: Z clear (N, V, C clear) for those four; otherwise Z set,
 | N, V and C of the compare with 44. Changes no register.
+        CHANGES func_0BB5EE
 func_0BB5EE:
         cmpi.w  #28,(progress_level).w
         beq.s   .yes

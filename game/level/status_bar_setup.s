@@ -10,6 +10,7 @@
 | Draws the first 6 cells of hud_extra_layout_table, all 12 while the
 | progress byte $FFFCDA is set.
 | In: A6 = VDP data port. Clobbers D0, D1, D5, D6, D7, A0.
+        CHANGES func_0BB61A, d0, d1, d5, d6, d7, a0
 func_0BB61A:
         lea     hud_extra_layout_table(pc),a0
         moveq   #5,d5
@@ -27,6 +28,7 @@ func_0BB61A:
 | at the map screen's status line, which returns for it, and does nothing
 | else.
 | In: A6 = VDP data port. Clobbers D0-D7, A0-A5, USP (through the update).
+        CHANGES func_0BB636, d0, d1, d2, d3, d6, d7, a0, func_0BBF40, func_0BBF56, func_0BBF6C, func_0B5EBC, func_0BBC7A, func_0BB61A, func_0BB724, func_0A22A4
 func_0BB636:
         tst.w   (level_number).w
         bne.s   .level
@@ -92,6 +94,7 @@ func_0BB636:
 | Fills the icon kind slot (VRAM $FE20, 128 bytes) with colour 14; the
 | fill returns for it.
 | In: A6 = VDP data port. Clobbers D0-D4.
+        CHANGES func_0BBF40, d0, d1, d2, d3, func_0B5EBC
 func_0BBF40:
         move.l  #0xFE20,d0
         moveq   #-18,d1                    | $EE
@@ -101,6 +104,7 @@ func_0BBF40:
 
 | Fills the icon value slot (VRAM $FDA0, 128 bytes) with colour 14.
 | In: A6 = VDP data port. Clobbers D0-D4.
+        CHANGES func_0BBF56, d0, d1, d2, d3, func_0B5EBC
 func_0BBF56:
         move.l  #0xFDA0,d0
         moveq   #-18,d1
@@ -110,6 +114,7 @@ func_0BBF56:
 
 | Fills the level-item icon slot (VRAM $FD20, 128 bytes) with colour 14.
 | In: A6 = VDP data port. Clobbers D0-D4.
+        CHANGES func_0BBF6C, d0, d1, d2, d3, func_0B5EBC
 func_0BBF6C:
         move.l  #0xFD20,d0
         moveq   #-18,d1

@@ -16,6 +16,9 @@
 | character drawing, which may change it.
 | In: A6 = VDP data port. Out: ends in a jump to a routine that returns for
 | it. Clobbers D0-D7, A0-A5, USP.
+| The list of changed registers leaves out USP, where the update parks
+| A0 around the printing calls.
+        CHANGES func_0BB724, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, usp
 func_0BB724:
         move.w  #0x8000,(text_attr).w
         move.w  #0xD000,(text_layout+6).w  | the window plane's name table
@@ -364,6 +367,7 @@ func_0BB724:
 | as code: a bit change in the VRAM port area, then a line-A opcode, which
 | stops the game.
 | In: D0.w, A6. Never returns.
+        CHANGES func_0BBAF4
 func_0BBAF4:
         bchg    d0,2(a6,d0.w)
         OPCODE  0xA460                     | line A: a trap
@@ -373,6 +377,7 @@ func_0BBAF4:
 | the blank word alternate every 16 frames. Any other progress returns.
 | In: D0.b = the progress byte, A6 = VDP data port. Clobbers D0, D1, D6, D7.
         AT      0x0BBB02
+        CHANGES func_0BBB02, d6, d7, func_0BBC7A
 func_0BBB02:
         cmpi.b  #15,d0
         bne.s   func_0BBB22
@@ -384,5 +389,6 @@ func_0BBB02:
         jmp     (func_0BBC7A).l
 
 | A bare return that ends the status bar update.
+        CHANGES func_0BBB22
 func_0BBB22:
         rts

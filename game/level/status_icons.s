@@ -11,7 +11,8 @@
 
         CODE    0x0BBF82
 | The level item's slot: its picture, then the item is marked shown once
-| the shading is over. In: none. Clobbers D0, D2-D7, A4, A5.
+| the shading is over. In: none. Clobbers D0-D7, A4, A5.
+        CHANGES func_0BBF82, d1, a5, func_0BC0EA
 func_0BBF82:
         movea.l #level_item_picture,a5
         move.w  #0xFD20,d1
@@ -27,6 +28,7 @@ func_0BBF82:
 | end fills the slot and commits. Values $80-$FF show the gauge picture,
 | others their entry of icon_value_pictures.
 | In: none. Clobbers D0-D7, A4, A5.
+        CHANGES func_0BBFA0, d0, d1, a5, func_0BC0EA, func_0BBF56, func_0BC0C8, func_0BC0D6
 func_0BBFA0:
         moveq   #0,d0
         move.b  (sb_icon_value).w,d0
@@ -53,7 +55,8 @@ func_0BBFA0:
 | The icon kind's slot. A removal (wanted kind 0) shades the shown kind's
 | picture first; while any shading runs it only counts down, and at the
 | end fills the slot and commits.
-| In: none. Clobbers D0, D2-D7, A4, A5.
+| In: none. Clobbers D0-D7, A4, A5.
+        CHANGES func_0BBFE6, d0, d1, a5, func_0BC0EA, func_0BBF40
 func_0BBFE6:
         moveq   #0,d0
         move.b  (sb_icon_kind).w,d0
@@ -82,6 +85,7 @@ func_0BBFE6:
         CODE    0x0BC0C8
 | The icon value's picture from icon_value_pictures, then on into the
 | composer step. In: D0 = the value. Out: A5 = the picture, D1 = its slot.
+        CHANGES func_0BC0C8, d0, d1, a5, func_0BC0D6
 func_0BC0C8:
         lsl.w   #2,d0
         lea     icon_value_pictures(pc),a5
@@ -91,6 +95,7 @@ func_0BC0C8:
 | The icon value's composer step; the shown value is committed once the
 | shading is over. In: A5 = the picture, D1 = the slot.
 | Clobbers D0, D2-D7, A4, A5.
+        CHANGES func_0BC0D6, func_0BC0EA
 func_0BC0D6:
         bsr.w   func_0BC0EA
         tst.l   (sbw_shade_picture).w
@@ -107,6 +112,7 @@ func_0BC0D6:
 | right pixel, a checkerboard. The 128 bytes are queued for VRAM.
 | In: A5 = the picture (128 bytes), D1 = its VRAM address.
 | Out: D1 kept. Clobbers D0, D2-D7, A4, A5.
+        CHANGES func_0BC0EA, d0, d2, d3, d4, d5, d6, d7, a4, a5
 func_0BC0EA:
         st      (sbw_step_flag).w
         cmpa.l  (sbw_shade_picture).w,a5

@@ -19,6 +19,7 @@
 | driver's caller.
 | In: A0 = layer record, A6 = VDP data port. Out: none; D0-D7, A1-A5
 | changed.
+        CHANGES func_0B2208, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
 func_0B2208:
         tst.b   (scroll_effect_flag).w
         beq.s   .row
@@ -128,7 +129,8 @@ func_0B2208:
 | Forgets the dots drawn on the background effect cells (the plane that
 | held them has just been drawn anew): every cell's dot command := 0,
 | its offsets kept.
-| In: none. Out: none; nothing else changed.
+| In: none. Out: none; D6, D7 and A0 kept.
+        KEEPS func_0B2A62, d6, d7, a0
 func_0B2A62:
         movem.l d6-d7/a0,-(sp)
         lea     (bg_effect_cells).w,a0

@@ -24,6 +24,9 @@
 | goes to the caller of the routine that came here.
 | In: A0 = layer record. Out: none; D0 changed, or in line-scroll mode
 | D2-D5, A2 and A3.
+| The list gives the line-scroll path's registers; the other path's step 3
+| works in D0.
+        CHANGES func_0B1F2C, d0, d2, d3, d4, d5, a2, a3
 func_0B1F2C:
         tst.b   (plane_stream_params+1).w  | the line-scroll flag
         bpl.s   .whole

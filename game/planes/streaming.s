@@ -29,6 +29,7 @@
 | larger one is marked 0 and streamed.
 | In: A0 = layer record, A6 = VDP data port. Out: none; D0-D7, A1-A5
 | changed.
+        CHANGES func_0B1D7C, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
 func_0B1D7C:
         cmpi.w  #0x400,limit_x(a0)
         bhi.s   .streamed
@@ -52,6 +53,7 @@ func_0B1D7C:
 | The streaming of layer A, once a frame after the view is set: never on
 | palette line 2.
 | In: A6 = VDP data port. Out: A0 = layer_a; D0-D7, A1-A5 changed.
+        CHANGES func_0B1DB6, a0, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
 func_0B1DB6:
         clr.b   (level_view_params+1).w    | no forced palette
         lea     (layer_a).w,a0
@@ -62,6 +64,7 @@ func_0B1DB6:
 | test, any other to the driver.
 | In: A0 = layer record, A6 = VDP data port. Out: none; D0-D7, A1-A5
 | changed.
+        CHANGES func_0B1DC6, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
 func_0B1DC6:
         tst.b   layer_geom_18(a0)
         bgt.s   func_0B1D7C
@@ -74,6 +77,7 @@ func_0B1DC6:
 | in line-scroll mode (negative), or drawn once and afterwards scroll
 | words only (positive).
 | In: A6 = VDP data port. Out: A0 = layer_b; D0-D7, A1-A5 changed.
+        CHANGES func_0B1DD0, a0, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
 func_0B1DD0:
         tst.b   (level_header_bytes).w
         smi     (level_view_params+1).w    | palette line 2 for this layer
@@ -99,6 +103,7 @@ func_0B1DD0:
 | the window (byte +18 $FF), with it when not (0); runs on into the driver.
 | In: A0 = layer record, A6 = VDP data port. Out: none; D0-D7, A1-A5
 | changed.
+        CHANGES func_0B1E0E, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
 func_0B1E0E:
         move.b  layer_geom_18(a0),(plane_stream_params).w
 
@@ -112,6 +117,7 @@ func_0B1E0E:
 | words.
 | In: A0 = layer record, A6 = VDP data port. Out: none; D0-D7, A1-A5
 | changed.
+        CHANGES func_0B1E14, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
 func_0B1E14:
         move.w  layer_last_row_2(a0),(plane_stream_params+2).w
         clr.l   (stream_extra_steps).w
@@ -208,7 +214,8 @@ func_0B1E14:
 | view's top row: the layout's turn first (unless it is off), then the row
 | writer, or the whole-width writer in line-scroll mode.
 | In: A0 = layer record, A6 = VDP data port, plane_stream_pos set. Out:
-| none; D0-D7, A1, A3-A5 changed.
+| none; D0-D7, A1-A5 changed.
+        CHANGES func_0B1FBA, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
 func_0B1FBA:
         tst.b   (plane_stream_params).w
         bne.s   .draw
@@ -224,7 +231,8 @@ func_0B1FBA:
 | layout's turn first (unless it is off), then the row writer, or the
 | whole-width writer in line-scroll mode.
 | In: A0 = layer record, A6 = VDP data port, plane_stream_pos set. Out:
-| none; D0-D7, A1, A3-A5 changed.
+| none; D0-D7, A1-A5 changed.
+        CHANGES func_0B1FDC, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
 func_0B1FDC:
         tst.b   (plane_stream_params).w
         bne.s   .draw
@@ -239,7 +247,8 @@ func_0B1FDC:
 | the view's left column: the layout's turn first (unless it is off), then
 | the column writer. In line-scroll mode no column is drawn.
 | In: A0 = layer record, A6 = VDP data port, plane_stream_pos set. Out:
-| none; D0-D7, A1, A3-A5 changed.
+| none; D0-D7, A1-A5 changed.
+        CHANGES func_0B2124, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
 func_0B2124:
         tst.b   (plane_stream_params+1).w
         bne.s   func_0B2122
@@ -255,7 +264,8 @@ func_0B2124:
 | column: the layout's turn first (unless it is off), then the column
 | writer it runs on into. In line-scroll mode no column is drawn.
 | In: A0 = layer record, A6 = VDP data port, plane_stream_pos set. Out:
-| none; D0-D7, A1, A3-A5 changed.
+| none; D0-D7, A1-A5 changed.
+        CHANGES func_0B2144, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
 func_0B2144:
         tst.b   (plane_stream_params+1).w
         bne.s   func_0B2122
@@ -269,7 +279,9 @@ func_0B2144:
 | The stream position of the layer's view: the byte offsets of its left
 | cell column in a 64-cell row and of its top cell row in the map window;
 | and the VDP's auto-increment at 2 for the writers.
-| In: A0 = layer record, A6 = VDP data port. Out: none; D0 changed.
+| In: A0 = layer record, A6 = VDP data port. Out: none; it works in D0,
+| and like every routine of the streaming may change D0-D7 and A1-A5.
+        CHANGES func_0B21E4, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
 func_0B21E4:
         move.w  layer_view_x(a0),d0
         andi.w  #0x3F0,d0

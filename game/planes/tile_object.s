@@ -24,7 +24,9 @@
 | plane to the area just past the picture's last column and row.
 | Entered by a jump from layer B's streaming entry: ends in the scroll
 | words, which return to that entry's caller.
-| In: A0 = layer_b. Out: none; D0-D4 changed.
+| In: A0 = layer_b. Out: none; D0-D4 changed, and what the view offsets
+| and the scroll words change.
+        CHANGES func_0B2344, d0, d1, d2, d3, d4, func_0B29DE, func_0B1F2C
 func_0B2344:
         moveq   #0,d0
         move.b  (scroll_values+4).w,d0
@@ -94,6 +96,7 @@ func_0B2344:
 | in a word on the stack.
 | In: A6 = VDP data port, auto-increment 2. Out: none; D0-D7, A4, A5
 | changed.
+        CHANGES func_0B23D4, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5
 func_0B23D4:
         tst.w   (scroll_values+10).w
         bmi.w   func_0B2122                | no object to draw
@@ -205,13 +208,16 @@ func_0B23D4:
 | which the routine ends by restoring.
 | In: A0 = layer record (third entry). Out: SR as the old view Y's test
 | left it; D0 changed (and A0 by the first two entries).
+        CHANGES func_0B29DE, a0, func_0B29E8
 func_0B29DE:
         lea     (layer_b).w,a0
         bra.s   func_0B29E8
 
+        CHANGES func_0B29E4, a0, func_0B29E8
 func_0B29E4:
         lea     (layer_a).w,a0
 
+        CHANGES func_0B29E8, d0
 func_0B29E8:
         tst.w   layer_view_x(a0)
         move.w  sr,-(sp)                   | the old X's sign

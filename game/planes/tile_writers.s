@@ -27,6 +27,7 @@
 | In: A0 = layer record, D6.w = the row's byte offset in the map window
 | (wrapped by the caller), A6 = VDP data port. Out: none; D0-D7, A1, A3-A5
 | changed.
+        CHANGES func_0B1FF4, d0, d1, d2, d3, d4, d5, d6, d7, a1, a3, a4, a5
 func_0B1FF4:
         lea     (block_tile_table).w,a5
         movea.l layer_map(a0),a4
@@ -89,6 +90,7 @@ func_0B1FF4:
 | map columns start to start + 31.
 | In: A0 = layer record, D6.w = the row's byte offset in the map window,
 | A6 = VDP data port. Out: none; D0-D7, A1, A3-A5 changed.
+        CHANGES func_0B207C, d0, d1, d2, d3, d4, d5, d6, d7, a1, a3, a4, a5
 func_0B207C:
         lea     (block_tile_table).w,a5
         movea.l layer_map(a0),a4
@@ -154,6 +156,7 @@ func_0B207C:
 | of several parts of the game branch to instead of an RTS of their own:
 | such a branch returns from the routine that branched.
 | In: none. Out: none; nothing changed.
+        CHANGES func_0B2122
 func_0B2122:
         rts
         ENDS_AT func_0B1FF4, 0x0B1FF4, 0x0B2124
@@ -163,8 +166,8 @@ func_0B2122:
 | to its top edge: the 14 map rows from the view's top row + 13 up to the
 | top row, each wrapped inside the map window by the layer's row mask.
 | In: A0 = layer record, D7.w = the column's byte offset in a map row
-| (0-$7E), A6 = VDP data port. Out: none; D0-D2, D4-D7, A1, A3-A5
-| changed.
+| (0-$7E), A6 = VDP data port. Out: none; D0-D7, A1, A3-A5 changed.
+        CHANGES func_0B215A, d0, d1, d2, d3, d4, d5, d6, d7, a1, a3, a4, a5
 func_0B215A:
         lea     (block_tile_table).w,a5
         movea.l layer_map(a0),a4

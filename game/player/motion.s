@@ -407,7 +407,9 @@ func_0B4FA6:
 | through zero if need be, up to $002E0000; then it slows by $5A80 and
 | stops at zero. The heavy item allows no push.
 | In: A0 = player record. Out: the record; D0-D4, D6, D7 changed.
-        CHANGES func_0B5026, d0, d1, d2, d3, d4, d6, d7
+| The direction vector it calls also leaves A1 at direction_vectors; the
+| list omits it.
+        CHANGES func_0B5026, d0, d1, d2, d3, d4, d6, d7, a1
 func_0B5026:
         tst.b   player_bounce_item(a0)
         bne.s   .slow_down

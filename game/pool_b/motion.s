@@ -13,6 +13,7 @@
 | drops its own return and returns straight past the handler that called
 | it, back into the step.
 | In: A0 = the entity, A2 = the player. Out: none. Clobbers nothing.
+        CHANGES func_0A3E8C
 func_0A3E8C:
         btst    #pool_b_ride_gate_bit,pool_b_solid(a0)
         beq.s   func_0A3E9E
@@ -25,12 +26,14 @@ func_0A3E8C:
 
         CODE    0x0A3E9E
 | Motion type 0: stands still.
+        CHANGES func_0A3E9E
 func_0A3E9E:
         rts
 
 | Motion type 1: circling, the direction turning up by one of 32 every
 | fourth frame (at once when the timer is already spent).
 | In: A0 = the entity, A2 = the player. Clobbers D0-D4, A5.
+        CHANGES func_0A3EA0, func_0A3E8C, func_0A3EB8
 func_0A3EA0:
         bsr.s   func_0A3E8C
         subq.w  #1,pool_b_dir_timer(a0)
@@ -42,6 +45,7 @@ func_0A3EA0:
 | speed added to its X and Y (a speed of 0 reads the entry before the
 | speed table, as the lookup counts speeds from 1).
 | In: A0 = the entity. Clobbers D0-D4, A5.
+        CHANGES func_0A3EB8, d0, d1, func_0B624E
 func_0A3EB8:
         move.w  pool_b_direction(a0),d0
         move.b  pool_b_speed(a0),d1
@@ -53,6 +57,7 @@ func_0A3EB8:
 
 | Motion type 2: circling, the direction turning down.
 | In: A0 = the entity, A2 = the player. Clobbers D0-D4, A5.
+        CHANGES func_0A3ED2, func_0A3E8C, func_0A3EB8
 func_0A3ED2:
         bsr.s   func_0A3E8C
         subq.w  #1,pool_b_dir_timer(a0)
@@ -71,7 +76,10 @@ func_0A3ED2:
 | along the chain from the pivot (part 1), each 16 times the unit vector
 | further, summed in the 16.16 accumulators in shared_params. The parts
 | are counted with a down-counter from the part count less 2.
-| In: A0 = the entity, A2 = the player. Clobbers D0-D7, A3, A5.
+| In: A0 = the entity, A2 = the player. Changes D6, D7 and what the ride
+| gate and the circle point change (D0-D3, D5, A5; A5 then walks the
+| parts).
+        CHANGES func_0A3EEC, d6, d7, func_0A3E8C, func_0B64E0
 func_0A3EEC:
         bsr.s   func_0A3E8C
         tst.w   chain_length(a0)
@@ -128,12 +136,12 @@ func_0A3EEC:
         clr.l   (shared_params+4).w
         move.w  chain_last_part(a0),d7
         subq.w  #1,d7
-        lea     pool_b_first_piece+pool_b_piece_size(a0),a3
-.link:  move.w  (shared_params).w,pool_b_piece_dx(a3)
-        move.w  (shared_params+4).w,pool_b_piece_dy(a3)
+        lea     pool_b_first_piece+pool_b_piece_size(a0),a5
+.link:  move.w  (shared_params).w,pool_b_piece_dx(a5)
+        move.w  (shared_params+4).w,pool_b_piece_dy(a5)
         add.l   d0,(shared_params).w
         add.l   d1,(shared_params+4).w
-        adda.w  #pool_b_piece_size,a3
+        adda.w  #pool_b_piece_size,a5
         dbf     d7,.link
         rts
         .fill   (0x0A3FE4 - 0x0A3E9E - (. - func_0A3E9E)) / 2, 2, 0x4AFC
@@ -143,6 +151,7 @@ func_0A3EEC:
 | first meets an obstacle), then the level-map check, which turns it.
 | In: A0 = the entity, A2 = the player. Out: as the map check. Clobbers
 | D0-D4, D7, A1.
+        CHANGES func_0A3FE4, func_0A3E8C, func_0A46D4
 func_0A3FE4:
         bsr.w   func_0A3E8C
         move.b  pool_b_speed(a0),d0
@@ -161,6 +170,7 @@ func_0A3FE4:
 | obstacle), then the level-map check.
 | In: A0 = the entity, A2 = the player. Out: as the map check. Clobbers
 | D0-D4, D7, A1.
+        CHANGES func_0A400A, func_0A3E8C, func_0A46D4
 func_0A400A:
         bsr.w   func_0A3E8C
         move.b  pool_b_speed(a0),d0
@@ -180,18 +190,25 @@ func_0A400A:
 | every fourth frame and its vertical one by two every eighth, and sits
 | at the home plus the wave's offsets; ridden, it bobs half as far up and
 | down (rounded down). The fractions are left as they are.
-| In: A0 = the entity, A2 = the player. Clobbers D0, D1, A3.
+| In: A0 = the entity, A2 = the player. Clobbers D0, A3 (below).
+        CHANGES func_0A4034
+| The float names no register of its own, but no form of its room works
+| without two: the phases want a data register and the wave table, far
+| from here, an address register. Its only caller, the entity step
+| through the motion table, and the update and the ride carry behind that
+| step read neither after the call.
+        DEPARTS func_0A4034, d0, a3
 func_0A4034:
         tst.w   float_home_y(a0)
         bne.s   .home
         move.w  pool_b_left(a0),float_home_x(a0)
         move.w  pool_b_top(a0),float_home_y(a0)
 .home:  move.w  (frame_counter).w,d0
-        move.w  d0,d1
-        andi.w  #3,d1
+        andi.w  #3,d0
         bne.s   .across
         addq.w  #1,float_phase_x(a0)
 .across:
+        move.w  (frame_counter).w,d0
         andi.w  #7,d0
         bne.s   .wave
         addq.w  #2,float_phase_y(a0)
@@ -216,6 +233,7 @@ func_0A4034:
         ENDS_AT func_0A3E9E, 0x0A3E9E, 0x0A409A
 
 | Motion types 7 to 48: stand still.
+        CHANGES func_0A409A
 func_0A409A:
         rts
         ENDS_AT func_0A3E9E, 0x0A3E9E, 0x0A409C

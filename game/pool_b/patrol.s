@@ -13,6 +13,7 @@
 | of the bits $4E00. The fractions are left as they are.
 | In: A0 = the entity. Out: D4.w = the obstacles met (0-2), N and Z from
 | it. Clobbers D0-D4, D7, A1.
+        CHANGES func_0A46D4, d0, d1, d2, d3, d4, d7, a1
 func_0A46D4:
         moveq   #0,d4
         movea.l #0xFF000000+level_map,a1

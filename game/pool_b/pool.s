@@ -13,6 +13,7 @@
 | then the records pushed from the first to the last with their sprite
 | slots, so that record 7 comes off the stack first; the live list empty.
 | In: none. Out: nothing. Clobbers D0, D7, A0, A1.
+        CHANGES func_0A409C, d0, d7, a0, a1
 func_0A409C:
         movea.l #pool_b_records,a0
         move.w  #pool_b_count*pool_b_record_size/2-1,d7
@@ -38,6 +39,7 @@ func_0A409C:
 | word turns negative, and the record goes back on the stack. Nothing
 | guards against a record freed twice; the callers free only live ones.
 | In: A0 = the record. Out: A0 kept. Clobbers D0, A1, A5.
+        CHANGES func_0A45C0, d0, a1, a5
 func_0A45C0:
         move.l  pool_b_layout_slot(a0),d0
         beq.s   .unplaced

@@ -10,6 +10,7 @@
 | from the bottom row up.
 | In: none. Out: A2 = raster_table, A3 = raster_table + 36, D7.w = $FFFF,
 | Z set, N, V and C clear. Changes nothing else.
+        CHANGES func_0A45DC, d7, a2, a3
 func_0A45DC:
         lea     (raster_table).w,a2
         movea.l a2,a3
@@ -38,6 +39,7 @@ func_0A45DC:
 | 16 x 8 cells runs past the cleared area, a side of 0 cells counts 65536.
 | In: A0 = the player, A4 = the entity, A5 = the part hit or A4. Out: none.
 | Clobbers D5-D7, A2, A3, A5; with a part also D3 and A4.
+        CHANGES func_0A4610, d3, d5, d6, d7, a2, a3, a4, a5, func_0A45DC
 func_0A4610:
         move.w  #1,ride_state(a0)
         move.l  a4,ride_target(a0)

@@ -26,6 +26,7 @@
 | In: D0.w = layout word (kind 10, type in the low byte), D1.l = layout
 | slot or 0, D3.w = X, D6.w = Y / 8. Out: Z clear = made (its record in
 | last_pool_b_entity), Z set = none made; D0-D7/A0-A5 kept. Clobbers USP.
+        CHANGES func_0A40DA, usp
 func_0A40DA:
         tst.b   (level_header_bytes+1).w   | the level's pool-B gate
         beq.s   .open
@@ -222,7 +223,9 @@ func_0A40DA:
 | when it holds fewer than 16, put on the cell request list and its tiles
 | marked in use; D0 := 1 for Z clear. Runs on into func_0A42FC.
 | In: A4 = past the last sprite word; the list's start above the saved
-| registers on the stack.
+| registers on the stack. Changes D0, A2, A3 and what the tile marker and
+| the end (every saved register) change.
+        CHANGES func_0A42D4, d0, a2, a3, func_0A3A00, func_0A42FC
 func_0A42D4:
         movea.l (sp)+,a3
         lea     32(a3),a1
@@ -240,18 +243,23 @@ func_0A42D4:
         ENDS_AT func_0A42D4, 0x0A42D4, 0x0A42FC
 
 | The spawn's end: the caller's registers back; the flags as they were.
+| Changes D0-D7 and A0-A5, loaded from the save area.
+        CHANGES func_0A42FC, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5
 func_0A42FC:
         movem.l (sp)+,d0-d7/a0-a5
         SPLIT   56
         rts
 
 | A build that failed: the two longs above the saved registers dropped.
-| Runs on into func_0A4304.
+| Runs on into func_0A4304; changes what that changes.
+        CHANGES func_0A4302, func_0A4304
 func_0A4302:
         SPLIT   8
         addq.l  #8,sp
 
-| No new entity: D0 := 0 for Z set, then the registers back.
+| No new entity: D0 := 0 for Z set, then the registers back. Changes D0
+| and what the end changes.
+        CHANGES func_0A4304, d0, func_0A42FC
 func_0A4304:
         moveq   #0,d0
         bra.s   func_0A42FC
@@ -269,6 +277,9 @@ func_0A4304:
 | A3 = the structure's first cell, A4 = the sprite words, D0.w = the row's
 | part-list offset, pool_b_row_stride; the sprite words' start above the
 | saved registers on the stack. Leaves through the spawn's tails.
+| Changes USP and what the tile reservation, the block copy and the tails
+| (every saved register) change.
+        CHANGES func_0A4496, usp, func_0A38FE, func_0A4346, func_0A42D4, func_0A4302, func_0A4304
 func_0A4496:
         lea     (pool_b_part_lists).l,a5
         adda.w  d0,a5

@@ -18,6 +18,7 @@
 | In: D1.w = D, D2.w = the cell word (bits 0-8 the block), D3.w = K,
 | A2 = block_tile_table, A6 = VDP data port. Out: D1.w = D + K.
 | Clobbers D0, D2, A0, A5.
+        CHANGES func_0A4308, d0, d1, d2, a0, a5
 func_0A4308:
         andi.w  #0x1FF,d2
         lsl.w   #3,d2
@@ -48,6 +49,7 @@ func_0A4308:
 | In: D1.w = D, D2.w = the cell word, D3.w = K, A2 = block_tile_table,
 | A6 = VDP data port. Out: D1.w = D + 32 + K. Clobbers D0, D2, A0, A5.
 | Runs on into func_0A436E with the last tile.
+        CHANGES func_0A4346, d0, d1, d2, a0, a5
 func_0A4346:
         btst    #12,d2
         bne.s   func_0A4308
@@ -78,6 +80,7 @@ func_0A4346:
 | In: D0.w = the tile's name-table word, D1.w = D, D2.b = the queued
 | length (32), A6 = VDP data port. Out: D1.w = D (the high word is not
 | kept). Clobbers D0; A0 when the tile is not flipped.
+        CHANGES func_0A436E, d0, d1, a0
 func_0A436E:
         move.w  d1,(tile_copy_dest).w
         move.w  d0,d1

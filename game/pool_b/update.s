@@ -16,6 +16,7 @@
 | reserved. A drawn entity gets one display record: Y lies 144 lower (not
 | 128), and a many-part entity hands its own record as the piece.
 | In: none. Out: none. Clobbers every register.
+        KEEPS func_0A3B3C
 func_0A3B3C:
         tst.b   (level_header_bytes+1).w   | the level's pool-B gate
         beq.s   .open
@@ -82,6 +83,7 @@ func_0A3B3C:
 | The point before the step is kept in probe_origin.
 | In: A0 = the ridden entity, A2 = the player. Out: none. Clobbers what
 | the step clobbers, D0-D2 and A1.
+        CHANGES func_0A3C52, func_0A3C9E
 func_0A3C52:
         move.w  pool_b_left(a0),d0
         move.w  pool_b_top(a0),d1
@@ -110,6 +112,7 @@ func_0A3C52:
 
         CODE    0x0A3C9C
 | A bare return, shared by the update and the spawn.
+        CHANGES func_0A3C9C
 func_0A3C9C:
         rts
 
@@ -122,8 +125,10 @@ func_0A3C9C:
 | and does not move. The motion is the call of its type's entry in the
 | motion table.
 | In: A0 = the entity, A2 = the player. Out: object_no_draw_flag,
-| offscreen_side_flags, A1 = the entity's type row. Clobbers D0-D7, A1,
-| A3 and what the motion or the free clobbers.
+| offscreen_side_flags, A1 = the entity's type row. Changes D0, A1 and
+| what the motion or the free changes (D1-D7 and A5, which hold the box
+| and the window's distances, among it).
+        CHANGES func_0A3C9E, d0, a1, func_0A45C0, func_0A3DC8, func_0A3DCC, func_0A3DD0, func_0A3DD4, func_0A3DD8, func_0A3DDC, func_0A3DE0, func_0A3DE4, func_0A3DE8, func_0A3DEC, func_0A3DF0, func_0A3DF4, func_0A3DF8, func_0A3DFC, func_0A3E00, func_0A3E04, func_0A3E08, func_0A3E0C, func_0A3E10, func_0A3E14, func_0A3E18, func_0A3E1C, func_0A3E20, func_0A3E24, func_0A3E28, func_0A3E2C, func_0A3E30, func_0A3E34, func_0A3E38, func_0A3E3C, func_0A3E40, func_0A3E44, func_0A3E48, func_0A3E4C, func_0A3E50, func_0A3E54, func_0A3E58, func_0A3E5C, func_0A3E60, func_0A3E64, func_0A3E68, func_0A3E6C, func_0A3E70, func_0A3E74, func_0A3E78, func_0A3E7C, func_0A3E80, func_0A3E84, func_0A3E88
 func_0A3C9E:
         moveq   #0,d0
         move.b  pool_b_type(a0),d0
@@ -149,26 +154,26 @@ func_0A3C9E:
         move.w  d0,d2
         move.w  #0x8000,d1
         move.w  d1,d3
-        lea     pool_b_first_piece(a0),a3
+        lea     pool_b_first_piece(a0),a5
         moveq   #9,d7
-.part:  move.w  (a3),d4                    | the part's X offset
+.part:  move.w  (a5),d4                    | the part's X offset
         cmp.w   d0,d4
         bge.s   .left
         move.w  d4,d0
-.left:  add.w   pool_b_width(a3),d4
+.left:  add.w   pool_b_width(a5),d4
         cmp.w   d1,d4
         ble.s   .right
         move.w  d4,d1
-.right: move.w  pool_b_piece_dy(a3),d4
+.right: move.w  pool_b_piece_dy(a5),d4
         cmp.w   d2,d4
         bge.s   .top
         move.w  d4,d2
-.top:   add.w   pool_b_height(a3),d4
+.top:   add.w   pool_b_height(a5),d4
         cmp.w   d3,d4
         ble.s   .bottom
         move.w  d4,d3
 .bottom:
-        adda.w  #pool_b_piece_size,a3
+        adda.w  #pool_b_piece_size,a5
         dbf     d7,.part
         move.w  (a0),d4
         add.w   d4,d0
@@ -236,102 +241,151 @@ func_0A3C9E:
 
 | The motion table, one jump a motion type: the step calls entry 4 x the
 | type (the handlers are in motion.s).
+        CHANGES func_0A3DC8, func_0A3E9E
 func_0A3DC8:
         bra.w   func_0A3E9E                | 0: still
+        CHANGES func_0A3DCC, func_0A3EA0
 func_0A3DCC:
         bra.w   func_0A3EA0                | 1: circling, turning one way
+        CHANGES func_0A3DD0, func_0A3ED2
 func_0A3DD0:
         bra.w   func_0A3ED2                | 2: circling, turning the other
+        CHANGES func_0A3DD4, func_0A3EEC
 func_0A3DD4:
         bra.w   func_0A3EEC                | 3: swinging chain
+        CHANGES func_0A3DD8, func_0A3FE4
 func_0A3DD8:
         bra.w   func_0A3FE4                | 4: patrolling across
+        CHANGES func_0A3DDC, func_0A400A
 func_0A3DDC:
         bra.w   func_0A400A                | 5: patrolling up and down
+        CHANGES func_0A3DE0, func_0A4034
 func_0A3DE0:
         bra.w   func_0A4034                | 6: bobbing float
+        CHANGES func_0A3DE4, func_0A409A
 func_0A3DE4:
         bra.w   func_0A409A
+        CHANGES func_0A3DE8, func_0A409A
 func_0A3DE8:
         bra.w   func_0A409A
+        CHANGES func_0A3DEC, func_0A409A
 func_0A3DEC:
         bra.w   func_0A409A
+        CHANGES func_0A3DF0, func_0A409A
 func_0A3DF0:
         bra.w   func_0A409A
+        CHANGES func_0A3DF4, func_0A409A
 func_0A3DF4:
         bra.w   func_0A409A
+        CHANGES func_0A3DF8, func_0A409A
 func_0A3DF8:
         bra.w   func_0A409A
+        CHANGES func_0A3DFC, func_0A409A
 func_0A3DFC:
         bra.w   func_0A409A
+        CHANGES func_0A3E00, func_0A409A
 func_0A3E00:
         bra.w   func_0A409A
+        CHANGES func_0A3E04, func_0A409A
 func_0A3E04:
         bra.w   func_0A409A
+        CHANGES func_0A3E08, func_0A409A
 func_0A3E08:
         bra.w   func_0A409A
+        CHANGES func_0A3E0C, func_0A409A
 func_0A3E0C:
         bra.w   func_0A409A
+        CHANGES func_0A3E10, func_0A409A
 func_0A3E10:
         bra.w   func_0A409A
+        CHANGES func_0A3E14, func_0A409A
 func_0A3E14:
         bra.w   func_0A409A
+        CHANGES func_0A3E18, func_0A409A
 func_0A3E18:
         bra.w   func_0A409A
+        CHANGES func_0A3E1C, func_0A409A
 func_0A3E1C:
         bra.w   func_0A409A
+        CHANGES func_0A3E20, func_0A409A
 func_0A3E20:
         bra.w   func_0A409A
+        CHANGES func_0A3E24, func_0A409A
 func_0A3E24:
         bra.w   func_0A409A
+        CHANGES func_0A3E28, func_0A409A
 func_0A3E28:
         bra.w   func_0A409A
+        CHANGES func_0A3E2C, func_0A409A
 func_0A3E2C:
         bra.w   func_0A409A
+        CHANGES func_0A3E30, func_0A409A
 func_0A3E30:
         bra.w   func_0A409A
+        CHANGES func_0A3E34, func_0A409A
 func_0A3E34:
         bra.w   func_0A409A
+        CHANGES func_0A3E38, func_0A409A
 func_0A3E38:
         bra.w   func_0A409A
+        CHANGES func_0A3E3C, func_0A409A
 func_0A3E3C:
         bra.w   func_0A409A
+        CHANGES func_0A3E40, func_0A409A
 func_0A3E40:
         bra.w   func_0A409A
+        CHANGES func_0A3E44, func_0A409A
 func_0A3E44:
         bra.w   func_0A409A
+        CHANGES func_0A3E48, func_0A409A
 func_0A3E48:
         bra.w   func_0A409A
+        CHANGES func_0A3E4C, func_0A409A
 func_0A3E4C:
         bra.w   func_0A409A
+        CHANGES func_0A3E50, func_0A409A
 func_0A3E50:
         bra.w   func_0A409A
+        CHANGES func_0A3E54, func_0A409A
 func_0A3E54:
         bra.w   func_0A409A
+        CHANGES func_0A3E58, func_0A409A
 func_0A3E58:
         bra.w   func_0A409A
+        CHANGES func_0A3E5C, func_0A409A
 func_0A3E5C:
         bra.w   func_0A409A
+        CHANGES func_0A3E60, func_0A409A
 func_0A3E60:
         bra.w   func_0A409A
+        CHANGES func_0A3E64, func_0A409A
 func_0A3E64:
         bra.w   func_0A409A
+        CHANGES func_0A3E68, func_0A409A
 func_0A3E68:
         bra.w   func_0A409A
+        CHANGES func_0A3E6C, func_0A409A
 func_0A3E6C:
         bra.w   func_0A409A
+        CHANGES func_0A3E70, func_0A409A
 func_0A3E70:
         bra.w   func_0A409A
+        CHANGES func_0A3E74, func_0A409A
 func_0A3E74:
         bra.w   func_0A409A
+        CHANGES func_0A3E78, func_0A409A
 func_0A3E78:
         bra.w   func_0A409A
+        CHANGES func_0A3E7C, func_0A409A
 func_0A3E7C:
         bra.w   func_0A409A
+        CHANGES func_0A3E80, func_0A409A
 func_0A3E80:
         bra.w   func_0A409A
+        CHANGES func_0A3E84, func_0A409A
 func_0A3E84:
         bra.w   func_0A409A
+        CHANGES func_0A3E88, func_0A409A
 func_0A3E88:
         bra.w   func_0A409A
         ENDS_AT func_0A3C9C, 0x0A3C9C, 0x0A3E8C

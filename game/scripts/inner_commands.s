@@ -29,6 +29,10 @@
 | four-byte step leads.
 | In: as above. Out: what the command leaves. Clobbers D4.w and what the
 | command changes.
+| With a kind of 0-12 it changes D4 and what the kind's command changes;
+| the jump takes 4 x the kind as it comes, so a larger kind lands in
+| whatever lies that far on, which may change anything.
+        CHANGES func_0B12FC, d4, func_0B1386, func_0B138A, func_0B138E, func_0B1392, func_0B1396, func_0B139A, func_0B139E, func_0B13A2, func_0B13A6, func_0B13AA, func_0B13AE, func_0B13B2, func_0B13B6
 func_0B12FC:
         clr.b   (script_param_byte).l
         tst.b   (script_list_flag).l
@@ -44,36 +48,50 @@ func_0B12FC:
 
         CODE    0x0B1386
 | The layout commands, one branch a kind, entered at 4 x the kind.
+        CHANGES func_0B1386, func_0B15CE
 func_0B1386:
         bra.w   func_0B15CE                | 0-3: a piece
+        CHANGES func_0B138A, func_0B15CE
 func_0B138A:
         bra.w   func_0B15CE
+        CHANGES func_0B138E, func_0B15CE
 func_0B138E:
         bra.w   func_0B15CE
+        CHANGES func_0B1392, func_0B15CE
 func_0B1392:
         bra.w   func_0B15CE
+        CHANGES func_0B1396, func_0B14D8
 func_0B1396:
         bra.w   func_0B14D8                | 4-7: an ordinary object
+        CHANGES func_0B139A, func_0B14D8
 func_0B139A:
         bra.w   func_0B14D8
+        CHANGES func_0B139E, func_0B14D8
 func_0B139E:
         bra.w   func_0B14D8
+        CHANGES func_0B13A2, func_0B14D8
 func_0B13A2:
         bra.w   func_0B14D8
+        CHANGES func_0B13A6, func_0B1520
 func_0B13A6:
         bra.w   func_0B1520                | 8: a kind-8 object
+        CHANGES func_0B13AA, func_0B150A
 func_0B13AA:
         bra.w   func_0B150A                | 9: a kind-9 object
+        CHANGES func_0B13AE, func_0B154C
 func_0B13AE:
         bra.w   func_0B154C                | 10: a pool-B entity
+        CHANGES func_0B13B2, func_0B1576
 func_0B13B2:
         bra.w   func_0B1576                | 11, 12: a never-drawn object
+        CHANGES func_0B13B6, func_0B1576
 func_0B13B6:
         bra.w   func_0B1576
         ENDS_AT func_0B1386, 0x0B1386, 0x0B13BA
 
         CODE    0x0B14D8
 | Kinds 4-7: an ordinary object, placed by its place-by-kind entry.
+        CHANGES func_0B14D8, a5, func_0B14DE
 func_0B14D8:
         lea     (func_0A59F2).l,a5
 
@@ -83,6 +101,9 @@ func_0B14D8:
 | holds no placeholder gives up and stays as it was.
 | In: as above, A5 = the place-by-kind entry. Out: D3.w = X, D6.w = Y / 8,
 | D0-D2/A0-A2 kept; gave up: D3 = 0, Z set.
+| The routine it calls is the one in A5, one of the four place-by-kind
+| entries its own entries load.
+        CHANGES func_0B14DE, d3, d6, func_0B14AC, func_0A59F2, func_0A5ED8, func_0A62AA, func_0A635C
 func_0B14DE:
         andi.w  #0xFF00,d3
         cmpi.w  #0x1200,d3
@@ -102,6 +123,7 @@ func_0B14DE:
 
 | Kind 9: sound $13 (heard even when the cell holds no placeholder), then
 | a kind-9 object through its place-by-kind entry.
+        CHANGES func_0B150A, a5, func_0B14DE
 func_0B150A:
         move.l  d0,-(sp)
         move.w  #0x13,d0
@@ -111,6 +133,7 @@ func_0B150A:
         bra.s   func_0B14DE
 
 | Kind 8: sound $13, then a kind-8 object through its place-by-kind entry.
+        CHANGES func_0B1520, a5, func_0B14DE
 func_0B1520:
         move.l  d0,-(sp)
         move.w  #0x13,d0
@@ -126,6 +149,7 @@ func_0B1520:
 | a new entity comes every time, whatever the cell spawned before.
 | In: as above. Out: D3.w = X, D6.w = Y / 8, D0-D2/A0-A2 kept; gave up:
 | D3 = 0, Z set.
+        CHANGES func_0B154C, d3, d6, func_0B14AC, func_0A40DA
 func_0B154C:
         andi.w  #0xFF00,d3
         cmpi.w  #0x1200,d3
@@ -145,6 +169,7 @@ func_0B154C:
 
 | Kinds 11 and 12: sound $13, then an object that is never drawn, through
 | its place-by-kind entry.
+        CHANGES func_0B1576, a5, func_0B14DE
 func_0B1576:
         move.l  d0,-(sp)
         move.w  #0x13,d0
@@ -163,6 +188,7 @@ func_0B1576:
 | object: the new word only takes the cell over.
 | In: as above (script_param_byte cleared). Out: what the layout command
 | leaves, or D3 = $1200. Clobbers D3-D7, A3-A5.
+        CHANGES func_0B1592, d3, d4, d5, d6, d7, a3, a4, a5, func_0B15E2, func_0B12FC
 func_0B1592:
         cmpi.w  #0x0400,d3
         bcc.s   .placeholder               | no piece in the cell
@@ -187,6 +213,7 @@ func_0B1592:
 | Kinds 0-3: stores the new word in a placeholder cell and puts its piece
 | into the level map: the output placement, run on into, ends the command.
 | In: as above. Out: what the placement leaves; gave up: D3 = 0, Z set.
+        CHANGES func_0B15CE, d3, d4, d5, d6, d7, a3, a4, a5, func_0B14AC, func_0B15E2
 func_0B15CE:
         andi.w  #0xFF00,d3
         cmpi.w  #0x1200,d3

@@ -19,6 +19,9 @@
 | level's block of level_trigger_lists.
 | In: D0 (low 4 bits). Continues in the script start with D0.w = the index.
 | Clobbers D0, D1, A1, A2 and what the command changes.
+| The list names D1, A1 and what the command changes; the start it runs on
+| into also changes D0 (masked to the index here) and A2.
+        CHANGES func_0B1240, d0, d1, a1, func_0B126E
 func_0B1240:
         lea     (level_trigger_lists).l,a1
         move.w  (level_number).w,d1
@@ -34,6 +37,7 @@ func_0B1240:
 | Starts the script of a trigger record: its entry address at +14, its
 | marker index the whole byte +1 (the level data keeps it at 0-15).
 | In: A0 = the trigger record. Runs on into the script start.
+        CHANGES func_0B1264, d0, a1, func_0B126E
 func_0B1264:
         movea.l 14(a0),a1
         moveq   #0,d0
@@ -46,6 +50,7 @@ func_0B1264:
 | A2 = script_markers.
 | In: A1 = the script entry, D0.w = the marker index (signed), A0 handed on.
 | Clobbers D0, A1, A2 and what the command changes.
+        CHANGES func_0B126E, d0, a1, a2, func_0B12CC, func_0B12D0, func_0B12D4, func_0B12D8, func_0B12DC, func_0B12E0, func_0B12E4, func_0B12E8
 func_0B126E:
         clr.b   (script_list_flag).l
         lea     (script_markers).w,a2
@@ -79,24 +84,33 @@ func_0B126E:
         jmp     func_0B12CC(pc,d0.w)
 
 | The command table, one branch a command, entered at 4 x the opcode.
+        CHANGES func_0B12CC, func_0B12EC
 func_0B12CC:
         bra.w   func_0B12EC                | 0: nothing
+        CHANGES func_0B12D0, func_0B12EE
 func_0B12D0:
         bra.w   func_0B12EE                | 1: fill a layout cell
+        CHANGES func_0B12D4, func_0B131E
 func_0B12D4:
         bra.w   func_0B131E                | 2: replace a layout cell
+        CHANGES func_0B12D8, func_0B13F2
 func_0B12D8:
         bra.w   func_0B13F2                | 3: a command list
+        CHANGES func_0B12DC, func_0B1416
 func_0B12DC:
         bra.w   func_0B1416                | 4: a routine of the program
+        CHANGES func_0B12E0, func_0B141C
 func_0B12E0:
         bra.w   func_0B141C                | 5: a message
+        CHANGES func_0B12E4, func_0B1424
 func_0B12E4:
         bra.w   func_0B1424                | 6: start a periodic slot
+        CHANGES func_0B12E8, func_0B142C
 func_0B12E8:
         bra.w   func_0B142C                | 7: reprogram the running slot
 
 | Command 0: ends the script. 2 bytes.
+        CHANGES func_0B12EC
 func_0B12EC:
         rts
         ENDS_AT func_0B1240, 0x0B1240, 0x0B12EE
@@ -106,6 +120,7 @@ func_0B12EC:
 | command word. The cell entry found there goes with them to the layout
 | commands, whose return ends this one; no entry ends it at once. 8 bytes.
 | In: A1 past the command word. Out: A1 past the command.
+        CHANGES func_0B12EE, d0, d1, d2, a1, func_0B1440, func_0B12FC
 func_0B12EE:
         move.w  (a1)+,d2
         move.w  (a1)+,d0
@@ -125,6 +140,7 @@ func_0B12EE:
 | piece table at level_block_data_ptr, unsigned. 8 bytes.
 | In: A1 past the command word. Out: A1 past the command.
 | Clobbers D0-D7, A2-A5.
+        CHANGES func_0B131E, d0, d1, d2, d3, d6, d7, a1, a4, a5, func_0B1440, func_0B12FC, func_0B1592
 func_0B131E:
         move.w  (a1)+,d2
         move.w  (a1)+,d0
@@ -166,6 +182,7 @@ func_0B131E:
         CODE    0x0B13F2
 | Command 3: runs the command list at the long after the command word.
 | Inside a list the list goes on after the inner list's zero word.
+        CHANGES func_0B13F2, a1, func_0B13FA
 func_0B13F2:
         st.b    (script_list_flag).l
         movea.l (a1),a1
@@ -176,6 +193,7 @@ func_0B13F2:
 | does nothing; bits 11 and 12 are not looked at.
 | In: A1 = the list. Out: A1 past the zero word. Clobbers D0, A2 and what
 | the commands change.
+        CHANGES func_0B13FA, d0, a1, a2, func_0B12CC, func_0B12D0, func_0B12D4, func_0B12D8, func_0B12DC, func_0B12E0, func_0B12E4, func_0B12E8
 func_0B13FA:
         moveq   #0,d0
         move.w  (a1)+,d0
@@ -183,6 +201,7 @@ func_0B13FA:
 
 | The list's dispatch, entered with D0 = the command word and Z set when it
 | is zero (also by the periodic step).
+        CHANGES func_0B1402, d0, a1, a2, func_0B12CC, func_0B12D0, func_0B12D4, func_0B12D8, func_0B12DC, func_0B12E0, func_0B12E4, func_0B12E8
 func_0B1402:
         beq.s   .end
         lsr.w   #6,d0
@@ -195,6 +214,9 @@ func_0B1402:
 | Command 4: jumps to the routine at the long after the command word; it
 | finds D0 = $10 and A1 past the command, and its return ends the command
 | (in a list the list goes on from the A1 it leaves). 8 bytes.
+| The routine it jumps to is named by the script data and may change any
+| register; the command itself changes A1 and A2.
+        KEEPS func_0B1416
 func_0B1416:
         movea.l (a1)+,a2
         addq.l  #2,a1
@@ -202,6 +224,7 @@ func_0B1416:
 
 | Command 5: the long after the command word becomes sequence_pointer,
 | which the level frame hands to the message window. 8 bytes.
+        CHANGES func_0B141C, a1
 func_0B141C:
         move.l  (a1)+,(sequence_pointer).w
         addq.l  #2,a1
@@ -209,6 +232,7 @@ func_0B141C:
 
 | Command 6: starts a periodic slot with the data at the long D0 and the
 | first delay of the word D1 after the command word. 8 bytes.
+        CHANGES func_0B1424, d0, d1, a1, func_0B1CF6
 func_0B1424:
         move.l  (a1)+,d0
         move.w  (a1)+,d1
@@ -218,6 +242,7 @@ func_0B1424:
 | running slot) from the data at the long after the command word: its
 | count, its period as period and delay, its list after the two words.
 | 6 bytes. Clobbers D0, A2.
+        CHANGES func_0B142C, d0, a1, a2
 func_0B142C:
         movea.l (a1)+,a2
         move.w  (a2)+,periodic_count(a0)
@@ -236,6 +261,7 @@ func_0B142C:
 | D3.w = its layout word, D4 = 1, A3 = the group's end; not found: the
 | empty report call, D3 = 0, Z set. D0-D2 are kept.
 | Clobbers D3, D4, D5, A2, A3.
+        CHANGES func_0B1440, d3, d4, d5, a2, a3, func_0B14AC
 func_0B1440:
         movea.l (layer_a+layout_ptr).w,a2
         cmp.w   layout_limit_x(a2),d0
@@ -281,6 +307,7 @@ func_0B1440:
 | Gives up: the empty report call, then D3 = 0 with Z set and N clear,
 | which the layout search's callers take as "no entry".
 | Out: D3 = 0, Z set.
+        CHANGES func_0B14AC, d3
 func_0B14AC:
         move.l  #func_0C5B52,(routine_hook).w
         jsr     (func_0C5B50).l
@@ -288,6 +315,7 @@ func_0B14AC:
         rts
 
 | The same give-up for the script output's placement.
+        CHANGES func_0B14BE, d3
 func_0B14BE:
         move.l  #func_0C5B52,(routine_hook).w
         jsr     (func_0C5B50).l

@@ -36,6 +36,7 @@
 | Out: a piece number past the table: the give-up exit (D3 = 0, Z set).
 | Outside the region: returns at once, D3/D4/A3/A4 changed. Else: jumps to
 | the dispatcher, which returns with D0-D2/A1-A2 kept, D3-D7/A3-A5 changed.
+        CHANGES func_0B15E2, d3, d4, d5, d6, d7, a3, a4, a5, func_0B14BE, func_0B1C5E, func_0B186C
 func_0B15E2:
         move.w  d2,d3
         andi.w  #0x1FF,d3                  | the piece number
@@ -250,6 +251,9 @@ func_0B15E2:
 | map row, D1.w = the new cell word, D2.w = the old one, D7.w = the cell
 | mask, A1 = the list's end. Out: A1 past the entry when listed. Clobbers
 | D5 (and D1, which takes the old word when that is listed).
+| The list names D5; the algorithm's step 3 also writes D1 (the old word,
+| taking out with output kind $21), and the entry advances A1.
+        CHANGES func_0B1826, d1, d5, a1
 func_0B1826:
         move.w  (probe_aux).w,d5
         cmp.w   (view_window+view_left).w,d5
@@ -289,6 +293,10 @@ func_0B1826:
 | the output kind. Out (to the handlers): D2.w = the argument word, D6.w =
 | the visible width, D7.w = the visible height (not for kinds 0 and $21).
 | Clobbers D3, D4.
+| Every way out ends in the common exit, which gives the placement's caller
+| its D0-D2, A1 and A2 back from the stack: this contract and the handlers'
+| say what changes for that caller.
+        CHANGES func_0B186C, d3, d4, d6, d7, func_0B1C5A, func_0B190A, func_0B1984, func_0B1BBE, func_0B1C0A, func_0B1B06, func_0B1B3E, func_0B18EA, func_0B18EE, func_0B18F2, func_0B18F6, func_0B18FA, func_0B18FE, func_0B1902, func_0B1906
 func_0B186C:
         move.w  (sp)+,d2
         cmpa.l  #output_cell_list,a1
@@ -338,20 +346,28 @@ func_0B186C:
         .fill   (0x0B18EA - 0x0B186C - (. - func_0B186C)) / 2, 2, 0x4AFC
 
 | The reveal patterns, one branch each, entered at 4 x the pattern.
+        CHANGES func_0B18EA, func_0B19C4
 func_0B18EA:
         bra.w   func_0B19C4                | 0: spiral
+        CHANGES func_0B18EE, func_0B1A56
 func_0B18EE:
         bra.w   func_0B1A56                | 1: anti-diagonals
+        CHANGES func_0B18F2, func_0B1ABA
 func_0B18F2:
         bra.w   func_0B1ABA                | 2: diagonals
+        CHANGES func_0B18F6, func_0B1B06
 func_0B18F6:
         bra.w   func_0B1B06                | 3: rows from the last
+        CHANGES func_0B18FA, func_0B1B3E
 func_0B18FA:
         bra.w   func_0B1B3E                | 4: rows from the first
+        CHANGES func_0B18FE, func_0B1B7A
 func_0B18FE:
         bra.w   func_0B1B7A                | 5: random order
+        CHANGES func_0B1902, func_0B1BBE
 func_0B1902:
         bra.w   func_0B1BBE                | 6: columns towards the left
+        CHANGES func_0B1906, func_0B1C0A
 func_0B1906:
         bra.w   func_0B1C0A                | 7: columns towards the right
 
@@ -361,6 +377,9 @@ func_0B1906:
 | entries. A group the queue has no room for is dropped whole.
 | In: A1 = the end of output_cell_list. Out: through the common exit.
 | Clobbers D3, A2, A3.
+| D0-D2, A1 and A2 come back from the placement's frame (see the
+| dispatcher).
+        CHANGES func_0B190A, d3, a3, func_0B1C54
 func_0B190A:
         tst.w   (work_count_b).w
         beq.s   .taken_out
@@ -406,6 +425,9 @@ func_0B190A:
 | and 56, then it is drawn at once; a piece put in is drawn as kind 0.
 | In: A1 = the end of output_cell_list (never empty here). Out: through
 | the common exit. Clobbers D3, A2, A3.
+| D0-D2, A1 and A2 come back from the placement's frame (see the
+| dispatcher).
+        CHANGES func_0B1984, d3, a3, func_0B190A
 func_0B1984:
         tst.w   (work_count_b).w
         bne.s   func_0B190A
@@ -435,13 +457,18 @@ func_0B1984:
 | The common exit of every output handler: publishes the queue's write
 | pointer, then gives the placement's caller back its D0-D2/A1-A2.
 | In: A3 = the write position, the saved registers on the stack.
+| Its caller's D0-D2, A1 and A2 come back from the placement's frame, as
+| the placement's caller had them: for that caller nothing changes here.
+        CHANGES func_0B1C54, func_0B1C5A
 func_0B1C54:
         move.l  a3,(vram_request_write_ptr).l
 | Restores the placement's caller's registers and returns to it.
+        CHANGES func_0B1C5A, func_0B1C5E
 func_0B1C5A:
         SPLIT   20
         movem.l (sp)+,d0-d2/a1-a2
 | The placement's return (its early exits come here directly).
+        CHANGES func_0B1C5E
 func_0B1C5E:
         rts
 
@@ -449,6 +476,7 @@ func_0B1C5E:
 | empty hook is called and the queue's last long is written again.
 | In: D3 = the long, A3 = the write position. Out: A3 past the long, N/Z
 | of the long stored. Clobbers D3.w (the style bits ORed in).
+        CHANGES func_0B1C60, d3, a3, func_0B1C7A
 func_0B1C60:
         cmpa.l  #vram_request_queue_end,a3
         bcs.s   func_0B1C7A
@@ -456,6 +484,7 @@ func_0B1C60:
         jsr     (func_0C5B50).l
         lea     -4(a3),a3
 | Stores D3 with output_style_bits ORed into its low word at (A3)+.
+        CHANGES func_0B1C7A, d3, a3
 func_0B1C7A:
         or.w    (output_style_bits).w,d3
         move.l  d3,(a3)+
@@ -466,6 +495,7 @@ func_0B1C7A:
 | In: D3 = the header with the entry count in its low byte, A3 = the write
 | position. Out: stored through func_0B1C7A (A3 past it, N clear); no
 | room: nothing stored, A3 kept, D3 = -1 with N set. D0 kept.
+        CHANGES func_0B1C82, d3, a3, func_0B1C7A
 func_0B1C82:
         move.l  a3,-(sp)
         move.w  d0,-(sp)

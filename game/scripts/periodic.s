@@ -14,6 +14,7 @@
 | the whole long D0 + 4, with the first delay given.
 | In: D0 = the periodic data, D1.w = the frames to the first step (0 waits
 | 65,536 frames). Out: nothing. Clobbers D7, A4, A5.
+        CHANGES func_0B1CF6, d7, a4, a5
 func_0B1CF6:
         lea     (0xFF000000+periodic_slots).l,a5
         moveq   #3,d7
@@ -38,6 +39,7 @@ func_0B1CF6:
 | count of 0 goes negative at the first step and never runs out. The loop
 | counter is kept on the stack, the registers being the lists' to change.
 | In: none. Clobbers A0 and what the lists change.
+        CHANGES func_0B1D32, a0, func_0B1D6E
 func_0B1D32:
         lea     (0xFF000000+periodic_slots).l,a0
         move.w  #3,-(sp)
@@ -62,6 +64,7 @@ func_0B1D32:
 | the level scripts, to its zero word. Its commands see A0 = the slot and
 | run with script_list_flag as the last script start or list left it.
 | In: A0 = the slot. Clobbers D0, A1, A2 and what the commands change.
+        CHANGES func_0B1D6E, d0, a1, func_0B1402
 func_0B1D6E:
         movea.l periodic_list(a0),a1
         moveq   #0,d0

@@ -20,7 +20,8 @@
 | and its entries through the bounded store, both of which add
 | output_style_bits, and leaves through the common exit, which publishes A3
 | and gives the caller its registers back. The entries go out as listed:
-| their draw-at-once flag stays clear.
+| their draw-at-once flag stays clear. The register contracts here say what
+| changes for the placement's caller, D0-D2, A1 and A2 coming back.
         .include "brmk_layout.inc"
         .include "recomp_macros.inc"
 
@@ -33,6 +34,7 @@
 | A0 walks the ring, and the list's end in shared_params while A1 does.
 | In: D6.w = Wv, D7.w = Hv, A1 = the list's end. Out: through the common
 | exit, A0 kept. Clobbers D3-D7, A3-A5, USP, shared_params.
+        CHANGES func_0B19C4, d3, d4, d5, d6, d7, a3, a4, a5, usp, func_0B1C04, func_0B1C54
 func_0B19C4:
         cmp.w   d6,d7
         bne.w   func_0B1C04                | not square
@@ -83,6 +85,7 @@ func_0B19C4:
 | In: A2 = output_cell_list, D4.w = 4 x the ring k, D5.w = S x k, D6.w = S,
 | shared_params = the list's end. Out: A0 = cell (k, k), A1 = cell
 | (k, N-1-k), A4 = cell (N-1-k, k), A5 = one past cell (N-1-k, N-1-k).
+        CHANGES func_0B1A38, a0, a1, a4, a5
 func_0B1A38:
         lea     0(a2,d5.w),a1
         lea     0(a1,d4.w),a0
@@ -103,6 +106,7 @@ func_0B1A38:
 | offset walked, D0 = 4 x its column, D2 the rows left.
 | In: D6.w = Wv, D7.w = Hv. Out: through the common exit. Clobbers D3-D7,
 | A3-A5.
+        CHANGES func_0B1A56, d3, d4, d5, d6, a3, a4, a5, func_0B1A9E, func_0B1C54
 func_0B1A56:
         lea     (output_cell_list).w,a1
         movea.l (vram_request_write_ptr).l,a3
@@ -142,6 +146,8 @@ func_0B1A56:
 | In: D3 = the group's header with its count, A4 = the end of the gathered
 | cells, A5 = where the pattern goes on, D5.w = 4 x the diagonal. Out: D5
 | advanced by 4; no room for the group: the common exit. Clobbers D3, D4.
+| The jump through A5 goes back into the pattern that loaded it.
+        CHANGES func_0B1A9E, d3, d4, d5, a3, a4, func_0B1C54, func_0B1A56, func_0B1ABA
 func_0B1A9E:
         bsr.w   func_0B1C82
         bmi.w   func_0B1C54
@@ -161,6 +167,7 @@ func_0B1A9E:
 | the offset of row Hv - 1, D5 = D2 + 4 x the diagonal.
 | In: D6.w = Wv, D7.w = Hv. Out: through the common exit. Clobbers D2-D7,
 | A3-A5.
+        CHANGES func_0B1ABA, d3, d4, d5, d6, a3, a4, a5, func_0B1A9E, func_0B1C54
 func_0B1ABA:
         lea     (output_cell_list).w,a1
         movea.l (vram_request_write_ptr).l,a3
@@ -201,6 +208,7 @@ func_0B1ABA:
 | its end. Wider pieces than 8 sweep their columns in a random direction.
 | In: D6.w = Wv, D7.w = Hv, A1 = the list's end. Out: through the common
 | exit. Clobbers D3, D6, D7, A3.
+        CHANGES func_0B1B06, d3, d6, d7, a3, func_0B1C04, func_0B1C54
 func_0B1B06:
         cmpi.w  #8,d6
         bhi.w   func_0B1C04
@@ -225,6 +233,7 @@ func_0B1B06:
 | its start. Wider pieces than 8 sweep their columns in a random direction.
 | In: D6.w = Wv, D7.w = Hv. Out: through the common exit. Clobbers D3, D6,
 | D7, A3.
+        CHANGES func_0B1B3E, d3, d6, d7, a3, func_0B1C04, func_0B1C54
 func_0B1B3E:
         cmpi.w  #8,d6
         bhi.w   func_0B1C04
@@ -254,6 +263,7 @@ func_0B1B3E:
 | and the passes run 65,536 steps over whatever lies past the list.
 | In: A1 = the list's end. Out: through the common exit. Clobbers D3-D5,
 | A3, USP, random_seed.
+        CHANGES func_0B1B7A, d3, d4, d5, a3, usp, func_0B1C54
 func_0B1B7A:
         lea     (output_cell_list).w,a2
         move.l  a2,usp
@@ -288,6 +298,7 @@ func_0B1B7A:
 | Columns from the right of the screen to the left: from list column 0 in
 | the normal form (argument word below $200), from the last upside down.
 | In: D2.w = the argument word, D6.w = Wv, D7.w = Hv.
+        CHANGES func_0B1BBE, func_0B1BC4, func_0B1C10
 func_0B1BBE:
         cmpi.w  #0x200,d2
         bcc.s   func_0B1C10
@@ -296,6 +307,7 @@ func_0B1BBE:
 | list row 0 up.
 | In: D6.w = Wv, D7.w = Hv. Out: through the common exit. Clobbers D3-D7,
 | A3.
+        CHANGES func_0B1BC4, d3, d4, d5, d6, d7, a3, func_0B1C54
 func_0B1BC4:
         movea.l (vram_request_write_ptr).l,a3
         lea     (output_cell_list).w,a1
@@ -322,6 +334,7 @@ func_0B1BC4:
 
 | A column sweep in either direction, as the top bit of random_seed says.
 | In: D2.w = the argument word, D6.w = Wv, D7.w = Hv.
+        CHANGES func_0B1C04, func_0B1BBE, func_0B1C0A
 func_0B1C04:
         tst.b   (random_seed).w
         bmi.s   func_0B1BBE
@@ -330,6 +343,7 @@ func_0B1C04:
 | column in the normal form (argument word below $200), from column 0
 | upside down.
 | In: D2.w = the argument word, D6.w = Wv, D7.w = Hv.
+        CHANGES func_0B1C0A, func_0B1BC4, func_0B1C10
 func_0B1C0A:
         cmpi.w  #0x200,d2
         bcc.s   func_0B1BC4
@@ -338,6 +352,7 @@ func_0B1C0A:
 | from list row 0 up.
 | In: D6.w = Wv, D7.w = Hv. Out: through the common exit. Clobbers D3-D7,
 | A3.
+        CHANGES func_0B1C10, d3, d4, d5, d6, d7, a3, func_0B1C54
 func_0B1C10:
         movea.l (vram_request_write_ptr).l,a3
         move.l  #vram_request_group,d0

@@ -14,6 +14,7 @@
         CODE    0x0B1070
 | Frees all sixteen trigger records: $FFFF in every word.
 | In: none. Out: A0 past the records, D0 = -1, D7.w = $FFFF.
+        CHANGES func_0B1070, d0, d7, a0
 func_0B1070:
         lea     (0xFF000000+script_trigger_records).l,a0
         moveq   #-1,d0
@@ -32,6 +33,7 @@ func_0B1070:
 | In: D0.w = the layout word (kind 14, marker index), D1 = the layout cell
 | entry, D3.w = X, D6.w = Y in 8-pixel rows. Out: nothing; every register
 | kept.
+        CHANGES func_0B1084
 func_0B1084:
         movem.l d0-d7/a0-a1,-(sp)
         lea     (0xFF000000+script_trigger_records).l,a0
@@ -93,6 +95,7 @@ func_0B1084:
 | while the layout cell stays marked. The loop counter is kept on the
 | stack, the registers being the scripts' to change.
 | In: none. Clobbers D0, D1, D2, A0, A1 and what the started scripts change.
+        CHANGES func_0B111A, d0, d1, d2, a0, a1, func_0B1264
 func_0B111A:
         lea     (0xFF000000+script_trigger_records).l,a0
         move.w  #15,-(sp)

@@ -10,6 +10,7 @@
 | latch reads 0). It asks unconditionally: whether the bus is already held
 | is the caller's question. In: none. Out: D0 and D1 kept; the flags are
 | those of the last test.
+        CHANGES func_183382
 func_183382:
         movem.l d0-d1,-(sp)
 .series:
@@ -27,6 +28,7 @@ func_183382:
 | Releases the Z80 bus and waits until the Z80 has it back (bit 0 of the
 | latch reads 1), asking again after every 21 reads as the request does.
 | In: none. Out: D0 and D1 kept; the flags are those of the last test.
+        CHANGES func_1833A8
 func_1833A8:
         movem.l d0-d1,-(sp)
 .series:

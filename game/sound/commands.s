@@ -15,6 +15,7 @@
 | was sent last starts. Any other number is looked up in the banks, whose
 | header is sent first. Then the number and command bit 1.
 | In: D0.w = music number. Out: all registers kept.
+        CHANGES func_18306A
 func_18306A:
         movem.l d0-d2/a0/a6,-(sp)
         btst    #0,(z80_bus_request).l
@@ -47,6 +48,7 @@ func_18306A:
 | number is looked up in the banks as for a song (0 searches nothing), the
 | bank's header sent, then the priority, the number and command bit 3.
 | In: D0.w = effect number, D1.b = priority. Out: all registers kept.
+        CHANGES func_1830C0
 func_1830C0:
         movem.l d0-d2/a0/a6,-(sp)
         btst    #0,(z80_bus_request).l
@@ -83,6 +85,7 @@ func_1830C0:
 | the loop flags and copies bits 5 and 4 of the record's flag byte into
 | them, each bit a read-modify-write of the Z80 byte. The caller holds the
 | bus or has the Z80 stopped. In: A6 = the record. Out: D0 changed.
+        CHANGES func_1832BC, d0
 func_1832BC:
         move.l  a6,d0
         lsr.l   #8,d0
@@ -135,6 +138,7 @@ func_1832BC:
 | D2.b = priority. Out: D0.l = 0 or 1, the slot filled, or -1 when refused;
 | D1.w with its two bytes swapped; D3-D7, A0 and A2 changed; D2 and the
 | other address registers kept.
+        CHANGES func_1833CE, d0, d1, d3, d4, d5, d6, d7, a0, a2
 func_1833CE:
         moveq   #1,d3
         movea.w #1,a2

@@ -18,6 +18,7 @@
 | plays (bit 0 of its state byte set), Z set when it is free; D0 and A0
 | kept. A number of 2 or more is answered at once by the comparison with 2
 | (Z set only for 2), without touching the bus.
+        CHANGES func_182CA4
 func_182CA4:
         cmpi.w  #2,d0
         bcc.s   .out
@@ -42,6 +43,7 @@ func_182CA4:
 | number, negative = none (nothing written; the bus is still taken and
 | given back). A number of 2 or more clears the byte where its slot would
 | be. Out: all registers kept.
+        CHANGES func_182CE0
 func_182CE0:
         btst    #0,(z80_bus_request).l
         move.w  sr,-(sp)
@@ -63,6 +65,7 @@ func_182CE0:
         CODE    0x182D16
 | Loop flag on: sets bit 3 of the driver's loop flags, so the song started
 | repeats. In: none. Out: all registers kept.
+        CHANGES func_182D16
 func_182D16:
         btst    #0,(z80_bus_request).l
         move.w  sr,-(sp)
@@ -76,6 +79,7 @@ func_182D16:
 
 | Loop flag off: clears bit 3 of the driver's loop flags, so the song
 | started plays once. In: none. Out: all registers kept.
+        CHANGES func_182D38
 func_182D38:
         btst    #0,(z80_bus_request).l
         move.w  sr,-(sp)
@@ -91,6 +95,7 @@ func_182D38:
 | Stop or fade code: posts the code and sets bit 0 of the loop flags, which
 | tells the driver a code is waiting (0-4 stop the music, 5 starts a fade).
 | In: D0.b = code. Out: all registers kept.
+        CHANGES func_182E2C
 func_182E2C:
         btst    #0,(z80_bus_request).l
         move.w  sr,-(sp)
@@ -105,6 +110,7 @@ func_182E2C:
 
 | Driver parameter byte at $027D (the sound start-up gives it 4).
 | In: D0.b. Out: all registers kept.
+        CHANGES func_182E54
 func_182E54:
         btst    #0,(z80_bus_request).l
         move.w  sr,-(sp)
@@ -120,6 +126,7 @@ func_182E54:
 | its status and reads the status byte. The bracket tests the latch in D0.
 | In: none. Out: Z clear when the status byte is non-zero, N its bit 7;
 | D0 kept (MOVEM brings it back without touching the flags).
+        CHANGES func_182E74
 func_182E74:
         movem.l d0,-(sp)
         move.b  (z80_bus_request).l,d0
@@ -140,6 +147,7 @@ func_182E74:
 | record whose bit is set in D1 (bit i selects record i, i = 0-5).
 | In: D0.b = level, D1.w = channel mask. Out: D1.w shifted right by 6,
 | D7 = $0000FFFF, A0 = the address after the sixth record; the rest kept.
+        CHANGES func_182EA8, d1, d7, a0
 func_182EA8:
         btst    #0,(z80_bus_request).l
         move.w  sr,-(sp)
@@ -159,6 +167,7 @@ func_182EA8:
 
 | Command 6: its parameter byte := 1, then command bit 6.
 | In: none. Out: all registers kept.
+        CHANGES func_182EDA
 func_182EDA:
         btst    #0,(z80_bus_request).l
         move.w  sr,-(sp)
@@ -174,6 +183,7 @@ func_182EDA:
         CODE    0x182FAE
 | Driver parameter byte at $0276 (the sound start-up gives it 127).
 | In: D0.b. Out: all registers kept.
+        CHANGES func_182FAE
 func_182FAE:
         btst    #0,(z80_bus_request).l
         move.w  sr,-(sp)
@@ -189,6 +199,7 @@ func_182FAE:
 | elsewhere (b = 5 down to 0, each byte written whole), then command bit 5.
 | In: D0 bits 0-5. Out: D7 = $0000FFFF, A0 = the byte before the flags;
 | the rest kept.
+        CHANGES func_182FCE, d7, a0
 func_182FCE:
         btst    #0,(z80_bus_request).l
         move.w  sr,-(sp)

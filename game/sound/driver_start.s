@@ -16,6 +16,7 @@
 | then 2), song 0 of the first bank, channel flags 0, and a long delay for
 | the driver to settle. In: none. Out: SR as on entry; data and address
 | registers changed (its one caller saves them).
+        KEEPS   func_18300A, usp
 func_18300A:
         lea     (sound_bank_list).l,a6
         move.w  sr,-(sp)
@@ -50,6 +51,7 @@ func_18300A:
 | Z80 stop: requests the bus (without waiting for it) and pulses the reset,
 | so the Z80 stays stopped at address 0 while the 68000 holds the bus.
 | In: none. Out: D0 changed; the bus left requested.
+        CHANGES func_183190, d0
 func_183190:
         move.w  #0x0100,(z80_bus_request).l
         move.w  #0x0000,(z80_reset_port).l
@@ -65,6 +67,7 @@ func_183190:
 | the handshake byte 0, the 60 Hz bit of the command flags on a 60 Hz
 | console; then the Z80 runs the driver.
 | In: A6 = the first bank header. Out: D0, D7, A0 and A1 changed.
+        CHANGES func_1831B0, d0, d7, a0, a1
 func_1831B0:
         bsr.w   func_183190
         lea     z80_boot_stub(pc),a0
@@ -119,6 +122,7 @@ func_1831B0:
         CODE    0x183360
 | Z80 run: pulses the reset with the bus released, so the Z80 starts again
 | at address 0. In: none. Out: D0 changed.
+        CHANGES func_183360, d0
 func_183360:
         move.w  #0x0000,(z80_reset_port).l
         move.w  #0x0000,(z80_bus_request).l

@@ -19,6 +19,7 @@
 | (every register saved around it), the driver's parameters, channel 5's
 | level 16, and the API's variables: no effect this frame, effects accepted.
 | In: none. Out: D0, D1, D7 and A0 changed.
+        CHANGES func_1FD800, d0, d1, d7, a0
 func_1FD800:
         movem.l d0-d7/a0-a6,-(sp)
         jsr     (func_184B30).l            | the driver start
@@ -44,6 +45,7 @@ func_1FD800:
 | channel 4 and 14 on channels 0-3. The loop flag comes from the song's byte
 | of music_loop_table. A running fade goes on.
 | In: D0.w = music number. Out: D0 changed, the rest kept.
+        CHANGES func_1FD83C, d0
 func_1FD83C:
         tst.b   (presentation_state).w
         ble.s   .wait
@@ -114,6 +116,7 @@ func_1FD83C:
 | is kept in voice_slot_last.
 | In: D0.w = effect id. Out: D1-D7/A0-A6 kept; D0 unchanged when refused,
 | else as the entry left it.
+        CHANGES func_1FD922, d0
 func_1FD922:
         tst.b   (sfx_enable).w
         bpl.s   .out
@@ -161,6 +164,7 @@ func_1FD922:
 | Stop music: stop codes 0 to 4 to the driver, then this frame's effect
 | forgotten; music_current and the volume levels stay.
 | In: none. Out: all registers kept.
+        CHANGES func_1FDBE6
 func_1FDBE6:
         movem.l d0-d7/a0-a6,-(sp)
         moveq   #0,d0
@@ -184,6 +188,7 @@ func_1FDBE6:
 | negative goes to 0, and 0 to $FF, so effects come back two ticks after a
 | music start. In: none. Out: D0, D1, D7 and A0 changed when a fade step
 | ran.
+        CHANGES func_1FDC20, d0, d1, d7, a0
 func_1FDC20:
         jsr     (func_184B1C).l            | the handshake
         sne.b   (sound_busy_flag).w
@@ -199,17 +204,20 @@ func_1FDC20:
 
         CODE    0x1FDC4A
 | Fade start, one step every second frame. In: none. Out: D0 changed.
+        CHANGES func_1FDC4A, d0
 func_1FDC4A:
         move.w  #1,(music_fade_step_size).w
         bra.s   func_1FDC58
 
 | Fade start, one step every fourth frame; runs into the common tail.
 | In: none. Out: D0 changed.
+        CHANGES func_1FDC52, d0
 func_1FDC52:
         move.w  #3,(music_fade_step_size).w
 
 | The fade starts' common tail: the fade runs, and the driver gets code 5.
 | In: none. Out: D0 changed.
+        CHANGES func_1FDC58, d0
 func_1FDC58:
         st.b    (music_fade_active).w
         moveq   #5,d0
@@ -221,6 +229,7 @@ func_1FDC58:
 | 0; once both were already 0 the fade has ended (music_fade_active := 1)
 | and the music is stopped. Both levels go to the driver every step.
 | In: none. Out: D0, D1, D7 and A0 changed.
+        CHANGES func_1FDC66, d0, d1, d7, a0
 func_1FDC66:
         move.w  (frame_counter).w,d0
         and.w   (music_fade_step_size).w,d0

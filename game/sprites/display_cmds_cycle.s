@@ -24,6 +24,7 @@
 | the list resumes there once the built entry is drawn; when the object is
 | not drawn the end word ends the whole list.
 | In: A2 at the two offset bytes. Out: A2 = the built list. Clobbers D4, D5.
+        CHANGES func_0B801A, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B801A:
         move.l  a4,-(sp)
         move.l  a5,-(sp)
@@ -54,6 +55,7 @@ func_0B801A:
 | loses its step.
 | In: none. Out: anim_phase, anim_phase_frame. Clobbers D4.w (the counter
 | AND 3) and D5.w (the counter).
+        CHANGES func_0B80B4, d4, d5
 func_0B80B4:
         move.w  (frame_counter).w,d4
         move.w  d4,d5
@@ -74,6 +76,7 @@ func_0B80B4:
 | speed table, falling at 2 or more, falling at 1, still, rising at 1,
 | rising at 2 or more.
 | In: A0, A2 at the entry. Out: D5 = the piece.
+        CHANGES func_0B80DC, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B80DC:
         move.w  object_y_speed(a0),d5
         cmpi.w  #2,d5
@@ -93,6 +96,7 @@ func_0B80DC:
 | Command 42: the long operand replaces the following entry's piece while
 | bit 3 of the frame counter is set, so the two alternate every 8 frames.
 | In: A2 at the operand. Out: D5 = the operand, A2 at the entry.
+        CHANGES func_0B8146, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B8146:
         move.l  (a2)+,d5
         btst    #3,(frame_counter+1).w
@@ -103,6 +107,7 @@ func_0B8146:
 | Command 47: the long operand replaces the following entry's piece while
 | the object's piece selector is non-zero.
 | In: A0, A2 at the operand. Out: D5 = the operand, A2 at the entry.
+        CHANGES func_0B81FC, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B81FC:
         move.l  (a2)+,d5
         tst.b   object_piece_select(a0)
@@ -111,12 +116,14 @@ func_0B81FC:
 
 | Command 48: the piece from an in-list table of 2 longs by the object's
 | piece selector; runs into the shared body.
+        CHANGES func_0B820A, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B820A:
         moveq   #8,d4
 | The body of commands 48, 49 and 60: selector n (bit 7 ignored) takes table
 | entry n - 1; 0 leaves the entry its own piece. Either way the table is
 | stepped over. In: A0, A2 at the table, D4 = its size in bytes.
 | Out: D5 = the piece, A2 at the entry.
+        CHANGES func_0B820C, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B820C:
         moveq   #0,d5
         move.b  object_piece_select(a0),d5
@@ -130,6 +137,7 @@ func_0B820C:
         jmp     func_0B79F6(pc)
 
 | Command 49: as 48 with a table of 3 longs.
+        CHANGES func_0B822A, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B822A:
         moveq   #12,d4
         bra.s   func_0B820C
@@ -142,6 +150,7 @@ func_0B822A:
 | entry is then stepped over.
 | In: A0, A2 at the bytes nx, ny and the word dy0, then the entry.
 | Out: A2 at the entry. Clobbers D4, D5, A5 (the record).
+        CHANGES func_0B82D6, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B82D6:
         movem.l d1-d2/d6-d7,-(sp)
         moveq   #0,d1
@@ -202,6 +211,7 @@ func_0B82D6:
         CODE    0x0B8396
 | Command 57: the piece from an in-list table of 4 longs by the frame
 | counter, one a frame; runs into the shared tail.
+        CHANGES func_0B8396, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B8396:
         moveq   #16,d4
         move.w  (frame_counter).w,d5
@@ -209,6 +219,7 @@ func_0B8396:
 | The tail of commands 57, 58, 59 and 65: table entry D5.w, then the table
 | stepped over. In: A2 at the table, D4.w = its size in bytes, D5.w = the
 | index. Out: D5 = the piece, A2 at the entry.
+        CHANGES func_0B83A0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B83A0:
         add.w   d5,d5
         add.w   d5,d5
@@ -217,6 +228,7 @@ func_0B83A0:
         jmp     func_0B7B92(pc)
 
 | Command 58: a table of 8 longs by the frame counter.
+        CHANGES func_0B83AE, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B83AE:
         move.w  #32,d4
         move.w  (frame_counter).w,d5
@@ -225,6 +237,7 @@ func_0B83AE:
 
 | Command 59: a table of 6 longs by the phase (each shown on two of its 12
 | steps).
+        CHANGES func_0B83BC, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B83BC:
         jsr     func_0B80B4(pc)
         move.w  (anim_phase).w,d5
@@ -237,6 +250,7 @@ func_0B83BC:
 | Command 60: as 48, and while the piece selector is non-zero the drawn
 | record is moved by the offset pair the object's byte +$61 picks (selector
 | action 4).
+        CHANGES func_0B83D0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B83D0:
         tst.b   object_piece_select(a0)
         beq.s   .table
@@ -248,6 +262,7 @@ func_0B83D0:
 | code, with sound effect 28 requested on every frame of the first four of
 | each 16, whenever the command runs, drawn or not.
 | In: A2 at the entry. Out: D5 = the piece. D0 kept.
+        CHANGES func_0B8436, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B8436:
         moveq   #12,d5
         and.w   (frame_counter).w,d5
@@ -261,6 +276,7 @@ func_0B8436:
 
         CODE    0x0B8468
 | Command 65: a table of 12 longs by the phase.
+        CHANGES func_0B8468, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B8468:
         jsr     func_0B80B4(pc)
         move.w  (anim_phase).w,d5
@@ -271,6 +287,7 @@ func_0B8468:
 | every a frames and cycles through the table. A divisor of 0 takes the
 | processor's divide-by-zero exception.
 | In: A2 at a. Out: D5 = the piece, A2 at the entry. Clobbers D4.
+        CHANGES func_0B8476, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B8476:
         moveq   #0,d5
         move.w  (frame_counter).w,d5
@@ -294,6 +311,7 @@ func_0B8476:
 | modulo the word operand n is odd. A divisor of 0 takes the processor's
 | divide-by-zero exception.
 | In: A2 at n. Out: A2 at the entry or past it. Clobbers D4, D5.
+        CHANGES func_0B84A2, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B84A2:
         moveq   #0,d5
         move.w  (frame_counter).w,d5
@@ -311,6 +329,7 @@ func_0B84A2:
 | following entry is drawn with its own piece.
 | In: A0, A2 at the word i. Out: A3, A4, D5 = the entry's piece, A2 at the
 | entry. Clobbers D4.
+        CHANGES func_0B84C0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B84C0:
         move.w  (a2)+,d5
         add.w   d5,d5
@@ -331,11 +350,13 @@ func_0B84C0:
         CODE    0x0B84FC
 | Command 71: the next piece filled, by whatever entry or command, gets the
 | priority bit (selector action 8).
+        CHANGES func_0B84FC, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B84FC:
         move.w  #0x8008,(display_list_selector).w  | the low word is left as it is
         jmp     func_0B79F6(pc)
 
 | Command 72: command 71's request, then command 66.
+        CHANGES func_0B8506, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B8506:
         move.w  #0x8008,(display_list_selector).w
         bra.w   func_0B8476
@@ -347,6 +368,7 @@ func_0B8506:
 | through the empty report call.
 | In: A0, A2 = the entry, D6.w/D7.w = the record's X/Y, D0.w = the slot word.
 | Out: A5 = the record. Clobbers D1, D2, D5.
+        CHANGES func_0B8510, d1, d2, d5, a5
 func_0B8510:
         tst.b   (object_no_draw_flag).w
         bne.w   .done

@@ -19,30 +19,36 @@
 | Command 38: the drawing origin moves to the object's first alternative
 | origin (+$44/+$46), for the rest of the list.
 | In: A0. Out: A3, A4.
+        CHANGES func_0B8114, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B8114:
         movea.w object_origins(a0),a3
         movea.w object_origins+2(a0),a4
 | The alternative origins' tail: level pixels to drawing coordinates.
+        CHANGES func_0B811C, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B811C:
         lea     128(a3),a3
         lea     144(a4),a4
 | Command 37: nothing; the next element follows (with D7 cleared).
+        CHANGES func_0B8124, func_0B79F6
 func_0B8124:
         jmp     func_0B79F6(pc)
 
 | Command 39: the second alternative origin (+$48/+$4A).
+        CHANGES func_0B8128, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B8128:
         movea.w object_origins+4(a0),a3
         movea.w object_origins+6(a0),a4
         bra.s   func_0B811C
 
 | Command 40: the third alternative origin (+$4C/+$4E).
+        CHANGES func_0B8132, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B8132:
         movea.w object_origins+8(a0),a3
         movea.w object_origins+10(a0),a4
         bra.s   func_0B811C
 
 | Command 41: the fourth alternative origin (+$50/+$52).
+        CHANGES func_0B813C, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B813C:
         movea.w object_origins+12(a0),a3
         movea.w object_origins+14(a0),a4
@@ -55,6 +61,7 @@ func_0B813C:
 | horizontal centre and bottom edge (integer words only). Runs into the
 | shared body with A1 pushed.
 | In: A0, A2 at the bytes w, h and the words dx, dy. Out: A2 past them.
+        CHANGES func_0B8158, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B8158:
         move.l  a1,-(sp)
         SPLIT   -4
@@ -62,6 +69,7 @@ func_0B8158:
 | The body of commands 43 to 46: A1 = the object to place, the caller's A1
 | on the stack. A drawing object without a link is the game's error halt,
 | before any operand is read. Only D6's low word is used, and kept.
+        CHANGES func_0B815E, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B815E:
         move.w  d6,-(sp)
         tst.l   object_link(a0)
@@ -107,6 +115,7 @@ func_0B815E:
 
 | Commands 44, 45 and 46: as 43 for the object two, three or four links
 | down the chain; only the drawing object's own link is tested.
+        CHANGES func_0B81C8, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B81C8:
         move.l  a1,-(sp)
         movea.l object_link(a0),a1
@@ -114,6 +123,7 @@ func_0B81C8:
         SPLIT   -4
         bra.s   func_0B815E
 
+        CHANGES func_0B81D4, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B81D4:
         move.l  a1,-(sp)
         movea.l object_link(a0),a1
@@ -122,6 +132,7 @@ func_0B81D4:
         SPLIT   -4
         bra.w   func_0B815E
 
+        CHANGES func_0B81E6, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B81E6:
         move.l  a1,-(sp)
         movea.l object_link(a0),a1
@@ -140,6 +151,7 @@ func_0B81E6:
 | keeps the block from being written.
 | In: A0, A2 at the words m1, m2, the bytes w, h and the words dx, dy, attr.
 | Out: A2 past them. Clobbers D5, D6; D3 and D4 kept.
+        CHANGES func_0B822E, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B822E:
         moveq   #0,d5
         move.w  (a2)+,d5                   | m1
@@ -199,6 +211,7 @@ func_0B822E:
 | Command 51: while the object's word +$76 is non-zero, the value word goes
 | to anim_cond_extra and the list jumps by the offset word.
 | In: A0, A2 at the words off, val. Out: D5 = off, D4 = val, A2 past them.
+        CHANGES func_0B82C2, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B82C2:
         move.w  (a2)+,d5
         move.w  (a2)+,d4
@@ -210,17 +223,20 @@ func_0B82C2:
         CODE    0x0B8358
 | Command 53: a jump by the word s times the condition byte $FFF836 (s is
 | the size of each of a run of equal blocks; the byte picks the block).
+        CHANGES func_0B8358, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B8358:
         moveq   #0,d4
         move.b  (anim_cond_flags).w,d4
 | The tail of commands 53 and 54: D4.w = the multiplier.
 | In: A2 at the word s. Out: D5 = s x D4 (unsigned), A2 past s.
+        CHANGES func_0B835E, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B835E:
         move.w  (a2)+,d5
         mulu.w  d4,d5
         jmp     func_0B7DF4(pc)
 
 | Command 54: as 53 with the condition byte $FFF837.
+        CHANGES func_0B8366, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B8366:
         moveq   #0,d4
         move.b  (anim_cond_flags+1).w,d4
@@ -228,6 +244,7 @@ func_0B8366:
 
 | Command 55: on every 32nd frame the object's highlight countdown is set to
 | 8 (a short flash).
+        CHANGES func_0B836E, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B836E:
         move.w  (frame_counter).w,d5
         andi.w  #0x1F,d5
@@ -236,6 +253,7 @@ func_0B836E:
 .next:  jmp     func_0B79F6(pc)
 
 | Command 56: on every 64th frame the highlight countdown is set to 10.
+        CHANGES func_0B8382, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B8382:
         move.w  (frame_counter).w,d5
         andi.w  #0x3F,d5
@@ -248,6 +266,7 @@ func_0B8382:
 | entry's offsets, which stays in place to be drawn next. Runs into the
 | shared body with D0.w and D1.w pushed.
 | In: A0, A2 at the entry.
+        CHANGES func_0B83E2, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B83E2:
         move.w  d0,-(sp)
         move.w  d1,-(sp)
@@ -260,6 +279,7 @@ func_0B83E2:
 | D0.w and D1.w on the stack. The X offset turns over for an object drawn
 | mirrored (no width is subtracted), the Y offset while the movement mode
 | byte is non-zero. Clobbers D4, D5.
+        CHANGES func_0B83F2, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B83F2:
         move.w  a3,d4
         subi.w  #128,d4
@@ -281,12 +301,14 @@ func_0B83F2:
         jmp     func_0B79F6(pc)
 
 | Command 62: the object's state byte := the low byte of the word operand.
+        CHANGES func_0B8422, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B8422:
         move.w  (a2)+,d5
         move.b  d5,object_state(a0)
         jmp     func_0B79F6(pc)
 
 | Command 63: the contact point from two word operands dx, dy.
+        CHANGES func_0B842C, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B842C:
         move.w  d0,-(sp)
         move.w  d1,-(sp)
@@ -298,6 +320,7 @@ func_0B842C:
         CODE    0x0B84BA
 | Command 68: the next piece drawn is raised by the word operand (its Y
 | offset reduced by it); the next element keeps D7.
+        CHANGES func_0B84BA, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B84BA:
         move.w  (a2)+,d7
         jmp     func_0B79F8(pc)
@@ -305,6 +328,7 @@ func_0B84BA:
         CODE    0x0B84EE
 | Command 70: a jump by the word operand while sprite_attr_mode is 0.
 | In: A2 at the offset. Out: D5 = the offset, A2 past it.
+        CHANGES func_0B84EE, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B84EE:
         move.w  (a2)+,d5
         tst.b   (sprite_attr_mode).w

@@ -20,6 +20,7 @@
 | Command 15: the long operand replaces the following entry's piece while the
 | object's idle countdown is below 5 (unsigned), the last five calls before
 | it is rolled again. In: A0, A2. Out: D5 = the operand, A2 at the entry.
+        CHANGES func_0B7D80, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B7D80:
         move.l  (a2)+,d5
         cmpi.b  #5,object_idle_count(a0)
@@ -35,6 +36,7 @@ func_0B7D80:
 | player's Y speed while it moves down. A positive mode draws the entry's
 | piece $80 further on, or $1380 while the record's +$C9 and +$CC are both 0.
 | In: A0, A2 at the entry. Out: D5, D7 and A2 for the continuation.
+        CHANGES func_0B7D96, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B7D96:
         moveq   #12,d5
         move.b  6(a2),object_state(a0)
@@ -66,6 +68,7 @@ func_0B7D96:
 | Commands 20 and 21: one of four variants of the entry's piece, $80 bytes
 | apart, chosen by bits 6-7 of the object's variant word.
 | In: A0, A2 at the entry. Out: D5 = the piece. Clobbers D6.
+        CHANGES func_0B7DFA, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B7DFA:
         move.w  object_variant(a0),d6
         lsr.w   #6,d6
@@ -86,6 +89,7 @@ func_0B7DFA:
 | Nothing is drawn while the object's byte +$46 is 0.
 | In: A0, A2 at the four X/Y byte pairs. Out: A2 = the built list, or past
 | the pairs. Clobbers D5.
+        CHANGES func_0B7E16, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B7E16:
         tst.b   object_cell_enable(a0)
         bne.s   .build
@@ -121,11 +125,13 @@ func_0B7E16:
 | Commands 23 to 26: a picture that changes every second frame and repeats
 | every 8 frames, from the command's table of four longs.
 | In: A2 at the entry. Out: D5 = the piece.
+        CHANGES func_0B7E7C, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B7E7C:
         move.l  a5,-(sp)
         SPLIT   -4
         lea     cycle_piece_table_a(pc),a5
 | The shared tail: A5 = the table, pushed A5 on the stack.
+        CHANGES func_0B7E82, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B7E82:
         move.w  (frame_counter).w,d5
         andi.w  #6,d5
@@ -136,6 +142,7 @@ func_0B7E82:
         jmp     func_0B7B92(pc)
 
         CODE    0x0B7EA6
+        CHANGES func_0B7EA6, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B7EA6:
         move.l  a5,-(sp)
         lea     cycle_piece_table_b(pc),a5
@@ -143,6 +150,7 @@ func_0B7EA6:
         bra.s   func_0B7E82
 
         CODE    0x0B7EBE
+        CHANGES func_0B7EBE, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B7EBE:
         move.l  a5,-(sp)
         lea     cycle_piece_table_c(pc),a5
@@ -150,6 +158,7 @@ func_0B7EBE:
         bra.s   func_0B7E82
 
         CODE    0x0B7ED6
+        CHANGES func_0B7ED6, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B7ED6:
         move.l  a5,-(sp)
         lea     cycle_piece_table_d(pc),a5
@@ -160,6 +169,7 @@ func_0B7ED6:
 | Command 27: a strip from $018380 stepped every 8 frames, repeating every
 | 32, by the table of word offsets after the code.
 | In: A2 at the entry. Out: D5 = the piece.
+        CHANGES func_0B7EEE, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B7EEE:
         moveq   #0,d5
         move.w  (frame_counter).w,d5
@@ -172,6 +182,7 @@ func_0B7EEE:
         CODE    0x0B7F10
 | Command 28: the fixed value $80000687 (a tile word for a record of the
 | direct mode). In: A2 at the entry. Out: D5.
+        CHANGES func_0B7F10, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B7F10:
         move.l  #0x80000687,d5
         jmp     func_0B7B92(pc)
@@ -181,6 +192,7 @@ func_0B7F10:
 | every 2 frames for the first player while down is not held, every 4 frames
 | with down held or for any other record.
 | In: A0, A2 at the entry. Out: D5 = the piece.
+        CHANGES func_0B7F1A, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B7F1A:
         move.w  (frame_counter).w,d5
         cmpa.w  #player_record_a,a0
@@ -197,6 +209,7 @@ func_0B7F1A:
 | Command 30: the piece $018A40 while the object's contact state is 6, else
 | the entry's whole first long, top byte included.
 | In: A0, A2 at the entry. Out: D5 = the piece.
+        CHANGES func_0B7F46, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B7F46:
         move.l  (a2),d5
         cmpi.b  #6,object_contact_state(a0)
@@ -209,6 +222,7 @@ func_0B7F46:
 | two signed offset bytes, for the rest of the list; the piece comes from
 | the table after the code at the byte offset in the object's variant word.
 | In: A0, A2 at the entry. Out: A3, A4, D5 = the piece.
+        CHANGES func_0B7F7E, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B7F7E:
         move.b  object_origin_offset(a0),d5
         ext.w   d5
@@ -231,6 +245,7 @@ func_0B7F7E:
 | every second pair of frames of the always-on half); otherwise the entry
 | shows its own piece. The counter is read once.
 | In: A0, A2 at the entry. Out: D5 = the piece. Clobbers D4.b.
+        CHANGES func_0B7FB2, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
 func_0B7FB2:
         move.w  object_piece_offset(a0),d5
         beq.s   .blink

@@ -13,6 +13,7 @@
 | into RAM with the operand by which it patches itself pointed at its RAM
 | copy's instruction slot.
 | In: none. Out: D7 = 0. Clobbers A0, A1.
+        CHANGES func_0A3A3A, d7, a0, a1
 func_0A3A3A:
         move.l  #0xFFFF5874,(display_record_ptr).l
         lea     (display_records).l,a0
@@ -52,6 +53,7 @@ func_0A3A3A:
 | buffer is reported through the empty report call.
 | In: none. Out: A5 = the record ($FFFF5874 + 18k). Flags changed; every
 | other register kept.
+        CHANGES func_0A3B06, a5
 func_0A3B06:
         movea.l (display_record_ptr).l,a5
         addi.l  #18,(display_record_ptr).l

@@ -23,6 +23,9 @@
 | stay masked while the records, slots and table change.
 | In: none. Out: A4 past the last entry, A5 = sprite_tile_table, A6 = the
 | VDP data port, SR as on entry. Clobbers D0-D7, A0-A3, USP.
+| No register counts as kept: A4, A5 and A6 are results, and the others
+| are not part of its interface.
+        KEEPS func_0A3336
 func_0A3336:
         bsr.w   func_0A393C                | the free runs from last frame's marks
         lea     (display_record_ptr).l,a1
@@ -77,6 +80,7 @@ func_0A3336:
         movea.l #0xC00000,a6               | vdp_data_port
         move    (sp)+,sr
 | The return the build and the bucket conversion share.
+        CHANGES func_0A33F6
 func_0A33F6:
         rts
 
@@ -87,6 +91,7 @@ func_0A33F6:
 | Out: A6 past the bucket's 0 word, A4 past the last entry written,
 | sprite_link_next advanced. Clobbers D0-D7, A0-A3, USP, work_count,
 | shared_params +0 to +9, the records' positions, slot keys and lists.
+        CHANGES func_0A33F8, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a6, usp
 func_0A33F8:
         moveq   #-1,d0
         move.w  (a6)+,d0
@@ -527,6 +532,9 @@ func_0A33F8:
 | stands. Each bucket then gets its 0 word.
 | In: none. Out: A1-A6 at the buckets' 0 words. Clobbers A0 and whatever
 | the bucket routine changes.
+| It sets A0-A6; the bucket routine is the cartridge's and may change
+| more, so no register counts as kept.
+        KEEPS func_0A3AD4
 func_0A3AD4:
         movea.l #0xFFFF5862,a0             | 18 bytes before the first record
         lea     (work_buffer).w,a1

@@ -23,6 +23,7 @@
 | height in pixels, +12). Out: D0.w = record +12 with its flags, or D0 = -1
 | with N set when the units ran out. Clobbers D1-D7, A1, A3, USP (the
 | list's start while it runs) and shared_params (the column count).
+        CHANGES func_0A385E, d0, d1, d2, d3, d4, d5, d6, d7, a1, a3, usp
 func_0A385E:
         move.l  d1,(upload_source_ptr).w
         lsl.w   #4,d0                      | 32 bytes a list, 2 bytes a slot
@@ -99,6 +100,7 @@ func_0A385E:
 | In: D3.w = tiles. Out: D1.w = first unit OR (units ror 3), D0 = 1, N
 | clear; or D1 = -1, N set, when no run is long enough (D0.w then the
 | length of the last run read). Clobbers D2, A1.
+        CHANGES func_0A38FE, d0, d1, d2, a1
 func_0A38FE:
         move.w  d3,d2
         addq.w  #3,d2
@@ -134,6 +136,7 @@ func_0A38FE:
 | rebuild are cleared, 16 at a time.
 | In: none. Out: the run list, its head, sprite_tile_next = 0.
 | Clobbers D0-D2, A0, A1.
+        CHANGES func_0A393C, d0, d1, d2, a0, a1
 func_0A393C:
         movea.l #0xFFFF6CDC,a1             | sprite_free_run_list
         move.l  a1,(sprite_free_runs).l
@@ -190,6 +193,7 @@ func_0A393C:
 
         CODE    0x0A39CA
 | Empties the cell request list. In: none. Clobbers A0.
+        CHANGES func_0A39CA, a0
 func_0A39CA:
         movea.l #0xFFFF5FB6,a0             | cell_request_list
         clr.l   (a0)
@@ -200,6 +204,7 @@ func_0A39CA:
 | Marks the units of every slot list on the cell request list, the slots
 | kept this frame without being drawn, and empties the list.
 | In: none. Clobbers D0, D1, D3, D4, A0, A2, A3, A4.
+        CHANGES func_0A39DA, a0, a2, a3, func_0A3A00
 func_0A39DA:
         movea.l #0xFFFF5FB6,a0             | cell_request_list
         move.l  a0,(cell_request_list_ptr).l
@@ -218,6 +223,7 @@ func_0A39DA:
 | 0-1 mark one unit, 2 two, 3 three, 4-7 four.
 | In: A3 = the list, A2 = sprite_tile_table. Out: A3 past the last word
 | read. Clobbers D0, D1, D3, D4, A4.
+        CHANGES func_0A3A00, d0, d1, d3, d4, a3, a4
 func_0A3A00:
         moveq   #-1,d3
         moveq   #15,d4

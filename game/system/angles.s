@@ -17,6 +17,7 @@
 | Out: D2.l = component for the direction, D3.l = component for the
 | direction 8 steps further, A5 = the level's table.
 | Clobbers: D1.w (doubled), D4.w = (direction + 8) & 31.
+        CHANGES func_0B624E, d1, d2, d3, d4, a5
 func_0B624E:
         lea     velocity_speed_tables(pc),a5
         move.w  d0,d3
@@ -48,6 +49,7 @@ func_0B624E:
 | Out: D0.l, D1.l = the two table entries doubled; D2.l, D3.l = the two
 | products with the magnitude, doubled and signed by quadrant.
 | Clobbers: A5 = the table; D5.w, D6.w = the two entries' byte offsets.
+        CHANGES func_0B64E0, d0, d1, d2, d3, d5, d6, a5
 func_0B64E0:
         lea     (quarter_wave_table).l,a5
         moveq   #0,d0
@@ -62,18 +64,23 @@ func_0B64E0:
         jmp     func_0B64FE(pc,d5.w)
 
 | The quadrant branches of func_0B64E0, one per quadrant.
+        CHANGES func_0B64FE, func_0B650E
 func_0B64FE:
         bra.w   func_0B650E
+        CHANGES func_0B6502, func_0B6532
 func_0B6502:
         bra.w   func_0B6532
+        CHANGES func_0B6506, func_0B6554
 func_0B6506:
         bra.w   func_0B6554
+        CHANGES func_0B650A, func_0B6578
 func_0B650A:
         bra.w   func_0B6578
 
 | Quadrant 0 (angles 0-127): D0 = 2T[i], D1 = 2T[127-i], D2 = +2VT[i],
 | D3 = -2VT[127-i]. In: A5 = the table, D6.w = 2i, D7.w = V.
 | Out: as func_0B64E0; D5.w = 2(127 - i).
+        CHANGES func_0B650E, d0, d1, d2, d3, d5, d6
 func_0B650E:
         move.w  d6,d5
         not.w   d5
@@ -94,6 +101,7 @@ func_0B650E:
 | Quadrant 1 (angles 128-255): D0 = 2T[127-i], D1 = 2T[i], D2 = +2VT[127-i],
 | D3 = +2VT[i]. In: A5 = the table, D6.w = 2i, D7.w = V.
 | Out: as func_0B64E0; D5.w = 2i, D6.w = 2(127 - i).
+        CHANGES func_0B6532, d0, d1, d2, d3, d5, d6
 func_0B6532:
         move.w  d6,d5
         not.w   d6
@@ -113,6 +121,7 @@ func_0B6532:
 | Quadrant 2 (angles 256-383): D0 = 2T[i], D1 = 2T[127-i], D2 = -2VT[i],
 | D3 = +2VT[127-i]. In: A5 = the table, D6.w = 2i, D7.w = V.
 | Out: as func_0B64E0; D5.w = 2(127 - i).
+        CHANGES func_0B6554, d0, d1, d2, d3, d5, d6
 func_0B6554:
         move.w  d6,d5
         not.w   d5
@@ -133,6 +142,7 @@ func_0B6554:
 | Quadrant 3 (angles 384-511): D0 = 2T[127-i], D1 = 2T[i], D2 = -2VT[127-i],
 | D3 = -2VT[i]. In: A5 = the table, D6.w = 2i, D7.w = V.
 | Out: as func_0B64E0; D5.w = 2i, D6.w = 2(127 - i).
+        CHANGES func_0B6578, d0, d1, d2, d3, d5, d6
 func_0B6578:
         move.w  d6,d5
         not.w   d6
@@ -159,6 +169,7 @@ func_0B6578:
 | In: D0.w = angle (0-511), D7.w = magnitude (unsigned).
 | Out: D1.l, D2.l = the doubled products; D3, D4 = their direction bytes.
 | Clobbers: A1 = the table; D0.w, D5.w = the two entries' byte offsets.
+        CHANGES func_0B659E, d0, d1, d2, d3, d4, d5, a1
 func_0B659E:
         lea     (quarter_wave_table).l,a1
         moveq   #0,d1
@@ -171,17 +182,22 @@ func_0B659E:
         jmp     func_0B65B8(pc,d5.w)
 
 | The quadrant branches of func_0B659E, one per quadrant.
+        CHANGES func_0B65B8, func_0B65C8
 func_0B65B8:
         bra.w   func_0B65C8
+        CHANGES func_0B65BC, func_0B65E6
 func_0B65BC:
         bra.w   func_0B65E6
+        CHANGES func_0B65C0, func_0B6604
 func_0B65C0:
         bra.w   func_0B6604
+        CHANGES func_0B65C4, func_0B6622
 func_0B65C4:
         bra.w   func_0B6622
 
 | Quadrant 0: D1 = 2VT[i], D2 = 2VT[127-i], D3 = 0, D4 low byte $FF.
 | In: A1 = the table, D0.w = 2i, D7.w = V. Out: D5.w = 2(127 - i).
+        CHANGES func_0B65C8, d0, d1, d2, d3, d4, d5
 func_0B65C8:
         move.w  d0,d5
         not.w   d5
@@ -199,6 +215,7 @@ func_0B65C8:
 | Quadrant 1: D1 = 2VT[127-i], D2 = 2VT[i], D3 = 0, D4 = 0.
 | In: A1 = the table, D0.w = 2i, D7.w = V.
 | Out: D0.w = 2(127 - i), D5.w = 2i.
+        CHANGES func_0B65E6, d0, d1, d2, d3, d4, d5
 func_0B65E6:
         move.w  d0,d5
         not.w   d0
@@ -215,6 +232,7 @@ func_0B65E6:
 
 | Quadrant 2: D1 = 2VT[i], D2 = 2VT[127-i], D3 low byte $FF, D4 = 0.
 | In: A1 = the table, D0.w = 2i, D7.w = V. Out: D5.w = 2(127 - i).
+        CHANGES func_0B6604, d0, d1, d2, d3, d4, d5
 func_0B6604:
         move.w  d0,d5
         not.w   d5
@@ -232,6 +250,7 @@ func_0B6604:
 | Quadrant 3: D1 = 2VT[127-i], D2 = 2VT[i], D3 and D4 low bytes $FF.
 | In: A1 = the table, D0.w = 2i, D7.w = V.
 | Out: D0.w = 2(127 - i), D5.w = 2i.
+        CHANGES func_0B6622, d0, d1, d2, d3, d4, d5
 func_0B6622:
         move.w  d0,d5
         not.w   d0
@@ -254,6 +273,7 @@ func_0B6622:
 | In: D0.l = the value (unsigned). Out: D1.l = floor(sqrt(value)).
 | Clobbers: D0 = 0, D2 = the remainder's low 16 bits, D3 = $40000000,
 | D7.w = $FFFF.
+        CHANGES func_0B6740, d0, d1, d2, d3, d7
 func_0B6740:
         moveq   #0,d2
         moveq   #0,d1

@@ -21,6 +21,7 @@
 | runs it. In: A0 = packed block, A1 = output area. Out: D0.l = the
 | unpacked length, N and Z from it; D1-D7 and A0-A5 as on entry (A6 is not
 | touched).
+        CHANGES func_0B6D3E, d0
 func_0B6D3E:
         movem.l d1-d7/a0-a5,-(sp)
         pea     func_0B6DE6(pc)
@@ -49,6 +50,7 @@ func_0B6D3E:
 | match follows a run at once, without a flag. The block is complete when
 | the output pointer reaches the output start after a run or a match.
 | In/out: the decoding registers; ends by returning into the epilogue.
+        CHANGES func_0B6D6A, d0, d1, d2, d3, d5, a0, a3
 func_0B6D6A:
         bsr.s   func_0B6D8A
         bcs.s   func_0B6DAC                | a match
@@ -72,6 +74,7 @@ func_0B6D6A:
 | the sentinel was left, loads the next word below and rotates it through
 | X, so the sentinel enters at bit 31 and the word's bit 0 comes out.
 | In/out: A0, D5. Out: C = X = the bit.
+        CHANGES func_0B6D8A, d5, a0
 func_0B6D8A:
         lsr.l   #1,d5
         beq.s   .refill
@@ -82,11 +85,13 @@ func_0B6D8A:
         rts
 
 | Reads D0.w bits into D1 (falls into the routine below).
+        CHANGES func_0B6D96, func_0B6D98
 func_0B6D96:
         subq.w  #1,d0
 
 | Reads D0.w + 1 bits into D1, the first bit taken on top, with the bit
 | taking of the routine above inline. In: D0.w. Out: D1.l; D0.w = $FFFF.
+        CHANGES func_0B6D98, d0, d1, d5, a0
 func_0B6D98:
         moveq   #0,d1
 .bit:   lsr.l   #1,d5
@@ -105,6 +110,7 @@ func_0B6D98:
 | one at a time from A3 + the offset's low word, read before A3 moves, so
 | an offset of 0 repeats the byte written last. In/out: the decoding
 | registers; back to the loop's head, or into the epilogue when done.
+        CHANGES func_0B6DAC, d0, d1, d2, d3, d5, a0, a3
 func_0B6DAC:
         move.w  d4,d0                      | two bits: the kind
         bsr.s   func_0B6D98
@@ -139,6 +145,9 @@ func_0B6DAC:
 | The epilogue: the unpacked length as the result, the registers back.
 | Reached by the decoding loop's return (or done by the game adapter at
 | that return, with the same result). Out: D0.l = the length, N and Z.
+| D1-D7 and A0-A5 come back from the stack as the decompressor's caller
+| had them.
+        CHANGES func_0B6DE6, d0
 func_0B6DE6:
         move.l  a5,d0
         movem.l (sp)+,d1-d7/a0-a5

@@ -9,6 +9,7 @@
 | can overflow; a divisor of 0 takes the zero-divide exception.
 | In: D0.l = dividend, D1.w = divisor. Out: D0.l = quotient (the remainder
 | is dropped). Clobbers nothing (D2 is saved).
+        CHANGES func_0ADBA6, d0
 func_0ADBA6:
         move.l  d2,-(sp)
         moveq   #0,d2
@@ -30,6 +31,7 @@ func_0ADBA6:
 | In: D0.l = dividend, D1.w = divisor (both signed).
 | Out: D0.l = quotient; D1.w made positive when it was negative.
 | Clobbers nothing else (D2 and D3 are saved).
+        CHANGES func_0ADBCA, d0, d1
 func_0ADBCA:
         movem.l d2-d3,-(sp)
         moveq   #0,d3                      | the sign of the quotient
@@ -67,6 +69,7 @@ func_0ADBCA:
 | A5 = the list (word pairs x, y).
 | Out: A5 past the last point; D0, D1 = the last running x, y (halves
 | exchanged); D2, D3 = the x and y steps; D4.w = $FFFF.
+        CHANGES func_0ADC02, d0, d1, d2, d3, d4, a5
 func_0ADC02:
         subq.w  #1,d4
         bmi.s   .done

@@ -18,6 +18,7 @@
 | at once instead, and the auto-increment is set back to 2 after it.
 | In: D0.l = source (bit 0 ignored), D1.w = destination, D2.l = command bits,
 | D3.w = length in words. Out: every register kept.
+        CHANGES func_0B5C7C
 func_0B5C7C:
         movem.l d0-d3/a0,-(sp)
         movea.l (dma_queue_ptr).w,a0
@@ -56,6 +57,7 @@ func_0B5C7C:
 | the copy is made at once (the auto-increment then stays 1).
 | In: D0.w = source VRAM address, D1.w = destination, D3.w = length in
 | bytes. Out: every register kept.
+        CHANGES func_0B5CE2
 func_0B5CE2:
         movem.l d0-d3/a0,-(sp)
         movea.l (dma_queue_ptr).w,a0
@@ -93,6 +95,7 @@ func_0B5CE2:
 | SR of the bus test on the stack.
 | In: A6 = VDP data port. Out: D0-D6 and A0 kept; the caller's interrupt
 | mask back.
+        CHANGES func_0B5D3E
 func_0B5D3E:
         movem.l d0-d6/a0,-(sp)
         move.b  (z80_bus_request).l,d0
@@ -105,6 +108,8 @@ func_0B5D3E:
 
 | The queue run once the bus is held: resets the write pointer, then sends
 | the entries with the interrupts masked. Runs on into func_0B5DDC.
+| D0-D6 and A0 come back from the stack as the run's caller had them.
+        CHANGES func_0B5D54
 func_0B5D54:
         movea.l #dma_queue_empty_ptr,a0
         move.l  a0,(dma_queue_ptr).w       | reset before anything is sent
@@ -150,6 +155,8 @@ func_0B5D54:
 
 | The end of the queue run: register 1 back from its mirror and the saved
 | registers restored.
+| D0-D6 and A0 come back from the stack as the run's caller had them.
+        CHANGES func_0B5DDC
 func_0B5DDC:
         move.w  (vdp_reg1_mirror).l,4(a6)
         movem.l (sp)+,d0-d6/a0
@@ -159,6 +166,7 @@ func_0B5DDC:
 | Empties the queue: the whole buffer filled with end markers and the write
 | pointer at its start; the byte after the buffer is not touched.
 | In: none. Out: D7.w = $FFFF, A0 = dma_queue_empty_ptr.
+        CHANGES func_0B5DEA, d7, a0
 func_0B5DEA:
         movea.l #dma_queue_empty_ptr,a0
         move.w  #639,d7
@@ -174,6 +182,7 @@ func_0B5DEA:
 | ($40000080 VRAM, $C0000080 CRAM, $40000090 VSRAM), D3.w = length in words,
 | A6 = VDP data port. Out: D1.l = the command; D2 and D4 changed; register
 | 15 = 2; SR as on entry.
+        CHANGES func_0B5E08, d1, d2, d4, func_0B5EA0
 func_0B5E08:
         move.w  sr,-(sp)
         move.w  #0x2700,sr
@@ -226,6 +235,7 @@ func_0B5E08:
 | mirror and returns with the caller's SR.
 | In: the caller's SR and the bus test's SR on the stack. Out: D2.w = the
 | last VDP status read; SR as the caller had it.
+        CHANGES func_0B5EA0, d2
 func_0B5EA0:
 .busy:  move.w  4(a6),d2
         btst    #1,d2
@@ -247,6 +257,7 @@ func_0B5EA0:
 | length in bytes, A6 = VDP data port. Out: D0.l = the command for
 | destination + 1; D1.w = the fill byte in both halves; D2 and D4 changed;
 | register 15 = 1; SR as on entry.
+        CHANGES func_0B5EBC, d0, d1, d2, d4
 func_0B5EBC:
         move.w  sr,-(sp)
         move.w  #0x2700,sr
@@ -304,6 +315,7 @@ func_0B5EBC:
 | In: D0.w = source VRAM address, D1.w = destination, D3.w = length in
 | bytes, A6 = VDP data port. Out: D1.l = the command; D2 and D4 changed;
 | register 15 = 1; SR as on entry.
+        CHANGES func_0B5F5E, d1, d2, d4, func_0B5EA0
 func_0B5F5E:
         move.w  sr,-(sp)
         move.w  #0x2700,sr

@@ -9,6 +9,7 @@
 | The VDP plane-size field for a plane dimension.
 | In: D1.b = the dimension in cells. Out: D1.l = 0 for 32, 1 for 64, 3 for
 | anything else.
+        CHANGES func_0B59D0, d1
 func_0B59D0:
         cmpi.b  #32,d1
         bne.s   .not32
@@ -23,11 +24,13 @@ func_0B59D0:
 
         CODE    0x0B5A64
 | Loads the font with its colours as they are.
+        CHANGES func_0B5A64, func_0B5A6E
 func_0B5A64:
         clr.w   (shared_params).w
         bra.s   func_0B5A6E
 
 | Loads the font with colour 14 made transparent.
+        CHANGES func_0B5A6A, func_0B5A6E
 func_0B5A6A:
         st.b    (shared_params).w
 
@@ -36,6 +39,10 @@ func_0B5A6A:
 | (two cells high, tiles from $780, font_name_table) and ends in the
 | immediate DMA of the tiles to VRAM $F000, whose return is this one's.
 | In: shared_params. Out: font_vars; registers as the DMA leaves them.
+| The registers the DMA leaves: the arguments set here (A0 and A1 for the
+| unpacking, D0, D1 and D3), what the colour replacement changes, and the
+| transfer's own.
+        CHANGES func_0B5A6E, d0, d1, d3, a0, a1, func_0B6D3E, func_0B6DEE, func_0B5E08
 func_0B5A6E:
         lea     (font_packed).l,a0
         move.l  #font_name_table,(font_table_ptr).w
@@ -66,6 +73,7 @@ func_0B5A6E:
 | In: A0 = start, A1 = end (exclusive), D0.w = colour to replace, D1.w =
 | the new colour. Out: A0 = A1, D7 = $FFFF. Clobbers D2, D3 and
 | $FFF86C-$FFF87A.
+        CHANGES func_0B6DEE, d2, d3, d7, a0
 func_0B6DEE:
         move.l  a1,d7
         sub.l   a0,d7

@@ -8,6 +8,7 @@
 | In: D0.w = the value. Out: number_text_buffer; A0 past the zero byte;
 | D0.w as it was (rotated a whole turn). Clobbers: D1.w = the last digit's
 | value, D7.w = $FFFF.
+        CHANGES func_0B6832, d1, d7, a0, func_0B6846
 func_0B6832:
         moveq   #3,d7
         lea     (number_text_buffer).w,a0
@@ -19,6 +20,7 @@ func_0B6832:
 
 | Writes the character of D0's low nibble at (A0) and advances A0.
 | In: D0 = the value, A0 = where. Out: A0 + 1. Clobbers: D1.w = D0.w & $F.
+        CHANGES func_0B6846, d1, a0
 func_0B6846:
         move.w  d0,d1
         andi.w  #0x000F,d1

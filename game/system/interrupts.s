@@ -8,7 +8,11 @@
 | H-blank raster routine for plane A: sets the plane's vertical scroll to the
 | next word of the raster table minus the running line count.
 | In: interrupt entry, A6 = VDP data port, y_accel = table read pointer.
-| Out: all registers kept; raster_line + 1, y_accel + 2.
+| Out: all registers kept but the USP, which holds A0 afterwards;
+| raster_line + 1, y_accel + 2.
+| Its register list ("all registers kept") leaves out the USP, where the
+| first step puts A0.
+        CHANGES func_0AE182, usp
 func_0AE182:
         move.l  a0,usp
         move.w  d0,-(sp)
@@ -27,6 +31,7 @@ func_0AE182:
 | The vertical-blank handler: hands the armed flag to the waiting loop,
 | counts the frame, ticks the sound interface and reads the joypads.
 | In: interrupt entry. Out: all registers restored.
+        CHANGES func_0B5FF0
 func_0B5FF0:
         movem.l d0-d7/a0-a6,-(sp)
         move.b  (vblank_armed_flag).w,(vblank_done_flag).w
@@ -37,10 +42,12 @@ func_0B5FF0:
         rte
 
 | An interrupt routine that does nothing. In, out: interrupt entry and exit.
+        CHANGES func_0B600E
 func_0B600E:
         rte
 
 | An interrupt routine that does nothing (the first H-blank target at
 | start-up). In, out: interrupt entry and exit.
+        CHANGES func_0B6010
 func_0B6010:
         rte

@@ -11,6 +11,7 @@
 | Chooses the controlling pad after the title: port 1 when port 1's last
 | byte shows Start, else port 2.
 | In: none. Out: pad_port_order = $00 or $FF.
+        CHANGES func_0B6E80
 func_0B6E80:
         tst.b   (joypad_raw).w
         spl     (pad_port_order).w
@@ -21,6 +22,7 @@ func_0B6E80:
 | the Z80 owns it, and decodes the byte (a branch: the decode returns).
 | In: none. Out: the joypad bytes; D0, D1 and A0 changed; SR as on entry
 | (restored whole from the copy pushed after the bus test).
+        CHANGES func_0B6E8A, d0, d1, a0
 func_0B6E8A:
         move.b  (z80_bus_request).l,d0
         btst    #0,d0
@@ -47,6 +49,7 @@ func_0B6E8A:
 | merged direction nibble goes through the remap table once more.
 | Out: D0.b = the merged pad byte, D1.w = its direction nibble before the
 | second remap, A0 = pad_direction_remap; joypad_raw of both ports.
+        CHANGES func_0B6EBE, d0, d1, a0
 func_0B6EBE:
         bsr.w   func_0B6F3C
         bsr.w   func_0B6F4A
@@ -62,6 +65,7 @@ func_0B6EBE:
 | held, $00 not) in the byte's bit order from 7 to 0, then the A, B and C
 | flags, in that order, to the bytes that button_map_ptrs name.
 | In: D0.b = the pad byte. Out: D0.b = 0, A0 = the C flag's target.
+        CHANGES func_0B6EDE, d0, a0
 func_0B6EDE:
         move.b  d0,(joypad_buttons).w
         add.b   d0,d0
@@ -90,6 +94,7 @@ func_0B6EDE:
 
         CODE    0x0B6F3C
 | Reads pad 1. Out: as func_0B6F58; joypad_raw of port 1.
+        CHANGES func_0B6F3C, a0, func_0B6F58
 func_0B6F3C:
         lea     (io_data_port_1).l,a0
         bsr.s   func_0B6F58
@@ -97,6 +102,7 @@ func_0B6F3C:
         rts
 
 | Reads pad 2. Out: as func_0B6F58; joypad_raw of port 2.
+        CHANGES func_0B6F4A, a0, func_0B6F58
 func_0B6F4A:
         lea     (io_data_port_2).l,a0
         bsr.s   func_0B6F58
@@ -110,6 +116,7 @@ func_0B6F4A:
 | In: A0 = the pad's data port. Out: D0.l = the pad byte, D1.w = its
 | direction nibble before the remap (D1's upper word kept), A0 =
 | pad_direction_remap.
+        CHANGES func_0B6F58, d0, d1, a0
 func_0B6F58:
         moveq   #0,d0
         move.b  #0x00,(a0)                 | TH low

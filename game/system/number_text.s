@@ -12,6 +12,7 @@
 | number_pad_flag is non-zero, up to 8 leading '0's become spaces.
 | In: D1.l = the value. Out: number_text_buffer; A0 on the zero byte.
 | Clobbers D1, D2, D7, A1.
+        CHANGES func_0B67CC, d1, d2, d7, a0, a1
 func_0B67CC:
         lea     (number_text_buffer).w,a0
         lea     decimal_power_table(pc),a1

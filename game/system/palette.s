@@ -21,6 +21,7 @@
 | sign-extended ($FFFF6A58); the queue keeps 24 bits.
 | In: palette_dirty, palette_flags, the flash conditions. Out: transfers
 | queued. Clobbers D0-D3 (and A0 with the flash).
+        CHANGES func_0B687E, d0, d1, d2, d3, a0, func_0B5C7C, func_0B6964
 func_0B687E:
         move.l  #0xC0000080,d2             | CRAM write by DMA; the queue keeps it
         tst.b   (palette_dirty).w
@@ -80,6 +81,7 @@ func_0B687E:
         CODE    0x0B6964
 | Queues line 3 from the 16 colours at D0 and clears its bit.
 | In: D0 = the colours. Out: D1 = 96, D2 = the CRAM command bits, D3.w = 16.
+        CHANGES func_0B6964, d1, d2, d3, func_0B5C7C
 func_0B6964:
         moveq   #96,d1
         move.l  #0xC0000080,d2
@@ -88,10 +90,12 @@ func_0B6964:
         bclr    #3,(palette_flags).w
 
 | The upload's shared exit.
+        CHANGES func_0B697A
 func_0B697A:
         rts
 
 | Fade to the lines at palette_source_ptrs (palette mode 0).
+        CHANGES func_0B697C, d0, d1, d2, d3, d7
 func_0B697C:
         clr.b   (palette_mode).w
 
@@ -99,6 +103,7 @@ func_0B697C:
 | toward the source lines; seven steps to run, all colours to upload.
 | In: palette_source_ptrs, palette_shadow. Out: palette_step_buffer,
 | palette_fade_count = 7, palette_dirty = $FF. Clobbers D0-D3, D7.
+        CHANGES func_0B6980, d0, d1, d2, d3, d7
 func_0B6980:
         movem.l a0/a3-a5,-(sp)
         lea     fade_step_table(pc),a3
@@ -122,6 +127,7 @@ func_0B6980:
 | for the step mask; the direction is $FF when the component rises.
 | In: A0 = target line, A4 = current colours, A5 = step words, A3 =
 | fade_step_table. Out: A0 and A4 + 32, A5 + 96, D7 = $FFFF. Clobbers D0-D3.
+        CHANGES func_0B69BC, d0, d1, d2, d3, d7, a0, a4, a5
 func_0B69BC:
         moveq   #15,d7
 .colour:
@@ -171,6 +177,7 @@ func_0B69BC:
         CODE    0x0B6A3A
 | Clears the palette shadow; nothing is marked for upload.
 | Out: A0, D7 changed.
+        CHANGES func_0B6A3A, d7, a0
 func_0B6A3A:
         lea     (palette_shadow).l,a0
         moveq   #31,d7
@@ -184,6 +191,7 @@ func_0B6A3A:
 | component in its bits.
 | In: palette_fade_count, frame_counter, game_mode. Out: the shadow, the
 | step words, the count - 1, palette_dirty. Clobbers D0-D7, A0, A1.
+        CHANGES func_0B6A4A, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1
 func_0B6A4A:
         tst.b   (palette_fade_count).w
         bne.s   .running
@@ -248,6 +256,7 @@ func_0B6A4A:
 | Sets the four source lines at once into the shadow and marks everything
 | for upload; a running fade goes on from the new colours.
 | Out: A0, A1, D7 changed.
+        CHANGES func_0B6AE4, d7, a0, a1
 func_0B6AE4:
         lea     (palette_shadow).l,a1
         movea.l (palette_source_ptrs+0).w,a0
@@ -271,6 +280,7 @@ func_0B6AE4:
         rts
 
 | Fades all four lines to the one palette at A0 (the mode is kept).
+        CHANGES func_0B6B24, func_0B6980
 func_0B6B24:
         move.l  a0,(palette_source_ptrs).w
         move.l  a0,(palette_source_ptrs+4).w
@@ -279,6 +289,7 @@ func_0B6B24:
         bra.w   func_0B6980
 
 | Palette mode 1: fades all lines to fade_out_palette.
+        CHANGES func_0B6B38, a0, func_0B6B24
 func_0B6B38:
         move.b  #1,(palette_mode).w
         lea     fade_out_palette(pc),a0
@@ -288,7 +299,9 @@ func_0B6B38:
 | Palette mode 3: palette_ram's lines from the grey levels of the source
 | lines, each made a colour by the cartridge's fragment for the mode, then
 | the fade to them. In: palette_source_ptrs. Out: see func_0B6C2E; A0-A2
-| kept. Clobbers D0-D4, D7 and what the fragment changes.
+| kept. Clobbers D0-D4, D7 and what the fragment changes (cartridge code
+| with no routine of its own).
+        CHANGES func_0B6B90, d0, d1, d2, d3, d4, d7
 func_0B6B90:
         movem.l a0-a2,-(sp)
         move.b  #3,(palette_mode).w
@@ -308,6 +321,7 @@ func_0B6B90:
 | Palette mode 4: palette_ram's lines are the source lines brightened by
 | $222, then the fade to them. Out: see func_0B6C2E; A0-A2 kept. Clobbers
 | D0-D4, D7.
+        CHANGES func_0B6BC6, d0, d1, d2, d3, d4, d7
 func_0B6BC6:
         movem.l a0-a2,-(sp)
         move.b  #4,(palette_mode).w
@@ -326,6 +340,9 @@ func_0B6BC6:
 
 | Palette mode $FF: as mode 3 with the mode's own fragment; runs on into
 | the modes' shared tail. Out: see func_0B6C2E; A0-A2 kept.
+| And what the mode's colour fragment changes: cartridge code with no
+| routine of its own.
+        CHANGES func_0B6BFC, d0, d1, d2, d3, d4, d7
 func_0B6BFC:
         movem.l a0-a2,-(sp)
         st.b    (palette_mode).w
@@ -345,6 +362,8 @@ func_0B6BFC:
 | mode's saved A0-A2 come back, and the fade is set up.
 | In: A0-A2 saved on the stack by the mode. Out: palette_source_ptrs; as
 | func_0B6980.
+| A0-A2 come back from the stack as the mode's caller had them.
+        CHANGES func_0B6C2E, func_0B6980
 func_0B6C2E:
         move.l  #palette_ram,(palette_source_ptrs).w
         move.l  #palette_ram+32,(palette_source_ptrs+4).w
@@ -358,6 +377,7 @@ func_0B6C2E:
 | top (unsigned compares); black stays black.
 | In: A1 = source, A0 = destination, D0.w = the colour to add. Out: A0 and
 | A1 + 32, D7 = $FFFF. Clobbers D1-D4.
+        CHANGES func_0B6C56, d1, d2, d3, d4, d7, a0, a1
 func_0B6C56:
         moveq   #15,d7
 .colour:
@@ -402,6 +422,9 @@ func_0B6C56:
 | routine's caller at the end.
 | In: A1 = source, A0 = destination, A2 = the fragment. Out: as the
 | fragment leaves it (A0 and A1 + 32 for the four calls of a mode).
+| And what the mode's colour fragment changes: cartridge code with no
+| routine of its own.
+        CHANGES func_0B6CB0, d0, d1, d2, d7, a0, a1
 func_0B6CB0:
         moveq   #15,d7
 .colour:

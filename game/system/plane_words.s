@@ -9,6 +9,7 @@
 | In: D6.w = the word, D7.w = the offset, A6 = VDP data port.
 | Out: all registers kept (D0 and D4 are saved here and restored by the
 | shared end, which this jumps to with them on the stack).
+        CHANGES func_0B59F6, func_0B5A10
 func_0B59F6:
         movem.l d0/d4,-(sp)
         moveq   #0,d0
@@ -23,6 +24,8 @@ func_0B59F6:
 | In: D0.l = the VRAM address, D6.w = the word, A6 = VDP data port, the
 | caller's D0 and D4 on the stack above the return address. Out: all
 | registers as the caller had them.
+| D0 and D4 come back from the stack as the writer's caller had them.
+        CHANGES func_0B5A10
 func_0B5A10:
         move.w  d0,d4
         rol.w   #2,d4                      | address bits 15-14 to bits 1-0
@@ -40,6 +43,7 @@ func_0B5A10:
 | Reads a word of plane A at VRAM ($C000 + D7.w) mod $10000.
 | In: D7.w = the offset, A6 = VDP data port. Out: D6.w = the word; all other
 | registers kept.
+        CHANGES func_0B5A30, d6
 func_0B5A30:
         movem.l d0/d4,-(sp)
         moveq   #0,d0

@@ -8,6 +8,7 @@
 | set bit fell out or nothing is left (so the all-zero state cannot last),
 | and swaps the halves. In: none. Out: D0.l = random_seed = the new seed;
 | N and Z from it. Clobbers nothing else.
+        CHANGES func_0B676A, d0
 func_0B676A:
         move.l  (random_seed).w,d0
         lsl.l   #1,d0

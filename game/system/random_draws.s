@@ -9,6 +9,7 @@
 | the states that lead nowhere are left: 0-4 become 1, 2, 3, 4, 1.
 | In: none. Out: D0.l = the new seed word, zero-extended; N clear, Z from
 | it. Clobbers nothing else.
+        CHANGES func_0B6780, d0
 func_0B6780:
         move.w  (random_seed).w,d0
         cmpi.w  #5,d0
@@ -32,6 +33,7 @@ func_0B6780:
 | In: D0.w = low bound, D1.w = high bound (excluded).
 | Out: D0.w = the draw, or D0.l = 0. Clobbers: D1.w = the width; D2's upper
 | word = the quotient of the modulo (D2.w is kept).
+        CHANGES func_0C2372, d0, d1, d2
 func_0C2372:
         sub.w   d0,d1
         bgt.s   .draw

@@ -12,6 +12,7 @@
 | set-up, the zero scroll values sent, the display on. The palettes are
 | left alone. In: A6 = VDP data port. Out: registers as the routines
 | called leave them.
+        CHANGES func_0C1E36, func_0B581C, func_0B5832, func_0B5848, func_0B5894, func_0B5952, func_0B5AE6, func_0B5C3C
 func_0C1E36:
         jsr     (func_0B581C).l            | plane A cleared
         jsr     (func_0B5832).l            | plane B
@@ -31,6 +32,7 @@ func_0C1E36:
 | upload and the DMA queue; again while a fade is running, so a screen
 | that has started a fade returns when it is done.
 | In: A6 = VDP data port. Out: palette_fade_count = 0.
+        CHANGES func_0C1E7A, func_0B61C0, func_0B6A4A, func_0B687E, func_0B5D3E
 func_0C1E7A:
         jsr     (func_0B61C0).l            | the next vertical blank
         jsr     (func_0B6A4A).l            | a fade step
@@ -45,6 +47,7 @@ func_0C1E7A:
 | base $6117 (tile $117, palette line 3), and its four palettes as the
 | sources of a fade, which the caller starts.
 | In: A6 = VDP data port. Out: palette_source_ptrs. Clobbers D0-D6, A0, A1.
+        CHANGES func_0C1E9A, d0, d1, d2, d3, d4, d5, d6, a0, a1, func_0B6D3E, func_0B5E08, func_0C1F08
 func_0C1E9A:
         lea     (shared_picture_packed).l,a0
         lea     (picture_buffer-0x1000000).l,a1 | sign-extended: $FFFF406E
@@ -76,6 +79,7 @@ func_0C1E9A:
 | D0.w = base word, D1.w = width, D2.w = height (both at least 1), A6 = VDP
 | data port. Out: A0 past the block, A1 + 128 x height, D1.w = width - 1,
 | D2.w = $FFFF, register 15 = 2. Clobbers D4-D6.
+        CHANGES func_0C1F08, d1, d2, d4, d5, d6, a0, a1
 func_0C1F08:
         subq.w  #1,d1
         subq.w  #1,d2

@@ -10,6 +10,7 @@
 | through the table of four branch stubs that follows.
 | In: A6 = VDP data port. Out: D0 changed, and what the mode's routine
 | changes.
+        CHANGES func_0B5AE6, d0, func_0B5AF4, func_0B5AF8, func_0B5AFC, func_0B5B00
 func_0B5AE6:
         move.b  (vdp_scroll_mode).w,d0
         andi.w  #3,d0
@@ -17,24 +18,29 @@ func_0B5AE6:
         jmp     func_0B5AF4(pc,d0.w)
 
 | Mode 0: one value per plane for the whole screen.
+        CHANGES func_0B5AF4, func_0B5B04
 func_0B5AF4:
         bra.w   func_0B5B04
 
 | Mode 1 is not allowed: the error halt.
+        CHANGES func_0B5AF8, func_0B6D20
 func_0B5AF8:
         bsr.w   func_0B6D20
 
 | Mode 2: a value per cell row.
+        CHANGES func_0B5AFC, func_0B5B28
 func_0B5AFC:
         bra.w   func_0B5B28
 
 | Mode 3: a value per line, by DMA.
+        CHANGES func_0B5B00, func_0B5BFA
 func_0B5B00:
         bra.w   func_0B5BFA
 
 | Horizontal scroll mode 0: plane A's and plane B's values to the first
 | line of the table at $BC00, changing places when scroll_variant is set.
 | In: A6 = VDP data port. Out: D0.w and D1.w changed.
+        CHANGES func_0B5B04, d0, d1
 func_0B5B04:
         move.w  #0x8F02,4(a6)
         move.l  #0x7C000002,4(a6)          | VRAM write at $BC00
@@ -53,6 +59,9 @@ func_0B5B04:
 | In: A6 = VDP data port. Out: A0 = the command table's end, A1 =
 | hscroll_table + 64, A2 = the control port, A3 = the data port, D0.w =
 | plane A's value, D7 = $0000FFFF.
+| The register list gives D7's low word ($FFFF); the loop count is loaded
+| with MOVEQ, the one form the room holds, so D7 ends as $0000FFFF.
+        CHANGES func_0B5B28, d0, d7, a0, a1, a2, a3
 func_0B5B28:
         move.w  #0x8F02,4(a6)
         lea     hscroll_cell_commands(pc),a0
@@ -95,6 +104,7 @@ func_0B5B28:
 | transfer; scroll_variant is not consulted.
 | In: A6 = VDP data port. Out: as the transfer, D0 = hscroll_table
 | (sign-extended), D3.w = 416.
+        CHANGES func_0B5BFA, d0, d1, d2, d3, d4, func_0B5E08
 func_0B5BFA:
         move.l  #0xFF000000+hscroll_table,d0  | sign-extended, as the game keeps RAM addresses
         move.w  #0xBC00,d1
@@ -112,6 +122,7 @@ func_0B5BFA:
 | places when scroll_variant is set.
 | In: A6 = VDP data port. Out: D0-D3 the queue's arguments (the queue add
 | keeps them), or D0.w and D1.w changed.
+        CHANGES func_0B5C3C, d0, d1, d2, d3
 func_0B5C3C:
         btst    #2,(vdp_scroll_mode).w
         beq.s   .whole

@@ -14,6 +14,7 @@
 | number of steps to the target.
 | Clobbers: D3.l = the minor step's magnitude; low bytes of D5 ($FF: Y is
 | major), D6 ($FF: y goes down), D7 ($FF: x goes down).
+        CHANGES func_0C1F52, d0, d1, d2, d3, d5, d6, d7
 func_0C1F52:
         sub.w   d0,d2
         smi     d7

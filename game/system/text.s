@@ -11,6 +11,7 @@
 | Draws one character with the current font's name-word table.
 | In: D0.w = VRAM address of the cell, D1.w = character code, A6 = VDP data
 | port. Out: A1 = font_table_ptr; then as below.
+        CHANGES func_0B6014, a1, func_0B6018
 func_0B6014:
         movea.l (font_table_ptr).w,a1
 
@@ -20,6 +21,7 @@ func_0B6014:
 | In: D0.w = VRAM address of the cell, D1.w = character code (32-90),
 | A1 = name-word table, A6 = VDP data port. Out: D0 kept. Clobbers D1-D3,
 | and D4, D5 with a tall font.
+        CHANGES func_0B6018, d1, d2, d3, d4, d5
 func_0B6018:
         subi.w  #32,d1
         add.w   d1,d1                      | the byte offset of the entry
@@ -59,6 +61,7 @@ func_0B6018:
         CODE    0x0B6082
 | Position set-up of a print: the string and the font table, then as below.
 | Out: A0 = text_ptr, A1 = font_table_ptr; then as below.
+        CHANGES func_0B6082, a0, a1, func_0B608A
 func_0B6082:
         movea.l (text_ptr).w,a0
         movea.l (font_table_ptr).w,a1
@@ -67,6 +70,7 @@ func_0B6082:
 | cell's VRAM address is computed and recorded.
 | Out: D0.w = text_plane_base + 2 x column + 128 x row (16 bits),
 | text_margin, text_start_row, text_vram_addr. Clobbers D2.
+        CHANGES func_0B608A, d0, d2
 func_0B608A:
         move.w  (text_cursor).w,(text_margin).w
         move.w  (text_cursor+2).w,(text_start_row).w
@@ -89,6 +93,7 @@ func_0B608A:
 | data port. Out: the cursor after the text, the layout words; A0 past the
 | end byte, A1 = font_table_ptr, D0.w = the next cell's address, D1 = 0.
 | Clobbers D2, D3 (D4, D5 with a tall font, D7 with a pause).
+        CHANGES func_0B60B0, d0, d1, d2, d3, d4, d5, d7, a0, a1
 func_0B60B0:
         bsr.s   func_0B6082
 .next:  moveq   #0,d1
@@ -173,6 +178,7 @@ func_0B60B0:
 | offset (signed).
 | In: A0 = the offsets, language_index. Out: A0 = where printing goes on.
 | Clobbers D1, D2.
+        CHANGES func_0B6196, d1, d2, a0
 func_0B6196:
         moveq   #0,d1
         move.b  (language_index).w,d1

@@ -11,6 +11,7 @@
         CODE    0x0AE248
 | Clears all of VRAM through the data port, 16384 longs.
 | In: A6 = VDP data port. Out: D0 = 0, D1.w = $FFFF; auto-increment 2.
+        CHANGES func_0AE248, d0, d1
 func_0AE248:
         move.w  #0x8F02,4(a6)
         move.l  #0x40000000,4(a6)          | VRAM write at 0
@@ -20,11 +21,11 @@ func_0AE248:
         dbf     d1,.clear
         rts
 
-| Clears VSRAM by a DMA fill of 80 bytes under the VSRAM command. This
-| console's VDP stores a fill into VRAM whatever the access code, so VRAM
-| $0000-$004F takes the zeros, and VSRAM only the plain write of the byte
-| pair that follows the fill, at its word 0.
-| Out: as the fill.
+| Clears VSRAM by a DMA fill of 80 bytes under the VSRAM command.
+| Out: as the fill; D3.w = 80.
+| Its register list ("as the fill") leaves out D3, the length set here,
+| which the fill keeps.
+        CHANGES func_0AE264, d0, d1, d2, d3, func_0B5EBC
 func_0AE264:
         moveq   #0,d0
         moveq   #0,d1
@@ -34,6 +35,7 @@ func_0AE264:
 
 | Clears CRAM through the data port, 32 longs (64 colours).
 | In: A6 = VDP data port. Out: D0 = 0, D1 = $0000FFFF; auto-increment 2.
+        CHANGES func_0AE278, d0, d1
 func_0AE278:
         move.w  #0x8F02,4(a6)
         move.l  #0xC0000000,4(a6)          | CRAM write at colour 0
@@ -45,6 +47,7 @@ func_0AE278:
 
 | Clears the palette shadow, 32 longs.
 | Out: D0 = 0, D1 = $0000FFFF, A0 = the shadow's end, sign-extended.
+        CHANGES func_0AE292, d0, d1, a0
 func_0AE292:
         movea.l #0xFF000000+palette_shadow,a0  | sign-extended, as the game keeps RAM addresses
         moveq   #0,d0
@@ -57,6 +60,7 @@ func_0AE292:
 | Fills plane A with the font's first tile ($0780: palette 0, no
 | priority), 2048 words.
 | In: A6 = VDP data port. Out: D0.w = $0780, D7.w = $FFFF.
+        CHANGES func_0B57FE, d0, d7
 func_0B57FE:
         move.l  #0x40000003,4(a6)          | VRAM write at $C000
         move.w  #0x8F02,4(a6)
@@ -66,7 +70,11 @@ func_0B57FE:
         dbf     d7,.fill
         rts
 
-| Clears plane A by a DMA fill of $1000 bytes. Out: as the fill.
+| Clears plane A by a DMA fill of $1000 bytes.
+| Out: as the fill; D3.w = $1000.
+| Its register list ("as the fill") leaves out D3, the length set here,
+| which the fill keeps.
+        CHANGES func_0B581C, d0, d1, d2, d3, func_0B5EBC
 func_0B581C:
         move.w  #0xC000,d0
         moveq   #0,d1
@@ -74,7 +82,11 @@ func_0B581C:
         move.w  #0x1000,d3
         jmp     (func_0B5EBC).l
 
-| Clears plane B by a DMA fill of $1000 bytes. Out: as the fill.
+| Clears plane B by a DMA fill of $1000 bytes.
+| Out: as the fill; D3.w = $1000.
+| Its register list ("as the fill") leaves out D3, the length set here,
+| which the fill keeps.
+        CHANGES func_0B5832, d0, d1, d2, d3, func_0B5EBC
 func_0B5832:
         move.w  #0xE000,d0
         moveq   #0,d1
@@ -82,7 +94,11 @@ func_0B5832:
         move.w  #0x1000,d3
         jmp     (func_0B5EBC).l
 
-| Clears the window by a DMA fill of $1000 bytes. Out: as the fill.
+| Clears the window by a DMA fill of $1000 bytes.
+| Out: as the fill; D3.w = $1000.
+| Its register list ("as the fill") leaves out D3, the length set here,
+| which the fill keeps.
+        CHANGES func_0B5848, d0, d1, d2, d3, func_0B5EBC
 func_0B5848:
         move.w  #0xD000,d0
         moveq   #0,d1
@@ -94,6 +110,7 @@ func_0B5848:
 | priority over the rows the level set-up opens, rows 25-27 on the map
 | (level_number 0), rows 0-1 in a level.
 | In: A6 = VDP data port. Out: D0.w = the tile word, D7.w = $FFFF.
+        CHANGES func_0B585E, d0, d7
 func_0B585E:
         move.w  #0x8F02,4(a6)
         move.w  (font_tile_base).w,d0
@@ -111,7 +128,11 @@ func_0B585E:
 
 | Clears sprite_table and sends its first entry to the sprite attribute
 | table: a zero link ends the list there, so no sprite shows.
-| Out: A0 = the table's end; then as the immediate transfer.
+| Out: A0 = the table's end, D0 = sprite_table (sign-extended), D3.w = 4;
+| then as the immediate transfer.
+| Its register list (A0, "then as the transfer") leaves out D0 and D3, the
+| transfer's source and length set here, which the transfer keeps.
+        CHANGES func_0B5894, d0, d1, d2, d3, a0, func_0B5E08
 func_0B5894:
         move.w  #79,d0
         lea     (sprite_table).w,a0
@@ -129,6 +150,7 @@ func_0B5894:
 | of the status rows, rows 25 to the bottom on the map (level_number 0),
 | rows 0 and 1 in a level.
 | In: A6 = VDP data port. Out: D0.w changed; vdp_reg1_mirror = $8164.
+        CHANGES func_0B58E2, d0
 func_0B58E2:
         move.w  #0x8230,4(a6)              | plane A at $C000
         move.w  #0x8407,4(a6)              | plane B at $E000
@@ -156,6 +178,7 @@ func_0B58E2:
 
 | The VDP set-up of plain screens.
 | In: A6 = VDP data port. Out: D0.w changed; vdp_reg1_mirror = $8164.
+        CHANGES func_0B5952, d0
 func_0B5952:
         move.w  #0x8230,4(a6)              | plane A at $C000
         move.w  #0x8407,4(a6)              | plane B at $E000
@@ -182,6 +205,7 @@ func_0B5952:
 | in the shared end of the plane-word writes with D0 and D4 on the stack.
 | In: D6.w = the word, D7.w = the offset, A6 = VDP data port.
 | Out: all registers kept.
+        CHANGES func_0B5A04, func_0B5A10
 func_0B5A04:
         movem.l d0/d4,-(sp)
         moveq   #0,d0
@@ -193,6 +217,7 @@ func_0B5A04:
 | Writes a word of the window at VRAM ($D000 + D7.w) mod $10000.
 | In: D6.w = the word, D7.w = the offset, A6 = VDP data port.
 | Out: D0 = the VRAM-write command, D1.w = the address rotated left by 2.
+        CHANGES func_0BBC7A, d0, d1
 func_0BBC7A:
         moveq   #0,d0
         move.w  d7,d0

@@ -69,6 +69,12 @@ void run_frames(int n) {
     }
 }
 
+bool game_runs_on() {
+    const uint32_t d0 = g_cpu.D[0];
+    run_frames(1);
+    return g_cpu.D[0] != d0;
+}
+
 std::string write_file(const std::string& name, const uint8_t* data, size_t size) {
     const std::string path = dir() + name;
     FILE* f = fopen(path.c_str(), "wb");

@@ -16,6 +16,9 @@ namespace fuzz {
 void start_machine();
 // Runs `n` frames.
 void run_frames(int n);
+// Runs a frame and tells whether the program ran in it (its loop counts in
+// D0 and stores the count at $FFF000).
+bool game_runs_on();
 // The private directory, with its trailing '/' (removed at exit). Since it
 // becomes the working directory, corpus directories must be given to a
 // fuzz target as absolute paths.

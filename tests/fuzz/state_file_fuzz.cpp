@@ -1,7 +1,8 @@
 // The state-file loader on whole files and on damaged copies of a file this
 // process saved: whatever the file holds, a load either restores a state
-// (exactly, or portably from its RAM) or changes nothing, and the game runs
-// on afterwards; a damaged execution image is never resumed.
+// (exactly, or portably from its sections) or changes nothing, only the
+// file as this process saved it resumes exactly, no file ends the process,
+// and the game runs on afterwards.
 #include <cstring>
 
 #include "fuzz_support.h"
@@ -28,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else
         file = fuzz::damage(s_good, data, size);
     const std::string path = fuzz::write_file("input.bin", file.data(), file.size());
-    runner_load_state_at(path.c_str());
-    fuzz::run_frames(1);
+    if (runner_load_state_at(path.c_str()) && runner_last_load_exact() && file != s_good)
+        __builtin_trap();  // an execution image this process did not save this way was resumed
+    if (!fuzz::game_runs_on()) __builtin_trap();
     return 0;
 }

@@ -1,6 +1,9 @@
 // The crash report: the symbol file, address naming, the report's text, the
 // persistent variant with its log file, and the recent-block trails.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -208,11 +211,62 @@ TEST_F(CrashReport, PersistentReportAppendsToTheLog) {
     crash_report_dump_persistent("long", nullptr, 0, 0, 3);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::filesystem::file_size(log), s.size());
-    // A log that cannot be opened is skipped silently.
-    crash_report_set_log_path((dir + "/no/such/dir/last_error.log").c_str());
+    // A log that cannot be opened is said so after the report, which stands.
+    const std::string missing = dir + "/no/such/dir/last_error.log";
+    crash_report_set_log_path(missing.c_str());
     testing::internal::CaptureStderr();
     crash_report_dump_persistent("fourth", nullptr, 0, 0, 4);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("reason: fourth"), std::string::npos);
+    const std::string fourth = testing::internal::GetCapturedStderr();
+    EXPECT_NE(fourth.find("reason: fourth"), std::string::npos);
+    EXPECT_NE(fourth.find("[crash_report] report not appended to " + missing + ": "), std::string::npos) << fourth;
+    crash_report_set_log_path("last_error.log");
+}
+
+// The log is opened as every output is: a FIFO (with or without a reader)
+// is never waited on or written, a link is never followed (its target, a
+// file anywhere, stays as it was); the report goes to standard error with a
+// line saying the log was not written, and the call returns.
+TEST_F(CrashReport, ALogThatIsNoRegularFileIsNotWritten) {
+    const std::string log = dir + "/last_error.log";
+    const std::string target = dir + "/elsewhere.txt";
+    testasm::write_text(target, "a user's file\n");
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& log, const std::string& target);
+    } cases[] = {
+        {"a FIFO", [](const std::string& l, const std::string&) { ASSERT_EQ(mkfifo(l.c_str(), 0600), 0); }},
+        {"a link to a file", [](const std::string& l, const std::string& t) {
+             ASSERT_EQ(symlink(t.c_str(), l.c_str()), 0);
+         }},
+        {"a link to nowhere", [](const std::string& l, const std::string& t) {
+             ASSERT_EQ(symlink((t + ".new").c_str(), l.c_str()), 0);
+         }},
+        {"a directory", [](const std::string& l, const std::string&) { ASSERT_EQ(mkdir(l.c_str(), 0700), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(log);
+        c.make(log, target);
+        crash_report_set_log_path(log.c_str());
+        testing::internal::CaptureStderr();
+        crash_report_dump_persistent("forced", nullptr, 0, 0, 7);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("reason: forced"), std::string::npos);
+        EXPECT_NE(err.find("[crash_report] report not appended to " + log + ": "), std::string::npos) << err;
+        EXPECT_EQ(testasm::read_text(target), "a user's file\n");
+        EXPECT_FALSE(std::filesystem::exists(target + ".new"));
+    }
+    // A FIFO with a reader waiting is refused all the same.
+    std::filesystem::remove_all(log);
+    ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
+    const int reader = open(log.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    testing::internal::CaptureStderr();
+    crash_report_dump_persistent("read", nullptr, 0, 0, 8);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("[crash_report] report not appended to "), std::string::npos);
+    char byte;
+    EXPECT_LE(read(reader, &byte, 1), 0);  // nothing was written into it
+    close(reader);
     crash_report_set_log_path("last_error.log");
 }
 

@@ -1,6 +1,7 @@
 // The runtime's state sections: the state-file section, the rollback
-// "sched" record and the rollback "exec" section with its tag, keyed by
-// this process alone.
+// "sched" record with the ranges every load checks, and the rollback "exec"
+// section, taken only from a blob whose tag (keyed by this process alone)
+// verified. Here each "exec" section is sealed as a blob of its own.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +17,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 // An "exec" section without a fiber image: head, length and the 32-byte tag.
-constexpr size_t kExecTag = 32;
+constexpr size_t kExecTag = kGlueRbTagSize;
 constexpr size_t kExecBare = 12 + kExecTag;
 
 Bytes sched_bytes() {
@@ -25,10 +26,18 @@ Bytes sched_bytes() {
     return b;
 }
 
+// The section, sealed as a blob of its own (the tag in its last bytes).
 Bytes exec_bytes() {
     Bytes b(glue_rb_exec_save(nullptr, 0));
     EXPECT_EQ(glue_rb_exec_save(b.data(), b.size()), b.size());
+    EXPECT_EQ(glue_rb_blob_seal(b.data(), b.size(), b.size() - kExecTag, nullptr, 0), 1);
     return b;
+}
+
+// Loads a section sealed so: its tag must verify first.
+int exec_load(const Bytes& b) {
+    if (b.size() < kExecTag || !glue_rb_blob_verify(b.data(), b.size(), b.size() - kExecTag, nullptr, 0)) return 0;
+    return glue_rb_exec_load(b.data(), b.size());
 }
 
 uint64_t fnv(uint64_t h, const void* p, size_t n) {
@@ -86,7 +95,7 @@ void load_all(const Saved& s) {
     g_cpu = s.cpu;
     memcpy(g_ram, s.ram.data(), s.ram.size());
     ASSERT_EQ(glue_rb_sched_load(s.sched.data(), s.sched.size()), 1);
-    ASSERT_EQ(glue_rb_exec_load(s.exec.data(), s.exec.size()), 1);
+    ASSERT_EQ(exec_load(s.exec), 1);
 }
 
 class StateTest : public GlueTest {
@@ -159,9 +168,29 @@ TEST_F(StateTest, RefusedExecSectionsChangeNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(glue_rb_exec_load(c.bytes.data(), c.bytes.size()), 0);
+        EXPECT_EQ(exec_load(c.bytes), 0);
     }
     EXPECT_EQ(glue_rb_exec_load(nullptr, 0), 0);
+    // Unverified, even an intact section is never taken; verified, only the
+    // section that ends the verified blob is, and only once.
+    EXPECT_EQ(glue_rb_exec_load(old.exec.data(), old.exec.size()), 0);
+    ASSERT_EQ(glue_rb_blob_verify(old.exec.data(), n, n - kExecTag, nullptr, 0), 1);
+    Bytes copy = old.exec;
+    EXPECT_EQ(glue_rb_exec_load(copy.data(), copy.size()), 0);
+    EXPECT_EQ(glue_rb_exec_load(old.exec.data(), old.exec.size()), 0);
+    ASSERT_EQ(glue_rb_blob_verify(old.exec.data(), n, n - kExecTag, nullptr, 0), 1);
+    glue_rb_blob_forget();
+    EXPECT_EQ(glue_rb_exec_load(old.exec.data(), old.exec.size()), 0);
+    // Bound bytes belong to the tag: the same blob with other bound bytes,
+    // or without them, does not verify.
+    const Bytes bound = {1, 2, 3};
+    Bytes sealed = old.exec;
+    ASSERT_EQ(glue_rb_blob_seal(sealed.data(), n, n - kExecTag, bound.data(), bound.size()), 1);
+    EXPECT_EQ(glue_rb_blob_verify(sealed.data(), n, n - kExecTag, nullptr, 0), 0);
+    const Bytes other = {1, 2, 4};
+    EXPECT_EQ(glue_rb_blob_verify(sealed.data(), n, n - kExecTag, other.data(), other.size()), 0);
+    EXPECT_EQ(glue_rb_blob_verify(sealed.data(), n, n - kExecTag, bound.data(), bound.size()), 1);
+    glue_rb_blob_forget();
     EXPECT_EQ(exec_bytes(), now.exec);  // the fiber and chain head are as they were
 
     std::vector<uint64_t> after_refusals = run_frames(2);
@@ -204,7 +233,7 @@ TEST_F(StateTest, ExecSectionFromAnotherProcessIsRefused) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
     ASSERT_GT(theirs.size(), kExecBare);
-    EXPECT_EQ(glue_rb_exec_load(theirs.data(), theirs.size()), 0);
+    EXPECT_EQ(exec_load(theirs), 0);
     EXPECT_EQ(exec_bytes(), mine);
 }
 
@@ -217,7 +246,9 @@ TEST_F(StateTest, ExecWithoutAGameFiberIsHeadAndTag) {
     uint32_t n;
     memcpy(&n, b.data() + 8, 4);
     EXPECT_EQ(n, 0u);
-    EXPECT_EQ(glue_rb_exec_load(b.data(), b.size()), 1);
+    EXPECT_EQ(Bytes(b.end() - kExecTag, b.end()), Bytes(kExecTag, 0));  // the seal is written with the blob
+    ASSERT_EQ(glue_rb_blob_seal(b.data(), b.size(), 12, nullptr, 0), 1);
+    EXPECT_EQ(exec_load(b), 1);
     glue_harness::start();
 }
 
@@ -315,7 +346,7 @@ TEST_F(StateTest, StateFileSectionIsNinetyThreeRawBytes) {
     g_cycle_accumulator = 0;
     g_vblank_threshold = 0;
     s_own_vint_latched = 0;
-    glue_load_state(f);
+    ASSERT_EQ(glue_load_state(f), 1);
     EXPECT_EQ(memcmp(&g_cpu, &cpu, sizeof cpu), 0);
     EXPECT_EQ(g_frame_count, 99u);
     EXPECT_EQ(g_cycle_accumulator, 1234u);
@@ -323,6 +354,105 @@ TEST_F(StateTest, StateFileSectionIsNinetyThreeRawBytes) {
     EXPECT_EQ(s_own_vint_latched, 1);
     EXPECT_EQ(ftell(f), 93);
     fclose(f);
+}
+
+// The state-file section's counters get the ranges of the "sched" record:
+// one out of range, or a section cut short, is refused with nothing changed.
+TEST_F(StateTest, StateFileSectionOutOfRangeChangesNothing) {
+    struct Case {
+        const char* what;
+        uint32_t accumulator, threshold;
+        size_t length;
+        int want;
+    } cases[] = {
+        {"accumulator at its ceiling", 0xF0000000u, 109312, 93, 1},
+        {"accumulator past its ceiling", 0xF0000001u, 109312, 93, 0},
+        {"threshold 0", 0, 0, 93, 0},
+        {"threshold at the budget mark", 0, 255711, 93, 1},
+        {"threshold past the budget mark", 0, 255712, 93, 0},
+        {"cut in the threshold", 0, 109312, 90, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FILE* f = tmpfile();
+        ASSERT_NE(f, nullptr);
+        g_cycle_accumulator = c.accumulator;
+        g_vblank_threshold = c.threshold;
+        g_cpu.D[5] = 0x55;
+        ASSERT_EQ(glue_save_state(f), 1);
+        rewind(f);
+        Bytes bytes(93);
+        ASSERT_EQ(fread(bytes.data(), 1, 93, f), 93u);
+        fclose(f);
+        f = tmpfile();
+        fwrite(bytes.data(), 1, c.length, f);
+        rewind(f);
+        g_cycle_accumulator = 77;
+        g_vblank_threshold = 109312;
+        g_cpu.D[5] = 0;
+        EXPECT_EQ(glue_load_state(f), c.want);
+        EXPECT_EQ(g_cpu.D[5], c.want ? 0x55u : 0u);
+        EXPECT_EQ(g_cycle_accumulator, c.want ? c.accumulator : 77u);
+        fclose(f);
+    }
+}
+
+// Each field of the scheduler record is checked against what it can hold
+// between two frames, before anything is loaded: a value just inside loads,
+// one just outside is refused and the scheduler stays as it was. Among them
+// the two that used to end the game some frames after a load: an interrupt
+// handler "still running" (the game would never wait for a vertical blank
+// again) and a clock fraction past its denominator (a budget of millions of
+// cycles for one scanline).
+TEST_F(StateTest, SchedFieldsOutOfRangeAreRefused) {
+    start_game();
+    run_frames(2);
+    const Bytes good = sched_bytes();
+    ASSERT_EQ(glue_rb_sched_load(good.data(), good.size()), 1);
+    uint32_t den;
+    memcpy(&den, good.data() + 84, 4);
+    ASSERT_EQ(den, 4u);  // the test adapter runs the 68000 at 5/4
+    struct Case {
+        const char* field;
+        size_t at;
+        int64_t value;
+        int want;
+    } cases[] = {
+        {"accumulator", 8, 0xF0000000ll, 1},   {"accumulator", 8, 0xF0000001ll, 0},
+        {"threshold", 12, 1, 1},               {"threshold", 12, 0, 0},
+        {"threshold", 12, 255712, 0},          {"widescreen margin", 28, 1, 0},
+        {"vblank fired", 36, 2, 0},            {"vblank executed", 40, -1, 0},
+        {"unwind count", 44, 65536, 1},        {"unwind count", 44, 65537, 0},
+        {"unwind count", 44, -1, 0},           {"dummy unwind count", 48, -2, 0},
+        {"unwind pointer", 52, 2, 0},          {"early return", 56, 3, 0},
+        {"in vblank service", 60, 1, 0},       {"game running", 64, 2, 0},
+        {"resume pc", 68, 0xFFFFFF, 1},        {"resume pc", 68, 0x1000000, 0},
+        {"yield site", 72, 7, 1},              {"yield site", 72, 8, 0},
+        {"yield site", 72, -1, 0},             {"clock remainder", 76, 3, 1},
+        {"clock remainder", 76, 4, 0},         {"clock remainder", 76, 0x80000000ll, 0},
+        {"speed numerator", 80, 0, 0},         {"speed denominator", 84, 0, 0},
+        {"irq in progress", 88, 2, 0},         {"yielded vblank", 96, 2, 0},
+        {"irq debt", 100, 256 * 262 * 610, 1}, {"irq debt", 100, 256 * 262 * 610 + 1, 0},
+        {"irq debt level", 104, 4, 1},         {"irq debt level", 104, 5, 0},
+        {"interleave active", 116, 1, 0},      {"vint latched", 124, 2, 0},
+        {"pending irq", 128, 6, 1},            {"pending irq", 128, 7, 0},
+        {"state requested", 132, 2, 0},        {"state parked", 136, 2, 0},
+        {"spin address", 140, 0x1000000, 0},   {"spin count", 144, 257, 1},
+        {"spin count", 144, 258, 0},           {"spin count", 144, -1, 0},
+        {"z80 poll address", 148, 0x1000000, 0}, {"z80 poll streak", 152, -1, 0},
+        {"in floor", 156, 2, 0},               {"bus watchdog", 160, 9999999, 1},
+        {"bus watchdog", 160, 10000000, 0},    {"split stack", 164, -65536, 1},
+        {"split stack", 164, 65537, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
+        Bytes b = good;
+        const auto v = static_cast<uint32_t>(c.value);
+        memcpy(b.data() + c.at, &v, 4);
+        EXPECT_EQ(glue_rb_sched_load(b.data(), b.size()), c.want);
+        EXPECT_EQ(sched_bytes(), c.want ? b : good);
+        ASSERT_EQ(glue_rb_sched_load(good.data(), good.size()), 1);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The rollback blob and its digest on a running game: framing, bound and
-// save, refused blobs that change nothing (the all-or-nothing load), exact
-// replay after a load, part isolation of the digest, and the self test.
+// save, the seal that makes a blob trusted whole or not at all, refused
+// blobs that change nothing (the all-or-nothing load), exact replay after a
+// load, part isolation of the digest, and the self test.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <xxhash.h>
 
 #include <cstring>
@@ -11,6 +14,7 @@
 #include "genesis_machine.h"
 #include "genesis_runtime.h"
 #include "rb_state.h"
+#include "rb_state_internal.h"
 #include "saving_game.h"
 #include "sim_step.h"
 #include "sn76489.h"
@@ -57,6 +61,14 @@ Bytes join(const std::vector<Bytes>& sections) {
         b.insert(b.end(), len.begin(), len.end());
         b.insert(b.end(), s.begin(), s.end());
     }
+    return b;
+}
+
+// The sections joined and sealed by this process, as its own blob: what a
+// load does with sections it is handed once the seal holds.
+Bytes sealed(const std::vector<Bytes>& sections) {
+    Bytes b = join(sections);
+    EXPECT_EQ(rb_seal(b.data(), b.size(), nullptr, 0), 1);
     return b;
 }
 
@@ -146,7 +158,7 @@ TEST_F(RbState, MalformedBlobsChangeNothing) {
     EXPECT_EQ(genesis_rb_load(nullptr, 100), 0);
 }
 
-// A well-framed blob from an earlier moment with one section refused: the
+// A sealed blob from an earlier moment with one section refused: the
 // sections before it would have changed the machine, and are undone.
 TEST_F(RbState, ARefusedSectionChangesNothing) {
     Bytes earlier = save_blob();
@@ -177,7 +189,7 @@ TEST_F(RbState, ARefusedSectionChangesNothing) {
     for (const Case& c : cases) {
         auto sections = s;
         sections[c.section] = c.bytes;
-        Bytes blob = join(sections);
+        Bytes blob = sealed(sections);
         testing::internal::CaptureStderr();
         EXPECT_EQ(genesis_rb_load(blob.data(), blob.size()), 0) << c.name;
         std::string err = testing::internal::GetCapturedStderr();
@@ -189,6 +201,119 @@ TEST_F(RbState, ARefusedSectionChangesNothing) {
     // And the state goes on as if nothing had been tried.
     auto next = saving_game::run_digests(3);
     ASSERT_EQ(genesis_rb_load(join(s).data(), join(s).size()), 1);
+}
+
+// A blob is trusted whole or not at all: one changed byte in any section
+// (the execution image, its tag, the scheduler, RAM ...), a section taken
+// from another blob of this process, or a blob that another process made
+// is refused before anything is loaded, whatever the sections hold.
+TEST_F(RbState, OnlyTheBlobAsSealedLoads) {
+    Bytes earlier = save_blob();
+    saving_game::run(4);
+    Bytes good = save_blob();
+    saving_game::run(3);
+    const GenesisRbDigest before = digest();
+    const auto s = split(good);
+    const auto e = split(earlier);
+    struct Case {
+        std::string what;
+        Bytes blob;
+    };
+    std::vector<Case> cases;
+    const char* names[] = {"exec", "cpu", "sched", "ram", "machine", "fm", "psg", "evq", "input", "game"};
+    size_t at = 8;
+    for (int i = 0; i < 10; ++i) {
+        const size_t n = s[static_cast<size_t>(i)].size();
+        if (n > 0) {
+            // The first byte, one in the middle and the last of the section.
+            for (size_t k : {size_t{0}, n / 2, n - 1}) {
+                Bytes b = good;
+                b[at + 4 + k] ^= 0x01;
+                cases.push_back({std::string(names[i]) + " byte " + std::to_string(k), b});
+            }
+        }
+        at += 4 + n;
+    }
+    // The two: the scheduler's interrupt-service flag set, and the
+    // carried clock fraction's high byte changed.
+    for (size_t off : {size_t{60}, size_t{79}}) {
+        auto sections = s;
+        sections[SCHED][off] ^= off == 60 ? 0x01 : 0x80;
+        cases.push_back({"sched offset " + std::to_string(off), join(sections)});
+    }
+    for (int i = 0; i < 9; ++i) {
+        auto sections = s;
+        sections[static_cast<size_t>(i)] = e[static_cast<size_t>(i)];
+        if (sections[static_cast<size_t>(i)] != s[static_cast<size_t>(i)])
+            cases.push_back({std::string(names[i]) + " from the earlier blob", join(sections)});
+    }
+    {
+        // The earlier blob's execution image with this blob's other sections
+        // (a splice) and the reverse.
+        auto sections = e;
+        sections[EXEC] = s[EXEC];
+        cases.push_back({"the later execution image in the earlier blob", join(sections)});
+    }
+    // The same state saved by a forked child: another key.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        Bytes theirs(genesis_rb_bound());
+        theirs.resize(genesis_rb_save(theirs.data(), theirs.size()));
+        const uint64_t size = theirs.size();
+        const bool ok = write(fds[1], &size, 8) == 8 &&
+                        write(fds[1], theirs.data(), theirs.size()) == static_cast<ssize_t>(theirs.size());
+        _exit(ok ? 0 : 1);
+    }
+    close(fds[1]);
+    uint64_t size = 0;
+    ASSERT_EQ(read(fds[0], &size, 8), 8);
+    Bytes theirs(size);
+    for (size_t got = 0; got < size;) {
+        const ssize_t r = read(fds[0], theirs.data() + got, size - got);
+        ASSERT_GT(r, 0);
+        got += static_cast<size_t>(r);
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(theirs.size(), save_blob().size());
+    cases.push_back({"another process's blob of this very state", theirs});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.blob, good);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(genesis_rb_load(c.blob.data(), c.blob.size()), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "[rb_state] load: blob not authentic (changed, spliced, or made by another process); nothing loaded\n");
+        EXPECT_TRUE(same(digest(), before)) << saving_game::diff(digest(), before);
+    }
+    // The blob as it was made still loads.
+    ASSERT_EQ(genesis_rb_load(good.data(), good.size()), 1);
+}
+
+// A blob bound to other bytes (as a state file binds its portable sections)
+// loads only together with exactly those bytes.
+TEST_F(RbState, ABoundBlobLoadsOnlyWithItsBytes) {
+    const Bytes portable = {'p', 'o', 'r', 't'};
+    Bytes blob(genesis_rb_bound());
+    blob.resize(genesis_rb_save_bound(blob.data(), blob.size(), portable.data(), portable.size()));
+    ASSERT_FALSE(blob.empty());
+    saving_game::run(2);
+    const GenesisRbDigest before = digest();
+    const Bytes other = {'p', 'o', 'r', 'T'};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(genesis_rb_load(blob.data(), blob.size()), 0);
+    EXPECT_EQ(genesis_rb_load_bound(blob.data(), blob.size(), other.data(), other.size()), 0);
+    EXPECT_EQ(genesis_rb_load_bound(blob.data(), blob.size(), portable.data(), 3), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(same(digest(), before));
+    EXPECT_EQ(genesis_rb_load_bound(blob.data(), blob.size(), portable.data(), portable.size()), 1);
 }
 
 TEST_F(RbState, EachPartCoversOnlyItsOwnState) {
@@ -287,7 +412,7 @@ TEST_F(RbState, TheGameSectionCarriesTheAdaptersOwnState) {
     s_adapter_value = 9;
     before = digest();
     s[GAME][0] = 'X';
-    Bytes bad = join(s);
+    Bytes bad = sealed(s);
     testing::internal::CaptureStderr();
     EXPECT_EQ(genesis_rb_load(bad.data(), bad.size()), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "[rb_state] load: section game rejected (8 bytes)\n");

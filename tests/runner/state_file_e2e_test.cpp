@@ -69,7 +69,7 @@ TEST_F(StateFileInTheProgram, ALoadResumesExactlyWhereTheSaveWas) {
     EXPECT_EQ(state_line(reloaded), state_line(straight));
     // The state file of another run loads, but only portably.
     const std::string other = run("WAIT 10\nLOAD_STATE native_save_3.bin\n", 20);
-    EXPECT_NE(other.find("[rb_state] load: section exec rejected"), std::string::npos) << other;
+    EXPECT_NE(other.find("[rb_state] load: blob not authentic"), std::string::npos) << other;
     EXPECT_EQ(other.find("exact fiber resume"), std::string::npos) << other;
     EXPECT_NE(other.find("[LOAD] loaded " + dir_ + "/native_save_3.bin\n"), std::string::npos) << other;
 }

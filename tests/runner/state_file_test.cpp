@@ -1,7 +1,9 @@
 // State files on a running game: the layout, exact resume in the process
-// that saved, portable resume without a trailer or from another process,
-// damaged files refused with the live state unchanged, and saves that fail
-// part-way leaving the previous file as it was.
+// that saved, portable resume without a trailer, from another process, or
+// from a file of which any byte was changed or any part spliced in from
+// another save (the game running on afterwards), damaged files refused with
+// the live state unchanged, and saves that fail part-way leaving the
+// previous file as it was.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -114,6 +116,7 @@ TEST_F(StateFile, SaveRunLoadResumesExactly) {
     auto first = saving_game::run_digests(10);
     std::string err = load(path, 1);
     EXPECT_EQ(err, "[LOAD] exact fiber resume\n[LOAD] loaded " + path + "\n");
+    EXPECT_EQ(runner_last_load_exact(), 1);
     GenesisRbDigest loaded = digest();
     EXPECT_TRUE(same(loaded, at_save)) << saving_game::diff(loaded, at_save);
     auto again = saving_game::run_digests(10);
@@ -131,19 +134,24 @@ TEST_F(StateFile, RelativePathsLiveBesideTheExecutable) {
     EXPECT_EQ(load("native_save_3.bin", 1), "[LOAD] exact fiber resume\n[LOAD] loaded " + dir + "/native_save_3.bin\n");
 }
 
+constexpr const char* kNotAuthentic =
+    "[rb_state] load: blob not authentic (changed, spliced, or made by another process); nothing loaded\n";
+
 // Without a usable execution image the game restarts at the adapter's
 // resume address over the loaded RAM and machine.
-void expect_portable(const std::string& err, const std::string& file, const Bytes& saved) {
+void expect_portable(const std::string& err, const std::string& file, const Bytes& saved, int frames = 5) {
     EXPECT_EQ(err.find("exact fiber resume"), std::string::npos) << err;
+    EXPECT_EQ(runner_last_load_exact(), 0);
     EXPECT_NE(err.find("[LOAD] loaded " + file + "\n"), std::string::npos) << err;
     EXPECT_EQ(s_fixups, 1);
     EXPECT_EQ(s_loaded_hooks, 1);
     EXPECT_EQ(s_resume_mode, g_ram[0x2799]);
     EXPECT_EQ(std::memcmp(g_ram, saved.data() + kRamAt, 65536), 0);
     EXPECT_EQ(audio_event_queue_count(), 0u);
-    uint16_t frames = glue_peek16(saving_game::kFrameCounter);
-    saving_game::run(5);
-    EXPECT_GT(glue_peek16(saving_game::kFrameCounter), frames);  // the game runs on
+    // The game runs on: its V-blank handler counts every frame.
+    const uint16_t counted = glue_peek16(saving_game::kFrameCounter);
+    saving_game::run(frames);
+    EXPECT_GE(static_cast<uint16_t>(glue_peek16(saving_game::kFrameCounter) - counted), frames - 1);
 }
 
 TEST_F(StateFile, WithoutATrailerTheGameResumesPortably) {
@@ -178,7 +186,7 @@ TEST_F(StateFile, AFileFromAnotherProcessResumesPortably) {
     Bytes f = read_file(path);
     saving_game::run(4);
     std::string err = load(path, 1);
-    EXPECT_NE(err.find("[rb_state] load: section exec rejected"), std::string::npos) << err;
+    EXPECT_NE(err.find(kNotAuthentic), std::string::npos) << err;
     expect_portable(err, path, f);
 }
 
@@ -248,7 +256,7 @@ TEST_F(StateFile, DamagedExecutionImagesResumePortably) {
         s_fixups = s_loaded_hooks = 0;
         saving_game::run(2);
         const std::string err = load(path, 1);
-        EXPECT_NE(err.find("[rb_state] load: section exec rejected"), std::string::npos) << err;
+        EXPECT_NE(err.find(kNotAuthentic), std::string::npos) << err;
         expect_portable(err, path, c.file);
         EXPECT_EQ(testasm::file_hashes(own), own_before);
     }
@@ -367,6 +375,163 @@ TEST_F(StateFile, AFailedSaveKeepsThePreviousFile) {
 
     // The old file still loads.
     EXPECT_NE(load(path, 1).find("[LOAD] exact fiber resume\n"), std::string::npos);
+}
+
+// The parts of a state file: its portable bytes, and the sections of its
+// rollback blob.
+struct FileParts {
+    size_t trailer;                 // where the trailer begins
+    std::vector<size_t> at, len;    // each blob section's data, as file offsets
+};
+
+FileParts parts_of(const Bytes& f) {
+    FileParts p;
+    p.trailer = psg_end(f);
+    size_t at = p.trailer + 16 + 8;
+    for (int i = 0; i < 10; ++i) {
+        uint32_t n;
+        std::memcpy(&n, f.data() + at, 4);
+        p.at.push_back(at + 4);
+        p.len.push_back(n);
+        at += 4 + n;
+    }
+    EXPECT_EQ(at, f.size());
+    return p;
+}
+
+// A file whose blob section `i` is replaced by `bytes` (lengths and the
+// trailer's length follow).
+Bytes with_section(const Bytes& f, int i, const Bytes& bytes) {
+    const FileParts p = parts_of(f);
+    Bytes out(f.begin(), f.begin() + static_cast<long>(p.at[static_cast<size_t>(i)] - 4));
+    Bytes len(4);
+    const auto n = static_cast<uint32_t>(bytes.size());
+    std::memcpy(len.data(), &n, 4);
+    out.insert(out.end(), len.begin(), len.end());
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    out.insert(out.end(), f.begin() + static_cast<long>(p.at[static_cast<size_t>(i)] + p.len[static_cast<size_t>(i)]),
+               f.end());
+    put_u64(out, p.trailer + 8, out.size() - p.trailer - 16);
+    return out;
+}
+
+Bytes section(const Bytes& f, int i) {
+    const FileParts p = parts_of(f);
+    const auto b = f.begin() + static_cast<long>(p.at[static_cast<size_t>(i)]);
+    return Bytes(b, b + static_cast<long>(p.len[static_cast<size_t>(i)]));
+}
+
+// Loads each case's file and expects the portable resume, with the game
+// running on for `frames` frames; then the file as saved resumes exactly.
+void expect_all_portable(const std::string& path, const std::vector<std::pair<std::string, Bytes>>& cases,
+                         const Bytes& good, int frames) {
+    for (const auto& [what, file] : cases) {
+        SCOPED_TRACE(what);
+        ASSERT_NE(file, good);
+        write_file(path, file);
+        s_fixups = s_loaded_hooks = 0;
+        saving_game::run(2);
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(runner_load_state_file(path.c_str()), 1);
+        testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(kNotAuthentic), std::string::npos) << err;
+        expect_portable(err, path, file, frames);
+    }
+    write_file(path, good);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runner_load_state_file(path.c_str()), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[LOAD] exact fiber resume\n[LOAD] loaded " + path + "\n");
+}
+
+// A same-process state file resumes exactly only when every byte of it is
+// as saved. One changed byte in any section of its blob (the execution
+// image, the registers, the scheduler - the interrupt-service flag and the
+// clock fraction's high byte among them -, RAM, the machine, the chips, the
+// sound queue, the pad input) resumes portably from the file's own
+// sections, and the game runs on for 300 frames. One case a test, so that
+// the cases run side by side.
+struct BlobByte {
+    const char* name;
+    size_t section;  // in the blob's order: exec, cpu, sched, ram, machine, fm, psg, evq, input
+    long at;         // offset in the section; -1: its middle
+    uint8_t value;   // XORed in, or stored when `set`
+    bool set;
+};
+
+class StateFileBlobByte : public StateFile, public ::testing::WithParamInterface<BlobByte> {};
+
+TEST_P(StateFileBlobByte, ResumesPortably) {
+    const BlobByte& c = GetParam();
+    save();
+    const Bytes good = read_file(path);
+    const FileParts p = parts_of(good);
+    ASSERT_GT(p.len[c.section], 0u);
+    Bytes b = good;
+    const size_t at = p.at[c.section] + (c.at < 0 ? p.len[c.section] / 2 : static_cast<size_t>(c.at));
+    b[at] = c.set ? c.value : static_cast<uint8_t>(b[at] ^ c.value);
+    expect_all_portable(path, {{c.name, b}}, good, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySection, StateFileBlobByte,
+                         ::testing::Values(BlobByte{"exec", 0, -1, 0x10, false}, BlobByte{"cpu", 1, -1, 0x10, false},
+                                           BlobByte{"sched", 2, -1, 0x10, false},
+                                           BlobByte{"sched_in_vblank_service", 2, 60, 1, true},
+                                           BlobByte{"sched_clock_fraction_high_byte", 2, 79, 0x80, false},
+                                           BlobByte{"ram", 3, -1, 0x10, false}, BlobByte{"machine", 4, -1, 0x10, false},
+                                           BlobByte{"fm", 5, -1, 0x10, false}, BlobByte{"psg", 6, -1, 0x10, false},
+                                           BlobByte{"evq", 7, -1, 0x10, false}, BlobByte{"input", 8, -1, 0x10, false}),
+                         [](const ::testing::TestParamInfo<BlobByte>& info) { return std::string(info.param.name); });
+
+// The same for an execution image or a whole blob spliced in from another
+// save of the same process, and for a changed byte of the portable sections
+// under an intact blob.
+TEST_F(StateFile, ASplicedPartOrAChangedPortableByteResumesPortably) {
+    save();
+    const Bytes good = read_file(path);
+    saving_game::run(9);
+    save();
+    const Bytes later = read_file(path);
+    const FileParts p = parts_of(good);
+    std::vector<std::pair<std::string, Bytes>> cases;
+    cases.emplace_back("the later save's execution image", with_section(good, 0, section(later, 0)));
+    {
+        // The later save's whole trailer behind this file's portable sections.
+        Bytes b(good.begin(), good.begin() + static_cast<long>(p.trailer));
+        const size_t lt = psg_end(later);
+        b.insert(b.end(), later.begin() + static_cast<long>(lt), later.end());
+        cases.emplace_back("the later save's blob", b);
+    }
+    expect_all_portable(path, cases, good, 300);
+    cases.clear();
+    uint32_t chip_len;
+    std::memcpy(&chip_len, good.data() + kFmAt, 4);
+    // In the registers, RAM, VRAM and the FM chip's register image: bytes
+    // the portable loaders take whatever they hold.
+    for (size_t at : {kRuntimeAt + 70, kRamAt + 0x9000, kMachineAt + 300, kFmAt + 4 + chip_len / 2}) {
+        Bytes b = good;
+        b[at] ^= 0x04;
+        cases.emplace_back("portable byte " + std::to_string(at), b);
+    }
+    expect_all_portable(path, cases, good, 30);
+}
+
+// The runtime's counters in the portable section are range-checked like
+// the scheduler's: a file whose accumulator lies past its ceiling is
+// refused whole, and play goes on as it was.
+TEST_F(StateFile, ARuntimeSectionOutOfRangeIsRefused) {
+    save();
+    Bytes f = read_file(path);
+    f.resize(psg_end(f));  // no blob: only the portable sections count
+    const uint32_t past = 0xF0000001u;
+    std::memcpy(f.data() + kRuntimeAt + 84, &past, 4);
+    write_file(path, f);
+    saving_game::run(3);
+    const GenesisRbDigest before = digest();
+    EXPECT_EQ(load(path, 0), "[LOAD] failed/truncated " + path + "\n");
+    EXPECT_TRUE(same(digest(), before)) << saving_game::diff(digest(), before);
+    EXPECT_EQ(s_loaded_hooks, 0);
 }
 
 }  // namespace

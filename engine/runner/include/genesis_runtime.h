@@ -216,15 +216,31 @@ uint16_t vdp_read_status();
 // ---------------------------------------------------------------------------
 // Runtime state sections. The state-file section is 93 bytes of raw fields;
 // the rollback "sched" record is 168 bytes; "exec" carries the suspended
-// game fiber and a MAC under a key that never leaves the process, and is
-// accepted only by the process that made it, unchanged.
+// game fiber and, in its last kGlueRbTagSize bytes, the tag that
+// authenticates the whole rollback blob under a key that never leaves the
+// process. Each load checks the runtime's fields against their ranges
+// before it changes anything.
 constexpr size_t kGlueStateSectionSize = 93;
 constexpr size_t kGlueRbSchedSize = 168;
+constexpr size_t kGlueRbTagSize = 32;
 int glue_save_state(FILE* file);
-void glue_load_state(FILE* file);
+// 1 when the 93 bytes were read and their counters are in range (only then
+// is anything changed).
+int glue_load_state(FILE* file);
 size_t glue_rb_sched_save(uint8_t* dst, size_t cap);
 int glue_rb_sched_load(const uint8_t* src, size_t len);
 size_t glue_rb_exec_save(uint8_t* dst, size_t cap);
+// Accepts only the "exec" section that ends the blob glue_rb_blob_verify
+// accepted last, once.
 int glue_rb_exec_load(const uint8_t* src, size_t len);
+// The tag at `tag_at` (kGlueRbTagSize bytes inside the blob): a keyed MAC of
+// the blob, with the tag's own bytes taken as zero, and of `bound` (bytes
+// that must come with the blob, such as a state file's portable sections;
+// none when bound_len is 0). Seal writes it (1; 0 without a key); verify
+// checks it (1 when it matches) and then lets glue_rb_exec_load take that
+// blob's "exec" section; forget withdraws that.
+int glue_rb_blob_seal(uint8_t* blob, size_t len, size_t tag_at, const void* bound, size_t bound_len);
+int glue_rb_blob_verify(const uint8_t* blob, size_t len, size_t tag_at, const void* bound, size_t bound_len);
+void glue_rb_blob_forget();
 uint64_t glue_rb_exec_digest(uint64_t h);
 void rb_exec_visit(int pending, uint32_t addr, void* user);

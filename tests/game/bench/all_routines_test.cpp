@@ -42,6 +42,14 @@ constexpr uint32_t kStopTheProcess[] = {0x0B2F94, 0x0B2FFA, 0x0B3F56, 0x0BBAF4, 
 // differently in the caller. Their own tests compare them from real states.
 constexpr uint32_t kDeclinedInACallee[] = {0x0AC13C};
 
+// Routines that jump through a table, or to an address, that an argument
+// chooses, which their callers keep in range (the sine and cosine routines'
+// angle of 0-511, the grey-level routine's fragment address): from a random
+// state they run on into whatever code lies there, so their register
+// contracts are checked by their own tests from arguments in range, not
+// here. Their translations are compared with the floor all the same.
+constexpr uint32_t kJumpByRangedArgument[] = {0x0B64E0, 0x0B659E, 0x0B6CB0};
+
 bool listed(const uint32_t* list, size_t n, uint32_t addr) {
     for (size_t i = 0; i < n; ++i)
         if (list[i] == addr) return true;
@@ -54,17 +62,6 @@ std::string routine_name(uint32_t addr) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "func_%06X", addr);
     return buf;
-}
-
-// The registers (contract bits: d0-d7, a0-a6, usp) a call left changed.
-uint16_t changed_registers(const bench::CallResult& call) {
-    uint16_t mask = 0;
-    for (int i = 0; i < 8; ++i) {
-        if (call.in.D[i] != call.out.D[i]) mask |= static_cast<uint16_t>(1u << i);
-        if (i < 7 && call.in.A[i] != call.out.A[i]) mask |= static_cast<uint16_t>(1u << (8 + i));
-    }
-    if (call.in.USP != call.out.USP) mask |= 0x8000;
-    return mask;
 }
 
 TEST(AllRoutines, TranslationAgreesWithTheFloor) {
@@ -88,9 +85,10 @@ TEST(AllRoutines, TranslationAgreesWithTheFloor) {
             // The register contract holds for a call that came back to its
             // caller with the stack as it found it.
             const std::optional<uint16_t> contract = bench::register_contract(at);
-            if (contract && !cmp.translated.calls.empty()) {
+            if (contract && !cmp.translated.calls.empty() &&
+                !listed(kJumpByRangedArgument, std::size(kJumpByRangedArgument), at)) {
                 const bench::CallResult& call = cmp.translated.calls[0];
-                const uint16_t beyond = static_cast<uint16_t>(changed_registers(call) & ~*contract);
+                const uint16_t beyond = static_cast<uint16_t>(bench::changed_registers(call) & ~*contract);
                 if (call.returned && call.a7_balance == 0 && call.unwound == 0 && beyond)
                     ADD_FAILURE() << c.name << ": changes " << contract_register_list(beyond)
                                   << ", which its register contract keeps";

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+
+#include "register_contract.h"
 
 namespace benchtest {
 
@@ -40,6 +43,18 @@ bench::Case case_from(const std::string& json_text) {
     std::string error;
     EXPECT_TRUE(bench::parse_case_text(json_text, &c, &error)) << error << "\n" << json_text;
     return c;
+}
+
+void expect_calls_within_contract(const bench::Result& r, const std::string& name) {
+    for (size_t n = 0; n < r.calls.size(); ++n) {
+        const bench::CallResult& call = r.calls[n];
+        const std::optional<uint16_t> allowed = bench::register_contract(call.at);
+        ASSERT_TRUE(allowed.has_value()) << name << ": call " << n << " has no register contract";
+        if (!call.returned || call.a7_balance != 0 || call.unwound != 0) continue;
+        const uint16_t beyond = static_cast<uint16_t>(bench::changed_registers(call) & ~*allowed);
+        EXPECT_EQ(beyond, 0) << name << ": call " << n << " changes " << contract_register_list(beyond)
+                             << ", which its register contract keeps";
+    }
 }
 
 bench::Comparison expect_floor_agrees(const bench::Case& c) {

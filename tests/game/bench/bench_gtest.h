@@ -28,6 +28,11 @@ bench::Case case_from(const std::string& json_text);
 // Runs the case with the translation and with the called routines in the
 // floor, and reports each disagreement.
 bench::Comparison expect_floor_agrees(const bench::Case& c);
+// Each call of the result that came back to its caller with the stack as it
+// found it left changed only registers its routine's contract allows (for
+// routines whose arguments choose where they jump, which the check over all
+// routines from random states leaves to their own tests).
+void expect_calls_within_contract(const bench::Result& r, const std::string& name);
 
 // Bytes, words and longs of work RAM in a result's memories (big-endian, the
 // address taken as the 68000 does, on its low 16 bits).

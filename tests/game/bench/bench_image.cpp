@@ -258,4 +258,14 @@ std::optional<uint16_t> register_contract(uint32_t addr) {
     return it->second.may_change;
 }
 
+uint16_t changed_registers(const CallResult& call) {
+    uint16_t mask = 0;
+    for (int i = 0; i < 8; ++i) {
+        if (call.in.D[i] != call.out.D[i]) mask |= static_cast<uint16_t>(1u << i);
+        if (i < 7 && call.in.A[i] != call.out.A[i]) mask |= static_cast<uint16_t>(1u << (8 + i));
+    }
+    if (call.in.USP != call.out.USP) mask |= 0x8000;
+    return mask;
+}
+
 }  // namespace bench

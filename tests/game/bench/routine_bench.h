@@ -312,6 +312,9 @@ std::vector<uint8_t> cartridge_image(const Case& c, std::string* error);
 // 8-14, usp bit 15); none when the routine has no contract.
 std::optional<uint16_t> register_contract(uint32_t addr);
 
+// The registers a call left changed, in the contract's bits.
+uint16_t changed_registers(const CallResult& call);
+
 // ---------------------------------------------------------------------------
 // Case files.
 

@@ -78,7 +78,8 @@ TEST(LevelHeader, LayerRecordsStartWithTheirValues) {
     c.name = "layer records";
     for (uint32_t i = 0; i < 92; i += 4) c.ram32(kLayerA + i, 0xA5A5A5A5);
     c.call(kLayerRecords);
-    c.expect = {{"registers", {{"a0", sx(kLayerA)}, {"a1", sx(kLayerB)}}}, {"clobbers", {"d0"}}};
+    // A0 and A1 point at the records; every other register is kept.
+    c.expect = {{"registers", {{"a0", sx(kLayerA)}, {"a1", sx(kLayerB)}}}};
     const bench::Result r = benchtest::expect_case(c);
     const auto& m = r.final;
     struct Field {

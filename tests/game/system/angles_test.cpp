@@ -98,7 +98,9 @@ TEST(SineCosine, EveryAngleInBothFormsMatchesTheQuarterWave) {
                            {"a1", h32(brmk::quarter_wave_table)}}}});
     }
     c.expect = {{"calls", calls}};
-    benchtest::expect_case(c);
+    // The angle chooses the quadrant's branch, so the register contracts are
+    // held here, from angles in range, rather than from random states.
+    benchtest::expect_calls_within_contract(benchtest::expect_case(c), c.name);
 }
 
 // ---------------------------------------------------------------------------

@@ -65,6 +65,21 @@ TEST(Palettes, Cases) {
     for (const auto& file : benchtest::case_files(BRMK_SYSTEM_CASES, "palette_")) benchtest::expect_case_file(file);
 }
 
+// The grey level hands each colour to the mode's fragment through A2, so
+// its register contract is held here, with a fragment that goes on with its
+// loop as the modes' fragments do, rather than from random states.
+TEST(Palettes, GreyLevelKeepsItsRegisterContract) {
+    bench::Case c;
+    std::string error;
+    ASSERT_TRUE(bench::load_case_file(std::string(BRMK_SYSTEM_CASES) + "/palette_grey_levels.json", &c, &error))
+        << error;
+    const bench::Result r = bench::run(c);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_EQ(r.calls.size(), 1u);
+    ASSERT_TRUE(r.calls[0].returned) << c.name;
+    benchtest::expect_calls_within_contract(r, c.name);
+}
+
 TEST(ScreenHelpers, Cases) {
     for (const auto& file : benchtest::case_files(BRMK_SYSTEM_CASES, "screen_")) benchtest::expect_case_file(file);
 }

@@ -112,6 +112,30 @@ TEST_F(ScriptRun, FailedAssertionReportsAndExitsThreeAfterTheShutdown) {
     EXPECT_EQ(u32(40), bytes.size() - 44);
 }
 
+// A crash report whose log beside the executable is a FIFO (no reader: an
+// open that blocked would hang the run for ever) or a link (to a file
+// anywhere): the log is not written, the report and a line about the log
+// go to standard error, and the crash path goes on to its status.
+TEST_F(ScriptRun, ACrashReportNeverWaitsOnOrFollowsItsLog) {
+    const std::string log = dir_ + "/last_error.log";
+    const std::string outside = testasm::temp_dir();
+    const std::string target = outside + "/target.txt";
+    testasm::write_text(target, "kept\n");
+    for (const char* kind : {"fifo", "link"}) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove(log);
+        if (std::string(kind) == "fifo") ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
+        else ASSERT_EQ(symlink(target.c_str(), log.c_str()), 0);
+        const Result r = script("WAIT 2\nASSERT_RAM8 FF0002 FF\n");
+        EXPECT_EQ(r.status, 3) << r.err;
+        EXPECT_NE(r.err.find("CRASH REPORT  frame=3"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("[crash_report] report not appended to " + log + ": "), std::string::npos) << r.err;
+        EXPECT_EQ(testasm::read_text(target), "kept\n");
+    }
+    std::filesystem::remove(log);
+    std::filesystem::remove_all(outside);
+}
+
 TEST_F(ScriptRun, ExitEndsWithItsCode) {
     const Result r = script("WAIT 2\nEXIT 0x2A\nHOLD A\n");
     EXPECT_EQ(r.status, 42) << r.err;
@@ -222,6 +246,56 @@ TEST_F(ScriptFiles, NamesLandBesideTheExecutableAndUserFilesAreKept) {
     }
     unlink((app_ + "/fifo.bin").c_str());  // a snapshot would wait on it
     for (const auto& [name, content] : testasm::dir_snapshot(app_)) EXPECT_EQ(name.find(".tmp."), std::string::npos);
+}
+
+// A script's paths stay inside the executable's folder: one with a ".."
+// part, an absolute path elsewhere, or a folder inside that is a link to
+// elsewhere is refused (the action fails: status 4) and nothing is written
+// or read there; folders inside and absolute paths inside are taken.
+TEST_F(ScriptFiles, PathsStayInsideTheExecutablesFolder) {
+    ASSERT_EQ(mkdir((app_ + "/sub").c_str(), 0755), 0);
+    ASSERT_EQ(symlink(dir_.c_str(), (app_ + "/out").c_str()), 0);
+    testasm::write_text(dir_ + "/theirs.bin", "CFOWNS2");
+    const auto outside_before = testasm::dir_snapshot(dir_ + "/cwd");
+    const struct {
+        std::string action;
+        const char* why;
+    } refused[] = {
+        {"SAVE_STATE ../x.bin", "has a '..' part"},
+        {"SAVE_STATE sub/../../x.bin", "has a '..' part"},
+        {"SAVE_STATE sub/..", "has a '..' part"},
+        {"DUMP_RAM ../ram.bin", "has a '..' part"},
+        {"DUMP_VRAM ../vram.bin", "has a '..' part"},
+        {"SCREENSHOT ../shot.png", "has a '..' part"},
+        {"LOAD_STATE ../theirs.bin", "has a '..' part"},
+        {"SAVE_STATE " + dir_ + "/x.bin", "leads outside the executable's folder"},
+        {"LOAD_STATE " + dir_ + "/theirs.bin", "leads outside the executable's folder"},
+        {"SAVE_STATE out/x.bin", "leads outside the executable's folder"},
+        {"SCREENSHOT out/new/shot.png", "leads outside the executable's folder"},
+    };
+    // All in one run: each is refused on its own, and the run ends with 4.
+    std::string text = "WAIT 1\n";
+    for (const auto& c : refused) text += c.action + "\n";
+    const Result r = run(text + "WAIT 1\nEXIT\n");
+    EXPECT_EQ(r.status, 4) << r.err;
+    for (const auto& c : refused) {
+        const std::string verb = c.action.substr(0, c.action.find(' '));
+        const std::string path = c.action.substr(c.action.find(' ') + 1);
+        EXPECT_NE(r.err.find("[input_script] " + verb + " refused: the path " + path + " " + c.why + "\n"),
+                  std::string::npos)
+            << c.action << "\n" << r.err;
+    }
+    EXPECT_NE(r.err.find("[input_script] 11 requested file action(s) failed\n"), std::string::npos) << r.err;
+    for (const char* made : {"x.bin", "ram.bin", "vram.bin", "shot.png", "new"}) {
+        EXPECT_FALSE(std::filesystem::exists(dir_ + "/" + made)) << made;
+    }
+    EXPECT_EQ(testasm::read_text(dir_ + "/theirs.bin"), "CFOWNS2");
+    EXPECT_EQ(testasm::file_hashes(own_), own_before_);
+    expect_run("WAIT 1\nSAVE_STATE sub/in.bin\nSAVE_STATE " + app_ + "/abs.bin\nSAVE_STATE ./dot.bin\nWAIT 1\nEXIT\n", 0);
+    for (const char* made : {"sub/in.bin", "abs.bin", "dot.bin"}) {
+        EXPECT_EQ(access((app_ + "/" + made).c_str(), F_OK), 0) << made;
+    }
+    EXPECT_EQ(testasm::dir_snapshot(dir_ + "/cwd"), outside_before);
 }
 
 TEST_F(ScriptFiles, EveryRequestOfAFrameIsCarriedOut) {

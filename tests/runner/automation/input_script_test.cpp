@@ -195,14 +195,41 @@ TEST_F(InputScript, LoadFailuresLeaveNoScript) {
     EXPECT_FALSE(input_script_player_used(1));
 }
 
-TEST_F(InputScript, DirectiveLimit) {
+// A long recorded play: a million directives (half a million frames, each
+// pressing a button for one frame and waiting, with a file action near the
+// end) load, and the player runs them to their last one. The directives are
+// held in memory in proportion to the script, not in a fixed table.
+TEST_F(InputScript, AMillionDirectivesLoadAndRun) {
+    constexpr int kFrames = 500000;
     std::string text;
-    for (int i = 0; i < 4096; ++i) text += "WAIT 0\n";
-    EXPECT_EQ(load(text), 1);
+    text.reserve(static_cast<size_t>(kFrames) * 17);
+    const char* buttons[] = {"A", "B", "C", "START"};
+    for (int f = 0; f < kFrames; ++f) {
+        text += "PRESS ";
+        text += buttons[f & 3];
+        text += " 1\nWAIT 1\n";
+    }
+    text += "SAVE_STATE the end.bin\nEXIT 5\n";
     std::string err;
-    EXPECT_EQ(load(text + "\n# comment\nPLAYER 2\n", &err), 0);
-    EXPECT_EQ(err, "input_script: too many directives (>4096)\n");
-    EXPECT_FALSE(input_script_active());
+    ASSERT_EQ(load(text, &err), 1);
+    EXPECT_EQ(err, "input_script: loaded 1000002 directives from " + dir + "/script.txt\n");
+    const int bits[] = {64, 16, 32, 128};
+    testing::internal::CaptureStderr();
+    for (int f = 1; f <= kFrames; ++f) {
+        tick(static_cast<uint64_t>(f));
+        if (f % 99991 == 1) {
+            ASSERT_EQ(input_script_player_mask(0), bits[(f - 1) & 3]) << f;
+        }
+    }
+    EXPECT_FALSE(input_script_should_exit());
+    tick(kFrames + 1);
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(input_script_should_exit());
+    EXPECT_EQ(input_script_exit_code(), 5);
+    char path[260];
+    ASSERT_TRUE(input_script_take_save_state(path, sizeof path));
+    EXPECT_STREQ(path, "the end.bin");
+    EXPECT_NE(out.find("[input_script] EXIT 5 at frame 500001\n"), std::string::npos);
 }
 
 TEST_F(InputScript, LoadMessageNamesCountAndPath) {

@@ -131,18 +131,24 @@ TEST_F(ChipTraceTest, MemoryWriteLogCommands) {
         {R"({"id":2,"cmd":"memory_write_log","action":"on","addrs":16721817})", "addrs must be an array"},
         {R"({"id":2,"cmd":"memory_write_log","action":"on","addrs":[]})", "addrs empty"},
         {R"({"id":2,"cmd":"memory_write_log","action":"on","addrs":[-1]})",
-         "addrs items must be addresses (numbers or texts)"},
-        {R"({"id":2,"cmd":"memory_write_log","action":"on","addrs":["FF2799"]})",
-         "addrs items must be addresses (numbers or texts)"},
+         "addrs items must be addresses (numbers or hexadecimal texts)"},
+        {R"({"id":2,"cmd":"memory_write_log","action":"on","addrs":["$FF2799"]})",
+         "addrs items must be addresses (numbers or hexadecimal texts)"},
+        {R"({"id":2,"cmd":"memory_write_log","action":"on","addrs":["FF2799 "]})",
+         "addrs items must be addresses (numbers or hexadecimal texts)"},
+        {R"({"id":2,"cmd":"memory_write_log","action":"on","addrs":["100000000"]})",
+         "addrs items must be addresses (numbers or hexadecimal texts)"},
         {R"({"id":2,"cmd":"memory_write_log","action":"on","addrs":[4294967296]})",
-         "addrs items must be addresses (numbers or texts)"},
+         "addrs items must be addresses (numbers or hexadecimal texts)"},
         {R"({"id":2,"cmd":"memory_write_log","action":"maybe"})", "action must be on or off"},
     };
     for (const Err& e : errors) EXPECT_EQ(request(e.request)["error"], e.error) << e.request;
     EXPECT_FALSE(file_exists("mem_write_log_native.log"));
 
-    // Forty addresses: the first 32 are used; texts take an automatic base.
-    std::string list = "[\"0xFF2799\",\"0177777\"";
+    // Forty addresses: the first 32 are used; texts are read as
+    // "read_memory" reads its address (hexadecimal, "0x" or not), numbers
+    // as numbers.
+    std::string list = "[\"FF2799\",\"0xFFFF\"";
     for (int i = 2; i < 40; ++i) list += "," + std::to_string(0xFF1000 + i);
     list += "]";
     EXPECT_EQ(request_text(R"({"id":3,"cmd":"memory_write_log","action":"on","addrs":)" + list + "}"),

@@ -105,15 +105,29 @@ TEST_F(CmdCoreTest, DeeplyNestedAndEscapedFieldsAreJustFields) {
     EXPECT_FALSE(last.merged.should_quit);
 }
 
-TEST_F(CmdCoreTest, OverlongLineDropsTheClient) {
-    std::string line = "{\"id\":1,\"cmd\":\"ping\",\"pad\":\"" + std::string(9000, 'x');
-    Pump pump;
-    client.send_raw(line, &pump);  // the server may drop the client while this is still being sent
-    EXPECT_TRUE(client.closed_by_server(&pump));
-    ASSERT_TRUE(client.connect(cmd_server_port()));
-    EXPECT_EQ(request_text(R"({"id":2,"cmd":"ping"})"), R"({"id":2,"ok":true,"frame":0})");
-    // A line just under the limit is still served.
-    std::string fits = "{\"id\":3,\"cmd\":\"ping\",\"pad\":\"" + std::string(8000, 'y') + "\"}";
+// A line longer than the server takes gets an error reply that names the
+// limit, then the connection closes (the reply arrives ahead of the end of
+// the connection, not lost to a reset); the next client is served.
+TEST_F(CmdCoreTest, OverlongLineIsAnsweredThenTheConnectionCloses) {
+    for (size_t extra : {size_t{0}, size_t{9000}}) {
+        SCOPED_TRACE(extra);
+        // 8,191 bytes without a newline fill the server's buffer exactly;
+        // more may still be on their way when the server answers.
+        const std::string head = "{\"id\":1,\"cmd\":\"ping\",\"pad\":\"";
+        std::string line = head + std::string(8191 - head.size() + extra, 'x');
+        Pump pump;
+        client.send_raw(line, &pump);  // the server may answer while this is still being sent
+        std::string reply;
+        ASSERT_TRUE(client.read_line(&reply, &pump));
+        EXPECT_EQ(reply, R"({"id":0,"ok":false,"error":"request line longer than 8190 bytes; connection closed"})");
+        EXPECT_TRUE(client.closed_by_server(&pump));
+        ASSERT_TRUE(client.connect(cmd_server_port()));
+        EXPECT_EQ(request_text(R"({"id":2,"cmd":"ping"})"), R"({"id":2,"ok":true,"frame":0})");
+    }
+    // A line of 8,190 bytes is still served.
+    const std::string head = "{\"id\":3,\"cmd\":\"ping\",\"pad\":\"";
+    const std::string fits = head + std::string(8190 - head.size() - 2, 'y') + "\"}";
+    ASSERT_EQ(fits.size(), 8190u);
     EXPECT_EQ(request_text(fits), R"({"id":3,"ok":true,"frame":0})");
 }
 

@@ -265,7 +265,7 @@ const Malformed kMalformed[] = {
     {R"({"id":1,"cmd":"memory_write_log","action":"on","addrs":[16721817],"frames":"10"})",
      "frames must be an integer"},
     {R"({"id":1,"cmd":"memory_write_log","action":"on","addrs":[16721817,"zz"]})",
-     "addrs items must be addresses (numbers or texts)"},
+     "addrs items must be addresses (numbers or hexadecimal texts)"},
     {R"({"id":1,"cmd":"memory_write_log","action":"on"})", "missing addrs array"},
     {R"({"id":1,"cmd":"fm_trace","action":null})", "action must be a text"},
     {R"({"id":1,"cmd":"fm_trace","action":"on","frames":[300]})", "frames must be an integer"},

@@ -166,7 +166,7 @@ TEST(DebugIni, MalformedLinesAndPortsAreRefused) {
         int port;
         const char* message;
     } cases[] = {
-        {"a NUL in a line", std::string("port = 6\0000\npacing = accurate\n", 31), 0, ""},
+        {"a NUL in a line", std::string("port = 6\0000\npacing = accurate\n", 29), 0, ""},
         {"a port above 2^32", "port = 4294971678\npacing = accurate\n", 0,
          "[debug.ini] port=4294971678 is not a port number (1-65535); ignored\n"},
         {"a port of 65536", "port = 65536\npacing = accurate\n", 0,

@@ -1,5 +1,6 @@
-// "settings.ini": reading every section and key, the clamps, case
-// sensitivity, malformed lines, and the writer round trip.
+// "settings.ini": reading every section and key, the clamps, the reports of
+// values that their users will not take as written, case sensitivity,
+// malformed lines, and the writer round trip.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -95,6 +96,68 @@ TEST_F(SettingsTest, ClampsAndSwitches) {
         EXPECT_EQ(g_app_config.rewind_enabled, k.rewind_enabled) << k.text;
         EXPECT_EQ(g_app_config.custom_widescreen, k.custom_widescreen) << k.text;
     }
+}
+
+// A value that its user will not take as written is reported on standard
+// error with its section, key and the value used; the settings keep it as
+// written (the users bound it), except the fullscreen mode, which the
+// reader clamps itself. Values in range say nothing.
+TEST_F(SettingsTest, OutOfRangeValuesAreReportedWithTheValueUsed) {
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"[video]\nwindow_scale = 12\n", "video.window_scale = 12 is out of range (1-8); using 8"},
+        {"[video]\nwindow_scale = 0\n", "video.window_scale = 0 is out of range (1-8); using 1"},
+        {"[video]\nwindow_scale = big\n", "video.window_scale = big is not a number; using 1"},
+        {"[video]\nfullscreen = 7\n", "video.fullscreen = 7 is out of range (0-2); using 2"},
+        {"[video]\nfullscreen = two\n", "video.fullscreen = two is not a number; using 0"},
+        {"[video]\nlinear_filter = yes\n", "video.linear_filter = yes is not a number; using 0"},
+        {"[video]\nwidescreen_cells = 0\n", "video.widescreen_cells = 0 is not above 0; using 8"},
+        {"[audio]\nvolume = 150\n", "audio.volume = 150 is out of range (0-100); using 100"},
+        {"[audio]\nvolume = -5 ; quiet\n", "audio.volume = -5 ; quiet is out of range (0-100); using 0"},
+        {"[rewind]\ndepth = 1000\n", "rewind.depth = 1000 is out of range (4-240); using 240"},
+        {"[rewind]\ninterval = 0\n", "rewind.interval = 0 is out of range (1-60); using 1"},
+        {"[mods.widescreen]\nenabled = 2\n", "mods.widescreen.enabled = 2 is out of range (0-1); using 0"},
+        {"[mods.widescreen]\naspect = 4:3\n", "mods.widescreen.aspect = 4:3 is not adaptive, fit, 16:9, 21:9 or 32:9; using fit"},
+        {"[input.p2]\ndevice = 5\n", "input.p2.device = 5 is out of range (0-3); using 1"},
+        {"[input.p2]\npad_type = 3\n", "input.p2.pad_type = 3 is out of range (0-1); using 0"},
+        {"[input.p2]\ndeadzone = 150\n", "input.p2.deadzone = 150 is out of range (0-100); using 100"},
+        {"[input.p1]\nkey.Start = 600\n", "input.p1.key.Start = 600 is out of range (0-511); unbound"},
+        {"[input.p1]\npad.A = button:40\n", "input.p1.pad.A = button:40 names no controller button (0-20); unbound"},
+        {"[input.p1]\npad.A = axis:9:-\n", "input.p1.pad.A = axis:9:- names no controller axis (0-5); unbound"},
+        {"[input.p1]\npad.A = stick:1\n", "input.p1.pad.A = stick:1 is not button:N, axis:N:S or none; unbound"},
+        {"[video]\nwindow_scale = 4294967303\n",
+         "video.window_scale = 4294967303 is out of range for a number; the line is ignored"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        app_config_defaults();
+        input_map_init_defaults();
+        write(c.text);
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(app_config_load(path_.c_str()), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "[settings] " + c.message + "\n");
+    }
+    // Kept as written where the user bounds it; the fullscreen mode clamped.
+    write("[video]\nwindow_scale = 12\nfullscreen = 7\n[audio]\nvolume = 150\n[input.p2]\ndeadzone = 150\n");
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(app_config_load(path_.c_str()), 1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g_app_config.window_scale, 12);
+    EXPECT_EQ(g_app_config.fullscreen, 2);
+    EXPECT_EQ(g_app_config.volume, 150);
+    EXPECT_EQ(g_input_map.p[1].deadzone_pct, 150);
+    // Every value in range: nothing to say.
+    app_config_defaults();
+    input_map_init_defaults();
+    write("[video]\nwindow_scale = 8\nfullscreen = 2\nwidescreen_cells = 1\n[audio]\nvolume = 0\n"
+          "[rewind]\ndepth = 4\ninterval = 60\n[mods.widescreen]\nenabled = 0\naspect = 32:9\n"
+          "[input.p2]\ndevice = 3\npad_type = 1\ndeadzone = 100\nkey.Start = 0\nkey.A = 511\n"
+          "pad.A = button:20\npad.B = axis:5:-\npad.C = none\n");
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(app_config_load(path_.c_str()), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(SettingsTest, CommentsCaseAndMalformedLines) {
