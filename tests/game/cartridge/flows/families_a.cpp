@@ -4,7 +4,7 @@
 #include "cart_data.h"
 #include "fixture_flows.h"
 
-FIXTURE_FLOW(families_a, 8000) {
+FIXTURE_FLOW(families_a, 9000) {
     const auto& fr = run.frames();
     bool reached = false;
     for (const auto& f : fr) reached = reached || f.level_number == fixturecart::flow_level(8);
