@@ -45,12 +45,13 @@ struct Family {
 
 // Flag bytes: +88 (bit 2 turns at the screen's edge bands), +89 (bit 1 no
 // airborne branch, bit 5 the layout entry given back at a defeat), +90
-// (bit 6 hurts the player on a side contact), +91 (bit 3 the type's
-// routine also while airborne).
-constexpr uint32_t kWalker = 0x04200000;
-constexpr uint32_t kHurtingWalker = 0x04204000;
-constexpr uint32_t kLeaper = 0x04200008;
-constexpr uint32_t kFlyer = 0x00220000;
+// (bit 7 takes part in contacts, bit 6 hurts the player on a side
+// contact), +91 (bit 3 the type's routine also while airborne). Every
+// family takes part in contacts, so that the player stomps it.
+constexpr uint32_t kWalker = 0x04208000;
+constexpr uint32_t kHurtingWalker = 0x0420C000;
+constexpr uint32_t kLeaper = 0x04208008;
+constexpr uint32_t kFlyer = 0x00228000;
 
 // The pacing hopper's script: one frame, the commands that put it into
 // each of its four sequences in turn, with frames between them long
