@@ -1,6 +1,6 @@
 // The object level of the families flow (slot 8, cart_data.h): level 18,
-// 2048 pixels wide, whose layout places ordinary objects of many behaviour
-// families from its cells, on the ground row, on ledges and in the air,
+// 2560 pixels wide, whose layout places ordinary objects of many behaviour
+// families from its cells, on the ground row and in the air,
 // with walls between the stretches that turn the walkers round. The
 // families' type descriptors and the two animation scripts of their own
 // (whose script commands put the objects into states that no code of
@@ -55,8 +55,10 @@ constexpr uint32_t kFlyer = 0x00228000;
 
 // The pacing hopper's script: one frame, the commands that put it into
 // each of its four sequences in turn, with frames between them long
-// enough for each sequence to end.
-constexpr uint16_t kHopperScript = static_cast<uint16_t>(kObjects + 15 * kDescriptorSize - brmk::anim_bank);
+// enough for each sequence to end. The watch-and-charge walker shows it
+// too: its commands put the walker into the states no code of its own
+// sets (the turn, then the walk).
+constexpr uint16_t kHopperScript = static_cast<uint16_t>(kObjects + 16 * kDescriptorSize - brmk::anim_bank);
 // The dash-and-brake object's: the dash asked for on every eighth entry.
 constexpr uint16_t kDashScript = kHopperScript + 0x28;
 
@@ -77,6 +79,7 @@ const std::vector<Family>& families() {
         {0x75, 0x0ACEAA, kLeaper, 16, kRisingWalkerScript, 0},    // hopping dropper
         {0x76, 0x0AD122, kWalker, 16, kChargerWatchScript, 0},    // periodic emerger
         {0x77, 0x0AD1E8, kWalker, 16, kGunnerStandScript, 0},     // upward launcher
+        {0x5F, 0x0AB40C, kWalker, 16, kHopperScript, 0},          // watch-and-charge walker
     };
     return f;
 }
@@ -132,12 +135,11 @@ std::vector<uint8_t> command_script(uint32_t tiles, const std::vector<uint16_t>&
 uint16_t kind4(uint8_t type) { return static_cast<uint16_t>(0x0400 | type); }
 
 // The layer: ground chunks on rows 12 and 13 all along, walls of one chunk
-// on row 11 between the stretches, a ledge on row 7 over the middle of
-// each stretch; in layer A the objects' cells.
+// on row 11 between the stretches; in layer A the objects' cells.
 std::vector<uint8_t> layout(bool objects) {
     std::vector<levelfix::Row> rows(14);
-    constexpr uint16_t kWidth = 0x0800;
-    const std::vector<uint16_t> walls = {0x0000, 0x0260, 0x0500, 0x07E0};
+    constexpr uint16_t kWidth = 0x0A00;
+    const std::vector<uint16_t> walls = {0x0000, 0x0260, 0x0500, 0x07E0, 0x09E0};
     for (uint16_t x = 0; x < kWidth; x += 0x0020) {
         rows[12].entries.push_back({0x0000, x});
         rows[13].entries.push_back({0x0001, x});
@@ -149,13 +151,22 @@ std::vector<uint8_t> layout(bool objects) {
         const std::vector<std::pair<uint8_t, uint16_t>> ground = {
             {0x58, 0x00D0}, {0x59, 0x0110}, {0x5A, 0x0150}, {0x5B, 0x0190}, {0x5C, 0x01D0},
             {0x5E, 0x0300}, {0x70, 0x0350}, {0x71, 0x0390}, {0x75, 0x03F0}, {0x76, 0x0440},
-            {0x77, 0x05A0}, {0x48, 0x0600}, {0x74, 0x0680}};
+            {0x77, 0x05A0}, {0x48, 0x0600}, {0x74, 0x0680},
+            // The fourth stretch: the watch-and-charge walker of this level,
+            // and types of the last visit (cart_objects.cpp) placed here
+            // too: its watching charger, slider, pouncer and hovering chaser
+            // (not its pacing shooter and closing-in walker, whose records
+            // lay no look for the states they reach here).
+            {0x5F, 0x0820}, {kChargerType, 0x0880},
+            {kSliderType, 0x08E0}, {kPouncerType, 0x0940}, {kHoverChaserType, 0x0980}};
         for (const auto& [type, x] : ground) rows[12].entries.push_back({kind4(type), x});
-        // Flyers hang in the air: the swooper under the ledge of the
-        // second stretch, the flappers over the third.
+        // Flyers hang in the air: the swooper over the second stretch, the
+        // flappers over the third.
         rows[5].entries.push_back({kind4(0x5D), 0x0380});
         rows[6].entries.push_back({kind4(0x72), 0x0620});
         rows[6].entries.push_back({kind4(0x73), 0x06C0});
+        // The leaper under its cell of row 10.
+        rows[10].entries.push_back({kind4(kLeaperType), 0x0910});
     }
     for (auto& r : rows)
         std::stable_sort(r.entries.begin(), r.entries.end(),
@@ -199,7 +210,7 @@ void lay_families(bench::Case& c) {
         at += kDescriptorSize;
         records += 16;
     }
-    static_assert(15 * kDescriptorSize + 0x28 + 0x14 <= 0x400, "the scripts follow the descriptors in the block");
+    static_assert(16 * kDescriptorSize + 0x28 + 0x14 <= 0x400, "the scripts follow the descriptors in the block");
     const uint32_t hopper_tiles = kTiles, dash_tiles = kTiles + 0x80;
     bytes(c, hopper_tiles, ball(4, 'H'));
     bytes(c, dash_tiles, ball(7, 'D'));
