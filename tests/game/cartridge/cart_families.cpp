@@ -149,7 +149,7 @@ std::vector<uint8_t> layout(bool objects) {
         // Objects on the ground: their cell in row 12, the object standing
         // on the ground's top (Y 192), 8 pixels right of the cell.
         const std::vector<std::pair<uint8_t, uint16_t>> ground = {
-            {0x58, 0x00D0}, {0x59, 0x0110}, {0x5A, 0x0150}, {0x5B, 0x0190}, {0x5C, 0x01D0},
+            {0x5F, 0x0060}, {0x58, 0x00D0}, {0x59, 0x0110}, {0x5A, 0x0150}, {0x5B, 0x0190}, {0x5C, 0x01D0},
             {0x5E, 0x0300}, {0x70, 0x0350}, {0x71, 0x0390}, {0x75, 0x03F0}, {0x76, 0x0440},
             {0x77, 0x05A0}, {0x48, 0x0600}, {0x74, 0x0680},
             // The fourth stretch: the watch-and-charge walker of this level,
@@ -160,8 +160,10 @@ std::vector<uint8_t> layout(bool objects) {
             {0x5F, 0x0820}, {kChargerType, 0x0880},
             {kSliderType, 0x08E0}, {kPouncerType, 0x0940}, {kHoverChaserType, 0x0980}};
         for (const auto& [type, x] : ground) rows[12].entries.push_back({kind4(type), x});
-        // Flyers hang in the air: the swooper over the second stretch, the
-        // flappers over the third.
+        // Flyers hang in the air: a flapper and a swooper over the first
+        // stretch, a swooper over the second, the flappers over the third.
+        rows[5].entries.push_back({kind4(0x72), 0x00A0});
+        rows[4].entries.push_back({kind4(0x5D), 0x0120});
         rows[5].entries.push_back({kind4(0x5D), 0x0380});
         rows[6].entries.push_back({kind4(0x72), 0x0620});
         rows[6].entries.push_back({kind4(0x73), 0x06C0});
