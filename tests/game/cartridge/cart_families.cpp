@@ -41,6 +41,12 @@ struct Family {
     uint16_t size;
     uint16_t script;  // offset from anim_bank
     uint8_t start_speed;
+    // The routine after the type's own, every frame: the bare return, or
+    // for a few types a routine that other types have as their own (a
+    // pose latch, a walker's step), which leaves what the family does
+    // alone: the chaser has no pose request and faces anew before each
+    // look, the emerger's direction stays neutral, so it never walks.
+    uint32_t post = kBareReturn;
 };
 
 // Flag bytes: +88 (bit 2 turns at the screen's edge bands), +89 (bit 1 no
@@ -64,7 +70,7 @@ constexpr uint16_t kDashScript = kHopperScript + 0x28;
 
 const std::vector<Family>& families() {
     static const std::vector<Family> f = {
-        {0x58, 0x0AB1EA, kWalker, 16, kRisingWalkerScript, 0},    // rolling chaser
+        {0x58, 0x0AB1EA, kWalker, 16, kRisingWalkerScript, 0, 0x0AC9C8},  // rolling chaser, its pose latched
         {0x59, 0x0AB6D6, kLeaper, 16, kHopperScript, 0},          // pacing hopper
         {0x5A, 0x0AB572, kLeaper, 16, kRisingWalkerScript, 0},    // leap-and-glide walker
         {0x5B, 0x0AB650, kWalker, 16, kDashScript, 0},            // dash-and-brake
@@ -77,8 +83,8 @@ const std::vector<Family>& families() {
         {0x73, 0x0AC154, kLeaper, 16, kChargerWatchScript, 0},    // cruising flapper
         {0x74, 0x0AC246, kFlyer, 16, kChargerChargeScript, 0},    // charging rammer
         {0x75, 0x0ACEAA, kLeaper, 16, kRisingWalkerScript, 0},    // hopping dropper
-        {0x76, 0x0AD122, kWalker, 16, kChargerWatchScript, 0},    // periodic emerger
-        {0x77, 0x0AD1E8, kWalker, 16, kGunnerStandScript, 0},     // upward launcher
+        {0x76, 0x0AD122, kWalker, 16, kChargerWatchScript, 0, 0x0ACE92},  // periodic emerger, walking by its mode
+        {0x77, 0x0AD1E8, kWalker, 16, kGunnerStandScript, 0, 0x0AB854},  // upward launcher, moved by its mode
         {0x5F, 0x0AB40C, kWalker, 16, kHopperScript, 0},          // watch-and-charge walker
     };
     return f;
@@ -99,7 +105,7 @@ std::vector<uint8_t> descriptor(const Family& f, uint32_t records) {
     put(46, 100, 2);  // points for a defeat
     put(50, 1, 1);    // hit points
     put(52, f.flags, 4);
-    put(56, kBareReturn, 4);
+    put(56, f.post, 4);
     return d;
 }
 
