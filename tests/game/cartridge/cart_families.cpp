@@ -42,10 +42,10 @@ struct Family {
     uint16_t script;  // offset from anim_bank
     uint8_t start_speed;
     // The routine after the type's own, every frame: the bare return, or
-    // for a few types a routine that other types have as their own (a
-    // pose latch, a walker's step), which leaves what the family does
-    // alone: the chaser has no pose request and faces anew before each
-    // look, the emerger's direction stays neutral, so it never walks.
+    // for a few types a routine that other types have as their own: the
+    // mover by mode, a pose latch, a walker's step, a chirp (each of the
+    // movers moves the object by its mode once more: the launcher and the
+    // emerger keep their neutral direction and stay), a lookout.
     uint32_t post = kBareReturn;
 };
 
@@ -78,11 +78,11 @@ const std::vector<Family>& families() {
         {0x5D, 0x0ABF6C, kFlyer, 16, kChargerWatchScript, 0},     // dropping swooper
         {0x5E, 0x0ACF76, kWalker, 16, kGunnerWalkScript, 0},      // tethered launcher
         {0x70, 0x0AB8EA, kLeaper, 16, kGunnerWalkScript, 0},      // recoiling gunner
-        {0x71, 0x0AC076, kLeaper, 16, kRisingWalkerScript, 0},    // jumping drifter
+        {0x71, 0x0AC076, kLeaper, 16, kRisingWalkerScript, 0, 0x0ACAAE},  // jumping drifter, chirping
         {0x72, 0x0AC13C, kLeaper, 16, kChargerWatchScript, 0},    // hovering flapper
         {0x73, 0x0AC154, kLeaper, 16, kChargerWatchScript, 0},    // cruising flapper
         {0x74, 0x0AC246, kFlyer, 16, kChargerChargeScript, 0},    // charging rammer
-        {0x75, 0x0ACEAA, kLeaper, 16, kRisingWalkerScript, 0},    // hopping dropper
+        {0x75, 0x0ACEAA, kLeaper, 16, kRisingWalkerScript, 0, 0x0ACACE},  // hopping dropper, on the lookout
         {0x76, 0x0AD122, kWalker, 16, kChargerWatchScript, 0, 0x0ACE92},  // periodic emerger, walking by its mode
         {0x77, 0x0AD1E8, kWalker, 16, kGunnerStandScript, 0, 0x0AB854},  // upward launcher, moved by its mode
         {0x5F, 0x0AB40C, kWalker, 16, kHopperScript, 0},          // watch-and-charge walker
