@@ -47,6 +47,8 @@ constexpr uint8_t kGunnerType = 0x10;
 constexpr uint8_t kRisingWalkerType = 0x11;
 constexpr uint8_t kChargerType = 0x12;
 constexpr uint8_t kShotType = 0x1E;
+// The object the fuel pack's use spawns (kind 4, a type of fixed number).
+constexpr uint8_t kFuelPackUseType = 0x09;
 constexpr uint16_t kGunnerCellX = 0x0058;
 constexpr uint16_t kRisingWalkerCellX = 0x00E8;
 constexpr uint16_t kChargerCellX = 0x0118;
@@ -112,6 +114,10 @@ static_assert(sizeof kLatePickupCellX / sizeof kLatePickupCellX[0] == sizeof kLa
 // shown (a write), it leaves everything as it is and stays in play,
 // drawn through the kind-8 script at its type's entry.
 constexpr uint8_t kStationType = 19;
+// The highest kind-8 type in play (the station's switch-back form, which
+// the actions' flow reaches): the kind-8 animation script has an entry up
+// to it.
+constexpr uint8_t kLastKind8Type = 56;
 constexpr uint16_t kStationCellX = 0x01A0;
 // In the last level visit a list of the behaviours' own (cart_behaviours.cpp)
 // places four more kind-4 objects on placeholder cells, the player put
@@ -247,6 +253,7 @@ void lay_blocks(bench::Case& c);
 void lay_player(bench::Case& c);
 // The flows' own data, each in its slot.
 void lay_animation(bench::Case& c);
+void lay_actions(bench::Case& c);
 void lay_families(bench::Case& c);
 
 }  // namespace fixturecart

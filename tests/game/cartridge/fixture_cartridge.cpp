@@ -22,6 +22,7 @@ const std::vector<Layer>& layers() {
         {19, "message", lay_message}, {20, "map", lay_map}, {20, "password", lay_password}, {21, "present", lay_present},
         {10, "blocks", lay_blocks},
         {8, "animation flow", lay_animation},
+        {13, "actions (flow slot 3)", lay_actions},
         {18, "families", lay_families},
     };
     return v;
