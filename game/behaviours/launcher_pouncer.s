@@ -35,10 +35,12 @@ func_0ACF90:
         bra.w   func_0A94EE
 
 | The state table, an entry a state.
-        CHANGES func_0ACF94, func_0ACF9A
+| Each entry is reached by a jump with the tail's address pushed, so the
+| handler's return runs the tail: its changes come with the entry.
+        CHANGES func_0ACF94, func_0ACF9A, func_0ACF90
 func_0ACF94:
         bra.w   func_0ACF9A                | 0: walking and looking
-        CHANGES func_0ACF98, func_0AD000
+        CHANGES func_0ACF98, func_0AD000, func_0ACF90
 func_0ACF98:
         bra.s   func_0AD000                | 1: the child is out
 

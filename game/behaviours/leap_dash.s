@@ -148,10 +148,12 @@ func_0AB66E:
         bra.w   func_0A94EE
 
 | The state table, an entry a state.
-        CHANGES func_0AB678, func_0AB680
+| Each entry is reached by a jump with the tail's address pushed, so the
+| handler's return runs the tail: its changes come with the entry.
+        CHANGES func_0AB678, func_0AB680, func_0AB66E
 func_0AB678:
         bra.w   func_0AB680                | 0: braking or standing
-        CHANGES func_0AB67C, func_0AB6BC
+        CHANGES func_0AB67C, func_0AB6BC, func_0AB66E
 func_0AB67C:
         bra.w   func_0AB6BC                | 1: the dash starts
 

@@ -39,19 +39,21 @@ func_0AB6F4:
         bra.w   func_0A94EE
 
 | The state table, an entry a state.
-        CHANGES func_0AB704, func_0AB718
+| Each entry is reached by a jump with the tail's address pushed, so the
+| handler's return runs the tail: its changes come with the entry.
+        CHANGES func_0AB704, func_0AB718, func_0AB6F4
 func_0AB704:
         bra.w   func_0AB718                | 0: idle
-        CHANGES func_0AB708, func_0AB71A
+        CHANGES func_0AB708, func_0AB71A, func_0AB6F4
 func_0AB708:
         bra.w   func_0AB71A                | 1: walking left
-        CHANGES func_0AB70C, func_0AB750
+        CHANGES func_0AB70C, func_0AB750, func_0AB6F4
 func_0AB70C:
         bra.w   func_0AB750                | 2: walking right
-        CHANGES func_0AB710, func_0AB786
+        CHANGES func_0AB710, func_0AB786, func_0AB6F4
 func_0AB710:
         bra.w   func_0AB786                | 3: three hops on the spot
-        CHANGES func_0AB714, func_0AB7E2
+        CHANGES func_0AB714, func_0AB7E2, func_0AB6F4
 func_0AB714:
         bra.w   func_0AB7E2                | 4: four hops to and fro
 

@@ -130,7 +130,7 @@ private:
         const Level& level = levels_.back();
         g_cpu.PC = level.ret;
         if (g_cpu.A[7] != level.slot + 4) g_cpu.A[7] += 4;
-        const uint32_t figure = level.call_figure;
+        const uint32_t figure = level.call_figure + level.deferred;
         levels_.pop_back();
         charge(figure);
         run_on();
@@ -158,7 +158,7 @@ private:
                 return;
             }
             *g_rte_pending_ptr -= 1;
-            charge(levels_.back().call_figure);
+            charge(levels_.back().call_figure + levels_.back().deferred);
             levels_.pop_back();
         }
     }
@@ -275,6 +275,23 @@ private:
             return status;
         }
         const size_t levels = 1 + static_cast<size_t>(beyond) / 4;
+        if (ins.mnemonic == MN_RTS && levels > 1 && levels <= levels_.size() &&
+            genesis_rts_continuation(pc, m68k_read32(a7) & kAddrMask)) {
+            // A return into a point that a level further out pushed, past
+            // the levels whose return addresses were taken off: the
+            // translation goes on there as a jump and ends those levels when
+            // the frame it runs in ends, charging their calls then.
+            const int status = executed(pc, ins);
+            if (status != 0 || hooked_) return status;
+            uint32_t dropped = 0;
+            for (size_t i = 1; i < levels; ++i) {
+                dropped += levels_.back().call_figure + levels_.back().deferred;
+                levels_.pop_back();
+            }
+            levels_.back().deferred += dropped;
+            run_on();
+            return 0;
+        }
         if (levels >= levels_.size()) {
             // The return is not executed here, so the adapter's hook at a
             // return (a hook site) runs now, as the translation runs it
@@ -287,7 +304,8 @@ private:
             // left to the caller, as the translation leaves it; levels
             // skipped inside the run charge their calls on the way out.
             m68k_account(static_cast<uint32_t>(figure));
-            for (size_t i = levels_.size() - 1; i > 0; --i) charge(levels_[i].call_figure);
+            for (size_t i = levels_.size() - 1; i > 0; --i) charge(levels_[i].call_figure + levels_[i].deferred);
+            charge(levels_[0].deferred);
             *g_rte_pending_ptr += static_cast<int>(levels - levels_.size());
             finished_ = true;
             return 0;
@@ -311,7 +329,7 @@ private:
             if (status != 0 || hooked_) return status;
         }
         for (size_t i = 0; i < levels; ++i) {
-            charge(levels_.back().call_figure);
+            charge(levels_.back().call_figure + levels_.back().deferred);
             levels_.pop_back();
         }
         run_on();

@@ -39,6 +39,7 @@ struct FloorLevel {
     uint32_t slot;
     uint32_t call_figure;
     uint32_t ret;  // the return address its call pushed (0 for the run's own level)
+    uint32_t deferred = 0;  // calls of levels a continuation dropped, charged when this one ends
 };
 
 // The case in flight, reachable from the adapter's hooks and the game fiber.

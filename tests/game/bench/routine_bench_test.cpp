@@ -739,6 +739,28 @@ TEST(BenchFloor, KeepsInStepWhereABudgetRunsOutAtACalleesReturn) {
     EXPECT_EQ(cmp.translated.end, End::FrameLimit);
 }
 
+TEST(BenchFloor, AReturnPastADroppedCallGoesOnAtThePushedPoint) {
+    // The delete tail takes the generic update's return address off and the
+    // deletion's RTS lands on the draw rule that the update pushed before
+    // it: the translation goes on there as a jump and ends the dropped call
+    // when its frame ends. The floor must go on there too, through the draw
+    // rule and the loop head to the end of the pass, and charge what the
+    // translation charges.
+    bench::Case c;
+    std::string error;
+    ASSERT_TRUE(bench::load_case_file(std::string(BRMK_BENCH_CASES) + "/pass_delete_tail_draw_rule.json", &c, &error))
+        << error;
+    const bench::Comparison cmp = benchtest::expect_floor_agrees(c);
+    for (const bench::Result* r : {&cmp.translated, &cmp.floor}) {
+        ASSERT_EQ(r->calls.size(), 1u);
+        EXPECT_TRUE(r->calls[0].returned);
+        EXPECT_EQ(r->calls[0].a7_balance, 0);
+        EXPECT_EQ(r->calls[0].out.D[0], 0u) << "the pass ended at the list's zero long";
+        ASSERT_EQ(r->journal.size(), 1u) << "the $0401 object placed once";
+    }
+    EXPECT_EQ(cmp.floor.calls[0].cycles, cmp.translated.calls[0].cycles);
+}
+
 // Three blanks whose handler calls the sound tick by name: a `floor`
 // stand-in of the case's own that runs a translated routine (the fade
 // tail, whose call of the driver's entry meets that entry's stand-in) and

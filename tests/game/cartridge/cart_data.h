@@ -339,5 +339,6 @@ void lay_actions(bench::Case& c);
 void lay_frontend(bench::Case& c);
 void lay_ending(bench::Case& c);
 void lay_pools(bench::Case& c);
+void lay_families(bench::Case& c);
 
 }  // namespace fixturecart

@@ -60,6 +60,29 @@ void lay_effects(bench::Case& c) {
     row(18, 0x00, star);  // the spiral of a never-drawn object
     row(14, 0x00, star);  // a script trigger block's flash
     longs(c, brmk::effect33_frames, {star, star + 32, star + 64, star + 96});
+    // The shared list of the kinds the object behaviours and the object
+    // movement spawn, one line a kind: the row and, for the kinds that
+    // animate by age, their frame table. All show a spark of 8 x 8 that
+    // grows over four frames (kind 28 tumbles through six tiles of it).
+    const uint32_t spark = base + 0x200;
+    std::vector<uint8_t> sparks;
+    for (int f = 0; f < 6; ++f) {
+        const std::vector<uint8_t> t = sprite_tiles(1, 1, [f](int x, int y) {
+            const int dx = dist(2 * x, 7), dy = dist(2 * y, 7), r = (f % 4) + 1;
+            return static_cast<uint8_t>(dx + dy <= 2 * r && (dx == dy || dx == 0 || dy == 0) ? 12 - (f & 1) : 0);
+        });
+        sparks.insert(sparks.end(), t.begin(), t.end());
+    }
+    bytes(c, spark, sparks);
+    const auto frames = [&c, spark](uint32_t table, int n) {
+        for (int i = 0; i < n; ++i) longs(c, table + 4 * static_cast<uint32_t>(i), {spark + 32 * static_cast<uint32_t>(i % 4)});
+    };
+    row(14, 0x00, spark);                        // muzzle flash
+    row(17, 0x00, spark), frames(0x0A54FC, 4);   // vanishing puff
+    row(20, 0x00, spark), frames(0x0A5662, 5);   // puff
+    row(28, 0x00, spark), bytes(c, 0x02AF60, sparks);  // tumbling debris
+    row(29, 0x00, spark), frames(0x0A57FE, 4);   // thrown spark
+    row(34, 0x00, spark), frames(0x0A586C, 4);   // landing burst
     // The points display (kind 36) credits a value only when
     // effect_points_table holds it: the values the later pickups pay (50,
     // 50000 and 1000000), each shown by row 40 of effect_kind_table, the

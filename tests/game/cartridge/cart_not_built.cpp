@@ -12,6 +12,12 @@ namespace fixturecart {
 namespace {
 
 const std::vector<NotBuilt> kNotBuilt = {
+    {0x0AC08A, 18, "the jumping drifter's frame end, the cartridge's own code that the floor runs: here the close",
+     "        bra.w   .-(0x0AC08A-0x0A94EE)\n"},
+    {0x0AC184, 18, "the flapping flyers' frame end, the cartridge's own code that the floor runs: here the close",
+     "        bra.w   .-(0x0AC184-0x0A94EE)\n"},
+    {0x0AC25A, 18, "the charging rammer's frame end, the cartridge's own code that the floor runs: here the close",
+     "        bra.w   .-(0x0AC25A-0x0A94EE)\n"},
     {0x0AC2D6, 18, "the pacing shooter's frame end, the cartridge's own code that the floor runs: here the close",
      "        bra.w   .-(0x0AC2D6-0x0A94EE)\n"},
     {0x0AC416, 18, "the closing-in walker's frame end, the cartridge's own code that the floor runs: here the close",

@@ -112,6 +112,58 @@ void lay_objects(bench::Case& c) {
     bytes(c, kSlider, descriptor(0x0ABA46, kBehaviourRecords, 16, kWalkerFlags));
     bytes(c, kLeaper, descriptor(0x0ABAD4, kBehaviourRecords, 16, kWalkerFlags));
     bytes(c, kHoverChaser, descriptor(0x0AC9DA, kBehaviourRecords, 16, kWalkerFlags));
+    // The shared list of the kind-4 types that behaviours' own code spawns
+    // (fixed numbers), after the last visit's four: each one's routine, its
+    // flags, its size and its look (its four animation records alike), 100
+    // points and one hit point. One line a type.
+    struct Spawned {
+        uint8_t type;
+        uint32_t routine, flags;
+        uint16_t size, script;
+    };
+    constexpr Spawned kSpawned[] = {
+        {0x01, 0x0ACF66, 0x04200000, 16, kRisingWalkerScript},  // burst_type: a plain walker
+        {0x1F, 0x0AA71A, 0x00024000, 8, kShotScript},           // the recoiling gunner's shot: the straight shot
+        {0x25, 0x0ABF06, 0x00024000, 8, kShotScript},           // shooter_shot_type: the straight projectile
+        {0x48, 0x0ACB68, 0x04200000, 16, kRisingWalkerScript},  // bobber_child_type: the bobbing walker itself
+        {0x4B, 0x0ABBC2, 0x00000008, 8, kShotScript},           // dropped_type: the twice-bouncing drop
+        {0x4F, 0x0ABF18, 0x00024000, 8, kShotScript},           // launched_type: the homing flyer
+        {0x56, 0x0ABB3A, 0x00000008, 8, kShotScript},           // upward_shot_type: the decaying bouncer
+    };
+    constexpr uint32_t kSpawnedDescriptors = kHoverChaser + kDescriptorSize;
+    constexpr uint32_t kSpawnedRecords = kSpawnedDescriptors + kDescriptorSize * (sizeof kSpawned / sizeof kSpawned[0]);
+    for (size_t i = 0; i < sizeof kSpawned / sizeof kSpawned[0]; ++i) {
+        const Spawned& s = kSpawned[i];
+        const uint32_t at = kSpawnedDescriptors + kDescriptorSize * static_cast<uint32_t>(i);
+        const uint32_t records = kSpawnedRecords + 16 * static_cast<uint32_t>(i);
+        std::vector<uint8_t> d = descriptor(s.routine, records, s.size, s.flags);
+        d[47] = 100;  // points
+        words(c, brmk::type_descriptor_table + 2 * uint32_t{s.type}, {table_word(at)});
+        bytes(c, at, d);
+        for (uint32_t r = 0; r < 16; r += 4) words(c, records + r, {s.script, 0x0800});
+    }
+    // The bursts of a defeated object (the defeat's own scripts in
+    // anim_bank, the small and the large one alike): a ring of sparks that
+    // grows over four frames, then the script's delete command. The tiles in
+    // the area of the contact subsystem, whose defeat starts them.
+    const uint32_t burst_tiles = area(15);
+    for (uint32_t f = 0; f < 4; ++f)
+        bytes(c, burst_tiles + 128 * f, sprite_tiles(2, 2, [f](int x, int y) {
+                  const int dx = 2 * x - 15, dy = 2 * y - 15, r2 = dx * dx + dy * dy;
+                  const int outer = static_cast<int>(6 + 8 * f), inner = outer - 5;
+                  const bool spark = ((x + y) & 1) == 0;
+                  return static_cast<uint8_t>(r2 <= outer * outer && r2 >= inner * inner && spark ? (f & 1 ? 9 : 15) : 0);
+              }));
+    for (uint32_t burst : {brmk::defeat_anim_small, brmk::defeat_anim_large}) {
+        std::vector<uint8_t> s = {10, 0, 16, 16};
+        for (uint16_t w : {14, 24, 34, 44, 0xFA00}) s.insert(s.end(), {static_cast<uint8_t>(w >> 8), static_cast<uint8_t>(w)});
+        for (uint32_t f = 0; f < 4; ++f) {
+            const uint32_t t = burst_tiles + 128 * f;
+            s.insert(s.end(), {0, static_cast<uint8_t>(t >> 16), static_cast<uint8_t>(t >> 8), static_cast<uint8_t>(t), 0x00,
+                               0x11, static_cast<uint8_t>(-8), static_cast<uint8_t>(-16), 0xFF, 0xFC});
+        }
+        bytes(c, burst, s);
+    }
     // Kind-8 objects (the health pickup): the flags every one of them
     // takes, taking part in contacts (the third byte's bit 7); the
     // pickup's row of kind8_type_table, all 0: no airborne animation and

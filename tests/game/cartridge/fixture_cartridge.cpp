@@ -26,6 +26,7 @@ const std::vector<Layer>& layers() {
         {13, "life flow", lay_life},
         {13, "actions (flow slot 3)", lay_actions},
         {16, "pools", lay_pools},
+        {18, "families", lay_families},
     };
     return v;
 }
