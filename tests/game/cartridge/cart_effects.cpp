@@ -58,7 +58,7 @@ void lay_effects(bench::Case& c) {
               }));
     row(33, 0x00, star);
     row(18, 0x00, star);  // the spiral of a never-drawn object
-    row(14, 0x00, star);  // a script trigger block's flash
+    row(14, 0x00, star);  // a script trigger block's flash, a shooter's muzzle flash
     longs(c, brmk::effect33_frames, {star, star + 32, star + 64, star + 96});
     // The shared list of the kinds the object behaviours and the object
     // movement spawn, one line a kind: the row and, for the kinds that
@@ -77,7 +77,6 @@ void lay_effects(bench::Case& c) {
     const auto frames = [&c, spark](uint32_t table, int n) {
         for (int i = 0; i < n; ++i) longs(c, table + 4 * static_cast<uint32_t>(i), {spark + 32 * static_cast<uint32_t>(i % 4)});
     };
-    row(14, 0x00, spark);                        // muzzle flash
     row(17, 0x00, spark), frames(0x0A54FC, 4);   // vanishing puff
     row(20, 0x00, spark), frames(0x0A5662, 5);   // puff
     row(28, 0x00, spark), bytes(c, 0x02AF60, sparks);  // tumbling debris

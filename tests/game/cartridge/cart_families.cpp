@@ -68,9 +68,10 @@ constexpr uint16_t kHopperScript = static_cast<uint16_t>(kObjects + 16 * kDescri
 // The dash-and-brake object's: the dash asked for on every eighth entry.
 constexpr uint16_t kDashScript = kHopperScript + 0x28;
 
-// The slot's eight kind-4 types ($58-$5F) and, beyond them, types the
-// slots whose flows leave them unused give over: $69-$6B of slot 10 (its
-// flow uses $68) and $73-$77 of slot 11 (its flow uses $70-$72).
+// The slot's kind-4 types $58-$5E ($5F is the claw the hover boss's own
+// code spawns) and, beyond them, types the slots whose flows leave them
+// unused give over: $69-$6C of slot 10 (its flow uses $68) and $73-$77 of
+// slot 11 (its flow uses $70-$72).
 const std::vector<Family>& families() {
     static const std::vector<Family> f = {
         {0x58, 0x0AB1EA, kWalker, 16, kRisingWalkerScript, 0, 0x0AC9C8},  // rolling chaser, its pose latched
@@ -88,7 +89,7 @@ const std::vector<Family>& families() {
         {0x75, 0x0ACEAA, kLeaper, 16, kRisingWalkerScript, 0, 0x0ACACE},  // hopping dropper, on the lookout
         {0x76, 0x0AD122, kWalker, 16, kChargerWatchScript, 0, 0x0ACE92},  // periodic emerger, walking by its mode
         {0x77, 0x0AD1E8, kWalker, 16, kGunnerStandScript, 0, 0x0AB854},  // upward launcher, moved by its mode
-        {0x5F, 0x0AB40C, kWalker, 16, kHopperScript, 0},          // watch-and-charge walker
+        {0x6C, 0x0AB40C, kWalker, 16, kHopperScript, 0},          // watch-and-charge walker
     };
     return f;
 }
@@ -158,7 +159,7 @@ std::vector<uint8_t> layout(bool objects) {
         // Objects on the ground: their cell in row 12, the object standing
         // on the ground's top (Y 192), 8 pixels right of the cell.
         const std::vector<std::pair<uint8_t, uint16_t>> ground = {
-            {0x5F, 0x0060}, {0x58, 0x00D0}, {0x59, 0x0110}, {0x5A, 0x0150}, {0x5B, 0x0190}, {0x5C, 0x01D0},
+            {0x6C, 0x0060}, {0x58, 0x00D0}, {0x59, 0x0110}, {0x5A, 0x0150}, {0x5B, 0x0190}, {0x5C, 0x01D0},
             {0x5E, 0x0300}, {0x69, 0x0350}, {0x6A, 0x0390}, {0x75, 0x03F0}, {0x76, 0x0440},
             {0x77, 0x05A0}, {0x48, 0x0600}, {0x74, 0x0680},
             // The fourth stretch: the watch-and-charge walker of this level,
@@ -166,7 +167,7 @@ std::vector<uint8_t> layout(bool objects) {
             // too: its watching charger, slider, pouncer and hovering chaser
             // (not its pacing shooter and closing-in walker, whose records
             // lay no look for the states they reach here).
-            {0x5F, 0x0820}, {kChargerType, 0x0880},
+            {0x6C, 0x0820}, {kChargerType, 0x0880},
             {kSliderType, 0x08E0}, {kPouncerType, 0x0940}, {kHoverChaserType, 0x0980}};
         for (const auto& [type, x] : ground) rows[12].entries.push_back({kind4(type), x});
         // Flyers hang in the air: a flapper and a swooper over the first
