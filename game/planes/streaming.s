@@ -29,7 +29,9 @@
 | larger one is marked 0 and streamed.
 | In: A0 = layer record, A6 = VDP data port. Out: none; D0-D7, A1-A5
 | changed.
-        CHANGES func_0B1D7C, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
+| The layout's entry reader, which the layout's turn reaches, leaves its A1
+| in USP; the list above leaves USP out.
+        CHANGES func_0B1D7C, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, usp
 func_0B1D7C:
         cmpi.w  #0x400,limit_x(a0)
         bhi.s   .streamed
@@ -53,7 +55,9 @@ func_0B1D7C:
 | The streaming of layer A, once a frame after the view is set: never on
 | palette line 2.
 | In: A6 = VDP data port. Out: A0 = layer_a; D0-D7, A1-A5 changed.
-        CHANGES func_0B1DB6, a0, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
+| The layout's entry reader, which the layout's turn reaches, leaves its A1
+| in USP; the list above leaves USP out.
+        CHANGES func_0B1DB6, a0, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, usp
 func_0B1DB6:
         clr.b   (level_view_params+1).w    | no forced palette
         lea     (layer_a).w,a0
@@ -64,7 +68,9 @@ func_0B1DB6:
 | test, any other to the driver.
 | In: A0 = layer record, A6 = VDP data port. Out: none; D0-D7, A1-A5
 | changed.
-        CHANGES func_0B1DC6, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
+| The layout's entry reader, which the layout's turn reaches, leaves its A1
+| in USP; the list above leaves USP out.
+        CHANGES func_0B1DC6, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, usp
 func_0B1DC6:
         tst.b   layer_geom_18(a0)
         bgt.s   func_0B1D7C
@@ -77,7 +83,9 @@ func_0B1DC6:
 | in line-scroll mode (negative), or drawn once and afterwards scroll
 | words only (positive).
 | In: A6 = VDP data port. Out: A0 = layer_b; D0-D7, A1-A5 changed.
-        CHANGES func_0B1DD0, a0, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
+| The layout's entry reader, which the layout's turn reaches, leaves its A1
+| in USP; the list above leaves USP out.
+        CHANGES func_0B1DD0, a0, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, usp
 func_0B1DD0:
         tst.b   (level_header_bytes).w
         smi     (level_view_params+1).w    | palette line 2 for this layer
@@ -103,7 +111,9 @@ func_0B1DD0:
 | the window (byte +18 $FF), with it when not (0); runs on into the driver.
 | In: A0 = layer record, A6 = VDP data port. Out: none; D0-D7, A1-A5
 | changed.
-        CHANGES func_0B1E0E, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
+| The layout's entry reader, which the layout's turn reaches, leaves its A1
+| in USP; the list above leaves USP out.
+        CHANGES func_0B1E0E, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, usp
 func_0B1E0E:
         move.b  layer_geom_18(a0),(plane_stream_params).w
 
@@ -117,7 +127,9 @@ func_0B1E0E:
 | words.
 | In: A0 = layer record, A6 = VDP data port. Out: none; D0-D7, A1-A5
 | changed.
-        CHANGES func_0B1E14, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
+| The layout's entry reader, which the layout's turn reaches, leaves its A1
+| in USP; the list above leaves USP out.
+        CHANGES func_0B1E14, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, usp
 func_0B1E14:
         move.w  layer_last_row_2(a0),(plane_stream_params+2).w
         clr.l   (stream_extra_steps).w
@@ -215,7 +227,9 @@ func_0B1E14:
 | writer, or the whole-width writer in line-scroll mode.
 | In: A0 = layer record, A6 = VDP data port, plane_stream_pos set. Out:
 | none; D0-D7, A1-A5 changed.
-        CHANGES func_0B1FBA, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
+| The layout's entry reader, which the layout's turn reaches, leaves its A1
+| in USP; the list above leaves USP out.
+        CHANGES func_0B1FBA, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, usp
 func_0B1FBA:
         tst.b   (plane_stream_params).w
         bne.s   .draw
@@ -232,7 +246,9 @@ func_0B1FBA:
 | whole-width writer in line-scroll mode.
 | In: A0 = layer record, A6 = VDP data port, plane_stream_pos set. Out:
 | none; D0-D7, A1-A5 changed.
-        CHANGES func_0B1FDC, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
+| The layout's entry reader, which the layout's turn reaches, leaves its A1
+| in USP; the list above leaves USP out.
+        CHANGES func_0B1FDC, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, usp
 func_0B1FDC:
         tst.b   (plane_stream_params).w
         bne.s   .draw
@@ -248,7 +264,9 @@ func_0B1FDC:
 | the column writer. In line-scroll mode no column is drawn.
 | In: A0 = layer record, A6 = VDP data port, plane_stream_pos set. Out:
 | none; D0-D7, A1-A5 changed.
-        CHANGES func_0B2124, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
+| The layout's entry reader, which the layout's turn reaches, leaves its A1
+| in USP; the list above leaves USP out.
+        CHANGES func_0B2124, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, usp
 func_0B2124:
         tst.b   (plane_stream_params+1).w
         bne.s   func_0B2122
@@ -265,7 +283,9 @@ func_0B2124:
 | writer it runs on into. In line-scroll mode no column is drawn.
 | In: A0 = layer record, A6 = VDP data port, plane_stream_pos set. Out:
 | none; D0-D7, A1-A5 changed.
-        CHANGES func_0B2144, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
+| The layout's entry reader, which the layout's turn reaches, leaves its A1
+| in USP; the list above leaves USP out.
+        CHANGES func_0B2144, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, usp
 func_0B2144:
         tst.b   (plane_stream_params+1).w
         bne.s   func_0B2122

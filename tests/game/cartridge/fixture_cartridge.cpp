@@ -20,7 +20,7 @@ const std::vector<Layer>& layers() {
         {11, "collision", lay_collision}, {14, "player", lay_player},
         {16, "effects", lay_effects}, {16, "pool B", lay_pool_b}, {18, "behaviours", lay_behaviours},
         {19, "message", lay_message}, {20, "map", lay_map}, {20, "password", lay_password}, {21, "present", lay_present},
-        {10, "blocks", lay_blocks},
+        {10, "blocks", lay_blocks}, {9, "wide level", lay_wide},
     };
     return v;
 }
