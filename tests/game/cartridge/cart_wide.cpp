@@ -1,6 +1,6 @@
 // The wide level (flows/wide.script, slot 4): map node 4 and its level pair
 // 10 and 11 (header row 5), layouts 9 and 10, palettes 16-19 and graphics
-// set 4. Plane A is 2048 pixels wide, so the level's planes and its objects'
+// set 4. Plane A is 2560 pixels wide, so the level's planes and its objects'
 // window are streamed as the camera moves; plane B carries a row of marks
 // that shows the scrolling.
 #include "cart_wide.h"
@@ -49,7 +49,7 @@ std::vector<uint8_t> layout_a() {
     rows[kMarkerRowY / 16].entries.push_back({0x0410, kMarkerX});
     for (uint16_t x = 0; x < kWidth; x += 0x0020) {
         if (x < kUpperFloorEnd) rows[kUpperFloorY / 16].entries.push_back({kFloorChunk, x});
-        if (x < kPitStart || x >= kPitEnd) rows[kLowerFloorY / 16].entries.push_back({kFloorChunk, x});
+        if (x < kLowerFloorEnd) rows[kLowerFloorY / 16].entries.push_back({kFloorChunk, x});
     }
     return levelfix::stored_layout(kGraphicsSet, kWidth, rows);
 }

@@ -13,19 +13,19 @@ constexpr int kSlot = 4;
 constexpr uint16_t kNode = flow_node(kSlot);
 constexpr uint16_t kLevel = flow_level(kSlot);
 
-// The level: 128 cells (2048 pixels) wide and 48 rows high, so that its
+// The level: 160 cells (2560 pixels) wide and 48 rows high, so that its
 // plane A is streamed (wider than 1024 pixels) rather than held whole. The
 // player starts on the upper floor (row 12's top, Y 192) at its left end;
 // the upper floor ends at X 1600, where he drops to the lower floor (row
-// 40's top, Y 640), which runs under it from X 0 to the pit at X 1760-1856
-// and on to the level's right edge beyond.
-constexpr uint16_t kWidth = 0x0800;
+// 40's top, Y 640), which runs under it from X 0 to X 2304; beyond it the
+// level has no floor, and a player there falls out of the level.
+constexpr uint16_t kWidth = 0x0A00;
 constexpr int kRows = 48;
 constexpr uint16_t kStartX = 0x0020;
 constexpr uint16_t kUpperFloorY = 0x00C0;
 constexpr uint16_t kUpperFloorEnd = 0x0640;
 constexpr uint16_t kLowerFloorY = 0x0280;
-constexpr uint16_t kPitStart = 0x06E0, kPitEnd = 0x0740;
+constexpr uint16_t kLowerFloorEnd = 0x0900;
 // The level's one restart marker (layout word $0410) on the lower floor's
 // row at X 96: far enough from where the player walks before the pit that
 // no object is ever placed from it.
