@@ -97,8 +97,8 @@ void lay_wide(bench::Case& c) {
     bytes(c, kBlockData, {0, 0, 0, 0, 0x00, 0x02, 0x00, 10, 0x00, 16,  //
                           2, 1, 0x40, 24, 0x40, 25,                     // chunk 0: [24 25]
                           2, 1, 0x00, 26, 0x00, 27});                   // chunk 1: [26 27]
-    words(c, kBlockTiles, {0x0000, 0x0001, 0x0001, 0x0000, 0x0002, 0x0002, 0x0802, 0x0802, 0x4003, 0x4004, 0x4004,
-                           0x4003, 0x4005, 0x4805, 0x4005, 0x4805});
+    words(c, kBlockTiles, {0x0000, 0x0001, 0x0001, 0x0000, 0x0002, 0x0002, 0x0802, 0x0802, 0x2000, 0x2001, 0x2001,
+                           0x2000, 0x2002, 0x2802, 0x2002, 0x2802});
     std::vector<uint8_t> faces(32 * brmk::block_entry_size, 0);
     for (size_t b = 24; b < 26; ++b)
         for (size_t face = 0; face < 4; ++face) faces[b * brmk::block_entry_size + 2 * face] = 0x0F;
