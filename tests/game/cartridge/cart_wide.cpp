@@ -47,6 +47,7 @@ std::vector<uint8_t> layout_a() {
     // The start point of level 10 (entry 0) just over the upper floor.
     rows[kUpperFloorY / 16 - 1].entries.push_back({0x1100, kStartX});
     rows[kMarkerRowY / 16].entries.push_back({0x0410, kMarkerX});
+    for (uint16_t x : kPiecePlaceholderX) rows[kPiecePlaceholderY / 16].entries.push_back({0x1200, x});
     for (uint16_t x = 0; x < kWidth; x += 0x0020) {
         if (x < kUpperFloorEnd) rows[kUpperFloorY / 16].entries.push_back({kFloorChunk, x});
         if (x < kLowerFloorEnd) rows[kLowerFloorY / 16].entries.push_back({kFloorChunk, x});
@@ -104,6 +105,23 @@ void lay_wide(bench::Case& c) {
         for (size_t face = 0; face < 4; ++face) faces[b * brmk::block_entry_size + 2 * face] = 0x0F;
     bytes(c, kBlockAttrs, faces);
     packed(c, kArt, art());
+
+    // The slot's list: command 3 runs the command list after it (the
+    // output kinds count only inside a command list). There, commands 1
+    // (put in) and 2 (take out) name a cell by its X and Y; the command
+    // word's low byte is the output kind, the word after it the new layout
+    // word (a piece number, $200 its upside-down form). A zero word ends a
+    // list.
+    const uint16_t y = kPiecePlaceholderY, x0 = kPiecePlaceholderX[0], x1 = kPiecePlaceholderX[1],
+                   x2 = kPiecePlaceholderX[2];
+    constexpr uint32_t kCommands = kPieceList + 8;
+    std::vector<uint16_t> outer = {0x0300, static_cast<uint16_t>(kCommands >> 16), static_cast<uint16_t>(kCommands),
+                                   0x0000};
+    for (uint16_t kind : {1, 3, 4, 5, 6, 7, 8})
+        outer.insert(outer.end(), {static_cast<uint16_t>(0x0100 | kind), 0x0000, x0, y, 0x0200, 0x0000, x0, y});
+    outer.insert(outer.end(), {0x0100, 0x0200, x1, y, 0x0200, 0x0000, x1, y, 0x0100, 0x0100, x1, y, 0x0100, 0x0300,
+                               x2, y, 0x0000});
+    bytes(c, kPieceList, be_words(outer));
 }
 
 }  // namespace fixturecart

@@ -32,4 +32,17 @@ constexpr uint16_t kLowerFloorEnd = 0x0900;
 constexpr uint16_t kMarkerX = 0x0060;
 constexpr uint16_t kMarkerRowY = 0x0270;
 
+// Three placeholder cells (layout word $1200) in row 36, over the lower
+// floor where the player stands after his walk back left, and the script
+// list that fills and empties them (cart_wide.cpp; flows/wide.script arms
+// a periodic slot with it, at $12E000): piece 0 put into the first and taken out again
+// with each output kind that reveals a whole piece in its own pattern; into
+// the second the piece
+// upside down, then a piece number past the set's count; into the third
+// another such number upside down.
+constexpr uint16_t kPiecePlaceholderY = 0x0240;
+constexpr uint16_t kPiecePlaceholderX[3] = {0x0440, 0x0480, 0x04C0};
+constexpr uint32_t kPieceList = flow_area(kSlot) + 0x2000;
+static_assert(kPieceList == 0x12E000, "flows/wide.script names the list's address");
+
 }  // namespace fixturecart::wide
