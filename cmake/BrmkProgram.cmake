@@ -1,7 +1,7 @@
 # Building 68000 programs into translated C++ with our own recompiler
 # (engine/recompiler, the host program brmk_recomp).
 #
-# brmk_program(NAME n TARGET t [INTERFACE] SOURCES a.s ... [LAYOUT a.def ...]
+# brmk_program(NAME n TARGET t [INTERFACE] [EVERY_CONTRACT] SOURCES a.s ... [LAYOUT a.def ...]
 #              [HOOK_SITES header] [PARTS k] [IMAGE_SIZE bytes] [IMAGE path] [INCLUDES dirs]
 #              [DEPENDS files])
 #   Assembles each source for a plain 68000 after qualifying its
@@ -17,7 +17,9 @@
 #   the object library t_table whose object goes into every program that
 #   links t, so that it is always an object of the final program and never an
 #   archive member a link could skip. The folder is added to t's include
-#   path. Sets <n>_PROGRAM_IMAGE in the caller's scope.
+#   path. With EVERY_CONTRACT, a routine without a register contract
+#   (CHANGES or KEEPS) fails the translation. Sets <n>_PROGRAM_IMAGE in the
+#   caller's scope.
 #
 # brmk_routine_table(TARGET t NAME n [HOOK_SITES header] SOURCES ...)
 #   The dispatch table of routines written by hand with the kit (tests): every
@@ -45,7 +47,7 @@ function(brmk_attach_table target interface dir table gen_target)
 endfunction()
 
 function(brmk_program)
-  cmake_parse_arguments(ARG "INTERFACE" "NAME;TARGET;HOOK_SITES;PARTS;IMAGE_SIZE;IMAGE"
+  cmake_parse_arguments(ARG "INTERFACE;EVERY_CONTRACT" "NAME;TARGET;HOOK_SITES;PARTS;IMAGE_SIZE;IMAGE"
                         "SOURCES;LAYOUT;INCLUDES;DEPENDS" ${ARGN})
   if(NOT ARG_PARTS)
     set(ARG_PARTS 1)
@@ -121,6 +123,10 @@ function(brmk_program)
     set(hooks --hook-sites ${ARG_HOOK_SITES})
     set(hook_deps ${ARG_HOOK_SITES})
   endif()
+  set(contracts optional)
+  if(ARG_EVERY_CONTRACT)
+    set(contracts every-routine)
+  endif()
   set(stamp ${dir}/${n}_translate.stamp)
   # The recompiler rewrites a file only when its text changes, and a
   # routine's part does not move when others come or go, so a change in one
@@ -130,6 +136,7 @@ function(brmk_program)
     BYPRODUCTS ${parts} ${dir}/${n}_routines.h ${dir}/${n}_dispatch.cpp ${ARG_IMAGE}
     COMMAND brmk_recomp translate --elf ${dir}/${n}.elf --name ${n} --parts ${ARG_PARTS}
             --image-size ${ARG_IMAGE_SIZE} --out-dir ${dir} --image ${ARG_IMAGE} ${hooks}
+            --contracts ${contracts}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS brmk_recomp ${dir}/${n}.elf ${hook_deps}
     COMMENT "Translating the ${n} program"

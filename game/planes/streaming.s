@@ -17,6 +17,9 @@
 | scroll on their own (line-scroll mode: whole-width rows, no columns);
 | with level_view_params positive it is drawn by the first run and after
 | that only gets scroll words.
+|
+| The routines that can run into the whole redraw (func_0B2208) change USP
+| as it does, which their lists leave out.
         .include "brmk_layout.inc"
         .include "recomp_macros.inc"
 
@@ -29,8 +32,6 @@
 | larger one is marked 0 and streamed.
 | In: A0 = layer record, A6 = VDP data port. Out: none; D0-D7, A1-A5
 | changed.
-| The layout's entry reader, which the layout's turn reaches, leaves its A1
-| in USP; the list above leaves USP out.
         CHANGES func_0B1D7C, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, usp
 func_0B1D7C:
         cmpi.w  #0x400,limit_x(a0)
@@ -55,8 +56,6 @@ func_0B1D7C:
 | The streaming of layer A, once a frame after the view is set: never on
 | palette line 2.
 | In: A6 = VDP data port. Out: A0 = layer_a; D0-D7, A1-A5 changed.
-| The layout's entry reader, which the layout's turn reaches, leaves its A1
-| in USP; the list above leaves USP out.
         CHANGES func_0B1DB6, a0, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, usp
 func_0B1DB6:
         clr.b   (level_view_params+1).w    | no forced palette
@@ -68,8 +67,6 @@ func_0B1DB6:
 | test, any other to the driver.
 | In: A0 = layer record, A6 = VDP data port. Out: none; D0-D7, A1-A5
 | changed.
-| The layout's entry reader, which the layout's turn reaches, leaves its A1
-| in USP; the list above leaves USP out.
         CHANGES func_0B1DC6, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, usp
 func_0B1DC6:
         tst.b   layer_geom_18(a0)
@@ -83,8 +80,6 @@ func_0B1DC6:
 | in line-scroll mode (negative), or drawn once and afterwards scroll
 | words only (positive).
 | In: A6 = VDP data port. Out: A0 = layer_b; D0-D7, A1-A5 changed.
-| The layout's entry reader, which the layout's turn reaches, leaves its A1
-| in USP; the list above leaves USP out.
         CHANGES func_0B1DD0, a0, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, usp
 func_0B1DD0:
         tst.b   (level_header_bytes).w
@@ -111,8 +106,6 @@ func_0B1DD0:
 | the window (byte +18 $FF), with it when not (0); runs on into the driver.
 | In: A0 = layer record, A6 = VDP data port. Out: none; D0-D7, A1-A5
 | changed.
-| The layout's entry reader, which the layout's turn reaches, leaves its A1
-| in USP; the list above leaves USP out.
         CHANGES func_0B1E0E, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, usp
 func_0B1E0E:
         move.b  layer_geom_18(a0),(plane_stream_params).w
@@ -127,8 +120,6 @@ func_0B1E0E:
 | words.
 | In: A0 = layer record, A6 = VDP data port. Out: none; D0-D7, A1-A5
 | changed.
-| The layout's entry reader, which the layout's turn reaches, leaves its A1
-| in USP; the list above leaves USP out.
         CHANGES func_0B1E14, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, usp
 func_0B1E14:
         move.w  layer_last_row_2(a0),(plane_stream_params+2).w
@@ -227,9 +218,7 @@ func_0B1E14:
 | writer, or the whole-width writer in line-scroll mode.
 | In: A0 = layer record, A6 = VDP data port, plane_stream_pos set. Out:
 | none; D0-D7, A1-A5 changed.
-| The layout's entry reader, which the layout's turn reaches, leaves its A1
-| in USP; the list above leaves USP out.
-        CHANGES func_0B1FBA, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, usp
+        CHANGES func_0B1FBA, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
 func_0B1FBA:
         tst.b   (plane_stream_params).w
         bne.s   .draw
@@ -246,9 +235,7 @@ func_0B1FBA:
 | whole-width writer in line-scroll mode.
 | In: A0 = layer record, A6 = VDP data port, plane_stream_pos set. Out:
 | none; D0-D7, A1-A5 changed.
-| The layout's entry reader, which the layout's turn reaches, leaves its A1
-| in USP; the list above leaves USP out.
-        CHANGES func_0B1FDC, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, usp
+        CHANGES func_0B1FDC, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
 func_0B1FDC:
         tst.b   (plane_stream_params).w
         bne.s   .draw
@@ -264,9 +251,7 @@ func_0B1FDC:
 | the column writer. In line-scroll mode no column is drawn.
 | In: A0 = layer record, A6 = VDP data port, plane_stream_pos set. Out:
 | none; D0-D7, A1-A5 changed.
-| The layout's entry reader, which the layout's turn reaches, leaves its A1
-| in USP; the list above leaves USP out.
-        CHANGES func_0B2124, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, usp
+        CHANGES func_0B2124, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
 func_0B2124:
         tst.b   (plane_stream_params+1).w
         bne.s   func_0B2122
@@ -283,9 +268,7 @@ func_0B2124:
 | writer it runs on into. In line-scroll mode no column is drawn.
 | In: A0 = layer record, A6 = VDP data port, plane_stream_pos set. Out:
 | none; D0-D7, A1-A5 changed.
-| The layout's entry reader, which the layout's turn reaches, leaves its A1
-| in USP; the list above leaves USP out.
-        CHANGES func_0B2144, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, usp
+        CHANGES func_0B2144, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
 func_0B2144:
         tst.b   (plane_stream_params+1).w
         bne.s   func_0B2122

@@ -221,8 +221,9 @@ func_0C4E04:
         rts
 
 | A page's palettes fading in: lines 0-2 as the title's, line 3 one of
-| the four page palettes by the low two bits of a random step.
-        CHANGES func_0C4E2C, d0, func_0B676A, func_0B697C
+| the four page palettes by the low two bits of a random step, whose
+| address is formed in A0.
+        CHANGES func_0C4E2C, d0, a0, func_0B676A, func_0B697C
 func_0C4E2C:
         move.l  #script_text_palette,(palette_source_ptrs).w
         move.l  #page_palette_1,(palette_source_ptrs+4).w

@@ -428,6 +428,15 @@ func_001010:
         ASSERT_TRUE(contracts.count(addr)) << routine(addr);
         EXPECT_EQ(contract_register_list(contracts.at(addr).may_change), list) << routine(addr);
     }
+    // The game's build asks a contract of every routine: the one without
+    // is named where it stands, and nothing is written.
+    std::string out;
+    const int status = testasm::run({BRMK_RECOMP, "translate", "--elf", b.dir + "/t.elf", "--name", "u", "--parts", "1",
+                                     "--image-size", "0x10000", "--out-dir", b.dir, "--contracts", "every-routine"},
+                                    &out);
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(has(out, "a.s:26: error: func_001010: no register contract (CHANGES or KEEPS)")) << out;
+    EXPECT_FALSE(std::filesystem::exists(b.dir + "/u_part00.cpp"));
 }
 
 // Six files of three routines, each calling the first routine of the next

@@ -11,8 +11,10 @@
 //       the program with it
 //   brmk_recomp translate --elf FILE --name N --parts K --image-size BYTES
 //                         --out-dir DIR [--hook-sites HEADER] [--image FILE]
+//                         [--contracts optional|every-routine]
 //       reads the linked program and writes N_part00.cpp ... (K parts),
-//       N_routines.h, N_dispatch.cpp and the program image
+//       N_routines.h, N_dispatch.cpp and the program image; with
+//       every-routine, a routine without a register contract is a fault
 //   brmk_recomp table --name N --out-dir DIR [--hook-sites HEADER] SOURCE...
 //       the dispatch table of routines written by hand with the kit (tests)
 //
@@ -180,8 +182,9 @@ int cmd_link(const Args& a) {
     return run_tool(m68k_ld_command(script, a.opts.at("--out"), a.rest)) ? 0 : 1;
 }
 
-// Every routine's register contract must read whole.
-void check_contracts(const AsmProgram& program, std::vector<std::string>& errors) {
+// Every routine's register contract must read whole; with `every_routine`,
+// a routine without one is an error too.
+void check_contracts(const AsmProgram& program, bool every_routine, std::vector<std::string>& errors) {
     std::vector<AsmNote> notes;
     for (const auto& [addr, n] : program.notes)
         if (asm_note_is_contract(n.kind)) notes.push_back(n);
@@ -189,8 +192,17 @@ void check_contracts(const AsmProgram& program, std::vector<std::string>& errors
     register_contracts_read(notes, program.entries, [&](uint32_t addr) { return program.where(addr); }, contracts,
                             errors);
     size_t missing = 0;
-    for (uint32_t entry : program.entries) missing += contracts.count(entry) ? 0 : 1;
-    if (missing) std::fprintf(stderr, "brmk_recomp: %zu routines have no register contract yet\n", missing);
+    for (uint32_t entry : program.entries) {
+        if (contracts.count(entry)) continue;
+        ++missing;
+        if (every_routine) {
+            char name[16];
+            std::snprintf(name, sizeof name, "func_%06X", entry);
+            errors.push_back(program.where(entry) + ": " + name + ": no register contract (CHANGES or KEEPS)");
+        }
+    }
+    if (missing && !every_routine)
+        std::fprintf(stderr, "brmk_recomp: %zu routines have no register contract\n", missing);
 }
 
 int cmd_translate(const Args& a) {
@@ -212,7 +224,13 @@ int cmd_translate(const Args& a) {
     if (!asm_program_load(elf, static_cast<uint32_t>(image_size), sites, program, errors)) return report(errors);
     const std::vector<EmittedRoutine> routines = emit_routines(program, errors);
     if (!errors.empty()) return report(errors);
-    check_contracts(program, errors);
+    std::string contracts = "optional";
+    if (a.opts.count("--contracts")) contracts = a.opts.at("--contracts");
+    if (contracts != "optional" && contracts != "every-routine") {
+        std::fprintf(stderr, "brmk_recomp: --contracts optional|every-routine\n");
+        return 2;
+    }
+    check_contracts(program, contracts == "every-routine", errors);
     if (!errors.empty()) return report(errors);
 
     const std::string name = a.opts.at("--name");

@@ -44,11 +44,13 @@ constexpr uint32_t kDeclinedInACallee[] = {0x0AC13C};
 
 // Routines that jump through a table, or to an address, that an argument
 // chooses, which their callers keep in range (the sine and cosine routines'
-// angle of 0-511, the grey-level routine's fragment address): from a random
-// state they run on into whatever code lies there, so their register
-// contracts are checked by their own tests from arguments in range, not
+// angle of 0-511, the grey-level routine's fragment address, the player's
+// carry-mode steps' D7 of four times the carry mode): from a random state
+// they run on into whatever code lies there, so their register contracts
+// are checked by their own tests and in play from arguments in range, not
 // here. Their translations are compared with the floor all the same.
-constexpr uint32_t kJumpByRangedArgument[] = {0x0B64E0, 0x0B659E, 0x0B6CB0};
+constexpr uint32_t kJumpByRangedArgument[] = {0x0B4B04, 0x0B4BC2, 0x0B4C24, 0x0B4C42, 0x0B4C8A, 0x0B4D08,
+                                              0x0B4D86, 0x0B64E0, 0x0B659E, 0x0B6CB0};
 
 bool listed(const uint32_t* list, size_t n, uint32_t addr) {
     for (size_t i = 0; i < n; ++i)
@@ -85,7 +87,12 @@ TEST(AllRoutines, TranslationAgreesWithTheFloor) {
             // The register contract holds for a call that came back to its
             // caller with the stack as it found it.
             const std::optional<uint16_t> contract = bench::register_contract(at);
-            if (contract && !cmp.translated.calls.empty() &&
+            // A run that left the program's code (a miss, a halt of the
+            // floor: a computed jump from a random index into data or into
+            // the middle of other code) runs whatever lies there, which no
+            // contract describes.
+            const bool left_the_code = !cmp.translated.misses.empty() || !cmp.translated.floor_halts.empty();
+            if (contract && !cmp.translated.calls.empty() && !left_the_code &&
                 !listed(kJumpByRangedArgument, std::size(kJumpByRangedArgument), at)) {
                 const bench::CallResult& call = cmp.translated.calls[0];
                 const uint16_t beyond = static_cast<uint16_t>(bench::changed_registers(call) & ~*contract);

@@ -69,6 +69,10 @@ struct Run {
         uint32_t routine;
         bool interrupt;
         M68KState in;
+        // What interrupt handlers that ran inside the call changed (the
+        // raster handler keeps its place in USP from line to line): not
+        // the call's own doing.
+        uint16_t by_interrupts = 0;
     };
     std::vector<WatchedCall> watched;
     bool interrupt_call_next = false;

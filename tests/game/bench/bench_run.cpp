@@ -301,6 +301,9 @@ void watch_call(int entering, uint32_t addr, const RecompTailFrame* frame) {
     if (it == open.rend()) return;
     const Run::WatchedCall w = *it;
     open.erase(std::prev(it.base()), open.end());
+    const uint16_t changed = changed_registers(w.in, g_cpu);
+    if (w.interrupt)
+        for (Run::WatchedCall& outer : open) outer.by_interrupts |= changed;
     if (!w.routine) return;
     const auto own = run->c->contracts.find(w.routine);
     const std::optional<uint16_t> contract =
@@ -311,7 +314,7 @@ void watch_call(int entering, uint32_t addr, const RecompTailFrame* frame) {
     const bool returned = w.interrupt ? unwinding == 1 && a7 == w.in.A[7] + 6
                                       : unwinding == 0 && (a7 == w.in.A[7] || a7 == w.in.A[7] + 4);
     if (!returned) return;
-    const uint16_t beyond = static_cast<uint16_t>(changed_registers(w.in, g_cpu) & ~*contract);
+    const uint16_t beyond = static_cast<uint16_t>(changed & ~*contract & ~w.by_interrupts);
     if (!beyond) return;
     auto& breaches = run->r->contract_breaches;
     auto [row, fresh] = run->breach_of.try_emplace(w.routine, breaches.size());

@@ -10,6 +10,11 @@
 namespace fixturecart {
 
 void lay_background(bench::Case& c) {
+    // The shake's offsets: entry n, while a jolt's countdown holds n, a
+    // small step up or down that grows with n (1 to 5 pixels).
+    std::vector<uint8_t> shake;
+    for (int n = 0; n < 40; ++n) shake.push_back(static_cast<uint8_t>((n & 1 ? 1 : -1) * (n / 8 + 1)));
+    bytes(c, brmk::shake_offset_table, shake);
     bytes(c, brmk::fixed_anim_frames, {0, 1, 2, 1, 0xFF});
     std::vector<uint8_t> frames;
     for (int f = 0; f < 3; ++f)

@@ -193,6 +193,18 @@ constexpr uint16_t kMapNodeCorner = flow_node(4);
 constexpr uint16_t kMapNodeBelow = flow_node(5);
 constexpr uint16_t kMapPathRight = 80, kMapPathDown = 80;
 
+// The animation flow (slot 10, cart_animation.cpp): one object of the
+// slot's first kind-4 type on the ground row of level 22, whose script and
+// display lists run the animation step's and the display-list interpreter's
+// commands; the flag table of the cartridge (cart_sprites.cpp) names in its
+// first three entries the progress byte of the slot's map node, which its
+// script sets to $FF, 1 and 0 in turn.
+constexpr uint8_t kAnimatorType = flow_kind4_type(10);
+constexpr uint16_t kAnimatorCellX = 0x00A0;
+constexpr uint8_t kAnimatorFrameTime = 3;
+constexpr uint8_t kAnimatorSound = 40;
+constexpr uint32_t kAnimFlagByte = 0xFFFC36 + 1 + flow_node(10);
+
 // Pieces of the image.
 void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b);
 void words(bench::Case& c, uint32_t at, std::initializer_list<uint16_t> ws);
@@ -243,6 +255,8 @@ void lay_password(bench::Case& c);
 void lay_present(bench::Case& c);
 void lay_blocks(bench::Case& c);
 void lay_player(bench::Case& c);
+// The flows' own data, each in its slot.
+void lay_animation(bench::Case& c);
 void lay_wide(bench::Case& c);
 
 }  // namespace fixturecart

@@ -76,10 +76,64 @@ uint8_t charger(int x, int y, bool blink, bool charging) {
     return 0;
 }
 
+// The tables of the display-list commands and the animation step at their
+// places in the cartridge, and the pictures at the fixed addresses some
+// commands name: a character in a box, 16 x 16 (the one-cell pictures of
+// command 22 a plain square, 8 x 8, in colours 1 to 4).
+std::vector<uint8_t> boxed(char ch) {
+    const std::array<uint8_t, 7> g = glyph(ch);
+    return sprite_tiles(2, 2, [&g](int x, int y) -> uint8_t {
+        if (x == 0 || y == 0 || x == 15 || y == 15) return 3;
+        const int gx = (x - 3) / 2, gy = (y - 1) / 2;
+        if (gx >= 0 && gx < 5 && gy >= 0 && gy < 7 && (g[static_cast<size_t>(gy)] & (0x10 >> gx))) return 15;
+        return 6;
+    });
+}
+
+void lay_display_list_tables(bench::Case& c) {
+    constexpr uint32_t kStrip = 0x017220, kSlowStrip = 0x018380, kStatePiece = 0x018A40, kBlink = 0x015460,
+                       kBlinkBase = 0x0192A0, kCells = 0x017440;
+    const auto lay = [&c](uint32_t at, const char* chs) {
+        for (uint32_t i = 0; chs[i]; ++i) bytes(c, at + 0x80 * i, boxed(chs[i]));
+    };
+    lay(kStrip, "0123");
+    lay(kSlowStrip, "ABCD");
+    lay(kStatePiece, "S");
+    lay(kBlink, "X");
+    // The blink's two bytes are the code's own words between its
+    // instructions ($4A and $FC): its pieces lie at those distances.
+    lay(kBlinkBase + 0x4A, "Y");
+    lay(kBlinkBase + 0xFC, "Z");
+    for (uint8_t i = 0; i < 4; ++i)
+        bytes(c, kCells + 0x20 * i, sprite_tiles(1, 1, [i](int, int) { return static_cast<uint8_t>(i + 1); }));
+
+    longs(c, brmk::anim_flag_table, {kAnimFlagByte, kAnimFlagByte, kAnimFlagByte});
+    bytes(c, brmk::selector_offset_pairs, {0, 0, 2, 0xFE, 4, 0xFC, 6, 0xFA, 0xFE, 2, 0xFC, 4, 0xFA, 6, 8, 8});
+    longs(c, brmk::cell_piece_table, {kCells, kCells + 0x20, kCells + 0x40, kCells + 0x60});
+    for (uint32_t t : {brmk::cycle_piece_table_a, brmk::cycle_piece_table_b, brmk::cycle_piece_table_c,
+                       brmk::cycle_piece_table_d})
+        longs(c, t, {kStrip, kStrip + 0x80, kStrip + 0x100, kStrip + 0x180});
+    words(c, brmk::slow_piece_offsets, {0x000, 0x080, 0x100, 0x180});
+    longs(c, brmk::origin_piece_table, {kSlowStrip, kSlowStrip + 0x80, kSlowStrip + 0x100, kSlowStrip + 0x180});
+    longs(c, brmk::blink_piece_table + 4,
+          {kSlowStrip, kSlowStrip + 0x80, kSlowStrip + 0x100, kSlowStrip + 0x180, kStatePiece});
+    std::vector<uint8_t> phases;
+    for (uint32_t k = 0; k < 12; ++k) {
+        const uint32_t at = (k < 4 ? kStrip : kSlowStrip) + 0x80 * (k % 4);
+        for (int b = 24; b >= 0; b -= 8) phases.push_back(static_cast<uint8_t>(at >> b));
+        phases.insert(phases.end(), {0x00, 0x11, 0xF8, 0xF0});
+    }
+    bytes(c, brmk::phase_entry_table, phases);
+    longs(c, brmk::speed_piece_table,
+          {kSlowStrip, kSlowStrip + 0x80, kStrip, kSlowStrip + 0x100, kSlowStrip + 0x180});
+    longs(c, brmk::sound_piece_table, {kStrip, kStrip + 0x80, kStrip + 0x100, kStrip + 0x180});
+}
+
 }  // namespace
 
 void lay_sprites(bench::Case& c) {
     code(c, brmk::record_bucket_code_rom, spritefix::kBucketRoutine);
+    lay_display_list_tables(c);
 
     const uint32_t gunner_a = kTiles, gunner_b = gunner_a + kSpriteBytes, gunner_aim = gunner_b + kSpriteBytes,
                    walker_a = gunner_aim + kSpriteBytes, walker_b = walker_a + kSpriteBytes,
