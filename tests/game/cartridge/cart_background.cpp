@@ -2,8 +2,7 @@
 // level has at tile $0687 (a list that walks frames 0, 1, 2, 1) and the 8
 // tiles the level loop cycles into tile $7F7. Level 2's header row turns on
 // the screen-fixed dots (cart_level.cpp), so the loop head seeds, erases,
-// redraws and draws them. The jolts' offsets: entry n alternates its
-// sign and grows by a pixel every ten entries.
+// redraws and draws them.
 #include "brmk_layout.h"
 #include "cart_data.h"
 
@@ -24,9 +23,6 @@ void lay_background(bench::Case& c) {
     for (int t = 0; t < 8; ++t)
         for (int i = 0; i < 32; ++i) cycling.push_back(static_cast<uint8_t>(i / 4 == t ? 0xDD : 0x00));
     bytes(c, brmk::cycling_tile_frames, cycling);
-    std::vector<uint8_t> jolts;
-    for (int n = 0; n < 40; ++n) jolts.push_back(static_cast<uint8_t>((n % 2 ? 1 : -1) * (1 + n / 10)));
-    bytes(c, brmk::shake_offset_table, jolts);
 }
 
 }  // namespace fixturecart
