@@ -258,5 +258,6 @@ void lay_player(bench::Case& c);
 // The flows' own data, each in its slot.
 void lay_animation(bench::Case& c);
 void lay_wide(bench::Case& c);
+void lay_tiles(bench::Case& c);
 
 }  // namespace fixturecart

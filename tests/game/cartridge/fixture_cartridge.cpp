@@ -21,7 +21,7 @@ const std::vector<Layer>& layers() {
         {16, "effects", lay_effects}, {16, "pool B", lay_pool_b}, {18, "behaviours", lay_behaviours},
         {19, "message", lay_message}, {20, "map", lay_map}, {20, "password", lay_password}, {21, "present", lay_present},
         {10, "blocks", lay_blocks}, {9, "wide level", lay_wide},
-        {8, "animation flow", lay_animation},
+        {8, "animation flow", lay_animation}, {9, "tile-object level", lay_tiles},
     };
     return v;
 }
