@@ -66,19 +66,23 @@ void lay_map(bench::Case& c) {
     // node 5 below it; node 4 below node 1 and right of node 5. Every side
     // of the square is a path, walked one way by its down or right link
     // and back by the other node's up or left link.
-    const auto node = [&c](uint16_t n, uint32_t name, const char* title, uint16_t x, uint16_t y,
-                           std::array<uint8_t, 4> links) {
+    const auto node = [&c](uint16_t n, uint8_t type, uint32_t name, const char* title, uint16_t x, uint16_t y,
+                           std::array<uint8_t, 4> links, uint16_t destination) {
         const uint32_t at = brmk::map_node_table + 14 * uint32_t{n};
-        longs(c, at, {name});
+        longs(c, at, {uint32_t{type} << 24 | name});
         words(c, at + 4, {x, y});
-        bytes(c, at + 8, {links[0], links[1], links[2], links[3], 0x00, 0x00});
+        bytes(c, at + 8, {links[0], links[1], links[2], links[3]});
+        words(c, at + 12, {destination});
         text(c, name, title);
     };
-    //                                 up    down  left  right
-    node(0, kName, "CORAL GATE", kNodeX, kNodeY, {0xFF, 5, 0xFF, 1});
-    node(kMapNodeRight, kMapNames, "KELP RIDGE", kNodeRightX, kNodeY, {0xFF, 4, 0, 0xFF});
-    node(kMapNodeCorner, kMapNames + 0x20, "LONG REEF", kNodeRightX, kNodeLowY, {1, 0xFF, 5, 0xFF});
-    node(kMapNodeBelow, kMapNames + 0x40, "TILE VAULT", kNodeX, kNodeLowY, {0, 0xFF, 0xFF, 4});
+    // Node 1 is a map-change node (type 1) whose destination is itself:
+    // Start there runs the map-to-map change and puts the marker back on
+    // it, on the other map by the map's reckoning.
+    //                                             up    down  left  right
+    node(0, 0, kName, "CORAL GATE", kNodeX, kNodeY, {0xFF, 5, 0xFF, 1}, 0);
+    node(kMapNodeRight, 1, kMapNames, "KELP RIDGE", kNodeRightX, kNodeY, {0xFF, 4, 0, 0xFF}, kMapNodeRight);
+    node(kMapNodeCorner, 0, kMapNames + 0x20, "LONG REEF", kNodeRightX, kNodeLowY, {1, 0xFF, 5, 0xFF}, 0);
+    node(kMapNodeBelow, 0, kMapNames + 0x40, "TILE VAULT", kNodeX, kNodeLowY, {0, 0xFF, 0xFF, 4}, 0);
     bytes(c, brmk::node_marker_kind_table, {kMarkerKinds, kMarkerKinds + 6});
     bytes(c, brmk::path_dot_kind_table, {kDotKinds, kDotKinds + 6});
     bytes(c, kRing, ring(16, 2, 1));

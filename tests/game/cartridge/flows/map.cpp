@@ -19,6 +19,7 @@ using fixturecart::kMapNodeRight;
 
 constexpr uint16_t kTitleRasterHandler = 0xFA16;
 constexpr uint32_t kLogicDone = 0xFF2798, kMapNode = 0xFF27A8, kRestNode = 0xFF27AA, kCameFrom = 0xFF27AC;
+constexpr uint32_t kGameMode = 0xFF2799, kMapSide = 0xFFF823;
 constexpr uint32_t kMapX = 0xFF2780, kMapY = 0xFF2784, kStepsLeft = 0xFF2794, kTargets = 0xFF27AE;
 
 struct Node {
@@ -124,6 +125,28 @@ FIXTURE_FLOW(map, 4000) {
         }
     }
     EXPECT_TRUE(dots_seen);
+    // The map change at node 1 (its destination itself): once game_mode is
+    // back at 0 the marker stands on node 1's X and 8 pixels above its Y,
+    // all three node words name it and the map is the other one.
+    bool changed = false;
+    uint8_t mode_before = 0;
+    for (auto it = machines.begin(); it != machines.end() && !changed; ++it) {
+        const bench::Memories& m = it->second.m;
+        if (r8(m, kGameMode) == 0xFF) {
+            changed = true;
+            mode_before = r8(m, kMapSide);
+            for (auto after = it; after != machines.end(); ++after) {
+                const bench::Memories& a = after->second.m;
+                if (r8(a, kGameMode) != 0) continue;
+                EXPECT_EQ(r16(a, kMapX), kNodes.at(kMapNodeRight).x) << "frame " << after->first;
+                EXPECT_EQ(r16(a, kMapY), kNodes.at(kMapNodeRight).y - 8) << "frame " << after->first;
+                for (uint32_t w : {kMapNode, kRestNode, kCameFrom}) EXPECT_EQ(r16(a, w), kMapNodeRight);
+                EXPECT_EQ(r8(a, kMapSide), static_cast<uint8_t>(~mode_before));
+                break;
+            }
+        }
+    }
+    EXPECT_TRUE(changed);
     EXPECT_EQ(rested, (std::set<uint16_t>{0, kMapNodeRight, kMapNodeCorner, kMapNodeBelow}));
     // Right, down, up, left, down, up, right, down: eight paths.
     EXPECT_EQ(moves, 8);
