@@ -36,10 +36,13 @@ std::vector<uint8_t> art() {
     return a;
 }
 
-// Layer A: the start point over a floor on row 12 across the level.
+// Layer A: the start point over a floor on row 12 across the level, and
+// a restart marker (layout word $0410) in the same row, 48 pixels right of
+// it.
 std::vector<uint8_t> layout_a() {
     std::vector<levelfix::Row> rows(kRows);
     rows[11].entries.push_back({0x1100, 0x0030});
+    rows[11].entries.push_back({0x0410, 0x0060});
     for (uint16_t x = 0; x < kWidth; x += 0x0020) rows[12].entries.push_back({0x0000, x});
     return levelfix::stored_layout(kGraphicsSet, kWidth, rows);
 }

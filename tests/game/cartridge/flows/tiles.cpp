@@ -13,6 +13,8 @@ constexpr uint32_t kLayerBViewX = 0xFFF8CC + 0x16, kLayerBViewY = 0xFFF8CC + 0x1
 constexpr int kObjectX = 128, kObjectY = 96, kObjectW = 4, kObjectH = 2;
 constexpr uint16_t kColumn0[2][4] = {{0x2000, 0x2001, 0x2001, 0x2000}, {0x2002, 0x2802, 0x2002, 0x2802}};
 constexpr uint32_t kScrollVariant = 0xFFF91B;
+constexpr int16_t kMarkerX = 0x60;
+constexpr uint32_t kLayoutTablePtr = 0xFFF8C4;  // plane A's object layout table
 
 uint8_t r8(const bench::Memories& m, uint32_t a) { return m.ram[a & 0xFFFF]; }
 uint16_t r16(const bench::Memories& m, uint32_t a) { return static_cast<uint16_t>(r8(m, a) << 8 | r8(m, a + 1)); }
@@ -37,6 +39,19 @@ FIXTURE_FLOW(tiles, 4000) {
     ASSERT_GT(still, 0);
     const int last = static_cast<int>(fr.size()) - 1;
     const auto m = run.machines_at({still, last});
+    // The level's progress byte named restart marker 1: the placement's
+    // search found it, the player placed at its X and its row's Y, and the
+    // entry marked ($FF in its high byte) so that nothing is placed from it.
+    EXPECT_EQ(fr[static_cast<size_t>(still)].x_a, kMarkerX);
+    {
+        const bench::Memories& s = m.at(still).m;
+        const uint32_t table = static_cast<uint32_t>(r16(s, kLayoutTablePtr)) << 16 | r16(s, kLayoutTablePtr + 2);
+        const uint32_t rows = r16(s, table + 6) >> 4;
+        bool marked = false;
+        for (uint32_t e = table + r16(s, table + 8); e < table + r16(s, table + 8 + 2 * rows); e += 4)
+            if (r16(s, e + 2) == kMarkerX && r16(s, e) == 0xFF10) marked = true;
+        EXPECT_TRUE(marked);
+    }
     for (int f : {still, last}) {
         const bench::Memories& s = m.at(f).m;
         // No layout for layer B: the tile-object flag the level start sets.
