@@ -120,7 +120,18 @@ void lay_wide(bench::Case& c) {
     for (uint16_t kind : {1, 3, 4, 5, 6, 7, 8})
         outer.insert(outer.end(), {static_cast<uint16_t>(0x0100 | kind), 0x0000, x0, y, 0x0200, 0x0000, x0, y});
     outer.insert(outer.end(), {0x0100, 0x0200, x1, y, 0x0200, 0x0000, x1, y, 0x0100, 0x0100, x1, y, 0x0100, 0x0300,
-                               x2, y, 0x0000});
+                               x2, y});
+    // Then command 6 starts another periodic slot with the data below (one
+    // step, 10 frames on, an empty list) and command 7 reprograms the
+    // running slot with the other data and ends the step (its list's
+    // command 4 would jump to a routine of the program, the lone return at
+    // $0B2122).
+    constexpr uint32_t kOtherSlot = kPieceList + 0x100, kReprogram = kOtherSlot + 0x10;
+    outer.insert(outer.end(), {0x0600, static_cast<uint16_t>(kOtherSlot >> 16), static_cast<uint16_t>(kOtherSlot), 10,
+                               0x0700, static_cast<uint16_t>(kReprogram >> 16), static_cast<uint16_t>(kReprogram),
+                               0x0000});
+    words(c, kOtherSlot, {0x0001, 10, 0x0000});
+    words(c, kReprogram, {0x0001, 5, 0x0400, 0x000B, 0x2122});
     bytes(c, kPieceList, be_words(outer));
 }
 
