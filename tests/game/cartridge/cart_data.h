@@ -47,6 +47,8 @@ constexpr uint8_t kGunnerType = 0x10;
 constexpr uint8_t kRisingWalkerType = 0x11;
 constexpr uint8_t kChargerType = 0x12;
 constexpr uint8_t kShotType = 0x1E;
+// The object the fuel pack's use spawns (kind 4, a type of fixed number).
+constexpr uint8_t kFuelPackUseType = 0x09;
 constexpr uint16_t kGunnerCellX = 0x0058;
 constexpr uint16_t kRisingWalkerCellX = 0x00E8;
 constexpr uint16_t kChargerCellX = 0x0118;
@@ -112,6 +114,10 @@ static_assert(sizeof kLatePickupCellX / sizeof kLatePickupCellX[0] == sizeof kLa
 // shown (a write), it leaves everything as it is and stays in play,
 // drawn through the kind-8 script at its type's entry.
 constexpr uint8_t kStationType = 19;
+// The highest kind-8 type in play (the station's switch-back form, which
+// the actions' flow reaches): the kind-8 animation script has an entry up
+// to it.
+constexpr uint8_t kLastKind8Type = 56;
 constexpr uint16_t kStationCellX = 0x01A0;
 // In the last level visit a list of the behaviours' own (cart_behaviours.cpp)
 // places four more kind-4 objects on placeholder cells, the player put
@@ -156,6 +162,23 @@ constexpr uint8_t kHiddenContentBlockType = 0x22;
 constexpr uint8_t kContentBlockType = 0x23;
 constexpr uint16_t kContentBlockCellX = 0x00C0;
 
+// The player's life (flow `life`, slot 2, cart_life.cpp): a harmful charger
+// (kind 4) that a script slot places from the charger's cell, and kind-8
+// objects that hurt (contact kind 17) or make him invulnerable for long
+// (contact kind 27), each placed by a list of its own from one of the
+// placeholder cells of row 11 (kLatePickupCellX), over the player put 8
+// pixels right of it.
+constexpr uint8_t kHarmfulChargerType = 0x28;
+constexpr uint8_t kHarmfulType = 17;
+constexpr uint8_t kInvulnerabilityType = 27;
+constexpr uint32_t kLifeChargerList = 0x11C000;
+// The harmful object's lists, one per cell of kLatePickupCellX, 16 bytes
+// apart, then the invulnerability's, from the first of those cells.
+constexpr uint32_t kLifeHarmfulLists = kLifeChargerList + 0x10;
+constexpr uint32_t kLifeInvulnerabilityList = kLifeHarmfulLists + 0x10 * sizeof kLatePickupCellX / sizeof kLatePickupCellX[0];
+// And the extra life's (kind 8, contact kind 4), from the cell at X 88.
+constexpr uint32_t kLifeExtraLifeList = kLifeInvulnerabilityList + 0x10;
+
 // ---------------------------------------------------------------------------
 // The flows' slots (README.md, "Where a flow's data goes"). The first flow,
 // main, uses the subsystems' areas above, map node 0 and level 2; every
@@ -193,6 +216,34 @@ constexpr uint16_t kMapNodeCorner = flow_node(4);
 constexpr uint16_t kMapNodeBelow = flow_node(5);
 constexpr uint16_t kMapPathRight = 80, kMapPathDown = 80;
 
+// The cartridge's continuations of a new top and bottom row of a streamed
+// layer's objects (cart_objects.cpp lays them); the game jumps to them and
+// the miss path runs them.
+constexpr uint32_t kTopRowContinuation = 0x0A7C78;
+constexpr uint32_t kBottomRowContinuation = 0x0A7CBC;
+
+// ---------------------------------------------------------------------------
+// The boss flows' object level (slot 9, cart_bosses.cpp): levels 20 and 21,
+// 2304 pixels wide and 3264 high, streamed both ways. The ground's top lies
+// on row 198 (Y 3168, where the hover boss lands when it is defeated) from X
+// 672 on, the pit's floor left of it on row 200 (Y 3200). Level 20 starts
+// the player by the hover boss, level 21 in the pit.
+constexpr int kBossSlot = 9;
+constexpr uint16_t kBossLevelWidth = 0x0900;
+constexpr int kBossLevelRows = 204;
+constexpr uint16_t kPitRight = 0x02A0;
+constexpr uint16_t kGroundY = 0x0C60;
+constexpr uint16_t kPitFloorY = 0x0C80;
+constexpr uint16_t kBossStartX = 0x0730;
+constexpr uint16_t kPitStartX = 0x026C;
+// The hover boss (its routine decides its chase: a point 100 pixels beyond
+// X 1872 from the player, 20 below his feet), placed in the air over the
+// ground right of the start.
+constexpr uint8_t kHoverBossType = 0x60;
+constexpr uint16_t kBossCellX = 0x0768;
+constexpr uint16_t kBossCellY = kGroundY - 96;
+// The child the boss's own code spawns in its attack (a fixed type).
+constexpr uint8_t kBossChildType = 0x5F;
 // The animation flow (slot 10, cart_animation.cpp): one object of the
 // slot's first kind-4 type on the ground row of level 22, whose script and
 // display lists run the animation step's and the display-list interpreter's
@@ -255,9 +306,14 @@ void lay_password(bench::Case& c);
 void lay_present(bench::Case& c);
 void lay_blocks(bench::Case& c);
 void lay_player(bench::Case& c);
+void lay_bosses(bench::Case& c);
 // The flows' own data, each in its slot.
 void lay_animation(bench::Case& c);
 void lay_wide(bench::Case& c);
 void lay_tiles(bench::Case& c);
+void lay_life(bench::Case& c);
+void lay_actions(bench::Case& c);
+void lay_frontend(bench::Case& c);
+void lay_ending(bench::Case& c);
 
 }  // namespace fixturecart

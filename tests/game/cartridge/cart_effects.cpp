@@ -44,6 +44,10 @@ void lay_effects(bench::Case& c) {
     row(0, 0x00, empty);
     row(1, 0x00, empty);
     longs(c, brmk::effect0_frames, {empty, empty, empty, empty, empty, empty, empty, empty});
+    // Kinds 15 and 16, the sparkles of the long invulnerability (flow
+    // life), the same empty tile: when they come follows the frame counter.
+    row(15, 0x00, empty);
+    row(16, 0x00, empty);
     // Kind 33, the sparkle of a pickup: an 8 x 8 star, white, that grows
     // over its four frames.
     const uint32_t star = base + 0x120;

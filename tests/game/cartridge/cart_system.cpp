@@ -22,7 +22,7 @@ const std::vector<uint8_t> kFadeSteps = {0x00, 0x10, 0x44, 0x54, 0xAA, 0xBA, 0xE
 const char* const kGreyFragment = R"(
         mulu.w  #0x111,d0
         move.w  d0,(a0)+
-        dbf     d7,0x0B6CB2
+        dbf     d7,.-0x2E                  | on with the loop of func_0B6CB0 ($0B6CB2)
         rts
 )";
 const char* const kDimFragment = R"(
@@ -30,7 +30,7 @@ const char* const kDimFragment = R"(
         andi.w  #0xE,d0
         mulu.w  #0x111,d0
         move.w  d0,(a0)+
-        dbf     d7,0x0B6CB2
+        dbf     d7,.-0x68                  | on with the loop of func_0B6CB0 ($0B6CB2)
         rts
 )";
 

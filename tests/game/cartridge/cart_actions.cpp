@@ -1,0 +1,143 @@
+// The level of the player's actions (flows/actions.script, slot 3): map
+// node 3 and its level pair 8 and 9 (header row 4), layouts 7 and 8,
+// palettes 12-15 and graphics set 3, with the objects the flow plays with.
+#include "cart_actions.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "brmk_layout.h"
+#include "level_fixture.h"
+
+namespace fixturecart {
+
+namespace {
+
+using namespace actions;
+
+constexpr uint32_t kArea = flow_area(kSlot);
+constexpr uint32_t kLayoutA = kArea;
+constexpr uint32_t kLayoutB = kArea + 0x0800;
+constexpr uint32_t kPalettes = kArea + 0x0A00;    // four lines
+constexpr uint32_t kBlockData = kArea + 0x0B00;   // graphics set 3: the chunk table
+constexpr uint32_t kBlockTiles = kArea + 0x0C00;  // four name-table words a block from block 24
+constexpr uint32_t kBlockAttrs = kArea + 0x0D00;  // the block collision table, blocks 0-31
+constexpr uint32_t kArt = kArea + 0x0E00;         // the art, packed
+constexpr uint32_t kName = kArea + 0x1000;
+
+constexpr uint8_t kGraphicsSet = flow_graphics_set(kSlot);
+constexpr uint8_t kLevelMusic = 3;
+
+// The art: six patterned tiles, then an empty one.
+std::vector<uint8_t> art() {
+    std::vector<uint8_t> a;
+    const uint8_t fills[6][2] = {{0x11, 0x13}, {0x33, 0x31}, {0x22, 0x21}, {0x44, 0x40}, {0x55, 0x05}, {0x66, 0x60}};
+    for (const auto& f : fills)
+        for (int row = 0; row < 8; ++row)
+            for (int i = 0; i < 4; ++i) a.push_back(f[(row + i) & 1]);
+    a.insert(a.end(), 32, 0);
+    return a;
+}
+
+// Chunks (the layout's block references): 0 the ground, two solid blocks
+// side by side; 1 a solid ledge of two.
+constexpr uint16_t kGroundChunk = 0x0000;
+constexpr uint16_t kLedgeChunk = 0x0001;
+
+std::vector<uint8_t> layout_a() {
+    std::vector<levelfix::Row> rows(kRows);
+    // The start point of level 8 (entry 0) on the ground at X 40.
+    rows[11].entries.push_back({0x1100, 0x0020});
+    rows[8].entries = {{kLedgeChunk, 0x0010}, {kPlaceholderCellWord, kTargetCellX}, {kLedgeChunk, 0x0030}};
+    std::vector<uint16_t> cells = {kHeldWeaponCellX, kFuelPackCellX, kHeldCellX[0], kHeldCellX[1],
+                                   kHeldCellX[2],    kHeldCellX[3],  kArrivalCellX};
+    cells.insert(cells.end(), std::begin(kWalkCellX), std::end(kWalkCellX));
+    std::sort(cells.begin(), cells.end());
+    for (uint16_t x : cells) rows[11].entries.push_back({kPlaceholderCellWord, x});
+    rows[9].entries.push_back({kPlaceholderCellWord, kLiftPackCellX});
+    rows[9].entries.push_back({kPlaceholderCellWord, kFloatPackCellX});
+    for (uint16_t x = 0; x < kWidth; x += 0x0020) {
+        rows[12].entries.push_back({kGroundChunk, x});
+        rows[13].entries.push_back({kGroundChunk, x});
+    }
+    return levelfix::stored_layout(kGraphicsSet, kWidth, rows);
+}
+
+std::vector<uint8_t> layout_b() {
+    std::vector<levelfix::Row> rows(kRows);
+    return levelfix::stored_layout(kGraphicsSet, kWidth, rows);
+}
+
+}  // namespace
+
+void lay_actions(bench::Case& c) {
+    // Map node 3: a level node (type 0) with its name, no links.
+    longs(c, brmk::map_node_table + 14 * uint32_t{kNode}, {kName});
+    words(c, brmk::map_node_table + 14 * uint32_t{kNode} + 4, {200, 120, 0xFFFF, 0xFFFF, 0x0000});
+    text(c, kName, "TIDE WORKS");
+
+    // Header row 4 (levels 8 and 9): layouts 7 and 8, palettes 12-15, no
+    // camera path, no background scroll mode, the level's music.
+    const uint8_t layout = flow_layout(kSlot), palette0 = flow_palette(kSlot);
+    bytes(c, brmk::level_header_rows + 13 * uint32_t{kSlot + 1},
+          {layout, static_cast<uint8_t>(layout + 1), palette0, static_cast<uint8_t>(palette0 + 1),
+           static_cast<uint8_t>(palette0 + 2), static_cast<uint8_t>(palette0 + 3), 0, 0, 0, 0, 0, 0x00, kLevelMusic});
+    longs(c, brmk::layout_addresses + 4 * uint32_t{layout}, {kLayoutA, kLayoutB});
+    bytes(c, kLayoutA, layout_a());
+    bytes(c, kLayoutB, layout_b());
+    longs(c, brmk::level_palette_table + 4 * uint32_t{palette0},
+          {kPalettes, kPalettes + 32, kPalettes + 64, kPalettes + 96});
+    std::vector<uint16_t> lines;
+    for (const auto& p : {palette({0x222, 0x00C, 0x0A0, 0x0CE, 0xC60, 0x888, 0xE80, 0x80E, 0x0EE, 0x4A4, 0xA4A, 0x44A,
+                                   0xAA4, 0x666, 0xEEE}),
+                          palette({0x0AE, 0x06C, 0x0E0, 0xE00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEEE}),
+                          palette({0x246, 0x468, 0x68A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEE0}),
+                          palette({0x8A8, 0xACA, 0xCEC, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0EE})})
+        lines.insert(lines.end(), p.begin(), p.end());
+    bytes(c, kPalettes, be_words(lines));
+
+    // Graphics set 3: chunks 0 and 1 of blocks 24-26, solid; its art.
+    longs(c, brmk::tileset_block_data + 4 * uint32_t{kGraphicsSet}, {kBlockData});
+    longs(c, brmk::tileset_block_attrs + 4 * uint32_t{kGraphicsSet}, {kBlockAttrs});
+    longs(c, brmk::tileset_art + 4 * uint32_t{kGraphicsSet}, {kArt});
+    longs(c, brmk::tileset_block_tiles + 4 * uint32_t{kGraphicsSet}, {kBlockTiles});
+    words(c, brmk::tileset_art_words + 2 * uint32_t{kGraphicsSet}, {1});
+    bytes(c, kBlockData, {0, 0, 0, 0, 0x00, 0x02, 0x00, 10, 0x00, 16,  //
+                          2, 1, 0x40, 24, 0x40, 25,                     // chunk 0: [24 25]
+                          2, 1, 0x40, 26, 0x40, 26});                   // chunk 1: [26 26]
+    words(c, kBlockTiles, {0x0000, 0x0001, 0x0001, 0x0000, 0x0002, 0x0802, 0x0002, 0x0802, 0x2003, 0x2004, 0x2004,
+                           0x2003, 0x0005, 0x0006, 0x0005, 0x0006});
+    std::vector<uint8_t> faces(32 * brmk::block_entry_size, 0);
+    for (size_t b = 24; b < 28; ++b)
+        for (size_t face = 0; face < 4; ++face) faces[b * brmk::block_entry_size + 2 * face] = 0x0F;
+    bytes(c, kBlockAttrs, faces);
+    packed(c, kArt, art());
+
+    // The objects' lists for script slot 0.
+    const struct {
+        uint8_t type;
+        uint16_t x, y;
+    } placed[] = {{kHeldWeaponType, kHeldWeaponCellX, kStandRowY},
+                  {kFuelPackType, kFuelPackCellX, kStandRowY},
+                  {kLiftPackType, kLiftPackCellX, kJumpRowY},
+                  {kFloatPackType, kFloatPackCellX, kJumpRowY},
+                  {kStationType, kArrivalCellX, kStandRowY},
+                  {kHeldTypes[0], kHeldCellX[0], kStandRowY},
+                  {kHeldTypes[1], kHeldCellX[1], kStandRowY},
+                  {kHeldTypes[2], kHeldCellX[2], kStandRowY},
+                  {kHeldTypes[3], kHeldCellX[3], kStandRowY}};
+    uint32_t at = kLists;
+    for (const auto& p : placed) {
+        words(c, at, {0x0100, static_cast<uint16_t>(0x0800 | p.type), p.x, p.y, 0x0000});
+        at += 0x10;
+    }
+    words(c, at, {0x0100, static_cast<uint16_t>(0x0400 | kPusherType), kTargetCellX, kTargetRowY, 0x0000});
+    at += 0x10;
+    std::vector<uint16_t> walk;
+    for (size_t i = 0; i < sizeof kWalkTypes; ++i)
+        walk.insert(walk.end(), {0x0100, static_cast<uint16_t>(0x0800 | kWalkTypes[i]), kWalkCellX[i], kStandRowY});
+    walk.push_back(0x0000);
+    bytes(c, at, be_words(walk));
+}
+
+}  // namespace fixturecart

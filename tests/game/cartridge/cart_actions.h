@@ -1,0 +1,60 @@
+// What the flow of the player's actions (flows/actions.script, slot 3)
+// shares between its data (cart_actions.cpp) and its checks
+// (flows/actions.cpp): its level, the floors of its layout and the objects
+// placed on them.
+#pragma once
+
+#include <cstdint>
+
+#include "cart_data.h"
+
+namespace fixturecart::actions {
+
+constexpr int kSlot = 3;
+constexpr uint16_t kNode = flow_node(kSlot);
+constexpr uint16_t kLevel = flow_level(kSlot);
+
+// The level: 32 cells (512 pixels) wide; every floor a row of solid ground
+// whose top is the floor's Y, the player standing on it at that Y.
+constexpr uint16_t kWidth = 0x0200;
+constexpr int kRows = 14;
+constexpr uint16_t kGroundY = 0x00C0;  // row 12's top
+
+// The kind-8 objects the flow places, each from a placeholder cell of its
+// own (kind 18) by a command list of script slot 0: a kind-8 object is
+// placed 7 pixels right of and 16 below its cell, its 16 x 16 box over that
+// point's left and top. The items the player takes standing lie in row 11,
+// just over the ground; the two he takes from below, jumping, in row 9.
+constexpr uint8_t kHeldWeaponType = 9;
+constexpr uint8_t kFuelPackType = 10;
+constexpr uint8_t kLiftPackType = 31;
+constexpr uint8_t kFloatPackType = 32;
+constexpr uint16_t kStandRowY = 0x00B0;  // row 11
+constexpr uint16_t kJumpRowY = 0x0090;   // row 9
+constexpr uint16_t kHeldWeaponCellX = 0x0040;
+constexpr uint16_t kFuelPackCellX = 0x00C0;
+constexpr uint16_t kLiftPackCellX = 0x0100;
+constexpr uint16_t kFloatPackCellX = 0x0140;
+// Four objects the player holds and lets go (contact kinds 6, 8, 11 and
+// 16), in row 11, in the order he takes them.
+constexpr uint8_t kHeldTypes[] = {6, 8, 11, 16};
+constexpr uint16_t kHeldCellX[] = {0x0110, 0x0130, 0x0150, 0x0170};
+// A pusher (kind 4, the first flow's type) on a ledge of row 8 (Y 128)
+// at X 16-79, placed from a cell of it at X 32 (its Y the ledge's top):
+// the held weapon's shots fly through it.
+constexpr uint16_t kTargetCellX = 0x0020;
+constexpr uint16_t kTargetRowY = 0x0080;
+// Pickups the player walks through without C, one list placing them all
+// in row 11: the weapon items (contact kinds 21-25), which without the
+// button stay where they are, and the plain deletion (18).
+constexpr uint8_t kWalkTypes[] = {21, 22, 23, 24, 25, 18};
+constexpr uint16_t kWalkCellX[] = {0x0060, 0x0070, 0x0080, 0x0090, 0x00A0, 0x00B0};
+static_assert(sizeof kWalkTypes == sizeof kWalkCellX / sizeof kWalkCellX[0]);
+// The second character's station (contact kind 19), in row 11.
+constexpr uint16_t kArrivalCellX = 0x0180;
+// The lists, each one command 1 (place the object into its cell) and the
+// end: at kLists + 16 x n in the order above, the station's fifth, the
+// held objects' after it, then the pusher's and the walk's.
+constexpr uint32_t kLists = flow_area(kSlot) + 0x1100;
+
+}  // namespace fixturecart::actions
