@@ -57,6 +57,8 @@ void lay_effects(bench::Case& c) {
                   return static_cast<uint8_t>((dx <= 1 && dy <= 2 * f + 1) || (dy <= 1 && dx <= 2 * f + 1) ? 15 : 0);
               }));
     row(33, 0x00, star);
+    row(18, 0x00, star);  // the spiral of a never-drawn object
+    row(14, 0x00, star);  // a script trigger block's flash
     longs(c, brmk::effect33_frames, {star, star + 32, star + 64, star + 96});
     // The points display (kind 36) credits a value only when
     // effect_points_table holds it: the values the later pickups pay (50,

@@ -145,6 +145,15 @@ void lay_objects(bench::Case& c) {
         bytes(c, brmk::kind8_type_table + 16 * uint32_t{type}, row);
         longs(c, brmk::kind8_type_check_table + 4 * uint32_t{type}, {0});
     }
+    // The resting object's row (the pools flow's): it rests and bobs (byte
+    // 11), is deleted outright once out of range (byte 14); no routine or
+    // animation of its own; its kind-26 finishing routine a bare return.
+    bytes(c, brmk::kind8_type_table + 16 * uint32_t{kRestingType}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0});
+    longs(c, brmk::kind8_type_check_table + 4 * uint32_t{kRestingType}, {0});
+    longs(c, brmk::kind26_init_table + 4 * uint32_t{kRestingType}, {kBareReturn});
+    // The bobbing heights of a resting kind-8 object: up 4 pixels and down
+    // again, its support tested at the two 0 entries.
+    bytes(c, brmk::kind8_bob_table, {0, 1, 2, 3, 4, 4, 3, 2, 1, 0, 1, 2, 3, 3, 2, 1});
     // The animation script every kind-8 object starts with, at the step of
     // four times its type: 16 x 16, the entries of types 0 to 56 (two frame
     // words each) all one frame whose display list ends at once, so that a
