@@ -5,7 +5,8 @@
 // the one the player stands on: no horizontal part (nothing pushes the
 // walking speed there), a vertical one of 1.0. Each of the 120 surface
 // angles has its launch angle (512 a turn, 0 straight up): a jump from the
-// flat floor goes straight up.
+// flat floor goes straight up. A wall met at speed starts a short jolt,
+// longer the faster.
 #include "brmk_layout.h"
 #include "cart_data.h"
 
@@ -18,6 +19,8 @@ void lay_collision(bench::Case& c) {
     std::vector<uint16_t> angles;
     for (uint32_t k = 0; k < 120; ++k) angles.push_back(static_cast<uint16_t>((k * 512 + 60) / 120 & 0x1FF));
     bytes(c, brmk::direction_angle_table, be_words(angles));
+    words(c, brmk::wall_shake_table, {6, 10, 14});
+    words(c, brmk::ceiling_wall_shake_table, {6, 10, 14});
 }
 
 }  // namespace fixturecart

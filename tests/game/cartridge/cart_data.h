@@ -241,6 +241,16 @@ static_assert(flow_objects(kFlowSlots) + 0x400 - 0x0C9B10 <= 0x8000 && flow_obje
 static_assert(flow_kind4_type(kFlowSlots) + 8 <= 0x78, "kind-4 types below the fixture's descriptors in the table");
 static_assert(flow_kind9_type(kFlowSlots) + 3 <= 0x48, "kind-9 types below the end types the game names");
 
+// The map (cart_map.cpp, the map flow's slot): node 0 and three more level
+// nodes on the corners of a square, joined by paths 80 pixels long: node 1
+// (the map flow's) right of node 0, node 5 (the tile-object level's) below
+// it, node 4 (the wide level's) below node 1 and right of node 5.
+constexpr int kMapSlot = 1;
+constexpr uint16_t kMapNodeRight = flow_node(1);
+constexpr uint16_t kMapNodeCorner = flow_node(4);
+constexpr uint16_t kMapNodeBelow = flow_node(5);
+constexpr uint16_t kMapPathRight = 80, kMapPathDown = 80;
+
 // The cartridge's continuations of a new top and bottom row of a streamed
 // layer's objects (cart_objects.cpp lays them); the game jumps to them and
 // the miss path runs them.
@@ -334,6 +344,8 @@ void lay_player(bench::Case& c);
 void lay_bosses(bench::Case& c);
 // The flows' own data, each in its slot.
 void lay_animation(bench::Case& c);
+void lay_wide(bench::Case& c);
+void lay_tiles(bench::Case& c);
 void lay_life(bench::Case& c);
 void lay_actions(bench::Case& c);
 void lay_frontend(bench::Case& c);

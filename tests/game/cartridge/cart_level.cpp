@@ -88,7 +88,7 @@ void lay_level(bench::Case& c) {
     // layout's vertical range).
     bytes(c, brmk::level_header_rows, {1, 2, 0, 1, 2, 3, 0, 0, 0, 0, 0, 0, kMapMusic});
     bytes(c, brmk::level_header_rows + 13, {1, 2, 0, 1, 2, 3, 0, 2, 0, 1, 0, 0x08, kLevelMusic});
-    longs(c, brmk::layout_addresses, {0, kLayoutA, kLayoutB});
+    longs(c, brmk::layout_addresses + 4, {kLayoutA, kLayoutB});
     bytes(c, kLayoutA, layout(kGraphicsSet, true));
     bytes(c, kLayoutB, layout(kGraphicsSet, false));
     longs(c, brmk::level_palette_table, {kPalettes, kPalettes + 32, kPalettes + 64, kPalettes + 96});

@@ -1,5 +1,6 @@
-// Subsystem 20, map mode: a map of one level node (node 0, level 2) with its
-// name, the kinds of the node's marker and of the dots (rows 6, 7 and 12
+// Subsystem 20, map mode: a map of four level nodes joined by paths (node 0,
+// level 2, and the nodes of the map flow's slot and of two more flows),
+// their names, the kinds of the node's marker and of the dots (rows 6, 7 and 12
 // of effect_kind_table, a ring each), the marker's frames (one ring for
 // every facing, the flash beside it, the bob), the status line's art and
 // cell lists (six fixed cells before the lives digit, the two icons after
@@ -19,6 +20,10 @@ constexpr uint32_t kRing = kArea + 0x40;        // 16 x 16, effect kinds 6 and 1
 constexpr uint32_t kRingDone = kArea + 0xC0;    // 16 x 16, effect kind 7 (a cleared node)
 constexpr uint32_t kMarker = kArea + 0x140;     // 24 x 24, 9 tiles
 constexpr uint16_t kNodeX = 120, kNodeY = 80;   // the camera stays at (0, 0)
+// The other nodes of the map (cart_data.h): their names in the map flow's
+// area, their corners of the square.
+constexpr uint32_t kMapNames = flow_area(kMapSlot);
+constexpr uint16_t kNodeRightX = kNodeX + kMapPathRight, kNodeLowY = kNodeY + kMapPathDown;
 
 // Kinds by class (0 uncleared level node ... 5): a cleared node (class 1,
 // 5) shows kind 7, every other class kind 6; every dot is kind 12.
@@ -56,10 +61,28 @@ std::vector<uint8_t> ring(int size, uint8_t edge, uint8_t fill) {
 }  // namespace
 
 void lay_map(bench::Case& c) {
-    // Node 0: a level node (type 0) with its name, no links.
-    longs(c, brmk::map_node_table, {kName});
-    words(c, brmk::map_node_table + 4, {kNodeX, kNodeY, 0xFFFF, 0xFFFF, 0x0000});
-    text(c, kName, "CORAL GATE");
+    // Four level nodes (type 0) at the corners of a square, each with its
+    // name: node 0 (the first flow's level) with node 1 right of it and
+    // node 5 below it; node 4 below node 1 and right of node 5. Every side
+    // of the square is a path, walked one way by its down or right link
+    // and back by the other node's up or left link.
+    const auto node = [&c](uint16_t n, uint8_t type, uint32_t name, const char* title, uint16_t x, uint16_t y,
+                           std::array<uint8_t, 4> links, uint16_t destination) {
+        const uint32_t at = brmk::map_node_table + 14 * uint32_t{n};
+        longs(c, at, {uint32_t{type} << 24 | name});
+        words(c, at + 4, {x, y});
+        bytes(c, at + 8, {links[0], links[1], links[2], links[3]});
+        words(c, at + 12, {destination});
+        text(c, name, title);
+    };
+    // Node 1 is a map-change node (type 1) whose destination is itself:
+    // Start there runs the map-to-map change and puts the marker back on
+    // it, on the other map by the map's reckoning.
+    //                                             up    down  left  right
+    node(0, 0, kName, "CORAL GATE", kNodeX, kNodeY, {0xFF, 5, 0xFF, 1}, 0);
+    node(kMapNodeRight, 1, kMapNames, "KELP RIDGE", kNodeRightX, kNodeY, {0xFF, 4, 0, 0xFF}, kMapNodeRight);
+    node(kMapNodeCorner, 0, kMapNames + 0x20, "LONG REEF", kNodeRightX, kNodeLowY, {1, 0xFF, 5, 0xFF}, 0);
+    node(kMapNodeBelow, 0, kMapNames + 0x40, "TILE VAULT", kNodeX, kNodeLowY, {0, 0xFF, 0xFF, 4}, 0);
     bytes(c, brmk::node_marker_kind_table, {kMarkerKinds, kMarkerKinds + 6});
     bytes(c, brmk::path_dot_kind_table, {kDotKinds, kDotKinds + 6});
     bytes(c, kRing, ring(16, 2, 1));

@@ -10,7 +10,8 @@
 // dust that walking and skidding raise now and then (effect kind 3) is an
 // empty tile: when it rises follows the frame counter, which the product's
 // translated and interpreted runs leave different, so no picture may show
-// it.
+// it. A landing after a long fall starts a vertical jolt, longer the
+// longer the fall.
 #include "brmk_layout.h"
 #include "cart_data.h"
 
@@ -80,6 +81,7 @@ void lay_player(bench::Case& c) {
                        brmk::b_air_bounce_script, brmk::b_air_level_script, brmk::b_air_up_script,
                        brmk::b_air_down_script})
         bytes(c, s, kEmptyScript);
+    words(c, brmk::landing_shake_table, {12, 20, 28});
 }
 
 }  // namespace fixturecart

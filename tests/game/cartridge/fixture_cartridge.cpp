@@ -25,6 +25,7 @@ const std::vector<Layer>& layers() {
         {8, "animation flow", lay_animation},
         {13, "life flow", lay_life},
         {13, "actions (flow slot 3)", lay_actions},
+        {9, "wide level (flow slot 4)", lay_wide}, {9, "tile-object level (flow slot 5)", lay_tiles},
         {16, "pools", lay_pools},
         {18, "families", lay_families},
     };

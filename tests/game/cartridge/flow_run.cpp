@@ -101,15 +101,15 @@ void write_result(const std::string& name, const Play& p) {
 
 bool resumed_in_floor(const bench::Miss& m) {
     // The logo animation's resumes, at the count steps inside its decoding
-    // loops, the anti-diagonal reveal's loop head after each diagonal, and
-    // the two rules of the test for an edge beside the player, which the
-    // miss path interprets until the slice, the output or the test returns;
-    // the sprite build's bucket routine, which the game runs from its
+    // loops, the anti-diagonal and diagonal reveals' loop heads after each
+    // diagonal, and the two rules of the test for an edge beside the
+    // player, which the miss path interprets until the slice, the output or
+    // the test returns; the sprite build's bucket routine, which the game runs from its
     // copy in work RAM; the palette modes' colour fragments, which the
     // grey-level loop jumps to; and the continuations of a streamed layer's
     // new top and bottom rows.
-    return !m.declined && (m.at == 0x0C4AEE || m.at == 0x0C4B6E || m.at == 0x0B1A6A || m.at == 0x0B5258 ||
-                           m.at == 0x0B5262 || m.at == brmk::record_bucket_code ||
+    return !m.declined && (m.at == 0x0C4AEE || m.at == 0x0C4B6E || m.at == 0x0B1A6A || m.at == 0x0B1AD4 ||
+                           m.at == 0x0B5258 || m.at == 0x0B5262 || m.at == brmk::record_bucket_code ||
                            m.at == brmk::grey_fragment_mode3 || m.at == brmk::grey_fragment_mode_ff ||
                            m.at == fixturecart::kTopRowContinuation || m.at == fixturecart::kBottomRowContinuation);
 }
