@@ -54,6 +54,18 @@ void lay_effects(bench::Case& c) {
               }));
     row(33, 0x00, star);
     longs(c, brmk::effect33_frames, {star, star + 32, star + 64, star + 96});
+    // Kinds 15 and 16, the glints around the player while the long
+    // invulnerability lasts: a strip of seven 8 x 8 tiles from the row's
+    // frame on, a point that opens into a cross and closes again.
+    const uint32_t glint = base + 0x200;
+    for (int f = 0; f < 7; ++f)
+        bytes(c, glint + 32 * static_cast<uint32_t>(f), sprite_tiles(1, 1, [f](int x, int y) {
+                  const int r = f < 4 ? f : 6 - f;
+                  const int dx = dist(2 * x, 7), dy = dist(2 * y, 7);
+                  return static_cast<uint8_t>((dx <= 1 && dy <= 2 * r + 1) || (dy <= 1 && dx <= 2 * r + 1) ? 14 : 0);
+              }));
+    row(15, 0x00, glint);
+    row(16, 0x00, glint);
     // The points display (kind 36) credits a value only when
     // effect_points_table holds it: the values the later pickups pay (50,
     // 50000 and 1000000), each shown by row 40 of effect_kind_table, the

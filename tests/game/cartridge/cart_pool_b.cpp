@@ -16,6 +16,12 @@ namespace fixturecart {
 
 void lay_pool_b(bench::Case& c) {
     words(c, brmk::pool_b_type_table + 8 * kPoolBType, {0x0000, 0x0000, 0x0100, 0x0000});
+    // The fixed layer record the player's probes use while he stands on a
+    // piece: the ride window at raster_table, 64 cells a row like every
+    // block map, taken as 16 rows (its row-offset and pixel-Y masks), the
+    // piece's cells from cell (1, 1) on.
+    longs(c, brmk::ride_layer_record, {0x00FFCE40});
+    words(c, brmk::ride_layer_record + 4, {16, 0x0000, 0x0000, 15 * 128, 15 * 16});
 }
 
 }  // namespace fixturecart
