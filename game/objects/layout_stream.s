@@ -227,7 +227,7 @@ func_0A7BCA:
 | D4.w/D5.w = the window's X bounds; A0, D6, D7 as given.
 | The row's continuation is code without a routine of its own; it is
 | taken to change what the other placements change.
-        CHANGES func_0A7BF6, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
+        CHANGES func_0A7BF6, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0A7EDC
 func_0A7BF6:
         and.w   layer_last_row(a0),d5
         addi.w  #0x0080,d5

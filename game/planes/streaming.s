@@ -218,7 +218,9 @@ func_0B1E14:
 | writer, or the whole-width writer in line-scroll mode.
 | In: A0 = layer record, A6 = VDP data port, plane_stream_pos set. Out:
 | none; D0-D7, A1-A5 changed.
-        CHANGES func_0B1FBA, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
+| The layout's turn (func_0A7BCA) also changes USP, where its entry readers
+| keep A1; the list omits it.
+        CHANGES func_0B1FBA, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0A7BCA
 func_0B1FBA:
         tst.b   (plane_stream_params).w
         bne.s   .draw
@@ -235,7 +237,9 @@ func_0B1FBA:
 | whole-width writer in line-scroll mode.
 | In: A0 = layer record, A6 = VDP data port, plane_stream_pos set. Out:
 | none; D0-D7, A1-A5 changed.
-        CHANGES func_0B1FDC, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
+| The layout's turn (func_0A7B9C) also changes USP, where its entry readers
+| keep A1; the list omits it.
+        CHANGES func_0B1FDC, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0A7B9C
 func_0B1FDC:
         tst.b   (plane_stream_params).w
         bne.s   .draw
@@ -251,7 +255,9 @@ func_0B1FDC:
 | the column writer. In line-scroll mode no column is drawn.
 | In: A0 = layer record, A6 = VDP data port, plane_stream_pos set. Out:
 | none; D0-D7, A1-A5 changed.
-        CHANGES func_0B2124, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
+| The layout's turn (func_0A7D42) also changes USP, where its entry readers
+| keep A1; the list omits it.
+        CHANGES func_0B2124, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0A7D42
 func_0B2124:
         tst.b   (plane_stream_params+1).w
         bne.s   func_0B2122
@@ -268,7 +274,9 @@ func_0B2124:
 | writer it runs on into. In line-scroll mode no column is drawn.
 | In: A0 = layer record, A6 = VDP data port, plane_stream_pos set. Out:
 | none; D0-D7, A1-A5 changed.
-        CHANGES func_0B2144, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
+| The layout's turn (func_0A7D08) also changes USP, where its entry readers
+| keep A1; the list omits it.
+        CHANGES func_0B2144, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0A7D08
 func_0B2144:
         tst.b   (plane_stream_params+1).w
         bne.s   func_0B2122

@@ -38,6 +38,11 @@ void lay_blocks(bench::Case& c) {
     words(c, brmk::kind9_type_table + 4 * kHiddenContentBlockType,
           {kHiddenLook, static_cast<uint16_t>(0x0900 | kContentBlockType), kVisibleLook,
            static_cast<uint16_t>(0x0800 | kPickupType)});
+    // The ending types the game names (the empty block, the shower's, the
+    // burst's and the script trigger's): the emptied look, no content.
+    for (uint16_t end : {brmk::kind9_empty_type, brmk::kind9_shower_end_type, brmk::kind9_burst_end_type,
+                         brmk::kind9_script_end_type})
+        words(c, brmk::kind9_type_table + 4 * uint32_t{static_cast<uint8_t>(end)}, {kEmptiedLook, 0x0000});
     words(c, kContentBlockList, {0x0100, static_cast<uint16_t>(0x0900 | kHiddenContentBlockType), kContentBlockCellX,
                                  kPlaceholderY, 0x0000});
     words(c, kBlockList, {0x0100, static_cast<uint16_t>(0x0900 | kHiddenBlockType), kPlaceholderX, kPlaceholderY,

@@ -162,17 +162,66 @@ constexpr uint8_t kHiddenContentBlockType = 0x22;
 constexpr uint8_t kContentBlockType = 0x23;
 constexpr uint16_t kContentBlockCellX = 0x00C0;
 
+// The player's life (flow `life`, slot 2, cart_life.cpp): a harmful charger
+// (kind 4) that a script slot places from the charger's cell, and kind-8
+// objects that hurt (contact kind 17) or make him invulnerable for long
+// (contact kind 27), each placed by a list of its own from one of the
+// placeholder cells of row 11 (kLatePickupCellX), over the player put 8
+// pixels right of it.
+constexpr uint8_t kHarmfulChargerType = 0x28;
+constexpr uint8_t kHarmfulType = 17;
+constexpr uint8_t kInvulnerabilityType = 27;
+constexpr uint32_t kLifeChargerList = 0x11C000;
+// The harmful object's lists, one per cell of kLatePickupCellX, 16 bytes
+// apart, then the invulnerability's, from the first of those cells.
+constexpr uint32_t kLifeHarmfulLists = kLifeChargerList + 0x10;
+constexpr uint32_t kLifeInvulnerabilityList = kLifeHarmfulLists + 0x10 * sizeof kLatePickupCellX / sizeof kLatePickupCellX[0];
+// And the extra life's (kind 8, contact kind 4), from the cell at X 88.
+constexpr uint32_t kLifeExtraLifeList = kLifeInvulnerabilityList + 0x10;
+// Pool-B types of fixed numbers, rows of cart_pool_b.cpp's shared list, one
+// of each motion type the type table has room for (the pools flow places
+// them): each type's motion type, the type 0 a chain of parts; type 17
+// circles only while it is ridden, type 6 bobs.
+constexpr uint8_t kPoolBMotionTypes[][2] = {{0, 3},   {1, 1},   {2, 2},   {3, 4},   {4, 5},   {6, 6},
+                                             {7, 7},   {8, 8},   {9, 9},   {10, 10}, {11, 11}, {12, 12},
+                                             {13, 13}, {14, 14}, {15, 15}, {16, 16}, {18, 48}, {19, 17},
+                                             {20, 18}, {21, 19}, {22, 20}, {23, 21}};
+constexpr uint8_t kRiddenPoolBType = 17;
+constexpr uint8_t kBobbingPoolBType = 6;
+// A kind-8 type of a fixed number (its contact kind, 14: an object held
+// with the action button, else left alone) in cart_objects.cpp's shared
+// list: the pools flow's resting object, which rests and bobs and, kind 26,
+// is finished by a bare return. The held object (8) and the weapon item (9)
+// that the kind-9 actions hand out are rows of that list too.
+constexpr uint8_t kRestingType = 14;
+
+// The pools flow's kind-9 action blocks (cart_pools.cpp): sixteen types from
+// $50, past the ending types the game names, visible from the start, each
+// content word an action.
+constexpr uint8_t kActionBlockTypes = 0x50;
+constexpr int kActionBlocks = 16;
+// The last one's layout type has bit 7 set: its content leaves with the
+// striker's motion.
+constexpr int kThrowingBlock = 15;
+constexpr uint16_t kActionBlockX = 0x0040;
+static_assert(kActionBlockTypes + kActionBlocks <= 0x80, "kind-9 types within the type table");
+
 // ---------------------------------------------------------------------------
 // The flows' slots (README.md, "Where a flow's data goes"). The first flow,
 // main, uses the subsystems' areas above, map node 0 and level 2; every
 // later flow takes one slot, 1 to kFlowSlots, and lays its data in a file
 // of its own (cart_<flow>.cpp) with what its slot gives it.
-constexpr int kFlowSlots = 10;
+constexpr int kFlowSlots = 11;
 // 32 KiB of the image for the blocks the game finds through a long pointer.
 constexpr uint32_t flow_area(int slot) { return 0x114000 + 0x8000 * static_cast<uint32_t>(slot - 1); }
 // 1 KiB within a signed word of both type_descriptor_table and anim_bank:
-// type descriptors, animation records and animation scripts.
-constexpr uint32_t flow_objects(int slot) { return 0x0C7100 + 0x400 * static_cast<uint32_t>(slot - 1); }
+// type descriptors, animation records and animation scripts. Slots 1-10
+// lie below the descriptor table; from slot 11 on the blocks lie after the
+// level header rows' room, up to the end of the program's free room.
+constexpr uint32_t flow_objects(int slot) {
+    return slot <= 10 ? 0x0C7100 + 0x400 * static_cast<uint32_t>(slot - 1)
+                      : 0x0CD000 + 0x400 * static_cast<uint32_t>(slot - 11);
+}
 // The map node, the pair of levels it starts (the node's level first; its
 // header row is slot + 1), the two layer layouts, the four level palettes
 // and the graphics set.
@@ -185,10 +234,41 @@ constexpr uint8_t flow_graphics_set(int slot) { return static_cast<uint8_t>(slot
 constexpr uint8_t flow_kind4_type(int slot) { return static_cast<uint8_t>(0x20 + 8 * (slot - 1)); }
 constexpr uint8_t flow_kind9_type(int slot) { return static_cast<uint8_t>(0x24 + 3 * (slot - 1)); }
 static_assert(flow_area(kFlowSlots) + 0x8000 <= 0x180000, "the flows' areas end before the sound driver's image");
-static_assert(flow_objects(kFlowSlots) + 0x400 <= 0x0C9B10, "the flows' object blocks end before the descriptor table");
+static_assert(flow_objects(10) + 0x400 <= 0x0C9B10, "the flows' first object blocks end before the descriptor table");
+static_assert(flow_objects(kFlowSlots) + 0x400 <= 0x0CDEB8, "the later object blocks end within the program's free room");
+static_assert(flow_objects(kFlowSlots) + 0x400 - 0x0C9B10 <= 0x8000 && flow_objects(kFlowSlots) + 0x400 - 0x0C5EB8 <= 0x8000,
+              "the object blocks lie within a signed word of type_descriptor_table and anim_bank");
 static_assert(flow_kind4_type(kFlowSlots) + 8 <= 0x78, "kind-4 types below the fixture's descriptors in the table");
 static_assert(flow_kind9_type(kFlowSlots) + 3 <= 0x48, "kind-9 types below the end types the game names");
 
+// The cartridge's continuations of a new top and bottom row of a streamed
+// layer's objects (cart_objects.cpp lays them); the game jumps to them and
+// the miss path runs them.
+constexpr uint32_t kTopRowContinuation = 0x0A7C78;
+constexpr uint32_t kBottomRowContinuation = 0x0A7CBC;
+
+// ---------------------------------------------------------------------------
+// The boss flows' object level (slot 9, cart_bosses.cpp): levels 20 and 21,
+// 2304 pixels wide and 3264 high, streamed both ways. The ground's top lies
+// on row 198 (Y 3168, where the hover boss lands when it is defeated) from X
+// 672 on, the pit's floor left of it on row 200 (Y 3200). Level 20 starts
+// the player by the hover boss, level 21 in the pit.
+constexpr int kBossSlot = 9;
+constexpr uint16_t kBossLevelWidth = 0x0900;
+constexpr int kBossLevelRows = 204;
+constexpr uint16_t kPitRight = 0x02A0;
+constexpr uint16_t kGroundY = 0x0C60;
+constexpr uint16_t kPitFloorY = 0x0C80;
+constexpr uint16_t kBossStartX = 0x0730;
+constexpr uint16_t kPitStartX = 0x026C;
+// The hover boss (its routine decides its chase: a point 100 pixels beyond
+// X 1872 from the player, 20 below his feet), placed in the air over the
+// ground right of the start.
+constexpr uint8_t kHoverBossType = 0x60;
+constexpr uint16_t kBossCellX = 0x0768;
+constexpr uint16_t kBossCellY = kGroundY - 96;
+// The child the boss's own code spawns in its attack (a fixed type).
+constexpr uint8_t kBossChildType = 0x5F;
 // The animation flow (slot 10, cart_animation.cpp): one object of the
 // slot's first kind-4 type on the ground row of level 22, whose script and
 // display lists run the animation step's and the display-list interpreter's
@@ -251,8 +331,13 @@ void lay_password(bench::Case& c);
 void lay_present(bench::Case& c);
 void lay_blocks(bench::Case& c);
 void lay_player(bench::Case& c);
+void lay_bosses(bench::Case& c);
 // The flows' own data, each in its slot.
 void lay_animation(bench::Case& c);
+void lay_life(bench::Case& c);
 void lay_actions(bench::Case& c);
+void lay_frontend(bench::Case& c);
+void lay_ending(bench::Case& c);
+void lay_pools(bench::Case& c);
 
 }  // namespace fixturecart

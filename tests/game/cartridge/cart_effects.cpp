@@ -44,6 +44,10 @@ void lay_effects(bench::Case& c) {
     row(0, 0x00, empty);
     row(1, 0x00, empty);
     longs(c, brmk::effect0_frames, {empty, empty, empty, empty, empty, empty, empty, empty});
+    // Kinds 15 and 16, the sparkles of the long invulnerability (flow
+    // life), the same empty tile: when they come follows the frame counter.
+    row(15, 0x00, empty);
+    row(16, 0x00, empty);
     // Kind 33, the sparkle of a pickup: an 8 x 8 star, white, that grows
     // over its four frames.
     const uint32_t star = base + 0x120;
@@ -53,19 +57,9 @@ void lay_effects(bench::Case& c) {
                   return static_cast<uint8_t>((dx <= 1 && dy <= 2 * f + 1) || (dy <= 1 && dx <= 2 * f + 1) ? 15 : 0);
               }));
     row(33, 0x00, star);
+    row(18, 0x00, star);  // the spiral of a never-drawn object
+    row(14, 0x00, star);  // a script trigger block's flash
     longs(c, brmk::effect33_frames, {star, star + 32, star + 64, star + 96});
-    // Kinds 15 and 16, the glints around the player while the long
-    // invulnerability lasts: a strip of seven 8 x 8 tiles from the row's
-    // frame on, a point that opens into a cross and closes again.
-    const uint32_t glint = base + 0x200;
-    for (int f = 0; f < 7; ++f)
-        bytes(c, glint + 32 * static_cast<uint32_t>(f), sprite_tiles(1, 1, [f](int x, int y) {
-                  const int r = f < 4 ? f : 6 - f;
-                  const int dx = dist(2 * x, 7), dy = dist(2 * y, 7);
-                  return static_cast<uint8_t>((dx <= 1 && dy <= 2 * r + 1) || (dy <= 1 && dx <= 2 * r + 1) ? 14 : 0);
-              }));
-    row(15, 0x00, glint);
-    row(16, 0x00, glint);
     // The points display (kind 36) credits a value only when
     // effect_points_table holds it: the values the later pickups pay (50,
     // 50000 and 1000000), each shown by row 40 of effect_kind_table, the

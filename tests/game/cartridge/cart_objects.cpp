@@ -135,16 +135,25 @@ void lay_objects(bench::Case& c) {
     // The shared rows of the flows' kind-8 types, the same (one line each):
     // the held weapon (9), the carry-mode items (10, 31, 32), the
     // player's shots, weapons 0-4 (21-25), the station's other form, the
-    // switch-back point (56), objects held and let go (6, 8, 11, 16), the
-    // plain deletion (18), the long invulnerability (27) and the held
-    // piece of palette mode 3 (3).
+    // switch-back point (56), objects held and let go (6, 8, 11, 16) and
+    // the plain deletion (18); the harmful object (17), the long
+    // invulnerability (27) and the held piece of palette mode 3 (3).
     // The shots strike for 1 (byte 9 of their rows).
-    for (uint8_t type : {9, 10, 31, 32, 21, 22, 23, 24, 25, 56, 6, 8, 11, 16, 18, 27, 3}) {
+    for (uint8_t type : {9, 10, 31, 32, 21, 22, 23, 24, 25, 56, 6, 8, 11, 16, 18, int{kHarmfulType}, int{kInvulnerabilityType}, 3}) {
         std::vector<uint8_t> row(16, 0);
         if (type >= 21 && type <= 25) row[9] = 1;
         bytes(c, brmk::kind8_type_table + 16 * uint32_t{type}, row);
         longs(c, brmk::kind8_type_check_table + 4 * uint32_t{type}, {0});
     }
+    // The resting object's row (the pools flow's): it rests and bobs (byte
+    // 11), is deleted outright once out of range (byte 14); no routine or
+    // animation of its own; its kind-26 finishing routine a bare return.
+    bytes(c, brmk::kind8_type_table + 16 * uint32_t{kRestingType}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0});
+    longs(c, brmk::kind8_type_check_table + 4 * uint32_t{kRestingType}, {0});
+    longs(c, brmk::kind26_init_table + 4 * uint32_t{kRestingType}, {kBareReturn});
+    // The bobbing heights of a resting kind-8 object: up 4 pixels and down
+    // again, its support tested at the two 0 entries.
+    bytes(c, brmk::kind8_bob_table, {0, 1, 2, 3, 4, 4, 3, 2, 1, 0, 1, 2, 3, 3, 2, 1});
     // The animation script every kind-8 object starts with, at the step of
     // four times its type: 16 x 16, the entries of types 0 to 56 (two frame
     // words each) all one frame whose display list ends at once, so that a
@@ -155,6 +164,35 @@ void lay_objects(bench::Case& c) {
     for (int i = 0; i < kEntries / 2; ++i) common.insert(common.end(), {0, static_cast<uint8_t>(4 + kEntries)});
     common.insert(common.end(), {0xFF, 0xFC});
     bytes(c, brmk::kind8_anim_script, common);
+
+    // The continuations of a new top and a new bottom row of a streamed
+    // layer (the cartridge's own code, which the floor runs): each hands the
+    // entries of the row that lie in the row's window [D4, D5) to the entry
+    // reader of the initial placement, one by one in the order of X, and
+    // returns to the row writer. The reader keeps A1 (the next entry) and
+    // A3 (the row's end); D4 and D5 are kept on the stack around it.
+    for (uint32_t at : {kTopRowContinuation, kBottomRowContinuation})
+        code(c, at,
+             "        movea.l a2,a1\n"
+             "rc_next:\n"
+             "        cmpa.l  a3,a1\n"
+             "        bcc.s   rc_done\n"
+             "        move.l  a1,d1\n"
+             "        move.l  (a1)+,d0\n"
+             "        cmp.w   d4,d0\n"
+             "        blt.s   rc_next\n"
+             "        cmp.w   d5,d0\n"
+             "        bge.s   rc_done\n"
+             "        move.w  d0,d3\n"
+             "        swap    d0\n"
+             "        move.w  d4,-(sp)\n"
+             "        move.w  d5,-(sp)\n"
+             "        jsr     (0x0A7E9E).l\n"
+             "        move.w  (sp)+,d5\n"
+             "        move.w  (sp)+,d4\n"
+             "        bra.s   rc_next\n"
+             "rc_done:\n"
+             "        rts\n");
 }
 
 }  // namespace fixturecart

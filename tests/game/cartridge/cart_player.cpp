@@ -47,10 +47,21 @@ void lay_player(bench::Case& c) {
                        brmk::script_climb_end, brmk::script_air_hold, brmk::script_air_count, brmk::script_grab,
                        brmk::script_grab_contact, brmk::script_recoil, brmk::script_stand_hold, brmk::script_stand,
                        brmk::script_edge, brmk::script_carry_3, brmk::script_carry_3_thrust, brmk::script_item_cf,
-                       brmk::script_carry_1, brmk::script_carry_2, brmk::script_glide, brmk::script_life_loss,
-                       brmk::script_hurt, brmk::script_climb, brmk::script_life_loss_end,
-                       brmk::script_life_loss_fall})
+                       brmk::script_carry_1, brmk::script_carry_2, brmk::script_glide, brmk::script_hurt,
+                       brmk::script_climb})
         bytes(c, s, kEmptyScript);
+    // The two scripts of a lost life end it: the first life loss's script
+    // (after the hit that emptied the health) shows its frame for 60
+    // frames, then marks the life lost (the command $F0 with the flag
+    // byte of entry 3 of the flag address table, life_lost_state) and
+    // holds its frame; the scripts of the player fallen off the screen
+    // (state 6) and of the later states (2-4, the deadly cell's 4) do the
+    // same after 30 frames.
+    longs(c, brmk::anim_flag_table + 4 * 3, {brmk::life_lost_state});
+    bytes(c, brmk::script_life_loss,
+          {0x0A, 0x00, 16, 16, 0xF8, 60, 0x00, 0x0E, 0xF0, 0x03, 0x00, 0x0E, 0xFE, 0x00, 0xFF, 0xFC});
+    for (uint32_t s : {brmk::script_life_loss_end, brmk::script_life_loss_fall})
+        bytes(c, s, {0x0A, 0x00, 16, 16, 0xF8, 30, 0x00, 0x0E, 0xF0, 0x03, 0x00, 0x0E, 0xFE, 0x00, 0xFF, 0xFC});
 
     const uint32_t prot_moving = tables + 0x200, prot_skid = tables + 0x208, b_walk = tables + 0x210,
                    b_alt = tables + 0x218, b_skid = tables + 0x220;

@@ -6,6 +6,8 @@
 // 12 x 6 tiles dissolved in, a line of text typed under it, a pause), the
 // player's palettes, dissolve masks and keep table; the raster screen's text,
 // glyph records, span masks, sampling steps, bands and palettes.
+#include <cmath>
+
 #include "brmk_layout.h"
 #include "cart_data.h"
 #include "dissolve_tables.h"
@@ -14,6 +16,54 @@
 namespace fixturecart {
 
 namespace {
+
+// The closing screen (after the game over): its palette line 0, its
+// movers' 24 tiles (four frames of a 16 x 16 ring that grows and shrinks,
+// then eight more), the movers' frame attributes (palette line 0, tiles 1,
+// 5, 9 and 13) and their 74 homes on a ring of radius 80 around the
+// screen's middle (a mover's top-left pixel lies 16 left of and above its
+// position).
+void lay_closing(bench::Case& c) {
+    bytes(c, brmk::closing_palette, be_words(palette({0xEEE, 0x0CE, 0x08C, 0x046})));
+    std::vector<uint8_t> tiles;
+    for (int f = 0; f < 6; ++f) {
+        const int r = 3 + (f < 4 ? f : 6 - f);
+        const std::vector<uint8_t> t = sprite_tiles(2, 2, [r](int x, int y) {
+            const int d2 = (2 * x - 15) * (2 * x - 15) + (2 * y - 15) * (2 * y - 15);
+            return static_cast<uint8_t>(d2 <= 4 * r * r && d2 >= 4 * (r - 2) * (r - 2) ? 1 + r % 3 : 0);
+        });
+        tiles.insert(tiles.end(), t.begin(), t.end());
+    }
+    bytes(c, brmk::closing_sprite_tiles, tiles);
+    words(c, brmk::mover_frame_attrs, {0x0001, 0x0005, 0x0009, 0x000D});
+    std::vector<uint16_t> homes;
+    for (int i = 0; i < 74; ++i) {
+        const double a = 2 * M_PI * i / 74;
+        homes.push_back(static_cast<uint16_t>(176 + std::lround(80 * std::cos(a))));
+        homes.push_back(static_cast<uint16_t>(128 + std::lround(80 * std::sin(a))));
+    }
+    bytes(c, brmk::mover_home_table, be_words(homes));
+    // The shared picture it shows on plane B (the password entry screen
+    // shows it too), on palette line 3: tile 0 empty, tile 1 a frame of
+    // colour 1, tile 2 a checker of colours 2 and 3; its name table a band
+    // of checkers across the middle rows inside a frame of tile 1.
+    std::vector<uint8_t> art(32, 0);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; x += 2) {
+            const bool edge = y == 0 || y == 7;
+            art.push_back(static_cast<uint8_t>(edge || x == 0 ? 0x11 : x == 6 ? 0x01 : 0x00));
+        }
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; x += 2) art.push_back(static_cast<uint8_t>((x / 2 + y) % 2 ? 0x23 : 0x32));
+    packed(c, brmk::shared_picture_packed, art);
+    std::vector<uint16_t> names;
+    for (int r = 0; r < 28; ++r)
+        for (int col = 0; col < 40; ++col) {
+            const bool frame = r == 0 || r == 27 || col == 0 || col == 39;
+            names.push_back(static_cast<uint16_t>(frame ? 1 : (r >= 11 && r <= 16) ? 2 : 0));
+        }
+    bytes(c, brmk::shared_picture_names, be_words(names));
+}
 
 // A presentation command: opcode and 24-bit operand.
 uint32_t command(uint8_t op, uint32_t operand = 0) { return static_cast<uint32_t>(op) << 24 | (operand & 0xFFFFFF); }
@@ -132,6 +182,7 @@ void lay_present(bench::Case& c) {
     bytes(c, brmk::logo_palette, be_words(palette({0x00E, 0x0E0, 0xE00, 0x0EE, 0x222})));
     lay_intro(c);
     lay_raster(c);
+    lay_closing(c);
 }
 
 }  // namespace fixturecart

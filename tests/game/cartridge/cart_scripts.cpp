@@ -44,6 +44,8 @@ constexpr uint32_t kPickupList = kLaterObjectList + 0x40;   // and with this one
 constexpr uint32_t kLatePickupLists = kPickupList + 0x10;
 // Then the station's.
 constexpr uint32_t kStationList = kLatePickupLists + 0x10 * sizeof kLatePickupTypes;
+// Then the two harmful objects of the level's second visit.
+constexpr uint32_t kHarmfulLists = kStationList + 0x10;
 
 }  // namespace
 
@@ -76,6 +78,13 @@ void lay_scripts(bench::Case& c) {
               {0x0100, static_cast<uint16_t>(0x0800 | kLatePickupTypes[i]), kLatePickupCellX[i], kPickupCellY, 0x0000});
     static_assert(kStationList == 0x1D3310, "flow.script names the list's address");
     words(c, kStationList, {0x0100, static_cast<uint16_t>(0x0800 | kStationType), kStationCellX, kPickupCellY, 0x0000});
+    // The two harmful objects (kind 8, contact kind 17) of the second
+    // visit, from the cells of row 11 at X 56 and X 72.
+    static_assert(kHarmfulLists == 0x1D3320, "flow.script names the lists' addresses");
+    words(c, kHarmfulLists, {0x0100, static_cast<uint16_t>(0x0800 | kHarmfulType), kLatePickupCellX[6], kPickupCellY,
+                             0x0000});
+    words(c, kHarmfulLists + 0x10, {0x0100, static_cast<uint16_t>(0x0800 | kHarmfulType), kLatePickupCellX[5],
+                                    kPickupCellY, 0x0000});
 }
 
 }  // namespace fixturecart

@@ -18,15 +18,11 @@ const std::vector<uint8_t> kFadeSteps = {0x00, 0x10, 0x44, 0x54, 0xAA, 0xBA, 0xE
 
 // The colour fragments: the grey level into all three components (mode 3),
 // and halved first (mode $FF, the dimmed palette of a lost life); then on
-// with the loop of the grey-level routine, at $0B6CB2. Each piece is
-// assembled on its own, so the loop is named by its distance back from the
-// branch: the assembler gives a DBcc to a plain number the displacement 0,
-// without a word of warning, and the branch would land on its own
-// displacement word.
+// with the loop of the grey-level routine.
 const char* const kGreyFragment = R"(
         mulu.w  #0x111,d0
         move.w  d0,(a0)+
-        dbf     d7,.-(0x0B6CE0-0x0B6CB2)
+        dbf     d7,.-0x2E                  | on with the loop of func_0B6CB0 ($0B6CB2)
         rts
 )";
 const char* const kDimFragment = R"(
@@ -34,7 +30,7 @@ const char* const kDimFragment = R"(
         andi.w  #0xE,d0
         mulu.w  #0x111,d0
         move.w  d0,(a0)+
-        dbf     d7,.-(0x0B6D1A-0x0B6CB2)
+        dbf     d7,.-0x68                  | on with the loop of func_0B6CB0 ($0B6CB2)
         rts
 )";
 

@@ -20,9 +20,12 @@ const std::vector<Layer>& layers() {
         {11, "collision", lay_collision}, {14, "player", lay_player},
         {16, "effects", lay_effects}, {16, "pool B", lay_pool_b}, {18, "behaviours", lay_behaviours},
         {19, "message", lay_message}, {20, "map", lay_map}, {20, "password", lay_password}, {21, "present", lay_present},
-        {10, "blocks", lay_blocks},
+        {10, "blocks", lay_blocks}, {18, "bosses", lay_bosses},
+        {6, "front end (flow slot 7)", lay_frontend}, {21, "ending (flow slot 6)", lay_ending},
         {8, "animation flow", lay_animation},
+        {13, "life flow", lay_life},
         {13, "actions (flow slot 3)", lay_actions},
+        {16, "pools", lay_pools},
     };
     return v;
 }

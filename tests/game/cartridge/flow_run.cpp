@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "brmk_layout.h"
+#include "cart_data.h"
 #include "fixture_flows.h"
 #include "flow_reach.h"
 #include "recomp_dispatch.h"
@@ -103,12 +104,14 @@ bool resumed_in_floor(const bench::Miss& m) {
     // loops, the anti-diagonal reveal's loop head after each diagonal, and
     // the two rules of the test for an edge beside the player, which the
     // miss path interprets until the slice, the output or the test returns;
-    // the sprite build's bucket routine, which the game runs from its copy
-    // in work RAM; and the colour fragments of palette modes 3 and $FF,
-    // which the grey-level loop jumps to and which return to its caller.
+    // the sprite build's bucket routine, which the game runs from its
+    // copy in work RAM; the palette modes' colour fragments, which the
+    // grey-level loop jumps to; and the continuations of a streamed layer's
+    // new top and bottom rows.
     return !m.declined && (m.at == 0x0C4AEE || m.at == 0x0C4B6E || m.at == 0x0B1A6A || m.at == 0x0B5258 ||
                            m.at == 0x0B5262 || m.at == brmk::record_bucket_code ||
-                           m.at == brmk::grey_fragment_mode3 || m.at == brmk::grey_fragment_mode_ff);
+                           m.at == brmk::grey_fragment_mode3 || m.at == brmk::grey_fragment_mode_ff ||
+                           m.at == fixturecart::kTopRowContinuation || m.at == fixturecart::kBottomRowContinuation);
 }
 
 std::map<int, Machine> FlowRun::machines_at(const std::set<int>& frames) const {

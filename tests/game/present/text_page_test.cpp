@@ -448,6 +448,38 @@ TEST(TextPageScreen, TheFirstPagesPictureMovesLeftAndUpByItsAdjustment) {
     EXPECT_EQ(ram16(r.final, p + brmk::object_slot_word), 76);
 }
 
+// A page's palettes: line 3 the page palette of the random step's low two
+// bits, lines 0-2 as the title's; the routine keeps to its register
+// contract.
+TEST(TextPageScreen, PagePalettesTakeLineThreeFromTheRandomStep) {
+    constexpr uint32_t kPagePalettes = 0x0C4E2C;
+    struct Row {
+        uint32_t seed;
+        uint32_t line3;
+    };
+    // The step shifts the seed left, XORs $1D872B41 when a bit fell out or
+    // nothing is left, and swaps the halves: its low word is the shifted
+    // seed's high word.
+    const Row rows[] = {{0x00010000, brmk::page_palettes + 32 * 2},   // $00020000 swapped: low word 2
+                        {0x00018000, brmk::page_palettes + 32 * 3},   // $00030000: 3
+                        {0x80010000, brmk::page_palettes + 32 * 1}};  // $00020000 ^ $1D872B41 = $1D852B41: $1D85
+    for (const Row& row : rows) {
+        bench::Case c;
+        c.name = "page palettes";
+        c.ram16(brmk::random_seed, static_cast<uint16_t>(row.seed >> 16));
+        c.ram16(brmk::random_seed + 2, static_cast<uint16_t>(row.seed));
+        c.call(kPagePalettes);
+        c.watch_contracts = true;
+        const bench::Result r = benchtest::expect_case(c);
+        ASSERT_TRUE(r.calls[0].returned);
+        EXPECT_EQ(ram32(r.final, brmk::palette_source_ptrs + 12), row.line3) << std::hex << row.seed;
+        EXPECT_EQ(ram32(r.final, brmk::palette_source_ptrs), brmk::script_text_palette);
+        EXPECT_EQ(ram32(r.final, brmk::palette_source_ptrs + 4), brmk::page_palette_1);
+        EXPECT_EQ(ram32(r.final, brmk::palette_source_ptrs + 8), brmk::script_text_palette);
+        EXPECT_TRUE(r.contract_breaches.empty());
+    }
+}
+
 TEST(TextPageScreen, AnEmptyScriptShowsTheTitleOnlyAndButtonsChangeNothing) {
     auto run = [](const std::string& name, uint16_t pad) {
         bench::Case c = screen_case(name, {});

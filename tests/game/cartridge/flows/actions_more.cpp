@@ -27,7 +27,7 @@ uint16_t word_of(const Ram& m, uint32_t a) {
 uint32_t long_of(const Ram& m, uint32_t a) { return uint32_t{word_of(m, a)} << 16 | word_of(m, a + 2); }
 
 constexpr uint32_t kPlayer = brmk::player_record_a;
-constexpr uint16_t kInvulnerability = 0x0800 | act::kInvulnerabilityType;
+constexpr uint16_t kInvulnerability = 0x0800 | fixturecart::kInvulnerabilityType;
 constexpr uint16_t kGreyPiece = 0x0800 | act::kGreyPieceType;
 // The pool-B record the spawn takes first (record 7).
 constexpr uint32_t kEntity = brmk::pool_b_records + 7 * brmk::pool_b_record_size;

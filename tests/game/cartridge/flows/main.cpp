@@ -32,7 +32,7 @@ constexpr int kLogoFrames = 404;  // the start-up logo's animation, before the g
 
 }  // namespace
 
-FIXTURE_FLOW_PAST_EXIT(main, 11000) {
+FIXTURE_FLOW_PAST_EXIT(main, 13000) {
     const fixtureflow::Play& t = run.play();
     // The path: the title ran after the logo (its raster handler in the
     // H-blank slot), map mode started the level three times (after the new
