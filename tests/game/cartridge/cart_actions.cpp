@@ -138,6 +138,17 @@ void lay_actions(bench::Case& c) {
         walk.insert(walk.end(), {0x0100, static_cast<uint16_t>(0x0800 | kWalkTypes[i]), kWalkCellX[i], kStandRowY});
     walk.push_back(0x0000);
     bytes(c, at, be_words(walk));
+
+    // The lists of the flow of more actions (flows/actions_more.script),
+    // which reuses this level's cells: the long invulnerability (kind 8,
+    // contact kind 27) and the held piece that starts palette mode 3 (kind
+    // 8, contact kind 3, its word +$20 zero) from two cells of the walk's
+    // row, and the pool-B entity of type 5 from the lift pack's cell.
+    words(c, kMoreLists, {0x0100, static_cast<uint16_t>(0x0800 | kInvulnerabilityType), kWalkCellX[0], kStandRowY,
+                          0x0000});
+    words(c, kMoreLists + 0x10,
+          {0x0100, static_cast<uint16_t>(0x0800 | kGreyPieceType), kWalkCellX[1], kStandRowY, 0x0000});
+    words(c, kMoreLists + 0x20, {0x0100, static_cast<uint16_t>(0x0A00 | kPoolBType), kLiftPackCellX, kJumpRowY, 0x0000});
 }
 
 }  // namespace fixturecart

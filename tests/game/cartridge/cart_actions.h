@@ -56,5 +56,13 @@ constexpr uint16_t kArrivalCellX = 0x0180;
 // end: at kLists + 16 x n in the order above, the station's fifth, the
 // held objects' after it, then the pusher's and the walk's.
 constexpr uint32_t kLists = flow_area(kSlot) + 0x1100;
+// The flow of more actions (flows/actions_more.script) on the same level:
+// three lists of one command 1 each at kMoreLists + 16 x n, placing the
+// long invulnerability (kInvulnerabilityType, contact kind 27) into the
+// cell at kWalkCellX[0], the held piece of palette mode 3 (contact kind 3)
+// into the one at kWalkCellX[1], and the pool-B entity of type kPoolBType
+// into the lift pack's cell in row 9.
+constexpr uint8_t kGreyPieceType = 3;
+constexpr uint32_t kMoreLists = kLists + 0x0100;
 
 }  // namespace fixturecart::actions

@@ -34,6 +34,12 @@ void lay_pool_b(bench::Case& c) {
     // The chain's parts: the end piece 16 pixels below the pivot (its cell
     // one structure row down), the pivot and one link.
     bytes(c, brmk::pool_b_part_lists + kChainList, {0, 16, 16, 16, 0x01, 0, 0, 16, 16, 0x00, 16, 0, 16, 16, 0x00, 0x80});
+    // The fixed layer record the player's probes use while he stands on a
+    // piece: the ride window at raster_table, 64 cells a row like every
+    // block map, taken as 16 rows (its row-offset and pixel-Y masks), the
+    // piece's cells from cell (1, 1) on.
+    longs(c, brmk::ride_layer_record, {0x00FFCE40});
+    words(c, brmk::ride_layer_record + 4, {16, 0x0000, 0x0000, 15 * 128, 15 * 16});
 }
 
 }  // namespace fixturecart

@@ -2,7 +2,8 @@
 // floor's play of the first flow at a chosen frame shows that the frame by
 // frame comparison sees it and describes it; the builder refuses data over
 // the program's code; the interrupt vectors lead where the translated game
-// takes its interrupts. And the reach's own rules: the list of unreached
+// takes its interrupts; the data the program runs as code or reads as its
+// records lies in the image as it must. And the reach's own rules: the list of unreached
 // entries, read and held against what the flows entered, and the flows'
 // result files. (The flows themselves are fixture_flows_test: flows/.)
 #include <gtest/gtest.h>
@@ -86,6 +87,66 @@ TEST(FixtureCartridge, InterruptVectorsLeadToTheRamJumpSlots) {
     EXPECT_EQ(long_at(0x000004), 0x000200u) << "reset";
     EXPECT_EQ(long_at(0x000070) & 0xFFFFFF, brmk::ram_hblank_vector) << "level 4";
     EXPECT_EQ(long_at(0x000078) & 0xFFFFFF, brmk::ram_vblank_vector) << "level 6";
+}
+
+// What the program runs of the cartridge's data as code or reads as its
+// records, checked in the image the fixture lays.
+class FixtureImage : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        image_ = new std::vector<uint8_t>(fixturecart::image(&error));
+        ASSERT_EQ(image_->size(), 0x200000u) << error;
+    }
+    static void TearDownTestSuite() {
+        delete image_;
+        image_ = nullptr;
+    }
+    static uint16_t word_at(uint32_t a) { return static_cast<uint16_t>((*image_)[a] << 8 | (*image_)[a + 1]); }
+    static uint32_t long_at(uint32_t a) { return uint32_t{word_at(a)} << 16 | word_at(a + 2); }
+    static std::vector<uint8_t>* image_;
+};
+std::vector<uint8_t>* FixtureImage::image_ = nullptr;
+
+// An effect's display record takes the tile base word of its kind's row as
+// its bucket instruction, which the sort executes: the rows of the kinds
+// the flows spawn hold one of the six stores move.w A0,(An)+, A1 to A6 -
+// the glints of the long invulnerability (kinds 15 and 16) among them.
+TEST_F(FixtureImage, EffectRowsHoldABucketStore) {
+    for (uint32_t kind : {0u, 1u, 4u, 5u, 15u, 16u, 33u}) {
+        const uint16_t store = word_at(brmk::effect_kind_table + 8 * kind + 2);
+        EXPECT_TRUE(store == 0x32C8 || store == 0x34C8 || store == 0x36C8 || store == 0x38C8 || store == 0x3AC8 ||
+                    store == 0x3CC8)
+            << "kind " << kind << ": $" << std::hex << store;
+    }
+}
+
+// The colour fragments of palette modes 3 and $FF go on with the loop of
+// the grey-level routine ($0B6CB2, after its count is set) by their DBF,
+// and end with a return.
+TEST_F(FixtureImage, ColourFragmentsGoOnWithTheGreyLevelLoop) {
+    for (uint32_t fragment : {brmk::grey_fragment_mode3, brmk::grey_fragment_mode_ff}) {
+        uint32_t at = fragment;
+        while (at < fragment + 0x30 && word_at(at) != 0x51CF) at += 2;
+        ASSERT_EQ(word_at(at), 0x51CF) << "no dbf d7 in the fragment at $" << std::hex << fragment;
+        const uint32_t target = at + 2 + static_cast<uint32_t>(static_cast<int16_t>(word_at(at + 2)));
+        EXPECT_EQ(target, 0x0B6CB2u) << "the fragment at $" << std::hex << fragment;
+        EXPECT_EQ(word_at(at + 4), 0x4E75) << "the fragment at $" << std::hex << fragment;
+    }
+}
+
+// The fixed layer record of a ridden pool-B piece names the ride window at
+// raster_table, with the masks of a power-of-two count of 128-byte rows
+// that holds the window's ten rows.
+TEST_F(FixtureImage, RideLayerRecordNamesTheRideWindow) {
+    EXPECT_EQ(long_at(brmk::ride_layer_record) & 0xFFFFFF, brmk::raster_table);
+    const uint16_t row_mask = word_at(brmk::ride_layer_record + 10);
+    const uint16_t y_mask = word_at(brmk::ride_layer_record + 12);
+    const uint32_t rows = row_mask / 128u + 1;
+    EXPECT_EQ(row_mask % 128, 0) << row_mask;
+    EXPECT_EQ(rows & (rows - 1), 0u) << rows;
+    EXPECT_GE(rows, 10u);
+    EXPECT_EQ(y_mask, (rows - 1) * 16) << y_mask;
 }
 
 // The list of unreached entries: one "func_XXXXXX  reason" a line,
