@@ -149,6 +149,12 @@ void lay_actions(bench::Case& c) {
     words(c, kMoreLists + 0x10,
           {0x0100, static_cast<uint16_t>(0x0800 | kGreyPieceType), kWalkCellX[1], kStandRowY, 0x0000});
     words(c, kMoreLists + 0x20, {0x0100, static_cast<uint16_t>(0x0A00 | kPoolBType), kLiftPackCellX, kJumpRowY, 0x0000});
+    // The objects the player walks through, all placed by one list.
+    std::vector<uint16_t> pass;
+    for (size_t i = 0; i < sizeof kPassTypes; ++i)
+        pass.insert(pass.end(), {0x0100, static_cast<uint16_t>(0x0800 | kPassTypes[i]), kPassCellX[i], kStandRowY});
+    pass.push_back(0x0000);
+    bytes(c, kPassList, be_words(pass));
 }
 
 }  // namespace fixturecart

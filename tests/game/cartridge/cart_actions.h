@@ -65,4 +65,16 @@ constexpr uint32_t kLists = flow_area(kSlot) + 0x1100;
 constexpr uint8_t kGreyPieceType = 3;
 constexpr uint32_t kMoreLists = kLists + 0x0100;
 
+// Then, from one more list at kMoreLists + 0x30, the objects the player
+// walks through along the ground's row of cells, left to right: the points
+// pickups (contact kinds 0 and 2), the level item (20), three pieces of the
+// four-piece set (38-40), four held objects he passes without the button
+// (7, 26, 28, 30) and, last, the follower pickup (15).
+constexpr uint8_t kPassTypes[] = {0, 2, 20, 38, 39, 40, 7, 26, 28, 30, 15};
+constexpr uint16_t kPassCellX[] = {kHeldWeaponCellX, kWalkCellX[2], kWalkCellX[3], kWalkCellX[4], kWalkCellX[5],
+                                   kFuelPackCellX,   kHeldCellX[0], kHeldCellX[1], kHeldCellX[2], kHeldCellX[3],
+                                   kArrivalCellX};
+static_assert(sizeof kPassTypes == sizeof kPassCellX / sizeof kPassCellX[0]);
+constexpr uint32_t kPassList = kMoreLists + 0x30;
+
 }  // namespace fixturecart::actions

@@ -189,9 +189,12 @@ void lay_objects(bench::Case& c) {
     // player's shots, weapons 0-4 (21-25), the station's other form, the
     // switch-back point (56), objects held and let go (6, 8, 11, 16) and
     // the plain deletion (18); the harmful object (17), the long
-    // invulnerability (27) and the held piece of palette mode 3 (3).
+    // invulnerability (27) and the held piece of palette mode 3 (3); the
+    // points pickups (0, 2), the level item (20), pieces of the four-piece
+    // set (38-40), more held objects (7, 26, 28, 30) and the follower (15).
     // The shots strike for 1 (byte 9 of their rows).
-    for (uint8_t type : {9, 10, 31, 32, 21, 22, 23, 24, 25, 56, 6, 8, 11, 16, 18, int{kHarmfulType}, int{kInvulnerabilityType}, 3}) {
+    for (uint8_t type : {9, 10, 31, 32, 21, 22, 23, 24, 25, 56, 6, 8, 11, 16, 18, int{kHarmfulType}, int{kInvulnerabilityType}, 3,
+                         0, 2, 20, 38, 39, 40, 7, 26, 28, 30, 15}) {
         std::vector<uint8_t> row(16, 0);
         if (type >= 21 && type <= 25) row[9] = 1;
         bytes(c, brmk::kind8_type_table + 16 * uint32_t{type}, row);

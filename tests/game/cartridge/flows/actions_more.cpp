@@ -160,4 +160,29 @@ FIXTURE_FLOW(actions_more, 3000) {
     }
     EXPECT_GT(walked, 0) << "he did not walk along the piece";
     EXPECT_LT(word_of(ram(jumped + 5), kPlayer + brmk::object_y), kEntityTop) << "he did not jump off upward";
+
+    // The pickups he walks through, from the frame the script put him at
+    // X 48: the points pickups paid 25000 and 100000 through the points
+    // display into the score, the level item set the level's item flag, the
+    // three pieces set bits 1-3 of the four-piece set's byte and the
+    // follower pickup made his form $FF; those seven are gone, while the
+    // four held objects, passed without the button, stay in play.
+    int pass = jumped;
+    while (pass <= last && fr[pass].x_a != 0x30) ++pass;
+    ASSERT_LE(pass, last) << "the player was never put at X 48";
+    const Ram& before = ram(pass);
+    const Ram& after = ram(last);
+    EXPECT_EQ(long_of(after, brmk::score) - long_of(before, brmk::score), 25000u + 100000u);
+    EXPECT_EQ(byte_of(before, brmk::level_loop_flags), 0x00);
+    EXPECT_EQ(byte_of(after, brmk::level_loop_flags), 0xFF) << "the level item";
+    EXPECT_EQ(byte_of(before, brmk::progress_vars + 7), 0x00);
+    EXPECT_EQ(byte_of(after, brmk::progress_vars + 7), 0x0E) << "the pieces of the four-piece set";
+    EXPECT_EQ(byte_of(after, kPlayer + brmk::object_form), 0xFF) << "the follower pickup";
+    const int placed = first_from(pass, [](const Ram& m) { return object_in_play(m, 0x0800 | act::kPassTypes[10]); });
+    ASSERT_GT(placed, pass) << "the pickups were never placed";
+    for (uint8_t type : act::kPassTypes) {
+        const bool held = type == 7 || type == 26 || type == 28 || type == 30;
+        EXPECT_TRUE(object_in_play(ram(placed), static_cast<uint16_t>(0x0800 | type))) << "type " << int{type};
+        EXPECT_EQ(object_in_play(after, static_cast<uint16_t>(0x0800 | type)), held) << "type " << int{type};
+    }
 }
