@@ -164,21 +164,12 @@ private:
 void lay_animation(bench::Case& c) {
     // Level 22 (header row 11): layouts 21 and 22, palettes 40-43, music 3,
     // the background at half the camera's speed, no camera path.
-    bytes(c, brmk::level_header_rows + 13 * 11, {flow_layout(kSlot), static_cast<uint8_t>(flow_layout(kSlot) + 1),
-                                                 flow_palette(kSlot), static_cast<uint8_t>(flow_palette(kSlot) + 1),
-                                                 static_cast<uint8_t>(flow_palette(kSlot) + 2),
-                                                 static_cast<uint8_t>(flow_palette(kSlot) + 3), 0, 0, 0, 0, 0, 0, 3});
-    longs(c, brmk::layout_addresses + 4 * uint32_t{flow_layout(kSlot)}, {kLayoutA, kLayoutB});
-    longs(c, brmk::level_palette_table + 4 * uint32_t{flow_palette(kSlot)},
-          {kPalettes, kPalettes + 32, kPalettes + 64, kPalettes + 96});
-    std::vector<uint16_t> lines;
-    for (const auto& p : {palette({0x222, 0x00C, 0x0A0, 0x0CE, 0xC60, 0x888, 0xE80, 0x80E, 0x0EE, 0x4A4, 0xA4A, 0x44A,
-                                   0xAA4, 0x666, 0xEEE}),
-                          palette({0x00E, 0x0EE, 0x0E0, 0xE00, 0x444, 0x666, 0x0AE, 0xEA0, 0, 0, 0, 0, 0, 0, 0xEEE}),
-                          palette({0x420, 0x640, 0x860, 0x0C0, 0xC00, 0x00C, 0, 0, 0, 0, 0, 0, 0, 0, 0xEE0}),
-                          palette({0xEEE, 0xCCC, 0xAAA, 0x8E8, 0xE88, 0x88E, 0, 0, 0, 0, 0, 0, 0, 0, 0x00E})})
-        lines.insert(lines.end(), p.begin(), p.end());
-    bytes(c, kPalettes, be_words(lines));
+    lay_flow_level(c, kSlot, {0, 0, 0, 0, 0, 0, 3}, kLayoutA, kLayoutB, kPalettes,
+                   {palette({0x222, 0x00C, 0x0A0, 0x0CE, 0xC60, 0x888, 0xE80, 0x80E, 0x0EE, 0x4A4, 0xA4A, 0x44A,
+                            0xAA4, 0x666, 0xEEE}),
+                   palette({0x00E, 0x0EE, 0x0E0, 0xE00, 0x444, 0x666, 0x0AE, 0xEA0, 0, 0, 0, 0, 0, 0, 0xEEE}),
+                   palette({0x420, 0x640, 0x860, 0x0C0, 0xC00, 0x00C, 0, 0, 0, 0, 0, 0, 0, 0, 0xEE0}),
+                   palette({0xEEE, 0xCCC, 0xAAA, 0x8E8, 0xE88, 0x88E, 0, 0, 0, 0, 0, 0, 0, 0, 0x00E})});
 
     // The pictures.
     std::vector<uint8_t> pictures;

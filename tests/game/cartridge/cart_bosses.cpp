@@ -200,33 +200,20 @@ void lay_bosses(bench::Case& c) {
     // Header row 10, levels 20 and 21: layouts 19 and 20, palettes 36-39,
     // the background's rows at four speeds, no camera path, no background
     // dots, music 3.
-    bytes(c, brmk::level_header_rows + 13 * uint32_t{flow_level(kSlot) / 2},
-          {flow_layout(kSlot), static_cast<uint8_t>(flow_layout(kSlot) + 1), flow_palette(kSlot),
-           static_cast<uint8_t>(flow_palette(kSlot) + 1), static_cast<uint8_t>(flow_palette(kSlot) + 2),
-           static_cast<uint8_t>(flow_palette(kSlot) + 3), 0, 2, 0, 0, 0, 0x00, 3});
-    longs(c, brmk::layout_addresses + 4 * uint32_t{flow_layout(kSlot)}, {kLayoutA, kLayoutB});
     const std::vector<uint8_t> a = layout(true);
     if (a.size() > kLayoutB - kLayoutA) std::abort();
     bytes(c, kLayoutA, a);
     bytes(c, kLayoutB, layout(false));
-    longs(c, brmk::level_palette_table + 4 * uint32_t{flow_palette(kSlot)},
-          {kPalettes, kPalettes + 32, kPalettes + 64, kPalettes + 96});
-    std::vector<uint16_t> lines;
-    for (const auto& p : {palette({0x222, 0x00C, 0x0A0, 0x0CE, 0xC60, 0x888, 0x46A, 0x68C, 0x8AE, 0x4A4, 0xA4A, 0x44A,
-                                   0xAA4, 0x666, 0xEEE}),
-                          palette({0x00E, 0x0EE, 0x0E0, 0xE00, 0x0AE, 0xE0E, 0xEA0, 0x06E, 0, 0, 0, 0, 0, 0, 0xEEE}),
-                          palette({0x420, 0x640, 0x860, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEE0}),
-                          palette({0x444, 0x666, 0x888, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0EE})})
-        lines.insert(lines.end(), p.begin(), p.end());
-    bytes(c, kPalettes, be_words(lines));
+    lay_flow_level(c, kSlot, {0, 2, 0, 0, 0, 0x00, 3}, kLayoutA, kLayoutB, kPalettes,
+                   {palette({0x222, 0x00C, 0x0A0, 0x0CE, 0xC60, 0x888, 0x46A, 0x68C, 0x8AE, 0x4A4, 0xA4A, 0x44A,
+                            0xAA4, 0x666, 0xEEE}),
+                   palette({0x00E, 0x0EE, 0x0E0, 0xE00, 0x0AE, 0xE0E, 0xEA0, 0x06E, 0, 0, 0, 0, 0, 0, 0xEEE}),
+                   palette({0x420, 0x640, 0x860, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEE0}),
+                   palette({0x444, 0x666, 0x888, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0EE})});
 
     // Graphics set 9: the chunks, solid blocks 8, 9 and 24-27 (full flat
     // faces, as in set 0), the blocks' name-table words, the art.
-    longs(c, brmk::tileset_block_data + 4 * uint32_t{set}, {kBlockData});
-    longs(c, brmk::tileset_block_attrs + 4 * uint32_t{set}, {kBlockAttrs});
-    longs(c, brmk::tileset_art + 4 * uint32_t{set}, {kArt});
-    longs(c, brmk::tileset_block_tiles + 4 * uint32_t{set}, {kBlockTiles});
-    words(c, brmk::tileset_art_words + 2 * uint32_t{set}, {1});
+    lay_graphics_set(c, set, kBlockData, kBlockAttrs, kArt, kBlockTiles);
     {
         const std::vector<std::vector<uint16_t>> chunks = {{kGround, kEarth, kEarth, kEarth, kEarth, kEarth},
                                                            {kGround, kEarth, kEarth, kEarth},

@@ -318,6 +318,17 @@ std::vector<uint8_t> sprite_tiles(int cells_w, int cells_h, const std::function<
 // A 16-colour palette: colour 0 black, the others as given (the rest black).
 std::vector<uint16_t> palette(std::initializer_list<uint16_t> colours);
 
+// A flow's level pair: its header row (slot + 1) naming the slot's two
+// layouts and four palettes, then `rest` (the header's last seven bytes:
+// camera path, background, ..., music); the two layouts' addresses; the
+// four palette lines at `palettes` (32 bytes each) and their addresses.
+void lay_flow_level(bench::Case& c, int slot, const std::array<uint8_t, 7>& rest, uint32_t layout_a,
+                    uint32_t layout_b, uint32_t palettes, const std::array<std::vector<uint16_t>, 4>& lines);
+// A graphics set's four tables' entries (block data, block attributes, art,
+// blocks' name-table words) and its art word count of 1.
+void lay_graphics_set(bench::Case& c, uint8_t set, uint32_t block_data, uint32_t block_attrs, uint32_t art,
+                      uint32_t block_tiles);
+
 // The layers, one per subsystem with data (cart_<name>.cpp).
 void lay_boot(bench::Case& c);
 void lay_system(bench::Case& c);

@@ -192,23 +192,14 @@ void lay_families(bench::Case& c) {
     // Header row 9, levels 18 and 19: layouts 17 and 18, palettes 32-35,
     // the background's rows at four speeds as in level 2, no camera path,
     // no background dots, the level's music.
-    bytes(c, brmk::level_header_rows + 13 * uint32_t{flow_level(kSlot) / 2},
-          {flow_layout(kSlot), static_cast<uint8_t>(flow_layout(kSlot) + 1), flow_palette(kSlot),
-           static_cast<uint8_t>(flow_palette(kSlot) + 1), static_cast<uint8_t>(flow_palette(kSlot) + 2),
-           static_cast<uint8_t>(flow_palette(kSlot) + 3), 0, 2, 0, 0, 0, 0x00, 3});
-    longs(c, brmk::layout_addresses + 4 * uint32_t{flow_layout(kSlot)}, {kLayoutA, kLayoutB});
     bytes(c, kLayoutA, layout(true));
     bytes(c, kLayoutB, layout(false));
-    longs(c, brmk::level_palette_table + 4 * uint32_t{flow_palette(kSlot)},
-          {kPalettes, kPalettes + 32, kPalettes + 64, kPalettes + 96});
-    std::vector<uint16_t> lines;
-    for (const auto& p : {palette({0x222, 0x00C, 0x0A0, 0x0CE, 0xC60, 0x888, 0xE80, 0x80E, 0x0EE, 0x4A4, 0xA4A, 0x44A,
-                                   0xAA4, 0x666, 0xEEE}),
-                          palette({0x00E, 0x0EE, 0x0E0, 0xE00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEEE}),
-                          palette({0x420, 0x640, 0x860, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEE0}),
-                          palette({0x444, 0x666, 0x888, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0EE})})
-        lines.insert(lines.end(), p.begin(), p.end());
-    bytes(c, kPalettes, be_words(lines));
+    lay_flow_level(c, kSlot, {0, 2, 0, 0, 0, 0x00, 3}, kLayoutA, kLayoutB, kPalettes,
+                   {palette({0x222, 0x00C, 0x0A0, 0x0CE, 0xC60, 0x888, 0xE80, 0x80E, 0x0EE, 0x4A4, 0xA4A, 0x44A,
+                            0xAA4, 0x666, 0xEEE}),
+                   palette({0x00E, 0x0EE, 0x0E0, 0xE00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEEE}),
+                   palette({0x420, 0x640, 0x860, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEE0}),
+                   palette({0x444, 0x666, 0x888, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0EE})});
 
     // The descriptors, one after another in the object block, each with
     // its four animation records (the same look for every state).

@@ -72,11 +72,7 @@ void lay_tiles(bench::Case& c) {
     bytes(c, kPalettes, be_words(lines));
 
     // Graphics set 5: chunk 0 of the solid blocks 24 and 25; its art.
-    longs(c, brmk::tileset_block_data + 4 * uint32_t{kGraphicsSet}, {kBlockData});
-    longs(c, brmk::tileset_block_attrs + 4 * uint32_t{kGraphicsSet}, {kBlockAttrs});
-    longs(c, brmk::tileset_art + 4 * uint32_t{kGraphicsSet}, {kArt});
-    longs(c, brmk::tileset_block_tiles + 4 * uint32_t{kGraphicsSet}, {kBlockTiles});
-    words(c, brmk::tileset_art_words + 2 * uint32_t{kGraphicsSet}, {1});
+    lay_graphics_set(c, kGraphicsSet, kBlockData, kBlockAttrs, kArt, kBlockTiles);
     bytes(c, kBlockData, {0, 0, 0, 0, 0x00, 0x01, 0x00, 8,  //
                           2, 1, 0x40, 24, 0x40, 25});       // chunk 0: [24 25]
     words(c, kBlockTiles, {0x0000, 0x0001, 0x0001, 0x0000, 0x0002, 0x0002, 0x0802, 0x0802});

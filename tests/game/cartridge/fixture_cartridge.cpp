@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "brmk_layout.h"
 #include "cart_data.h"
 #include "level_fixture.h"
 #include "packed_block.h"
@@ -80,6 +81,33 @@ std::vector<uint16_t> palette(std::initializer_list<uint16_t> colours) {
     for (uint16_t c : colours)
         if (i < 16) p[i++] = c;
     return p;
+}
+
+void lay_flow_level(bench::Case& c, int slot, const std::array<uint8_t, 7>& rest, uint32_t layout_a,
+                    uint32_t layout_b, uint32_t palettes, const std::array<std::vector<uint16_t>, 4>& lines) {
+    const uint8_t layout = flow_layout(slot), palette0 = flow_palette(slot);
+    std::vector<uint8_t> row = {layout,
+                                static_cast<uint8_t>(layout + 1),
+                                palette0,
+                                static_cast<uint8_t>(palette0 + 1),
+                                static_cast<uint8_t>(palette0 + 2),
+                                static_cast<uint8_t>(palette0 + 3)};
+    row.insert(row.end(), rest.begin(), rest.end());
+    bytes(c, brmk::level_header_rows + 13 * static_cast<uint32_t>(slot + 1), row);
+    longs(c, brmk::layout_addresses + 4 * uint32_t{layout}, {layout_a, layout_b});
+    longs(c, brmk::level_palette_table + 4 * uint32_t{palette0}, {palettes, palettes + 32, palettes + 64, palettes + 96});
+    std::vector<uint16_t> words_of_lines;
+    for (const std::vector<uint16_t>& line : lines) words_of_lines.insert(words_of_lines.end(), line.begin(), line.end());
+    bytes(c, palettes, be_words(words_of_lines));
+}
+
+void lay_graphics_set(bench::Case& c, uint8_t set, uint32_t block_data, uint32_t block_attrs, uint32_t art,
+                      uint32_t block_tiles) {
+    longs(c, brmk::tileset_block_data + 4 * uint32_t{set}, {block_data});
+    longs(c, brmk::tileset_block_attrs + 4 * uint32_t{set}, {block_attrs});
+    longs(c, brmk::tileset_art + 4 * uint32_t{set}, {art});
+    longs(c, brmk::tileset_block_tiles + 4 * uint32_t{set}, {block_tiles});
+    words(c, brmk::tileset_art_words + 2 * uint32_t{set}, {1});
 }
 
 // ---------------------------------------------------------------------------
