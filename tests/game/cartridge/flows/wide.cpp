@@ -98,9 +98,35 @@ FIXTURE_FLOW(wide, 7000) {
     // top edge.
     EXPECT_LE(r16(m.at(top).m, kCameraY) + 16, r16(left, kCameraY) & ~15);
     // Out of the level beyond the lower floor's end: a life lost (3 to 2),
-    // the life-loss byte at 6 once he was below the screen.
-    const auto& end = m.at(static_cast<int>(fr.size()) - 1).m;
+    // the life-loss byte at 6 once he was below the screen; the level left
+    // (presentation_state 0) for its level-start page.
+    int fallen = -1, left_level = -1, restart = -1;
+    for (size_t i = static_cast<size_t>(top); i < fr.size(); ++i) {
+        const int f = static_cast<int>(i);
+        if (fallen < 0 && fr[i].y_a > wide::kLowerFloorY + 0x70) fallen = f;
+        if (fallen >= 0 && left_level < 0 && fr[i].presentation == 0) left_level = f;
+        if (left_level >= 0 && restart < 0 && fr[i].x_a != fr[i - 1].x_a) restart = f;
+    }
+    ASSERT_GT(fallen, top);
+    ASSERT_GT(left_level, fallen);
+    ASSERT_GT(restart, left_level);
+    const auto lost = run.machines_at({left_level - 1, restart});
+    const auto& gone = lost.at(left_level - 1).m;
     EXPECT_EQ(r16(right, kLives), 3);
-    EXPECT_EQ(r16(end, kLives), 2);
-    EXPECT_EQ(r8(end, kLifeLoss), 6);
+    EXPECT_EQ(r16(gone, kLives), 2);
+    EXPECT_EQ(r8(gone, kLifeLoss), 6);
+    // The level started again at restart marker 1 (the level's flag byte):
+    // the player, held where he fell until then, put at the marker's X and
+    // its row's Y, the life-loss byte cleared, the lives kept at 2; he
+    // falls onto the lower floor there.
+    EXPECT_EQ(fr[static_cast<size_t>(restart) - 1].y_a, 768);
+    const auto& again = lost.at(restart).m;
+    EXPECT_EQ(r16(again, kLives), 2);
+    EXPECT_EQ(r8(again, kLifeLoss), 0);
+    EXPECT_EQ(fr[static_cast<size_t>(restart)].x_a, wide::kMarkerX);
+    EXPECT_EQ(fr[static_cast<size_t>(restart)].y_a, wide::kMarkerRowY);
+    const auto& last = fr.back();
+    EXPECT_EQ(last.x_a, wide::kMarkerX);
+    EXPECT_EQ(last.y_a, wide::kLowerFloorY);
+    EXPECT_EQ(r16(m.at(static_cast<int>(fr.size()) - 1).m, kLives), 2);
 }
