@@ -78,30 +78,17 @@ void lay_actions(bench::Case& c) {
 
     // Header row 4 (levels 8 and 9): layouts 7 and 8, palettes 12-15, no
     // camera path, no background scroll mode, the level's music.
-    const uint8_t layout = flow_layout(kSlot), palette0 = flow_palette(kSlot);
-    bytes(c, brmk::level_header_rows + 13 * uint32_t{kSlot + 1},
-          {layout, static_cast<uint8_t>(layout + 1), palette0, static_cast<uint8_t>(palette0 + 1),
-           static_cast<uint8_t>(palette0 + 2), static_cast<uint8_t>(palette0 + 3), 0, 0, 0, 0, 0, 0x00, kLevelMusic});
-    longs(c, brmk::layout_addresses + 4 * uint32_t{layout}, {kLayoutA, kLayoutB});
     bytes(c, kLayoutA, layout_a());
     bytes(c, kLayoutB, layout_b());
-    longs(c, brmk::level_palette_table + 4 * uint32_t{palette0},
-          {kPalettes, kPalettes + 32, kPalettes + 64, kPalettes + 96});
-    std::vector<uint16_t> lines;
-    for (const auto& p : {palette({0x222, 0x00C, 0x0A0, 0x0CE, 0xC60, 0x888, 0xE80, 0x80E, 0x0EE, 0x4A4, 0xA4A, 0x44A,
-                                   0xAA4, 0x666, 0xEEE}),
-                          palette({0x0AE, 0x06C, 0x0E0, 0xE00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEEE}),
-                          palette({0x246, 0x468, 0x68A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEE0}),
-                          palette({0x8A8, 0xACA, 0xCEC, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0EE})})
-        lines.insert(lines.end(), p.begin(), p.end());
-    bytes(c, kPalettes, be_words(lines));
+    lay_flow_level(c, kSlot, {0, 0, 0, 0, 0, 0x00, kLevelMusic}, kLayoutA, kLayoutB, kPalettes,
+                   {palette({0x222, 0x00C, 0x0A0, 0x0CE, 0xC60, 0x888, 0xE80, 0x80E, 0x0EE, 0x4A4, 0xA4A, 0x44A,
+                            0xAA4, 0x666, 0xEEE}),
+                   palette({0x0AE, 0x06C, 0x0E0, 0xE00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEEE}),
+                   palette({0x246, 0x468, 0x68A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEE0}),
+                   palette({0x8A8, 0xACA, 0xCEC, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0EE})});
 
     // Graphics set 3: chunks 0 and 1 of blocks 24-26, solid; its art.
-    longs(c, brmk::tileset_block_data + 4 * uint32_t{kGraphicsSet}, {kBlockData});
-    longs(c, brmk::tileset_block_attrs + 4 * uint32_t{kGraphicsSet}, {kBlockAttrs});
-    longs(c, brmk::tileset_art + 4 * uint32_t{kGraphicsSet}, {kArt});
-    longs(c, brmk::tileset_block_tiles + 4 * uint32_t{kGraphicsSet}, {kBlockTiles});
-    words(c, brmk::tileset_art_words + 2 * uint32_t{kGraphicsSet}, {1});
+    lay_graphics_set(c, kGraphicsSet, kBlockData, kBlockAttrs, kArt, kBlockTiles);
     bytes(c, kBlockData, {0, 0, 0, 0, 0x00, 0x02, 0x00, 10, 0x00, 16,  //
                           2, 1, 0x40, 24, 0x40, 25,                     // chunk 0: [24 25]
                           2, 1, 0x40, 26, 0x40, 26});                   // chunk 1: [26 26]
