@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "glue_harness.h"
+#include "forked_bytes.h"
 
 namespace {
 
@@ -203,34 +204,11 @@ TEST_F(StateTest, ExecSectionFromAnotherProcessIsRefused) {
     run_frames(2);
     Bytes mine = exec_bytes();
 
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        // Same program, same mappings (a fork): only the key differs.
-        close(fds[0]);
+    // Same program, same mappings (a fork): only the key differs.
+    const Bytes theirs = forked::bytes_from_a_fork([] {
         glue_harness::run_frame(&g_machine.vdp);
-        Bytes theirs = exec_bytes();
-        uint64_t size = theirs.size();
-        bool ok = write(fds[1], &size, 8) == 8 &&
-                  write(fds[1], theirs.data(), theirs.size()) == static_cast<ssize_t>(theirs.size());
-        _exit(ok ? 0 : 1);
-    }
-    close(fds[1]);
-    uint64_t size = 0;
-    ASSERT_EQ(read(fds[0], &size, 8), 8);
-    Bytes theirs(size);
-    size_t got = 0;
-    while (got < size) {
-        ssize_t r = read(fds[0], theirs.data() + got, size - got);
-        ASSERT_GT(r, 0);
-        got += static_cast<size_t>(r);
-    }
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return exec_bytes();
+    });
 
     ASSERT_GT(theirs.size(), kExecBare);
     EXPECT_EQ(exec_load(theirs), 0);

@@ -20,6 +20,7 @@
 #include "sn76489.h"
 #include "test_adapter.h"
 #include "ym2612.h"
+#include "forked_bytes.h"
 
 namespace {
 
@@ -255,32 +256,12 @@ TEST_F(RbState, OnlyTheBlobAsSealedLoads) {
         cases.push_back({"the later execution image in the earlier blob", join(sections)});
     }
     // The same state saved by a forked child: another key.
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        close(fds[0]);
-        Bytes theirs(genesis_rb_bound());
-        theirs.resize(genesis_rb_save(theirs.data(), theirs.size()));
-        const uint64_t size = theirs.size();
-        const bool ok = write(fds[1], &size, 8) == 8 &&
-                        write(fds[1], theirs.data(), theirs.size()) == static_cast<ssize_t>(theirs.size());
-        _exit(ok ? 0 : 1);
-    }
-    close(fds[1]);
-    uint64_t size = 0;
-    ASSERT_EQ(read(fds[0], &size, 8), 8);
-    Bytes theirs(size);
-    for (size_t got = 0; got < size;) {
-        const ssize_t r = read(fds[0], theirs.data() + got, size - got);
-        ASSERT_GT(r, 0);
-        got += static_cast<size_t>(r);
-    }
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const Bytes theirs = forked::bytes_from_a_fork([] {
+        Bytes blob(genesis_rb_bound());
+        blob.resize(genesis_rb_save(blob.data(), blob.size()));
+        return blob;
+    });
+    ASSERT_FALSE(theirs.empty());
     ASSERT_EQ(theirs.size(), save_blob().size());
     cases.push_back({"another process's blob of this very state", theirs});
 
