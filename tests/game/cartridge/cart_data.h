@@ -211,35 +211,65 @@ static_assert(kActionBlockTypes + kActionBlocks <= 0x80, "kind-9 types within th
 // main, uses the subsystems' areas above, map node 0 and level 2; every
 // later flow takes one slot, 1 to kFlowSlots, and lays its data in a file
 // of its own (cart_<flow>.cpp) with what its slot gives it.
-constexpr int kFlowSlots = 11;
-// 32 KiB of the image for the blocks the game finds through a long pointer.
-constexpr uint32_t flow_area(int slot) { return 0x114000 + 0x8000 * static_cast<uint32_t>(slot - 1); }
+constexpr int kFlowSlots = 18;
+// 32 KiB of the image for the blocks the game finds through a long pointer:
+// slots 1-11 below $16C000, slots 12 on from $188000, past the sound banks.
+constexpr uint32_t flow_area(int slot) {
+    return slot <= 11 ? 0x114000 + 0x8000 * static_cast<uint32_t>(slot - 1)
+                      : 0x188000 + 0x8000 * static_cast<uint32_t>(slot - 12);
+}
 // 1 KiB within a signed word of both type_descriptor_table and anim_bank:
 // type descriptors, animation records and animation scripts. Slots 1-10
-// lie below the descriptor table; from slot 11 on the blocks lie after the
-// level header rows' room, up to the end of the program's free room.
+// lie below the descriptor table; slots 12-15 after the level trigger
+// lists and the patroller's scripts; slots 11, 16 and 17 after the level
+// header rows' room; slot 18's block is the $2B8 bytes left before the end
+// of the program's free room.
 constexpr uint32_t flow_objects(int slot) {
-    return slot <= 10 ? 0x0C7100 + 0x400 * static_cast<uint32_t>(slot - 1)
-                      : 0x0CD000 + 0x400 * static_cast<uint32_t>(slot - 11);
+    if (slot <= 10) return 0x0C7100 + 0x400 * static_cast<uint32_t>(slot - 1);
+    if (slot == 11) return 0x0CD000;
+    if (slot <= 15) return 0x0CC000 + 0x400 * static_cast<uint32_t>(slot - 12);
+    return 0x0CD400 + 0x400 * static_cast<uint32_t>(slot - 16);
 }
+constexpr uint32_t flow_objects_size(int slot) { return slot == 18 ? 0x0CDEB8 - flow_objects(18) : 0x400; }
 // The map node, the pair of levels it starts (the node's level first; its
 // header row is slot + 1), the two layer layouts, the four level palettes
-// and the graphics set.
+// and the graphics set. The tileset tables hold sets 0-10 only: slots 11
+// on name the set of another flow (or the first flow's set 0) in their
+// header row. Slots 12 on have no map node: their flows choose their level
+// for the scene.
 constexpr uint16_t flow_node(int slot) { return static_cast<uint16_t>(slot); }
 constexpr uint16_t flow_level(int slot) { return static_cast<uint16_t>(2 * slot + 2); }
 constexpr uint8_t flow_layout(int slot) { return static_cast<uint8_t>(2 * slot + 1); }      // and the next
 constexpr uint8_t flow_palette(int slot) { return static_cast<uint8_t>(4 * slot); }        // and the next three
 constexpr uint8_t flow_graphics_set(int slot) { return static_cast<uint8_t>(slot); }
-// Eight ordinary object (kind 4) types and three kind-9 block types.
-constexpr uint8_t flow_kind4_type(int slot) { return static_cast<uint8_t>(0x20 + 8 * (slot - 1)); }
-constexpr uint8_t flow_kind9_type(int slot) { return static_cast<uint8_t>(0x24 + 3 * (slot - 1)); }
-static_assert(flow_area(kFlowSlots) + 0x8000 <= 0x180000, "the flows' areas end before the sound driver's image");
+constexpr int kGraphicsSets = 11;
+// Ordinary object (kind 4) types and three kind-9 block types. Slots 1-11
+// take eight kind-4 types from $20 on; slots 12 on take the runs that the
+// earlier slots' flows left unused (flow_kind4_count of them).
+constexpr uint8_t flow_kind4_type(int slot) {
+    constexpr uint8_t later[] = {0x38, 0x40, 0x30, 0x61, 0x29, 0x20, 0x50};
+    return slot <= 11 ? static_cast<uint8_t>(0x20 + 8 * (slot - 1)) : later[slot - 12];
+}
+constexpr int flow_kind4_count(int slot) {
+    constexpr int later[] = {8, 8, 8, 7, 7, 5, 6};
+    return slot <= 11 ? 8 : later[slot - 12];
+}
+constexpr uint8_t flow_kind9_type(int slot) {
+    return slot <= 11 ? static_cast<uint8_t>(0x24 + 3 * (slot - 1)) : static_cast<uint8_t>(0x60 + 3 * (slot - 12));
+}
+static_assert(flow_area(11) + 0x8000 <= 0x180000, "the first slots' areas end before the sound driver's image");
+static_assert(flow_area(kFlowSlots) + 0x8000 <= 0x1C0000, "the later slots' areas end before the subsystems' areas");
 static_assert(flow_objects(10) + 0x400 <= 0x0C9B10, "the flows' first object blocks end before the descriptor table");
-static_assert(flow_objects(kFlowSlots) + 0x400 <= 0x0CDEB8, "the later object blocks end within the program's free room");
-static_assert(flow_objects(kFlowSlots) + 0x400 - 0x0C9B10 <= 0x8000 && flow_objects(kFlowSlots) + 0x400 - 0x0C5EB8 <= 0x8000,
+static_assert(flow_objects(12) >= 0x0CBF80 && flow_objects(15) + 0x400 <= 0x0CD000,
+              "slots 12-15's object blocks lie past the patroller's scripts and before slot 11's");
+static_assert(flow_objects(kFlowSlots) + flow_objects_size(kFlowSlots) <= 0x0CDEB8,
+              "the later object blocks end within the program's free room");
+static_assert(0x0CDEB8 - 0x0C9B10 <= 0x8000 && 0x0CDEB8 - 0x0C5EB8 <= 0x8000,
               "the object blocks lie within a signed word of type_descriptor_table and anim_bank");
-static_assert(flow_kind4_type(kFlowSlots) + 8 <= 0x78, "kind-4 types below the fixture's descriptors in the table");
-static_assert(flow_kind9_type(kFlowSlots) + 3 <= 0x48, "kind-9 types below the end types the game names");
+static_assert(flow_layout(kFlowSlots) + 2 <= 0x100 && flow_palette(kFlowSlots) + 4 <= 0x100, "byte-sized numbers");
+static_assert(flow_kind4_type(11) + 8 <= 0x78, "kind-4 types below the fixture's descriptors in the table");
+static_assert(flow_kind9_type(11) + 3 <= 0x48, "kind-9 types below the end types the game names");
+static_assert(flow_kind9_type(kFlowSlots) + 3 <= 0x80, "the later kind-9 types past the pools flow's action blocks");
 
 // The map (cart_map.cpp, the map flow's slot): node 0 and three more level
 // nodes on the corners of a square, joined by paths 80 pixels long: node 1
