@@ -3,7 +3,8 @@
 // its breakable cell and its ground column). On row 23 (Y 368) lies the
 // arena's floor of landing cells with one-cell gaps, whose two collapsing
 // spans (X 168-312 and 392-536) each hold six breakable cells between
-// their gaps; a floor along row 38 catches what falls. The ten-command
+// their gaps; a floor along row 38 catches what falls. A boomerang
+// thrower stands between the player and the arena. The ten-command
 // arena object hops along the floor driven by its animation scripts, sets
 // children that turn into walkers, swallows the kind-8 object lying in its
 // way, breaks the floor, drops, rises and hovers firing volleys. Its type
@@ -123,6 +124,8 @@ std::vector<uint8_t> layout(bool objects) {
         rows[kArenaFloorRow].entries.push_back({kind4(kArenaType), static_cast<uint16_t>(16 * kArenaStartColumn)});
         rows[kArenaFloorRow - 1].entries.push_back(
             {static_cast<uint16_t>(0x0800 | kArenaPreyType), static_cast<uint16_t>(16 * kArenaPreyColumn)});
+        // A boomerang thrower on the floor right of the player, facing him.
+        rows[kArenaFloorRow].entries.push_back({kind4(kArenaThrowerType), static_cast<uint16_t>(16 * kArenaThrowerColumn)});
     }
     for (auto& r : rows)
         std::stable_sort(r.entries.begin(), r.entries.end(),
@@ -150,13 +153,17 @@ void lay_arena(bench::Case& c) {
                    palette({0x444, 0x666, 0x888, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0EE})});
 
     // The looks: the arena in four colours (hopping, at the edge, grabbing,
-    // rising and hovering), the child and the walker.
+    // rising and hovering), the child, the walker, the thrower and its
+    // boomerang.
     const uint32_t arena_tiles = kTiles;
     const std::array<uint8_t, 4> colours = {2, 4, 10, 13};
     for (size_t i = 0; i < colours.size(); ++i) bytes(c, arena_tiles + 512 * i, ring(4, colours[i]));
     const uint32_t child_tiles = arena_tiles + 512 * 4, walker_tiles = child_tiles + 128;
     bytes(c, child_tiles, ring(2, 12));
     bytes(c, walker_tiles, ring(2, 9));
+    const uint32_t thrower_tiles = walker_tiles + 128, boomerang_tiles = thrower_tiles + 128;
+    bytes(c, thrower_tiles, ring(2, 11));
+    bytes(c, boomerang_tiles, ring(2, 14));
 
     // The scripts, whose commands drive the arena (the state byte it takes
     // as a one-shot command). Look 0: measure a jump, jump, and once it has
@@ -165,7 +172,7 @@ void lay_arena(bench::Case& c) {
     // object found): swallow it and break the floor, jump, and fall through
     // the map to the bottom of the drop. Look 3: the rise and the hover.
     // The child shows itself a while, places a walker where it stands and
-    // deletes itself.
+    // deletes itself. The thrower stands (no start speed: no aim, no move).
     const std::vector<std::vector<uint8_t>> scripts = {
         script(arena_tiles, 4, {command(1), kShow, command(2), lasting(44), kShow, command(4), kShow, kLoop}),
         script(arena_tiles + 512, 4, {command(3), kShow, kHold}),
@@ -173,6 +180,8 @@ void lay_arena(bench::Case& c) {
         script(arena_tiles + 1536, 4, {kShow}),
         script(child_tiles, 2, {kShow, spawn(kArenaWalkerType), kDelete}),
         script(walker_tiles, 2, {kShow}),
+        script(thrower_tiles, 2, {kShow}),
+        script(boomerang_tiles, 2, {kShow}),
     };
     // The descriptors, then the scripts, in the object block.
     struct Type {
@@ -186,6 +195,8 @@ void lay_arena(bench::Case& c) {
         {kArenaType, 0x0AA746, kArenaFlags, 32, {0, 1, 2, 3}, 0x0801},
         {kArenaChildType, kBareReturn, kWalkerFlags, 16, {4}, 0x1800},
         {kArenaWalkerType, 0x0AC9AE, kWalkerFlags, 16, {5}, 0x0801},
+        {kArenaThrowerType, 0x0AC524, kWalkerFlags, 16, {6, 6}, 0x0800},
+        {kArenaBoomerangType, 0x0AC5E2, kWalkerFlags, 16, {7}, 0x0400},
     };
     uint32_t at = kObjects + kDescriptorSize * static_cast<uint32_t>(types.size());
     std::vector<uint16_t> offsets;

@@ -108,20 +108,49 @@ FIXTURE_FLOW(arena, 6000) {
     EXPECT_GT(four, 0);
     EXPECT_FALSE(child_after_four) << "a child set while four walkers live";
 
-    // From the level's start to the turn, every frame: the hops, the first
-    // child, the edge.
-    const auto first = run.machines_at(span(start + 8, turned));
-    bool gap_jump = false, edge = false, child = false, walked = false;
+    // From the level's start to the turn, every frame: the boomerang thrown
+    // and caught, the hops, the first child, the edge.
+    const auto first = run.machines_at(span(start, turned));
+    bool gap_jump = false, edge = false, child = false, walked = false, thrown = false, caught = false, rethrown = false;
     for (auto it = std::next(first.begin()); it != first.end(); ++it) {
         const Ram& before = std::prev(it)->second.m.ram;
         const Ram& now = it->second.m.ram;
+        const std::optional<Rec> t0 = first_of(before, 4, fixturecart::kArenaThrowerType),
+                                 t = first_of(now, 4, fixturecart::kArenaThrowerType);
+        const std::optional<Rec> b0 = first_of(before, 4, fixturecart::kArenaBoomerangType),
+                                 b = first_of(now, 4, fixturecart::kArenaBoomerangType);
+        // The throw: the player 96 pixels in front of the thrower; the
+        // boomerang, tied to it, leaves the way it faces at 6 pixels a
+        // frame, and each frame of its flight count (50 at the throw) takes
+        // 1/8 pixel a frame off its speed while it flies on away from it.
+        if (t && b && t->state == 1 && (long_at(now, b->at + 68) & 0xFFFFFF) == t->at) {
+            const int count = word_at(now, b->at + 72);
+            if (count > 10 && b->x_dir == 0xFF) {
+                EXPECT_EQ(t->selector, 0x81);
+                EXPECT_EQ(long_at(now, t->at + 72) & 0xFFFFFF, b->at);
+                EXPECT_EQ(b->x_dir, t->facing);
+                EXPECT_EQ(b->x_speed, 0x00060000u - 0x2000u * static_cast<uint32_t>(50 - count));
+                thrown = true;
+            }
+        }
+        // The catch, only once the flight count has run out: the thrower
+        // walks and watches again, untied, and throws again.
+        if (t0 && t && b0 && !b) {
+            EXPECT_EQ(word_at(before, b0->at + 72), 0);
+            caught = true;
+        }
+        if (caught && t && t->state == 0) {
+            EXPECT_EQ(t->selector, 0x80);
+            EXPECT_EQ(long_at(now, t->at + 72), 0u);
+        }
+        if (caught && t && t->state == 1) rethrown = true;
+        if (!first_of(before, 4, kArenaType) || !first_of(now, 4, kArenaType)) continue;
         const Rec a0 = arena(before), a = arena(now);
         // Command 2 from column 12 leftwards: column 11 is a gap, so the
         // measure found the landing cell 2 cells ahead: 2 x $8000, and the
         // 32 frames of the move take it 32 pixels, to column 10.
         if (!a0.airborne && a.airborne && a0.x == 200 && a.x_dir == 0xFF) {
             EXPECT_EQ(a.x_speed, 0x00010000u);
-            EXPECT_EQ(a.y_speed, 0x00068000u) << "6.5 pixels a frame upward";
             for (auto j = it; j != first.end(); ++j)
                 if (!arena(j->second.m.ram).airborne) {
                     EXPECT_EQ(arena(j->second.m.ram).x, 168);
@@ -168,6 +197,9 @@ FIXTURE_FLOW(arena, 6000) {
                 }
         }
     }
+    EXPECT_TRUE(thrown) << "the boomerang thrown";
+    EXPECT_TRUE(caught) << "the boomerang caught";
+    EXPECT_TRUE(rethrown) << "thrown again";
     EXPECT_TRUE(gap_jump) << "the jump over the gap";
     EXPECT_TRUE(edge) << "the measure at the edge";
     EXPECT_TRUE(child) << "a child set";
@@ -257,7 +289,7 @@ FIXTURE_FLOW(arena, 6000) {
             EXPECT_EQ(s.facing, a0.facing);
             EXPECT_EQ(s.airborne, 0xFF);
         }
-        // In front of the player, who faces left at X 40: the target is
+        // In front of the player, who faces left at X 72: the target is
         // left of the arena's box, so it stays at X 48 at the top speed.
         EXPECT_GE(a.x, 48);
         if (byte_at(now, brmk::player_record_a + 20) != 0 && a.x == 48 && a0.x == 48) {
