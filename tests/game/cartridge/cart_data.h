@@ -321,6 +321,34 @@ constexpr uint8_t kAnimatorFrameTime = 3;
 constexpr uint8_t kAnimatorSound = 40;
 constexpr uint32_t kAnimFlagByte = 0xFFFC36 + 1 + flow_node(10);
 
+// The arena flow (slot 12, cart_arena.cpp): level 26, 1024 pixels wide
+// and 40 rows high, its arena's floor on row 23 (Y 368) with one-cell gaps
+// in the columns named, the ten-command arena object (the slot's first
+// kind-4 type) placed on column 14, facing the player at X 72 on its left;
+// the kind-8 object it swallows (type 30, which starts at animation step
+// 120) lies over column 35, the breakable cell at the arena's right edge.
+// The children its code sets (type 60) and the type it counts (59) are
+// fixed numbers within the slot's types.
+constexpr int kArenaSlot = 12;
+constexpr uint8_t kArenaType = flow_kind4_type(kArenaSlot);
+constexpr uint8_t kArenaWalkerType = 0x3B;
+constexpr uint8_t kArenaChildType = 0x3C;
+constexpr uint8_t kArenaPreyType = 30;
+constexpr int kArenaRows = 40;
+constexpr int kArenaFloorRow = 23;
+constexpr uint16_t kArenaGaps[] = {11, 18, 25, 32};
+constexpr uint16_t kArenaStartColumn = 14;
+constexpr uint16_t kArenaPreyColumn = 35;
+constexpr uint16_t kArenaStartX = 72;
+// A boomerang thrower (slot 12's second type) on column 10, 96 pixels
+// right of the player, facing him; the boomerang it throws is a fixed
+// number within the slot's types.
+constexpr uint8_t kArenaThrowerType = kArenaType + 1;
+constexpr uint8_t kArenaBoomerangType = 0x3F;
+constexpr uint16_t kArenaThrowerColumn = 10;
+static_assert(kArenaWalkerType >= kArenaType && kArenaChildType < kArenaType + flow_kind4_count(kArenaSlot),
+              "the arena's children and walkers are types of its slot");
+
 // Pieces of the image.
 void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b);
 void words(bench::Case& c, uint32_t at, std::initializer_list<uint16_t> ws);
@@ -393,5 +421,6 @@ void lay_frontend(bench::Case& c);
 void lay_ending(bench::Case& c);
 void lay_pools(bench::Case& c);
 void lay_families(bench::Case& c);
+void lay_arena(bench::Case& c);
 
 }  // namespace fixturecart
