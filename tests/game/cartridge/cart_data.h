@@ -56,8 +56,10 @@ constexpr uint16_t kGroundRowY = 0x00C0;
 // Two more placed later by a second list of the same slot, once the
 // other three have been shown: a pacing shooter (its pose table is not
 // laid, so no step of its cycle lets it fire) and a closing-in walker
-// that walks at the player. They use the rising walker's script.
-constexpr uint8_t kPacerType = 0x13;
+// that walks at the player. They use the rising walker's script. The
+// shooter's type is one that the jumpers flow's slot (13) gives over: type
+// $13 is the grab arm, the type the arm-launching jumper's own code spawns.
+constexpr uint8_t kPacerType = 0x47;
 constexpr uint8_t kClosingWalkerType = 0x14;
 constexpr uint16_t kPacerCellX = 0x0028;
 constexpr uint16_t kClosingWalkerCellX = 0x0138;
@@ -348,6 +350,12 @@ constexpr uint8_t kArenaBoomerangType = 0x3F;
 constexpr uint16_t kArenaThrowerColumn = 10;
 static_assert(kArenaWalkerType >= kArenaType && kArenaChildType < kArenaType + flow_kind4_count(kArenaSlot),
               "the arena's children and walkers are types of its slot");
+// The jumpers flow (slot 13, cart_jumpers.cpp): the set-up routine, of the
+// cartridge's own code, that the arm-launching jumper's type and the grab
+// arm's (type $13, which the jumper's own code spawns; cart_objects.cpp's
+// shared list) run at their spawn: it clears their work bytes, as both
+// families need (the floor runs it).
+constexpr uint32_t kJumperWorkSetUp = flow_area(13) + 0x7F00;
 
 // Pieces of the image.
 void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b);
@@ -372,6 +380,13 @@ std::array<uint8_t, 7> glyph(char ch);
 // The tiles of a sprite `cells_w` x `cells_h` cells in the VDP's order
 // (column by column), 4 bits a pixel, from the colour of each pixel.
 std::vector<uint8_t> sprite_tiles(int cells_w, int cells_h, const std::function<uint8_t(int x, int y)>& colour);
+
+// A 16 x 16 ball of one colour with a letter on it (colour 15), facing left.
+std::vector<uint8_t> ball(uint8_t colour, char letter);
+// An animation script of one 16 x 16 frame (one piece of the tiles at
+// `tiles`, 8 left and 16 up of the object) and the given entries: 0 shows
+// the frame, anything else is a script command.
+std::vector<uint8_t> command_script(uint32_t tiles, const std::vector<uint16_t>& entries);
 
 // A 16-colour palette: colour 0 black, the others as given (the rest black).
 std::vector<uint16_t> palette(std::initializer_list<uint16_t> colours);
@@ -422,5 +437,6 @@ void lay_ending(bench::Case& c);
 void lay_pools(bench::Case& c);
 void lay_families(bench::Case& c);
 void lay_arena(bench::Case& c);
+void lay_jumpers(bench::Case& c);
 
 }  // namespace fixturecart
