@@ -321,6 +321,22 @@ constexpr uint8_t kAnimatorFrameTime = 3;
 constexpr uint8_t kAnimatorSound = 40;
 constexpr uint32_t kAnimFlagByte = 0xFFFC36 + 1 + flow_node(10);
 
+// The patrol flow's level (slot 14, cart_patrol.cpp): levels 30 and 31, one
+// layout 2048 pixels wide and 2688 high. Level 30 starts the player on the
+// ground (Y 2560) at X 600, left of the six-state patroller's cell in the
+// ground (its spawn point: X 904, Y 2592); level 31 on a floor high up (Y
+// 384) at X 200, left of the hover-and-drop crusher (X 512).
+constexpr int kPatrolSlot = 14;
+constexpr uint8_t kPatrollerType = flow_kind4_type(kPatrolSlot);
+constexpr uint8_t kCrusherType = flow_kind4_type(kPatrolSlot) + 1;
+constexpr uint16_t kPatrolGroundY = 0x0A00;
+constexpr uint16_t kPatrolStartX = 600;
+constexpr uint16_t kPatrollerSpawnX = 904;
+constexpr uint16_t kPatrollerSpawnY = 2592;
+constexpr uint16_t kCrusherFloorY = 384;
+constexpr uint16_t kCrusherStartX = 200;
+constexpr uint16_t kCrusherCellX = 512;
+
 // Pieces of the image.
 void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b);
 void words(bench::Case& c, uint32_t at, std::initializer_list<uint16_t> ws);
@@ -393,5 +409,6 @@ void lay_frontend(bench::Case& c);
 void lay_ending(bench::Case& c);
 void lay_pools(bench::Case& c);
 void lay_families(bench::Case& c);
+void lay_patrol(bench::Case& c);
 
 }  // namespace fixturecart
