@@ -178,7 +178,7 @@ void lay_patrol(bench::Case& c) {
     // 32 and 44): all four name one descriptor here. Left 6, top 10, 28 x
     // 6 cells, no graphic, framed, not skippable.
     longs(c, brmk::opening_message_table, {kOpening, kOpening, kOpening, kOpening});
-    text(c, kOpening, std::string{6, 10, 28, 6, 0, 1, 1, 0} + "THE DEEP GUARD WAKES");
+    text(c, kOpening, std::string{6, 10, 28, 6, 0, 1, 0, 0} + "THE DEEP GUARD WAKES");
 
     // The patroller's tables in the program. The bob: 64 steps of half a
     // pixel, each for two frames, down 8 pixels and back, up 8 and back.
