@@ -375,6 +375,19 @@ void lay_flow_level(bench::Case& c, int slot, const std::array<uint8_t, 7>& rest
 void lay_graphics_set(bench::Case& c, uint8_t set, uint32_t block_data, uint32_t block_attrs, uint32_t art,
                       uint32_t block_tiles);
 
+// An ordinary object type's descriptor (60 bytes): its routine in slot 0,
+// slots 1-3 and the common routine the bare return ($0A9482), both
+// animation-record pointers at `records`, the bucket word $34C8, the
+// movers' look-ahead of 8, its size, points, hit points, flags of
+// descriptor +51 and the four type flag bytes (+52).
+struct TypeDescriptor {
+    uint32_t routine, records;
+    uint16_t width, height, points;
+    uint8_t hit_points, flags_b;
+    uint32_t flags;
+};
+std::vector<uint8_t> type_descriptor(const TypeDescriptor& t);
+
 // The layers, one per subsystem with data (cart_<name>.cpp).
 void lay_boot(bench::Case& c);
 void lay_system(bench::Case& c);

@@ -33,7 +33,6 @@ constexpr uint32_t kTiles = kArea + 0x1800;
 
 constexpr uint32_t kObjects = flow_objects(kSlot);
 constexpr uint32_t kDescriptorSize = 60;
-constexpr uint32_t kBareReturn = 0x0A9482;
 constexpr uint8_t kBossSet = 9;  // the boss flow's graphics set: chunk 0 a column of six solid cells
 
 constexpr uint16_t kWidth = 0x0800;
@@ -49,28 +48,6 @@ constexpr uint16_t kFloorRight = 0x0400;
 // removed for distance.
 constexpr uint32_t kPatrollerFlags = 0x81028080;
 constexpr uint32_t kCrusherFlags = 0x01000088;
-
-std::vector<uint8_t> descriptor(uint32_t routine, uint32_t flags, uint8_t hit_points, uint16_t points,
-                                uint32_t records) {
-    std::vector<uint8_t> d(kDescriptorSize, 0);
-    const auto put = [&d](size_t at, uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
-    };
-    put(8, routine, 4);
-    for (size_t slot = 12; slot < 24; slot += 4) put(slot, kBareReturn, 4);
-    put(24, records, 4);
-    put(28, records, 4);
-    put(32, 0x34C8, 2);  // the bucket word
-    put(36, 8, 2);       // the movers' look-ahead
-    put(38, 32, 2);      // 32 x 32
-    put(40, 32, 2);
-    put(46, points, 2);
-    put(50, hit_points, 1);
-    put(51, 0x10, 1);  // no level-edge test
-    put(52, flags, 4);
-    put(56, kBareReturn, 4);
-    return d;
-}
 
 // A 32 x 32 body of one colour with a darker rim and a letter on it.
 std::vector<uint8_t> body(uint8_t colour, char letter, bool round) {
@@ -159,19 +136,19 @@ std::vector<uint8_t> layout(bool objects) {
 }  // namespace
 
 void lay_patrol(bench::Case& c) {
-    // Header row 15, levels 30 and 31: layouts 29 and 30, palettes 56-59,
-    // the background's rows at four speeds, no camera path, no background
-    // dots, music 3.
+    // Header row 15, levels 30 and 31: layouts 29 and 30, palettes 56-59
+    // (the boss level's, darker), the background's rows at four speeds, no
+    // camera path, no background dots, music 3.
     const std::vector<uint8_t> a = layout(true);
     if (a.size() > kLayoutB - kLayoutA) std::abort();
     bytes(c, kLayoutA, a);
     bytes(c, kLayoutB, layout(false));
     lay_flow_level(c, kSlot, {0, 2, 0, 0, 0, 0x00, 3}, kLayoutA, kLayoutB, kPalettes,
-                   {palette({0x222, 0x00C, 0x0A0, 0x0CE, 0xC60, 0x888, 0x46A, 0x68C, 0x8AE, 0x4A4, 0xA4A, 0x44A,
-                            0xAA4, 0x666, 0xEEE}),
-                   palette({0x00E, 0x0EE, 0x0E0, 0xE00, 0x0AE, 0xE0E, 0xEA0, 0x06E, 0, 0, 0, 0, 0, 0, 0xEEE}),
-                   palette({0x420, 0x640, 0x860, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEE0}),
-                   palette({0x444, 0x666, 0x888, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0EE})});
+                   {palette({0x200, 0x00A, 0x080, 0x0AC, 0xA40, 0x666, 0x248, 0x46A, 0x68C, 0x282, 0x828, 0x228,
+                            0x882, 0x444, 0xCCE}),
+                   palette({0x00C, 0x0CC, 0x0C0, 0xC00, 0x08C, 0xC0C, 0xC80, 0x04C, 0, 0, 0, 0, 0, 0, 0xCCE}),
+                   palette({0x402, 0x624, 0x846, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xCEC}),
+                   palette({0x422, 0x644, 0x866, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0CE})});
 
     // Level 30 is one of the levels that open with a message picked at
     // random from the table of four (the level-range test's levels 28, 30,
@@ -222,10 +199,11 @@ void lay_patrol(bench::Case& c) {
     words(c, crusher_records, {s[5], 0x0800});
     words(c, brmk::type_descriptor_table + 2 * uint32_t{kPatrollerType},
           {static_cast<uint16_t>(kObjects - brmk::type_descriptor_table)});
-    bytes(c, kObjects, descriptor(0x0AD432, kPatrollerFlags, 100, 5000, patroller_records));
+    bytes(c, kObjects, type_descriptor({0x0AD432, patroller_records, 32, 32, 5000, 100, 0x10, kPatrollerFlags}));
     words(c, brmk::type_descriptor_table + 2 * uint32_t{kCrusherType},
           {static_cast<uint16_t>(kObjects + kDescriptorSize - brmk::type_descriptor_table)});
-    bytes(c, kObjects + kDescriptorSize, descriptor(0x0ACCBC, kCrusherFlags, 1, 100, crusher_records));
+    bytes(c, kObjects + kDescriptorSize,
+          type_descriptor({0x0ACCBC, crusher_records, 32, 32, 100, 1, 0x10, kCrusherFlags}));
 }
 
 }  // namespace fixturecart
