@@ -356,6 +356,21 @@ static_assert(kArenaWalkerType >= kArenaType && kArenaChildType < kArenaType + f
 // shared list) run at their spawn: it clears their work bytes, as both
 // families need (the floor runs it).
 constexpr uint32_t kJumperWorkSetUp = flow_area(13) + 0x7F00;
+// The patrol flow's level (slot 14, cart_patrol.cpp): levels 30 and 31, one
+// layout 2048 pixels wide and 2688 high. Level 30 starts the player on the
+// ground (Y 2560) at X 600, left of the six-state patroller's cell in the
+// ground (its spawn point: X 904, Y 2592); level 31 on a floor high up (Y
+// 384) at X 200, left of the hover-and-drop crusher (X 512).
+constexpr int kPatrolSlot = 14;
+constexpr uint8_t kPatrollerType = flow_kind4_type(kPatrolSlot);
+constexpr uint8_t kCrusherType = flow_kind4_type(kPatrolSlot) + 1;
+constexpr uint16_t kPatrolGroundY = 0x0A00;
+constexpr uint16_t kPatrolStartX = 600;
+constexpr uint16_t kPatrollerSpawnX = 904;
+constexpr uint16_t kPatrollerSpawnY = 2592;
+constexpr uint16_t kCrusherFloorY = 384;
+constexpr uint16_t kCrusherStartX = 200;
+constexpr uint16_t kCrusherCellX = 512;
 
 // Pieces of the image.
 void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b);
@@ -402,6 +417,19 @@ void lay_flow_level(bench::Case& c, int slot, const std::array<uint8_t, 7>& rest
 void lay_graphics_set(bench::Case& c, uint8_t set, uint32_t block_data, uint32_t block_attrs, uint32_t art,
                       uint32_t block_tiles);
 
+// An ordinary object type's descriptor (60 bytes): its routine in slot 0,
+// slots 1-3 and the common routine the bare return ($0A9482), both
+// animation-record pointers at `records`, the bucket word $34C8, the
+// movers' look-ahead of 8, its size, points, hit points, flags of
+// descriptor +51 and the four type flag bytes (+52).
+struct TypeDescriptor {
+    uint32_t routine, records;
+    uint16_t width, height, points;
+    uint8_t hit_points, flags_b;
+    uint32_t flags;
+};
+std::vector<uint8_t> type_descriptor(const TypeDescriptor& t);
+
 // The layers, one per subsystem with data (cart_<name>.cpp).
 void lay_boot(bench::Case& c);
 void lay_system(bench::Case& c);
@@ -438,5 +466,6 @@ void lay_pools(bench::Case& c);
 void lay_families(bench::Case& c);
 void lay_arena(bench::Case& c);
 void lay_jumpers(bench::Case& c);
+void lay_patrol(bench::Case& c);
 
 }  // namespace fixturecart

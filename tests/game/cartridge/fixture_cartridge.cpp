@@ -31,6 +31,7 @@ const std::vector<Layer>& layers() {
         {18, "families", lay_families},
         {17, "arena (flow slot 12)", lay_arena},
         {18, "jumpers (flow slot 13)", lay_jumpers},
+        {18, "patrol (flow slot 14)", lay_patrol},
     };
     return v;
 }
@@ -139,6 +140,28 @@ void lay_graphics_set(bench::Case& c, uint8_t set, uint32_t block_data, uint32_t
     longs(c, brmk::tileset_art + 4 * uint32_t{set}, {art});
     longs(c, brmk::tileset_block_tiles + 4 * uint32_t{set}, {block_tiles});
     words(c, brmk::tileset_art_words + 2 * uint32_t{set}, {1});
+}
+
+std::vector<uint8_t> type_descriptor(const TypeDescriptor& t) {
+    constexpr uint32_t kBareReturn = 0x0A9482;
+    std::vector<uint8_t> d(60, 0);
+    const auto put = [&d](size_t at, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
+    };
+    put(8, t.routine, 4);
+    for (size_t slot = 12; slot < 24; slot += 4) put(slot, kBareReturn, 4);
+    put(24, t.records, 4);
+    put(28, t.records, 4);
+    put(32, 0x34C8, 2);
+    put(36, 8, 2);
+    put(38, t.width, 2);
+    put(40, t.height, 2);
+    put(46, t.points, 2);
+    put(50, t.hit_points, 1);
+    put(51, t.flags_b, 1);
+    put(52, t.flags, 4);
+    put(56, kBareReturn, 4);
+    return d;
 }
 
 // ---------------------------------------------------------------------------
