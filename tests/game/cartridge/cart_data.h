@@ -371,6 +371,17 @@ constexpr uint16_t kPatrollerSpawnY = 2592;
 constexpr uint16_t kCrusherFloorY = 384;
 constexpr uint16_t kCrusherStartX = 200;
 constexpr uint16_t kCrusherCellX = 512;
+// The behaviour families' flows (cart_families.cpp): a type descriptor of
+// kFamilyDescriptorSize bytes (the routines of slots 0-3, the flag bytes of
+// +52, the size, the animation records, the post routine; 100 points and one
+// hit point), a 16 x 16 ball of one colour with a letter on it, and a script
+// of one 16 x 16 frame of those tiles and the given entries (0 shows the
+// frame, anything else is a script command).
+constexpr uint32_t kFamilyDescriptorSize = 60;
+std::vector<uint8_t> family_descriptor(const std::array<uint32_t, 4>& slots, uint32_t flags, uint16_t size,
+                                       uint32_t records, uint32_t post);
+std::vector<uint8_t> family_ball(uint8_t colour, char letter);
+std::vector<uint8_t> family_script(uint32_t tiles, const std::vector<uint16_t>& entries);
 
 // Pieces of the image.
 void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b);
@@ -467,5 +478,6 @@ void lay_families(bench::Case& c);
 void lay_arena(bench::Case& c);
 void lay_jumpers(bench::Case& c);
 void lay_patrol(bench::Case& c);
+void lay_families_b(bench::Case& c);
 
 }  // namespace fixturecart

@@ -32,6 +32,7 @@ const std::vector<Layer>& layers() {
         {17, "arena (flow slot 12)", lay_arena},
         {18, "jumpers (flow slot 13)", lay_jumpers},
         {18, "patrol (flow slot 14)", lay_patrol},
+        {18, "families b (flow slot 15)", lay_families_b},
     };
     return v;
 }
