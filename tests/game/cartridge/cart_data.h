@@ -321,6 +321,29 @@ constexpr uint8_t kAnimatorFrameTime = 3;
 constexpr uint8_t kAnimatorSound = 40;
 constexpr uint32_t kAnimFlagByte = 0xFFFC36 + 1 + flow_node(10);
 
+// The effects flow (slot 16, cart_effects_flow.cpp): level 34, 1024 pixels
+// of ground (row 12, Y 192) with a wall five cells high (rows 7-11, 32
+// pixels wide); the player starts at X 168 over the follower pickup (kind
+// 8, contact kind 15); a standing pool-B entity (type 5) in row 9 left of
+// him with a rider over it in row 4; right of the wall a walker on the
+// ground (the mover at the entry of the tables) that walks at the player
+// into the wall, and a ball with map collision in row 3 that falls,
+// bounces and meets the wall's side.
+namespace effects_flow {
+constexpr int kSlot = 16;
+constexpr uint16_t kWidth = 0x0400;
+constexpr uint16_t kWallX = 0x0100;
+constexpr uint16_t kStartX = 0x00A8;
+constexpr uint8_t kFollowerType = 15;
+constexpr uint8_t kWalkerType = flow_kind4_type(kSlot);
+constexpr uint8_t kBallType = kWalkerType + 1;
+constexpr uint8_t kFloorRiderType = kWalkerType + 2;
+constexpr uint16_t kWalkerCellX = 0x0130;
+constexpr uint16_t kBallCellX = 0x0150;
+constexpr uint16_t kFloorHostX = 0x0020;
+static_assert(kFloorRiderType < kWalkerType + flow_kind4_count(kSlot), "the slot's kind-4 types");
+}  // namespace effects_flow
+
 // Pieces of the image.
 void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b);
 void words(bench::Case& c, uint32_t at, std::initializer_list<uint16_t> ws);
@@ -393,5 +416,6 @@ void lay_frontend(bench::Case& c);
 void lay_ending(bench::Case& c);
 void lay_pools(bench::Case& c);
 void lay_families(bench::Case& c);
+void lay_effects_flow(bench::Case& c);
 
 }  // namespace fixturecart

@@ -1,0 +1,110 @@
+// The effects flow: the objects of slot 16's level that move by their
+// movement mode and meet the block map, and the follower's effect.
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "brmk_layout.h"
+#include "cart_data.h"
+#include "fixture_flows.h"
+
+namespace {
+
+namespace ef = fixturecart::effects_flow;
+
+uint32_t long_at(const std::vector<uint8_t>& ram, uint32_t at) {
+    const size_t o = at & 0xFFFF;
+    return static_cast<uint32_t>(ram[o]) << 24 | static_cast<uint32_t>(ram[o + 1]) << 16 |
+           static_cast<uint32_t>(ram[o + 2]) << 8 | ram[o + 3];
+}
+
+uint16_t word_at(const std::vector<uint8_t>& ram, uint32_t at) {
+    const size_t o = at & 0xFFFF;
+    return static_cast<uint16_t>(ram[o] << 8 | ram[o + 1]);
+}
+
+// The live ordinary object of a type, or 0.
+uint32_t object_of(const std::vector<uint8_t>& ram, uint8_t type) {
+    for (uint32_t i = 0; i < 32; ++i) {
+        const uint32_t r = brmk::object_pool + 130 * i;
+        if (ram[(r + 30) & 0xFFFF] == 4 && ram[(r + 31) & 0xFFFF] == type) return r;
+    }
+    return 0;
+}
+
+// The live effect of a kind, or 0.
+uint32_t effect_of(const std::vector<uint8_t>& ram, uint16_t kind) {
+    for (uint32_t i = 0; i < 24; ++i) {
+        const uint32_t r = brmk::effect_records + 42 * i;
+        if (word_at(ram, r + 8) == kind) return r;
+    }
+    return 0;
+}
+
+}  // namespace
+
+FIXTURE_FLOW(effects, 5000) {
+    const auto& fr = run.frames();
+    int start = -1;
+    for (size_t i = 0; i < fr.size() && start < 0; ++i)
+        if (fr[i].level_number == fixturecart::flow_level(ef::kSlot) && fr[i].presentation == 1) start = static_cast<int>(i);
+    ASSERT_GT(start, 0) << "the effects level in play";
+    std::set<int> frames;
+    for (int f = start; f < start + 400 && f < static_cast<int>(fr.size()); ++f) frames.insert(f);
+    const auto ms = run.machines_at(frames);
+
+    // The follower pickup, taken where the player stands: his form byte
+    // +32 becomes $FF and the follower's effect (kind 26) holds his record
+    // as its owner; while the form byte stays set it lives, its frame value
+    // $80000011 on even frame counts and $80000001 on odd ones, the two in
+    // turn.
+    constexpr uint32_t kPlayer = 0xFFFA06;
+    int taken = -1, alternations = 0;
+    uint32_t last_frame_value = 0;
+    for (const auto& [f, m] : ms) {
+        const auto& ram = m.m.ram;
+        const uint32_t e = effect_of(ram, 26);
+        if (e == 0) continue;
+        if (taken < 0) taken = f;
+        EXPECT_EQ(ram[(kPlayer + brmk::object_form) & 0xFFFF], 0xFF) << "frame " << f;
+        EXPECT_EQ(long_at(ram, e + 20), kPlayer | 0xFF000000u) << "frame " << f;  // A2's sign-extended form
+        const uint32_t v = long_at(ram, e + 38);
+        EXPECT_TRUE(v == 0x80000011u || v == 0x80000001u) << "frame " << f << ": " << std::hex << v;
+        if (last_frame_value != 0 && v != last_frame_value) ++alternations;
+        EXPECT_NE(v, last_frame_value) << "frame " << f;
+        last_frame_value = v;
+    }
+    ASSERT_GT(taken, 0) << "the follower's effect";
+
+    // The walker walks at the player into the wall and the probe turns it
+    // round: dir_x from $FF to 0, its turn lock 10.
+    bool turned = false;
+    uint8_t dir = 0xFF;
+    for (const auto& [f, m] : ms) {
+        const auto& ram = m.m.ram;
+        const uint32_t w = object_of(ram, ef::kWalkerType);
+        if (w == 0) continue;
+        const uint8_t now = ram[(w + brmk::object_x_dir) & 0xFFFF];
+        if (dir == 0xFF && now == 0x00) {
+            turned = true;
+            EXPECT_EQ(ram[(w + brmk::object_turn_lock) & 0xFFFF], 10) << "frame " << f;
+            break;
+        }
+        dir = now;
+    }
+    EXPECT_TRUE(turned) << "the walker turned at the wall";
+
+    // The ball falls with map collision onto the ground: the floor probe
+    // puts its foot on the surface row (Y 192, fraction 0) and marks bit 1
+    // of its map flags; the landing bounce takes over.
+    bool landed = false;
+    for (const auto& [f, m] : ms) {
+        const auto& ram = m.m.ram;
+        const uint32_t b = object_of(ram, ef::kBallType);
+        if (b == 0 || !(ram[(b + brmk::object_map_flags) & 0xFFFF] & 0x02)) continue;
+        landed = true;
+        EXPECT_EQ(long_at(ram, b + 4), 192u << 16) << "frame " << f;
+        break;
+    }
+    EXPECT_TRUE(landed) << "the ball landed";
+}
