@@ -341,6 +341,16 @@ constexpr uint8_t kFloorRiderType = kWalkerType + 2;
 constexpr uint16_t kWalkerCellX = 0x0130;
 constexpr uint16_t kBallCellX = 0x0150;
 constexpr uint16_t kFloorHostX = 0x0020;
+// A breakable kind-9 block (the slot's first kind-9 type) in row 9 over
+// the start, which the player, once he has the follower, breaks with a
+// jump; and a placeholder cell in row 9 right of it, into which a periodic
+// slot armed by the script's writes puts piece 0 and takes it out again
+// with the output kind that leaves debris (its list in the slot's area).
+constexpr uint8_t kBreakableType = flow_kind9_type(kSlot);
+constexpr uint16_t kBreakableCellX = kStartX - 8;
+constexpr uint16_t kDebrisCellX = 0x00E0;
+constexpr uint16_t kDebrisCellY = 0x0090;
+constexpr uint32_t kDebrisList = flow_area(kSlot) + 0x1000;
 static_assert(kFloorRiderType < kWalkerType + flow_kind4_count(kSlot), "the slot's kind-4 types");
 }  // namespace effects_flow
 

@@ -91,6 +91,8 @@ std::vector<uint8_t> layout(bool objects) {
         // The follower pickup (kind 8) over the start: placed 7 right of and
         // 16 below its cell.
         rows[11].entries.push_back({word(8, kFollowerType), kStartX - 8});
+        rows[9].entries.push_back({word(9, kBreakableType), kBreakableCellX});
+        rows[kDebrisCellY / 16].entries.push_back({0x1200, kDebrisCellX});
         rows[12].entries.push_back({word(4, kWalkerType), kWalkerCellX});
         rows[3].entries.push_back({word(4, kBallType), kBallCellX});
         rows[9].entries.push_back({word(10, kPoolBType), kFloorHostX});
@@ -114,7 +116,8 @@ void lay_effects_flow(bench::Case& c) {
     lay_flow_level(c, kSlot, {0, 2, 0, 0, 0, 0x01, 3}, kLayoutA, kLayoutB, kPalettes,
                    {palette({0x222, 0x00C, 0x0A0, 0x0CE, 0xC60, 0x888, 0xE80, 0x80E, 0x0EE, 0x4A4, 0xA4A, 0x44A,
                             0xAA4, 0x666, 0xEEE}),
-                    palette({0x00E, 0x0EE, 0x0E0, 0xE00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEEE}),
+                    // Line 1 also colours the sparks of the effects (11 and 12).
+                    palette({0x00E, 0x0EE, 0x0E0, 0xE00, 0, 0, 0, 0, 0, 0, 0x0EE, 0xEE0, 0, 0, 0xEEE}),
                     palette({0x420, 0x640, 0x860, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEE0}),
                     palette({0x444, 0x666, 0x888, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0EE})});
 
@@ -133,6 +136,20 @@ void lay_effects_flow(bench::Case& c) {
                   {kRisingWalkerScript, static_cast<uint16_t>(0x0800 | f.start_speed)});
         at += kDescriptorSize;
         records += 16;
+    }
+    // The breakable block: look 2 (cart_blocks.cpp), its content word the
+    // breakable block's action.
+    words(c, brmk::kind9_type_table + 4 * uint32_t{effects_flow::kBreakableType}, {2, 0xF400});
+    // The periodic slot's list: command 3 runs the inner list that follows
+    // it, where command 1 puts piece 0 into the placeholder (output kind
+    // 0: drawn at once) and command 2 takes it out with output kind $21
+    // (debris at each of its cells); the slot's list goes on after the
+    // inner list's zero word, and its own zero word ends it.
+    {
+        using effects_flow::kDebrisList, effects_flow::kDebrisCellX, effects_flow::kDebrisCellY;
+        constexpr uint32_t kInner = kDebrisList + 6;
+        words(c, kDebrisList, {0x0300, static_cast<uint16_t>(kInner >> 16), static_cast<uint16_t>(kInner), 0x0100, 0x0000,
+                               kDebrisCellX, kDebrisCellY, 0x0221, 0x0000, kDebrisCellX, kDebrisCellY, 0x0000, 0x0000});
     }
     // The follower's effect: the directions it takes from the player's
     // state byte, each entry a direction of 32.

@@ -24,21 +24,27 @@ uint16_t word_at(const std::vector<uint8_t>& ram, uint32_t at) {
 }
 
 // The live ordinary object of a type, or 0.
-uint32_t object_of(const std::vector<uint8_t>& ram, uint8_t type) {
+uint32_t object_of(const std::vector<uint8_t>& ram, uint8_t type, uint8_t kind = 4) {
     for (uint32_t i = 0; i < 32; ++i) {
         const uint32_t r = brmk::object_pool + 130 * i;
-        if (ram[(r + 30) & 0xFFFF] == 4 && ram[(r + 31) & 0xFFFF] == type) return r;
+        if (ram[(r + 30) & 0xFFFF] == kind && ram[(r + 31) & 0xFFFF] == type) return r;
     }
     return 0;
 }
 
-// The live effect of a kind, or 0.
-uint32_t effect_of(const std::vector<uint8_t>& ram, uint16_t kind) {
+// The live effects of a kind.
+std::vector<uint32_t> effects_of(const std::vector<uint8_t>& ram, uint16_t kind) {
+    std::vector<uint32_t> out;
     for (uint32_t i = 0; i < 24; ++i) {
         const uint32_t r = brmk::effect_records + 42 * i;
-        if (word_at(ram, r + 8) == kind) return r;
+        if (word_at(ram, r + 8) == kind) out.push_back(r);
     }
-    return 0;
+    return out;
+}
+
+uint32_t effect_of(const std::vector<uint8_t>& ram, uint16_t kind) {
+    const std::vector<uint32_t> e = effects_of(ram, kind);
+    return e.empty() ? 0 : e.front();
 }
 
 }  // namespace
@@ -50,7 +56,7 @@ FIXTURE_FLOW(effects, 5000) {
         if (fr[i].level_number == fixturecart::flow_level(ef::kSlot) && fr[i].presentation == 1) start = static_cast<int>(i);
     ASSERT_GT(start, 0) << "the effects level in play";
     std::set<int> frames;
-    for (int f = start; f < start + 400 && f < static_cast<int>(fr.size()); ++f) frames.insert(f);
+    for (int f = start; f < static_cast<int>(fr.size()); ++f) frames.insert(f);
     const auto ms = run.machines_at(frames);
 
     // The follower pickup, taken where the player stands: his form byte
@@ -107,4 +113,58 @@ FIXTURE_FLOW(effects, 5000) {
         break;
     }
     EXPECT_TRUE(landed) << "the ball landed";
+
+    // The player, with the follower, jumps into the breakable block: it is
+    // destroyed, with a puff (kind 20) 12 pixels left of and 4 above its
+    // position, which has aged once by the frame's end, and a burst of
+    // debris (kind 22) at its place on the screen, each piece launched in
+    // its first update: X speed (r & 7) - 4, Y speed -(((r >> 8) & 3) + 2)
+    // whole pixels, then gravity ($6600) added and the move made.
+    int broken = -1;
+    uint16_t block_x = 0, block_y = 0, camera_x = 0, camera_y = 0;
+    for (const auto& [f, m] : ms) {
+        const auto& ram = m.m.ram;
+        const uint32_t b = object_of(ram, ef::kBreakableType, 9);
+        if (b != 0) {
+            block_x = word_at(ram, b), block_y = word_at(ram, b + 4);
+            camera_x = word_at(ram, brmk::camera_x), camera_y = word_at(ram, brmk::camera_y);
+            continue;
+        }
+        if (block_x == 0 || effects_of(ram, 22).empty()) continue;
+        broken = f;
+        const uint32_t puff = effect_of(ram, 20);
+        ASSERT_NE(puff, 0u) << "frame " << f;
+        EXPECT_EQ(word_at(ram, puff), static_cast<uint16_t>(block_x - 12));
+        EXPECT_EQ(word_at(ram, puff + 4), static_cast<uint16_t>(block_y - 4));
+        EXPECT_EQ(word_at(ram, puff + 12), 1);
+        for (uint32_t e : effects_of(ram, 22)) {
+            const int16_t xs = static_cast<int16_t>(word_at(ram, e + 12));
+            const int16_t ys = static_cast<int16_t>(word_at(ram, e + 14));
+            EXPECT_TRUE(xs >= -4 && xs <= 3) << xs;
+            EXPECT_TRUE(ys >= -5 && ys <= -2) << ys;
+            EXPECT_EQ(word_at(ram, e + 16), 0x6600);
+            EXPECT_EQ(ram[(e + 20) & 0xFFFF], 0xFF);
+            EXPECT_EQ(static_cast<uint16_t>(word_at(ram, e) + xs), static_cast<uint16_t>(block_x - camera_x));
+            EXPECT_EQ(static_cast<uint16_t>(word_at(ram, e + 4) - ys), static_cast<uint16_t>(block_y - camera_y));
+        }
+        break;
+    }
+    EXPECT_GT(broken, 0) << "the block broken";
+
+    // The piece taken out with debris: each cell piece (kind 23) keeps its
+    // cell's name-table word in +22, its tile index in +40, and the word's
+    // palette and flip bits join the row's attribute ($A000) in +26.
+    bool debris = false;
+    for (const auto& [f, m] : ms) {
+        const auto& ram = m.m.ram;
+        for (uint32_t e : effects_of(ram, 23)) {
+            debris = true;
+            const uint16_t w = word_at(ram, e + 22);
+            EXPECT_NE(w, 0) << "frame " << f;
+            EXPECT_EQ(word_at(ram, e + 40), w & 0x07FF) << "frame " << f;
+            EXPECT_EQ(word_at(ram, e + 26), 0xA000 | (w & 0x7800)) << "frame " << f;
+        }
+        if (debris) break;
+    }
+    EXPECT_TRUE(debris) << "the cell pieces";
 }
