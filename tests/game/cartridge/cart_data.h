@@ -338,6 +338,12 @@ constexpr uint8_t kFollowerType = 15;
 constexpr uint8_t kWalkerType = flow_kind4_type(kSlot);
 constexpr uint8_t kBallType = kWalkerType + 1;
 constexpr uint8_t kFloorRiderType = kWalkerType + 2;
+// A ceiling walker (kind 5) that hangs under a piece of ceiling (chunk 2 in
+// row 5 at X 192): its cell left of the piece, the object 8 pixels right
+// of its cell, its top in the ceiling's row.
+constexpr uint8_t kHangerType = kWalkerType + 3;
+constexpr int kCeilingRow = 5;
+constexpr uint16_t kCeilingX = 0x00C0;
 constexpr uint16_t kWalkerCellX = 0x0130;
 constexpr uint16_t kBallCellX = 0x0150;
 constexpr uint16_t kFloorHostX = 0x0020;
@@ -351,7 +357,7 @@ constexpr uint16_t kBreakableCellX = kStartX - 8;
 constexpr uint16_t kDebrisCellX = 0x00E0;
 constexpr uint16_t kDebrisCellY = 0x0090;
 constexpr uint32_t kDebrisList = flow_area(kSlot) + 0x1000;
-static_assert(kFloorRiderType < kWalkerType + flow_kind4_count(kSlot), "the slot's kind-4 types");
+static_assert(kHangerType < kWalkerType + flow_kind4_count(kSlot), "the slot's kind-4 types");
 }  // namespace effects_flow
 
 // Pieces of the image.

@@ -40,16 +40,18 @@ struct Type {
     uint32_t routine;
     uint32_t flags;  // descriptor +52: object_type_flags and the three bytes after it
     uint8_t start_speed;
+    uint16_t look_ahead;  // the movers' look-ahead distance
 };
 
 // Flag bytes: +88 bit 7 collides with the block map in the air, bit 6 the
 // placement's adjustment by kind, bit 4 no friction, bit 5 no aim; +91
 // bit 0 bounces on landing, bit 2 lands on pool-B entities.
-const std::array<Type, 3>& types() {
-    static const std::array<Type, 3> t = {{
-        {effects_flow::kWalkerType, kMoverOfTables, 0x00000000, 1},
-        {effects_flow::kBallType, kMover, 0x90000001, 2},
-        {effects_flow::kFloorRiderType, kMover, 0x20000004, 0},
+const std::array<Type, 4>& types() {
+    static const std::array<Type, 4> t = {{
+        {effects_flow::kWalkerType, kMoverOfTables, 0x00000000, 1, 0},
+        {effects_flow::kBallType, kMover, 0x90000001, 2, 8},
+        {effects_flow::kFloorRiderType, kMover, 0x20000004, 0, 8},
+        {effects_flow::kHangerType, kMover, 0x60000000, 0, 8},
     }};
     return t;
 }
@@ -63,7 +65,7 @@ std::vector<uint8_t> descriptor(const Type& f, uint32_t records) {
     for (size_t slot = 12; slot < 24; slot += 4) put(slot, kBareReturn, 4);
     put(24, records, 4);
     put(32, 0x34C8, 2);  // the bucket word
-    put(36, 8, 2);       // the movers' look-ahead
+    put(36, f.look_ahead, 2);
     put(38, 16, 2);
     put(40, 16, 2);
     put(50, 1, 1);
@@ -85,6 +87,7 @@ std::vector<uint8_t> layout(bool objects) {
         rows[13].entries.push_back({0x0001, x});
     }
     for (int r = 7; r <= 11; ++r) rows[static_cast<size_t>(r)].entries.push_back({0x0002, kWallX});
+    rows[effects_flow::kCeilingRow].entries.push_back({0x0002, effects_flow::kCeilingX});
     if (objects) {
         // Start marker 0 at (x, row 11): the player starts at (x + 8, 192).
         rows[11].entries.push_back({0x1100, kStartX - 8});
@@ -92,6 +95,7 @@ std::vector<uint8_t> layout(bool objects) {
         // 16 below its cell.
         rows[11].entries.push_back({word(8, kFollowerType), kStartX - 8});
         rows[9].entries.push_back({word(9, kBreakableType), kBreakableCellX});
+        rows[kCeilingRow].entries.push_back({word(5, kHangerType), kCeilingX - 8});
         rows[kDebrisCellY / 16].entries.push_back({0x1200, kDebrisCellX});
         rows[12].entries.push_back({word(4, kWalkerType), kWalkerCellX});
         rows[3].entries.push_back({word(4, kBallType), kBallCellX});

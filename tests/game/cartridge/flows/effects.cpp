@@ -58,7 +58,6 @@ FIXTURE_FLOW(effects, 5000) {
     std::set<int> frames;
     for (int f = start; f < static_cast<int>(fr.size()); ++f) frames.insert(f);
     const auto ms = run.machines_at(frames);
-
     // The follower pickup, taken where the player stands: his form byte
     // +32 becomes $FF and the follower's effect (kind 26) holds his record
     // as its owner; while the form byte stays set it lives, its frame value
@@ -82,23 +81,43 @@ FIXTURE_FLOW(effects, 5000) {
     }
     ASSERT_GT(taken, 0) << "the follower's effect";
 
-    // The walker walks at the player into the wall and the probe turns it
-    // round: dir_x from $FF to 0, its turn lock 10.
-    bool turned = false;
-    uint8_t dir = 0xFF;
+    // The walker walks at the player (a pixel a frame, no look-ahead) into
+    // the wall: its step takes it into the wall's column, where the climb
+    // finds a third flat cell, gives up and pushes it 4 pixels back against
+    // its travel; its direction stays.
+    bool pushed = false;
+    int32_t last_x = -1;
     for (const auto& [f, m] : ms) {
         const auto& ram = m.m.ram;
         const uint32_t w = object_of(ram, ef::kWalkerType);
         if (w == 0) continue;
-        const uint8_t now = ram[(w + brmk::object_x_dir) & 0xFFFF];
-        if (dir == 0xFF && now == 0x00) {
-            turned = true;
-            EXPECT_EQ(ram[(w + brmk::object_turn_lock) & 0xFFFF], 10) << "frame " << f;
+        const int32_t x = word_at(ram, w);
+        if (last_x >= 0 && x == last_x - 1 + 4) {
+            pushed = true;
+            EXPECT_EQ(ram[(w + brmk::object_x_dir) & 0xFFFF], 0xFF) << "frame " << f;
+            EXPECT_GE(x - 4, ef::kWallX) << "frame " << f;
+            EXPECT_LT(x - 4, ef::kWallX + 32) << "frame " << f;
             break;
         }
-        dir = now;
+        last_x = x;
     }
-    EXPECT_TRUE(turned) << "the walker turned at the wall";
+    EXPECT_TRUE(pushed) << "the walker pushed back from the wall";
+
+    // The ceiling walker hangs with its top in the ceiling's row: the
+    // underside probe settles it there, keeping the block's entry offset
+    // (block 27 of chunk 2, times 8) and its Y on the face (80, no
+    // fraction).
+    bool settled = false;
+    for (const auto& [f, m] : ms) {
+        const auto& ram = m.m.ram;
+        const uint32_t h = object_of(ram, ef::kHangerType, 5);
+        if (h == 0 || word_at(ram, h + brmk::object_surface_cell) == 0) continue;
+        settled = true;
+        EXPECT_EQ(word_at(ram, h + brmk::object_surface_cell), 27 * 8) << "frame " << f;
+        EXPECT_EQ(long_at(ram, h + 4), 80u << 16) << "frame " << f;
+        break;
+    }
+    EXPECT_TRUE(settled) << "the ceiling walker settled";
 
     // The ball falls with map collision onto the ground: the floor probe
     // puts its foot on the surface row (Y 192, fraction 0) and marks bit 1
