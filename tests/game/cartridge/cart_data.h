@@ -344,6 +344,12 @@ constexpr uint8_t kFloorRiderType = kWalkerType + 2;
 constexpr uint8_t kHangerType = kWalkerType + 3;
 constexpr int kCeilingRow = 5;
 constexpr uint16_t kCeilingX = 0x00C0;
+// A blast (it goes off at once and shakes the screen while it lasts) in
+// the air right of the wall, and a shield pickup under the player's start,
+// whose first update tests his box against its own once.
+constexpr uint8_t kBlastType = kWalkerType + 4;
+constexpr uint8_t kShieldType = kWalkerType + 5;
+constexpr uint16_t kBlastCellX = 0x0160;
 constexpr uint16_t kWalkerCellX = 0x0130;
 constexpr uint16_t kBallCellX = 0x0150;
 constexpr uint16_t kFloorHostX = 0x0020;
@@ -357,7 +363,7 @@ constexpr uint16_t kBreakableCellX = kStartX - 8;
 constexpr uint16_t kDebrisCellX = 0x00E0;
 constexpr uint16_t kDebrisCellY = 0x0090;
 constexpr uint32_t kDebrisList = flow_area(kSlot) + 0x1000;
-static_assert(kHangerType < kWalkerType + flow_kind4_count(kSlot), "the slot's kind-4 types");
+static_assert(kShieldType < kWalkerType + flow_kind4_count(kSlot), "the slot's kind-4 types");
 }  // namespace effects_flow
 
 // Pieces of the image.

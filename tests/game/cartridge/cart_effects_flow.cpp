@@ -34,6 +34,9 @@ constexpr uint32_t kBareReturn = 0x0A9482;
 // tables name after the movers.
 constexpr uint32_t kMover = 0x0A9484;
 constexpr uint32_t kMoverOfTables = 0x0A9738;
+// The blast that only shakes the screen, and the shield pickup.
+constexpr uint32_t kBlast = 0x0A9764;
+constexpr uint32_t kShield = 0x0A99F6;
 
 struct Type {
     uint8_t type;
@@ -41,17 +44,20 @@ struct Type {
     uint32_t flags;  // descriptor +52: object_type_flags and the three bytes after it
     uint8_t start_speed;
     uint16_t look_ahead;  // the movers' look-ahead distance
+    uint8_t flags_b = 0;  // descriptor +51: bit 7 a touch to test
 };
 
 // Flag bytes: +88 bit 7 collides with the block map in the air, bit 6 the
 // placement's adjustment by kind, bit 4 no friction, bit 5 no aim; +91
 // bit 0 bounces on landing, bit 2 lands on pool-B entities.
-const std::array<Type, 4>& types() {
-    static const std::array<Type, 4> t = {{
+const std::array<Type, 6>& types() {
+    static const std::array<Type, 6> t = {{
         {effects_flow::kWalkerType, kMoverOfTables, 0x00000000, 1, 0},
         {effects_flow::kBallType, kMover, 0x90000001, 2, 8},
         {effects_flow::kFloorRiderType, kMover, 0x20000004, 0, 8},
         {effects_flow::kHangerType, kMover, 0x60000000, 0, 8},
+        {effects_flow::kBlastType, kBlast, 0x20000000, 0, 8},
+        {effects_flow::kShieldType, kShield, 0x20000000, 0, 8, 0x80},
     }};
     return t;
 }
@@ -69,6 +75,7 @@ std::vector<uint8_t> descriptor(const Type& f, uint32_t records) {
     put(38, 16, 2);
     put(40, 16, 2);
     put(50, 1, 1);
+    put(51, f.flags_b, 1);
     put(52, f.flags, 4);
     put(56, kBareReturn, 4);
     return d;
@@ -96,6 +103,8 @@ std::vector<uint8_t> layout(bool objects) {
         rows[11].entries.push_back({word(8, kFollowerType), kStartX - 8});
         rows[9].entries.push_back({word(9, kBreakableType), kBreakableCellX});
         rows[kCeilingRow].entries.push_back({word(5, kHangerType), kCeilingX - 8});
+        rows[10].entries.push_back({word(4, kBlastType), kBlastCellX});
+        rows[12].entries.push_back({word(4, kShieldType), kStartX - 8});
         rows[kDebrisCellY / 16].entries.push_back({0x1200, kDebrisCellX});
         rows[12].entries.push_back({word(4, kWalkerType), kWalkerCellX});
         rows[3].entries.push_back({word(4, kBallType), kBallCellX});

@@ -119,6 +119,38 @@ FIXTURE_FLOW(effects, 5000) {
     }
     EXPECT_TRUE(settled) << "the ceiling walker settled";
 
+    // The blast goes off in its first update (its delay 0): bits 6 and 7
+    // of its third flag byte set, its delay word negative from then on,
+    // and its box centred on its position (X - half width, Y - height / 2).
+    // The shield pickup's first update tests the player's box against its
+    // own (a touch to test, bit 7 of its flag byte b, which the test
+    // clears whatever it finds).
+    bool blasted = false, tested = false;
+    int shield_frames = 0;
+    for (const auto& [f, m] : ms) {
+        const auto& ram = m.m.ram;
+        const uint32_t b = object_of(ram, ef::kBlastType);
+        if (b != 0 && !blasted && ram[(b + brmk::object_blast_delay) & 0xFFFF] == 0xFF) {
+            blasted = true;
+            EXPECT_EQ(ram[(b + brmk::object_type_flags_3) & 0xFFFF] & 0xC0, 0xC0) << "frame " << f;
+            EXPECT_EQ(word_at(ram, b + brmk::object_box_left), static_cast<uint16_t>(word_at(ram, b) - 8)) << "frame " << f;
+            EXPECT_EQ(word_at(ram, b + brmk::object_box_top), static_cast<uint16_t>(word_at(ram, b + 4) - 8)) << "frame " << f;
+        }
+        const uint32_t sh = object_of(ram, ef::kShieldType);
+        if (sh == 0 || tested) continue;
+        const uint8_t touch = ram[(sh + brmk::object_type_flags_b) & 0xFFFF] & 0x80;
+        if (++shield_frames == 1) {
+            EXPECT_EQ(touch, 0x80) << "frame " << f << ": placed with a touch to test";
+        }
+        if (touch != 0) continue;
+        // Tested: the player's box (larger than the shield's 16 x 16) is
+        // not inside it, so he takes no protection and the shield stays.
+        tested = true;
+        EXPECT_EQ(ram[(0xFFFA06 + brmk::player_protect_count) & 0xFFFF], 0) << "frame " << f;
+    }
+    EXPECT_TRUE(blasted) << "the blast";
+    EXPECT_TRUE(tested) << "the shield";
+
     // The ball falls with map collision onto the ground: the floor probe
     // puts its foot on the surface row (Y 192, fraction 0) and marks bit 1
     // of its map flags; the landing bounce takes over.
