@@ -382,6 +382,50 @@ std::vector<uint8_t> family_descriptor(const std::array<uint32_t, 4>& slots, uin
                                        uint32_t records, uint32_t post);
 std::vector<uint8_t> family_ball(uint8_t colour, char letter);
 std::vector<uint8_t> family_script(uint32_t tiles, const std::vector<uint16_t>& entries);
+// The effects flow (slot 16, cart_effects_flow.cpp): level 34, 1024 pixels
+// of ground (row 12, Y 192) with a wall five cells high (rows 7-11, 32
+// pixels wide); the player starts at X 168 over the follower pickup (kind
+// 8, contact kind 15); a standing pool-B entity (type 5) in row 9 left of
+// him with a rider over it in row 4; right of the wall a walker on the
+// ground (the mover at the entry of the tables) that walks at the player
+// into the wall, and a ball with map collision in row 3 that falls,
+// bounces and meets the wall's side.
+namespace effects_flow {
+constexpr int kSlot = 16;
+constexpr uint16_t kWidth = 0x0400;
+constexpr uint16_t kWallX = 0x0100;
+constexpr uint16_t kStartX = 0x00A8;
+constexpr uint8_t kFollowerType = 15;
+constexpr uint8_t kWalkerType = flow_kind4_type(kSlot);
+constexpr uint8_t kBallType = kWalkerType + 1;
+constexpr uint8_t kFloorRiderType = kWalkerType + 2;
+// A ceiling walker (kind 5) that hangs under a piece of ceiling (chunk 2 in
+// row 5 at X 192): its cell left of the piece, the object 8 pixels right
+// of its cell, its top in the ceiling's row.
+constexpr uint8_t kHangerType = kWalkerType + 3;
+constexpr int kCeilingRow = 5;
+constexpr uint16_t kCeilingX = 0x00C0;
+// A blast (it goes off at once and shakes the screen while it lasts) in
+// the air right of the wall, and a shield pickup under the player's start,
+// whose first update tests his box against its own once.
+constexpr uint8_t kBlastType = kWalkerType + 4;
+constexpr uint8_t kShieldType = kWalkerType + 5;
+constexpr uint16_t kBlastCellX = 0x0160;
+constexpr uint16_t kWalkerCellX = 0x0130;
+constexpr uint16_t kBallCellX = 0x0150;
+constexpr uint16_t kFloorHostX = 0x0020;
+// A breakable kind-9 block (the slot's first kind-9 type) in row 9 over
+// the start, which the player, once he has the follower, breaks with a
+// jump; and a placeholder cell in row 9 right of it, into which a periodic
+// slot armed by the script's writes puts piece 0 and takes it out again
+// with the output kind that leaves debris (its list in the slot's area).
+constexpr uint8_t kBreakableType = flow_kind9_type(kSlot);
+constexpr uint16_t kBreakableCellX = kStartX - 8;
+constexpr uint16_t kDebrisCellX = 0x00E0;
+constexpr uint16_t kDebrisCellY = 0x0090;
+constexpr uint32_t kDebrisList = flow_area(kSlot) + 0x1000;
+static_assert(kShieldType < kWalkerType + flow_kind4_count(kSlot), "the slot's kind-4 types");
+}  // namespace effects_flow
 
 // Pieces of the image.
 void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b);
@@ -479,5 +523,6 @@ void lay_arena(bench::Case& c);
 void lay_jumpers(bench::Case& c);
 void lay_patrol(bench::Case& c);
 void lay_families_b(bench::Case& c);
+void lay_effects_flow(bench::Case& c);
 
 }  // namespace fixturecart
