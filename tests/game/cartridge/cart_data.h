@@ -393,5 +393,6 @@ void lay_frontend(bench::Case& c);
 void lay_ending(bench::Case& c);
 void lay_pools(bench::Case& c);
 void lay_families(bench::Case& c);
+void lay_levels(bench::Case& c);
 
 }  // namespace fixturecart
