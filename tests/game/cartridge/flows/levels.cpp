@@ -135,6 +135,28 @@ FIXTURE_FLOW(levels, 4000) {
     for (size_t i = 3; i < stages.size(); ++i) EXPECT_EQ(crumble[i].first - crumble[i - 1].first, 4) << "stage " << i;
     EXPECT_EQ(ram(crumble.back().first + 20).pword(4), 0x00D0);
 
+    // The climb in column 17. With row 10 solid, the jump action finds
+    // ground just beyond the box (the ceiling face of the solid cell is
+    // no corner): the player keeps climbing where he stands. With row 11
+    // made solid under the player taken off the climb and put back on it
+    // as he rises, the speed settles onto the floor face of the solid
+    // cell at his feet: the climb rests there, its speed gone.
+    constexpr uint32_t kRow10 = brmk::level_map + 10 * 128 + 2 * 17, kRow11 = kRow10 + 128;
+    int held = 0, settled = -1;
+    for (int f = first_a; f < static_cast<int>(fr.size()); ++f) {
+        const Ram r = ram(f);
+        if (r.word(kRow10) == 0x4018 && r.pbyte(0xC9) != 0) {
+            EXPECT_EQ(r.pword(4), 0x00C0) << "frame " << f;
+            ++held;
+        }
+        if (settled < 0 && r.word(kRow11) == 0x4018) settled = f;
+    }
+    EXPECT_GT(held, 0);
+    ASSERT_GT(settled, 0);
+    EXPECT_EQ(ram(settled).pbyte(0xC9), 0xFF);
+    EXPECT_EQ(ram(settled).pbyte(0x35), 1);
+    EXPECT_EQ(ram(settled).pword(0x30), 0);
+
     // The scroll mode the game does not allow ends in the error halt.
     EXPECT_GE(fr.back().where, kErrorHalt);
     EXPECT_LT(fr.back().where, kErrorHaltEnd);
