@@ -1,7 +1,7 @@
 // The levels flow (slot 18): levels 38 and 39, one screen of level 2's
 // ground (graphics set 0) scrolled by cell rows, whose layout names every
 // kind of trigger record and item list for the graphics scan, and the sink
-// table of the sinking ground.
+// table of the sinking ground and the pieces of a broken shield.
 //
 // Layer A: solid chunks on rows 12 and 13 (the player lands on Y 192) and,
 // in row 0, kind-14 cells naming the level's trigger records 0-8. Their
@@ -103,6 +103,12 @@ void lay_levels(bench::Case& c) {
     item(e, {0x0700, hi(list_f), lo(list_f)});
     item(e, {0x0000});
     bytes(c, list_e, e);
+
+    // The pieces a shield of level 1 leaves when it breaks: two of the
+    // gunner's shots (kind 4, flying straight on), launched at the player's
+    // surface angle and half a turn from it.
+    words(c, brmk::shield_pieces_1, {static_cast<uint16_t>(0x0400 | kShotType), 0x0000,
+                                     static_cast<uint16_t>(0x0400 | kShotType), 0x0100, 0xFFFF});
 
     // The sinking ground's depth of the feet in the cell row for each
     // eight frames of sinking: one pixel deeper each time.

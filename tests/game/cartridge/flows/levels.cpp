@@ -134,6 +134,21 @@ FIXTURE_FLOW(levels, 4000) {
     for (size_t i = 3; i < stages.size(); ++i) EXPECT_EQ(crumble[i].first - crumble[i - 1].first, 4) << "stage " << i;
     EXPECT_EQ(ram(crumble.back().first + 20).pword(4), 0x00D0);
 
+    // The shield of level 1 with one hit left takes the hit on class 5: no
+    // health lost; it breaks (the protection count goes to 0) and its two
+    // pieces, the gunner's shots, are in play from that frame.
+    int broken = -1;
+    for (int f = first_a + 1; f < static_cast<int>(fr.size()) && broken < 0; ++f)
+        if (ram(f - 1).pbyte(0xD6) == 1 && ram(f).pbyte(0xD6) == 0) broken = f;
+    ASSERT_GT(broken, 0) << "the shield broken";
+    EXPECT_EQ(ram(broken).pword(0x9A), ram(broken - 1).pword(0x9A));
+    EXPECT_EQ(ram(broken).ground(), 0x6A18);
+    int pieces = 0;
+    for (uint32_t r = brmk::object_pool; r < brmk::object_pool + 32 * brmk::object_record_size;
+         r += brmk::object_record_size)
+        if (ram(broken).word(r + brmk::object_kind) == (0x0400 | fixturecart::kShotType)) ++pieces;
+    EXPECT_EQ(pieces, 2);
+
     // The climb in column 17. With row 10 solid, the jump action finds
     // ground just beyond the box (the ceiling face of the solid cell is
     // no corner): the player keeps climbing where he stands. With row 11
