@@ -78,8 +78,8 @@ FIXTURE_FLOW(levels, 4000) {
     int class1 = 0, class2 = 0, kept = 0, ignored = 0;
     std::set<int> phases;
     std::vector<std::pair<uint16_t, uint16_t>> hits;  // (health after, the ground cell)
-    std::vector<std::pair<int, uint16_t>> crumble = {{first_a, ram(first_a).word(kCrumbleCell)}};
-    for (int f = first_a + 1; f < static_cast<int>(fr.size()); ++f) {
+    std::vector<std::pair<int, uint16_t>> crumble = {{used_a, ram(used_a).word(kCrumbleCell)}};
+    for (int f = used_a + 1; f < static_cast<int>(fr.size()); ++f) {
         const Ram before = ram(f - 1), now = ram(f);
         const uint16_t cell = now.ground();
         if ((cell & 0xEE00) == 0x6200) {
