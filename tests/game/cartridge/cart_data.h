@@ -524,5 +524,6 @@ void lay_jumpers(bench::Case& c);
 void lay_patrol(bench::Case& c);
 void lay_families_b(bench::Case& c);
 void lay_effects_flow(bench::Case& c);
+void lay_levels(bench::Case& c);
 
 }  // namespace fixturecart
