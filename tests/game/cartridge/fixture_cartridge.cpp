@@ -29,6 +29,7 @@ const std::vector<Layer>& layers() {
         {9, "wide level (flow slot 4)", lay_wide}, {9, "tile-object level (flow slot 5)", lay_tiles},
         {16, "pools", lay_pools},
         {18, "families", lay_families},
+        {15, "contacts (flow slot 17)", lay_contacts},
     };
     return v;
 }

@@ -1,0 +1,149 @@
+// The contacts flow's level (slot 17, cart_data.h): level 36, 2560 pixels
+// of ground between two walls, on graphics set 0, whose layout places from
+// its cells of row 11, just over the ground, the kind-8 objects the player
+// walks into from left to right: pickups of the contact kinds that no other
+// flow hands to their handlers (the single pieces, both collection sets
+// whole, the power-up and the follower after it, the health capacity, the
+// level-loop switch, the jumping item, a carry-mode item he passes without
+// the button), then harmful objects (contact kind 17), far enough apart for
+// each hit's invulnerability to run out before the next. Their kind-8 rows
+// are cart_objects.cpp's shared ones. Also laid here: the messages those
+// pickups ask for, at their addresses, and the list of the pieces a shield
+// of level 1 flies apart into.
+#include <algorithm>
+
+#include "brmk_layout.h"
+#include "cart_data.h"
+#include "level_fixture.h"
+
+namespace fixturecart {
+
+namespace {
+
+constexpr int kSlot = 17;
+constexpr uint32_t kArea = flow_area(kSlot);
+constexpr uint32_t kLayoutA = kArea;
+constexpr uint32_t kLayoutB = kArea + 0x1000;
+constexpr uint32_t kPalettes = kArea + 0x2000;
+
+constexpr uint16_t kWidth = 0x0C00;
+
+// The kind-8 types (their contact kinds) in the order the walk meets them,
+// 48 pixels apart from X 256: the fuel pack passed without the button; the
+// health capacity (outside its two levels only removed); the two single
+// pieces (the first one's message shown); the power-up (its brightened
+// palette) and the follower, whose form ends it; the seven-piece and the
+// five-piece sets, each in the order of its bits; the level-loop switch;
+// the jumping item.
+constexpr uint8_t kWalk[] = {10, 33, 41, 42, 36, 15, 44, 45, 46, 47, 48, 49, 50,
+                             51, 52, 53, 54, 55, 57};
+constexpr uint16_t kWalkX = 0x0100;
+constexpr uint16_t kWalkStep = 0x0030;
+// The harmful objects further on, 1800 pixels apart (more than the
+// hundred frames of invulnerability a hit gives at his full walking
+// speed): the first two meet the shield, the third the player himself.
+// Last the jumping item.
+constexpr uint8_t kHarmful = 17;
+constexpr uint16_t kHarmfulX[] = {0x0510, 0x0800, 0x0970};
+constexpr uint8_t kJumpItem = 13;
+constexpr uint16_t kJumpItemX = 0x0A80;
+
+// An ordinary object (kind 4, the slot's first type) that takes no
+// damage, standing on the ground under the player's start point: he falls
+// onto it as the level starts. A door (kind 12) without a partner on the
+// ground row before the pickups.
+constexpr uint8_t kShellType = flow_kind4_type(kSlot);
+constexpr uint16_t kShellCellX = 0x0010;
+constexpr uint16_t kDoorWord = 0x0C01;
+constexpr uint16_t kDoorCellX = 0x00C0;
+
+constexpr uint32_t kObjects = flow_objects(kSlot);
+constexpr uint32_t kShellRecords = kObjects + 0x40;
+constexpr uint32_t kBareReturn = 0x0A9482;
+
+std::vector<uint8_t> layout(bool objects) {
+    std::vector<levelfix::Row> rows(14);
+    for (uint16_t x = 0; x < kWidth; x += 0x0020) {
+        rows[12].entries.push_back({0x0000, x});
+        rows[13].entries.push_back({0x0001, x});
+    }
+    rows[11].entries.push_back({0x0002, static_cast<uint16_t>(kWidth - 0x20)});
+    if (objects) {
+        rows[12].entries.push_back({static_cast<uint16_t>(0x0400 | kShellType), kShellCellX});
+        rows[11].entries.push_back({kDoorWord, kDoorCellX});
+        uint16_t x = kWalkX;
+        for (uint8_t type : kWalk) {
+            rows[11].entries.push_back({static_cast<uint16_t>(0x0800 | type), x});
+            x += kWalkStep;
+        }
+        for (uint16_t hx : kHarmfulX) rows[11].entries.push_back({static_cast<uint16_t>(0x0800 | kHarmful), hx});
+        rows[11].entries.push_back({static_cast<uint16_t>(0x0800 | kJumpItem), kJumpItemX});
+    }
+    for (auto& r : rows)
+        std::stable_sort(r.entries.begin(), r.entries.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    return levelfix::stored_layout(0, kWidth, rows);
+}
+
+// A message descriptor: left 8, top 10, 24 x 4 cells, no graphic, the style
+// byte, text selector 0, then the text.
+void message(bench::Case& c, uint32_t at, uint8_t style, const std::string& s) {
+    text(c, at, std::string{8, 10, 24, 4, 0, static_cast<char>(style), 0, 0} + s);
+}
+
+}  // namespace
+
+void lay_contacts(bench::Case& c) {
+    // Header row 18, levels 36 and 37: layouts 35 and 36, palettes 68-71,
+    // the background's rows as in level 2, no camera path, the level's
+    // music.
+    bytes(c, kLayoutA, layout(true));
+    bytes(c, kLayoutB, layout(false));
+    lay_flow_level(c, kSlot, {0, 2, 0, 0, 0, 0x00, 3}, kLayoutA, kLayoutB, kPalettes,
+                   {palette({0x222, 0x00C, 0x0A0, 0x0CE, 0xC60, 0x888, 0xE80, 0x80E, 0x0EE, 0x4A4, 0xA4A, 0x44A,
+                            0xAA4, 0x666, 0xEEE}),
+                   palette({0x00E, 0x0EE, 0x0E0, 0xE00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEEE}),
+                   palette({0x420, 0x640, 0x860, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEE0}),
+                   palette({0x464, 0x686, 0x8A8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0EE})});
+
+    // The shell's descriptor: no routine of its own (each slot the bare
+    // return), its animation records at kShellRecords, the bucket word,
+    // 16 x 16, one hit point, the flag bytes +88-+91: no airborne branch;
+    // takes part in contacts and takes no damage ($88).
+    const uint32_t ret = kBareReturn;
+    bytes(c, kObjects,
+          be_words({0, 0, 0, 0, static_cast<uint16_t>(ret >> 16), static_cast<uint16_t>(ret),
+                    static_cast<uint16_t>(ret >> 16), static_cast<uint16_t>(ret), static_cast<uint16_t>(ret >> 16),
+                    static_cast<uint16_t>(ret), static_cast<uint16_t>(ret >> 16), static_cast<uint16_t>(ret),
+                    static_cast<uint16_t>(kShellRecords >> 16), static_cast<uint16_t>(kShellRecords),
+                    static_cast<uint16_t>(kShellRecords >> 16), static_cast<uint16_t>(kShellRecords), 0x34C8, 0,
+                    8, 16, 16, 0, 0, 0, 0, 0x0100, 0x0002, 0x8800, static_cast<uint16_t>(ret >> 16),
+                    static_cast<uint16_t>(ret)}));
+    words(c, brmk::type_descriptor_table + 2 * uint32_t{kShellType},
+          {static_cast<uint16_t>(kObjects - brmk::type_descriptor_table)});
+    for (uint32_t r = 0; r < 16; r += 4) words(c, kShellRecords + r, {kRisingWalkerScript, 0x0800});
+
+    // The first single piece's message, framed (style 1: it is shown even
+    // with the messages option off); the others style 0, which that option
+    // skips.
+    message(c, brmk::single_piece_message_a, 1, "A PEARL OF THE DEEP");
+    message(c, brmk::single_piece_message_b, 0, "A SECOND PEARL");
+    message(c, brmk::power_up_message, 0, "THE TIDE IS WITH YOU");
+    message(c, brmk::jump_item_message, 0, "SPRING SHELL");
+    message(c, brmk::seven_set_first_message, 0, "ONE CROWN OF SEVEN");
+    message(c, brmk::seven_set_more_message, 0, "MORE CROWNS");
+    message(c, brmk::seven_set_done_message, 0, "ALL SEVEN CROWNS");
+    message(c, brmk::five_set_first_message, 0, "ONE RELIC OF FIVE");
+    message(c, brmk::five_set_more_message, 0, "MORE RELICS");
+    message(c, brmk::five_set_done_message, 0, "ALL FIVE RELICS");
+
+    // The pieces of a shield of level 1: two objects of contact kind 18
+    // (the plain deletion), at 96 and 160 (of 512) past the surface's angle
+    // (the sum is not reduced: both stay within a turn on level ground);
+    // the lists of levels 2 and 3 empty.
+    words(c, brmk::shield_pieces_1, {0x0812, 0x0060, 0x0812, 0x00A0, 0xFFFF});
+    words(c, brmk::shield_pieces_2, {0xFFFF});
+    words(c, brmk::shield_pieces_3, {0xFFFF});
+}
+
+}  // namespace fixturecart
