@@ -44,22 +44,23 @@ constexpr uint16_t kWalkStep = 0x0030;
 // speed): the first two meet the shield, the third the player himself.
 // Last the jumping item.
 constexpr uint8_t kHarmful = 17;
-constexpr uint16_t kHarmfulX[] = {0x0510, 0x0800, 0x0970};
+constexpr uint16_t kHarmfulX[] = {0x0600, 0x0880, 0x0A00};
 constexpr uint8_t kJumpItem = 13;
-constexpr uint16_t kJumpItemX = 0x0A80;
+constexpr uint16_t kJumpItemX = 0x0B00;
 
 // An ordinary object (kind 4, the slot's first type) that takes no
 // damage, standing on the ground under the player's start point: he falls
 // onto it as the level starts. A door (kind 12) without a partner on the
 // ground row before the pickups.
 constexpr uint8_t kShellType = flow_kind4_type(kSlot);
-constexpr uint16_t kShellCellX = 0x0010;
+constexpr uint16_t kShellCellX[] = {0x0010};
 constexpr uint16_t kDoorWord = 0x0C01;
 constexpr uint16_t kDoorCellX = 0x00C0;
 
 constexpr uint32_t kObjects = flow_objects(kSlot);
 constexpr uint32_t kShellRecords = kObjects + 0x40;
 constexpr uint32_t kBareReturn = 0x0A9482;
+constexpr uint32_t kMoveByMode = 0x0A9484;
 
 std::vector<uint8_t> layout(bool objects) {
     std::vector<levelfix::Row> rows(14);
@@ -69,7 +70,7 @@ std::vector<uint8_t> layout(bool objects) {
     }
     rows[11].entries.push_back({0x0002, static_cast<uint16_t>(kWidth - 0x20)});
     if (objects) {
-        rows[12].entries.push_back({static_cast<uint16_t>(0x0400 | kShellType), kShellCellX});
+        for (uint16_t x : kShellCellX) rows[12].entries.push_back({static_cast<uint16_t>(0x0400 | kShellType), x});
         rows[11].entries.push_back({kDoorWord, kDoorCellX});
         uint16_t x = kWalkX;
         for (uint8_t type : kWalk) {
@@ -106,13 +107,14 @@ void lay_contacts(bench::Case& c) {
                    palette({0x420, 0x640, 0x860, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEE0}),
                    palette({0x464, 0x686, 0x8A8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0EE})});
 
-    // The shell's descriptor: no routine of its own (each slot the bare
-    // return), its animation records at kShellRecords, the bucket word,
+    // The shell's descriptor: its routine the move by movement mode (which
+    // keeps its box on it; no speed: it stays), the other slots the bare
+    // return, its animation records at kShellRecords, the bucket word,
     // 16 x 16, one hit point, the flag bytes +88-+91: no airborne branch;
     // takes part in contacts and takes no damage ($88).
     const uint32_t ret = kBareReturn;
     bytes(c, kObjects,
-          be_words({0, 0, 0, 0, static_cast<uint16_t>(ret >> 16), static_cast<uint16_t>(ret),
+          be_words({0, 0, 0, 0, static_cast<uint16_t>(kMoveByMode >> 16), static_cast<uint16_t>(kMoveByMode),
                     static_cast<uint16_t>(ret >> 16), static_cast<uint16_t>(ret), static_cast<uint16_t>(ret >> 16),
                     static_cast<uint16_t>(ret), static_cast<uint16_t>(ret >> 16), static_cast<uint16_t>(ret),
                     static_cast<uint16_t>(kShellRecords >> 16), static_cast<uint16_t>(kShellRecords),

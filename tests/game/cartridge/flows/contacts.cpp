@@ -1,7 +1,7 @@
-// The contacts flow: the player walks into the kind-8 objects of slot 17's
-// level, one contact kind after another.
+// The contacts flow: the player walks through slot 17's level into the
+// kind-8 objects its layout places, one contact kind after another, then
+// meets the harmful objects with a shield and without.
 #include <cstdint>
-#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -10,24 +10,99 @@
 #include "fixture_flows.h"
 
 namespace {
+
+constexpr uint32_t kPlayer = brmk::player_record_a;
+
 uint32_t long_at(const std::vector<uint8_t>& ram, uint32_t at) {
     const size_t o = at & 0xFFFF;
     return static_cast<uint32_t>(ram[o]) << 24 | static_cast<uint32_t>(ram[o + 1]) << 16 |
            static_cast<uint32_t>(ram[o + 2]) << 8 | ram[o + 3];
 }
+
+uint16_t word_at(const std::vector<uint8_t>& ram, uint32_t at) {
+    const size_t o = at & 0xFFFF;
+    return static_cast<uint16_t>(ram[o] << 8 | ram[o + 1]);
+}
+
+uint8_t byte_at(const std::vector<uint8_t>& ram, uint32_t at) { return ram[at & 0xFFFF]; }
+
 }  // namespace
 
-FIXTURE_FLOW(contacts, 6000) {
+FIXTURE_FLOW(contacts, 4000) {
     const auto& fr = run.frames();
-    std::set<int> fs;
-    for (int i = 1800; i < static_cast<int>(fr.size()); i += 4) fs.insert(i);
-    const auto ms = run.machines_at(fs);
+    int start = -1;
+    for (size_t i = 0; i < fr.size() && start < 0; ++i)
+        if (fr[i].level_number == fixturecart::flow_level(17) && fr[i].presentation == 1) start = static_cast<int>(i);
+    ASSERT_GT(start, 0) << "the contacts level";
+    std::set<int> every;
+    for (int f = start; f < static_cast<int>(fr.size()); ++f) every.insert(f);
+    const auto ms = run.machines_at(every);
+
+    // What each frame shows of the score, the progress bytes and the player.
+    std::vector<uint32_t> scores;
+    bool message_a = false, powered = false, power_ended = false, shield_hit = false, shield_broke = false;
+    bool jump_item = false, bounce_died = false;
+    uint16_t health_before_hit = 0;
     for (const auto& [f, m] : ms) {
         const auto& r = m.m.ram;
-        std::printf("%d x %d y %d seq %08X pv %02X %02X %02X %02X score %u form %02X pm %02X hp %d prot %d/%d bi %02X act %02X lives %d\n", f, fr[f].x_a, fr[f].y_a,
-                    long_at(r, 0xFFF99E), r[0xFCD7], r[0xFCD8], r[0xFCD9], r[0xFCDD], long_at(r, 0xFFFCCC), r[0xFA26], r[0xFCF4],
-                    r[0xFAA1], r[0xFADC], r[0xFADD], r[0xFAD5], r[0xFA06 + 0x3B], r[0xFA9F]);
-        if (f >= 1800 && f <= 1880) for (uint32_t i = 0; i < 32; ++i) { const uint32_t o = (brmk::object_pool + 130 * i) & 0xFFFF; if (r[o + 30] == 0xFF) continue; std::printf("   obj %u kind %d type %d x %d y %d cs %d bl %d bt %d w %d h %d f3 %02X\n", i, r[o+30], r[o+31], r[o]<<8|r[o+1], r[o+4]<<8|r[o+5], r[o+58], 0, 0, 0, 0, r[o+90]); }
-        std::printf("   cam %d lock %02X sw %04X mom %08X xs %08X air %02X\n", r[0xF920]<<8|r[0xF921], r[0xFA06+0xCB], r[0xFA06+0xC4]<<8|r[0xFA06+0xC5], long_at(r,0xFFFA06+0x4A), long_at(r,0xFFFA06+0x2C), r[0xFA06+0x3D]);
+        const uint32_t score = long_at(r, brmk::score);
+        if (scores.empty() || scores.back() != score) scores.push_back(score);
+        // The first single piece asks for its message (bit 0 of the single
+        // pieces' byte with it); the window shows it before play goes on.
+        if (long_at(r, brmk::sequence_pointer) == brmk::single_piece_message_a) {
+            message_a = true;
+            EXPECT_EQ(byte_at(r, brmk::progress_vars + 3) & 1, 1) << "frame " << f;
+        }
+        // The power-up: the form 1 and the brightened palette (mode 4);
+        // the follower's form $FF ends it, back to the level's palettes.
+        const uint8_t form = byte_at(r, kPlayer + brmk::object_form), mode = byte_at(r, brmk::palette_mode);
+        if (form == 1 && mode == 4) powered = true;
+        if (powered && form == 0xFF && mode == 0) power_ended = true;
+        // The shield of level 1 with two hits: the first harmful object
+        // takes one (100 frames of invulnerability), the second breaks it
+        // (the level back to 0); the player's health stays.
+        const uint8_t level = byte_at(r, kPlayer + brmk::player_protect_count);
+        const uint8_t hits = byte_at(r, kPlayer + brmk::player_protect_hits);
+        if (level == 1 && hits == 1 && !shield_hit) {
+            shield_hit = true;
+            const uint16_t timer = word_at(r, kPlayer + brmk::object_invuln_timer);
+            EXPECT_TRUE(timer > 0 && timer <= 100) << timer;
+        }
+        if (shield_hit && level == 0 && !shield_broke) {
+            shield_broke = true;
+            health_before_hit = word_at(r, kPlayer + brmk::player_health);
+        }
+        // The jumping item: its action $F1, the item held ($FF) in the air;
+        // the landing bounce dies out at once (the bounce state 1).
+        const uint8_t bounce = byte_at(r, kPlayer + brmk::player_bounce_item);
+        if (bounce == 0xFF && byte_at(r, kPlayer + brmk::player_action) == 0xF1) jump_item = true;
+        if (jump_item && bounce == 1) bounce_died = true;
     }
+    EXPECT_TRUE(message_a) << "the first single piece's message";
+    EXPECT_TRUE(powered) << "the power-up's brightened palette";
+    EXPECT_TRUE(power_ended) << "the follower's form ending it";
+    EXPECT_TRUE(shield_hit) << "the shield taking a hit";
+    EXPECT_TRUE(shield_broke) << "the shield breaking";
+    EXPECT_EQ(health_before_hit, 3) << "the shield kept the health";
+    EXPECT_TRUE(jump_item) << "the jumping item";
+    EXPECT_TRUE(bounce_died) << "its landing bounce";
+
+    // The seven-piece set: each piece 500000 points, the seventh 1000000;
+    // then the five-piece set likewise: the score by every step.
+    const std::vector<uint32_t> expected = {0,       500000,  1000000, 1500000, 2000000, 2500000, 3000000,
+                                            4000000, 4500000, 5000000, 5500000, 6000000, 7000000};
+    EXPECT_EQ(scores, expected);
+
+    const auto& end = ms.rbegin()->second.m.ram;
+    EXPECT_EQ(byte_at(end, brmk::progress_vars + 1), 0x7F) << "the seven-piece set";
+    EXPECT_EQ(byte_at(end, brmk::progress_vars + 2), 0x1F) << "the five-piece set";
+    EXPECT_EQ(byte_at(end, brmk::progress_vars + 3), 0x03) << "the two single pieces";
+    // The level-loop switch's request.
+    EXPECT_EQ(byte_at(end, brmk::level_loop_flags + 2), 0xFF);
+    // Outside levels 146 and 156 the health capacity is only removed.
+    EXPECT_EQ(word_at(end, kPlayer + brmk::player_base_health), 3);
+    // The third harmful object meets the player himself: one health less.
+    EXPECT_EQ(word_at(end, kPlayer + brmk::player_health), 2);
+    // The door without a partner leaves the passage state alone.
+    EXPECT_EQ(word_at(end, brmk::exit_state), 0);
 }
