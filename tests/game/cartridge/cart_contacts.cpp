@@ -11,6 +11,7 @@
 // pickups ask for, at their addresses, and the list of the pieces a shield
 // of level 1 flies apart into.
 #include <algorithm>
+#include <utility>
 
 #include "brmk_layout.h"
 #include "cart_data.h"
@@ -39,26 +40,35 @@ constexpr uint8_t kWalk[] = {10, 33, 41, 42, 36, 15, 44, 45, 46, 47, 48, 49, 50,
                              51, 52, 53, 54, 55, 57};
 constexpr uint16_t kWalkX = 0x0100;
 constexpr uint16_t kWalkStep = 0x0030;
-// The harmful objects further on, 1800 pixels apart (more than the
-// hundred frames of invulnerability a hit gives at his full walking
-// speed): the first two meet the shield, the third the player himself.
-// Last the jumping item.
+// The harmful objects further on, far enough apart for the hundred frames
+// of invulnerability a hit gives to run out between them: the first two
+// meet the shield, the third the player himself.
 constexpr uint8_t kHarmful = 17;
-constexpr uint16_t kHarmfulX[] = {0x0600, 0x0880, 0x0A00};
+constexpr uint16_t kHarmfulX[] = {0x0500, 0x0780, 0x0900};
+// Then the long invulnerability (contact kind 27) and, on the ground row,
+// a shell that hurts (the slot's second type), which the invulnerable
+// player's touch strikes instead; last the jumping item.
+constexpr uint16_t kInvulnerabilityX = 0x0980;
+constexpr uint8_t kHurtingShellType = flow_kind4_type(kSlot) + 1;
+constexpr uint16_t kHurtingShellCellX = 0x0A10;
 constexpr uint8_t kJumpItem = 13;
-constexpr uint16_t kJumpItemX = 0x0B00;
+constexpr uint16_t kJumpItemX = 0x0A80;
 
 // An ordinary object (kind 4, the slot's first type) that takes no
 // damage, standing on the ground under the player's start point: he falls
 // onto it as the level starts. A door (kind 12) without a partner on the
 // ground row before the pickups.
 constexpr uint8_t kShellType = flow_kind4_type(kSlot);
-constexpr uint16_t kShellCellX[] = {0x0010};
+constexpr uint16_t kShellCellX[] = {0x0010, 0x00F0};
+// Over the second shell, in row 8, the resting kind-8 object of the pools
+// flow (contact kind 14): without support it falls, and its pass meets the
+// shell across its top.
+constexpr uint16_t kRestingCellX = 0x00F0;
 constexpr uint16_t kDoorWord = 0x0C01;
 constexpr uint16_t kDoorCellX = 0x00C0;
 
 constexpr uint32_t kObjects = flow_objects(kSlot);
-constexpr uint32_t kShellRecords = kObjects + 0x40;
+constexpr uint32_t kShellRecords = kObjects + 0x80;
 constexpr uint32_t kBareReturn = 0x0A9482;
 constexpr uint32_t kMoveByMode = 0x0A9484;
 
@@ -72,12 +82,15 @@ std::vector<uint8_t> layout(bool objects) {
     if (objects) {
         for (uint16_t x : kShellCellX) rows[12].entries.push_back({static_cast<uint16_t>(0x0400 | kShellType), x});
         rows[11].entries.push_back({kDoorWord, kDoorCellX});
+        rows[8].entries.push_back({static_cast<uint16_t>(0x0800 | kRestingType), kRestingCellX});
         uint16_t x = kWalkX;
         for (uint8_t type : kWalk) {
             rows[11].entries.push_back({static_cast<uint16_t>(0x0800 | type), x});
             x += kWalkStep;
         }
         for (uint16_t hx : kHarmfulX) rows[11].entries.push_back({static_cast<uint16_t>(0x0800 | kHarmful), hx});
+        rows[11].entries.push_back({static_cast<uint16_t>(0x0800 | kInvulnerabilityType), kInvulnerabilityX});
+        rows[12].entries.push_back({static_cast<uint16_t>(0x0400 | kHurtingShellType), kHurtingShellCellX});
         rows[11].entries.push_back({static_cast<uint16_t>(0x0800 | kJumpItem), kJumpItemX});
     }
     for (auto& r : rows)
@@ -112,17 +125,21 @@ void lay_contacts(bench::Case& c) {
     // return, its animation records at kShellRecords, the bucket word,
     // 16 x 16, one hit point, the flag bytes +88-+91: no airborne branch;
     // takes part in contacts and takes no damage ($88).
+    // The hurting shell's the same with the flag byte +90 $C8: it hurts
+    // the player at a side contact.
     const uint32_t ret = kBareReturn;
-    bytes(c, kObjects,
-          be_words({0, 0, 0, 0, static_cast<uint16_t>(kMoveByMode >> 16), static_cast<uint16_t>(kMoveByMode),
-                    static_cast<uint16_t>(ret >> 16), static_cast<uint16_t>(ret), static_cast<uint16_t>(ret >> 16),
-                    static_cast<uint16_t>(ret), static_cast<uint16_t>(ret >> 16), static_cast<uint16_t>(ret),
-                    static_cast<uint16_t>(kShellRecords >> 16), static_cast<uint16_t>(kShellRecords),
-                    static_cast<uint16_t>(kShellRecords >> 16), static_cast<uint16_t>(kShellRecords), 0x34C8, 0,
-                    8, 16, 16, 0, 0, 0, 0, 0x0100, 0x0002, 0x8800, static_cast<uint16_t>(ret >> 16),
-                    static_cast<uint16_t>(ret)}));
-    words(c, brmk::type_descriptor_table + 2 * uint32_t{kShellType},
-          {static_cast<uint16_t>(kObjects - brmk::type_descriptor_table)});
+    for (const auto& [type, flags] : {std::pair<uint8_t, uint16_t>{kShellType, 0x8800}, {kHurtingShellType, 0xC800}}) {
+        const uint32_t at = kObjects + 0x40 * static_cast<uint32_t>(type - kShellType);
+        bytes(c, at,
+              be_words({0, 0, 0, 0, static_cast<uint16_t>(kMoveByMode >> 16), static_cast<uint16_t>(kMoveByMode),
+                        static_cast<uint16_t>(ret >> 16), static_cast<uint16_t>(ret), static_cast<uint16_t>(ret >> 16),
+                        static_cast<uint16_t>(ret), static_cast<uint16_t>(ret >> 16), static_cast<uint16_t>(ret),
+                        static_cast<uint16_t>(kShellRecords >> 16), static_cast<uint16_t>(kShellRecords),
+                        static_cast<uint16_t>(kShellRecords >> 16), static_cast<uint16_t>(kShellRecords), 0x34C8, 0,
+                        8, 16, 16, 0, 0, 0, 0, 0x0100, 0x0002, flags, static_cast<uint16_t>(ret >> 16),
+                        static_cast<uint16_t>(ret)}));
+        words(c, brmk::type_descriptor_table + 2 * uint32_t{type}, {static_cast<uint16_t>(at - brmk::type_descriptor_table)});
+    }
     for (uint32_t r = 0; r < 16; r += 4) words(c, kShellRecords + r, {kRisingWalkerScript, 0x0800});
 
     // The first single piece's message, framed (style 1: it is shown even
@@ -140,10 +157,10 @@ void lay_contacts(bench::Case& c) {
     message(c, brmk::five_set_done_message, 0, "ALL FIVE RELICS");
 
     // The pieces of a shield of level 1: two objects of contact kind 18
-    // (the plain deletion), at 96 and 160 (of 512) past the surface's angle
+    // (the plain deletion), at 16 and 240 (of 512) past the surface's angle
     // (the sum is not reduced: both stay within a turn on level ground);
     // the lists of levels 2 and 3 empty.
-    words(c, brmk::shield_pieces_1, {0x0812, 0x0060, 0x0812, 0x00A0, 0xFFFF});
+    words(c, brmk::shield_pieces_1, {0x0812, 0x0010, 0x0812, 0x00F0, 0xFFFF});
     words(c, brmk::shield_pieces_2, {0xFFFF});
     words(c, brmk::shield_pieces_3, {0xFFFF});
 }

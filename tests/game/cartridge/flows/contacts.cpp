@@ -103,6 +103,20 @@ FIXTURE_FLOW(contacts, 4000) {
     EXPECT_EQ(word_at(end, kPlayer + brmk::player_base_health), 3);
     // The third harmful object meets the player himself: one health less.
     EXPECT_EQ(word_at(end, kPlayer + brmk::player_health), 2);
+    // The shell that hurts, touched by the player in his long
+    // invulnerability: the touch strikes it for 1, which it takes no damage
+    // from; it stays with its hit point, and he with his health.
+    bool shell_met = false;
+    for (const auto& [f, m] : ms)
+        for (uint32_t i = 0; i < 32; ++i) {
+            const uint32_t o = brmk::object_pool + 130 * i;
+            if (byte_at(m.m.ram, o + brmk::object_kind) != 4 ||
+                byte_at(m.m.ram, o + brmk::object_kind + 1) != fixturecart::flow_kind4_type(17) + 1)
+                continue;
+            EXPECT_EQ(byte_at(m.m.ram, o + brmk::object_keep), 1) << "frame " << f;
+            shell_met = shell_met || word_at(m.m.ram, kPlayer + brmk::object_x) >= word_at(m.m.ram, o + brmk::object_x);
+        }
+    EXPECT_TRUE(shell_met) << "the player passed the hurting shell";
     // The door without a partner leaves the passage state alone.
     EXPECT_EQ(word_at(end, brmk::exit_state), 0);
 }
