@@ -53,14 +53,21 @@ constexpr uint8_t kHurtingShellType = flow_kind4_type(kSlot) + 1;
 constexpr uint16_t kHurtingShellCellX = 0x0A10;
 constexpr uint8_t kJumpItem = 13;
 constexpr uint16_t kJumpItemX = 0x0A80;
+// A shell with a solid top (the slot's third type) where the jumping
+// item's jump comes down: the player lands on it and rides it.
+constexpr uint8_t kSolidShellType = flow_kind4_type(kSlot) + 2;
+constexpr uint16_t kSolidShellCellX = 0x0AB0;
 
 // An ordinary object (kind 4, the slot's first type) that takes no
 // damage, standing on the ground under the player's start point: he falls
 // onto it as the level starts. A door (kind 12) without a partner on the
 // ground row before the pickups.
 constexpr uint8_t kShellType = flow_kind4_type(kSlot);
-constexpr uint16_t kShellCellX[] = {0x0010, 0x00F0};
-// Over the second shell, in row 8, the resting kind-8 object of the pools
+constexpr uint16_t kShellCellX[] = {0x0010, 0x00F0, 0x0790};
+// The third stands just past the second harmful object, where a piece of
+// the shield it breaks flies into its side. (The layout's object cells lie
+// on the 16-pixel grid, off the ground chunks' 32-pixel one.) Over the
+// second shell, in row 8, the resting kind-8 object of the pools
 // flow (contact kind 14): without support it falls, and its pass meets the
 // shell across its top.
 constexpr uint16_t kRestingCellX = 0x00F0;
@@ -68,7 +75,7 @@ constexpr uint16_t kDoorWord = 0x0C01;
 constexpr uint16_t kDoorCellX = 0x00C0;
 
 constexpr uint32_t kObjects = flow_objects(kSlot);
-constexpr uint32_t kShellRecords = kObjects + 0x80;
+constexpr uint32_t kShellRecords = kObjects + 0xC0;
 constexpr uint32_t kBareReturn = 0x0A9482;
 constexpr uint32_t kMoveByMode = 0x0A9484;
 
@@ -92,6 +99,7 @@ std::vector<uint8_t> layout(bool objects) {
         rows[11].entries.push_back({static_cast<uint16_t>(0x0800 | kInvulnerabilityType), kInvulnerabilityX});
         rows[12].entries.push_back({static_cast<uint16_t>(0x0400 | kHurtingShellType), kHurtingShellCellX});
         rows[11].entries.push_back({static_cast<uint16_t>(0x0800 | kJumpItem), kJumpItemX});
+        rows[12].entries.push_back({static_cast<uint16_t>(0x0400 | kSolidShellType), kSolidShellCellX});
     }
     for (auto& r : rows)
         std::stable_sort(r.entries.begin(), r.entries.end(),
@@ -126,9 +134,12 @@ void lay_contacts(bench::Case& c) {
     // 16 x 16, one hit point, the flag bytes +88-+91: no airborne branch;
     // takes part in contacts and takes no damage ($88).
     // The hurting shell's the same with the flag byte +90 $C8: it hurts
-    // the player at a side contact.
+    // the player at a side contact; the solid one's with +91 $20: its top
+    // carries the player.
     const uint32_t ret = kBareReturn;
-    for (const auto& [type, flags] : {std::pair<uint8_t, uint16_t>{kShellType, 0x8800}, {kHurtingShellType, 0xC800}}) {
+    for (const auto& [type, flags] : {std::pair<uint8_t, uint16_t>{kShellType, 0x8800},
+                                      {kHurtingShellType, 0xC800},
+                                      {kSolidShellType, 0x8820}}) {
         const uint32_t at = kObjects + 0x40 * static_cast<uint32_t>(type - kShellType);
         bytes(c, at,
               be_words({0, 0, 0, 0, static_cast<uint16_t>(kMoveByMode >> 16), static_cast<uint16_t>(kMoveByMode),
@@ -156,11 +167,13 @@ void lay_contacts(bench::Case& c) {
     message(c, brmk::five_set_more_message, 0, "MORE RELICS");
     message(c, brmk::five_set_done_message, 0, "ALL FIVE RELICS");
 
-    // The pieces of a shield of level 1: two objects of contact kind 18
-    // (the plain deletion), at 16 and 240 (of 512) past the surface's angle
-    // (the sum is not reduced: both stay within a turn on level ground);
-    // the lists of levels 2 and 3 empty.
-    words(c, brmk::shield_pieces_1, {0x0812, 0x0010, 0x0812, 0x00F0, 0xFFFF});
+    // The pieces of a shield of level 1: two resting objects of the pools
+    // flow (contact kind 14, which the player leaves alone without the
+    // action button), at 16 and 240 (of 512) past the surface's angle (the
+    // sum is not reduced: both stay within a turn on level ground); the
+    // lists of levels 2 and 3 empty.
+    words(c, brmk::shield_pieces_1, {static_cast<uint16_t>(0x0800 | kRestingType), 0x0010,
+                                     static_cast<uint16_t>(0x0800 | kRestingType), 0x00F0, 0xFFFF});
     words(c, brmk::shield_pieces_2, {0xFFFF});
     words(c, brmk::shield_pieces_3, {0xFFFF});
 }

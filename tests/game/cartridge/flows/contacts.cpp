@@ -2,6 +2,7 @@
 // kind-8 objects its layout places, one contact kind after another, then
 // meets the harmful objects with a shield and without.
 #include <cstdint>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -117,6 +118,35 @@ FIXTURE_FLOW(contacts, 4000) {
             shell_met = shell_met || word_at(m.m.ram, kPlayer + brmk::object_x) >= word_at(m.m.ram, o + brmk::object_x);
         }
     EXPECT_TRUE(shell_met) << "the player passed the hurting shell";
+    // A piece of the broken shield (a resting object, contact kind 14)
+    // flies right into the side of the third shell: it turns left at half
+    // its whole-pixel speed.
+    bool turned = false;
+    for (auto it = ms.begin(); std::next(it) != ms.end() && !turned; ++it)
+        for (uint32_t i = 0; i < 32 && !turned; ++i) {
+            const uint32_t o = brmk::object_pool + 130 * i;
+            const auto& now = it->second.m.ram;
+            const auto& next = std::next(it)->second.m.ram;
+            if (byte_at(now, o + brmk::object_kind) != 8 || byte_at(now, o + brmk::object_kind + 1) != fixturecart::kRestingType ||
+                byte_at(next, o + brmk::object_kind + 1) != fixturecart::kRestingType)
+                continue;
+            if (byte_at(now, o + brmk::object_x_dir) != 0 || byte_at(next, o + brmk::object_x_dir) != 0xFF) continue;
+            turned = true;
+            EXPECT_EQ(word_at(next, o + brmk::object_x_speed), 2) << "frame " << std::next(it)->first;
+        }
+    EXPECT_TRUE(turned) << "a piece bounced off the shell's side";
+    // The jumping item's jump comes down on the solid shell: the player is
+    // put on its top (Y 176) and rides it.
+    bool riding = false;
+    for (const auto& [f, m] : ms) {
+        const uint32_t target = long_at(m.m.ram, kPlayer + brmk::ride_target) & 0xFFFFFF;
+        const uint32_t pool = brmk::object_pool & 0xFFFFFF;
+        if (target < pool || target >= pool + 32 * 130) continue;
+        if (byte_at(m.m.ram, target + brmk::object_kind + 1) != fixturecart::flow_kind4_type(17) + 2) continue;
+        riding = true;
+        EXPECT_EQ(word_at(m.m.ram, kPlayer + brmk::object_y), 176) << "frame " << f;
+    }
+    EXPECT_TRUE(riding) << "the player riding the solid shell";
     // The door without a partner leaves the passage state alone.
     EXPECT_EQ(word_at(end, brmk::exit_state), 0);
 }
