@@ -197,10 +197,14 @@ void lay_objects(bench::Case& c) {
     // the plain deletion (18); the harmful object (17), the long
     // invulnerability (27) and the held piece of palette mode 3 (3); the
     // points pickups (0, 2), the level item (20), pieces of the four-piece
-    // set (38-40), more held objects (7, 26, 28, 30) and the follower (15).
+    // set (38-40), more held objects (7, 26, 28, 30) and the follower (15);
+    // the jumping item (13), the health capacity (33), the power-up (36),
+    // the single pieces (41, 42), the seven- and five-piece sets (44-55)
+    // and the level-loop switch (57).
     // The shots strike for 1 (byte 9 of their rows).
     for (uint8_t type : {9, 10, 31, 32, 21, 22, 23, 24, 25, 56, 6, 8, 11, 16, 18, int{kHarmfulType}, int{kInvulnerabilityType}, 3,
-                         0, 2, 20, 38, 39, 40, 7, 26, 28, 30, 15}) {
+                         0, 2, 20, 38, 39, 40, 7, 26, 28, 30, 15,
+                         13, 33, 36, 41, 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 57}) {
         std::vector<uint8_t> row(16, 0);
         if (type >= 21 && type <= 25) row[9] = 1;
         bytes(c, brmk::kind8_type_table + 16 * uint32_t{type}, row);
