@@ -2,10 +2,12 @@
 // the prize-table entry of the pair the level (or the script's write of
 // level_start_mode) names: lives +2 and +3, health +1, +3, +4 and +5, the
 // start bonuses 4 and 6 (applied at the next level start), and last a line
-// that earns nothing. flows/frontend_b.script tells the steps.
+// that earns nothing; then the map message, composed from the game's
+// progress. flows/frontend_b.script tells the steps.
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "fixture_flows.h"
@@ -110,4 +112,31 @@ FIXTURE_FLOW(frontend_b, 11000) {
     EXPECT_EQ(byte_at(starts.at(plain), kPaletteMode), 0) << "no bonus 4 yet: the plain palettes";
     EXPECT_EQ(word_at(starts.at(bonus_6), kInvulnerable), 1000 - fr[static_cast<size_t>(bonus_6)].loop_frames);
     EXPECT_EQ(word_at(starts.at(bonus_6), kStartEffect), 0);
+
+    // The map message, composed in the frame after A: the counts of lines
+    // 2-6 from the progress bytes the script wrote (the three marks; the
+    // high and low nibbles of $35; bits 0-4 of $07; bits 0-6 of $7F), and
+    // its first lines (the window's set-up uses the buffer's room past
+    // them in the same frame): line 1 the one level done (level 8's flag
+    // byte), line 2 all 3 of its marks ("ALL"), line 3 two of the four.
+    {
+        std::set<int> around;
+        for (int f = run.exit_frame() - 520; f < run.exit_frame() - 470; ++f) around.insert(f);
+        const std::map<int, Machine> composing = run.machines_at(around);
+        const Machine* composed = nullptr;
+        for (const auto& [f, mf] : composing)
+            if (!composed && byte_at(mf, 0xFFDCC8) == 'P') composed = &mf;
+        ASSERT_NE(composed, nullptr) << "the map message composed";
+        const Machine& m = *composed;
+        const uint16_t counts[5] = {3, 2, 2, 3, 7};
+        for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(word_at(m, 0xFFF86C + 4 * i), counts[i]) << "line " << i + 2;
+        std::string text;
+        for (uint32_t a = 0xFFDCC8; a < 0xFFDD50; ++a) text.push_back(static_cast<char>(byte_at(m, a)));
+        // Each line 32 columns, its value at the right.
+        auto line = [](const std::string& label, const std::string& value) {
+            return label + std::string(32 - label.size() - value.size(), ' ') + value;
+        };
+        EXPECT_EQ(text.substr(0, text.find("\r\x0F")), "PROGRESS\r" + line("LEVELS CLEARED", "1") + "\r" +
+                                                            line("KEYS", "ALL") + "\r" + line("CROWNS", "2"));
+    }
 }
