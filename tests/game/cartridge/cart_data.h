@@ -338,9 +338,9 @@ constexpr uint8_t kFollowerType = 15;
 constexpr uint8_t kWalkerType = flow_kind4_type(kSlot);
 constexpr uint8_t kBallType = kWalkerType + 1;
 constexpr uint8_t kFloorRiderType = kWalkerType + 2;
-// A ceiling walker (kind 5) that hangs under a piece of ceiling (chunk 2 in
-// row 5 at X 192): its cell left of the piece, the object 8 pixels right
-// of its cell, its top in the ceiling's row.
+// A ceiling walker (kind 5) that hangs under a ceiling (chunks 2 in row 5
+// from X 192 to the wall's right side): its cell left of the ceiling, the
+// object 8 pixels right of its cell, its top in the ceiling's row.
 constexpr uint8_t kHangerType = kWalkerType + 3;
 constexpr int kCeilingRow = 5;
 constexpr uint16_t kCeilingX = 0x00C0;

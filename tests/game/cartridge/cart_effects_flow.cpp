@@ -94,7 +94,8 @@ std::vector<uint8_t> layout(bool objects) {
         rows[13].entries.push_back({0x0001, x});
     }
     for (int r = 7; r <= 11; ++r) rows[static_cast<size_t>(r)].entries.push_back({0x0002, kWallX});
-    rows[effects_flow::kCeilingRow].entries.push_back({0x0002, effects_flow::kCeilingX});
+    for (uint16_t x = effects_flow::kCeilingX; x < effects_flow::kWallX + 32; x += 32)
+        rows[effects_flow::kCeilingRow].entries.push_back({0x0002, x});
     if (objects) {
         // Start marker 0 at (x, row 11): the player starts at (x + 8, 192).
         rows[11].entries.push_back({0x1100, kStartX - 8});

@@ -23,11 +23,15 @@ uint16_t word_at(const std::vector<uint8_t>& ram, uint32_t at) {
     return static_cast<uint16_t>(ram[o] << 8 | ram[o + 1]);
 }
 
-// The live ordinary object of a type, or 0.
+// The live object of a kind and type that has been placed, or 0 (a record
+// taken at the end of a frame is placed in the next one; until then its
+// position still holds the pool's fill, $FFFF).
 uint32_t object_of(const std::vector<uint8_t>& ram, uint8_t type, uint8_t kind = 4) {
     for (uint32_t i = 0; i < 32; ++i) {
         const uint32_t r = brmk::object_pool + 130 * i;
-        if (ram[(r + 30) & 0xFFFF] == kind && ram[(r + 31) & 0xFFFF] == type) return r;
+        if (ram[(r + 30) & 0xFFFF] == kind && ram[(r + 31) & 0xFFFF] == type &&
+            !(word_at(ram, r) == 0xFFFF && word_at(ram, r + 4) == 0xFFFF))
+            return r;
     }
     return 0;
 }
@@ -150,6 +154,30 @@ FIXTURE_FLOW(effects, 5000) {
     }
     EXPECT_TRUE(blasted) << "the blast";
     EXPECT_TRUE(tested) << "the shield";
+
+    // Carry mode 2 against the ceiling: the item is lost with a puff (kind
+    // 17) over his hands, and the carry mode and the carried type are
+    // cleared; the puff is drawn for 15 frames from its table and ends on
+    // its 16th update.
+    bool puffed = false;
+    int puff_frames = 0;
+    for (const auto& [f, m] : ms) {
+        const auto& ram = m.m.ram;
+        const uint32_t e = effect_of(ram, 17);
+        if (e == 0) {
+            if (puffed) break;
+            continue;
+        }
+        if (!puffed) {
+            EXPECT_EQ(ram[(kPlayer + brmk::player_carry_mode) & 0xFFFF], 0) << "frame " << f;
+            EXPECT_EQ(ram[(kPlayer + brmk::object_type_index) & 0xFFFF], 0) << "frame " << f;
+        }
+        puffed = true;
+        const uint16_t age = word_at(ram, e + 12);
+        if (age > 0) ++puff_frames;
+    }
+    EXPECT_EQ(puff_frames, 15) << "the puff's frames";
+    EXPECT_TRUE(puffed) << "the puff";
 
     // The ball falls with map collision onto the ground: the floor probe
     // puts its foot on the surface row (Y 192, fraction 0) and marks bit 1
