@@ -1,14 +1,22 @@
 // The effects flow's level (slot 16, cart_data.h): level 34, 1024 pixels
-// of ground with a wall five cells high, whose layout places ordinary
-// objects that move by their movement mode and meet the block map, and
-// the follower pickup at the player's start. A walker walks into the wall,
-// turns round at it; a ball in the air with map collision and no friction
-// falls, bounces off the ground (the floor probe, the landing bounce and
-// its reflection) and meets the wall's side, which pushes it out and
-// reflects it; a rider falls onto a standing pool-B entity and lands on it.
-// The follower pickup gives the player the effect that follows him. The types' descriptors lie in the slot's object
-// block; their animation records, layouts and palettes in the slot's area;
-// all show the rising walker's script (cart_sprites.cpp).
+// of ground with a wall five cells high and a ceiling in row 5, whose
+// layout places objects that move by their movement mode and meet the
+// block map, and the pieces the flow breaks. A walker with no look-ahead
+// walks into the wall, finds it too high to climb and is pushed back; a
+// ball in the air with map collision and no friction falls and bounces
+// off the ground (the floor probe, the landing bounce and its reflection)
+// and meets the wall's side; a ceiling walker hangs under the ceiling,
+// settled by the underside probe; a rider falls onto a standing pool-B
+// entity. A blast goes off at once and shakes the screen; a shield pickup
+// tests the player's box once. The follower pickup (kind 8) at the start
+// gives the player the effect that follows him, and with it he breaks the
+// breakable block over him; a placeholder cell takes the piece the flow's
+// periodic slot puts in and takes out with debris. The level is a shadow
+// and highlight level (the follower's effect comes only there), so the
+// fixture lays the art such levels load. The types' descriptors lie in the
+// slot's object block; their animation records, layouts, palettes and the
+// slot's list in the slot's area; all show the rising walker's script
+// (cart_sprites.cpp).
 #include <algorithm>
 #include <array>
 
