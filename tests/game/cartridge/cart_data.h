@@ -404,6 +404,25 @@ void lay_flow_level(bench::Case& c, int slot, const std::array<uint8_t, 7>& rest
 void lay_graphics_set(bench::Case& c, uint8_t set, uint32_t block_data, uint32_t block_attrs, uint32_t art,
                       uint32_t block_tiles);
 
+// An ordinary object type's descriptor (60 bytes, pointed at by its word
+// of type_descriptor_table): the routine of state 0 (+8), the bare return
+// for states 1-3, its animation record table (+24), the bucket word $34C8,
+// the movers' look-ahead (+36), its size (+38, +40), the points of a
+// defeat (+46), its hit points (+50), flag byte b (+51), the four flag
+// bytes (+52) and the routine after its own (+56).
+struct Kind4Type {
+    uint32_t routine;
+    uint32_t records;
+    uint32_t flags;
+    uint16_t look_ahead = 8;
+    uint16_t size = 16;
+    uint16_t points = 0;
+    uint8_t flags_b = 0;
+    uint32_t post = 0x0A9482;  // the bare return
+};
+constexpr uint32_t kKind4DescriptorSize = 60;
+std::vector<uint8_t> kind4_descriptor(const Kind4Type& t);
+
 // The layers, one per subsystem with data (cart_<name>.cpp).
 void lay_boot(bench::Case& c);
 void lay_system(bench::Case& c);

@@ -36,8 +36,6 @@ constexpr uint32_t kPalettes = kArea + 0xC00;
 constexpr uint32_t kRecords = kArea + 0xD00;  // 16 bytes a type: four animation records
 
 constexpr uint32_t kObjects = flow_objects(kSlot);
-constexpr uint32_t kDescriptorSize = 60;
-constexpr uint32_t kBareReturn = 0x0A9482;
 // The mover by movement mode, at its own entry and at the entry that
 // tables name after the movers.
 constexpr uint32_t kMover = 0x0A9484;
@@ -68,25 +66,6 @@ const std::array<Type, 6>& types() {
         {effects_flow::kShieldType, kShield, 0x20000000, 0, 8, 0x80},
     }};
     return t;
-}
-
-std::vector<uint8_t> descriptor(const Type& f, uint32_t records) {
-    std::vector<uint8_t> d(kDescriptorSize, 0);
-    const auto put = [&d](size_t at, uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
-    };
-    put(8, f.routine, 4);
-    for (size_t slot = 12; slot < 24; slot += 4) put(slot, kBareReturn, 4);
-    put(24, records, 4);
-    put(32, 0x34C8, 2);  // the bucket word
-    put(36, f.look_ahead, 2);
-    put(38, 16, 2);
-    put(40, 16, 2);
-    put(50, 1, 1);
-    put(51, f.flags_b, 1);
-    put(52, f.flags, 4);
-    put(56, kBareReturn, 4);
-    return d;
 }
 
 uint16_t word(int kind, uint8_t type) { return static_cast<uint16_t>(kind << 8 | type); }
@@ -152,11 +131,11 @@ void lay_effects_flow(bench::Case& c) {
     for (const Type& f : types()) {
         words(c, brmk::type_descriptor_table + 2 * uint32_t{f.type},
               {static_cast<uint16_t>(at - brmk::type_descriptor_table)});
-        bytes(c, at, descriptor(f, records));
+        bytes(c, at, kind4_descriptor({f.routine, records, f.flags, f.look_ahead, 16, 0, f.flags_b}));
         for (int i = 0; i < 4; ++i)
             words(c, records + 4 * static_cast<uint32_t>(i),
                   {kRisingWalkerScript, static_cast<uint16_t>(0x0800 | f.start_speed)});
-        at += kDescriptorSize;
+        at += kKind4DescriptorSize;
         records += 16;
     }
     // The breakable block: look 2 (cart_blocks.cpp), its content word the

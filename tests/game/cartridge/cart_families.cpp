@@ -94,25 +94,6 @@ const std::vector<Family>& families() {
     return f;
 }
 
-std::vector<uint8_t> descriptor(const Family& f, uint32_t records) {
-    std::vector<uint8_t> d(kDescriptorSize, 0);
-    const auto put = [&d](size_t at, uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
-    };
-    put(8, f.routine, 4);
-    for (size_t slot = 12; slot < 24; slot += 4) put(slot, kBareReturn, 4);
-    put(24, records, 4);
-    put(32, 0x34C8, 2);  // the bucket word
-    put(36, 8, 2);       // the movers' look-ahead
-    put(38, f.size, 2);
-    put(40, f.size, 2);
-    put(46, 100, 2);  // points for a defeat
-    put(50, 1, 1);    // hit points
-    put(52, f.flags, 4);
-    put(56, f.post, 4);
-    return d;
-}
-
 // A 16 x 16 ball of one colour with a letter on it, facing left.
 std::vector<uint8_t> ball(uint8_t colour, char letter) {
     const std::array<uint8_t, 7> g = glyph(letter);
@@ -208,7 +189,7 @@ void lay_families(bench::Case& c) {
     for (const Family& f : families()) {
         words(c, brmk::type_descriptor_table + 2 * uint32_t{f.type},
               {static_cast<uint16_t>(at - brmk::type_descriptor_table)});
-        bytes(c, at, descriptor(f, records));
+        bytes(c, at, kind4_descriptor({f.routine, records, f.flags, 8, f.size, 100, 0, f.post}));
         for (int i = 0; i < 4; ++i) words(c, records + 4 * static_cast<uint32_t>(i), {f.script, static_cast<uint16_t>(0x0800 | f.start_speed)});
         at += kDescriptorSize;
         records += 16;
