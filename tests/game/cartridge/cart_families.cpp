@@ -210,7 +210,6 @@ void lay_families(bench::Case& c) {
         words(c, brmk::type_descriptor_table + 2 * uint32_t{f.type},
               {static_cast<uint16_t>(at - brmk::type_descriptor_table)});
         bytes(c, at, family_descriptor({f.routine, kBareReturn, kBareReturn, kBareReturn}, f.flags, f.size, records, f.post));
-        bytes(c, at, kind4_descriptor({f.routine, records, f.flags, 8, f.size, 100, 0, f.post}));
         for (int i = 0; i < 4; ++i) words(c, records + 4 * static_cast<uint32_t>(i), {f.script, static_cast<uint16_t>(0x0800 | f.start_speed)});
         at += kDescriptorSize;
         records += 16;
