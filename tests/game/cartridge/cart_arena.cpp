@@ -4,7 +4,8 @@
 // arena's floor of landing cells with one-cell gaps, whose two collapsing
 // spans (X 168-312 and 392-536) each hold six breakable cells between
 // their gaps; a floor along row 38 catches what falls. A boomerang
-// thrower stands between the player and the arena. The ten-command
+// thrower stands between the player and the arena, a roller on a ledge
+// high over the level's right part. The ten-command
 // arena object hops along the floor driven by its animation scripts, sets
 // children that turn into walkers, swallows the kind-8 object lying in its
 // way, breaks the floor, drops, rises and hovers firing volleys. Its type
@@ -124,6 +125,12 @@ std::vector<uint8_t> layout(bool objects) {
         rows[kArenaFloorRow].entries.push_back({kind4(kArenaType), static_cast<uint16_t>(16 * kArenaStartColumn)});
         rows[kArenaFloorRow - 1].entries.push_back(
             {static_cast<uint16_t>(0x0800 | kArenaPreyType), static_cast<uint16_t>(16 * kArenaPreyColumn)});
+        // A roller on a ledge of its own high over the right of the level,
+        // where nothing comes near it: it coasts to a stop, its contact
+        // walk meeting nothing.
+        for (int col = kArenaRollerColumn - 2; col <= kArenaRollerColumn + 2; ++col)
+            rows[kArenaRollerRow].entries.push_back({kFloorChunk, static_cast<uint16_t>(16 * col)});
+        rows[kArenaRollerRow].entries.push_back({kind4(kArenaRollerType), static_cast<uint16_t>(16 * kArenaRollerColumn)});
         // A boomerang thrower on the floor right of the player, facing him.
         rows[kArenaFloorRow].entries.push_back({kind4(kArenaThrowerType), static_cast<uint16_t>(16 * kArenaThrowerColumn)});
     }
@@ -164,6 +171,8 @@ void lay_arena(bench::Case& c) {
     const uint32_t thrower_tiles = walker_tiles + 128, boomerang_tiles = thrower_tiles + 128;
     bytes(c, thrower_tiles, ring(2, 11));
     bytes(c, boomerang_tiles, ring(2, 14));
+    const uint32_t roller_tiles = boomerang_tiles + 128;
+    bytes(c, roller_tiles, ring(2, 3));
 
     // The scripts, whose commands drive the arena (the state byte it takes
     // as a one-shot command). Look 0: measure a jump, jump, and once it has
@@ -182,6 +191,7 @@ void lay_arena(bench::Case& c) {
         script(walker_tiles, 2, {kShow}),
         script(thrower_tiles, 2, {kShow}),
         script(boomerang_tiles, 2, {kShow}),
+        script(roller_tiles, 2, {kShow}),
     };
     // The descriptors, then the scripts, in the object block.
     struct Type {
@@ -197,6 +207,7 @@ void lay_arena(bench::Case& c) {
         {kArenaWalkerType, 0x0AC9AE, kWalkerFlags, 16, {5}, 0x0801},
         {kArenaThrowerType, 0x0AC524, kWalkerFlags, 16, {6, 6}, 0x0800},
         {kArenaBoomerangType, 0x0AC5E2, kWalkerFlags, 16, {7}, 0x0400},
+        {kArenaRollerType, 0x0AC666, kWalkerFlags, 16, {8, 8, 8, 8}, 0x0801},
     };
     uint32_t at = kObjects + kDescriptorSize * static_cast<uint32_t>(types.size());
     std::vector<uint16_t> offsets;

@@ -346,6 +346,10 @@ constexpr uint16_t kArenaStartX = 72;
 constexpr uint8_t kArenaThrowerType = kArenaType + 1;
 constexpr uint8_t kArenaBoomerangType = 0x3F;
 constexpr uint16_t kArenaThrowerColumn = 10;
+// A roller (the slot's third type) on a ledge of five cells of row 6.
+constexpr uint8_t kArenaRollerType = kArenaType + 2;
+constexpr int kArenaRollerRow = 6;
+constexpr int kArenaRollerColumn = 51;
 static_assert(kArenaWalkerType >= kArenaType && kArenaChildType < kArenaType + flow_kind4_count(kArenaSlot),
               "the arena's children and walkers are types of its slot");
 

@@ -111,7 +111,8 @@ FIXTURE_FLOW(arena, 6000) {
     // From the level's start to the turn, every frame: the boomerang thrown
     // and caught, the hops, the first child, the edge.
     const auto first = run.machines_at(span(start, turned));
-    bool gap_jump = false, edge = false, child = false, walked = false, thrown = false, caught = false, rethrown = false;
+    bool gap_jump = false, edge = false, child = false, walked = false, thrown = false, caught = false, rethrown = false,
+         rolled = false;
     for (auto it = std::next(first.begin()); it != first.end(); ++it) {
         const Ram& before = std::prev(it)->second.m.ram;
         const Ram& now = it->second.m.ram;
@@ -144,6 +145,22 @@ FIXTURE_FLOW(arena, 6000) {
             EXPECT_EQ(long_at(now, t->at + 72), 0u);
         }
         if (caught && t && t->state == 1) rethrown = true;
+        // The roller alone on its ledge: friction takes 1/8 pixel a frame
+        // off its start speed (a pixel a frame) until it stops: direction
+        // 1 and look $80; its contact walk meets nothing.
+        if (const std::optional<Rec> r = first_of(now, 4, fixturecart::kArenaRollerType)) {
+            EXPECT_EQ((0x00010000u - r->x_speed) % 0x2000u, 0u);
+            // Friction that leaves exactly 0 does not stop it yet: the next
+            // frame's goes below 0.
+            if (r->x_speed == 0 && r->x_dir != 1) {
+                EXPECT_EQ(r->selector, 0x81);
+            }
+            if (r->x_dir == 1) {
+                EXPECT_EQ(r->x_speed, 0u);
+                EXPECT_EQ(r->selector, 0x80);
+                rolled = true;
+            }
+        }
         if (!first_of(before, 4, kArenaType) || !first_of(now, 4, kArenaType)) continue;
         const Rec a0 = arena(before), a = arena(now);
         // Command 2 from column 12 leftwards: column 11 is a gap, so the
@@ -200,6 +217,7 @@ FIXTURE_FLOW(arena, 6000) {
     EXPECT_TRUE(thrown) << "the boomerang thrown";
     EXPECT_TRUE(caught) << "the boomerang caught";
     EXPECT_TRUE(rethrown) << "thrown again";
+    EXPECT_TRUE(rolled) << "the roller at rest";
     EXPECT_TRUE(gap_jump) << "the jump over the gap";
     EXPECT_TRUE(edge) << "the measure at the edge";
     EXPECT_TRUE(child) << "a child set";
