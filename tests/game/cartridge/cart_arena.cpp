@@ -4,8 +4,8 @@
 // arena's floor of landing cells with one-cell gaps, whose two collapsing
 // spans (X 168-312 and 392-536) each hold six breakable cells between
 // their gaps; a floor along row 38 catches what falls. A boomerang
-// thrower stands between the player and the arena, a roller on a ledge
-// high over the level's right part. The ten-command
+// thrower stands between the player and the arena, a periodic emerger
+// left of the player, a roller on a ledge high over the level's right part. The ten-command
 // arena object hops along the floor driven by its animation scripts, sets
 // children that turn into walkers, swallows the kind-8 object lying in its
 // way, breaks the floor, drops, rises and hovers firing volleys. Its type
@@ -69,20 +69,34 @@ std::vector<uint8_t> descriptor(uint32_t routine, uint32_t flags, uint16_t size,
     return d;
 }
 
-// A script of the entries, kShow showing its one display list (one piece
-// of `cells` x `cells` cells whose bottom centre is the object's point)
-// and any other word a command; the list follows the entries.
-constexpr uint16_t kShow = 0;
-std::vector<uint8_t> script(uint32_t tiles, int cells, const std::vector<uint16_t>& entries) {
-    const uint8_t px = static_cast<uint8_t>(8 * cells);
-    std::vector<uint8_t> s = {static_cast<uint8_t>(2 * entries.size()), 0, px, px};
-    const uint16_t list = static_cast<uint16_t>(4 + 2 * entries.size());
-    for (uint16_t e : entries) levelfix::put16(s, e == kShow ? list : e);
+// A display list of one piece of `cells` x `cells` cells whose bottom
+// centre is the object's point, or (`cycled` set) the same piece drawn
+// from an in-list table of two pointers that command 66 cycles every 8
+// frames.
+std::vector<uint8_t> one_piece(uint32_t tiles, int cells, uint32_t cycled = 0) {
+    std::vector<uint8_t> l;
+    if (cycled) {
+        l = {0xFE, 0xF8, 8, 2};
+        levelfix::put32(l, tiles);
+        levelfix::put32(l, cycled);
+    }
     const uint8_t size = static_cast<uint8_t>((cells - 1) << 4 | (cells - 1));
     for (uint8_t b : {uint8_t{0}, static_cast<uint8_t>(tiles >> 16), static_cast<uint8_t>(tiles >> 8),
                       static_cast<uint8_t>(tiles), uint8_t{0x00}, size, static_cast<uint8_t>(-4 * cells),
                       static_cast<uint8_t>(-8 * cells), uint8_t{0xFF}, uint8_t{0xFC}})
-        s.push_back(b);
+        l.push_back(b);
+    return l;
+}
+
+// A script of the entries, kShow showing its display list and any other
+// word a command; the list follows the entries.
+constexpr uint16_t kShow = 0;
+std::vector<uint8_t> script(int cells, const std::vector<uint16_t>& entries, const std::vector<uint8_t>& list) {
+    const uint8_t px = static_cast<uint8_t>(8 * cells);
+    std::vector<uint8_t> s = {static_cast<uint8_t>(2 * entries.size()), 0, px, px};
+    const uint16_t at = static_cast<uint16_t>(4 + 2 * entries.size());
+    for (uint16_t e : entries) levelfix::put16(s, e == kShow ? at : e);
+    s.insert(s.end(), list.begin(), list.end());
     return s;
 }
 uint16_t command(uint8_t state) { return static_cast<uint16_t>(0xC400 | state); }
@@ -131,6 +145,10 @@ std::vector<uint8_t> layout(bool objects) {
         for (int col = kArenaRollerColumn - 2; col <= kArenaRollerColumn + 2; ++col)
             rows[kArenaRollerRow].entries.push_back({kFloorChunk, static_cast<uint16_t>(16 * col)});
         rows[kArenaRollerRow].entries.push_back({kind4(kArenaRollerType), static_cast<uint16_t>(16 * kArenaRollerColumn)});
+        // A periodic emerger on the floor left of the player, its look two
+        // pictures cycled by the display list's command 66, over which the
+        // box of its frame is walked.
+        rows[kArenaFloorRow].entries.push_back({kind4(kArenaEmergerType), static_cast<uint16_t>(16 * kArenaEmergerColumn)});
         // A boomerang thrower on the floor right of the player, facing him.
         rows[kArenaFloorRow].entries.push_back({kind4(kArenaThrowerType), static_cast<uint16_t>(16 * kArenaThrowerColumn)});
     }
@@ -171,8 +189,10 @@ void lay_arena(bench::Case& c) {
     const uint32_t thrower_tiles = walker_tiles + 128, boomerang_tiles = thrower_tiles + 128;
     bytes(c, thrower_tiles, ring(2, 11));
     bytes(c, boomerang_tiles, ring(2, 14));
-    const uint32_t roller_tiles = boomerang_tiles + 128;
+    const uint32_t roller_tiles = boomerang_tiles + 128, emerger_tiles = roller_tiles + 128;
     bytes(c, roller_tiles, ring(2, 3));
+    bytes(c, emerger_tiles, ring(2, 5));
+    bytes(c, emerger_tiles + 128, ring(2, 8));
 
     // The scripts, whose commands drive the arena (the state byte it takes
     // as a one-shot command). Look 0: measure a jump, jump, and once it has
@@ -183,16 +203,35 @@ void lay_arena(bench::Case& c) {
     // The child shows itself a while, places a walker where it stands and
     // deletes itself. The thrower stands (no start speed: no aim, no move).
     const std::vector<std::vector<uint8_t>> scripts = {
-        script(arena_tiles, 4, {command(1), kShow, command(2), lasting(44), kShow, command(4), kShow, kLoop}),
-        script(arena_tiles + 512, 4, {command(3), kShow, kHold}),
-        script(arena_tiles + 1024, 4, {command(5), kShow, command(2), kShow, command(6), kShow, kHold}),
-        script(arena_tiles + 1536, 4, {kShow}),
-        script(child_tiles, 2, {kShow, spawn(kArenaWalkerType), kDelete}),
-        script(walker_tiles, 2, {kShow}),
-        script(thrower_tiles, 2, {kShow}),
-        script(boomerang_tiles, 2, {kShow}),
-        script(roller_tiles, 2, {kShow}),
+        script(4, {command(1), kShow, command(2), lasting(44), kShow, command(4), kShow, kLoop}, one_piece(arena_tiles, 4)),
+        script(4, {command(3), kShow, kHold}, one_piece(arena_tiles + 512, 4)),
+        script(4, {command(5), kShow, command(2), kShow, command(6), kShow, kHold}, one_piece(arena_tiles + 1024, 4)),
+        script(4, {kShow}, one_piece(arena_tiles + 1536, 4)),
+        script(2, {kShow, spawn(kArenaWalkerType), kDelete}, one_piece(child_tiles, 2)),
+        script(2, {kShow}, one_piece(walker_tiles, 2)),
+        script(2, {kShow}, one_piece(thrower_tiles, 2)),
+        script(2, {kShow}, one_piece(boomerang_tiles, 2)),
+        script(2, {kShow}, one_piece(roller_tiles, 2)),
+        script(2, {kShow}, one_piece(emerger_tiles, 2, emerger_tiles + 128)),
     };
+    // The frame box's handling of command 66 (a rate byte, a count byte and
+    // that many longs before its piece entry): its byte of
+    // command_length_table names entry 0 of command_branch_table, whose
+    // handler, right after the table, steps over the command word and the
+    // rate, reads the count and steps over the longs, and goes on in the
+    // walk.
+    bytes(c, brmk::command_length_table + (0x108 - 8) / 4, {0x80});
+    code(c, brmk::command_branch_table,
+         "        bra.w   cbt_counted\n"
+         "cbt_counted:\n"
+         "        addq.l  #3,a5\n"
+         "        moveq   #0,d1\n"
+         "        move.b  (a5)+,d1\n"
+         "        add.w   d1,d1\n"
+         "        add.w   d1,d1\n"
+         "        adda.w  d1,a5\n"
+         "        jmp     (0x0ADE98).l\n");
+
     // The descriptors, then the scripts, in the object block.
     struct Type {
         uint8_t type;
@@ -208,6 +247,7 @@ void lay_arena(bench::Case& c) {
         {kArenaThrowerType, 0x0AC524, kWalkerFlags, 16, {6, 6}, 0x0800},
         {kArenaBoomerangType, 0x0AC5E2, kWalkerFlags, 16, {7}, 0x0400},
         {kArenaRollerType, 0x0AC666, kWalkerFlags, 16, {8, 8, 8, 8}, 0x0801},
+        {kArenaEmergerType, 0x0AD122, kWalkerFlags, 16, {9, 9, 9, 9}, 0x0800},
     };
     uint32_t at = kObjects + kDescriptorSize * static_cast<uint32_t>(types.size());
     std::vector<uint16_t> offsets;

@@ -350,6 +350,10 @@ constexpr uint16_t kArenaThrowerColumn = 10;
 constexpr uint8_t kArenaRollerType = kArenaType + 2;
 constexpr int kArenaRollerRow = 6;
 constexpr int kArenaRollerColumn = 51;
+// A periodic emerger (the slot's sixth type) on column 2 of the floor,
+// left of the player.
+constexpr uint8_t kArenaEmergerType = kArenaType + 5;
+constexpr int kArenaEmergerColumn = 2;
 static_assert(kArenaWalkerType >= kArenaType && kArenaChildType < kArenaType + flow_kind4_count(kArenaSlot),
               "the arena's children and walkers are types of its slot");
 

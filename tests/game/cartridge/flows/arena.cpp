@@ -112,7 +112,7 @@ FIXTURE_FLOW(arena, 6000) {
     // and caught, the hops, the first child, the edge.
     const auto first = run.machines_at(span(start, turned));
     bool gap_jump = false, edge = false, child = false, walked = false, thrown = false, caught = false, rethrown = false,
-         rolled = false;
+         rolled = false, boxed = false;
     for (auto it = std::next(first.begin()); it != first.end(); ++it) {
         const Ram& before = std::prev(it)->second.m.ram;
         const Ram& now = it->second.m.ram;
@@ -160,6 +160,21 @@ FIXTURE_FLOW(arena, 6000) {
                 EXPECT_EQ(r->selector, 0x80);
                 rolled = true;
             }
+        }
+        // The emerger's box from its next frame, whose display list cycles
+        // its picture with command 66 before its piece entry: the walk steps
+        // over the command's table and takes the piece (offsets -8, -16 as
+        // they are, the emerger facing left and up), then the box is trimmed
+        // by 6 (3 each side). (Once its animation has started: before, it
+        // has no frame list.)
+        const std::optional<Rec> e0 = first_of(before, 4, fixturecart::kArenaEmergerType),
+                                 e = first_of(now, 4, fixturecart::kArenaEmergerType);
+        if (e0 && e && e0->x == e->x && e0->y == e->y && e->facing == 0xFF && byte_at(now, e->at + 21) == 0xFF &&
+            long_at(now, e->at + 26) != 0) {
+            EXPECT_EQ(word_at(now, e->at + 12), e->x - 8 + 3);
+            EXPECT_EQ(word_at(now, e->at + 14), e->y - 16 + 3);
+            EXPECT_EQ(word_at(now, e->at + 80), word_at(now, e->at + 82)) << "a square piece";
+            boxed = true;
         }
         if (!first_of(before, 4, kArenaType) || !first_of(now, 4, kArenaType)) continue;
         const Rec a0 = arena(before), a = arena(now);
@@ -218,6 +233,7 @@ FIXTURE_FLOW(arena, 6000) {
     EXPECT_TRUE(caught) << "the boomerang caught";
     EXPECT_TRUE(rethrown) << "thrown again";
     EXPECT_TRUE(rolled) << "the roller at rest";
+    EXPECT_TRUE(boxed) << "the emerger's box";
     EXPECT_TRUE(gap_jump) << "the jump over the gap";
     EXPECT_TRUE(edge) << "the measure at the edge";
     EXPECT_TRUE(child) << "a child set";
@@ -262,7 +278,7 @@ FIXTURE_FLOW(arena, 6000) {
     ASSERT_GT(drop_end, 0) << "the rise ended";
     const auto late = run.machines_at(span(found, std::min(end, drop_end + 400)));
     int landed = -1, risen = -1, setup = -1;
-    bool clamped = false;
+    bool clamped = false, turned_right = false;
     std::vector<int> shots;
     for (auto it = std::next(late.begin()); it != late.end(); ++it) {
         const int f = it->first;
@@ -307,10 +323,12 @@ FIXTURE_FLOW(arena, 6000) {
             EXPECT_EQ(s.facing, a0.facing);
             EXPECT_EQ(s.airborne, 0xFF);
         }
-        // In front of the player, who faces left at X 72: the target is
-        // left of the arena's box, so it stays at X 48 at the top speed.
+        // In front of the player, who faces left at X 72 until he turns: the
+        // target is left of the arena's box, so it stays at X 48 at the top
+        // speed.
         EXPECT_GE(a.x, 48);
-        if (byte_at(now, brmk::player_record_a + 20) != 0 && a.x == 48 && a0.x == 48) {
+        turned_right = turned_right || byte_at(now, brmk::player_record_a + 20) == 0;
+        if (!turned_right && a.x == 48 && a0.x == 48) {
             EXPECT_EQ(a.x_speed, 0x00020000u);
             EXPECT_EQ(a.x_dir, 0xFF);
             clamped = true;
