@@ -60,11 +60,8 @@ func_0ADCDE:
 | side, against the box of every entry of object_run_list ahead of
 | object_run_split (the objects not of kind 8), by strict compares: the
 | object itself and kinds above 8 (free records among them) are passed
-| over. The walk starts at the list's first entry sign-extended
-| ($FFFF6990), as the object pass writes the split, so that the unsigned
-| compare against the split holds. The handler is called for each record
-| touched, with the low words of D0-D3 kept on the stack around it (they
-| come back sign-extended).
+| over. The handler is called for each record touched, with the low words
+| of D0-D3 kept on the stack around it (they come back sign-extended).
 | In: A0 = the object, A1 = the handler, entered by JSR (A1) with A0 and
 | A2 = the record touched; it must keep A0, A1, A4 and A5.
 | Out: none. Clobbers D0-D3, D7, A2, A4, A5.
@@ -86,7 +83,7 @@ func_0ADD38:
         addq.w  #4,d2                      | inner top
         add.w   object_height(a0),d3
         subq.w  #4,d3                      | inner bottom
-        lea     (0xFF000000+object_run_list).l,a5  | sign-extended, as the split
+        movea.l #0xFF000000+object_run_list,a5
         movea.l (object_run_split).w,a4
 .next:  cmpa.l  a4,a5
         bcc.s   .done

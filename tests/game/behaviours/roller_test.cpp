@@ -47,7 +47,7 @@ TEST(Roller, MainRoutineAgreesWithTheFloor) {
             .ram16(brmk::player_record_a + brmk::object_height, 24);
         constexpr int kRollers = 8;
         for (int r = 0; r < kRollers; ++r) c.ram32(brmk::object_run_list + 4 * static_cast<uint32_t>(r), objects::slot(r));
-        c.ram32(brmk::object_run_split, objects::sx(brmk::object_run_list + 4 * kRollers));  // as the object pass writes it
+        c.ram32(brmk::object_run_split, brmk::object_run_list + 4 * kRollers);  // as the contact walk counts
         for (int r = 0; r < kRollers; ++r) {
             const uint32_t o = objects::slot(r);
             const uint16_t x = static_cast<uint16_t>(0x100 + rng() % 0x100);

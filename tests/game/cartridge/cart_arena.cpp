@@ -178,18 +178,17 @@ void lay_arena(bench::Case& c) {
                    palette({0x444, 0x666, 0x888, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0EE})});
 
     // The looks: the arena in four colours (hopping, at the edge, grabbing,
-    // rising and hovering), the child, the walker, the thrower and its
-    // boomerang.
+    // rising and hovering), the child, the walker, the thrower (its
+    // boomerang is cart_objects.cpp's), the roller and the emerger's two.
     const uint32_t arena_tiles = kTiles;
     const std::array<uint8_t, 4> colours = {2, 4, 10, 13};
     for (size_t i = 0; i < colours.size(); ++i) bytes(c, arena_tiles + 512 * i, ring(4, colours[i]));
     const uint32_t child_tiles = arena_tiles + 512 * 4, walker_tiles = child_tiles + 128;
     bytes(c, child_tiles, ring(2, 12));
     bytes(c, walker_tiles, ring(2, 9));
-    const uint32_t thrower_tiles = walker_tiles + 128, boomerang_tiles = thrower_tiles + 128;
+    const uint32_t thrower_tiles = walker_tiles + 128;
     bytes(c, thrower_tiles, ring(2, 11));
-    bytes(c, boomerang_tiles, ring(2, 14));
-    const uint32_t roller_tiles = boomerang_tiles + 128, emerger_tiles = roller_tiles + 128;
+    const uint32_t roller_tiles = thrower_tiles + 128, emerger_tiles = roller_tiles + 128;
     bytes(c, roller_tiles, ring(2, 3));
     bytes(c, emerger_tiles, ring(2, 5));
     bytes(c, emerger_tiles + 128, ring(2, 8));
@@ -210,7 +209,6 @@ void lay_arena(bench::Case& c) {
         script(2, {kShow, spawn(kArenaWalkerType), kDelete}, one_piece(child_tiles, 2)),
         script(2, {kShow}, one_piece(walker_tiles, 2)),
         script(2, {kShow}, one_piece(thrower_tiles, 2)),
-        script(2, {kShow}, one_piece(boomerang_tiles, 2)),
         script(2, {kShow}, one_piece(roller_tiles, 2)),
         script(2, {kShow}, one_piece(emerger_tiles, 2, emerger_tiles + 128)),
     };
@@ -245,9 +243,8 @@ void lay_arena(bench::Case& c) {
         {kArenaChildType, kBareReturn, kWalkerFlags, 16, {4}, 0x1800},
         {kArenaWalkerType, 0x0AC9AE, kWalkerFlags, 16, {5}, 0x0801},
         {kArenaThrowerType, 0x0AC524, kWalkerFlags, 16, {6, 6}, 0x0800},
-        {kArenaBoomerangType, 0x0AC5E2, kWalkerFlags, 16, {7}, 0x0400},
-        {kArenaRollerType, 0x0AC666, kWalkerFlags, 16, {8, 8, 8, 8}, 0x0801},
-        {kArenaEmergerType, 0x0AD122, kWalkerFlags, 16, {9, 9, 9, 9}, 0x0800},
+        {kArenaRollerType, 0x0AC666, kWalkerFlags, 16, {7, 7, 7, 7}, 0x0801},
+        {kArenaEmergerType, 0x0AD122, kWalkerFlags, 16, {8, 8, 8, 8}, 0x0800},
     };
     uint32_t at = kObjects + kDescriptorSize * static_cast<uint32_t>(types.size());
     std::vector<uint16_t> offsets;
