@@ -94,35 +94,6 @@ const std::vector<Family>& families() {
     return f;
 }
 
-// A 16 x 16 ball of one colour with a letter on it, facing left.
-std::vector<uint8_t> ball(uint8_t colour, char letter) {
-    const std::array<uint8_t, 7> g = glyph(letter);
-    return sprite_tiles(2, 2, [&](int x, int y) {
-        const int dx = 2 * x - 15, dy = 2 * y - 15;
-        if (dx * dx + dy * dy > 225) return uint8_t{0};
-        const int gx = x - 5, gy = y - 4;
-        if (gx >= 0 && gx < 5 && gy >= 0 && gy < 7 && (g[static_cast<size_t>(gy)] >> (4 - gx) & 1)) return uint8_t{15};
-        return colour;
-    });
-}
-
-// A script of one 16 x 16 frame and the given entries: 0 shows the frame,
-// anything else is a script command.
-std::vector<uint8_t> command_script(uint32_t tiles, const std::vector<uint16_t>& entries) {
-    std::vector<uint8_t> s = {static_cast<uint8_t>(2 * entries.size()), 0, 16, 16};
-    const uint16_t list = static_cast<uint16_t>(4 + 2 * entries.size());
-    for (uint16_t e : entries) {
-        const uint16_t w = e == 0 ? list : e;
-        s.push_back(static_cast<uint8_t>(w >> 8));
-        s.push_back(static_cast<uint8_t>(w));
-    }
-    for (uint8_t b : {uint8_t{0}, static_cast<uint8_t>(tiles >> 16), static_cast<uint8_t>(tiles >> 8),
-                      static_cast<uint8_t>(tiles), uint8_t{0x00}, uint8_t{0x11}, static_cast<uint8_t>(-8),
-                      static_cast<uint8_t>(-16), uint8_t{0xFF}, uint8_t{0xFC}})
-        s.push_back(b);
-    return s;
-}
-
 uint16_t kind4(uint8_t type) { return static_cast<uint16_t>(0x0400 | type); }
 
 // The layer: ground chunks on rows 12 and 13 all along, walls of one chunk
@@ -210,7 +181,6 @@ void lay_families(bench::Case& c) {
         words(c, brmk::type_descriptor_table + 2 * uint32_t{f.type},
               {static_cast<uint16_t>(at - brmk::type_descriptor_table)});
         bytes(c, at, family_descriptor({f.routine, kBareReturn, kBareReturn, kBareReturn}, f.flags, f.size, records, f.post));
-        bytes(c, at, kind4_descriptor({f.routine, records, f.flags, 8, f.size, 100, 0, f.post}));
         for (int i = 0; i < 4; ++i) words(c, records + 4 * static_cast<uint32_t>(i), {f.script, static_cast<uint16_t>(0x0800 | f.start_speed)});
         at += kDescriptorSize;
         records += 16;

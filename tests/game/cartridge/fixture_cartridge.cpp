@@ -165,6 +165,9 @@ std::vector<uint8_t> type_descriptor(const TypeDescriptor& t) {
     put(51, t.flags_b, 1);
     put(52, t.flags, 4);
     put(56, kBareReturn, 4);
+    return d;
+}
+
 std::vector<uint8_t> kind4_descriptor(const Kind4Type& t) {
     std::vector<uint8_t> d(kKind4DescriptorSize, 0);
     const auto put = [&d](size_t at, uint32_t v, int n) {
