@@ -50,25 +50,6 @@ constexpr uint16_t kColumnChunk = 0, kFloorChunk = 2, kBreakableChunk = 3;
 constexpr uint32_t kArenaFlags = 0x9B000088;
 constexpr uint32_t kWalkerFlags = 0x81000080;
 
-std::vector<uint8_t> descriptor(uint32_t routine, uint32_t flags, uint16_t size, uint32_t records) {
-    std::vector<uint8_t> d(kDescriptorSize, 0);
-    const auto put = [&d](size_t at, uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
-    };
-    put(8, routine, 4);
-    for (size_t slot = 12; slot < 24; slot += 4) put(slot, kBareReturn, 4);
-    put(24, records, 4);
-    put(28, records, 4);
-    put(32, 0x34C8, 2);  // the bucket word
-    put(36, 8, 2);       // the movers' look-ahead
-    put(38, size, 2);
-    put(40, size, 2);
-    put(50, 1, 1);  // hit points
-    put(52, flags, 4);
-    put(56, kBareReturn, 4);
-    return d;
-}
-
 // A display list of one piece of `cells` x `cells` cells whose bottom
 // centre is the object's point, or (`cycled` set) the same piece drawn
 // from an in-list table of two pointers that command 66 cycles every 8
@@ -257,7 +238,7 @@ void lay_arena(bench::Case& c) {
     uint32_t d = kObjects, records = kRecords;
     for (const Type& t : types) {
         words(c, brmk::type_descriptor_table + 2 * uint32_t{t.type}, {static_cast<uint16_t>(d - brmk::type_descriptor_table)});
-        bytes(c, d, descriptor(t.routine, t.flags, t.size, records));
+        bytes(c, d, type_descriptor({t.routine, records, t.size, t.size, 0, 1, 0, t.flags}));
         std::vector<uint8_t> r;
         for (size_t look : t.looks) {
             levelfix::put16(r, offsets[look]);

@@ -21,9 +21,10 @@ using fixturecart::kArenaType;
 using fixturecart::kArenaWalkerType;
 using Ram = std::vector<uint8_t>;
 
+using fixtureflow::ram_long;
+using fixtureflow::ram_word;
+
 uint8_t byte_at(const Ram& ram, uint32_t at) { return ram[at & 0xFFFF]; }
-uint16_t word_at(const Ram& ram, uint32_t at) { return static_cast<uint16_t>(byte_at(ram, at) << 8 | byte_at(ram, at + 1)); }
-uint32_t long_at(const Ram& ram, uint32_t at) { return static_cast<uint32_t>(word_at(ram, at)) << 16 | word_at(ram, at + 2); }
 
 // A live record of the object pool, the fields the arena's commands use.
 struct Rec {
@@ -39,8 +40,8 @@ std::vector<Rec> live(const Ram& ram) {
         const uint32_t r = brmk::object_pool + 130 * i;
         if (byte_at(ram, r + 30) == 0xFF) continue;
         out.push_back({r, byte_at(ram, r + 30), byte_at(ram, r + 31), byte_at(ram, r + 33), byte_at(ram, r + 60),
-                       byte_at(ram, r + 61), byte_at(ram, r + 52), byte_at(ram, r + 20), word_at(ram, r), word_at(ram, r + 4),
-                       word_at(ram, r + 74), long_at(ram, r + 44), long_at(ram, r + 48), long_at(ram, r + 70)});
+                       byte_at(ram, r + 61), byte_at(ram, r + 52), byte_at(ram, r + 20), ram_word(ram, r), ram_word(ram, r + 4),
+                       ram_word(ram, r + 74), ram_long(ram, r + 44), ram_long(ram, r + 48), ram_long(ram, r + 70)});
     }
     return out;
 }
@@ -65,7 +66,7 @@ int count_of(const Ram& ram, uint8_t type) {
 
 // The cell word of level_map at a column of the arena's floor row.
 uint16_t floor_cell(const Ram& ram, int column) {
-    return word_at(ram, brmk::level_map + 128 * fixturecart::kArenaFloorRow + 2 * static_cast<uint32_t>(column));
+    return ram_word(ram, brmk::level_map + 128 * fixturecart::kArenaFloorRow + 2 * static_cast<uint32_t>(column));
 }
 
 std::set<int> span(int from, int to, int step = 1) {
@@ -124,11 +125,11 @@ FIXTURE_FLOW(arena, 6000) {
         // boomerang, tied to it, leaves the way it faces at 6 pixels a
         // frame, and each frame of its flight count (50 at the throw) takes
         // 1/8 pixel a frame off its speed while it flies on away from it.
-        if (t && b && t->state == 1 && (long_at(now, b->at + 68) & 0xFFFFFF) == t->at) {
-            const int count = word_at(now, b->at + 72);
+        if (t && b && t->state == 1 && (ram_long(now, b->at + 68) & 0xFFFFFF) == t->at) {
+            const int count = ram_word(now, b->at + 72);
             if (count > 10 && b->x_dir == 0xFF) {
                 EXPECT_EQ(t->selector, 0x81);
-                EXPECT_EQ(long_at(now, t->at + 72) & 0xFFFFFF, b->at);
+                EXPECT_EQ(ram_long(now, t->at + 72) & 0xFFFFFF, b->at);
                 EXPECT_EQ(b->x_dir, t->facing);
                 EXPECT_EQ(b->x_speed, 0x00060000u - 0x2000u * static_cast<uint32_t>(50 - count));
                 thrown = true;
@@ -137,12 +138,12 @@ FIXTURE_FLOW(arena, 6000) {
         // The catch, only once the flight count has run out: the thrower
         // walks and watches again, untied, and throws again.
         if (t0 && t && b0 && !b) {
-            EXPECT_EQ(word_at(before, b0->at + 72), 0);
+            EXPECT_EQ(ram_word(before, b0->at + 72), 0);
             caught = true;
         }
         if (caught && t && t->state == 0) {
             EXPECT_EQ(t->selector, 0x80);
-            EXPECT_EQ(long_at(now, t->at + 72), 0u);
+            EXPECT_EQ(ram_long(now, t->at + 72), 0u);
         }
         if (caught && t && t->state == 1) rethrown = true;
         // The roller alone on its ledge: friction takes 1/8 pixel a frame
@@ -170,10 +171,10 @@ FIXTURE_FLOW(arena, 6000) {
         const std::optional<Rec> e0 = first_of(before, 4, fixturecart::kArenaEmergerType),
                                  e = first_of(now, 4, fixturecart::kArenaEmergerType);
         if (e0 && e && e0->x == e->x && e0->y == e->y && e->facing == 0xFF && byte_at(now, e->at + 21) == 0xFF &&
-            long_at(now, e->at + 26) != 0) {
-            EXPECT_EQ(word_at(now, e->at + 12), e->x - 8 + 3);
-            EXPECT_EQ(word_at(now, e->at + 14), e->y - 16 + 3);
-            EXPECT_EQ(word_at(now, e->at + 80), word_at(now, e->at + 82)) << "a square piece";
+            ram_long(now, e->at + 26) != 0) {
+            EXPECT_EQ(ram_word(now, e->at + 12), e->x - 8 + 3);
+            EXPECT_EQ(ram_word(now, e->at + 14), e->y - 16 + 3);
+            EXPECT_EQ(ram_word(now, e->at + 80), ram_word(now, e->at + 82)) << "a square piece";
             boxed = true;
         }
         if (!first_of(before, 4, kArenaType) || !first_of(now, 4, kArenaType)) continue;
