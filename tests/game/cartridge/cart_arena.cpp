@@ -4,7 +4,8 @@
 // arena's floor of landing cells with one-cell gaps, whose two collapsing
 // spans (X 168-312 and 392-536) each hold six breakable cells between
 // their gaps; a floor along row 38 catches what falls. A boomerang
-// thrower stands between the player and the arena. The ten-command
+// thrower stands between the player and the arena, a periodic emerger
+// left of the player, a roller on a ledge high over the level's right part. The ten-command
 // arena object hops along the floor driven by its animation scripts, sets
 // children that turn into walkers, swallows the kind-8 object lying in its
 // way, breaks the floor, drops, rises and hovers firing volleys. Its type
@@ -49,39 +50,34 @@ constexpr uint16_t kColumnChunk = 0, kFloorChunk = 2, kBreakableChunk = 3;
 constexpr uint32_t kArenaFlags = 0x9B000088;
 constexpr uint32_t kWalkerFlags = 0x81000080;
 
-std::vector<uint8_t> descriptor(uint32_t routine, uint32_t flags, uint16_t size, uint32_t records) {
-    std::vector<uint8_t> d(kDescriptorSize, 0);
-    const auto put = [&d](size_t at, uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
-    };
-    put(8, routine, 4);
-    for (size_t slot = 12; slot < 24; slot += 4) put(slot, kBareReturn, 4);
-    put(24, records, 4);
-    put(28, records, 4);
-    put(32, 0x34C8, 2);  // the bucket word
-    put(36, 8, 2);       // the movers' look-ahead
-    put(38, size, 2);
-    put(40, size, 2);
-    put(50, 1, 1);  // hit points
-    put(52, flags, 4);
-    put(56, kBareReturn, 4);
-    return d;
-}
-
-// A script of the entries, kShow showing its one display list (one piece
-// of `cells` x `cells` cells whose bottom centre is the object's point)
-// and any other word a command; the list follows the entries.
-constexpr uint16_t kShow = 0;
-std::vector<uint8_t> script(uint32_t tiles, int cells, const std::vector<uint16_t>& entries) {
-    const uint8_t px = static_cast<uint8_t>(8 * cells);
-    std::vector<uint8_t> s = {static_cast<uint8_t>(2 * entries.size()), 0, px, px};
-    const uint16_t list = static_cast<uint16_t>(4 + 2 * entries.size());
-    for (uint16_t e : entries) levelfix::put16(s, e == kShow ? list : e);
+// A display list of one piece of `cells` x `cells` cells whose bottom
+// centre is the object's point, or (`cycled` set) the same piece drawn
+// from an in-list table of two pointers, `tiles` and `cycled`, that
+// command 66 cycles every 8 frames.
+std::vector<uint8_t> one_piece(uint32_t tiles, int cells, uint32_t cycled = 0) {
+    std::vector<uint8_t> l;
+    if (cycled) {
+        l = {0xFE, 0xF8, 8, 2};
+        levelfix::put32(l, tiles);
+        levelfix::put32(l, cycled);
+    }
     const uint8_t size = static_cast<uint8_t>((cells - 1) << 4 | (cells - 1));
     for (uint8_t b : {uint8_t{0}, static_cast<uint8_t>(tiles >> 16), static_cast<uint8_t>(tiles >> 8),
                       static_cast<uint8_t>(tiles), uint8_t{0x00}, size, static_cast<uint8_t>(-4 * cells),
                       static_cast<uint8_t>(-8 * cells), uint8_t{0xFF}, uint8_t{0xFC}})
-        s.push_back(b);
+        l.push_back(b);
+    return l;
+}
+
+// A script of the entries, kShow showing its display list and any other
+// word a command; the list follows the entries.
+constexpr uint16_t kShow = 0;
+std::vector<uint8_t> script(int cells, const std::vector<uint16_t>& entries, const std::vector<uint8_t>& list) {
+    const uint8_t px = static_cast<uint8_t>(8 * cells);
+    std::vector<uint8_t> s = {static_cast<uint8_t>(2 * entries.size()), 0, px, px};
+    const uint16_t at = static_cast<uint16_t>(4 + 2 * entries.size());
+    for (uint16_t e : entries) levelfix::put16(s, e == kShow ? at : e);
+    s.insert(s.end(), list.begin(), list.end());
     return s;
 }
 uint16_t command(uint8_t state) { return static_cast<uint16_t>(0xC400 | state); }
@@ -124,6 +120,18 @@ std::vector<uint8_t> layout(bool objects) {
         rows[kArenaFloorRow].entries.push_back({kind4(kArenaType), static_cast<uint16_t>(16 * kArenaStartColumn)});
         rows[kArenaFloorRow - 1].entries.push_back(
             {static_cast<uint16_t>(0x0800 | kArenaPreyType), static_cast<uint16_t>(16 * kArenaPreyColumn)});
+        // A roller on a ledge of its own high over the right of the level,
+        // where nothing comes near it: it coasts to a stop, its contact
+        // walk meeting nothing.
+        for (int col = kArenaRollerColumn - 2; col <= kArenaRollerColumn + 2; ++col)
+            rows[kArenaRollerRow].entries.push_back({kFloorChunk, static_cast<uint16_t>(16 * col)});
+        rows[kArenaRollerRow].entries.push_back({kind4(kArenaRollerType), static_cast<uint16_t>(16 * kArenaRollerColumn)});
+        // A periodic emerger on the floor left of the player, its look drawn
+        // through the display list's command 66 (a table of two pointers to
+        // one picture: the frame counter, which the product's translated and
+        // interpreted runs leave different, picks one), over which the box
+        // of its frame is walked.
+        rows[kArenaFloorRow].entries.push_back({kind4(kArenaEmergerType), static_cast<uint16_t>(16 * kArenaEmergerColumn)});
         // A boomerang thrower on the floor right of the player, facing him.
         rows[kArenaFloorRow].entries.push_back({kind4(kArenaThrowerType), static_cast<uint16_t>(16 * kArenaThrowerColumn)});
     }
@@ -153,17 +161,19 @@ void lay_arena(bench::Case& c) {
                    palette({0x444, 0x666, 0x888, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0EE})});
 
     // The looks: the arena in four colours (hopping, at the edge, grabbing,
-    // rising and hovering), the child, the walker, the thrower and its
-    // boomerang.
+    // rising and hovering), the child, the walker, the thrower (its
+    // boomerang is cart_objects.cpp's), the roller and the emerger.
     const uint32_t arena_tiles = kTiles;
     const std::array<uint8_t, 4> colours = {2, 4, 10, 13};
     for (size_t i = 0; i < colours.size(); ++i) bytes(c, arena_tiles + 512 * i, ring(4, colours[i]));
     const uint32_t child_tiles = arena_tiles + 512 * 4, walker_tiles = child_tiles + 128;
     bytes(c, child_tiles, ring(2, 12));
     bytes(c, walker_tiles, ring(2, 9));
-    const uint32_t thrower_tiles = walker_tiles + 128, boomerang_tiles = thrower_tiles + 128;
+    const uint32_t thrower_tiles = walker_tiles + 128;
     bytes(c, thrower_tiles, ring(2, 11));
-    bytes(c, boomerang_tiles, ring(2, 14));
+    const uint32_t roller_tiles = thrower_tiles + 128, emerger_tiles = roller_tiles + 128;
+    bytes(c, roller_tiles, ring(2, 3));
+    bytes(c, emerger_tiles, ring(2, 5));
 
     // The scripts, whose commands drive the arena (the state byte it takes
     // as a one-shot command). Look 0: measure a jump, jump, and once it has
@@ -174,15 +184,34 @@ void lay_arena(bench::Case& c) {
     // The child shows itself a while, places a walker where it stands and
     // deletes itself. The thrower stands (no start speed: no aim, no move).
     const std::vector<std::vector<uint8_t>> scripts = {
-        script(arena_tiles, 4, {command(1), kShow, command(2), lasting(44), kShow, command(4), kShow, kLoop}),
-        script(arena_tiles + 512, 4, {command(3), kShow, kHold}),
-        script(arena_tiles + 1024, 4, {command(5), kShow, command(2), kShow, command(6), kShow, kHold}),
-        script(arena_tiles + 1536, 4, {kShow}),
-        script(child_tiles, 2, {kShow, spawn(kArenaWalkerType), kDelete}),
-        script(walker_tiles, 2, {kShow}),
-        script(thrower_tiles, 2, {kShow}),
-        script(boomerang_tiles, 2, {kShow}),
+        script(4, {command(1), kShow, command(2), lasting(44), kShow, command(4), kShow, kLoop}, one_piece(arena_tiles, 4)),
+        script(4, {command(3), kShow, kHold}, one_piece(arena_tiles + 512, 4)),
+        script(4, {command(5), kShow, command(2), kShow, command(6), kShow, kHold}, one_piece(arena_tiles + 1024, 4)),
+        script(4, {kShow}, one_piece(arena_tiles + 1536, 4)),
+        script(2, {kShow, spawn(kArenaWalkerType), kDelete}, one_piece(child_tiles, 2)),
+        script(2, {kShow}, one_piece(walker_tiles, 2)),
+        script(2, {kShow}, one_piece(thrower_tiles, 2)),
+        script(2, {kShow}, one_piece(roller_tiles, 2)),
+        script(2, {kShow}, one_piece(emerger_tiles, 2, emerger_tiles)),
     };
+    // The frame box's handling of command 66 (a rate byte, a count byte and
+    // that many longs before its piece entry): its byte of
+    // command_length_table names entry 0 of command_branch_table, whose
+    // handler, right after the table, steps over the command word and the
+    // rate, reads the count and steps over the longs, and goes on in the
+    // walk.
+    bytes(c, brmk::command_length_table + (0x108 - 8) / 4, {0x80});
+    code(c, brmk::command_branch_table,
+         "        bra.w   cbt_counted\n"
+         "cbt_counted:\n"
+         "        addq.l  #3,a5\n"
+         "        moveq   #0,d1\n"
+         "        move.b  (a5)+,d1\n"
+         "        add.w   d1,d1\n"
+         "        add.w   d1,d1\n"
+         "        adda.w  d1,a5\n"
+         "        jmp     (0x0ADE98).l\n");
+
     // The descriptors, then the scripts, in the object block.
     struct Type {
         uint8_t type;
@@ -196,6 +225,8 @@ void lay_arena(bench::Case& c) {
         {kArenaChildType, kBareReturn, kWalkerFlags, 16, {4}, 0x1800},
         {kArenaWalkerType, 0x0AC9AE, kWalkerFlags, 16, {5}, 0x0801},
         {kArenaThrowerType, 0x0AC524, kWalkerFlags, 16, {6, 6}, 0x0800},
+        {kArenaRollerType, 0x0AC666, kWalkerFlags, 16, {7, 7, 7, 7}, 0x0801},
+        {kArenaEmergerType, 0x0AD122, kWalkerFlags, 16, {8, 8, 8, 8}, 0x0800},
     };
     uint32_t at = kObjects + kDescriptorSize * static_cast<uint32_t>(types.size());
     std::vector<uint16_t> offsets;
@@ -208,7 +239,7 @@ void lay_arena(bench::Case& c) {
     uint32_t d = kObjects, records = kRecords;
     for (const Type& t : types) {
         words(c, brmk::type_descriptor_table + 2 * uint32_t{t.type}, {static_cast<uint16_t>(d - brmk::type_descriptor_table)});
-        bytes(c, d, descriptor(t.routine, t.flags, t.size, records));
+        bytes(c, d, type_descriptor({t.routine, records, t.size, t.size, 0, 1, 0, t.flags}));
         std::vector<uint8_t> r;
         for (size_t look : t.looks) {
             levelfix::put16(r, offsets[look]);

@@ -349,6 +349,14 @@ constexpr uint16_t kArenaStartX = 72;
 constexpr uint8_t kArenaThrowerType = kArenaType + 1;
 constexpr uint8_t kArenaBoomerangType = 0x3F;
 constexpr uint16_t kArenaThrowerColumn = 10;
+// A roller (the slot's third type) on a ledge of five cells of row 6.
+constexpr uint8_t kArenaRollerType = kArenaType + 2;
+constexpr int kArenaRollerRow = 6;
+constexpr int kArenaRollerColumn = 51;
+// A periodic emerger (the slot's sixth type) on column 2 of the floor,
+// left of the player.
+constexpr uint8_t kArenaEmergerType = kArenaType + 5;
+constexpr int kArenaEmergerColumn = 2;
 static_assert(kArenaWalkerType >= kArenaType && kArenaChildType < kArenaType + flow_kind4_count(kArenaSlot),
               "the arena's children and walkers are types of its slot");
 // The jumpers flow (slot 13, cart_jumpers.cpp): the set-up routine, of the

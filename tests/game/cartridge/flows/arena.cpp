@@ -21,9 +21,10 @@ using fixturecart::kArenaType;
 using fixturecart::kArenaWalkerType;
 using Ram = std::vector<uint8_t>;
 
+using fixtureflow::ram_long;
+using fixtureflow::ram_word;
+
 uint8_t byte_at(const Ram& ram, uint32_t at) { return ram[at & 0xFFFF]; }
-uint16_t word_at(const Ram& ram, uint32_t at) { return static_cast<uint16_t>(byte_at(ram, at) << 8 | byte_at(ram, at + 1)); }
-uint32_t long_at(const Ram& ram, uint32_t at) { return static_cast<uint32_t>(word_at(ram, at)) << 16 | word_at(ram, at + 2); }
 
 // A live record of the object pool, the fields the arena's commands use.
 struct Rec {
@@ -39,8 +40,8 @@ std::vector<Rec> live(const Ram& ram) {
         const uint32_t r = brmk::object_pool + 130 * i;
         if (byte_at(ram, r + 30) == 0xFF) continue;
         out.push_back({r, byte_at(ram, r + 30), byte_at(ram, r + 31), byte_at(ram, r + 33), byte_at(ram, r + 60),
-                       byte_at(ram, r + 61), byte_at(ram, r + 52), byte_at(ram, r + 20), word_at(ram, r), word_at(ram, r + 4),
-                       word_at(ram, r + 74), long_at(ram, r + 44), long_at(ram, r + 48), long_at(ram, r + 70)});
+                       byte_at(ram, r + 61), byte_at(ram, r + 52), byte_at(ram, r + 20), ram_word(ram, r), ram_word(ram, r + 4),
+                       ram_word(ram, r + 74), ram_long(ram, r + 44), ram_long(ram, r + 48), ram_long(ram, r + 70)});
     }
     return out;
 }
@@ -65,7 +66,7 @@ int count_of(const Ram& ram, uint8_t type) {
 
 // The cell word of level_map at a column of the arena's floor row.
 uint16_t floor_cell(const Ram& ram, int column) {
-    return word_at(ram, brmk::level_map + 128 * fixturecart::kArenaFloorRow + 2 * static_cast<uint32_t>(column));
+    return ram_word(ram, brmk::level_map + 128 * fixturecart::kArenaFloorRow + 2 * static_cast<uint32_t>(column));
 }
 
 std::set<int> span(int from, int to, int step = 1) {
@@ -111,7 +112,8 @@ FIXTURE_FLOW(arena, 6000) {
     // From the level's start to the turn, every frame: the boomerang thrown
     // and caught, the hops, the first child, the edge.
     const auto first = run.machines_at(span(start, turned));
-    bool gap_jump = false, edge = false, child = false, walked = false, thrown = false, caught = false, rethrown = false;
+    bool gap_jump = false, edge = false, child = false, walked = false, thrown = false, caught = false, rethrown = false,
+         rolled = false, boxed = false;
     for (auto it = std::next(first.begin()); it != first.end(); ++it) {
         const Ram& before = std::prev(it)->second.m.ram;
         const Ram& now = it->second.m.ram;
@@ -123,11 +125,11 @@ FIXTURE_FLOW(arena, 6000) {
         // boomerang, tied to it, leaves the way it faces at 6 pixels a
         // frame, and each frame of its flight count (50 at the throw) takes
         // 1/8 pixel a frame off its speed while it flies on away from it.
-        if (t && b && t->state == 1 && (long_at(now, b->at + 68) & 0xFFFFFF) == t->at) {
-            const int count = word_at(now, b->at + 72);
+        if (t && b && t->state == 1 && (ram_long(now, b->at + 68) & 0xFFFFFF) == t->at) {
+            const int count = ram_word(now, b->at + 72);
             if (count > 10 && b->x_dir == 0xFF) {
                 EXPECT_EQ(t->selector, 0x81);
-                EXPECT_EQ(long_at(now, t->at + 72) & 0xFFFFFF, b->at);
+                EXPECT_EQ(ram_long(now, t->at + 72) & 0xFFFFFF, b->at);
                 EXPECT_EQ(b->x_dir, t->facing);
                 EXPECT_EQ(b->x_speed, 0x00060000u - 0x2000u * static_cast<uint32_t>(50 - count));
                 thrown = true;
@@ -136,14 +138,45 @@ FIXTURE_FLOW(arena, 6000) {
         // The catch, only once the flight count has run out: the thrower
         // walks and watches again, untied, and throws again.
         if (t0 && t && b0 && !b) {
-            EXPECT_EQ(word_at(before, b0->at + 72), 0);
+            EXPECT_EQ(ram_word(before, b0->at + 72), 0);
             caught = true;
         }
         if (caught && t && t->state == 0) {
             EXPECT_EQ(t->selector, 0x80);
-            EXPECT_EQ(long_at(now, t->at + 72), 0u);
+            EXPECT_EQ(ram_long(now, t->at + 72), 0u);
         }
         if (caught && t && t->state == 1) rethrown = true;
+        // The roller alone on its ledge: friction takes 1/8 pixel a frame
+        // off its start speed (a pixel a frame) until it stops: direction
+        // 1 and look $80; its contact walk meets nothing.
+        if (const std::optional<Rec> r = first_of(now, 4, fixturecart::kArenaRollerType)) {
+            EXPECT_EQ((0x00010000u - r->x_speed) % 0x2000u, 0u);
+            // Friction that leaves exactly 0 does not stop it yet: the next
+            // frame's goes below 0.
+            if (r->x_speed == 0 && r->x_dir != 1) {
+                EXPECT_EQ(r->selector, 0x81);
+            }
+            if (r->x_dir == 1) {
+                EXPECT_EQ(r->x_speed, 0u);
+                EXPECT_EQ(r->selector, 0x80);
+                rolled = true;
+            }
+        }
+        // The emerger's box from its next frame, whose display list cycles
+        // its picture with command 66 before its piece entry: the walk steps
+        // over the command's table and takes the piece (offsets -8, -16 as
+        // they are, the emerger facing left and up), then the box is trimmed
+        // by 6 (3 each side). (Once its animation has started: before, it
+        // has no frame list.)
+        const std::optional<Rec> e0 = first_of(before, 4, fixturecart::kArenaEmergerType),
+                                 e = first_of(now, 4, fixturecart::kArenaEmergerType);
+        if (e0 && e && e0->x == e->x && e0->y == e->y && e->facing == 0xFF && byte_at(now, e->at + 21) == 0xFF &&
+            ram_long(now, e->at + 26) != 0) {
+            EXPECT_EQ(ram_word(now, e->at + 12), e->x - 8 + 3);
+            EXPECT_EQ(ram_word(now, e->at + 14), e->y - 16 + 3);
+            EXPECT_EQ(ram_word(now, e->at + 80), ram_word(now, e->at + 82)) << "a square piece";
+            boxed = true;
+        }
         if (!first_of(before, 4, kArenaType) || !first_of(now, 4, kArenaType)) continue;
         const Rec a0 = arena(before), a = arena(now);
         // Command 2 from column 12 leftwards: column 11 is a gap, so the
@@ -200,6 +233,8 @@ FIXTURE_FLOW(arena, 6000) {
     EXPECT_TRUE(thrown) << "the boomerang thrown";
     EXPECT_TRUE(caught) << "the boomerang caught";
     EXPECT_TRUE(rethrown) << "thrown again";
+    EXPECT_TRUE(rolled) << "the roller at rest";
+    EXPECT_TRUE(boxed) << "the emerger's box";
     EXPECT_TRUE(gap_jump) << "the jump over the gap";
     EXPECT_TRUE(edge) << "the measure at the edge";
     EXPECT_TRUE(child) << "a child set";
@@ -244,7 +279,7 @@ FIXTURE_FLOW(arena, 6000) {
     ASSERT_GT(drop_end, 0) << "the rise ended";
     const auto late = run.machines_at(span(found, std::min(end, drop_end + 400)));
     int landed = -1, risen = -1, setup = -1;
-    bool clamped = false;
+    bool clamped = false, turned_right = false;
     std::vector<int> shots;
     for (auto it = std::next(late.begin()); it != late.end(); ++it) {
         const int f = it->first;
@@ -289,10 +324,12 @@ FIXTURE_FLOW(arena, 6000) {
             EXPECT_EQ(s.facing, a0.facing);
             EXPECT_EQ(s.airborne, 0xFF);
         }
-        // In front of the player, who faces left at X 72: the target is
-        // left of the arena's box, so it stays at X 48 at the top speed.
+        // In front of the player, who faces left at X 72 until he turns: the
+        // target is left of the arena's box, so it stays at X 48 at the top
+        // speed.
         EXPECT_GE(a.x, 48);
-        if (byte_at(now, brmk::player_record_a + 20) != 0 && a.x == 48 && a0.x == 48) {
+        turned_right = turned_right || byte_at(now, brmk::player_record_a + 20) == 0;
+        if (!turned_right && a.x == 48 && a0.x == 48) {
             EXPECT_EQ(a.x_speed, 0x00020000u);
             EXPECT_EQ(a.x_dir, 0xFF);
             clamped = true;
