@@ -380,7 +380,7 @@ constexpr uint16_t kPatrollerSpawnY = 2592;
 constexpr uint16_t kCrusherFloorY = 384;
 constexpr uint16_t kCrusherStartX = 200;
 constexpr uint16_t kCrusherCellX = 512;
-// The behaviour families' flows (cart_families.cpp): a type descriptor of
+// The behaviour families' flows: a type descriptor (kind4_descriptor below) of
 // kFamilyDescriptorSize bytes (the routines of slots 0-3, the flag bytes of
 // +52, the size, the animation records, the post routine; 100 points and one
 // hit point). Their tiles and scripts: ball() and command_script() below.
@@ -490,11 +490,13 @@ struct TypeDescriptor {
 };
 std::vector<uint8_t> type_descriptor(const TypeDescriptor& t);
 // An ordinary object type's descriptor (60 bytes, pointed at by its word
-// of type_descriptor_table): the routine of state 0 (+8), the bare return
-// for states 1-3, its animation record table (+24), the bucket word $34C8,
-// the movers' look-ahead (+36), its size (+38, +40), the points of a
-// defeat (+46), its hit points (+50), flag byte b (+51), the four flag
-// bytes (+52) and the routine after its own (+56).
+// of type_descriptor_table): the routine of state 0 (+8) and those of
+// states 1-3 (+12 to +20, the bare return unless given), its animation
+// record table (+24, and +28 when `records_b`), the bucket word $34C8, the
+// movers' look-ahead (+36), its size (+38; +40 the height when given, else
+// the size), the points of a defeat (+46), its hit points (+50), flag byte
+// b (+51), the four flag bytes (+52) and the routine after its own (+56).
+// type_descriptor() and family_descriptor() are its two common shapes.
 struct Kind4Type {
     uint32_t routine;
     uint32_t records;
@@ -504,6 +506,10 @@ struct Kind4Type {
     uint16_t points = 0;
     uint8_t flags_b = 0;
     uint32_t post = 0x0A9482;  // the bare return
+    uint8_t hit_points = 1;
+    uint16_t height = 0;
+    std::array<uint32_t, 3> states = {0x0A9482, 0x0A9482, 0x0A9482};
+    bool records_b = false;
 };
 constexpr uint32_t kKind4DescriptorSize = 60;
 std::vector<uint8_t> kind4_descriptor(const Kind4Type& t);

@@ -146,46 +146,46 @@ void lay_graphics_set(bench::Case& c, uint8_t set, uint32_t block_data, uint32_t
     words(c, brmk::tileset_art_words + 2 * uint32_t{set}, {1});
 }
 
-std::vector<uint8_t> type_descriptor(const TypeDescriptor& t) {
-    constexpr uint32_t kBareReturn = 0x0A9482;
-    std::vector<uint8_t> d(60, 0);
-    const auto put = [&d](size_t at, uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
-    };
-    put(8, t.routine, 4);
-    for (size_t slot = 12; slot < 24; slot += 4) put(slot, kBareReturn, 4);
-    put(24, t.records, 4);
-    put(28, t.records, 4);
-    put(32, 0x34C8, 2);
-    put(36, 8, 2);
-    put(38, t.width, 2);
-    put(40, t.height, 2);
-    put(46, t.points, 2);
-    put(50, t.hit_points, 1);
-    put(51, t.flags_b, 1);
-    put(52, t.flags, 4);
-    put(56, kBareReturn, 4);
-    return d;
-}
-
 std::vector<uint8_t> kind4_descriptor(const Kind4Type& t) {
     std::vector<uint8_t> d(kKind4DescriptorSize, 0);
     const auto put = [&d](size_t at, uint32_t v, int n) {
         for (int i = 0; i < n; ++i) d[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
     };
     put(8, t.routine, 4);
-    for (size_t state = 12; state < 24; state += 4) put(state, 0x0A9482, 4);
+    for (size_t state = 0; state < 3; ++state) put(12 + 4 * state, t.states[state], 4);
     put(24, t.records, 4);
+    if (t.records_b) put(28, t.records, 4);
     put(32, 0x34C8, 2);
     put(36, t.look_ahead, 2);
     put(38, t.size, 2);
-    put(40, t.size, 2);
+    put(40, t.height ? t.height : t.size, 2);
     put(46, t.points, 2);
-    put(50, 1, 1);
+    put(50, t.hit_points, 1);
     put(51, t.flags_b, 1);
     put(52, t.flags, 4);
     put(56, t.post, 4);
     return d;
+}
+
+std::vector<uint8_t> type_descriptor(const TypeDescriptor& t) {
+    Kind4Type k{t.routine, t.records, t.flags};
+    k.size = t.width;
+    k.height = t.height;
+    k.points = t.points;
+    k.hit_points = t.hit_points;
+    k.flags_b = t.flags_b;
+    k.records_b = true;
+    return kind4_descriptor(k);
+}
+
+std::vector<uint8_t> family_descriptor(const std::array<uint32_t, 4>& slots, uint32_t flags, uint16_t size,
+                                       uint32_t records, uint32_t post) {
+    Kind4Type k{slots[0], records, flags};
+    k.states = {slots[1], slots[2], slots[3]};
+    k.size = size;
+    k.points = 100;
+    k.post = post;
+    return kind4_descriptor(k);
 }
 
 // ---------------------------------------------------------------------------
