@@ -169,11 +169,11 @@ void lay_contacts(bench::Case& c) {
 
     // The pieces of a shield of level 1: two resting objects of the pools
     // flow (contact kind 14, which the player leaves alone without the
-    // action button), at 16 and 240 (of 512) past the surface's angle (the
-    // sum is not reduced: both stay within a turn on level ground); the
-    // lists of levels 2 and 3 empty.
+    // action button), at 16 and 272 (of 512) past the surface's angle (the
+    // sum is not reduced: both stay within a turn on level ground), each
+    // with the player's motion; the lists of levels 2 and 3 empty.
     words(c, brmk::shield_pieces_1, {static_cast<uint16_t>(0x0800 | kRestingType), 0x0010,
-                                     static_cast<uint16_t>(0x0800 | kRestingType), 0x00F0, 0xFFFF});
+                                     static_cast<uint16_t>(0x0800 | kRestingType), 0x0110, 0xFFFF});
     words(c, brmk::shield_pieces_2, {0xFFFF});
     words(c, brmk::shield_pieces_3, {0xFFFF});
 }
