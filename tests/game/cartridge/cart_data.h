@@ -374,14 +374,10 @@ constexpr uint16_t kCrusherCellX = 512;
 // The behaviour families' flows (cart_families.cpp): a type descriptor of
 // kFamilyDescriptorSize bytes (the routines of slots 0-3, the flag bytes of
 // +52, the size, the animation records, the post routine; 100 points and one
-// hit point), a 16 x 16 ball of one colour with a letter on it, and a script
-// of one 16 x 16 frame of those tiles and the given entries (0 shows the
-// frame, anything else is a script command).
+// hit point). Their tiles and scripts: ball() and command_script() below.
 constexpr uint32_t kFamilyDescriptorSize = 60;
 std::vector<uint8_t> family_descriptor(const std::array<uint32_t, 4>& slots, uint32_t flags, uint16_t size,
                                        uint32_t records, uint32_t post);
-std::vector<uint8_t> family_ball(uint8_t colour, char letter);
-std::vector<uint8_t> family_script(uint32_t tiles, const std::vector<uint16_t>& entries);
 // The effects flow (slot 16, cart_effects_flow.cpp): level 34, 1024 pixels
 // of ground (row 12, Y 192) with a wall five cells high (rows 7-11, 32
 // pixels wide); the player starts at X 168 over the follower pickup (kind
