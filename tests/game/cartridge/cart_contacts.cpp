@@ -11,8 +11,7 @@
 // ground row ordinary objects of the slot's own types (shells) that kind-8
 // objects and the player meet. The kind-8 rows are cart_objects.cpp's
 // shared ones. Also laid here: the messages those pickups ask for, at their
-// addresses, and the list of the pieces a shield of level 1 flies apart
-// into.
+// addresses.
 #include <algorithm>
 #include <utility>
 
@@ -60,17 +59,15 @@ constexpr uint16_t kJumpItemX = 0x0A80;
 constexpr uint8_t kSolidShellType = flow_kind4_type(kSlot) + 2;
 constexpr uint16_t kSolidShellCellX = 0x0AB0;
 
-// Shells: ordinary objects (kind 4, the slot's first type) that take no
-// damage, standing on the ground. The first before the pickups, the second
-// just past the second harmful object, where a piece of the shield it
-// breaks flies into its side. (The layout's object cells lie on the
-// 16-pixel grid, off the ground chunks' 32-pixel one.) Over the first
-// shell, in row 8, the resting kind-8 object of the pools flow (contact
+// A shell: an ordinary object (kind 4, the slot's first type) that takes
+// no damage, standing on the ground before the pickups. (The layout's
+// object cells lie on the 16-pixel grid, off the ground chunks' 32-pixel
+// one.) Over it, in row 8, the resting kind-8 object of the pools flow (contact
 // kind 14): without support it falls, and its pass meets the shell across
 // its top. A door (kind 12) without a partner on the ground row before the
 // pickups.
 constexpr uint8_t kShellType = flow_kind4_type(kSlot);
-constexpr uint16_t kShellCellX[] = {0x00F0, 0x0790};
+constexpr uint16_t kShellCellX[] = {0x00F0};
 constexpr uint16_t kRestingCellX = 0x00F0;
 constexpr uint16_t kDoorWord = 0x0C01;
 constexpr uint16_t kDoorCellX = 0x00C0;
@@ -168,13 +165,8 @@ void lay_contacts(bench::Case& c) {
     message(c, brmk::five_set_more_message, 0, "MORE RELICS");
     message(c, brmk::five_set_done_message, 0, "ALL FIVE RELICS");
 
-    // The pieces of a shield of level 1: two resting objects of the pools
-    // flow (contact kind 14, which the player leaves alone without the
-    // action button), at 16 and 272 (of 512) past the surface's angle (the
-    // sum is not reduced: both stay within a turn on level ground), each
-    // with the player's motion; the lists of levels 2 and 3 empty.
-    words(c, brmk::shield_pieces_1, {static_cast<uint16_t>(0x0800 | kRestingType), 0x0010,
-                                     static_cast<uint16_t>(0x0800 | kRestingType), 0x0110, 0xFFFF});
+    // The pieces of a shield of level 1 are the levels flow's
+    // (cart_levels.cpp); the lists of levels 2 and 3 empty.
     words(c, brmk::shield_pieces_2, {0xFFFF});
     words(c, brmk::shield_pieces_3, {0xFFFF});
 }
