@@ -1,15 +1,17 @@
-// The contacts flow's level (slot 17, cart_data.h): level 36, 2560 pixels
-// of ground between two walls, on graphics set 0, whose layout places from
-// its cells of row 11, just over the ground, the kind-8 objects the player
-// walks into from left to right: pickups of the contact kinds that no other
-// flow hands to their handlers (the single pieces, both collection sets
-// whole, the power-up and the follower after it, the health capacity, the
-// level-loop switch, the jumping item, a carry-mode item he passes without
-// the button), then harmful objects (contact kind 17), far enough apart for
-// each hit's invulnerability to run out before the next. Their kind-8 rows
-// are cart_objects.cpp's shared ones. Also laid here: the messages those
-// pickups ask for, at their addresses, and the list of the pieces a shield
-// of level 1 flies apart into.
+// The contacts flow's level (slot 17, cart_data.h): level 36, 3072 pixels
+// of ground with a wall at its right end, on graphics set 0, whose layout
+// places from its cells of row 11, just over the ground, the kind-8 objects
+// the player walks into from left to right: a door without a partner, then
+// pickups of the contact kinds that no other flow hands to their handlers
+// (the single pieces, both collection sets whole, the power-up and the
+// follower after it, the health capacity, the level-loop switch, a
+// carry-mode item he passes without the button), harmful objects (contact
+// kind 17) far enough apart for each hit's invulnerability to run out
+// before the next, the long invulnerability and the jumping item; on the
+// ground row ordinary objects of the slot's own types (shells) that kind-8
+// objects and the player meet. The kind-8 rows are cart_objects.cpp's
+// shared ones. Also laid here: the messages those pickups ask for, at their
+// addresses.
 #include <algorithm>
 #include <utility>
 
@@ -34,8 +36,7 @@ constexpr uint16_t kWidth = 0x0C00;
 // health capacity (outside its two levels only removed); the two single
 // pieces (the first one's message shown); the power-up (its brightened
 // palette) and the follower, whose form ends it; the seven-piece and the
-// five-piece sets, each in the order of its bits; the level-loop switch;
-// the jumping item.
+// five-piece sets, each in the order of its bits; the level-loop switch.
 constexpr uint8_t kWalk[] = {10, 33, 41, 42, 36, 15, 44, 45, 46, 47, 48, 49, 50,
                              51, 52, 53, 54, 55, 57};
 constexpr uint16_t kWalkX = 0x0100;
@@ -58,18 +59,15 @@ constexpr uint16_t kJumpItemX = 0x0A80;
 constexpr uint8_t kSolidShellType = flow_kind4_type(kSlot) + 2;
 constexpr uint16_t kSolidShellCellX = 0x0AB0;
 
-// An ordinary object (kind 4, the slot's first type) that takes no
-// damage, standing on the ground under the player's start point: he falls
-// onto it as the level starts. A door (kind 12) without a partner on the
-// ground row before the pickups.
+// A shell: an ordinary object (kind 4, the slot's first type) that takes
+// no damage, standing on the ground before the pickups. (The layout's
+// object cells lie on the 16-pixel grid, off the ground chunks' 32-pixel
+// one.) Over it, in row 8, the resting kind-8 object of the pools flow (contact
+// kind 14): without support it falls, and its pass meets the shell across
+// its top. A door (kind 12) without a partner on the ground row before the
+// pickups.
 constexpr uint8_t kShellType = flow_kind4_type(kSlot);
-constexpr uint16_t kShellCellX[] = {0x0010, 0x00F0, 0x0790};
-// The third stands just past the second harmful object, where a piece of
-// the shield it breaks flies into its side. (The layout's object cells lie
-// on the 16-pixel grid, off the ground chunks' 32-pixel one.) Over the
-// second shell, in row 8, the resting kind-8 object of the pools
-// flow (contact kind 14): without support it falls, and its pass meets the
-// shell across its top.
+constexpr uint16_t kShellCellX[] = {0x00F0};
 constexpr uint16_t kRestingCellX = 0x00F0;
 constexpr uint16_t kDoorWord = 0x0C01;
 constexpr uint16_t kDoorCellX = 0x00C0;

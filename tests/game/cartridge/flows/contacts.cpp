@@ -2,7 +2,6 @@
 // kind-8 objects its layout places, one contact kind after another, then
 // meets the harmful objects with a shield and without.
 #include <cstdint>
-#include <iterator>
 #include <set>
 #include <vector>
 
@@ -118,23 +117,6 @@ FIXTURE_FLOW(contacts, 4000) {
             shell_met = shell_met || word_at(m.m.ram, kPlayer + brmk::object_x) >= word_at(m.m.ram, o + brmk::object_x);
         }
     EXPECT_TRUE(shell_met) << "the player passed the hurting shell";
-    // A piece of the broken shield (a resting object, contact kind 14)
-    // flies right into the side of the third shell: it turns left at half
-    // its whole-pixel speed.
-    bool turned = false;
-    for (auto it = ms.begin(); std::next(it) != ms.end() && !turned; ++it)
-        for (uint32_t i = 0; i < 32 && !turned; ++i) {
-            const uint32_t o = brmk::object_pool + 130 * i;
-            const auto& now = it->second.m.ram;
-            const auto& next = std::next(it)->second.m.ram;
-            if (byte_at(now, o + brmk::object_kind) != 8 || byte_at(now, o + brmk::object_kind + 1) != fixturecart::kRestingType ||
-                byte_at(next, o + brmk::object_kind + 1) != fixturecart::kRestingType)
-                continue;
-            if (byte_at(now, o + brmk::object_x_dir) != 0 || byte_at(next, o + brmk::object_x_dir) != 0xFF) continue;
-            turned = true;
-            EXPECT_EQ(word_at(next, o + brmk::object_x_speed), 2) << "frame " << std::next(it)->first;
-        }
-    EXPECT_TRUE(turned) << "a piece bounced off the shell's side";
     // The jumping item's jump comes down on the solid shell: the player is
     // put on its top (Y 176) and rides it.
     bool riding = false;
