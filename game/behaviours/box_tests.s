@@ -83,7 +83,7 @@ func_0ADD38:
         addq.w  #4,d2                      | inner top
         add.w   object_height(a0),d3
         subq.w  #4,d3                      | inner bottom
-        lea     (object_run_list).l,a5
+        movea.l #0xFF000000+object_run_list,a5
         movea.l (object_run_split).w,a4
 .next:  cmpa.l  a4,a5
         bcc.s   .done

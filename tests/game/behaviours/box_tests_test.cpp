@@ -89,7 +89,9 @@ TEST(BoxTests, ContactWalkAgreesWithTheFloor) {
             c.ram32(brmk::object_run_list + 4 * k, o);
         }
         c.ram32(brmk::object_run_list + 4 * count, 0);
-        c.ram32(brmk::object_run_split, brmk::object_run_list + 4 * (rng() % (count + 1)));
+        // The split as the object pass stores it: the list's address with
+        // the high byte $FF.
+        c.ram32(brmk::object_run_split, 0xFF000000 | (brmk::object_run_list + 4 * (rng() % (count + 1))));
         for (int i = 0; i < 4; ++i) c.call(kContactWalk, regs({{8, record(rng() % count)}, {9, kHandler}}));
         benchtest::expect_floor_agrees(c);
     }

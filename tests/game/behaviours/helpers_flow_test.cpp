@@ -153,7 +153,7 @@ bench::Case flow_case() {
     }
     for (uint32_t k = 0; k <= 3; ++k) c.ram32(brmk::object_run_list + 4 * k, record(k));
     c.ram32(brmk::object_run_list + 16, 0);
-    c.ram32(brmk::object_run_split, brmk::object_run_list + 16);
+    c.ram32(brmk::object_run_split, 0xFF000000 | (brmk::object_run_list + 16));  // as the object pass stores it
     return c;
 }
 

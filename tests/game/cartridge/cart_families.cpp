@@ -29,7 +29,7 @@ constexpr uint32_t kRecords = kArea + 0xD00;  // 16 bytes a type: four animation
 constexpr uint32_t kTiles = kArea + 0x1000;
 
 constexpr uint32_t kObjects = flow_objects(kSlot);
-constexpr uint32_t kDescriptorSize = 60;
+constexpr uint32_t kDescriptorSize = kFamilyDescriptorSize;
 constexpr uint32_t kBareReturn = 0x0A9482;
 
 // The families: each type's routine, its flags (the four bytes of
@@ -94,54 +94,6 @@ const std::vector<Family>& families() {
     return f;
 }
 
-std::vector<uint8_t> descriptor(const Family& f, uint32_t records) {
-    std::vector<uint8_t> d(kDescriptorSize, 0);
-    const auto put = [&d](size_t at, uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
-    };
-    put(8, f.routine, 4);
-    for (size_t slot = 12; slot < 24; slot += 4) put(slot, kBareReturn, 4);
-    put(24, records, 4);
-    put(32, 0x34C8, 2);  // the bucket word
-    put(36, 8, 2);       // the movers' look-ahead
-    put(38, f.size, 2);
-    put(40, f.size, 2);
-    put(46, 100, 2);  // points for a defeat
-    put(50, 1, 1);    // hit points
-    put(52, f.flags, 4);
-    put(56, f.post, 4);
-    return d;
-}
-
-// A 16 x 16 ball of one colour with a letter on it, facing left.
-std::vector<uint8_t> ball(uint8_t colour, char letter) {
-    const std::array<uint8_t, 7> g = glyph(letter);
-    return sprite_tiles(2, 2, [&](int x, int y) {
-        const int dx = 2 * x - 15, dy = 2 * y - 15;
-        if (dx * dx + dy * dy > 225) return uint8_t{0};
-        const int gx = x - 5, gy = y - 4;
-        if (gx >= 0 && gx < 5 && gy >= 0 && gy < 7 && (g[static_cast<size_t>(gy)] >> (4 - gx) & 1)) return uint8_t{15};
-        return colour;
-    });
-}
-
-// A script of one 16 x 16 frame and the given entries: 0 shows the frame,
-// anything else is a script command.
-std::vector<uint8_t> command_script(uint32_t tiles, const std::vector<uint16_t>& entries) {
-    std::vector<uint8_t> s = {static_cast<uint8_t>(2 * entries.size()), 0, 16, 16};
-    const uint16_t list = static_cast<uint16_t>(4 + 2 * entries.size());
-    for (uint16_t e : entries) {
-        const uint16_t w = e == 0 ? list : e;
-        s.push_back(static_cast<uint8_t>(w >> 8));
-        s.push_back(static_cast<uint8_t>(w));
-    }
-    for (uint8_t b : {uint8_t{0}, static_cast<uint8_t>(tiles >> 16), static_cast<uint8_t>(tiles >> 8),
-                      static_cast<uint8_t>(tiles), uint8_t{0x00}, uint8_t{0x11}, static_cast<uint8_t>(-8),
-                      static_cast<uint8_t>(-16), uint8_t{0xFF}, uint8_t{0xFC}})
-        s.push_back(b);
-    return s;
-}
-
 uint16_t kind4(uint8_t type) { return static_cast<uint16_t>(0x0400 | type); }
 
 // The layer: ground chunks on rows 12 and 13 all along, walls of one chunk
@@ -188,6 +140,26 @@ std::vector<uint8_t> layout(bool objects) {
 
 }  // namespace
 
+// The families' shared builders (cart_data.h).
+std::vector<uint8_t> family_descriptor(const std::array<uint32_t, 4>& slots, uint32_t flags, uint16_t size,
+                                       uint32_t records, uint32_t post) {
+    std::vector<uint8_t> d(kFamilyDescriptorSize, 0);
+    const auto put = [&d](size_t at, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
+    };
+    for (size_t slot = 0; slot < 4; ++slot) put(8 + 4 * slot, slots[slot], 4);
+    put(24, records, 4);
+    put(32, 0x34C8, 2);  // the bucket word
+    put(36, 8, 2);       // the movers' look-ahead
+    put(38, size, 2);
+    put(40, size, 2);
+    put(46, 100, 2);  // points for a defeat
+    put(50, 1, 1);    // hit points
+    put(52, flags, 4);
+    put(56, post, 4);
+    return d;
+}
+
 void lay_families(bench::Case& c) {
     // Header row 9, levels 18 and 19: layouts 17 and 18, palettes 32-35,
     // the background's rows at four speeds as in level 2, no camera path,
@@ -208,7 +180,7 @@ void lay_families(bench::Case& c) {
     for (const Family& f : families()) {
         words(c, brmk::type_descriptor_table + 2 * uint32_t{f.type},
               {static_cast<uint16_t>(at - brmk::type_descriptor_table)});
-        bytes(c, at, descriptor(f, records));
+        bytes(c, at, family_descriptor({f.routine, kBareReturn, kBareReturn, kBareReturn}, f.flags, f.size, records, f.post));
         for (int i = 0; i < 4; ++i) words(c, records + 4 * static_cast<uint32_t>(i), {f.script, static_cast<uint16_t>(0x0800 | f.start_speed)});
         at += kDescriptorSize;
         records += 16;

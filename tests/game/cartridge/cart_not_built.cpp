@@ -22,6 +22,10 @@ const std::vector<NotBuilt> kNotBuilt = {
      "        bra.w   .-(0x0AC2D6-0x0A94EE)\n"},
     {0x0AC416, 18, "the closing-in walker's frame end, the cartridge's own code that the floor runs: here the close",
      "        bra.w   .-(0x0AC416-0x0A94EE)\n"},
+    {0x0AC7E6, 18, "the roller's contact reaction, the cartridge's own code that the floor runs: here the movers' bare return",
+     "        jmp     (0x0A9482).l\n"},
+    {0x0ACB12, 18, "the list follower's state table, the cartridge's own code that the floor runs: here the movers' bare return",
+     "        jmp     (0x0A9482).l\n"},
     {0x0BCCF4, 19, "the status page's fourth line, the cartridge's own code that the floor runs: here on at once",
      "        jmp     (0x0BD100).l\n"},
 };
