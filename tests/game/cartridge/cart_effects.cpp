@@ -83,9 +83,8 @@ void lay_effects(bench::Case& c) {
     row(29, 0x00, spark), frames(0x0A57FE, 4);   // thrown spark
     row(34, 0x00, spark), frames(0x0A586C, 4);   // landing burst
     row(24, 0x00, spark);                         // a broken block's debris
-    row(21, 0x00, spark);                         // burst pieces (a prize carrier's end)
     row(26, 0x00, spark);                         // the follower's effect (its frames its own)
-    row(21, 0x00, spark);                         // a burst's debris
+    row(21, 0x00, spark);                         // a burst's debris (a prize carrier's end too)
     row(22, 0x00, spark);                         // a destroyed block's debris (the spark or the next tile)
     row(23, 0x00, spark);                         // a block's cell pieces
     // The points display (kind 36) credits a value only when
