@@ -196,7 +196,6 @@ void lay_arena(bench::Case& c) {
         {kArenaChildType, kBareReturn, kWalkerFlags, 16, {4}, 0x1800},
         {kArenaWalkerType, 0x0AC9AE, kWalkerFlags, 16, {5}, 0x0801},
         {kArenaThrowerType, 0x0AC524, kWalkerFlags, 16, {6, 6}, 0x0800},
-        {kArenaBoomerangType, 0x0AC5E2, kWalkerFlags, 16, {7}, 0x0400},
     };
     uint32_t at = kObjects + kDescriptorSize * static_cast<uint32_t>(types.size());
     std::vector<uint16_t> offsets;

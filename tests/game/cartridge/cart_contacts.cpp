@@ -167,13 +167,8 @@ void lay_contacts(bench::Case& c) {
     message(c, brmk::five_set_more_message, 0, "MORE RELICS");
     message(c, brmk::five_set_done_message, 0, "ALL FIVE RELICS");
 
-    // The pieces of a shield of level 1: two resting objects of the pools
-    // flow (contact kind 14, which the player leaves alone without the
-    // action button), at 16 and 240 (of 512) past the surface's angle (the
-    // sum is not reduced: both stay within a turn on level ground); the
-    // lists of levels 2 and 3 empty.
-    words(c, brmk::shield_pieces_1, {static_cast<uint16_t>(0x0800 | kRestingType), 0x0010,
-                                     static_cast<uint16_t>(0x0800 | kRestingType), 0x00F0, 0xFFFF});
+    // The pieces of a shield of level 1 are the levels flow's
+    // (cart_levels.cpp); the lists of levels 2 and 3 empty.
     words(c, brmk::shield_pieces_2, {0xFFFF});
     words(c, brmk::shield_pieces_3, {0xFFFF});
 }

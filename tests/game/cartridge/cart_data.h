@@ -344,7 +344,8 @@ constexpr uint16_t kArenaPreyColumn = 35;
 constexpr uint16_t kArenaStartX = 72;
 // A boomerang thrower (slot 12's second type) on column 10, 96 pixels
 // right of the player, facing him; the boomerang it throws is a fixed
-// number within the slot's types.
+// number within the slot's types, its descriptor one of cart_objects.cpp's
+// spawned types.
 constexpr uint8_t kArenaThrowerType = kArenaType + 1;
 constexpr uint8_t kArenaBoomerangType = 0x3F;
 constexpr uint16_t kArenaThrowerColumn = 10;
