@@ -2,7 +2,8 @@
 // and the map to level 8, where script slot 0 runs one command list that
 // places objects of the kinds 5, 6, 7, 11 and 12 into placeholder cells,
 // asks for a fill of a cell that holds no placeholder, runs a routine of the
-// program and asks for a message. flows/actions_c.script tells the steps.
+// program and asks for a message; then the float pack is lost against a
+// ledge. flows/actions_c.script tells the steps.
 #include <cstdint>
 #include <map>
 #include <set>
@@ -61,4 +62,13 @@ FIXTURE_FLOW(actions_c, 4000) {
         << "nothing placed in the ground's cell";
     EXPECT_TRUE(message) << "the message asked for";
     EXPECT_EQ(long_at(ms.rbegin()->second, kSequencePointer), 0u) << "the message ended";
+
+    // The float pack lost against the ledge: carry mode 2 while it is held,
+    // then 0 by the loss, and no float pack dropped (its object $0820).
+    const Machine& end = ms.rbegin()->second;
+    EXPECT_EQ(end.m.ram[0xFAD6], 0) << "carry mode";
+    EXPECT_EQ(count_of(end, 0x0820), 0) << "no float pack dropped";
+    bool carried = false;
+    for (const auto& [f, m] : ms) carried = carried || m.m.ram[0xFAD6] == 2;
+    EXPECT_TRUE(carried) << "carry mode 2 while the float pack was held";
 }
