@@ -158,6 +158,8 @@ void lay_actions(bench::Case& c) {
     commands.insert(commands.end(), {uint16_t{0x0500}, static_cast<uint16_t>(kCommandMessage >> 16),
                                      static_cast<uint16_t>(kCommandMessage), uint16_t{0}, uint16_t{0}});
     bytes(c, kCommandList, be_words(commands));
+    // A harmful object (kind 8) into the first held object's cell.
+    words(c, kHarmList, {0x0100, static_cast<uint16_t>(0x0800 | kHarmfulType), kHeldCellX[0], kStandRowY, 0x0000});
 }
 
 

@@ -87,5 +87,8 @@ constexpr uint32_t kPassList = kMoreLists + 0x30;
 constexpr uint32_t kCommandList = flow_area(kSlot) + 0x1400;
 constexpr uint32_t kBareReturn = 0x0C5B54;
 constexpr uint32_t kCommandMessage = flow_area(7) + 0x1000;
+// Then a list of one command 1 placing the harmful object (kind 8) into
+// the cell at kHeldCellX[0].
+constexpr uint32_t kHarmList = kCommandList + 0x60;
 
 }  // namespace fixturecart::actions

@@ -3,7 +3,7 @@
 // places objects of the kinds 5, 6, 7, 11 and 12 into placeholder cells,
 // asks for a fill of a cell that holds no placeholder, runs a routine of the
 // program and asks for a message; then the float pack is lost against a
-// ledge. flows/actions_c.script tells the steps.
+// ledge, and a hit makes the player drop the first and the bouncing item. flows/actions_c.script tells the steps.
 #include <cstdint>
 #include <map>
 #include <set>
@@ -71,4 +71,15 @@ FIXTURE_FLOW(actions_c, 4000) {
     bool carried = false;
     for (const auto& [f, m] : ms) carried = carried || m.m.ram[0xFAD6] == 2;
     EXPECT_TRUE(carried) << "carry mode 2 while the float pack was held";
+
+    // The hit: health 3 to 2, and the bouncing item ($080D) and the first
+    // item ($080C) dropped, their bytes cleared.
+    {
+        const Machine* dropped = nullptr;
+        for (const auto& [f, m] : ms)
+            if (!dropped && m.m.ram[0xFAD4] == 0 && m.m.ram[0xFAD5] == 0 && count_of(m, 0x080C) == 1) dropped = &m;
+        ASSERT_NE(dropped, nullptr) << "the items dropped";
+        EXPECT_EQ(word_at(*dropped, 0xFFFAA0), 2) << "health";
+        EXPECT_EQ(count_of(*dropped, 0x080D), 1) << "the bouncing item dropped";
+    }
 }
