@@ -142,6 +142,25 @@ void lay_actions(bench::Case& c) {
         pass.insert(pass.end(), {0x0100, static_cast<uint16_t>(0x0800 | kPassTypes[i]), kPassCellX[i], kStandRowY});
     pass.push_back(0x0000);
     bytes(c, kPassList, be_words(pass));
+
+    // The script commands' list: command 1 (fill a cell) for the kinds 5,
+    // 6, 7, 11 and 12 into the walk's cells, and for the ground's cell at
+    // X 0 of row 12; command 4 (a routine), its long and a pad word;
+    // command 5 (a message), likewise; the end.
+    const uint16_t kinds[][2] = {{0x0500 | kPusherType, kWalkCellX[0]}, {0x0600 | kPusherType, kWalkCellX[1]},
+                                 {0x0700 | kPusherType, kWalkCellX[2]}, {0x0B01, kWalkCellX[3]},
+                                 {0x0C02, kWalkCellX[4]}};
+    std::vector<uint16_t> commands;
+    for (const auto& k : kinds) commands.insert(commands.end(), {uint16_t{0x0100}, k[0], k[1], kStandRowY});
+    commands.insert(commands.end(), {uint16_t{0x0100}, static_cast<uint16_t>(0x0400 | kPusherType), uint16_t{0}, actions::kGroundY});
+    commands.insert(commands.end(), {uint16_t{0x0400}, static_cast<uint16_t>(kBareReturn >> 16),
+                                     static_cast<uint16_t>(kBareReturn), uint16_t{0}});
+    commands.insert(commands.end(), {uint16_t{0x0500}, static_cast<uint16_t>(kCommandMessage >> 16),
+                                     static_cast<uint16_t>(kCommandMessage), uint16_t{0}, uint16_t{0}});
+    bytes(c, kCommandList, be_words(commands));
+    // A harmful object (kind 8) into the first held object's cell.
+    words(c, kHarmList, {0x0100, static_cast<uint16_t>(0x0800 | kHarmfulType), kHeldCellX[0], kStandRowY, 0x0000});
 }
+
 
 }  // namespace fixturecart

@@ -77,4 +77,18 @@ constexpr uint16_t kPassCellX[] = {kHeldWeaponCellX, kWalkCellX[2], kWalkCellX[3
 static_assert(sizeof kPassTypes == sizeof kPassCellX / sizeof kPassCellX[0]);
 constexpr uint32_t kPassList = kMoreLists + 0x30;
 
+// The flow of the script commands (flows/actions_c.script) on the same
+// level: one list at kCommandList that fills the walk's first five cells
+// of row 11 with objects of the kinds 5, 6 and 7 (the first flow's pusher
+// type) and the never-drawn kinds 11 and 12, asks for a fill of the
+// ground's first cell (no placeholder there), runs a routine of the
+// program (kBareReturn, a bare return) and asks for a message
+// (kCommandMessage, laid by the front-end data).
+constexpr uint32_t kCommandList = flow_area(kSlot) + 0x1400;
+constexpr uint32_t kBareReturn = 0x0C5B54;
+constexpr uint32_t kCommandMessage = flow_area(7) + 0x1000;
+// Then a list of one command 1 placing the harmful object (kind 8) into
+// the cell at kHeldCellX[0].
+constexpr uint32_t kHarmList = kCommandList + 0x60;
+
 }  // namespace fixturecart::actions

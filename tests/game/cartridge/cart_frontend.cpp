@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "brmk_layout.h"
@@ -17,6 +18,9 @@ namespace fixturecart {
 namespace {
 
 constexpr int kSlot = 7;
+// The second front-end flow's message descriptors (flows/frontend_b.script
+// names the address).
+constexpr uint32_t kMessages = flow_area(kSlot) + 0x1000;
 
 // Cursor codes of the text printer: column, then row.
 std::string at(int column, int row) {
@@ -148,6 +152,18 @@ void lay_frontend(bench::Case& c) {
             ring[tile * 32 + static_cast<size_t>((y % 8) * 4 + (x % 8) / 2)] |= x % 2 ? 0x0F : 0xF0;
         }
     bytes(c, brmk::prize_icon_bonus_4, ring);
+
+    // Four messages that the second front-end flow asks for on the map
+    // (its writes of sequence_pointer): graphic 1 at the left in a window
+    // that Start cuts short (style 0); the same graphic in a window 8 cells
+    // wide, which the set-up refuses (10 at least beside a graphic); a word
+    // longer than the window's line; and the plain window (style $FE).
+    for (const auto& [at, head, body] :
+         {std::tuple<uint32_t, std::vector<uint8_t>, std::string>{kMessages, {5, 8, 30, 12, 1, 0, 1, 0}, "SHORT"},
+          {kMessages + 0x40, {5, 8, 8, 12, 1, 0, 1, 0}, "NARROW"},
+          {kMessages + 0x80, {8, 6, 16, 12, 0, 0, 0, 0}, "A WORDTHATNOLINEOFTHISWINDOWHOLDS"},
+          {kMessages + 0xC0, {8, 8, 16, 6, 0, 0xFE, 0, 0}, "PLAIN"}})
+        text(c, at, std::string(head.begin(), head.end()) + body);
 
     // The information line: its texts in printing order, the two numbers
     // between them.

@@ -45,7 +45,7 @@ constexpr Prize kPrizes[] = {
 
 }  // namespace
 
-FIXTURE_FLOW(frontend_b, 11000) {
+FIXTURE_FLOW(frontend_b, 13000) {
     // The level-8 visits and the map-mode stretches after them.
     const auto& fr = run.frames();
     std::vector<std::pair<int, int>> levels, pages;
@@ -120,12 +120,21 @@ FIXTURE_FLOW(frontend_b, 11000) {
     // them in the same frame): line 1 the one level done (level 8's flag
     // byte), line 2 all 3 of its marks ("ALL"), line 3 two of the four.
     {
-        std::set<int> around;
-        for (int f = run.exit_frame() - 520; f < run.exit_frame() - 470; ++f) around.insert(f);
-        const std::map<int, Machine> composing = run.machines_at(around);
+        // The first frame whose end shows the composed buffer: found every
+        // 16 frames, then frame by frame before it.
+        auto shows = [](const Machine& mf) { return byte_at(mf, 0xFFDCC8) == 'P' && byte_at(mf, 0xFFDCC9) == 'R'; };
+        std::set<int> coarse;
+        for (int f = pages.back().first; f < run.exit_frame(); f += 16) coarse.insert(f);
+        int first = -1;
+        for (const auto& [f, mf] : run.machines_at(coarse))
+            if (first < 0 && shows(mf)) first = f;
+        ASSERT_GE(first, 0) << "the map message composed";
+        std::set<int> fine;
+        for (int f = first - 15; f <= first; ++f) fine.insert(f);
+        const std::map<int, Machine> composing = run.machines_at(fine);
         const Machine* composed = nullptr;
         for (const auto& [f, mf] : composing)
-            if (!composed && byte_at(mf, 0xFFDCC8) == 'P') composed = &mf;
+            if (!composed && shows(mf)) composed = &mf;
         ASSERT_NE(composed, nullptr) << "the map message composed";
         const Machine& m = *composed;
         const uint16_t counts[5] = {3, 2, 2, 3, 7};
@@ -138,5 +147,20 @@ FIXTURE_FLOW(frontend_b, 11000) {
         };
         EXPECT_EQ(text.substr(0, text.find("\r\x0F")), "PROGRESS\r" + line("LEVELS CLEARED", "1") + "\r" +
                                                             line("KEYS", "ALL") + "\r" + line("CROWNS", "2"));
+    }
+
+    // The plain window (style $FE) opened as a block and then filled plane
+    // A with the font's first tile ($0780), left on screen: plane A's top
+    // row at the end, which before it held the map's own words.
+    {
+        const std::map<int, Machine> ends = run.machines_at({run.exit_frame() - 250, run.exit_frame()});
+        auto top_row = [](const Machine& m) {
+            std::vector<uint16_t> row;
+            for (uint32_t i = 0; i < 64; ++i)
+                row.push_back(static_cast<uint16_t>(m.m.vram[0xC000 + 2 * i] << 8 | m.m.vram[0xC001 + 2 * i]));
+            return row;
+        };
+        EXPECT_EQ(top_row(ends.rbegin()->second), std::vector<uint16_t>(64, 0x0780));
+        EXPECT_NE(top_row(ends.begin()->second), std::vector<uint16_t>(64, 0x0780));
     }
 }
