@@ -70,16 +70,17 @@ static_assert(kSlotsC < flow_kind4_type(kSlot) + flow_kind4_count(kSlot), "withi
 
 const std::array<Type, 7>& types() {
     static const std::array<Type, 7> t = {{
-        {kThrower, {0x0AC524, kBareReturn, kBareReturn, kBareReturn}, kWalker, kBareReturn, 1},
-        // The roller: after it, the list follower (whose state 0 is the
-        // cartridge's own code) moves its box off the screen.
-        {kRoller, {0x0AC666, kBareReturn, kBareReturn, kBareReturn}, kWalker, 0x0ACAFE, 3},
+        // The thrower: after it, the drainer, which draws it toward the player.
+        {kThrower, {0x0AC524, kBareReturn, kBareReturn, kBareReturn}, kWalker, 0x0A9B32, 1},
+        {kRoller, {0x0AC666, kBareReturn, kBareReturn, kBareReturn}, kWalker, kBareReturn, 1},
         // The rolling chaser: after it, the off-screen mover.
         {kRollingChaser, {0x0AB1EA, kBareReturn, kBareReturn, kBareReturn}, kWalker, 0x0ADABE, 0},
-        // The emerger: after it, the drainer, which draws it toward the player.
-        {kEmerger, {0x0AD122, kBareReturn, kBareReturn, kBareReturn}, kWalker, 0x0A9B32, 0},
-        // Slider, random hopper, carried pulser, the held item at the hand.
-        {kSlotsA, {0x0ABA46, 0x0AD258, 0x0AD0F0, 0x0A9A70}, kSlotWalker, kBareReturn, 2},
+        // The emerger: after it, the list follower (whose state 0 is the
+        // cartridge's own code), which takes the box from its frame as the
+        // emerger does.
+        {kEmerger, {0x0AD122, kBareReturn, kBareReturn, kBareReturn}, kWalker, 0x0ACAFE, 0},
+        // Slider, random hopper, carried pulser, the thrown item.
+        {kSlotsA, {0x0ABA46, 0x0AD258, 0x0AD0F0, 0x0A9ACC}, kSlotWalker, kBareReturn, 2},
         // The blast, the heavier blast, the shield, the held item's first entry.
         {kSlotsB, {0x0A9764, 0x0A98EA, 0x0A99F6, 0x0A9A6A}, kSlotWalker, kBareReturn, 0},
         // The three dropping weights, then the bonus flyer.
@@ -105,15 +106,14 @@ std::vector<uint8_t> layout(bool objects) {
         // the thrower, the roller and the rolling chaser; the first and the
         // second slot type, the emerger and the closing-in walker.
         const std::vector<std::pair<uint8_t, uint16_t>> ground = {
-            {kThrower, 0x0080},  {kRoller, 0x0140},  {kRollingChaser, 0x01E0},
-            {kSlotsA, 0x02C0},   {kSlotsB, 0x0320},  {kEmerger, 0x0440},
-            };
+            {kThrower, 0x0070}, {kRoller, 0x0100}, {kRollingChaser, 0x0150},
+            {kSlotsA, 0x0300},  {kSlotsB, 0x0340}, {kEmerger, 0x03C0}};
         for (const auto& [type, x] : ground) rows[12].entries.push_back({kind4(type), x});
         // Over the third stretch: two of the weights' type, and the first
         // families flow's hovering flapper low enough to find the ground.
         rows[8].entries.push_back({kind4(kSlotsC), 0x05C0});
         rows[8].entries.push_back({kind4(kSlotsC), 0x0640});
-        rows[9].entries.push_back({kind4(0x6B), 0x06C0});
+        rows[9].entries.push_back({kind4(0x6B), 0x0600});
     }
     for (auto& r : rows)
         std::stable_sort(r.entries.begin(), r.entries.end(),
