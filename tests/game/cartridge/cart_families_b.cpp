@@ -38,11 +38,9 @@ constexpr uint16_t kWidth = 0x0800;
 
 // Flag bytes (+88 to +91, as the first families flow): walkers that take
 // part in contacts; the slot types, out of contacts, their routine run
-// also while airborne (+91 bit 3), the hanging one kept out of the
-// airborne branch (+89 bit 1).
+// also while airborne (+91 bit 3).
 constexpr uint32_t kWalker = 0x04208000;
 constexpr uint32_t kSlotWalker = 0x04200008;
-constexpr uint32_t kSlotHanger = 0x04220008;
 
 // The scripts: offsets from anim_bank of the scripts laid after the
 // descriptors in the object block.
@@ -70,9 +68,9 @@ static_assert(kSlotsC < flow_kind4_type(kSlot) + flow_kind4_count(kSlot), "withi
 
 const std::array<Type, 7>& types() {
     static const std::array<Type, 7> t = {{
-        // The thrower: after it, the drainer, which draws it toward the player.
-        {kThrower, {0x0AC524, kBareReturn, kBareReturn, kBareReturn}, kWalker, 0x0A9B32, 1},
-        {kRoller, {0x0AC666, kBareReturn, kBareReturn, kBareReturn}, kWalker, kBareReturn, 1},
+        {kThrower, {0x0AC524, kBareReturn, kBareReturn, kBareReturn}, kWalker, kBareReturn, 1},
+        // The roller: after it, the drainer, which draws it toward the player.
+        {kRoller, {0x0AC666, kBareReturn, kBareReturn, kBareReturn}, kWalker, 0x0A9B32, 1},
         // The rolling chaser: after it, the off-screen mover.
         {kRollingChaser, {0x0AB1EA, kBareReturn, kBareReturn, kBareReturn}, kWalker, 0x0ADABE, 0},
         // The emerger: after it, the list follower (whose state 0 is the
@@ -84,7 +82,7 @@ const std::array<Type, 7>& types() {
         // The blast, the heavier blast, the shield, the held item's first entry.
         {kSlotsB, {0x0A9764, 0x0A98EA, 0x0A99F6, 0x0A9A6A}, kSlotWalker, kBareReturn, 0},
         // The three dropping weights, then the bonus flyer.
-        {kSlotsC, {0x0ABD22, 0x0ABD2A, 0x0ABD32, 0x0A9FC6}, kSlotHanger, kBareReturn, 0},
+        {kSlotsC, {0x0ABD22, 0x0ABD2A, 0x0ABD32, 0x0A9FC6}, kSlotWalker, kBareReturn, 0},
     }};
     return t;
 }
@@ -106,7 +104,7 @@ std::vector<uint8_t> layout(bool objects) {
         // the thrower, the roller and the rolling chaser; the first and the
         // second slot type, the emerger and the closing-in walker.
         const std::vector<std::pair<uint8_t, uint16_t>> ground = {
-            {kThrower, 0x0070}, {kRoller, 0x0100}, {kRollingChaser, 0x0150},
+            {kThrower, 0x0018}, {kRoller, 0x0100}, {kRollingChaser, 0x0150},
             {kSlotsA, 0x0300},  {kSlotsB, 0x0340}, {kEmerger, 0x03C0}};
         for (const auto& [type, x] : ground) rows[12].entries.push_back({kind4(type), x});
         // Over the third stretch: two of the weights' type, and the first
