@@ -332,6 +332,18 @@ std::vector<uint8_t> family_descriptor(const std::array<uint32_t, 4>& slots, uin
                                        uint32_t records, uint32_t post);
 std::vector<uint8_t> family_ball(uint8_t colour, char letter);
 std::vector<uint8_t> family_script(uint32_t tiles, const std::vector<uint16_t>& entries);
+// A families level's layer `width` pixels wide: ground chunks on rows 12
+// and 13 all along, a wall chunk on row 11 at each of `walls`, and the given
+// cells (a row, a layout word, an X), stored with each row in X order; and
+// the four palette lines the families' levels share.
+struct LayoutCell {
+    int row;
+    uint16_t word;
+    uint16_t x;
+};
+std::vector<uint8_t> family_layout(uint16_t width, const std::vector<uint16_t>& walls,
+                                   const std::vector<LayoutCell>& cells);
+const std::array<std::vector<uint16_t>, 4>& family_palettes();
 
 // Pieces of the image.
 void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b);

@@ -12,13 +12,11 @@
 // item's other entry; the three dropping weights and the bonus flyer. The
 // descriptors and scripts lie in the slot's object block; the records,
 // tiles, layouts and palettes in the slot's area.
-#include <algorithm>
 #include <array>
 #include <stdexcept>
 
 #include "brmk_layout.h"
 #include "cart_data.h"
-#include "level_fixture.h"
 
 namespace fixturecart {
 
@@ -92,31 +90,22 @@ uint16_t kind4(uint8_t type) { return static_cast<uint16_t>(0x0400 | type); }
 // The layer: ground chunks on rows 12 and 13 all along, walls of one chunk
 // on row 11 between the stretches; in layer A the objects' cells.
 std::vector<uint8_t> layout(bool objects) {
-    std::vector<levelfix::Row> rows(14);
-    const std::vector<uint16_t> walls = {0x0000, 0x0260, 0x0500, 0x07E0};
-    for (uint16_t x = 0; x < kWidth; x += 0x0020) {
-        rows[12].entries.push_back({0x0000, x});
-        rows[13].entries.push_back({0x0001, x});
-    }
-    for (uint16_t x : walls) rows[11].entries.push_back({0x0002, x});
+    std::vector<LayoutCell> cells;
     if (objects) {
         // On the ground (the object 8 pixels right of its cell of row 12):
         // the thrower, the roller and the rolling chaser; the first and the
-        // second slot type, the emerger and the closing-in walker.
-        const std::vector<std::pair<uint8_t, uint16_t>> ground = {
-            {kThrower, 0x0018}, {kRoller, 0x0100}, {kRollingChaser, 0x0150},
-            {kSlotsA, 0x0300},  {kSlotsB, 0x0340}, {kEmerger, 0x03C0}};
-        for (const auto& [type, x] : ground) rows[12].entries.push_back({kind4(type), x});
+        // second slot type and the emerger.
+        for (const auto& [type, x] : std::vector<std::pair<uint8_t, uint16_t>>{
+                 {kThrower, 0x0018}, {kRoller, 0x0100}, {kRollingChaser, 0x0150},
+                 {kSlotsA, 0x0300}, {kSlotsB, 0x0340}, {kEmerger, 0x03C0}})
+            cells.push_back({12, kind4(type), x});
         // Over the third stretch: two of the weights' type, and the first
-        // families flow's hovering flapper low enough to find the ground.
-        rows[8].entries.push_back({kind4(kSlotsC), 0x05C0});
-        rows[8].entries.push_back({kind4(kSlotsC), 0x0640});
-        rows[9].entries.push_back({kind4(0x6B), 0x0600});
+        // families flow's hovering flapper.
+        cells.push_back({8, kind4(kSlotsC), 0x05C0});
+        cells.push_back({8, kind4(kSlotsC), 0x0640});
+        cells.push_back({9, kind4(0x6B), 0x0600});
     }
-    for (auto& r : rows)
-        std::stable_sort(r.entries.begin(), r.entries.end(),
-                         [](const auto& a, const auto& b) { return a.second < b.second; });
-    return levelfix::stored_layout(0, kWidth, rows);
+    return family_layout(kWidth, {0x0000, 0x0260, 0x0500, 0x07E0}, cells);
 }
 
 }  // namespace
@@ -126,12 +115,7 @@ void lay_families_b(bench::Case& c) {
     // the first flow's graphics set, no camera path, no background dots.
     bytes(c, kLayoutA, layout(true));
     bytes(c, kLayoutB, layout(false));
-    lay_flow_level(c, kSlot, {0, 2, 0, 0, 0, 0x00, 3}, kLayoutA, kLayoutB, kPalettes,
-                   {palette({0x222, 0x00C, 0x0A0, 0x0CE, 0xC60, 0x888, 0xE80, 0x80E, 0x0EE, 0x4A4, 0xA4A, 0x44A,
-                            0xAA4, 0x666, 0xEEE}),
-                   palette({0x00E, 0x0EE, 0x0E0, 0xE00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEEE}),
-                   palette({0x420, 0x640, 0x860, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEE0}),
-                   palette({0x444, 0x666, 0x888, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0EE})});
+    lay_flow_level(c, kSlot, {0, 2, 0, 0, 0, 0x00, 3}, kLayoutA, kLayoutB, kPalettes, family_palettes());
 
     // The looks: a ball with a letter for each type.
     constexpr char kLetters[] = "TRCEABW";

@@ -64,6 +64,17 @@ std::string result_of(const std::string& name);
 // The test of one flow (above).
 void play_flow(const std::string& name);
 
+// A long and a word of work RAM at a 68000 address, as the game reads them.
+inline uint32_t ram_long(const std::vector<uint8_t>& ram, uint32_t at) {
+    const size_t o = at & 0xFFFF;
+    return static_cast<uint32_t>(ram[o]) << 24 | static_cast<uint32_t>(ram[o + 1]) << 16 |
+           static_cast<uint32_t>(ram[o + 2]) << 8 | ram[o + 3];
+}
+inline uint16_t ram_word(const std::vector<uint8_t>& ram, uint32_t at) {
+    const size_t o = at & 0xFFFF;
+    return static_cast<uint16_t>(ram[o] << 8 | ram[o + 1]);
+}
+
 // The addresses the game itself jumps to without a routine there, which
 // the miss path runs in the floor until they return: not faults of a flow.
 bool resumed_in_floor(const bench::Miss& m);

@@ -11,16 +11,8 @@
 
 namespace {
 
-uint32_t long_at(const std::vector<uint8_t>& ram, uint32_t at) {
-    const size_t o = at & 0xFFFF;
-    return static_cast<uint32_t>(ram[o]) << 24 | static_cast<uint32_t>(ram[o + 1]) << 16 |
-           static_cast<uint32_t>(ram[o + 2]) << 8 | ram[o + 3];
-}
-
-uint16_t word_at(const std::vector<uint8_t>& ram, uint32_t at) {
-    const size_t o = at & 0xFFFF;
-    return static_cast<uint16_t>(ram[o] << 8 | ram[o + 1]);
-}
+using fixtureflow::ram_long;
+using fixtureflow::ram_word;
 
 // A live record of the object pool: its kind, type and pixel position.
 struct Live {
@@ -35,7 +27,7 @@ std::vector<Live> live(const std::vector<uint8_t>& ram) {
         const uint32_t r = brmk::object_pool + 130 * i;
         const uint8_t kind = ram[(r + 30) & 0xFFFF];
         if (kind == 0xFF) continue;
-        out.push_back({r, kind, ram[(r + 31) & 0xFFFF], word_at(ram, r), word_at(ram, r + 4)});
+        out.push_back({r, kind, ram[(r + 31) & 0xFFFF], ram_word(ram, r), ram_word(ram, r + 4)});
     }
     return out;
 }
@@ -58,10 +50,10 @@ FIXTURE_FLOW(families_a, 9000) {
     std::set<int> frames;
     for (int f = put - 1; f < put + 80; ++f) frames.insert(f);
     const auto ms = run.machines_at(frames);
-    const uint32_t before = long_at(ms.at(put - 1).m.ram, brmk::score);
+    const uint32_t before = ram_long(ms.at(put - 1).m.ram, brmk::score);
     uint32_t first = before;
     for (const auto& [f, m] : ms) {
-        first = long_at(m.m.ram, brmk::score);
+        first = ram_long(m.m.ram, brmk::score);
         if (first != before) break;
     }
     EXPECT_EQ(first - before, 100u);

@@ -11,16 +11,8 @@
 
 namespace {
 
-uint32_t long_at(const std::vector<uint8_t>& ram, uint32_t at) {
-    const size_t o = at & 0xFFFF;
-    return static_cast<uint32_t>(ram[o]) << 24 | static_cast<uint32_t>(ram[o + 1]) << 16 |
-           static_cast<uint32_t>(ram[o + 2]) << 8 | ram[o + 3];
-}
-
-uint16_t word_at(const std::vector<uint8_t>& ram, uint32_t at) {
-    const size_t o = at & 0xFFFF;
-    return static_cast<uint16_t>(ram[o] << 8 | ram[o + 1]);
-}
+using fixtureflow::ram_long;
+using fixtureflow::ram_word;
 
 uint8_t byte_at(const std::vector<uint8_t>& ram, uint32_t at) { return ram[at & 0xFFFF]; }
 
@@ -82,18 +74,18 @@ FIXTURE_FLOW(families_b, 5000) {
         if (thrown < 0 && of_type(now, kBoomerang).empty() && of_type(next, kBoomerang).size() == 1) {
             thrown = std::next(it)->first;
             const uint32_t b = of_type(next, kBoomerang)[0];
-            EXPECT_EQ(long_at(next, b + 44), 0x00060000u);
+            EXPECT_EQ(ram_long(next, b + 44), 0x00060000u);
             EXPECT_EQ(byte_at(next, b + 52), byte_at(next, t + 20));
-            EXPECT_EQ(word_at(next, b + 72), 50);
-            EXPECT_EQ(long_at(next, b + 68) & 0xFFFFFF, t & 0xFFFFFF);
+            EXPECT_EQ(ram_word(next, b + 72), 50);
+            EXPECT_EQ(ram_long(next, b + 68) & 0xFFFFFF, t & 0xFFFFFF);
             EXPECT_EQ(byte_at(next, t + 33), 1);
             EXPECT_EQ(byte_at(next, t + 60), 0x81);
-            EXPECT_EQ(long_at(next, t + 72) & 0xFFFFFF, b & 0xFFFFFF);
+            EXPECT_EQ(ram_long(next, t + 72) & 0xFFFFFF, b & 0xFFFFFF);
         } else if (thrown >= 0 && !of_type(now, kBoomerang).empty() && of_type(next, kBoomerang).empty()) {
             caught = std::next(it)->first;
             EXPECT_EQ(byte_at(next, t + 33), 0);
             EXPECT_EQ(byte_at(next, t + 60), 0x80);
-            EXPECT_EQ(long_at(next, t + 72), 0u);
+            EXPECT_EQ(ram_long(next, t + 72), 0u);
         }
     }
     ASSERT_GE(thrown, 0) << "the boomerang thrown";
@@ -114,9 +106,9 @@ FIXTURE_FLOW(families_b, 5000) {
         for (uint32_t w : of_type(now, kWeights)) {
             if (byte_at(now, w + 68) != 0xFF || byte_at(now, w + 61) != 0 || byte_at(now, w + 90) & 0x08) continue;
             if (byte_at(next, w + 30) != 4 || byte_at(next, w + 31) != kWeights || byte_at(next, w + 60) > 2) continue;
-            const auto landed = static_cast<int32_t>(long_at(now, w + 70));
+            const auto landed = static_cast<int32_t>(ram_long(now, w + 70));
             const int32_t half = landed >> 1;
-            EXPECT_EQ(static_cast<int32_t>(long_at(next, w + 70)), half + (half >> 1)) << "frame " << std::next(it)->first;
+            EXPECT_EQ(static_cast<int32_t>(ram_long(next, w + 70)), half + (half >> 1)) << "frame " << std::next(it)->first;
             ++bounces;
         }
     }
