@@ -32,7 +32,6 @@ constexpr uint32_t kTiles = kArea + 0x2000;       // sprite tiles
 
 constexpr uint32_t kObjects = flow_objects(kSlot);
 constexpr uint32_t kDescriptorSize = 60;
-constexpr uint32_t kBareReturn = 0x0A9482;
 
 // Cell words: the block number with the landing bit (bit 14), which the
 // graphics set's blocks keep solid.
@@ -63,24 +62,7 @@ struct Type {
 };
 
 std::vector<uint8_t> descriptor(const Type& t, uint32_t records) {
-    std::vector<uint8_t> d(kDescriptorSize, 0);
-    const auto put = [&d](size_t at, uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
-    };
-    put(8, t.routine, 4);  // slot 0; slots 1-3 return at once
-    for (size_t slot = 12; slot < 24; slot += 4) put(slot, kBareReturn, 4);
-    put(24, records, 4);
-    put(28, records, 4);
-    put(32, 0x34C8, 2);  // the bucket word
-    put(36, 8, 2);       // the movers' look-ahead
-    put(38, t.width, 2);
-    put(40, t.height, 2);
-    put(46, t.points, 2);
-    put(50, t.hit_points, 1);
-    put(51, t.flags_b, 1);
-    put(52, t.flags, 4);
-    put(56, kBareReturn, 4);
-    return d;
+    return type_descriptor({t.routine, records, t.width, t.height, t.points, t.hit_points, t.flags_b, t.flags});
 }
 
 // A piece of a display list: the tiles, the size code (cells - 1 across in

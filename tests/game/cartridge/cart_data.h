@@ -56,8 +56,10 @@ constexpr uint16_t kGroundRowY = 0x00C0;
 // Two more placed later by a second list of the same slot, once the
 // other three have been shown: a pacing shooter (its pose table is not
 // laid, so no step of its cycle lets it fire) and a closing-in walker
-// that walks at the player. They use the rising walker's script.
-constexpr uint8_t kPacerType = 0x13;
+// that walks at the player. They use the rising walker's script. The
+// shooter's type is one that the jumpers flow's slot (13) gives over: type
+// $13 is the grab arm, the type the arm-launching jumper's own code spawns.
+constexpr uint8_t kPacerType = 0x47;
 constexpr uint8_t kClosingWalkerType = 0x14;
 constexpr uint16_t kPacerCellX = 0x0028;
 constexpr uint16_t kClosingWalkerCellX = 0x0138;
@@ -114,10 +116,10 @@ static_assert(sizeof kLatePickupCellX / sizeof kLatePickupCellX[0] == sizeof kLa
 // shown (a write), it leaves everything as it is and stays in play,
 // drawn through the kind-8 script at its type's entry.
 constexpr uint8_t kStationType = 19;
-// The highest kind-8 type in play (the station's switch-back form, which
-// the actions' flow reaches): the kind-8 animation script has an entry up
-// to it.
-constexpr uint8_t kLastKind8Type = 56;
+// The highest kind-8 type in play (the level-loop switch, which the
+// contacts flow reaches): the kind-8 animation script has an entry up to
+// it.
+constexpr uint8_t kLastKind8Type = 57;
 constexpr uint16_t kStationCellX = 0x01A0;
 // In the last level visit a list of the behaviours' own (cart_behaviours.cpp)
 // places four more kind-4 objects on placeholder cells, the player put
@@ -321,17 +323,62 @@ constexpr uint8_t kAnimatorFrameTime = 3;
 constexpr uint8_t kAnimatorSound = 40;
 constexpr uint32_t kAnimFlagByte = 0xFFFC36 + 1 + flow_node(10);
 
+// The arena flow (slot 12, cart_arena.cpp): level 26, 1024 pixels wide
+// and 40 rows high, its arena's floor on row 23 (Y 368) with one-cell gaps
+// in the columns named, the ten-command arena object (the slot's first
+// kind-4 type) placed on column 14, facing the player at X 72 on its left;
+// the kind-8 object it swallows (type 30, which starts at animation step
+// 120) lies over column 35, the breakable cell at the arena's right edge.
+// The children its code sets (type 60) and the type it counts (59) are
+// fixed numbers within the slot's types.
+constexpr int kArenaSlot = 12;
+constexpr uint8_t kArenaType = flow_kind4_type(kArenaSlot);
+constexpr uint8_t kArenaWalkerType = 0x3B;
+constexpr uint8_t kArenaChildType = 0x3C;
+constexpr uint8_t kArenaPreyType = 30;
+constexpr int kArenaRows = 40;
+constexpr int kArenaFloorRow = 23;
+constexpr uint16_t kArenaGaps[] = {11, 18, 25, 32};
+constexpr uint16_t kArenaStartColumn = 14;
+constexpr uint16_t kArenaPreyColumn = 35;
+constexpr uint16_t kArenaStartX = 72;
+// A boomerang thrower (slot 12's second type) on column 10, 96 pixels
+// right of the player, facing him; the boomerang it throws is a fixed
+// number within the slot's types, its descriptor one of cart_objects.cpp's
+// spawned types.
+constexpr uint8_t kArenaThrowerType = kArenaType + 1;
+constexpr uint8_t kArenaBoomerangType = 0x3F;
+constexpr uint16_t kArenaThrowerColumn = 10;
+static_assert(kArenaWalkerType >= kArenaType && kArenaChildType < kArenaType + flow_kind4_count(kArenaSlot),
+              "the arena's children and walkers are types of its slot");
+// The jumpers flow (slot 13, cart_jumpers.cpp): the set-up routine, of the
+// cartridge's own code, that the arm-launching jumper's type and the grab
+// arm's (type $13, which the jumper's own code spawns; cart_objects.cpp's
+// shared list) run at their spawn: it clears their work bytes, as both
+// families need (the floor runs it).
+constexpr uint32_t kJumperWorkSetUp = flow_area(13) + 0x7F00;
+// The patrol flow's level (slot 14, cart_patrol.cpp): levels 30 and 31, one
+// layout 2048 pixels wide and 2688 high. Level 30 starts the player on the
+// ground (Y 2560) at X 600, left of the six-state patroller's cell in the
+// ground (its spawn point: X 904, Y 2592); level 31 on a floor high up (Y
+// 384) at X 200, left of the hover-and-drop crusher (X 512).
+constexpr int kPatrolSlot = 14;
+constexpr uint8_t kPatrollerType = flow_kind4_type(kPatrolSlot);
+constexpr uint8_t kCrusherType = flow_kind4_type(kPatrolSlot) + 1;
+constexpr uint16_t kPatrolGroundY = 0x0A00;
+constexpr uint16_t kPatrolStartX = 600;
+constexpr uint16_t kPatrollerSpawnX = 904;
+constexpr uint16_t kPatrollerSpawnY = 2592;
+constexpr uint16_t kCrusherFloorY = 384;
+constexpr uint16_t kCrusherStartX = 200;
+constexpr uint16_t kCrusherCellX = 512;
 // The behaviour families' flows (cart_families.cpp): a type descriptor of
 // kFamilyDescriptorSize bytes (the routines of slots 0-3, the flag bytes of
 // +52, the size, the animation records, the post routine; 100 points and one
-// hit point), a 16 x 16 ball of one colour with a letter on it, and a script
-// of one 16 x 16 frame of those tiles and the given entries (0 shows the
-// frame, anything else is a script command).
+// hit point). Their tiles and scripts: ball() and command_script() below.
 constexpr uint32_t kFamilyDescriptorSize = 60;
 std::vector<uint8_t> family_descriptor(const std::array<uint32_t, 4>& slots, uint32_t flags, uint16_t size,
                                        uint32_t records, uint32_t post);
-std::vector<uint8_t> family_ball(uint8_t colour, char letter);
-std::vector<uint8_t> family_script(uint32_t tiles, const std::vector<uint16_t>& entries);
 // A families level's layer `width` pixels wide: ground chunks on rows 12
 // and 13 all along, a wall chunk on row 11 at each of `walls`, and the given
 // cells (a row, a layout word, an X), stored with each row in X order; and
@@ -344,6 +391,50 @@ struct LayoutCell {
 std::vector<uint8_t> family_layout(uint16_t width, const std::vector<uint16_t>& walls,
                                    const std::vector<LayoutCell>& cells);
 const std::array<std::vector<uint16_t>, 4>& family_palettes();
+// The effects flow (slot 16, cart_effects_flow.cpp): level 34, 1024 pixels
+// of ground (row 12, Y 192) with a wall five cells high (rows 7-11, 32
+// pixels wide); the player starts at X 168 over the follower pickup (kind
+// 8, contact kind 15); a standing pool-B entity (type 5) in row 9 left of
+// him with a rider over it in row 4; right of the wall a walker on the
+// ground (the mover at the entry of the tables) that walks at the player
+// into the wall, and a ball with map collision in row 3 that falls,
+// bounces and meets the wall's side.
+namespace effects_flow {
+constexpr int kSlot = 16;
+constexpr uint16_t kWidth = 0x0400;
+constexpr uint16_t kWallX = 0x0100;
+constexpr uint16_t kStartX = 0x00A8;
+constexpr uint8_t kFollowerType = 15;
+constexpr uint8_t kWalkerType = flow_kind4_type(kSlot);
+constexpr uint8_t kBallType = kWalkerType + 1;
+constexpr uint8_t kFloorRiderType = kWalkerType + 2;
+// A ceiling walker (kind 5) that hangs under a piece of ceiling (chunk 2 in
+// row 5 at X 192): its cell left of the piece, the object 8 pixels right
+// of its cell, its top in the ceiling's row.
+constexpr uint8_t kHangerType = kWalkerType + 3;
+constexpr int kCeilingRow = 5;
+constexpr uint16_t kCeilingX = 0x00C0;
+// A blast (it goes off at once and shakes the screen while it lasts) in
+// the air right of the wall, and a shield pickup under the player's start,
+// whose first update tests his box against its own once.
+constexpr uint8_t kBlastType = kWalkerType + 4;
+constexpr uint8_t kShieldType = kWalkerType + 5;
+constexpr uint16_t kBlastCellX = 0x0160;
+constexpr uint16_t kWalkerCellX = 0x0130;
+constexpr uint16_t kBallCellX = 0x0150;
+constexpr uint16_t kFloorHostX = 0x0020;
+// A breakable kind-9 block (the slot's first kind-9 type) in row 9 over
+// the start, which the player, once he has the follower, breaks with a
+// jump; and a placeholder cell in row 9 right of it, into which a periodic
+// slot armed by the script's writes puts piece 0 and takes it out again
+// with the output kind that leaves debris (its list in the slot's area).
+constexpr uint8_t kBreakableType = flow_kind9_type(kSlot);
+constexpr uint16_t kBreakableCellX = kStartX - 8;
+constexpr uint16_t kDebrisCellX = 0x00E0;
+constexpr uint16_t kDebrisCellY = 0x0090;
+constexpr uint32_t kDebrisList = flow_area(kSlot) + 0x1000;
+static_assert(kShieldType < kWalkerType + flow_kind4_count(kSlot), "the slot's kind-4 types");
+}  // namespace effects_flow
 
 // Pieces of the image.
 void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b);
@@ -369,6 +460,13 @@ std::array<uint8_t, 7> glyph(char ch);
 // (column by column), 4 bits a pixel, from the colour of each pixel.
 std::vector<uint8_t> sprite_tiles(int cells_w, int cells_h, const std::function<uint8_t(int x, int y)>& colour);
 
+// A 16 x 16 ball of one colour with a letter on it (colour 15), facing left.
+std::vector<uint8_t> ball(uint8_t colour, char letter);
+// An animation script of one 16 x 16 frame (one piece of the tiles at
+// `tiles`, 8 left and 16 up of the object) and the given entries: 0 shows
+// the frame, anything else is a script command.
+std::vector<uint8_t> command_script(uint32_t tiles, const std::vector<uint16_t>& entries);
+
 // A 16-colour palette: colour 0 black, the others as given (the rest black).
 std::vector<uint16_t> palette(std::initializer_list<uint16_t> colours);
 
@@ -382,6 +480,19 @@ void lay_flow_level(bench::Case& c, int slot, const std::array<uint8_t, 7>& rest
 // blocks' name-table words) and its art word count of 1.
 void lay_graphics_set(bench::Case& c, uint8_t set, uint32_t block_data, uint32_t block_attrs, uint32_t art,
                       uint32_t block_tiles);
+
+// An ordinary object type's descriptor (60 bytes): its routine in slot 0,
+// slots 1-3 and the common routine the bare return ($0A9482), both
+// animation-record pointers at `records`, the bucket word $34C8, the
+// movers' look-ahead of 8, its size, points, hit points, flags of
+// descriptor +51 and the four type flag bytes (+52).
+struct TypeDescriptor {
+    uint32_t routine, records;
+    uint16_t width, height, points;
+    uint8_t hit_points, flags_b;
+    uint32_t flags;
+};
+std::vector<uint8_t> type_descriptor(const TypeDescriptor& t);
 
 // The layers, one per subsystem with data (cart_<name>.cpp).
 void lay_boot(bench::Case& c);
@@ -417,6 +528,12 @@ void lay_frontend(bench::Case& c);
 void lay_ending(bench::Case& c);
 void lay_pools(bench::Case& c);
 void lay_families(bench::Case& c);
+void lay_arena(bench::Case& c);
+void lay_jumpers(bench::Case& c);
+void lay_patrol(bench::Case& c);
 void lay_families_b(bench::Case& c);
+void lay_effects_flow(bench::Case& c);
+void lay_levels(bench::Case& c);
+void lay_contacts(bench::Case& c);
 
 }  // namespace fixturecart

@@ -82,14 +82,19 @@ void lay_effects(bench::Case& c) {
     row(28, 0x00, spark), bytes(c, 0x02AF60, sparks);  // tumbling debris
     row(29, 0x00, spark), frames(0x0A57FE, 4);   // thrown spark
     row(34, 0x00, spark), frames(0x0A586C, 4);   // landing burst
+    row(24, 0x00, spark);                         // a broken block's debris
+    row(26, 0x00, spark);                         // the follower's effect (its frames its own)
+    row(21, 0x00, spark);                         // a burst's debris (a prize carrier's end too)
+    row(22, 0x00, spark);                         // a destroyed block's debris (the spark or the next tile)
+    row(23, 0x00, spark);                         // a block's cell pieces
     // The points display (kind 36) credits a value only when
     // effect_points_table holds it: the values the later pickups pay (50,
-    // 50000 and 1000000, then 25000 and 100000), each shown by row 40 of
+    // 50000 and 1000000, then 25000 and 100000, then the sets' 500000), each shown by row 40 of
     // effect_kind_table, the star 8 pixels wide and high (the width and the height in its second
     // and fourth bytes). The value 1 of an extra life stays unlisted.
     constexpr uint16_t kPointsRow = 40;
     uint32_t at = brmk::effect_points_table;
-    for (uint32_t value : {50u, 50000u, 1000000u, 25000u, 100000u}) {
+    for (uint32_t value : {50u, 50000u, 1000000u, 25000u, 100000u, 500000u}) {
         longs(c, at, {value});
         words(c, at + 4, {kPointsRow});
         at += 6;

@@ -150,35 +150,6 @@ std::vector<uint8_t> family_descriptor(const std::array<uint32_t, 4>& slots, uin
     return d;
 }
 
-// A 16 x 16 ball of one colour with a letter on it, facing left.
-std::vector<uint8_t> family_ball(uint8_t colour, char letter) {
-    const std::array<uint8_t, 7> g = glyph(letter);
-    return sprite_tiles(2, 2, [&](int x, int y) {
-        const int dx = 2 * x - 15, dy = 2 * y - 15;
-        if (dx * dx + dy * dy > 225) return uint8_t{0};
-        const int gx = x - 5, gy = y - 4;
-        if (gx >= 0 && gx < 5 && gy >= 0 && gy < 7 && (g[static_cast<size_t>(gy)] >> (4 - gx) & 1)) return uint8_t{15};
-        return colour;
-    });
-}
-
-// A script of one 16 x 16 frame and the given entries: 0 shows the frame,
-// anything else is a script command.
-std::vector<uint8_t> family_script(uint32_t tiles, const std::vector<uint16_t>& entries) {
-    std::vector<uint8_t> s = {static_cast<uint8_t>(2 * entries.size()), 0, 16, 16};
-    const uint16_t list = static_cast<uint16_t>(4 + 2 * entries.size());
-    for (uint16_t e : entries) {
-        const uint16_t w = e == 0 ? list : e;
-        s.push_back(static_cast<uint8_t>(w >> 8));
-        s.push_back(static_cast<uint8_t>(w));
-    }
-    for (uint8_t b : {uint8_t{0}, static_cast<uint8_t>(tiles >> 16), static_cast<uint8_t>(tiles >> 8),
-                      static_cast<uint8_t>(tiles), uint8_t{0x00}, uint8_t{0x11}, static_cast<uint8_t>(-8),
-                      static_cast<uint8_t>(-16), uint8_t{0xFF}, uint8_t{0xFC}})
-        s.push_back(b);
-    return s;
-}
-
 std::vector<uint8_t> family_layout(uint16_t width, const std::vector<uint16_t>& walls,
                                    const std::vector<LayoutCell>& cells) {
     std::vector<levelfix::Row> rows(14);
@@ -226,15 +197,15 @@ void lay_families(bench::Case& c) {
     }
     static_assert(16 * kDescriptorSize + 0x28 + 0x14 <= 0x400, "the scripts follow the descriptors in the block");
     const uint32_t hopper_tiles = kTiles, dash_tiles = kTiles + 0x80;
-    bytes(c, hopper_tiles, family_ball(4, 'H'));
-    bytes(c, dash_tiles, family_ball(7, 'D'));
+    bytes(c, hopper_tiles, ball(4, 'H'));
+    bytes(c, dash_tiles, ball(7, 'D'));
     // The hopper's four sequences in turn, each asked for by a command of
     // the script and followed by 220 frames of its one frame; the dash asked
     // for after every 60 frames.
     std::vector<uint16_t> hopper;
     for (uint16_t state : {1, 2, 3, 4}) hopper.insert(hopper.end(), {static_cast<uint16_t>(0xC400 | state), 0xF8DC, 0});
-    bytes(c, brmk::anim_bank + kHopperScript, family_script(hopper_tiles, hopper));
-    bytes(c, brmk::anim_bank + kDashScript, family_script(dash_tiles, {0xF83C, 0, 0xC401}));
+    bytes(c, brmk::anim_bank + kHopperScript, command_script(hopper_tiles, hopper));
+    bytes(c, brmk::anim_bank + kDashScript, command_script(dash_tiles, {0xF83C, 0, 0xC401}));
 }
 
 }  // namespace fixturecart

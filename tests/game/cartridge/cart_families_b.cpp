@@ -119,7 +119,7 @@ void lay_families_b(bench::Case& c) {
 
     // The looks: a ball with a letter for each type.
     constexpr char kLetters[] = "TRCEABW";
-    for (uint32_t i = 0; i < 7; ++i) bytes(c, kTiles + 0x80 * i, family_ball(static_cast<uint8_t>(1 + i), kLetters[i]));
+    for (uint32_t i = 0; i < 7; ++i) bytes(c, kTiles + 0x80 * i, ball(static_cast<uint8_t>(1 + i), kLetters[i]));
 
     // The scripts. The surface states: two seconds of coasting, then the
     // selector written to the driven state ($82), two more, then to the
@@ -131,7 +131,7 @@ void lay_families_b(bench::Case& c) {
     std::vector<uint32_t> at_script;
     uint32_t at = kScripts;
     const auto script = [&](uint32_t tiles, const std::vector<uint16_t>& entries) {
-        const std::vector<uint8_t> s = family_script(tiles, entries);
+        const std::vector<uint8_t> s = command_script(tiles, entries);
         bytes(c, at, s);
         const uint32_t here = at;
         at += static_cast<uint32_t>(s.size() + 1) & ~1u;

@@ -126,6 +126,29 @@ void lay_frontend(bench::Case& c) {
         }
     bytes(c, brmk::prize_icon_health, icon);
 
+    // The prizes of the second front-end flow (flows/frontend_b.script),
+    // one a status page: the entry of level pair 4 (levels 8-9, the slot-3
+    // level the flow plays) and those of pairs 20-27, which no level of the
+    // fixture has (the flow's write of level_start_mode names them): each
+    // threshold 0 and one prize kind the other flows do not give, the last
+    // a threshold of 1 that the level's count of 0 stays below.
+    words(c, brmk::prize_table + 4 * 4, {0, 0xFFF1});  // lives +2
+    const uint16_t later[8][2] = {{0, 0xFFF2}, {0, 0xFFF3}, {0, 0xFFF5}, {0, 0xFFF6},
+                                  {0, 0xFFF7}, {0, 0xFFF9}, {0, 0xFFFA}, {1, 0xFFF0}};
+    for (uint32_t i = 0; i < 8; ++i) words(c, brmk::prize_table + 4 * (20 + i), {later[i][0], later[i][1]});
+    // The icon of start bonus 4, a ring in colour 15; start bonus 6's
+    // tiles are the first of the display lists' slow strip (cart_sprites.cpp
+    // lays them there).
+    std::vector<uint8_t> ring(128, 0);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int dx = 2 * x - 15, dy = 2 * y - 15;
+            if (dx * dx + dy * dy > 196 || dx * dx + dy * dy < 100) continue;
+            const size_t tile = static_cast<size_t>((x / 8) * 2 + y / 8);
+            ring[tile * 32 + static_cast<size_t>((y % 8) * 4 + (x % 8) / 2)] |= x % 2 ? 0x0F : 0xF0;
+        }
+    bytes(c, brmk::prize_icon_bonus_4, ring);
+
     // The information line: its texts in printing order, the two numbers
     // between them.
     text_in(c, brmk::info_text_start, brmk::info_text_middle, "BRMK");

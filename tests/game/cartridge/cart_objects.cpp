@@ -83,7 +83,8 @@ void lay_objects(bench::Case& c) {
     // pixel a frame (the walker sets its own speed).
     constexpr uint32_t kPacer = kRecords + 0x60, kClosingWalker = kPacer + kDescriptorSize;
     constexpr uint32_t kLaterRecords = kClosingWalker + kDescriptorSize;
-    words(c, brmk::type_descriptor_table + 2 * kPacerType, {table_word(kPacer), table_word(kClosingWalker)});
+    words(c, brmk::type_descriptor_table + 2 * kPacerType, {table_word(kPacer)});
+    words(c, brmk::type_descriptor_table + 2 * kClosingWalkerType, {table_word(kClosingWalker)});
     bytes(c, kPacer, descriptor(0x0AC2B6, kLaterRecords, 16, kWalkerFlags));
     bytes(c, kClosingWalker, descriptor(0x0AC402, kLaterRecords, 16, kWalkerFlags));
     words(c, kLaterRecords, {kRisingWalkerScript, 0x0601});
@@ -120,6 +121,7 @@ void lay_objects(bench::Case& c) {
         uint8_t type;
         uint32_t routine, flags;
         uint16_t size, script;
+        uint32_t init = 0;  // the type's set-up routine at its spawn, 0 = none
     };
     constexpr Spawned kSpawned[] = {
         {0x01, 0x0ACF66, 0x04200000, 16, kRisingWalkerScript},  // burst_type: a plain walker
@@ -130,6 +132,8 @@ void lay_objects(bench::Case& c) {
         {0x4B, 0x0ABBC2, 0x00000008, 8, kShotScript},           // dropped_type: the twice-bouncing drop
         {0x4F, 0x0ABF18, 0x00024000, 8, kShotScript},           // launched_type: the homing flyer
         {0x56, 0x0ABB3A, 0x00000008, 8, kShotScript},           // upward_shot_type: the decaying bouncer
+        {0x0F, 0x0ACF66, 0x84200000, 16, kRisingWalkerScript},  // spout_throw_type: a plain walker, landing
+        {0x13, 0x0AABDE, 0x01008190, 16, kShotScript, kJumperWorkSetUp},  // arm_type: the grab arm, its work cleared
     };
     constexpr uint32_t kSpawnedDescriptors = kHoverChaser + kDescriptorSize;
     constexpr uint32_t kSpawnedRecords = kSpawnedDescriptors + kDescriptorSize * (sizeof kSpawned / sizeof kSpawned[0]);
@@ -139,6 +143,7 @@ void lay_objects(bench::Case& c) {
         const uint32_t records = kSpawnedRecords + 16 * static_cast<uint32_t>(i);
         std::vector<uint8_t> d = descriptor(s.routine, records, s.size, s.flags);
         d[47] = 100;  // points
+        for (int b = 0; b < 4; ++b) d[static_cast<size_t>(b)] = static_cast<uint8_t>(s.init >> (24 - 8 * b));
         words(c, brmk::type_descriptor_table + 2 * uint32_t{s.type}, {table_word(at)});
         bytes(c, at, d);
         for (uint32_t r = 0; r < 16; r += 4) words(c, records + r, {s.script, 0x0800});
@@ -192,10 +197,14 @@ void lay_objects(bench::Case& c) {
     // the plain deletion (18); the harmful object (17), the long
     // invulnerability (27) and the held piece of palette mode 3 (3); the
     // points pickups (0, 2), the level item (20), pieces of the four-piece
-    // set (38-40), more held objects (7, 26, 28, 30) and the follower (15).
+    // set (38-40), more held objects (7, 26, 28, 30) and the follower (15);
+    // the jumping item (13), the health capacity (33), the power-up (36),
+    // the single pieces (41, 42), the seven- and five-piece sets (44-55)
+    // and the level-loop switch (57).
     // The shots strike for 1 (byte 9 of their rows).
     for (uint8_t type : {9, 10, 31, 32, 21, 22, 23, 24, 25, 56, 6, 8, 11, 16, 18, int{kHarmfulType}, int{kInvulnerabilityType}, 3,
-                         0, 2, 20, 38, 39, 40, 7, 26, 28, 30, 15}) {
+                         0, 2, 20, 38, 39, 40, 7, 26, 28, 30, 15,
+                         13, 33, 36, 41, 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 57}) {
         std::vector<uint8_t> row(16, 0);
         if (type >= 21 && type <= 25) row[9] = 1;
         bytes(c, brmk::kind8_type_table + 16 * uint32_t{type}, row);

@@ -29,7 +29,13 @@ const std::vector<Layer>& layers() {
         {9, "wide level (flow slot 4)", lay_wide}, {9, "tile-object level (flow slot 5)", lay_tiles},
         {16, "pools", lay_pools},
         {18, "families", lay_families},
+        {17, "arena (flow slot 12)", lay_arena},
+        {18, "jumpers (flow slot 13)", lay_jumpers},
+        {18, "patrol (flow slot 14)", lay_patrol},
         {18, "families b (flow slot 15)", lay_families_b},
+        {16, "effects flow (slot 16)", lay_effects_flow},
+        {7, "levels (flow slot 18)", lay_levels},
+        {15, "contacts (flow slot 17)", lay_contacts},
     };
     return v;
 }
@@ -76,6 +82,35 @@ std::vector<uint8_t> sprite_tiles(int cells_w, int cells_h, const std::function<
     return out;
 }
 
+// A 16 x 16 ball of one colour with a letter on it, facing left.
+std::vector<uint8_t> ball(uint8_t colour, char letter) {
+    const std::array<uint8_t, 7> g = glyph(letter);
+    return sprite_tiles(2, 2, [&](int x, int y) {
+        const int dx = 2 * x - 15, dy = 2 * y - 15;
+        if (dx * dx + dy * dy > 225) return uint8_t{0};
+        const int gx = x - 5, gy = y - 4;
+        if (gx >= 0 && gx < 5 && gy >= 0 && gy < 7 && (g[static_cast<size_t>(gy)] >> (4 - gx) & 1)) return uint8_t{15};
+        return colour;
+    });
+}
+
+// A script of one 16 x 16 frame and the given entries: 0 shows the frame,
+// anything else is a script command.
+std::vector<uint8_t> command_script(uint32_t tiles, const std::vector<uint16_t>& entries) {
+    std::vector<uint8_t> s = {static_cast<uint8_t>(2 * entries.size()), 0, 16, 16};
+    const uint16_t list = static_cast<uint16_t>(4 + 2 * entries.size());
+    for (uint16_t e : entries) {
+        const uint16_t w = e == 0 ? list : e;
+        s.push_back(static_cast<uint8_t>(w >> 8));
+        s.push_back(static_cast<uint8_t>(w));
+    }
+    for (uint8_t b : {uint8_t{0}, static_cast<uint8_t>(tiles >> 16), static_cast<uint8_t>(tiles >> 8),
+                      static_cast<uint8_t>(tiles), uint8_t{0x00}, uint8_t{0x11}, static_cast<uint8_t>(-8),
+                      static_cast<uint8_t>(-16), uint8_t{0xFF}, uint8_t{0xFC}})
+        s.push_back(b);
+    return s;
+}
+
 std::vector<uint16_t> palette(std::initializer_list<uint16_t> colours) {
     std::vector<uint16_t> p(16, 0);
     size_t i = 1;
@@ -109,6 +144,28 @@ void lay_graphics_set(bench::Case& c, uint8_t set, uint32_t block_data, uint32_t
     longs(c, brmk::tileset_art + 4 * uint32_t{set}, {art});
     longs(c, brmk::tileset_block_tiles + 4 * uint32_t{set}, {block_tiles});
     words(c, brmk::tileset_art_words + 2 * uint32_t{set}, {1});
+}
+
+std::vector<uint8_t> type_descriptor(const TypeDescriptor& t) {
+    constexpr uint32_t kBareReturn = 0x0A9482;
+    std::vector<uint8_t> d(60, 0);
+    const auto put = [&d](size_t at, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
+    };
+    put(8, t.routine, 4);
+    for (size_t slot = 12; slot < 24; slot += 4) put(slot, kBareReturn, 4);
+    put(24, t.records, 4);
+    put(28, t.records, 4);
+    put(32, 0x34C8, 2);
+    put(36, 8, 2);
+    put(38, t.width, 2);
+    put(40, t.height, 2);
+    put(46, t.points, 2);
+    put(50, t.hit_points, 1);
+    put(51, t.flags_b, 1);
+    put(52, t.flags, 4);
+    put(56, kBareReturn, 4);
+    return d;
 }
 
 // ---------------------------------------------------------------------------

@@ -107,11 +107,15 @@ bool resumed_in_floor(const bench::Miss& m) {
     // the test returns; the sprite build's bucket routine, which the game runs from its
     // copy in work RAM; the palette modes' colour fragments, which the
     // grey-level loop jumps to; and the continuations of a streamed layer's
-    // new top and bottom rows.
+    // new top and bottom rows; the arm-launching jumper's two hook routines,
+    // which the level frame calls, and the set-up routine of the jumper's
+    // and its arm's types.
     return !m.declined && (m.at == 0x0C4AEE || m.at == 0x0C4B6E || m.at == 0x0B1A6A || m.at == 0x0B1AD4 ||
                            m.at == 0x0B5258 || m.at == 0x0B5262 || m.at == brmk::record_bucket_code ||
                            m.at == brmk::grey_fragment_mode3 || m.at == brmk::grey_fragment_mode_ff ||
-                           m.at == fixturecart::kTopRowContinuation || m.at == fixturecart::kBottomRowContinuation);
+                           m.at == fixturecart::kTopRowContinuation || m.at == fixturecart::kBottomRowContinuation ||
+                           m.at == brmk::jumper_hook || m.at == brmk::jumper_defeat_hook ||
+                           m.at == fixturecart::kJumperWorkSetUp);
 }
 
 std::map<int, Machine> FlowRun::machines_at(const std::set<int>& frames) const {
