@@ -167,8 +167,9 @@ void lay_contacts(bench::Case& c) {
     message(c, brmk::five_set_more_message, 0, "MORE RELICS");
     message(c, brmk::five_set_done_message, 0, "ALL FIVE RELICS");
 
-    // The pieces of a shield of level 1 are the levels flow's
-    // (cart_levels.cpp); the lists of levels 2 and 3 empty.
+    // The pieces of a shield of level 1 (two resting objects after the
+    // levels flow's two shots) are laid with that flow's (cart_levels.cpp);
+    // the lists of levels 2 and 3 empty.
     words(c, brmk::shield_pieces_2, {0xFFFF});
     words(c, brmk::shield_pieces_3, {0xFFFF});
 }

@@ -408,9 +408,9 @@ constexpr uint8_t kFollowerType = 15;
 constexpr uint8_t kWalkerType = flow_kind4_type(kSlot);
 constexpr uint8_t kBallType = kWalkerType + 1;
 constexpr uint8_t kFloorRiderType = kWalkerType + 2;
-// A ceiling walker (kind 5) that hangs under a piece of ceiling (chunk 2 in
-// row 5 at X 192): its cell left of the piece, the object 8 pixels right
-// of its cell, its top in the ceiling's row.
+// A ceiling walker (kind 5) that hangs under a ceiling (chunks 2 in row 5
+// from X 192 to the wall's right side): its cell left of the ceiling, the
+// object 8 pixels right of its cell, its top in the ceiling's row.
 constexpr uint8_t kHangerType = kWalkerType + 3;
 constexpr int kCeilingRow = 5;
 constexpr uint16_t kCeilingX = 0x00C0;
@@ -493,6 +493,24 @@ struct TypeDescriptor {
     uint32_t flags;
 };
 std::vector<uint8_t> type_descriptor(const TypeDescriptor& t);
+// An ordinary object type's descriptor (60 bytes, pointed at by its word
+// of type_descriptor_table): the routine of state 0 (+8), the bare return
+// for states 1-3, its animation record table (+24), the bucket word $34C8,
+// the movers' look-ahead (+36), its size (+38, +40), the points of a
+// defeat (+46), its hit points (+50), flag byte b (+51), the four flag
+// bytes (+52) and the routine after its own (+56).
+struct Kind4Type {
+    uint32_t routine;
+    uint32_t records;
+    uint32_t flags;
+    uint16_t look_ahead = 8;
+    uint16_t size = 16;
+    uint16_t points = 0;
+    uint8_t flags_b = 0;
+    uint32_t post = 0x0A9482;  // the bare return
+};
+constexpr uint32_t kKind4DescriptorSize = 60;
+std::vector<uint8_t> kind4_descriptor(const Kind4Type& t);
 
 // The layers, one per subsystem with data (cart_<name>.cpp).
 void lay_boot(bench::Case& c);

@@ -1,14 +1,22 @@
 // The effects flow's level (slot 16, cart_data.h): level 34, 1024 pixels
-// of ground with a wall five cells high, whose layout places ordinary
-// objects that move by their movement mode and meet the block map, and
-// the follower pickup at the player's start. A walker walks into the wall,
-// turns round at it; a ball in the air with map collision and no friction
-// falls, bounces off the ground (the floor probe, the landing bounce and
-// its reflection) and meets the wall's side, which pushes it out and
-// reflects it; a rider falls onto a standing pool-B entity and lands on it.
-// The follower pickup gives the player the effect that follows him. The types' descriptors lie in the slot's object
-// block; their animation records, layouts and palettes in the slot's area;
-// all show the rising walker's script (cart_sprites.cpp).
+// of ground with a wall five cells high and a ceiling in row 5, whose
+// layout places objects that move by their movement mode and meet the
+// block map, and the pieces the flow breaks. A walker with no look-ahead
+// walks into the wall, finds it too high to climb and is pushed back; a
+// ball in the air with map collision and no friction falls and bounces
+// off the ground (the floor probe, the landing bounce and its reflection)
+// and meets the wall's side; a ceiling walker hangs under the ceiling,
+// settled by the underside probe; a rider falls onto a standing pool-B
+// entity. A blast goes off at once and shakes the screen; a shield pickup
+// tests the player's box once. The follower pickup (kind 8) at the start
+// gives the player the effect that follows him, and with it he breaks the
+// breakable block over him; a placeholder cell takes the piece the flow's
+// periodic slot puts in and takes out with debris. The level is a shadow
+// and highlight level (the follower's effect comes only there), so the
+// fixture lays the art such levels load. The types' descriptors lie in the
+// slot's object block; their animation records, layouts, palettes and the
+// slot's list in the slot's area; all show the rising walker's script
+// (cart_sprites.cpp).
 #include <algorithm>
 #include <array>
 
@@ -28,8 +36,6 @@ constexpr uint32_t kPalettes = kArea + 0xC00;
 constexpr uint32_t kRecords = kArea + 0xD00;  // 16 bytes a type: four animation records
 
 constexpr uint32_t kObjects = flow_objects(kSlot);
-constexpr uint32_t kDescriptorSize = 60;
-constexpr uint32_t kBareReturn = 0x0A9482;
 // The mover by movement mode, at its own entry and at the entry that
 // tables name after the movers.
 constexpr uint32_t kMover = 0x0A9484;
@@ -62,25 +68,6 @@ const std::array<Type, 6>& types() {
     return t;
 }
 
-std::vector<uint8_t> descriptor(const Type& f, uint32_t records) {
-    std::vector<uint8_t> d(kDescriptorSize, 0);
-    const auto put = [&d](size_t at, uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
-    };
-    put(8, f.routine, 4);
-    for (size_t slot = 12; slot < 24; slot += 4) put(slot, kBareReturn, 4);
-    put(24, records, 4);
-    put(32, 0x34C8, 2);  // the bucket word
-    put(36, f.look_ahead, 2);
-    put(38, 16, 2);
-    put(40, 16, 2);
-    put(50, 1, 1);
-    put(51, f.flags_b, 1);
-    put(52, f.flags, 4);
-    put(56, kBareReturn, 4);
-    return d;
-}
-
 uint16_t word(int kind, uint8_t type) { return static_cast<uint16_t>(kind << 8 | type); }
 
 // Ground chunks on rows 12 and 13 all along; the wall (chunk 2, 32 pixels)
@@ -94,7 +81,8 @@ std::vector<uint8_t> layout(bool objects) {
         rows[13].entries.push_back({0x0001, x});
     }
     for (int r = 7; r <= 11; ++r) rows[static_cast<size_t>(r)].entries.push_back({0x0002, kWallX});
-    rows[effects_flow::kCeilingRow].entries.push_back({0x0002, effects_flow::kCeilingX});
+    for (uint16_t x = effects_flow::kCeilingX; x < effects_flow::kWallX + 32; x += 32)
+        rows[effects_flow::kCeilingRow].entries.push_back({0x0002, x});
     if (objects) {
         // Start marker 0 at (x, row 11): the player starts at (x + 8, 192).
         rows[11].entries.push_back({0x1100, kStartX - 8});
@@ -143,11 +131,11 @@ void lay_effects_flow(bench::Case& c) {
     for (const Type& f : types()) {
         words(c, brmk::type_descriptor_table + 2 * uint32_t{f.type},
               {static_cast<uint16_t>(at - brmk::type_descriptor_table)});
-        bytes(c, at, descriptor(f, records));
+        bytes(c, at, kind4_descriptor({f.routine, records, f.flags, f.look_ahead, 16, 0, f.flags_b}));
         for (int i = 0; i < 4; ++i)
             words(c, records + 4 * static_cast<uint32_t>(i),
                   {kRisingWalkerScript, static_cast<uint16_t>(0x0800 | f.start_speed)});
-        at += kDescriptorSize;
+        at += kKind4DescriptorSize;
         records += 16;
     }
     // The breakable block: look 2 (cart_blocks.cpp), its content word the

@@ -59,24 +59,11 @@ struct Type {
     uint8_t hit_points;
 };
 
+// The type's descriptor, with its set-up routine (descriptor +0) when it
+// has one.
 std::vector<uint8_t> descriptor(const Type& t) {
-    std::vector<uint8_t> d(kDescriptorSize, 0);
-    const auto put = [&d](size_t at, uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
-    };
-    put(0, t.init, 4);
-    put(8, t.routine, 4);
-    for (size_t slot = 12; slot < 24; slot += 4) put(slot, kBareReturn, 4);
-    put(24, t.records, 4);
-    put(28, t.records, 4);
-    put(32, 0x34C8, 2);  // the bucket word
-    put(36, 8, 2);       // the probes' look-ahead
-    put(38, 16, 2);
-    put(40, 16, 2);
-    put(46, 100, 2);  // points
-    put(50, t.hit_points, 1);
-    put(52, t.flags, 4);
-    put(56, kBareReturn, 4);
+    std::vector<uint8_t> d = type_descriptor({t.routine, t.records, 16, 16, 100, t.hit_points, 0, t.flags});
+    for (int i = 0; i < 4; ++i) d[static_cast<size_t>(i)] = static_cast<uint8_t>(t.init >> (24 - 8 * i));
     return d;
 }
 

@@ -106,9 +106,15 @@ void lay_levels(bench::Case& c) {
 
     // The pieces a shield of level 1 leaves when it breaks: two of the
     // gunner's shots (kind 4, flying straight on), launched at the player's
-    // surface angle and half a turn from it.
+    // surface angle and half a turn from it; then, for the contacts flow,
+    // two resting objects of the pools flow (contact kind 14, which the
+    // player leaves alone without the action button) at 16 and 240 (of
+    // 512) past the surface's angle (the sum is not reduced: both stay
+    // within a turn on level ground).
     words(c, brmk::shield_pieces_1, {static_cast<uint16_t>(0x0400 | kShotType), 0x0000,
-                                     static_cast<uint16_t>(0x0400 | kShotType), 0x0100, 0xFFFF});
+                                     static_cast<uint16_t>(0x0400 | kShotType), 0x0100,
+                                     static_cast<uint16_t>(0x0800 | kRestingType), 0x0010,
+                                     static_cast<uint16_t>(0x0800 | kRestingType), 0x00F0, 0xFFFF});
 
     // The sinking ground's depth of the feet in the cell row for each
     // eight frames of sinking: one pixel deeper each time.

@@ -162,6 +162,10 @@ void lay_patrol(bench::Case& c) {
     std::vector<uint8_t> bob(64);
     for (size_t i = 0; i < bob.size(); ++i) bob[i] = (i % 32 < 8 || i % 32 >= 24) == (i < 32) ? 0x01 : 0xFF;
     bytes(c, brmk::patroller_bob_table, bob);
+    // Its shots are kind 4, type $5D, a number its code fixes: cart_families.cpp
+    // lays that row as the dropping swooper, and both levels use it as it is
+    // (a shot hangs, drops and hovers by the player; one fired off screen is
+    // deleted in its first update).
     // The shot's start by the player's height class (0 far above, 1 above,
     // 2 level or below): 16 pixels ahead, at the body's middle; it leaves
     // 6 pixels a frame ahead and, by the class, a pixel a frame up, level

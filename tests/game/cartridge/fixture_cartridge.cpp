@@ -168,6 +168,26 @@ std::vector<uint8_t> type_descriptor(const TypeDescriptor& t) {
     return d;
 }
 
+std::vector<uint8_t> kind4_descriptor(const Kind4Type& t) {
+    std::vector<uint8_t> d(kKind4DescriptorSize, 0);
+    const auto put = [&d](size_t at, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) d[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
+    };
+    put(8, t.routine, 4);
+    for (size_t state = 12; state < 24; state += 4) put(state, 0x0A9482, 4);
+    put(24, t.records, 4);
+    put(32, 0x34C8, 2);
+    put(36, t.look_ahead, 2);
+    put(38, t.size, 2);
+    put(40, t.size, 2);
+    put(46, t.points, 2);
+    put(50, 1, 1);
+    put(51, t.flags_b, 1);
+    put(52, t.flags, 4);
+    put(56, t.post, 4);
+    return d;
+}
+
 // ---------------------------------------------------------------------------
 // The whole fixture.
 

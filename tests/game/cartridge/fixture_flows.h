@@ -64,15 +64,14 @@ std::string result_of(const std::string& name);
 // The test of one flow (above).
 void play_flow(const std::string& name);
 
-// A long and a word of work RAM at a 68000 address, as the game reads them.
-inline uint32_t ram_long(const std::vector<uint8_t>& ram, uint32_t at) {
-    const size_t o = at & 0xFFFF;
-    return static_cast<uint32_t>(ram[o]) << 24 | static_cast<uint32_t>(ram[o + 1]) << 16 |
-           static_cast<uint32_t>(ram[o + 2]) << 8 | ram[o + 3];
-}
+// Big-endian words and longs of a work-RAM image at a 68000 address
+// ($FF0000 up, or its low 16 bits).
 inline uint16_t ram_word(const std::vector<uint8_t>& ram, uint32_t at) {
     const size_t o = at & 0xFFFF;
-    return static_cast<uint16_t>(ram[o] << 8 | ram[o + 1]);
+    return static_cast<uint16_t>(ram[o] << 8 | ram[(o + 1) & 0xFFFF]);
+}
+inline uint32_t ram_long(const std::vector<uint8_t>& ram, uint32_t at) {
+    return static_cast<uint32_t>(ram_word(ram, at)) << 16 | ram_word(ram, at + 2);
 }
 
 // The addresses the game itself jumps to without a routine there, which

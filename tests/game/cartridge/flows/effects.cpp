@@ -10,24 +10,20 @@
 
 namespace {
 
+using fixtureflow::ram_long;
+using fixtureflow::ram_word;
+
 namespace ef = fixturecart::effects_flow;
 
-uint32_t long_at(const std::vector<uint8_t>& ram, uint32_t at) {
-    const size_t o = at & 0xFFFF;
-    return static_cast<uint32_t>(ram[o]) << 24 | static_cast<uint32_t>(ram[o + 1]) << 16 |
-           static_cast<uint32_t>(ram[o + 2]) << 8 | ram[o + 3];
-}
-
-uint16_t word_at(const std::vector<uint8_t>& ram, uint32_t at) {
-    const size_t o = at & 0xFFFF;
-    return static_cast<uint16_t>(ram[o] << 8 | ram[o + 1]);
-}
-
-// The live ordinary object of a type, or 0.
+// The live object of a kind and type that has been placed, or 0 (a record
+// taken at the end of a frame is placed in the next one; until then its
+// position still holds the pool's fill, $FFFF).
 uint32_t object_of(const std::vector<uint8_t>& ram, uint8_t type, uint8_t kind = 4) {
     for (uint32_t i = 0; i < 32; ++i) {
         const uint32_t r = brmk::object_pool + 130 * i;
-        if (ram[(r + 30) & 0xFFFF] == kind && ram[(r + 31) & 0xFFFF] == type) return r;
+        if (ram[(r + 30) & 0xFFFF] == kind && ram[(r + 31) & 0xFFFF] == type &&
+            !(ram_word(ram, r) == 0xFFFF && ram_word(ram, r + 4) == 0xFFFF))
+            return r;
     }
     return 0;
 }
@@ -37,7 +33,7 @@ std::vector<uint32_t> effects_of(const std::vector<uint8_t>& ram, uint16_t kind)
     std::vector<uint32_t> out;
     for (uint32_t i = 0; i < 24; ++i) {
         const uint32_t r = brmk::effect_records + 42 * i;
-        if (word_at(ram, r + 8) == kind) out.push_back(r);
+        if (ram_word(ram, r + 8) == kind) out.push_back(r);
     }
     return out;
 }
@@ -72,8 +68,8 @@ FIXTURE_FLOW(effects, 5000) {
         if (e == 0) continue;
         if (taken < 0) taken = f;
         EXPECT_EQ(ram[(kPlayer + brmk::object_form) & 0xFFFF], 0xFF) << "frame " << f;
-        EXPECT_EQ(long_at(ram, e + 20), kPlayer | 0xFF000000u) << "frame " << f;  // A2's sign-extended form
-        const uint32_t v = long_at(ram, e + 38);
+        EXPECT_EQ(ram_long(ram, e + 20), kPlayer | 0xFF000000u) << "frame " << f;  // A2's sign-extended form
+        const uint32_t v = ram_long(ram, e + 38);
         EXPECT_TRUE(v == 0x80000011u || v == 0x80000001u) << "frame " << f << ": " << std::hex << v;
         if (last_frame_value != 0 && v != last_frame_value) ++alternations;
         EXPECT_NE(v, last_frame_value) << "frame " << f;
@@ -91,7 +87,7 @@ FIXTURE_FLOW(effects, 5000) {
         const auto& ram = m.m.ram;
         const uint32_t w = object_of(ram, ef::kWalkerType);
         if (w == 0) continue;
-        const int32_t x = word_at(ram, w);
+        const int32_t x = ram_word(ram, w);
         if (last_x >= 0 && x == last_x - 1 + 4) {
             pushed = true;
             EXPECT_EQ(ram[(w + brmk::object_x_dir) & 0xFFFF], 0xFF) << "frame " << f;
@@ -111,10 +107,10 @@ FIXTURE_FLOW(effects, 5000) {
     for (const auto& [f, m] : ms) {
         const auto& ram = m.m.ram;
         const uint32_t h = object_of(ram, ef::kHangerType, 5);
-        if (h == 0 || word_at(ram, h + brmk::object_surface_cell) == 0) continue;
+        if (h == 0 || ram_word(ram, h + brmk::object_surface_cell) == 0) continue;
         settled = true;
-        EXPECT_EQ(word_at(ram, h + brmk::object_surface_cell), 27 * 8) << "frame " << f;
-        EXPECT_EQ(long_at(ram, h + 4), 80u << 16) << "frame " << f;
+        EXPECT_EQ(ram_word(ram, h + brmk::object_surface_cell), 27 * 8) << "frame " << f;
+        EXPECT_EQ(ram_long(ram, h + 4), 80u << 16) << "frame " << f;
         break;
     }
     EXPECT_TRUE(settled) << "the ceiling walker settled";
@@ -133,8 +129,8 @@ FIXTURE_FLOW(effects, 5000) {
         if (b != 0 && !blasted && ram[(b + brmk::object_blast_delay) & 0xFFFF] == 0xFF) {
             blasted = true;
             EXPECT_EQ(ram[(b + brmk::object_type_flags_3) & 0xFFFF] & 0xC0, 0xC0) << "frame " << f;
-            EXPECT_EQ(word_at(ram, b + brmk::object_box_left), static_cast<uint16_t>(word_at(ram, b) - 8)) << "frame " << f;
-            EXPECT_EQ(word_at(ram, b + brmk::object_box_top), static_cast<uint16_t>(word_at(ram, b + 4) - 8)) << "frame " << f;
+            EXPECT_EQ(ram_word(ram, b + brmk::object_box_left), static_cast<uint16_t>(ram_word(ram, b) - 8)) << "frame " << f;
+            EXPECT_EQ(ram_word(ram, b + brmk::object_box_top), static_cast<uint16_t>(ram_word(ram, b + 4) - 8)) << "frame " << f;
         }
         const uint32_t sh = object_of(ram, ef::kShieldType);
         if (sh == 0 || tested) continue;
@@ -151,6 +147,30 @@ FIXTURE_FLOW(effects, 5000) {
     EXPECT_TRUE(blasted) << "the blast";
     EXPECT_TRUE(tested) << "the shield";
 
+    // Carry mode 2 against the ceiling: the item is lost with a puff (kind
+    // 17) over his hands, and the carry mode and the carried type are
+    // cleared; the puff is drawn for 15 frames from its table and ends on
+    // its 16th update.
+    bool puffed = false;
+    int puff_frames = 0;
+    for (const auto& [f, m] : ms) {
+        const auto& ram = m.m.ram;
+        const uint32_t e = effect_of(ram, 17);
+        if (e == 0) {
+            if (puffed) break;
+            continue;
+        }
+        if (!puffed) {
+            EXPECT_EQ(ram[(kPlayer + brmk::player_carry_mode) & 0xFFFF], 0) << "frame " << f;
+            EXPECT_EQ(ram[(kPlayer + brmk::object_type_index) & 0xFFFF], 0) << "frame " << f;
+        }
+        puffed = true;
+        const uint16_t age = ram_word(ram, e + 12);
+        if (age > 0) ++puff_frames;
+    }
+    EXPECT_EQ(puff_frames, 15) << "the puff's frames";
+    EXPECT_TRUE(puffed) << "the puff";
+
     // The ball falls with map collision onto the ground: the floor probe
     // puts its foot on the surface row (Y 192, fraction 0) and marks bit 1
     // of its map flags; the landing bounce takes over.
@@ -160,7 +180,7 @@ FIXTURE_FLOW(effects, 5000) {
         const uint32_t b = object_of(ram, ef::kBallType);
         if (b == 0 || !(ram[(b + brmk::object_map_flags) & 0xFFFF] & 0x02)) continue;
         landed = true;
-        EXPECT_EQ(long_at(ram, b + 4), 192u << 16) << "frame " << f;
+        EXPECT_EQ(ram_long(ram, b + 4), 192u << 16) << "frame " << f;
         break;
     }
     EXPECT_TRUE(landed) << "the ball landed";
@@ -177,26 +197,26 @@ FIXTURE_FLOW(effects, 5000) {
         const auto& ram = m.m.ram;
         const uint32_t b = object_of(ram, ef::kBreakableType, 9);
         if (b != 0) {
-            block_x = word_at(ram, b), block_y = word_at(ram, b + 4);
-            camera_x = word_at(ram, brmk::camera_x), camera_y = word_at(ram, brmk::camera_y);
+            block_x = ram_word(ram, b), block_y = ram_word(ram, b + 4);
+            camera_x = ram_word(ram, brmk::camera_x), camera_y = ram_word(ram, brmk::camera_y);
             continue;
         }
         if (block_x == 0 || effects_of(ram, 22).empty()) continue;
         broken = f;
         const uint32_t puff = effect_of(ram, 20);
         ASSERT_NE(puff, 0u) << "frame " << f;
-        EXPECT_EQ(word_at(ram, puff), static_cast<uint16_t>(block_x - 12));
-        EXPECT_EQ(word_at(ram, puff + 4), static_cast<uint16_t>(block_y - 4));
-        EXPECT_EQ(word_at(ram, puff + 12), 1);
+        EXPECT_EQ(ram_word(ram, puff), static_cast<uint16_t>(block_x - 12));
+        EXPECT_EQ(ram_word(ram, puff + 4), static_cast<uint16_t>(block_y - 4));
+        EXPECT_EQ(ram_word(ram, puff + 12), 1);
         for (uint32_t e : effects_of(ram, 22)) {
-            const int16_t xs = static_cast<int16_t>(word_at(ram, e + 12));
-            const int16_t ys = static_cast<int16_t>(word_at(ram, e + 14));
+            const int16_t xs = static_cast<int16_t>(ram_word(ram, e + 12));
+            const int16_t ys = static_cast<int16_t>(ram_word(ram, e + 14));
             EXPECT_TRUE(xs >= -4 && xs <= 3) << xs;
             EXPECT_TRUE(ys >= -5 && ys <= -2) << ys;
-            EXPECT_EQ(word_at(ram, e + 16), 0x6600);
+            EXPECT_EQ(ram_word(ram, e + 16), 0x6600);
             EXPECT_EQ(ram[(e + 20) & 0xFFFF], 0xFF);
-            EXPECT_EQ(static_cast<uint16_t>(word_at(ram, e) + xs), static_cast<uint16_t>(block_x - camera_x));
-            EXPECT_EQ(static_cast<uint16_t>(word_at(ram, e + 4) - ys), static_cast<uint16_t>(block_y - camera_y));
+            EXPECT_EQ(static_cast<uint16_t>(ram_word(ram, e) + xs), static_cast<uint16_t>(block_x - camera_x));
+            EXPECT_EQ(static_cast<uint16_t>(ram_word(ram, e + 4) - ys), static_cast<uint16_t>(block_y - camera_y));
         }
         break;
     }
@@ -210,10 +230,10 @@ FIXTURE_FLOW(effects, 5000) {
         const auto& ram = m.m.ram;
         for (uint32_t e : effects_of(ram, 23)) {
             debris = true;
-            const uint16_t w = word_at(ram, e + 22);
+            const uint16_t w = ram_word(ram, e + 22);
             EXPECT_NE(w, 0) << "frame " << f;
-            EXPECT_EQ(word_at(ram, e + 40), w & 0x07FF) << "frame " << f;
-            EXPECT_EQ(word_at(ram, e + 26), 0xA000 | (w & 0x7800)) << "frame " << f;
+            EXPECT_EQ(ram_word(ram, e + 40), w & 0x07FF) << "frame " << f;
+            EXPECT_EQ(ram_word(ram, e + 26), 0xA000 | (w & 0x7800)) << "frame " << f;
         }
         if (debris) break;
     }
