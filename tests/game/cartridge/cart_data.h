@@ -387,6 +387,18 @@ constexpr uint16_t kCrusherCellX = 512;
 constexpr uint32_t kFamilyDescriptorSize = 60;
 std::vector<uint8_t> family_descriptor(const std::array<uint32_t, 4>& slots, uint32_t flags, uint16_t size,
                                        uint32_t records, uint32_t post);
+// A families level's layer `width` pixels wide: ground chunks on rows 12
+// and 13 all along, a wall chunk on row 11 at each of `walls`, and the given
+// cells (a row, a layout word, an X), stored with each row in X order; and
+// the four palette lines the families' levels share.
+struct LayoutCell {
+    int row;
+    uint16_t word;
+    uint16_t x;
+};
+std::vector<uint8_t> family_layout(uint16_t width, const std::vector<uint16_t>& walls,
+                                   const std::vector<LayoutCell>& cells);
+const std::array<std::vector<uint16_t>, 4>& family_palettes();
 // The effects flow (slot 16, cart_effects_flow.cpp): level 34, 1024 pixels
 // of ground (row 12, Y 192) with a wall five cells high (rows 7-11, 32
 // pixels wide); the player starts at X 168 over the follower pickup (kind

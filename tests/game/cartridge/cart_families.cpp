@@ -99,14 +99,7 @@ uint16_t kind4(uint8_t type) { return static_cast<uint16_t>(0x0400 | type); }
 // The layer: ground chunks on rows 12 and 13 all along, walls of one chunk
 // on row 11 between the stretches; in layer A the objects' cells.
 std::vector<uint8_t> layout(bool objects) {
-    std::vector<levelfix::Row> rows(14);
-    constexpr uint16_t kWidth = 0x0A00;
-    const std::vector<uint16_t> walls = {0x0000, 0x0260, 0x0500, 0x07E0, 0x09E0};
-    for (uint16_t x = 0; x < kWidth; x += 0x0020) {
-        rows[12].entries.push_back({0x0000, x});
-        rows[13].entries.push_back({0x0001, x});
-    }
-    for (uint16_t x : walls) rows[11].entries.push_back({0x0002, x});
+    std::vector<LayoutCell> cells;
     if (objects) {
         // Objects on the ground: their cell in row 12, the object standing
         // on the ground's top (Y 192), 8 pixels right of the cell.
@@ -121,24 +114,66 @@ std::vector<uint8_t> layout(bool objects) {
             // lay no look for the states they reach here).
             {0x6C, 0x0820}, {kChargerType, 0x0880},
             {kSliderType, 0x08E0}, {kPouncerType, 0x0940}, {kHoverChaserType, 0x0980}};
-        for (const auto& [type, x] : ground) rows[12].entries.push_back({kind4(type), x});
+        for (const auto& [type, x] : ground) cells.push_back({12, kind4(type), x});
         // Flyers hang in the air: a flapper and a swooper over the first
         // stretch, a swooper over the second, the flappers over the third.
-        rows[5].entries.push_back({kind4(0x6B), 0x00A0});
-        rows[4].entries.push_back({kind4(0x5D), 0x0120});
-        rows[5].entries.push_back({kind4(0x5D), 0x0380});
-        rows[6].entries.push_back({kind4(0x6B), 0x0620});
-        rows[6].entries.push_back({kind4(0x73), 0x06C0});
+        cells.push_back({5, kind4(0x6B), 0x00A0});
+        cells.push_back({4, kind4(0x5D), 0x0120});
+        cells.push_back({5, kind4(0x5D), 0x0380});
+        cells.push_back({6, kind4(0x6B), 0x0620});
+        cells.push_back({6, kind4(0x73), 0x06C0});
         // The leaper under its cell of row 10.
-        rows[10].entries.push_back({kind4(kLeaperType), 0x0910});
+        cells.push_back({10, kind4(kLeaperType), 0x0910});
     }
-    for (auto& r : rows)
-        std::stable_sort(r.entries.begin(), r.entries.end(),
-                         [](const auto& a, const auto& b) { return a.second < b.second; });
-    return levelfix::stored_layout(0, kWidth, rows);
+    return family_layout(0x0A00, {0x0000, 0x0260, 0x0500, 0x07E0, 0x09E0}, cells);
 }
 
 }  // namespace
+
+// The families' shared builders (cart_data.h).
+std::vector<uint8_t> family_descriptor(const std::array<uint32_t, 4>& slots, uint32_t flags, uint16_t size,
+                                       uint32_t records, uint32_t post) {
+    std::vector<uint8_t> d(kFamilyDescriptorSize, 0);
+    const auto put = [&d](size_t at, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
+    };
+    for (size_t slot = 0; slot < 4; ++slot) put(8 + 4 * slot, slots[slot], 4);
+    put(24, records, 4);
+    put(32, 0x34C8, 2);  // the bucket word
+    put(36, 8, 2);       // the movers' look-ahead
+    put(38, size, 2);
+    put(40, size, 2);
+    put(46, 100, 2);  // points for a defeat
+    put(50, 1, 1);    // hit points
+    put(52, flags, 4);
+    put(56, post, 4);
+    return d;
+}
+
+std::vector<uint8_t> family_layout(uint16_t width, const std::vector<uint16_t>& walls,
+                                   const std::vector<LayoutCell>& cells) {
+    std::vector<levelfix::Row> rows(14);
+    for (uint16_t x = 0; x < width; x += 0x0020) {
+        rows[12].entries.push_back({0x0000, x});
+        rows[13].entries.push_back({0x0001, x});
+    }
+    for (uint16_t x : walls) rows[11].entries.push_back({0x0002, x});
+    for (const LayoutCell& cell : cells) rows[static_cast<size_t>(cell.row)].entries.push_back({cell.word, cell.x});
+    for (auto& r : rows)
+        std::stable_sort(r.entries.begin(), r.entries.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    return levelfix::stored_layout(0, width, rows);
+}
+
+const std::array<std::vector<uint16_t>, 4>& family_palettes() {
+    static const std::array<std::vector<uint16_t>, 4> lines = {
+        palette({0x222, 0x00C, 0x0A0, 0x0CE, 0xC60, 0x888, 0xE80, 0x80E, 0x0EE, 0x4A4, 0xA4A, 0x44A, 0xAA4, 0x666,
+                 0xEEE}),
+        palette({0x00E, 0x0EE, 0x0E0, 0xE00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEEE}),
+        palette({0x420, 0x640, 0x860, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEE0}),
+        palette({0x444, 0x666, 0x888, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0EE})};
+    return lines;
+}
 
 void lay_families(bench::Case& c) {
     // Header row 9, levels 18 and 19: layouts 17 and 18, palettes 32-35,
@@ -146,12 +181,7 @@ void lay_families(bench::Case& c) {
     // no background dots, the level's music.
     bytes(c, kLayoutA, layout(true));
     bytes(c, kLayoutB, layout(false));
-    lay_flow_level(c, kSlot, {0, 2, 0, 0, 0, 0x00, 3}, kLayoutA, kLayoutB, kPalettes,
-                   {palette({0x222, 0x00C, 0x0A0, 0x0CE, 0xC60, 0x888, 0xE80, 0x80E, 0x0EE, 0x4A4, 0xA4A, 0x44A,
-                            0xAA4, 0x666, 0xEEE}),
-                   palette({0x00E, 0x0EE, 0x0E0, 0xE00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEEE}),
-                   palette({0x420, 0x640, 0x860, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEE0}),
-                   palette({0x444, 0x666, 0x888, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0EE})});
+    lay_flow_level(c, kSlot, {0, 2, 0, 0, 0, 0x00, 3}, kLayoutA, kLayoutB, kPalettes, family_palettes());
 
     // The descriptors, one after another in the object block, each with
     // its four animation records (the same look for every state).

@@ -12,13 +12,11 @@
 // item's other entry; the three dropping weights and the bonus flyer. The
 // descriptors and scripts lie in the slot's object block; the records,
 // tiles, layouts and palettes in the slot's area.
-#include <algorithm>
 #include <array>
 #include <stdexcept>
 
 #include "brmk_layout.h"
 #include "cart_data.h"
-#include "level_fixture.h"
 
 namespace fixturecart {
 
@@ -38,11 +36,9 @@ constexpr uint16_t kWidth = 0x0800;
 
 // Flag bytes (+88 to +91, as the first families flow): walkers that take
 // part in contacts; the slot types, out of contacts, their routine run
-// also while airborne (+91 bit 3), the hanging one kept out of the
-// airborne branch (+89 bit 1).
+// also while airborne (+91 bit 3).
 constexpr uint32_t kWalker = 0x04208000;
 constexpr uint32_t kSlotWalker = 0x04200008;
-constexpr uint32_t kSlotHanger = 0x04220008;
 
 // The scripts: offsets from anim_bank of the scripts laid after the
 // descriptors in the object block.
@@ -71,19 +67,20 @@ static_assert(kSlotsC < flow_kind4_type(kSlot) + flow_kind4_count(kSlot), "withi
 const std::array<Type, 7>& types() {
     static const std::array<Type, 7> t = {{
         {kThrower, {0x0AC524, kBareReturn, kBareReturn, kBareReturn}, kWalker, kBareReturn, 1},
-        // The roller: after it, the list follower (whose state 0 is the
-        // cartridge's own code) moves its box off the screen.
-        {kRoller, {0x0AC666, kBareReturn, kBareReturn, kBareReturn}, kWalker, 0x0ACAFE, 3},
+        // The roller: after it, the drainer, which draws it toward the player.
+        {kRoller, {0x0AC666, kBareReturn, kBareReturn, kBareReturn}, kWalker, 0x0A9B32, 1},
         // The rolling chaser: after it, the off-screen mover.
         {kRollingChaser, {0x0AB1EA, kBareReturn, kBareReturn, kBareReturn}, kWalker, 0x0ADABE, 0},
-        // The emerger: after it, the drainer, which draws it toward the player.
-        {kEmerger, {0x0AD122, kBareReturn, kBareReturn, kBareReturn}, kWalker, 0x0A9B32, 0},
-        // Slider, random hopper, carried pulser, the held item at the hand.
-        {kSlotsA, {0x0ABA46, 0x0AD258, 0x0AD0F0, 0x0A9A70}, kSlotWalker, kBareReturn, 2},
+        // The emerger: after it, the list follower (whose state 0 is the
+        // cartridge's own code), which takes the box from its frame as the
+        // emerger does.
+        {kEmerger, {0x0AD122, kBareReturn, kBareReturn, kBareReturn}, kWalker, 0x0ACAFE, 0},
+        // Slider, random hopper, carried pulser, the thrown item.
+        {kSlotsA, {0x0ABA46, 0x0AD258, 0x0AD0F0, 0x0A9ACC}, kSlotWalker, kBareReturn, 2},
         // The blast, the heavier blast, the shield, the held item's first entry.
         {kSlotsB, {0x0A9764, 0x0A98EA, 0x0A99F6, 0x0A9A6A}, kSlotWalker, kBareReturn, 0},
         // The three dropping weights, then the bonus flyer.
-        {kSlotsC, {0x0ABD22, 0x0ABD2A, 0x0ABD32, 0x0A9FC6}, kSlotHanger, kBareReturn, 0},
+        {kSlotsC, {0x0ABD22, 0x0ABD2A, 0x0ABD32, 0x0A9FC6}, kSlotWalker, kBareReturn, 0},
     }};
     return t;
 }
@@ -93,32 +90,22 @@ uint16_t kind4(uint8_t type) { return static_cast<uint16_t>(0x0400 | type); }
 // The layer: ground chunks on rows 12 and 13 all along, walls of one chunk
 // on row 11 between the stretches; in layer A the objects' cells.
 std::vector<uint8_t> layout(bool objects) {
-    std::vector<levelfix::Row> rows(14);
-    const std::vector<uint16_t> walls = {0x0000, 0x0260, 0x0500, 0x07E0};
-    for (uint16_t x = 0; x < kWidth; x += 0x0020) {
-        rows[12].entries.push_back({0x0000, x});
-        rows[13].entries.push_back({0x0001, x});
-    }
-    for (uint16_t x : walls) rows[11].entries.push_back({0x0002, x});
+    std::vector<LayoutCell> cells;
     if (objects) {
         // On the ground (the object 8 pixels right of its cell of row 12):
         // the thrower, the roller and the rolling chaser; the first and the
-        // second slot type, the emerger and the closing-in walker.
-        const std::vector<std::pair<uint8_t, uint16_t>> ground = {
-            {kThrower, 0x0080},  {kRoller, 0x0140},  {kRollingChaser, 0x01E0},
-            {kSlotsA, 0x02C0},   {kSlotsB, 0x0320},  {kEmerger, 0x0440},
-            };
-        for (const auto& [type, x] : ground) rows[12].entries.push_back({kind4(type), x});
+        // second slot type and the emerger.
+        for (const auto& [type, x] : std::vector<std::pair<uint8_t, uint16_t>>{
+                 {kThrower, 0x0018}, {kRoller, 0x0100}, {kRollingChaser, 0x0150},
+                 {kSlotsA, 0x0300}, {kSlotsB, 0x0340}, {kEmerger, 0x03C0}})
+            cells.push_back({12, kind4(type), x});
         // Over the third stretch: two of the weights' type, and the first
-        // families flow's hovering flapper low enough to find the ground.
-        rows[8].entries.push_back({kind4(kSlotsC), 0x05C0});
-        rows[8].entries.push_back({kind4(kSlotsC), 0x0640});
-        rows[9].entries.push_back({kind4(0x6B), 0x06C0});
+        // families flow's hovering flapper.
+        cells.push_back({8, kind4(kSlotsC), 0x05C0});
+        cells.push_back({8, kind4(kSlotsC), 0x0640});
+        cells.push_back({9, kind4(0x6B), 0x0600});
     }
-    for (auto& r : rows)
-        std::stable_sort(r.entries.begin(), r.entries.end(),
-                         [](const auto& a, const auto& b) { return a.second < b.second; });
-    return levelfix::stored_layout(0, kWidth, rows);
+    return family_layout(kWidth, {0x0000, 0x0260, 0x0500, 0x07E0}, cells);
 }
 
 }  // namespace
@@ -128,12 +115,7 @@ void lay_families_b(bench::Case& c) {
     // the first flow's graphics set, no camera path, no background dots.
     bytes(c, kLayoutA, layout(true));
     bytes(c, kLayoutB, layout(false));
-    lay_flow_level(c, kSlot, {0, 2, 0, 0, 0, 0x00, 3}, kLayoutA, kLayoutB, kPalettes,
-                   {palette({0x222, 0x00C, 0x0A0, 0x0CE, 0xC60, 0x888, 0xE80, 0x80E, 0x0EE, 0x4A4, 0xA4A, 0x44A,
-                            0xAA4, 0x666, 0xEEE}),
-                   palette({0x00E, 0x0EE, 0x0E0, 0xE00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEEE}),
-                   palette({0x420, 0x640, 0x860, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEE0}),
-                   palette({0x444, 0x666, 0x888, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0EE})});
+    lay_flow_level(c, kSlot, {0, 2, 0, 0, 0, 0x00, 3}, kLayoutA, kLayoutB, kPalettes, family_palettes());
 
     // The looks: a ball with a letter for each type.
     constexpr char kLetters[] = "TRCEABW";

@@ -128,7 +128,7 @@ void lay_objects(bench::Case& c) {
         {0x1F, 0x0AA71A, 0x00024000, 8, kShotScript},           // the recoiling gunner's shot: the straight shot
         {0x25, 0x0ABF06, 0x00024000, 8, kShotScript},           // shooter_shot_type: the straight projectile
         {0x48, 0x0ACB68, 0x04200000, 16, kRisingWalkerScript},  // bobber_child_type: the bobbing walker itself
-        {0x3F, 0x0AC5E2, 0x00020000, 8, kShotScript},           // boomerang_type: flies out and back to its thrower
+        {0x3F, 0x0AC5E2, 0x00020000, 16, kShotScript},          // boomerang_type: flies out and back to its thrower
         {0x4B, 0x0ABBC2, 0x00000008, 8, kShotScript},           // dropped_type: the twice-bouncing drop
         {0x4F, 0x0ABF18, 0x00024000, 8, kShotScript},           // launched_type: the homing flyer
         {0x56, 0x0ABB3A, 0x00000008, 8, kShotScript},           // upward_shot_type: the decaying bouncer
