@@ -130,26 +130,7 @@ std::vector<uint8_t> layout(bool objects) {
 
 }  // namespace
 
-// The families' shared builders (cart_data.h).
-std::vector<uint8_t> family_descriptor(const std::array<uint32_t, 4>& slots, uint32_t flags, uint16_t size,
-                                       uint32_t records, uint32_t post) {
-    std::vector<uint8_t> d(kFamilyDescriptorSize, 0);
-    const auto put = [&d](size_t at, uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
-    };
-    for (size_t slot = 0; slot < 4; ++slot) put(8 + 4 * slot, slots[slot], 4);
-    put(24, records, 4);
-    put(32, 0x34C8, 2);  // the bucket word
-    put(36, 8, 2);       // the movers' look-ahead
-    put(38, size, 2);
-    put(40, size, 2);
-    put(46, 100, 2);  // points for a defeat
-    put(50, 1, 1);    // hit points
-    put(52, flags, 4);
-    put(56, post, 4);
-    return d;
-}
-
+// The families' shared level builders (cart_data.h).
 std::vector<uint8_t> family_layout(uint16_t width, const std::vector<uint16_t>& walls,
                                    const std::vector<LayoutCell>& cells) {
     std::vector<levelfix::Row> rows(14);
