@@ -441,7 +441,12 @@ constexpr uint16_t kBreakableCellX = kStartX - 8;
 constexpr uint16_t kDebrisCellX = 0x00E0;
 constexpr uint16_t kDebrisCellY = 0x0090;
 constexpr uint32_t kDebrisList = flow_area(kSlot) + 0x1000;
-static_assert(kShieldType < kWalkerType + flow_kind4_count(kSlot), "the slot's kind-4 types");
+// A thrown item placed on the ground left of the start. It is gone a few
+// frames after its placement without its launch or its landing burst
+// being seen (not yet traced).
+constexpr uint8_t kThrownType = kWalkerType + 6;
+constexpr uint16_t kThrownCellX = 0x0060;
+static_assert(kThrownType < kWalkerType + flow_kind4_count(kSlot), "the slot's kind-4 types");
 }  // namespace effects_flow
 
 // Pieces of the image.

@@ -43,6 +43,8 @@ constexpr uint32_t kMoverOfTables = 0x0A9738;
 // The blast that only shakes the screen, and the shield pickup.
 constexpr uint32_t kBlast = 0x0A9764;
 constexpr uint32_t kShield = 0x0A99F6;
+// The thrown item.
+constexpr uint32_t kThrown = 0x0A9ACC;
 
 struct Type {
     uint8_t type;
@@ -56,14 +58,15 @@ struct Type {
 // Flag bytes: +88 bit 7 collides with the block map in the air, bit 6 the
 // placement's adjustment by kind, bit 4 no friction, bit 5 no aim; +91
 // bit 0 bounces on landing, bit 2 lands on pool-B entities.
-const std::array<Type, 6>& types() {
-    static const std::array<Type, 6> t = {{
+const std::array<Type, 7>& types() {
+    static const std::array<Type, 7> t = {{
         {effects_flow::kWalkerType, kMoverOfTables, 0x00000000, 1, 0},
         {effects_flow::kBallType, kMover, 0x90000001, 2, 8},
         {effects_flow::kFloorRiderType, kMover, 0x20000004, 0, 8},
         {effects_flow::kHangerType, kMover, 0x60000000, 0, 8},
         {effects_flow::kBlastType, kBlast, 0x20000000, 0, 8},
         {effects_flow::kShieldType, kShield, 0x20000000, 0, 8, 0x80},
+        {effects_flow::kThrownType, kThrown, 0x80000000, 0, 8},
     }};
     return t;
 }
@@ -98,6 +101,7 @@ std::vector<uint8_t> layout(bool objects) {
         rows[3].entries.push_back({word(4, kBallType), kBallCellX});
         rows[9].entries.push_back({word(10, kPoolBType), kFloorHostX});
         rows[4].entries.push_back({word(4, kFloorRiderType), kFloorHostX});
+        rows[11].entries.push_back({word(4, kThrownType), kThrownCellX});
     }
     for (auto& r : rows)
         std::stable_sort(r.entries.begin(), r.entries.end(),
