@@ -282,6 +282,15 @@ constexpr uint16_t kMapNodeRight = flow_node(1);
 constexpr uint16_t kMapNodeCorner = flow_node(4);
 constexpr uint16_t kMapNodeBelow = flow_node(5);
 constexpr uint16_t kMapPathRight = 80, kMapPathDown = 80;
+// The map_b flow's nodes, right of the square: node 111 (special, the
+// first gated node; its position, (256, 128), is the one cart_ending.cpp
+// lays for the start choices) with node 119 (the second gate) above it,
+// node 100 (marked cleared and closed by that flow) below it, node 114
+// (inner) left of it, 56 pixels on, and node 115 (a map change to itself)
+// 56 below node 114.
+constexpr uint16_t kMapGateNode = 111, kMapGate2Node = 119, kMapClosedNode = 100, kMapInnerNode = 114;
+constexpr uint16_t kMapChangeNode = 115;
+constexpr uint16_t kMapGateX = 0x100, kMapGateY = 0x80, kMapPathShort = 56;
 
 // The cartridge's continuations of a new top and bottom row of a streamed
 // layer's objects (cart_objects.cpp lays them); the game jumps to them and

@@ -82,6 +82,7 @@ void lay_effects(bench::Case& c) {
     row(28, 0x00, spark), bytes(c, 0x02AF60, sparks);  // tumbling debris
     row(29, 0x00, spark), frames(0x0A57FE, 4);   // thrown spark
     row(34, 0x00, spark), frames(0x0A586C, 4);   // landing burst
+    row(19, 0x00, spark), frames(brmk::effect19_spin_frames, 5);  // spinning piece (a special node's dots)
     row(24, 0x00, spark);                         // a broken block's debris
     row(26, 0x00, spark);                         // the follower's effect (its frames its own)
     row(21, 0x00, spark);                         // a burst's debris (a prize carrier's end too)

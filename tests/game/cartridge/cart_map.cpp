@@ -7,6 +7,10 @@
 // the name), the three tile blocks of the map start and the tile
 // animation's descriptors, which turn those blocks round in their VRAM
 // (window-plane rows the map does not show).
+#include <array>
+#include <initializer_list>
+#include <tuple>
+
 #include "brmk_layout.h"
 #include "cart_data.h"
 
@@ -25,10 +29,17 @@ constexpr uint16_t kNodeX = 120, kNodeY = 80;   // the camera stays at (0, 0)
 constexpr uint32_t kMapNames = flow_area(kMapSlot);
 constexpr uint16_t kNodeRightX = kNodeX + kMapPathRight, kNodeLowY = kNodeY + kMapPathDown;
 
-// Kinds by class (0 uncleared level node ... 5): a cleared node (class 1,
-// 5) shows kind 7, every other class kind 6; every dot is kind 12.
-constexpr uint8_t kMarkerKinds[6] = {6, 7, 6, 6, 6, 7};
-constexpr uint8_t kDotKinds[6] = {12, 12, 12, 12, 12, 12};
+// Kinds by class (0 uncleared level node, 1 cleared, 2 special, 3 map
+// change, 4 map change on the lower map, 5 cleared and closed): a level or
+// map-change node shows kind 6 (7 once cleared) and its dots kind 12; a
+// special node's marker is a spinning piece of kind 19 (it takes its spin
+// offset from the parameter, the end marker's delay: the paths to the
+// special nodes are 56 steps, so that delay is (56 - 1 - 4) / 4 = 12), its dots the still screen-fixed kind
+// 2; a map-change node on the lower map shows kind 13 (5 pixels higher),
+// its dots kind 8; a closed node shows kind 35 (seven updates) and its
+// dots kind 30.
+constexpr uint8_t kMarkerKinds[6] = {6, 7, 19, 6, 13, 35};
+constexpr uint8_t kDotKinds[6] = {12, 12, 2, 12, 8, 30};
 
 // The status line's cells: row 25 of the window plane (64 cells a row),
 // tiles from $B280 (tile $594) on, palette line 0 with priority.
@@ -83,6 +94,25 @@ void lay_map(bench::Case& c) {
     node(kMapNodeRight, 1, kMapNames, "KELP RIDGE", kNodeRightX, kNodeY, {0xFF, 4, 0, 0xFF}, kMapNodeRight);
     node(kMapNodeCorner, 0, kMapNames + 0x20, "LONG REEF", kNodeRightX, kNodeLowY, {1, 0xFF, 5, 0xFF}, 0);
     node(kMapNodeBelow, 0, kMapNames + 0x40, "TILE VAULT", kNodeX, kNodeLowY, {0, 0xFF, 0xFF, 4}, 0);
+    // The map_b flow's nodes (cart_data.h). Node 111's position is laid by
+    // the ending's data; its other fields here.
+    uint32_t name = kMapNames + 0x60;
+    for (const auto& [n, type, title, x, y, links] :
+         std::initializer_list<std::tuple<uint16_t, uint8_t, const char*, uint16_t, uint16_t, std::array<uint8_t, 4>>>{
+             {kMapGate2Node, 0, "HIGH GATE", kMapGateX, kMapGateY - kMapPathDown, {0xFF, kMapGateNode, 0xFF, 0xFF}},
+             {kMapClosedNode, 0, "SHUT WELL", kMapGateX, kMapGateY + kMapPathDown, {kMapGateNode, 0xFF, 0xFF, 0xFF}},
+             {kMapInnerNode, 0xFE, "INNER PIT", kMapGateX - kMapPathShort, kMapGateY, {0xFF, kMapChangeNode, 0xFF, kMapGateNode}},
+             {kMapChangeNode, 1, "TIDE DOOR", kMapGateX - kMapPathShort, kMapGateY + kMapPathShort, {kMapInnerNode, 0xFF, 0xFF, 0xFF}},
+         }) {
+        node(n, type, name, title, x, y, links, n);
+        name += 0x20;
+    }
+    const uint32_t gate = brmk::map_node_table + 14 * uint32_t{kMapGateNode};
+    longs(c, gate, {0xFFu << 24 | name});
+    bytes(c, gate + 8, {static_cast<uint8_t>(kMapGate2Node), static_cast<uint8_t>(kMapClosedNode),
+                        static_cast<uint8_t>(kMapInnerNode), 0xFF});
+    words(c, gate + 12, {kMapGateNode});
+    text(c, name, "DEEP GATE");
     bytes(c, brmk::node_marker_kind_table, {kMarkerKinds, kMarkerKinds + 6});
     bytes(c, brmk::path_dot_kind_table, {kDotKinds, kDotKinds + 6});
     bytes(c, kRing, ring(16, 2, 1));
@@ -95,6 +125,13 @@ void lay_map(bench::Case& c) {
     row(6, kRing);
     row(7, kRingDone);
     row(12, kRing);
+    row(2, kRingDone);
+    row(8, kRing);
+    row(13, kRingDone);
+    row(30, kRing);
+    row(31, kRingDone);
+    row(32, kRingDone);
+    row(35, kRingDone);
 
     // The marker: one 24 x 24 ring for all eight facings, palette line 1,
     // the flash 20 pixels right and 4 up; an 8 x 8 star; a gentle bob.
