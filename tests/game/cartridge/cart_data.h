@@ -521,7 +521,8 @@ std::vector<uint8_t> type_descriptor(const TypeDescriptor& t);
 // record table (+24, and +28 when `records_b`), the bucket word $34C8, the
 // movers' look-ahead (+36), its size (+38; +40 the height when given, else
 // the size), the points of a defeat (+46), its hit points (+50), flag byte
-// b (+51), the four flag bytes (+52) and the routine after its own (+56).
+// b (+51), the four flag bytes (+52), the routine after its own (+56) and
+// a second set-up routine (+4, none when 0).
 // type_descriptor() and family_descriptor() are its two common shapes.
 struct Kind4Type {
     uint32_t routine;
@@ -536,6 +537,7 @@ struct Kind4Type {
     uint16_t height = 0;
     std::array<uint32_t, 3> states = {0x0A9482, 0x0A9482, 0x0A9482};
     bool records_b = false;
+    uint32_t second_set_up = 0;
 };
 constexpr uint32_t kKind4DescriptorSize = 60;
 std::vector<uint8_t> kind4_descriptor(const Kind4Type& t);

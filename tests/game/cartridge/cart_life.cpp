@@ -27,7 +27,6 @@ static_assert(kHarmfulChargerType == flow_kind4_type(kSlot), "the slot's first k
 static_assert(kLifeChargerList == flow_area(kSlot), "the slot's area");
 constexpr uint32_t kDescriptor = flow_objects(kSlot);
 constexpr uint32_t kRecords = kDescriptor + 0x40;
-constexpr uint32_t kBareReturn = 0x0A9482;  // the movers' shared return
 constexpr uint32_t kCharger = 0x0AB40C;     // the watch-and-charge walker's routine
 constexpr uint8_t kLayout = flow_layout(kSlot);
 constexpr uint32_t kLayoutA = flow_area(kSlot) + 0x1000;
@@ -63,21 +62,10 @@ void lay_life(bench::Case& c) {
     // turn it in the screen's edge bands (first byte, bit 2), keep it out
     // of the airborne branch (second byte, bit 1) and make it a harmful
     // contact (third byte, bits 7 and 6).
-    std::vector<uint8_t> d(64, 0);
-    const auto put = [&d](size_t at, uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
-    };
-    put(8, kCharger, 4);
-    for (size_t slot = 12; slot < 24; slot += 4) put(slot, kBareReturn, 4);
-    put(24, kRecords, 4);
-    put(28, kRecords, 4);
-    put(32, 0x34C8, 2);
-    put(36, 8, 2);
-    put(38, 16, 2);
-    put(40, 16, 2);
-    put(50, 1, 1);
-    put(52, 0x0402C000, 4);
-    put(56, kBareReturn, 4);
+    Kind4Type t{kCharger, kRecords, 0x0402C000};
+    t.records_b = true;
+    std::vector<uint8_t> d = kind4_descriptor(t);
+    d.resize(64, 0);
     bytes(c, kDescriptor, d);
     // Its looks: 0 watching, 1 walking (as watching), 2 charging.
     words(c, kRecords, {kChargerWatchScript, 0x0801, kChargerWatchScript, 0x0801, kChargerChargeScript, 0x0301});

@@ -62,22 +62,9 @@ constexpr uint8_t kBlockType = flow_kind9_type(kSlot);
 constexpr uint16_t kRiddenX = 0x1F00;
 
 std::vector<uint8_t> descriptor(uint32_t behaviour, uint32_t second_set_up, uint32_t records, uint32_t flags) {
-    std::vector<uint8_t> d(kDescriptorSize, 0);
-    const auto put = [&d](size_t at, uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
-    };
-    put(4, second_set_up, 4);
-    put(8, behaviour, 4);
-    for (size_t slot = 12; slot < 24; slot += 4) put(slot, kBareReturn, 4);
-    put(24, records, 4);
-    put(32, 0x34C8, 2);
-    put(36, 8, 2);
-    put(38, 16, 2);
-    put(40, 16, 2);
-    put(50, 1, 1);
-    put(52, flags, 4);
-    put(56, kBareReturn, 4);
-    return d;
+    Kind4Type t{behaviour, records, flags};
+    t.second_set_up = second_set_up;
+    return kind4_descriptor(t);
 }
 
 uint16_t word(int kind, uint8_t type) { return static_cast<uint16_t>(kind << 8 | type); }

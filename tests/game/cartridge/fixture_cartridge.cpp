@@ -151,6 +151,7 @@ std::vector<uint8_t> kind4_descriptor(const Kind4Type& t) {
     const auto put = [&d](size_t at, uint32_t v, int n) {
         for (int i = 0; i < n; ++i) d[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
     };
+    put(4, t.second_set_up, 4);
     put(8, t.routine, 4);
     for (size_t state = 0; state < 3; ++state) put(12 + 4 * state, t.states[state], 4);
     put(24, t.records, 4);

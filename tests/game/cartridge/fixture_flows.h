@@ -64,8 +64,9 @@ std::string result_of(const std::string& name);
 // The test of one flow (above).
 void play_flow(const std::string& name);
 
-// Big-endian words and longs of a work-RAM image at a 68000 address
+// Bytes, big-endian words and longs of a work-RAM image at a 68000 address
 // ($FF0000 up, or its low 16 bits).
+inline uint8_t ram_byte(const std::vector<uint8_t>& ram, uint32_t at) { return ram[at & 0xFFFF]; }
 inline uint16_t ram_word(const std::vector<uint8_t>& ram, uint32_t at) {
     const size_t o = at & 0xFFFF;
     return static_cast<uint16_t>(ram[o] << 8 | ram[(o + 1) & 0xFFFF]);
@@ -73,6 +74,10 @@ inline uint16_t ram_word(const std::vector<uint8_t>& ram, uint32_t at) {
 inline uint32_t ram_long(const std::vector<uint8_t>& ram, uint32_t at) {
     return static_cast<uint32_t>(ram_word(ram, at)) << 16 | ram_word(ram, at + 2);
 }
+
+// The live records of the object pool holding a kind-4 object of `type`,
+// in pool order.
+std::vector<uint32_t> kind4_records(const std::vector<uint8_t>& ram, uint8_t type);
 
 // The addresses the game itself jumps to without a routine there, which
 // the miss path runs in the floor until they return: not faults of a flow.

@@ -99,6 +99,15 @@ void write_result(const std::string& name, const Play& p) {
 
 }  // namespace
 
+std::vector<uint32_t> kind4_records(const std::vector<uint8_t>& ram, uint8_t type) {
+    std::vector<uint32_t> out;
+    for (uint32_t i = 0; i < brmk::object_pool_count; ++i) {
+        const uint32_t r = brmk::object_pool + brmk::object_record_size * i;
+        if (ram_byte(ram, r + brmk::object_kind) == 4 && ram_byte(ram, r + brmk::object_kind + 1) == type) out.push_back(r);
+    }
+    return out;
+}
+
 bool resumed_in_floor(const bench::Miss& m) {
     // The logo animation's resumes, at the count steps inside its decoding
     // loops, the anti-diagonal and diagonal reveals' loop heads after each

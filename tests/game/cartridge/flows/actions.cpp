@@ -21,24 +21,23 @@
 
 namespace {
 
+using fixtureflow::ram_byte;
+using fixtureflow::ram_long;
+using fixtureflow::ram_word;
+
 using fixtureflow::FrameEnd;
 namespace act = fixturecart::actions;
 
 using Ram = std::vector<uint8_t>;
 
-uint8_t byte_of(const Ram& m, uint32_t a) { return m[a & 0xFFFF]; }
-uint16_t word_of(const Ram& m, uint32_t a) {
-    return static_cast<uint16_t>(m[a & 0xFFFF] << 8 | m[(a + 1) & 0xFFFF]);
-}
-uint32_t long_of(const Ram& m, uint32_t a) { return uint32_t{word_of(m, a)} << 16 | word_of(m, a + 2); }
 // A pointer into work RAM as the 68000 sees it (24 address lines).
-uint32_t address_of(const Ram& m, uint32_t a) { return long_of(m, a) & 0xFFFFFF; }
+uint32_t address_of(const Ram& m, uint32_t a) { return ram_long(m, a) & 0xFFFFFF; }
 uint32_t record(int slot) { return brmk::object_pool + brmk::object_record_size * static_cast<uint32_t>(slot); }
 // The records holding an object of this kind/type word.
 std::vector<uint32_t> all_of(const Ram& m, uint16_t kind_type) {
     std::vector<uint32_t> found;
     for (int slot = 0; slot < static_cast<int>(brmk::object_pool_count); ++slot)
-        if (word_of(m, record(slot) + brmk::object_kind) == kind_type) found.push_back(record(slot));
+        if (ram_word(m, record(slot) + brmk::object_kind) == kind_type) found.push_back(record(slot));
     return found;
 }
 
@@ -97,13 +96,13 @@ FIXTURE_FLOW(actions, 4000) {
     // its record, and its zero word +$20 gives the weapon word $0002
     // (weapon 0 at level 2: two shots alive at once).
     const auto taken = std::find_if(weapon.begin(), weapon.end(),
-                                    [&](int f) { return word_of(ram(f), kPlayer + brmk::attached_kind) == kHeldWeapon; });
+                                    [&](int f) { return ram_word(ram(f), kPlayer + brmk::attached_kind) == kHeldWeapon; });
     ASSERT_NE(taken, weapon.end()) << "the held weapon was never taken";
     {
         const Ram& m = ram(*taken);
-        EXPECT_EQ(word_of(m, kPlayer + brmk::object_weapon), 0x0002);
+        EXPECT_EQ(ram_word(m, kPlayer + brmk::object_weapon), 0x0002);
         const uint32_t held = address_of(m, kPlayer + brmk::player_attached);
-        EXPECT_EQ(word_of(m, held + brmk::object_kind), kHeldWeapon);
+        EXPECT_EQ(ram_word(m, held + brmk::object_kind), kHeldWeapon);
     }
 
     // Firing with C held: every shot is weapon 0's, kind 8 type 21; a new
@@ -136,32 +135,32 @@ FIXTURE_FLOW(actions, 4000) {
     const auto placed = std::find_if(weapon.begin(), weapon.end(), [&](int f) { return !all_of(ram(f), kPusher).empty(); });
     ASSERT_NE(placed, weapon.end()) << "the pusher was never placed";
     const uint32_t pusher = all_of(ram(*placed), kPusher).front();
-    EXPECT_EQ(byte_of(ram(*placed), pusher + brmk::object_keep), 1);
+    EXPECT_EQ(ram_byte(ram(*placed), pusher + brmk::object_keep), 1);
     const auto struck = std::find_if(placed, weapon.end(), [&](int f) {
-        return byte_of(ram(f), pusher + brmk::object_keep) == 0;
+        return ram_byte(ram(f), pusher + brmk::object_keep) == 0;
     });
     ASSERT_NE(struck, weapon.end()) << "no shot struck the pusher";
     {
         const Ram& before = ram(*(struck - 1));
         const Ram& m = ram(*struck);
         EXPECT_FALSE(all_of(before, kFirstShot).empty());
-        EXPECT_EQ(byte_of(m, pusher + brmk::object_type_state), 0xFF);
-        EXPECT_EQ(byte_of(m, pusher + brmk::object_type_flags_3), 0x08);
-        EXPECT_EQ(word_of(m, brmk::level_counters), word_of(before, brmk::level_counters) + 1);
+        EXPECT_EQ(ram_byte(m, pusher + brmk::object_type_state), 0xFF);
+        EXPECT_EQ(ram_byte(m, pusher + brmk::object_type_flags_3), 0x08);
+        EXPECT_EQ(ram_word(m, brmk::level_counters), ram_word(before, brmk::level_counters) + 1);
     }
 
     // Down and C on the ground at rest: he lets the weapon go instead of
     // firing; the firing counter is cleared and the weapon word goes with
     // the object.
     const auto released = std::find_if(taken, weapon.end(),
-                                       [&](int f) { return word_of(ram(f), kPlayer + brmk::attached_kind) == 0; });
+                                       [&](int f) { return ram_word(ram(f), kPlayer + brmk::attached_kind) == 0; });
     ASSERT_NE(released, weapon.end()) << "the weapon was never let go";
     {
         const Ram& m = ram(*released);
         const std::vector<uint32_t> w = all_of(m, kHeldWeapon);
         ASSERT_EQ(w.size(), 1u);
-        EXPECT_EQ(word_of(m, w[0] + brmk::held_setting), 0x0002);
-        EXPECT_EQ(word_of(m, brmk::shot_state), 0);
+        EXPECT_EQ(ram_word(m, w[0] + brmk::held_setting), 0x0002);
+        EXPECT_EQ(ram_word(m, brmk::shot_state), 0);
     }
 
     // Walking right through six pickups without C: the weapon items
@@ -172,7 +171,7 @@ FIXTURE_FLOW(actions, 4000) {
         const Ram& end = ram(weapon.back());
         for (uint8_t type : act::kWalkTypes)
             EXPECT_EQ(all_of(end, 0x0800 | type).empty(), type == 18) << "contact kind " << int{type};
-        EXPECT_EQ(word_of(end, kPlayer + brmk::object_weapon), 0x0002);
+        EXPECT_EQ(ram_word(end, kPlayer + brmk::object_weapon), 0x0002);
     }
 
     // The fuel pack: taken with C from beside him, facing as he does: carry
@@ -180,22 +179,22 @@ FIXTURE_FLOW(actions, 4000) {
     // (The machines are taken at the frames' ends, wherever the game's own
     // frame is then: what the handler does may straddle two of them.)
     const auto fueled = std::find_if(fuel.begin(), fuel.end(),
-                                     [&](int f) { return byte_of(ram(f), kPlayer + brmk::player_carry_mode) == 3; });
+                                     [&](int f) { return ram_byte(ram(f), kPlayer + brmk::player_carry_mode) == 3; });
     ASSERT_NE(fueled, fuel.end()) << "carry mode 3 never came";
     ASSERT_NE(fueled + 1, fuel.end());
     {
         const Ram& m = ram(*(fueled + 1));
-        EXPECT_EQ(byte_of(m, kPlayer + brmk::player_action), 3);
-        EXPECT_EQ(word_of(m, kPlayer + brmk::attached_kind), kFuelPack);
-        EXPECT_EQ(byte_of(m, kPlayer + brmk::object_fuel_used), 0);
+        EXPECT_EQ(ram_byte(m, kPlayer + brmk::player_action), 3);
+        EXPECT_EQ(ram_word(m, kPlayer + brmk::attached_kind), kFuelPack);
+        EXPECT_EQ(ram_byte(m, kPlayer + brmk::object_fuel_used), 0);
     }
     // B held, the thrust lifts him far off the ground, counting the fuel
     // used up.
     int16_t highest = 0x7FFF;
     uint8_t most_fuel = 0;
     for (auto it = fueled; it != fuel.end(); ++it) {
-        highest = std::min(highest, static_cast<int16_t>(word_of(ram(*it), kPlayer + brmk::object_y)));
-        most_fuel = std::max(most_fuel, byte_of(ram(*it), kPlayer + brmk::object_fuel_used));
+        highest = std::min(highest, static_cast<int16_t>(ram_word(ram(*it), kPlayer + brmk::object_y)));
+        most_fuel = std::max(most_fuel, ram_byte(ram(*it), kPlayer + brmk::object_fuel_used));
     }
     EXPECT_LT(highest, act::kGroundY - 64);
     EXPECT_GT(most_fuel, 0);
@@ -206,13 +205,13 @@ FIXTURE_FLOW(actions, 4000) {
         const Ram& m = ram(*used);
         const Ram& before = ram(*(used - 1));
         const uint32_t u = all_of(m, kFuelPackUse).front();
-        EXPECT_EQ(word_of(m, u + brmk::object_y), word_of(before, kPlayer + brmk::object_y));
-        EXPECT_EQ(byte_of(m, kPlayer + brmk::player_carry_mode), 3) << "the use keeps the mode";
+        EXPECT_EQ(ram_word(m, u + brmk::object_y), ram_word(before, kPlayer + brmk::object_y));
+        EXPECT_EQ(ram_byte(m, kPlayer + brmk::player_carry_mode), 3) << "the use keeps the mode";
     }
     // Down and C on the ground: the carry mode ends.
     EXPECT_TRUE(std::any_of(used, fuel.end(), [&](int f) {
-        return byte_of(ram(f), kPlayer + brmk::player_carry_mode) == 0 &&
-               word_of(ram(f), kPlayer + brmk::attached_kind) == 0;
+        return ram_byte(ram(f), kPlayer + brmk::player_carry_mode) == 0 &&
+               ram_word(ram(f), kPlayer + brmk::attached_kind) == 0;
     })) << "the fuel pack was never dropped";
 
     // The lift pack, and then the float pack, each taken from below in a
@@ -227,18 +226,18 @@ FIXTURE_FLOW(actions, 4000) {
                  {floating, 2, 0x0800 | act::kFloatPackType, kFloatPackDrop}};
     for (const auto& p : packs) {
         const auto on = std::find_if(p.frames.begin(), p.frames.end(), [&](int f) {
-            return byte_of(ram(f), kPlayer + brmk::player_carry_mode) == p.mode;
+            return ram_byte(ram(f), kPlayer + brmk::player_carry_mode) == p.mode;
         });
         ASSERT_NE(on, p.frames.end()) << "carry mode " << int{p.mode} << " never came";
         ASSERT_NE(on + 1, p.frames.end());
-        EXPECT_EQ(byte_of(ram(*(on + 1)), kPlayer + brmk::player_action), p.mode);
+        EXPECT_EQ(ram_byte(ram(*(on + 1)), kPlayer + brmk::player_action), p.mode);
         EXPECT_TRUE(all_of(ram(*(on + 1)), p.placed).empty()) << "the item of mode " << int{p.mode} << " removed";
         const auto off = std::find_if(on, p.frames.end(), [&](int f) {
-            return byte_of(ram(f), kPlayer + brmk::player_carry_mode) == 0;
+            return ram_byte(ram(f), kPlayer + brmk::player_carry_mode) == 0;
         });
         ASSERT_NE(off, p.frames.end()) << "carry mode " << int{p.mode} << " never ended";
         EXPECT_EQ(all_of(ram(*off), p.dropped).size(), 1u) << "the drop of mode " << int{p.mode};
-        EXPECT_EQ(byte_of(ram(*off), kPlayer + brmk::player_action), 0);
+        EXPECT_EQ(ram_byte(ram(*off), kPlayer + brmk::player_action), 0);
     }
 
     // Four objects held and let go, each taken with C (the held kind word
@@ -255,23 +254,23 @@ FIXTURE_FLOW(actions, 4000) {
         const uint16_t kind_type = 0x0800 | act::kHeldTypes[k];
         const auto& frames = held[k];
         const auto in_hand = std::find_if(frames.begin(), frames.end(), [&](int f) {
-            return word_of(ram(f), kPlayer + brmk::attached_kind) == kind_type;
+            return ram_word(ram(f), kPlayer + brmk::attached_kind) == kind_type;
         });
         ASSERT_NE(in_hand, frames.end()) << "contact kind " << int{act::kHeldTypes[k]} << " never taken";
         const uint32_t obj = address_of(ram(*in_hand), kPlayer + brmk::player_attached);
-        EXPECT_EQ(word_of(ram(*in_hand), obj + brmk::object_kind), kind_type);
+        EXPECT_EQ(ram_word(ram(*in_hand), obj + brmk::object_kind), kind_type);
         const auto gone = std::find_if(in_hand, frames.end(), [&](int f) {
-            return word_of(ram(f), kPlayer + brmk::attached_kind) == 0;
+            return ram_word(ram(f), kPlayer + brmk::attached_kind) == 0;
         });
         ASSERT_NE(gone, frames.end()) << "contact kind " << int{act::kHeldTypes[k]} << " never let go";
         ASSERT_NE(gone + 1, frames.end());
         const Ram& m = ram(*(gone + 1));
-        EXPECT_EQ(long_of(m, kPlayer + brmk::player_attached), 0u);
-        EXPECT_EQ(byte_of(m, kPlayer + brmk::player_third_latch), 0xFF) << "contact kind " << int{act::kHeldTypes[k]};
-        EXPECT_EQ(byte_of(m, obj + brmk::object_hurled), let_go[k].mark) << "contact kind " << int{act::kHeldTypes[k]};
+        EXPECT_EQ(ram_long(m, kPlayer + brmk::player_attached), 0u);
+        EXPECT_EQ(ram_byte(m, kPlayer + brmk::player_third_latch), 0xFF) << "contact kind " << int{act::kHeldTypes[k]};
+        EXPECT_EQ(ram_byte(m, obj + brmk::object_hurled), let_go[k].mark) << "contact kind " << int{act::kHeldTypes[k]};
         if (act::kHeldTypes[k] == 16) {
-            EXPECT_EQ(word_of(m, obj + 0x48), 1);
-            EXPECT_EQ(byte_of(m, obj + brmk::held_letgo_mark), 0xFF);
+            EXPECT_EQ(ram_word(m, obj + 0x48), 1);
+            EXPECT_EQ(ram_byte(m, obj + brmk::held_letgo_mark), 0xFF);
         }
     }
 
@@ -285,7 +284,7 @@ FIXTURE_FLOW(actions, 4000) {
     const uint32_t kRecordB = brmk::player_record_b;
     const uint16_t kStation = 0x0800 | fixturecart::kStationType;
     const auto arrived = std::find_if(station.begin(), station.end(),
-                                      [&](int f) { return byte_of(ram(f), brmk::second_record_active) != 0; });
+                                      [&](int f) { return ram_byte(ram(f), brmk::second_record_active) != 0; });
     ASSERT_NE(arrived, station.end()) << "the second character never came";
     ASSERT_NE(arrived + 1, station.end());
     {
@@ -293,12 +292,12 @@ FIXTURE_FLOW(actions, 4000) {
         const Ram& m = ram(*(arrived + 1));
         ASSERT_EQ(all_of(before, kStation).size(), 1u);
         const uint32_t obj = all_of(before, kStation).front();
-        EXPECT_EQ(word_of(m, obj + brmk::object_kind), 0x0838);
-        EXPECT_EQ(byte_of(m, obj + brmk::object_type_index), 0x38);
-        EXPECT_EQ(word_of(m, kRecordB + brmk::object_x), word_of(before, obj + brmk::object_x));
-        EXPECT_EQ(word_of(m, kPlayer + brmk::player_lives), 3);
-        EXPECT_EQ(word_of(m, kRecordB + brmk::player_lives), word_of(before, kRecordB + brmk::player_lives));
-        EXPECT_EQ(word_of(m, kPlayer + brmk::object_invuln_timer), 0);
+        EXPECT_EQ(ram_word(m, obj + brmk::object_kind), 0x0838);
+        EXPECT_EQ(ram_byte(m, obj + brmk::object_type_index), 0x38);
+        EXPECT_EQ(ram_word(m, kRecordB + brmk::object_x), ram_word(before, obj + brmk::object_x));
+        EXPECT_EQ(ram_word(m, kPlayer + brmk::player_lives), 3);
+        EXPECT_EQ(ram_word(m, kRecordB + brmk::player_lives), ram_word(before, kRecordB + brmk::player_lives));
+        EXPECT_EQ(ram_word(m, kPlayer + brmk::object_invuln_timer), 0);
         EXPECT_EQ(address_of(m, brmk::player_object_ptr), kPlayer) << "control stays until it has landed";
     }
     // Once it has landed, control goes to it: the current record is the
@@ -311,11 +310,11 @@ FIXTURE_FLOW(actions, 4000) {
     {
         const Ram& m = ram(*handed);
         EXPECT_EQ(address_of(m, brmk::player_other_ptr), kPlayer);
-        EXPECT_EQ(byte_of(m, brmk::alt_character_flag), 0xFF);
-        EXPECT_EQ(byte_of(m, kRecordB + brmk::player_control_lock), 0);
-        EXPECT_EQ(word_of(m, kRecordB + brmk::object_y), act::kGroundY);
+        EXPECT_EQ(ram_byte(m, brmk::alt_character_flag), 0xFF);
+        EXPECT_EQ(ram_byte(m, kRecordB + brmk::player_control_lock), 0);
+        EXPECT_EQ(ram_word(m, kRecordB + brmk::object_y), act::kGroundY);
     }
     EXPECT_TRUE(std::any_of(handed, station.end(), [&](int f) {
-        return byte_of(ram(f), kRecordB + brmk::player_contact_action) == 1;
+        return ram_byte(ram(f), kRecordB + brmk::player_contact_action) == 1;
     })) << "the second character's reach never went out";
 }

@@ -16,15 +16,13 @@
 
 namespace {
 
+using fixtureflow::ram_byte;
+using fixtureflow::ram_long;
+using fixtureflow::ram_word;
+
 namespace act = fixturecart::actions;
 
 using Ram = std::vector<uint8_t>;
-
-uint8_t byte_of(const Ram& m, uint32_t a) { return m[a & 0xFFFF]; }
-uint16_t word_of(const Ram& m, uint32_t a) {
-    return static_cast<uint16_t>(m[a & 0xFFFF] << 8 | m[(a + 1) & 0xFFFF]);
-}
-uint32_t long_of(const Ram& m, uint32_t a) { return uint32_t{word_of(m, a)} << 16 | word_of(m, a + 2); }
 
 constexpr uint32_t kPlayer = brmk::player_record_a;
 constexpr uint16_t kInvulnerability = 0x0800 | fixturecart::kInvulnerabilityType;
@@ -35,14 +33,14 @@ constexpr uint16_t kEntityTop = act::kJumpRowY;
 
 bool object_in_play(const Ram& m, uint16_t kind_type) {
     for (uint32_t slot = 0; slot < brmk::object_pool_count; ++slot)
-        if (word_of(m, brmk::object_pool + brmk::object_record_size * slot + brmk::object_kind) == kind_type)
+        if (ram_word(m, brmk::object_pool + brmk::object_record_size * slot + brmk::object_kind) == kind_type)
             return true;
     return false;
 }
 
 bool glint_in_play(const Ram& m) {
     for (uint32_t e = 0; e < 24; ++e) {
-        const uint16_t kind = word_of(m, brmk::effect_records + brmk::effect_record_size * e + brmk::effect_kind);
+        const uint16_t kind = ram_word(m, brmk::effect_records + brmk::effect_record_size * e + brmk::effect_kind);
         if (kind == 15 || kind == 16) return true;
     }
     return false;
@@ -84,7 +82,7 @@ FIXTURE_FLOW(actions_more, 3000) {
     // physics takes that frame's one off it); the object goes. The physics
     // counts it down by one a frame. No glint comes before it, and glints
     // come while it runs.
-    auto timer_at = [&](int f) { return static_cast<int>(word_of(ram(f), kPlayer + brmk::object_invuln_timer)); };
+    auto timer_at = [&](int f) { return static_cast<int>(ram_word(ram(f), kPlayer + brmk::object_invuln_timer)); };
     int taken = -1;
     for (int f = static_cast<int>(start) + 1; f <= last && taken < 0; ++f)
         if (timer_at(f) > timer_at(f - 1)) taken = f;
@@ -92,8 +90,8 @@ FIXTURE_FLOW(actions_more, 3000) {
     EXPECT_EQ(timer_at(taken), timer_at(taken - 1) + 1000 - 1);
     EXPECT_TRUE(object_in_play(ram(taken - 2), kInvulnerability));
     EXPECT_FALSE(object_in_play(ram(taken), kInvulnerability));
-    EXPECT_EQ(word_of(ram(static_cast<int>(start)), brmk::music_current), 3);
-    EXPECT_EQ(word_of(ram(taken), brmk::music_current), 15);
+    EXPECT_EQ(ram_word(ram(static_cast<int>(start)), brmk::music_current), 3);
+    EXPECT_EQ(ram_word(ram(taken), brmk::music_current), 15);
     for (int n : {1, 10, 50}) EXPECT_EQ(timer_at(taken + n), timer_at(taken) - n) << "frame " << taken + n;
     for (int f = static_cast<int>(start); f < taken; ++f) EXPECT_FALSE(glint_in_play(ram(f))) << "frame " << f;
     const int glint = first_from(taken, glint_in_play);
@@ -105,10 +103,10 @@ FIXTURE_FLOW(actions_more, 3000) {
     // sources named before it began, the sources then name palette_ram, and
     // the piece is attached (the build outlasts the frame it starts in).
     const int grey_taken =
-        first_from(taken, [](const Ram& m) { return byte_of(m, brmk::palette_mode) == 3; });
+        first_from(taken, [](const Ram& m) { return ram_byte(m, brmk::palette_mode) == 3; });
     ASSERT_GT(grey_taken, taken) << "palette mode 3 never started";
     const int attached =
-        first_from(grey_taken, [](const Ram& m) { return word_of(m, kPlayer + brmk::attached_kind) == kGreyPiece; });
+        first_from(grey_taken, [](const Ram& m) { return ram_word(m, kPlayer + brmk::attached_kind) == kGreyPiece; });
     ASSERT_GT(attached, 0) << "the held piece was never attached";
     EXPECT_LE(attached, grey_taken + 2);
     {
@@ -118,48 +116,48 @@ FIXTURE_FLOW(actions_more, 3000) {
         const Ram& before = ram(grey_taken - 1);
         const Ram& now = ram(attached);
         for (uint32_t line = 0; line < 4; ++line) {
-            const uint32_t source = long_of(before, brmk::palette_source_ptrs + 4 * line) & 0xFFFFFF;
+            const uint32_t source = ram_long(before, brmk::palette_source_ptrs + 4 * line) & 0xFFFFFF;
             ASSERT_LT(source + 32, image.size()) << "line " << line << " from the cartridge";
             for (uint32_t i = 0; i < 16; ++i) {
                 const uint16_t colour = static_cast<uint16_t>(image[source + 2 * i] << 8 | image[source + 2 * i + 1]);
-                EXPECT_EQ(word_of(now, brmk::palette_ram + 32 * line + 2 * i), grey(colour))
+                EXPECT_EQ(ram_word(now, brmk::palette_ram + 32 * line + 2 * i), grey(colour))
                     << "line " << line << " colour " << i << " from $" << std::hex << colour;
             }
-            EXPECT_EQ(long_of(now, brmk::palette_source_ptrs + 4 * line) & 0xFFFFFF, brmk::palette_ram + 32 * line);
+            EXPECT_EQ(ram_long(now, brmk::palette_source_ptrs + 4 * line) & 0xFFFFFF, brmk::palette_ram + 32 * line);
         }
     }
     // Let go again with Down and C.
     const int let_go =
-        first_from(attached, [](const Ram& m) { return word_of(m, kPlayer + brmk::attached_kind) != kGreyPiece; });
+        first_from(attached, [](const Ram& m) { return ram_word(m, kPlayer + brmk::attached_kind) != kGreyPiece; });
     ASSERT_GT(let_go, attached) << "the held piece was never let go";
 
     // The pool-B entity: he comes down on it and stands on it, ride_state 1
     // with the entity as the target and no part (one rectangle), his Y the
     // entity's top; on it he stays at that Y while he stands and walks, and
     // the ride ends when he jumps off.
-    const int landed = first_from(let_go, [](const Ram& m) { return word_of(m, kPlayer + brmk::ride_state) == 1; });
+    const int landed = first_from(let_go, [](const Ram& m) { return ram_word(m, kPlayer + brmk::ride_state) == 1; });
     ASSERT_GT(landed, let_go) << "he never stood on the entity";
     {
         const Ram& m = ram(landed);
-        EXPECT_EQ(byte_of(m, kEntity + brmk::pool_b_type), fixturecart::kPoolBType);
-        EXPECT_EQ(word_of(m, kEntity + brmk::pool_b_top), kEntityTop);
-        EXPECT_EQ(long_of(m, kPlayer + brmk::ride_target) & 0xFFFFFF, kEntity);
-        EXPECT_EQ(long_of(m, kPlayer + brmk::player_ride_piece), 0u);
+        EXPECT_EQ(ram_byte(m, kEntity + brmk::pool_b_type), fixturecart::kPoolBType);
+        EXPECT_EQ(ram_word(m, kEntity + brmk::pool_b_top), kEntityTop);
+        EXPECT_EQ(ram_long(m, kPlayer + brmk::ride_target) & 0xFFFFFF, kEntity);
+        EXPECT_EQ(ram_long(m, kPlayer + brmk::player_ride_piece), 0u);
     }
-    const int jumped = first_from(landed, [](const Ram& m) { return word_of(m, kPlayer + brmk::ride_state) == 0; });
+    const int jumped = first_from(landed, [](const Ram& m) { return ram_word(m, kPlayer + brmk::ride_state) == 0; });
     ASSERT_GT(jumped, landed + 40) << "the ride ended early";
     int16_t walked = 0;
     for (int f = landed; f < jumped; ++f) {
         const Ram& m = ram(f);
-        EXPECT_EQ(word_of(m, kPlayer + brmk::object_y), kEntityTop) << "frame " << f;
-        const uint16_t x = word_of(m, kPlayer + brmk::object_x);
-        const uint16_t left = word_of(m, kEntity + brmk::pool_b_left);
+        EXPECT_EQ(ram_word(m, kPlayer + brmk::object_y), kEntityTop) << "frame " << f;
+        const uint16_t x = ram_word(m, kPlayer + brmk::object_x);
+        const uint16_t left = ram_word(m, kEntity + brmk::pool_b_left);
         EXPECT_GE(x, left) << "frame " << f;
-        EXPECT_LT(x, left + word_of(m, kEntity + brmk::pool_b_width)) << "frame " << f;
-        walked = static_cast<int16_t>(x - word_of(ram(landed), kPlayer + brmk::object_x));
+        EXPECT_LT(x, left + ram_word(m, kEntity + brmk::pool_b_width)) << "frame " << f;
+        walked = static_cast<int16_t>(x - ram_word(ram(landed), kPlayer + brmk::object_x));
     }
     EXPECT_GT(walked, 0) << "he did not walk along the piece";
-    EXPECT_LT(word_of(ram(jumped + 5), kPlayer + brmk::object_y), kEntityTop) << "he did not jump off upward";
+    EXPECT_LT(ram_word(ram(jumped + 5), kPlayer + brmk::object_y), kEntityTop) << "he did not jump off upward";
 
     // The pickups he walks through, from the frame the script put him at
     // X 48: the points pickups paid 25000 and 100000 through the points
@@ -172,12 +170,12 @@ FIXTURE_FLOW(actions_more, 3000) {
     ASSERT_LE(pass, last) << "the player was never put at X 48";
     const Ram& before = ram(pass);
     const Ram& after = ram(last);
-    EXPECT_EQ(long_of(after, brmk::score) - long_of(before, brmk::score), 25000u + 100000u);
-    EXPECT_EQ(byte_of(before, brmk::level_loop_flags), 0x00);
-    EXPECT_EQ(byte_of(after, brmk::level_loop_flags), 0xFF) << "the level item";
-    EXPECT_EQ(byte_of(before, brmk::progress_vars + 7), 0x00);
-    EXPECT_EQ(byte_of(after, brmk::progress_vars + 7), 0x0E) << "the pieces of the four-piece set";
-    EXPECT_EQ(byte_of(after, kPlayer + brmk::object_form), 0xFF) << "the follower pickup";
+    EXPECT_EQ(ram_long(after, brmk::score) - ram_long(before, brmk::score), 25000u + 100000u);
+    EXPECT_EQ(ram_byte(before, brmk::level_loop_flags), 0x00);
+    EXPECT_EQ(ram_byte(after, brmk::level_loop_flags), 0xFF) << "the level item";
+    EXPECT_EQ(ram_byte(before, brmk::progress_vars + 7), 0x00);
+    EXPECT_EQ(ram_byte(after, brmk::progress_vars + 7), 0x0E) << "the pieces of the four-piece set";
+    EXPECT_EQ(ram_byte(after, kPlayer + brmk::object_form), 0xFF) << "the follower pickup";
     const int placed = first_from(pass, [](const Ram& m) { return object_in_play(m, 0x0800 | act::kPassTypes[10]); });
     ASSERT_GT(placed, pass) << "the pickups were never placed";
     for (uint8_t type : act::kPassTypes) {

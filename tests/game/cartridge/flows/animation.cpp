@@ -12,6 +12,8 @@
 
 namespace {
 
+using fixtureflow::ram_word;
+
 constexpr uint16_t kLevel = 22;
 constexpr uint32_t kPool = 0xFF46AC;
 constexpr uint32_t kRecordSize = 130;
@@ -23,18 +25,14 @@ struct Sprite {
     int y, size, link, tile, x;
 };
 
-uint16_t word_at(const std::vector<uint8_t>& ram, uint32_t at) {
-    return static_cast<uint16_t>(ram[at & 0xFFFF] << 8 | ram[(at + 1) & 0xFFFF]);
-}
-
 // The hardware sprites of the frame, following the links from entry 0.
 std::vector<Sprite> sprites(const std::vector<uint8_t>& ram) {
     std::vector<Sprite> out;
     std::set<int> seen;
     for (int i = 0; seen.insert(i).second;) {
         const uint32_t e = kSpriteTable + 8 * static_cast<uint32_t>(i);
-        const Sprite s{word_at(ram, e), ram[(e + 2) & 0xFFFF], ram[(e + 3) & 0xFFFF], word_at(ram, e + 4),
-                       word_at(ram, e + 6)};
+        const Sprite s{ram_word(ram, e), ram[(e + 2) & 0xFFFF], ram[(e + 3) & 0xFFFF], ram_word(ram, e + 4),
+                       ram_word(ram, e + 6)};
         out.push_back(s);
         if (s.link == 0 || s.link >= 80) break;
         i = s.link;
@@ -83,13 +81,13 @@ FIXTURE_FLOW(animation, 3500) {
         const uint8_t flag = ram[fixturecart::kAnimFlagByte & 0xFFFF];
         if (flag_values.empty() || flag_values.back() != flag) flag_values.push_back(flag);
         const int x = word_of(r, 0x00), y = word_of(r, 0x04);
-        const int vx = static_cast<int16_t>(word_at(ram, kViewX)), vy = static_cast<int16_t>(word_at(ram, kViewY));
+        const int vx = static_cast<int16_t>(ram_word(ram, kViewX)), vy = static_cast<int16_t>(ram_word(ram, kViewY));
         const int state = r[0x3C];
         // Frames of a shake (the script's $BC, $BA and $B8 start one) move
         // the views while the frame runs: the pieces' places are checked in
         // the others.
-        const bool shaking = word_at(ram, kShake) != 0 || word_at(ram, kViewOffset) != 0 ||
-                             word_at(ram, kViewOffset + 2) != 0;
+        const bool shaking = ram_word(ram, kShake) != 0 || ram_word(ram, kViewOffset) != 0 ||
+                             ram_word(ram, kViewOffset + 2) != 0;
         for (const Sprite& s : sprites(ram)) {
             if (shaking) break;
             // Command 28's piece, with no slot: one hardware sprite whose

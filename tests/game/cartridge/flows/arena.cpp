@@ -15,6 +15,10 @@
 
 namespace {
 
+using fixtureflow::ram_byte;
+using fixtureflow::ram_long;
+using fixtureflow::ram_word;
+
 using fixturecart::kArenaChildType;
 using fixturecart::kArenaPreyType;
 using fixturecart::kArenaType;
@@ -23,8 +27,6 @@ using Ram = std::vector<uint8_t>;
 
 using fixtureflow::ram_long;
 using fixtureflow::ram_word;
-
-uint8_t byte_at(const Ram& ram, uint32_t at) { return ram[at & 0xFFFF]; }
 
 // A live record of the object pool, the fields the arena's commands use.
 struct Rec {
@@ -38,9 +40,9 @@ std::vector<Rec> live(const Ram& ram) {
     std::vector<Rec> out;
     for (uint32_t i = 0; i < 32; ++i) {
         const uint32_t r = brmk::object_pool + 130 * i;
-        if (byte_at(ram, r + 30) == 0xFF) continue;
-        out.push_back({r, byte_at(ram, r + 30), byte_at(ram, r + 31), byte_at(ram, r + 33), byte_at(ram, r + 60),
-                       byte_at(ram, r + 61), byte_at(ram, r + 52), byte_at(ram, r + 20), ram_word(ram, r), ram_word(ram, r + 4),
+        if (ram_byte(ram, r + 30) == 0xFF) continue;
+        out.push_back({r, ram_byte(ram, r + 30), ram_byte(ram, r + 31), ram_byte(ram, r + 33), ram_byte(ram, r + 60),
+                       ram_byte(ram, r + 61), ram_byte(ram, r + 52), ram_byte(ram, r + 20), ram_word(ram, r), ram_word(ram, r + 4),
                        ram_word(ram, r + 74), ram_long(ram, r + 44), ram_long(ram, r + 48), ram_long(ram, r + 70)});
     }
     return out;
@@ -170,7 +172,7 @@ FIXTURE_FLOW(arena, 6000) {
         // has no frame list.)
         const std::optional<Rec> e0 = first_of(before, 4, fixturecart::kArenaEmergerType),
                                  e = first_of(now, 4, fixturecart::kArenaEmergerType);
-        if (e0 && e && e0->x == e->x && e0->y == e->y && e->facing == 0xFF && byte_at(now, e->at + 21) == 0xFF &&
+        if (e0 && e && e0->x == e->x && e0->y == e->y && e->facing == 0xFF && ram_byte(now, e->at + 21) == 0xFF &&
             ram_long(now, e->at + 26) != 0) {
             EXPECT_EQ(ram_word(now, e->at + 12), e->x - 8 + 3);
             EXPECT_EQ(ram_word(now, e->at + 14), e->y - 16 + 3);
@@ -312,7 +314,7 @@ FIXTURE_FLOW(arena, 6000) {
         // Command 8: the volley set up at once (its counters 0), the first
         // shot 15 frames later, then one every 2 frames, six in all, each 16
         // pixels on the side the arena faces and 50 up from where it was.
-        if (setup < 0 && byte_at(now, a.at + 78) == 6) setup = f;
+        if (setup < 0 && ram_byte(now, a.at + 78) == 6) setup = f;
         for (const Rec& s : live(now)) {
             if (s.kind != 4 || s.type != 0x11 || shots.size() == 6) continue;
             bool old = false;
@@ -328,7 +330,7 @@ FIXTURE_FLOW(arena, 6000) {
         // target is left of the arena's box, so it stays at X 48 at the top
         // speed.
         EXPECT_GE(a.x, 48);
-        turned_right = turned_right || byte_at(now, brmk::player_record_a + 20) == 0;
+        turned_right = turned_right || ram_byte(now, brmk::player_record_a + 20) == 0;
         if (!turned_right && a.x == 48 && a0.x == 48) {
             EXPECT_EQ(a.x_speed, 0x00020000u);
             EXPECT_EQ(a.x_dir, 0xFF);

@@ -10,24 +10,20 @@
 
 namespace {
 
+using fixtureflow::ram_byte;
+using fixtureflow::ram_long;
+using fixtureflow::ram_word;
+
 constexpr uint16_t kBossLevel = 20;
 constexpr uint32_t kPoolRecords = 32;
 constexpr uint16_t kLanded = 0x0C60;  // the boss's landing height
 constexpr int kHits = 8;
 
-uint16_t word_of(const std::vector<uint8_t>& m, uint32_t a) {
-    return static_cast<uint16_t>(m[a & 0xFFFF] << 8 | m[(a + 1) & 0xFFFF]);
-}
-uint32_t long_of(const std::vector<uint8_t>& m, uint32_t a) {
-    return uint32_t{word_of(m, a)} << 16 | word_of(m, a + 2);
-}
-uint8_t byte_of(const std::vector<uint8_t>& m, uint32_t a) { return m[a & 0xFFFF]; }
-
 // The boss's record: the live kind-4 record of the boss's type.
 uint32_t boss_in(const std::vector<uint8_t>& m) {
     for (uint32_t k = 0; k < kPoolRecords; ++k) {
         const uint32_t r = brmk::object_pool + brmk::object_record_size * k;
-        if (byte_of(m, r + 30) == 4 && byte_of(m, r + 59) == fixturecart::kHoverBossType) return r;
+        if (ram_byte(m, r + 30) == 4 && ram_byte(m, r + 59) == fixturecart::kHoverBossType) return r;
     }
     return 0;
 }
@@ -57,7 +53,7 @@ FIXTURE_FLOW(boss, 9000) {
     const std::map<int, fixtureflow::Machine> sampled = run.machines_at(coarse);
     auto count_in = [](const fixtureflow::Machine& m) {
         const uint32_t boss = boss_in(m.m.ram);
-        return boss ? byte_of(m.m.ram, boss + 81) : -1;
+        return boss ? ram_byte(m.m.ram, boss + 81) : -1;
     };
     std::set<int> fine = {run.exit_frame()};
     for (auto it = std::next(sampled.begin()); it != sampled.end(); ++it)
@@ -81,18 +77,18 @@ FIXTURE_FLOW(boss, 9000) {
         if (std::next(it)->first != f + 1 || machines.find(f - 1) == machines.end()) continue;
         const std::vector<uint8_t>& at = it->second.m.ram;
         const uint32_t boss = boss_in(at);
-        if (!boss || byte_of(at, boss + 62) == 100) continue;
+        if (!boss || ram_byte(at, boss + 62) == 100) continue;
         SCOPED_TRACE("the hit at frame " + std::to_string(f));
         const std::vector<uint8_t> before = ram_at(f - 1), after = ram_at(f + 1);
-        EXPECT_EQ(byte_of(before, boss + 62), 100);
-        EXPECT_EQ(byte_of(before, boss + 41), 0) << "the last hit's highlight has run out";
-        EXPECT_EQ(byte_of(at, boss + 62), 96);
-        EXPECT_EQ(byte_of(at, boss + 41), 127 - 1);
-        EXPECT_EQ(byte_of(at, boss + 81), hits);
-        EXPECT_EQ(byte_of(at, brmk::player_record_a + 0x35), 0xFF) << "the bounce sends the player up";
-        EXPECT_EQ(byte_of(after, boss + 62), 100);
-        EXPECT_EQ(byte_of(after, boss + 81), hits + 1);
-        EXPECT_EQ(byte_of(after, boss + 33), hits + 1 < kHits ? byte_of(at, boss + 33) : 3);
+        EXPECT_EQ(ram_byte(before, boss + 62), 100);
+        EXPECT_EQ(ram_byte(before, boss + 41), 0) << "the last hit's highlight has run out";
+        EXPECT_EQ(ram_byte(at, boss + 62), 96);
+        EXPECT_EQ(ram_byte(at, boss + 41), 127 - 1);
+        EXPECT_EQ(ram_byte(at, boss + 81), hits);
+        EXPECT_EQ(ram_byte(at, brmk::player_record_a + 0x35), 0xFF) << "the bounce sends the player up";
+        EXPECT_EQ(ram_byte(after, boss + 62), 100);
+        EXPECT_EQ(ram_byte(after, boss + 81), hits + 1);
+        EXPECT_EQ(ram_byte(after, boss + 33), hits + 1 < kHits ? ram_byte(at, boss + 33) : 3);
         ++hits;
         last_hit = f;
     }
@@ -107,16 +103,16 @@ FIXTURE_FLOW(boss, 9000) {
     const std::vector<uint8_t> end = ram_at(run.exit_frame());
     const uint32_t boss = boss_in(end);
     ASSERT_NE(boss, 0u);
-    EXPECT_EQ(byte_of(end, boss + 81), kHits);
-    EXPECT_EQ(byte_of(end, boss + 33), 3);
-    EXPECT_EQ(byte_of(end, boss + 60), 0x84);
-    EXPECT_EQ(word_of(end, boss + 4), kLanded);
-    EXPECT_EQ(byte_of(end, boss + 88) & 0x80, 0);
-    EXPECT_EQ(byte_of(end, boss + 90), 0);
-    EXPECT_EQ(byte_of(end, brmk::player_record_a + 203), 0xFF);
-    EXPECT_EQ(long_of(end, brmk::camera_table_ptr), 0xFF000000u | boss);
-    EXPECT_EQ(word_of(end, brmk::loop_frame_counter), 100);
-    EXPECT_EQ(byte_of(end, brmk::presentation_state), 0);
-    EXPECT_EQ(long_of(end, brmk::sequence_pointer), brmk::ending2_message);
-    EXPECT_EQ(byte_of(end, 0xFFFCD6) & 0xF0, 0);
+    EXPECT_EQ(ram_byte(end, boss + 81), kHits);
+    EXPECT_EQ(ram_byte(end, boss + 33), 3);
+    EXPECT_EQ(ram_byte(end, boss + 60), 0x84);
+    EXPECT_EQ(ram_word(end, boss + 4), kLanded);
+    EXPECT_EQ(ram_byte(end, boss + 88) & 0x80, 0);
+    EXPECT_EQ(ram_byte(end, boss + 90), 0);
+    EXPECT_EQ(ram_byte(end, brmk::player_record_a + 203), 0xFF);
+    EXPECT_EQ(ram_long(end, brmk::camera_table_ptr), 0xFF000000u | boss);
+    EXPECT_EQ(ram_word(end, brmk::loop_frame_counter), 100);
+    EXPECT_EQ(ram_byte(end, brmk::presentation_state), 0);
+    EXPECT_EQ(ram_long(end, brmk::sequence_pointer), brmk::ending2_message);
+    EXPECT_EQ(ram_byte(end, 0xFFFCD6) & 0xF0, 0);
 }

@@ -11,20 +11,11 @@
 
 namespace {
 
+using fixtureflow::ram_byte;
+using fixtureflow::ram_long;
+using fixtureflow::ram_word;
+
 constexpr uint32_t kPlayer = brmk::player_record_a;
-
-uint32_t long_at(const std::vector<uint8_t>& ram, uint32_t at) {
-    const size_t o = at & 0xFFFF;
-    return static_cast<uint32_t>(ram[o]) << 24 | static_cast<uint32_t>(ram[o + 1]) << 16 |
-           static_cast<uint32_t>(ram[o + 2]) << 8 | ram[o + 3];
-}
-
-uint16_t word_at(const std::vector<uint8_t>& ram, uint32_t at) {
-    const size_t o = at & 0xFFFF;
-    return static_cast<uint16_t>(ram[o] << 8 | ram[o + 1]);
-}
-
-uint8_t byte_at(const std::vector<uint8_t>& ram, uint32_t at) { return ram[at & 0xFFFF]; }
 
 }  // namespace
 
@@ -45,37 +36,37 @@ FIXTURE_FLOW(contacts, 4000) {
     uint16_t health_before_hit = 0;
     for (const auto& [f, m] : ms) {
         const auto& r = m.m.ram;
-        const uint32_t score = long_at(r, brmk::score);
+        const uint32_t score = ram_long(r, brmk::score);
         if (scores.empty() || scores.back() != score) scores.push_back(score);
         // The first single piece asks for its message (bit 0 of the single
         // pieces' byte with it); the window shows it before play goes on.
-        if (long_at(r, brmk::sequence_pointer) == brmk::single_piece_message_a) {
+        if (ram_long(r, brmk::sequence_pointer) == brmk::single_piece_message_a) {
             message_a = true;
-            EXPECT_EQ(byte_at(r, brmk::progress_vars + 3) & 1, 1) << "frame " << f;
+            EXPECT_EQ(ram_byte(r, brmk::progress_vars + 3) & 1, 1) << "frame " << f;
         }
         // The power-up: the form 1 and the brightened palette (mode 4);
         // the follower's form $FF ends it, back to the level's palettes.
-        const uint8_t form = byte_at(r, kPlayer + brmk::object_form), mode = byte_at(r, brmk::palette_mode);
+        const uint8_t form = ram_byte(r, kPlayer + brmk::object_form), mode = ram_byte(r, brmk::palette_mode);
         if (form == 1 && mode == 4) powered = true;
         if (powered && form == 0xFF && mode == 0) power_ended = true;
         // The shield of level 1 with two hits: the first harmful object
         // takes one (100 frames of invulnerability), the second breaks it
         // (the level back to 0); the player's health stays.
-        const uint8_t level = byte_at(r, kPlayer + brmk::player_protect_count);
-        const uint8_t hits = byte_at(r, kPlayer + brmk::player_protect_hits);
+        const uint8_t level = ram_byte(r, kPlayer + brmk::player_protect_count);
+        const uint8_t hits = ram_byte(r, kPlayer + brmk::player_protect_hits);
         if (level == 1 && hits == 1 && !shield_hit) {
             shield_hit = true;
-            const uint16_t timer = word_at(r, kPlayer + brmk::object_invuln_timer);
+            const uint16_t timer = ram_word(r, kPlayer + brmk::object_invuln_timer);
             EXPECT_TRUE(timer > 0 && timer <= 100) << timer;
         }
         if (shield_hit && level == 0 && !shield_broke) {
             shield_broke = true;
-            health_before_hit = word_at(r, kPlayer + brmk::player_health);
+            health_before_hit = ram_word(r, kPlayer + brmk::player_health);
         }
         // The jumping item: its action $F1, the item held ($FF) in the air;
         // the landing bounce dies out at once (the bounce state 1).
-        const uint8_t bounce = byte_at(r, kPlayer + brmk::player_bounce_item);
-        if (bounce == 0xFF && byte_at(r, kPlayer + brmk::player_action) == 0xF1) jump_item = true;
+        const uint8_t bounce = ram_byte(r, kPlayer + brmk::player_bounce_item);
+        if (bounce == 0xFF && ram_byte(r, kPlayer + brmk::player_action) == 0xF1) jump_item = true;
         if (jump_item && bounce == 1) bounce_died = true;
     }
     EXPECT_TRUE(message_a) << "the first single piece's message";
@@ -94,15 +85,15 @@ FIXTURE_FLOW(contacts, 4000) {
     EXPECT_EQ(scores, expected);
 
     const auto& end = ms.rbegin()->second.m.ram;
-    EXPECT_EQ(byte_at(end, brmk::progress_vars + 1), 0x7F) << "the seven-piece set";
-    EXPECT_EQ(byte_at(end, brmk::progress_vars + 2), 0x1F) << "the five-piece set";
-    EXPECT_EQ(byte_at(end, brmk::progress_vars + 3), 0x03) << "the two single pieces";
+    EXPECT_EQ(ram_byte(end, brmk::progress_vars + 1), 0x7F) << "the seven-piece set";
+    EXPECT_EQ(ram_byte(end, brmk::progress_vars + 2), 0x1F) << "the five-piece set";
+    EXPECT_EQ(ram_byte(end, brmk::progress_vars + 3), 0x03) << "the two single pieces";
     // The level-loop switch's request.
-    EXPECT_EQ(byte_at(end, brmk::level_loop_flags + 2), 0xFF);
+    EXPECT_EQ(ram_byte(end, brmk::level_loop_flags + 2), 0xFF);
     // Outside levels 146 and 156 the health capacity is only removed.
-    EXPECT_EQ(word_at(end, kPlayer + brmk::player_base_health), 3);
+    EXPECT_EQ(ram_word(end, kPlayer + brmk::player_base_health), 3);
     // The third harmful object meets the player himself: one health less.
-    EXPECT_EQ(word_at(end, kPlayer + brmk::player_health), 2);
+    EXPECT_EQ(ram_word(end, kPlayer + brmk::player_health), 2);
     // The shell that hurts, touched by the player in his long
     // invulnerability: the touch strikes it for 1, which it takes no damage
     // from; it stays with its hit point, and he with his health.
@@ -110,25 +101,25 @@ FIXTURE_FLOW(contacts, 4000) {
     for (const auto& [f, m] : ms)
         for (uint32_t i = 0; i < 32; ++i) {
             const uint32_t o = brmk::object_pool + 130 * i;
-            if (byte_at(m.m.ram, o + brmk::object_kind) != 4 ||
-                byte_at(m.m.ram, o + brmk::object_kind + 1) != fixturecart::flow_kind4_type(17) + 1)
+            if (ram_byte(m.m.ram, o + brmk::object_kind) != 4 ||
+                ram_byte(m.m.ram, o + brmk::object_kind + 1) != fixturecart::flow_kind4_type(17) + 1)
                 continue;
-            EXPECT_EQ(byte_at(m.m.ram, o + brmk::object_keep), 1) << "frame " << f;
-            shell_met = shell_met || word_at(m.m.ram, kPlayer + brmk::object_x) >= word_at(m.m.ram, o + brmk::object_x);
+            EXPECT_EQ(ram_byte(m.m.ram, o + brmk::object_keep), 1) << "frame " << f;
+            shell_met = shell_met || ram_word(m.m.ram, kPlayer + brmk::object_x) >= ram_word(m.m.ram, o + brmk::object_x);
         }
     EXPECT_TRUE(shell_met) << "the player passed the hurting shell";
     // The jumping item's jump comes down on the solid shell: the player is
     // put on its top (Y 176) and rides it.
     bool riding = false;
     for (const auto& [f, m] : ms) {
-        const uint32_t target = long_at(m.m.ram, kPlayer + brmk::ride_target) & 0xFFFFFF;
+        const uint32_t target = ram_long(m.m.ram, kPlayer + brmk::ride_target) & 0xFFFFFF;
         const uint32_t pool = brmk::object_pool & 0xFFFFFF;
         if (target < pool || target >= pool + 32 * 130) continue;
-        if (byte_at(m.m.ram, target + brmk::object_kind + 1) != fixturecart::flow_kind4_type(17) + 2) continue;
+        if (ram_byte(m.m.ram, target + brmk::object_kind + 1) != fixturecart::flow_kind4_type(17) + 2) continue;
         riding = true;
-        EXPECT_EQ(word_at(m.m.ram, kPlayer + brmk::object_y), 176) << "frame " << f;
+        EXPECT_EQ(ram_word(m.m.ram, kPlayer + brmk::object_y), 176) << "frame " << f;
     }
     EXPECT_TRUE(riding) << "the player riding the solid shell";
     // The door without a partner leaves the passage state alone.
-    EXPECT_EQ(word_at(end, brmk::exit_state), 0);
+    EXPECT_EQ(ram_word(end, brmk::exit_state), 0);
 }

@@ -11,20 +11,13 @@
 
 namespace {
 
+using fixtureflow::kind4_records;
+using fixtureflow::ram_byte;
 using fixtureflow::ram_long;
 using fixtureflow::ram_word;
 
-uint8_t byte_at(const std::vector<uint8_t>& ram, uint32_t at) { return ram[at & 0xFFFF]; }
-
-// The live records of the object pool of a kind-4 type.
-std::vector<uint32_t> of_type(const std::vector<uint8_t>& ram, uint8_t type) {
-    std::vector<uint32_t> out;
-    for (uint32_t i = 0; i < 32; ++i) {
-        const uint32_t r = brmk::object_pool + brmk::object_record_size * i;
-        if (byte_at(ram, r + 30) == 4 && byte_at(ram, r + 31) == type) out.push_back(r);
-    }
-    return out;
-}
+using fixtureflow::ram_long;
+using fixtureflow::ram_word;
 
 // The first frame the player stands at X, put there by the script.
 int first_at(const std::vector<fixtureflow::FrameEnd>& fr, int16_t x) {
@@ -68,23 +61,23 @@ FIXTURE_FLOW(families_b, 5000) {
     for (auto it = ms.begin(); std::next(it) != ms.end() && caught < 0; ++it) {
         const auto& now = it->second.m.ram;
         const auto& next = std::next(it)->second.m.ram;
-        const std::vector<uint32_t> throwers = of_type(next, kThrower);
+        const std::vector<uint32_t> throwers = kind4_records(next, kThrower);
         if (throwers.size() != 1) continue;
         const uint32_t t = throwers[0];
-        if (thrown < 0 && of_type(now, kBoomerang).empty() && of_type(next, kBoomerang).size() == 1) {
+        if (thrown < 0 && kind4_records(now, kBoomerang).empty() && kind4_records(next, kBoomerang).size() == 1) {
             thrown = std::next(it)->first;
-            const uint32_t b = of_type(next, kBoomerang)[0];
+            const uint32_t b = kind4_records(next, kBoomerang)[0];
             EXPECT_EQ(ram_long(next, b + 44), 0x00060000u);
-            EXPECT_EQ(byte_at(next, b + 52), byte_at(next, t + 20));
+            EXPECT_EQ(ram_byte(next, b + 52), ram_byte(next, t + 20));
             EXPECT_EQ(ram_word(next, b + 72), 50);
             EXPECT_EQ(ram_long(next, b + 68) & 0xFFFFFF, t & 0xFFFFFF);
-            EXPECT_EQ(byte_at(next, t + 33), 1);
-            EXPECT_EQ(byte_at(next, t + 60), 0x81);
+            EXPECT_EQ(ram_byte(next, t + 33), 1);
+            EXPECT_EQ(ram_byte(next, t + 60), 0x81);
             EXPECT_EQ(ram_long(next, t + 72) & 0xFFFFFF, b & 0xFFFFFF);
-        } else if (thrown >= 0 && !of_type(now, kBoomerang).empty() && of_type(next, kBoomerang).empty()) {
+        } else if (thrown >= 0 && !kind4_records(now, kBoomerang).empty() && kind4_records(next, kBoomerang).empty()) {
             caught = std::next(it)->first;
-            EXPECT_EQ(byte_at(next, t + 33), 0);
-            EXPECT_EQ(byte_at(next, t + 60), 0x80);
+            EXPECT_EQ(ram_byte(next, t + 33), 0);
+            EXPECT_EQ(ram_byte(next, t + 60), 0x80);
             EXPECT_EQ(ram_long(next, t + 72), 0u);
         }
     }
@@ -103,9 +96,9 @@ FIXTURE_FLOW(families_b, 5000) {
     for (auto it = ws.begin(); std::next(it) != ws.end(); ++it) {
         const auto& now = it->second.m.ram;
         const auto& next = std::next(it)->second.m.ram;
-        for (uint32_t w : of_type(now, kWeights)) {
-            if (byte_at(now, w + 68) != 0xFF || byte_at(now, w + 61) != 0 || byte_at(now, w + 90) & 0x08) continue;
-            if (byte_at(next, w + 30) != 4 || byte_at(next, w + 31) != kWeights || byte_at(next, w + 60) > 2) continue;
+        for (uint32_t w : kind4_records(now, kWeights)) {
+            if (ram_byte(now, w + 68) != 0xFF || ram_byte(now, w + 61) != 0 || ram_byte(now, w + 90) & 0x08) continue;
+            if (ram_byte(next, w + 30) != 4 || ram_byte(next, w + 31) != kWeights || ram_byte(next, w + 60) > 2) continue;
             const auto landed = static_cast<int32_t>(ram_long(now, w + 70));
             const int32_t half = landed >> 1;
             EXPECT_EQ(static_cast<int32_t>(ram_long(next, w + 70)), half + (half >> 1)) << "frame " << std::next(it)->first;

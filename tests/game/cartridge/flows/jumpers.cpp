@@ -15,6 +15,11 @@
 
 namespace {
 
+using fixtureflow::kind4_records;
+using fixtureflow::ram_byte;
+using fixtureflow::ram_long;
+using fixtureflow::ram_word;
+
 constexpr uint8_t kJumper = fixturecart::flow_kind4_type(13);
 constexpr uint8_t kSpinner = kJumper + 3;
 constexpr uint8_t kCarrier = kJumper + 5;
@@ -22,26 +27,8 @@ constexpr uint8_t kArm = 0x13;
 constexpr uint32_t kPlayer = brmk::player_record_a;
 constexpr uint16_t kLevel = fixturecart::flow_level(13) + 1;
 
-uint8_t byte_at(const std::vector<uint8_t>& ram, uint32_t at) { return ram[at & 0xFFFF]; }
-uint16_t word_at(const std::vector<uint8_t>& ram, uint32_t at) {
-    return static_cast<uint16_t>(byte_at(ram, at) << 8 | byte_at(ram, at + 1));
-}
-uint32_t long_at(const std::vector<uint8_t>& ram, uint32_t at) {
-    return static_cast<uint32_t>(word_at(ram, at)) << 16 | word_at(ram, at + 2);
-}
-
-// The live kind-4 records of a type, in pool order.
-std::vector<uint32_t> records_of(const std::vector<uint8_t>& ram, uint8_t type) {
-    std::vector<uint32_t> out;
-    for (uint32_t i = 0; i < 32; ++i) {
-        const uint32_t r = brmk::object_pool + brmk::object_record_size * i;
-        if (byte_at(ram, r + 30) == 4 && byte_at(ram, r + 31) == type) out.push_back(r);
-    }
-    return out;
-}
-
 uint32_t record_of(const std::vector<uint8_t>& ram, uint8_t type) {
-    const std::vector<uint32_t> r = records_of(ram, type);
+    const std::vector<uint32_t> r = kind4_records(ram, type);
     return r.empty() ? 0 : r.front();
 }
 
@@ -82,10 +69,10 @@ FIXTURE_FLOW(jumpers, 4800) {
         for (const auto& [f, m] : ms) {
             const auto& ram = m.m.ram;
             const uint32_t r = record_of(ram, kCarrier);
-            if (taken < 0 && r && byte_at(ram, r + 70) == 127) taken = f, c = r;
+            if (taken < 0 && r && ram_byte(ram, r + 70) == 127) taken = f, c = r;
             if (taken < 0) continue;
-            if (turned < 0 && byte_at(ram, c + 60) == 0x82) turned = f;
-            if (released < 0 && byte_at(ram, c + 70) >= 0x80 && byte_at(ram, c + 70) <= 0xFE) released = f;
+            if (turned < 0 && ram_byte(ram, c + 60) == 0x82) turned = f;
+            if (released < 0 && ram_byte(ram, c + 70) >= 0x80 && ram_byte(ram, c + 70) <= 0xFE) released = f;
             if (gone < 0 && !r) gone = f;
         }
         ASSERT_GT(taken, put) << "the carrier taken";
@@ -93,25 +80,25 @@ FIXTURE_FLOW(jumpers, 4800) {
         ASSERT_GT(released, turned);
         ASSERT_GT(gone, released);
         const auto& at_take = ms.at(taken).m.ram;
-        EXPECT_EQ(word_at(at_take, c), 1672);
-        EXPECT_EQ(byte_at(at_take, c + 60), 0x81);
-        EXPECT_EQ(long_at(at_take, c + 96), 0u) << "it leaves the layout";
-        EXPECT_EQ(long_at(at_take, kPlayer + 162) & 0xFFFFFF, c) << "the player holds it";
+        EXPECT_EQ(ram_word(at_take, c), 1672);
+        EXPECT_EQ(ram_byte(at_take, c + 60), 0x81);
+        EXPECT_EQ(ram_long(at_take, c + 96), 0u) << "it leaves the layout";
+        EXPECT_EQ(ram_long(at_take, kPlayer + 162) & 0xFFFFFF, c) << "the player holds it";
         const uint32_t progress = brmk::level_flag_table + kLevel / 2;
-        EXPECT_EQ(byte_at(at_take, progress), (byte_at(ms.at(taken - 1).m.ram, progress) & 0xC0) | 1);
-        EXPECT_EQ(word_at(ms.at(turned).m.ram, c + 68), 0);
-        EXPECT_EQ(word_at(ms.at(turned - 1).m.ram, c + 68), 1);
+        EXPECT_EQ(ram_byte(at_take, progress), (ram_byte(ms.at(taken - 1).m.ram, progress) & 0xC0) | 1);
+        EXPECT_EQ(ram_word(ms.at(turned).m.ram, c + 68), 0);
+        EXPECT_EQ(ram_word(ms.at(turned - 1).m.ram, c + 68), 1);
         EXPECT_EQ(fr[static_cast<size_t>(released - 1)].loop_frames - fr[static_cast<size_t>(turned)].loop_frames, 127);
         std::set<std::pair<int, int>> walkers, thrown;
         const auto& after = ms.at(released).m.ram;
-        for (uint32_t r : records_of(after, 0x01))
-            if (word_at(after, r + 70) == 0) walkers.insert({word_at(after, r + 92), word_at(after, r + 94)});
-        for (uint32_t r : records_of(after, 0x0F))
-            if (word_at(after, r + 70) == 0 && word_at(after, r + 94) == 184)
-                thrown.insert({word_at(after, r + 92), word_at(after, r + 94)});
+        for (uint32_t r : kind4_records(after, 0x01))
+            if (ram_word(after, r + 70) == 0) walkers.insert({ram_word(after, r + 92), ram_word(after, r + 94)});
+        for (uint32_t r : kind4_records(after, 0x0F))
+            if (ram_word(after, r + 70) == 0 && ram_word(after, r + 94) == 184)
+                thrown.insert({ram_word(after, r + 92), ram_word(after, r + 94)});
         EXPECT_EQ(walkers, (std::set<std::pair<int, int>>{{1648, 192}, {1696, 192}})) << "where the walkers came";
         EXPECT_EQ(thrown, (std::set<std::pair<int, int>>{{1664, 184}, {1680, 184}})) << "where the spout's type came";
-        EXPECT_EQ(byte_at(ms.at(gone - 1).m.ram, c + 70), 0xDC);
+        EXPECT_EQ(ram_byte(ms.at(gone - 1).m.ram, c + 70), 0xDC);
     }
     // The spinner (X 1928) chases the player: its speed up to its top, 2
     // pixels a frame; moving away from him it skids, $1000 less a frame,
@@ -128,16 +115,16 @@ FIXTURE_FLOW(jumpers, 4800) {
             const uint32_t a = record_of(now, kSpinner), b = record_of(next, kSpinner);
             if (!a || a != b) continue;
             ++seen;
-            EXPECT_LE(long_at(next, b + 44), 0x20000u);
-            EXPECT_EQ(word_at(next, b + 72) & ~12u, 0u);
-            EXPECT_EQ(byte_at(next, b + 60) & 0x80, 0x80);
+            EXPECT_LE(ram_long(next, b + 44), 0x20000u);
+            EXPECT_EQ(ram_word(next, b + 72) & ~12u, 0u);
+            EXPECT_EQ(ram_byte(next, b + 60) & 0x80, 0x80);
             if (fr[static_cast<size_t>(it->first) + 1].loop_frames != fr[static_cast<size_t>(it->first)].loop_frames + 1)
                 continue;
-            const bool player_left = word_at(next, kPlayer) < word_at(next, b);
-            const uint8_t dir = byte_at(now, a + 52);
-            if (byte_at(next, b + 52) != dir) {
+            const bool player_left = ram_word(next, kPlayer) < ram_word(next, b);
+            const uint8_t dir = ram_byte(now, a + 52);
+            if (ram_byte(next, b + 52) != dir) {
                 ++turns;
-            } else if ((dir == 0) == player_left && long_at(next, b + 44) == long_at(now, a + 44) - 0x1000) {
+            } else if ((dir == 0) == player_left && ram_long(next, b + 44) == ram_long(now, a + 44) - 0x1000) {
                 ++skids;
             }
         }
@@ -163,45 +150,45 @@ FIXTURE_FLOW(jumpers, 4800) {
             const uint32_t r = record_of(ram, kJumper);
             if (!r) continue;
             j = r;
-            if (jumped < 0 && byte_at(ram, r + 33) == 2 && word_at(ram, r + 68) == 64) {
+            if (jumped < 0 && ram_byte(ram, r + 33) == 2 && ram_word(ram, r + 68) == 64) {
                 jumped = f;
-                EXPECT_EQ(word_at(ram, kPlayer), 384);
-                EXPECT_EQ(word_at(ram, r), 512);
-                EXPECT_EQ(long_at(ram, r + 44), 0x20000u);
-                EXPECT_EQ(byte_at(ram, r + 52), 0xFF);
-                EXPECT_EQ(long_at(ram, r + 48), 0x100000u);
-                EXPECT_EQ(byte_at(ram, r + 53), 0xFF);
-                EXPECT_EQ(byte_at(ram, r + 61), 0xFF);
+                EXPECT_EQ(ram_word(ram, kPlayer), 384);
+                EXPECT_EQ(ram_word(ram, r), 512);
+                EXPECT_EQ(ram_long(ram, r + 44), 0x20000u);
+                EXPECT_EQ(ram_byte(ram, r + 52), 0xFF);
+                EXPECT_EQ(ram_long(ram, r + 48), 0x100000u);
+                EXPECT_EQ(ram_byte(ram, r + 53), 0xFF);
+                EXPECT_EQ(ram_byte(ram, r + 61), 0xFF);
             }
             const uint32_t arm = record_of(ram, kArm);
             if (launched < 0 && arm) {
                 launched = f;
-                EXPECT_EQ(long_at(ram, arm + 80) & 0xFFFFFF, r);
-                EXPECT_EQ(word_at(ram, arm + 92), word_at(ram, r));
-                EXPECT_EQ(word_at(ram, arm + 94), word_at(ram, r + 4) - 33);
-                const uint32_t table = long_at(ram, 0xFFAE40);
-                EXPECT_EQ(word_at(ram, table + 80), word_at(ram, r));
-                EXPECT_EQ(word_at(ram, table + 82), word_at(ram, r + 4) - 33);
-                EXPECT_EQ(byte_at(ram, r + 33), 4);
+                EXPECT_EQ(ram_long(ram, arm + 80) & 0xFFFFFF, r);
+                EXPECT_EQ(ram_word(ram, arm + 92), ram_word(ram, r));
+                EXPECT_EQ(ram_word(ram, arm + 94), ram_word(ram, r + 4) - 33);
+                const uint32_t table = ram_long(ram, 0xFFAE40);
+                EXPECT_EQ(ram_word(ram, table + 80), ram_word(ram, r));
+                EXPECT_EQ(ram_word(ram, table + 82), ram_word(ram, r + 4) - 33);
+                EXPECT_EQ(ram_byte(ram, r + 33), 4);
             }
-            if (arm && byte_at(ram, arm + 33) == 2) {
+            if (arm && ram_byte(ram, arm + 33) == 2) {
                 // Dragged home, one path point a frame, his control held.
                 if (dragged > 0 && fr[static_cast<size_t>(f)].loop_frames == fr[static_cast<size_t>(f) - 1].loop_frames + 1) {
-                    EXPECT_EQ(word_at(ram, arm + 68), drag_count - 1) << "frame " << f;
+                    EXPECT_EQ(ram_word(ram, arm + 68), drag_count - 1) << "frame " << f;
                 }
-                drag_count = word_at(ram, arm + 68);
+                drag_count = ram_word(ram, arm + 68);
                 ++dragged;
-                EXPECT_EQ(byte_at(ram, kPlayer + brmk::player_control_lock), 0xFF);
+                EXPECT_EQ(ram_byte(ram, kPlayer + brmk::player_control_lock), 0xFF);
             }
-            if (held < 0 && !arm && byte_at(ram, r + 33) == 5 && byte_at(ram, r + 60) == 0x81) {
+            if (held < 0 && !arm && ram_byte(ram, r + 33) == 5 && ram_byte(ram, r + 60) == 0x81) {
                 held = f;
-                EXPECT_EQ(byte_at(ram, kPlayer + 217), 0) << "his thrown mark cleared";
-                EXPECT_EQ(byte_at(ram, kPlayer + brmk::player_control_lock), 0xFF);
+                EXPECT_EQ(ram_byte(ram, kPlayer + 217), 0) << "his thrown mark cleared";
+                EXPECT_EQ(ram_byte(ram, kPlayer + brmk::player_control_lock), 0xFF);
             }
-            if (held > 0 && thrown < 0 && byte_at(ram, kPlayer + 217) == 0xFF) {
+            if (held > 0 && thrown < 0 && ram_byte(ram, kPlayer + 217) == 0xFF) {
                 thrown = f;
-                EXPECT_EQ(byte_at(ram, kPlayer + brmk::player_control_lock), 0);
-                EXPECT_EQ(byte_at(ram, r + 76), 0xFF);
+                EXPECT_EQ(ram_byte(ram, kPlayer + brmk::player_control_lock), 0);
+                EXPECT_EQ(ram_byte(ram, r + 76), 0xFF);
             }
         }
         EXPECT_GT(jumped, 0) << "the jump";
@@ -224,12 +211,12 @@ FIXTURE_FLOW(jumpers, 4800) {
             const auto& ram = m.m.ram;
             const uint32_t r = record_of(ram, kJumper);
             if (!r) continue;
-            const std::pair<int, int> now{byte_at(ram, r + 77), byte_at(ram, r + 78)};
+            const std::pair<int, int> now{ram_byte(ram, r + 77), ram_byte(ram, r + 78)};
             if (counts.empty() || counts.back() != now) counts.push_back(now);
-            if (defeated < 0 && byte_at(ram, r + 70) == 1) {
+            if (defeated < 0 && ram_byte(ram, r + 70) == 1) {
                 defeated = f;
-                EXPECT_EQ(long_at(ram, brmk::timed_effect_hook), brmk::jumper_defeat_hook);
-                EXPECT_EQ(byte_at(ram, kPlayer + brmk::player_control_lock), 1);
+                EXPECT_EQ(ram_long(ram, brmk::timed_effect_hook), brmk::jumper_defeat_hook);
+                EXPECT_EQ(ram_byte(ram, kPlayer + brmk::player_control_lock), 1);
             }
         }
         EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{

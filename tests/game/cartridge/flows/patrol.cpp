@@ -16,21 +16,19 @@
 
 namespace {
 
+using fixtureflow::ram_byte;
+using fixtureflow::ram_long;
+using fixtureflow::ram_word;
+
 using fixturecart::kCrusherType;
 using fixturecart::kPatrollerType;
-
-uint8_t byte_of(const std::vector<uint8_t>& m, uint32_t a) { return m[a & 0xFFFF]; }
-uint16_t word_of(const std::vector<uint8_t>& m, uint32_t a) {
-    return static_cast<uint16_t>(m[a & 0xFFFF] << 8 | m[(a + 1) & 0xFFFF]);
-}
-uint32_t long_of(const std::vector<uint8_t>& m, uint32_t a) { return uint32_t{word_of(m, a)} << 16 | word_of(m, a + 2); }
 
 // The live kind-4 records of a type.
 std::vector<uint32_t> records_of(const std::vector<uint8_t>& m, uint8_t type) {
     std::vector<uint32_t> out;
     for (uint32_t k = 0; k < 32; ++k) {
         const uint32_t r = brmk::object_pool + brmk::object_record_size * k;
-        if (byte_of(m, r + 30) == 4 && byte_of(m, r + 59) == type && byte_of(m, r + 62) != 0) out.push_back(r);
+        if (ram_byte(m, r + 30) == 4 && ram_byte(m, r + 59) == type && ram_byte(m, r + 62) != 0) out.push_back(r);
     }
     return out;
 }
@@ -44,9 +42,9 @@ uint32_t one_of(const std::vector<uint8_t>& m, uint8_t type) {
 // 2544, the thrown drops.
 std::tuple<int, int, int, int, bool, int, size_t> key_of(const std::vector<uint8_t>& m) {
     const uint32_t p = one_of(m, kPatrollerType), c = one_of(m, kCrusherType);
-    return {p ? byte_of(m, p + 33) : -1,           p ? byte_of(m, p + 80) : -1,
-            p ? byte_of(m, p + 62) : -1,           p ? byte_of(m, p + 83) : -1,
-            p && word_of(m, p + 4) >= 2544,        c ? byte_of(m, c + 33) : -1,
+    return {p ? ram_byte(m, p + 33) : -1,           p ? ram_byte(m, p + 80) : -1,
+            p ? ram_byte(m, p + 62) : -1,           p ? ram_byte(m, p + 83) : -1,
+            p && ram_word(m, p + 4) >= 2544,        c ? ram_byte(m, c + 33) : -1,
             records_of(m, 0x4B).size()};
 }
 
@@ -80,94 +78,94 @@ FIXTURE_FLOW(patrol, 9000) {
         SCOPED_TRACE("frame " + std::to_string(f));
         const std::vector<uint8_t>& was = std::prev(it)->second.m.ram;
         const std::vector<uint8_t>& now = it->second.m.ram;
-        const uint32_t player = long_of(now, brmk::player_object_ptr);
+        const uint32_t player = ram_long(now, brmk::player_object_ptr);
         const uint32_t p0 = one_of(was, kPatrollerType), p = one_of(now, kPatrollerType);
         if (p0 && !p) {
             // Back at its spawn point, deleted: the camera freed and layer A's
             // height limit taken from the layout again.
             ++gone;
-            EXPECT_EQ(word_of(was, p0), fixturecart::kPatrollerSpawnX);
-            EXPECT_EQ(word_of(was, p0 + 4), fixturecart::kPatrollerSpawnY - 1);
-            EXPECT_EQ(word_of(now, brmk::camera_limits + 2), 0);
-            EXPECT_EQ(word_of(now, brmk::layer_a + 44), word_of(now, brmk::layout_area + 6));
-            EXPECT_EQ(word_of(now, brmk::layout_area + 6), 2688);
+            EXPECT_EQ(ram_word(was, p0), fixturecart::kPatrollerSpawnX);
+            EXPECT_EQ(ram_word(was, p0 + 4), fixturecart::kPatrollerSpawnY - 1);
+            EXPECT_EQ(ram_word(now, brmk::camera_limits + 2), 0);
+            EXPECT_EQ(ram_word(now, brmk::layer_a + 44), ram_word(now, brmk::layout_area + 6));
+            EXPECT_EQ(ram_word(now, brmk::layout_area + 6), 2688);
         }
         if (p0 && p == p0) {
-            const uint8_t s0 = byte_of(was, p + 33), s = byte_of(now, p + 33);
-            if (byte_of(was, p + 78) == 0 && byte_of(now, p + 78) == 0xFF) {
+            const uint8_t s0 = ram_byte(was, p + 33), s = ram_byte(now, p + 33);
+            if (ram_byte(was, p + 78) == 0 && ram_byte(now, p + 78) == 0xFF) {
                 // The arrival: eight hits to take, the player locked, the
                 // camera held at Y 2256 or below.
                 ++arrivals;
                 EXPECT_EQ(s, 4);
-                EXPECT_EQ(byte_of(now, p + 83), 8);
-                EXPECT_EQ(byte_of(now, player + 203), 0xFF);
-                EXPECT_EQ(word_of(now, brmk::camera_limits + 2), 0x08D0);
+                EXPECT_EQ(ram_byte(now, p + 83), 8);
+                EXPECT_EQ(ram_byte(now, player + 203), 0xFF);
+                EXPECT_EQ(ram_word(now, brmk::camera_limits + 2), 0x08D0);
             }
-            if (s == 4 && byte_of(was, p + 80) == 0 && byte_of(now, p + 80) == 0xFF) {
+            if (s == 4 && ram_byte(was, p + 80) == 0 && ram_byte(now, p + 80) == 0xFF) {
                 // Risen to 48 pixels over the player: the voice, its wait of
                 // 220 frames and the voice script in a periodic slot.
                 ++voices;
-                EXPECT_EQ(word_of(now, p + 4), word_of(now, player + 4) - 48);
-                EXPECT_EQ(word_of(now, p + 4), word_of(was, p + 4) - 1);
-                EXPECT_EQ(word_of(now, brmk::life_lost_timer), 220);
+                EXPECT_EQ(ram_word(now, p + 4), ram_word(now, player + 4) - 48);
+                EXPECT_EQ(ram_word(now, p + 4), ram_word(was, p + 4) - 1);
+                EXPECT_EQ(ram_word(now, brmk::life_lost_timer), 220);
                 bool slot = false;
                 for (uint32_t k = 0; k < 4; ++k)
-                    slot = slot || long_of(now, brmk::periodic_slots + 10 * k) == brmk::patroller_voice_script + 4;
+                    slot = slot || ram_long(now, brmk::periodic_slots + 10 * k) == brmk::patroller_voice_script + 4;
                 EXPECT_TRUE(slot) << "the voice script in a periodic slot";
             }
             if (s0 == 4 && s == 0) {
                 // The voice over: 50 idle frames, the player free.
-                EXPECT_EQ(word_of(now, p + 80), 50);
-                EXPECT_EQ(byte_of(now, player + 203), 0);
+                EXPECT_EQ(ram_word(now, p + 80), 50);
+                EXPECT_EQ(ram_byte(now, player + 203), 0);
             }
             if (s0 == 0 && s == 1) {
                 ++left_ends;
-                EXPECT_EQ(word_of(now, p), 704);
-                EXPECT_EQ(byte_of(now, p + 60), 0x81);
+                EXPECT_EQ(ram_word(now, p), 704);
+                EXPECT_EQ(ram_byte(now, p + 60), 0x81);
             }
             if (s0 == 2 && s == 3) {
                 ++right_ends;
-                EXPECT_EQ(word_of(now, p), 1106);
-                EXPECT_EQ(byte_of(now, p + 60), 0x83);
+                EXPECT_EQ(ram_word(now, p), 1106);
+                EXPECT_EQ(ram_byte(now, p + 60), 0x83);
             }
-            if (byte_of(was, p + 62) != 100) {
+            if (ram_byte(was, p + 62) != 100) {
                 // A stomp lowered the strength: the next frame puts it back
                 // and counts one hit; the eighth starts the defeat.
                 ++hits;
-                EXPECT_EQ(byte_of(now, p + 62), 100);
-                EXPECT_EQ(byte_of(now, p + 83), byte_of(was, p + 83) - 1);
-                EXPECT_EQ(s, byte_of(now, p + 83) == 0 ? 5 : s0);
+                EXPECT_EQ(ram_byte(now, p + 62), 100);
+                EXPECT_EQ(ram_byte(now, p + 83), ram_byte(was, p + 83) - 1);
+                EXPECT_EQ(s, ram_byte(now, p + 83) == 0 ? 5 : s0);
                 defeats += s == 5;
             }
-            if (s == 5 && word_of(now, p + 4) == 2544 && word_of(was, p + 4) == 2543) {
+            if (s == 5 && ram_word(now, p + 4) == 2544 && ram_word(was, p + 4) == 2543) {
                 // Sinking through Y 2544: the sink script in a periodic slot.
                 ++sinks;
                 bool slot = false;
                 for (uint32_t k = 0; k < 4; ++k)
-                    slot = slot || long_of(now, brmk::periodic_slots + 10 * k) == brmk::patroller_sink_script + 4;
+                    slot = slot || ram_long(now, brmk::periodic_slots + 10 * k) == brmk::patroller_sink_script + 4;
                 EXPECT_TRUE(slot) << "the sink script in a periodic slot";
             }
         }
         const uint32_t c = one_of(now, kCrusherType);
         if (c && c == one_of(was, kCrusherType)) {
-            const uint8_t s0 = byte_of(was, c + 33), s = byte_of(now, c + 33);
+            const uint8_t s0 = ram_byte(was, c + 33), s = ram_byte(now, c + 33);
             if (s0 == 0 && s == 1) {
                 ++crusher_risen;
-                EXPECT_EQ(word_of(now, c + 4), 250);
+                EXPECT_EQ(ram_word(now, c + 4), 250);
             }
             if (s0 == 1 && s == 2) {
                 // Set over the player (right of him it slid left onto his X).
                 ++crusher_slid;
-                EXPECT_EQ(word_of(now, c), word_of(now, player));
+                EXPECT_EQ(ram_word(now, c), ram_word(now, player));
             }
             if (s0 == 3 && s == 4) {
                 ++crusher_landed;
-                EXPECT_EQ(word_of(now, c + 4), fixturecart::kCrusherFloorY);
-                EXPECT_EQ(byte_of(now, c + 70), 10);
+                EXPECT_EQ(ram_word(now, c + 4), fixturecart::kCrusherFloorY);
+                EXPECT_EQ(ram_byte(now, c + 70), 10);
             }
             if (s0 == 4 && s == 5) {
                 ++crusher_slowed;
-                EXPECT_EQ(byte_of(now, c + 19), 10);
+                EXPECT_EQ(ram_byte(now, c + 19), 10);
             }
             if (s == 7 && s0 != 7) {
                 // Thrown: two drops from 32 pixels to either side, up and out.
@@ -175,8 +173,8 @@ FIXTURE_FLOW(patrol, 9000) {
                 EXPECT_EQ(s0, 6);
                 const std::vector<uint32_t> drops = records_of(now, 0x4B);
                 ASSERT_EQ(drops.size(), 2u);
-                EXPECT_EQ(byte_of(now, drops[0] + 52) ^ byte_of(now, drops[1] + 52), 0xFF);
-                for (uint32_t d : drops) EXPECT_EQ(byte_of(now, d + 53), 0xFF);
+                EXPECT_EQ(ram_byte(now, drops[0] + 52) ^ ram_byte(now, drops[1] + 52), 0xFF);
+                for (uint32_t d : drops) EXPECT_EQ(ram_byte(now, d + 53), 0xFF);
             }
             if (s0 == 5 && s == 8) {
                 ++counted;
@@ -184,7 +182,7 @@ FIXTURE_FLOW(patrol, 9000) {
             }
             if (s0 == 8 && s == 0) {
                 ++crusher_sped;
-                EXPECT_EQ(byte_of(now, c + 19), 1);
+                EXPECT_EQ(ram_byte(now, c + 19), 1);
             }
         }
     }
