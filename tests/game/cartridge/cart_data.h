@@ -116,10 +116,9 @@ static_assert(sizeof kLatePickupCellX / sizeof kLatePickupCellX[0] == sizeof kLa
 // shown (a write), it leaves everything as it is and stays in play,
 // drawn through the kind-8 script at its type's entry.
 constexpr uint8_t kStationType = 19;
-// The highest kind-8 type in play (the level-loop switch, which the
-// contacts flow reaches): the kind-8 animation script has an entry up to
-// it.
-constexpr uint8_t kLastKind8Type = 57;
+// The highest kind-8 type in play (the kind-8 flow's lander, cart_kind8.h):
+// the kind-8 animation script has an entry up to it.
+constexpr uint8_t kLastKind8Type = 58;
 constexpr uint16_t kStationCellX = 0x01A0;
 // In the last level visit a list of the behaviours' own (cart_behaviours.cpp)
 // places four more kind-4 objects on placeholder cells, the player put
@@ -583,5 +582,6 @@ void lay_families_b(bench::Case& c);
 void lay_effects_flow(bench::Case& c);
 void lay_levels(bench::Case& c);
 void lay_contacts(bench::Case& c);
+void lay_kind8(bench::Case& c);
 
 }  // namespace fixturecart

@@ -7,6 +7,7 @@
 
 #include "brmk_layout.h"
 #include "cart_data.h"
+#include "cart_kind8.h"
 #include "fixture_flows.h"
 #include "flow_reach.h"
 #include "recomp_dispatch.h"
@@ -119,13 +120,17 @@ bool resumed_in_floor(const bench::Miss& m) {
     // new top and bottom rows; the arm-launching jumper's two hook routines,
     // which the level frame calls, and the set-up routine of the jumper's
     // and its arm's types; and the frame box's handler of the commands of
-    // counted length, which its walk jumps to through the branch table.
+    // counted length, which its walk jumps to through the branch table; the
+    // kind-8 flow's type routine, which the kind-8 type step calls,
+    // its lander's place check, and where a dying landing bounce goes on.
     return !m.declined && (m.at == 0x0C4AEE || m.at == 0x0C4B6E || m.at == 0x0B1A6A || m.at == 0x0B1AD4 ||
                            m.at == 0x0B5258 || m.at == 0x0B5262 || m.at == brmk::record_bucket_code ||
                            m.at == brmk::grey_fragment_mode3 || m.at == brmk::grey_fragment_mode_ff ||
                            m.at == fixturecart::kTopRowContinuation || m.at == fixturecart::kBottomRowContinuation ||
                            m.at == brmk::jumper_hook || m.at == brmk::jumper_defeat_hook ||
-                           m.at == fixturecart::kJumperWorkSetUp || m.at == brmk::command_branch_table);
+                           m.at == fixturecart::kJumperWorkSetUp || m.at == brmk::command_branch_table ||
+                           m.at == fixturecart::kind8::kLanderRoutine ||
+                           m.at == fixturecart::kind8::kLanderCheck || m.at == brmk::bounce_end_step);
 }
 
 std::map<int, Machine> FlowRun::machines_at(const std::set<int>& frames) const {
