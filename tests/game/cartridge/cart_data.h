@@ -458,6 +458,26 @@ constexpr uint16_t kThrownCellX = 0x0060;
 static_assert(kThrownType < kWalkerType + flow_kind4_count(kSlot), "the slot's kind-4 types");
 }  // namespace effects_flow
 
+// The slopes flow (cart_slopes.cpp): level 40 (header row 20, which no
+// slot has: slot 17's pair is the contacts flow's), its layout 39, on
+// graphics set 0, whose new rows it takes: block 28, a full flat block
+// whose four faces carry bit 5 (the probes' side-face test turns the feet
+// round its edges), block 29, a ramp of block shape 1 (cart_collision.cpp:
+// a face one pixel lower a column toward +X, direction 10), and pieces 3-7
+// of one cell each but the pair: the edge block, a hurting cell (special
+// class 5 on block 24), two cells of class $0E00 (block 24: no turn round
+// them), the ramp and a plain cell of block 24.
+namespace slopes {
+constexpr uint16_t kLevel = 40;
+constexpr uint8_t kLayout = 39;
+constexpr uint8_t kRampShape = 1;
+constexpr uint8_t kRampDirection = 10;
+constexpr uint16_t kEdgeBlock = 28, kRampBlock = 29;
+constexpr uint16_t kEdgePiece = 3, kHurtPiece = 4, kStopPiece = 5, kRampPiece = 6, kCellPiece = 7;
+constexpr uint16_t kEdgeCell = 0x4000 | kEdgeBlock, kHurtCell = 0x6A18, kStopCell = 0x4E18,
+                   kRampCell = 0x4000 | kRampBlock, kPlainCell = 0x4018;
+}  // namespace slopes
+
 // Pieces of the image.
 void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b);
 void words(bench::Case& c, uint32_t at, std::initializer_list<uint16_t> ws);
@@ -583,5 +603,6 @@ void lay_families_b(bench::Case& c);
 void lay_effects_flow(bench::Case& c);
 void lay_levels(bench::Case& c);
 void lay_contacts(bench::Case& c);
+void lay_slopes(bench::Case& c);
 
 }  // namespace fixturecart
