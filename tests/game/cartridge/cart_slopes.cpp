@@ -3,7 +3,7 @@
 // blocks and pieces of cart_data.h's slopes namespace: a ramp with the
 // arena's roller on it, and platforms over the ground on which the player
 // goes round block edges onto walls and ceilings:
-// - a loop of four edge blocks, two cells of class $0E00 hanging under it;
+// - a loop of six edge blocks, two cells of class $0E00 hanging under it;
 // - a ledge ending in an edge block over a hurting cell (its face met on
 //   the wall going down);
 // - a wall three cells high with a hurting cell in it (met climbing);
@@ -36,11 +36,13 @@ std::vector<uint8_t> layout() {
     }
     // The start point on the ground.
     rows[11].entries.push_back({0x1100, 0x0028});
-    // The ramp down to the ground from a step one cell high, the roller
-    // over it.
-    rows[11].entries.push_back({0x0000, 0x00E0});
-    rows[11].entries.push_back({kRampPiece, 0x0100});
-    rows[10].entries.push_back({kind4(kArenaRollerType), 0x0100});
+    // The ramp down to the ground from a step two cells high, two cells
+    // long, the roller over it.
+    for (size_t r : {10, 11}) rows[r].entries.push_back({0x0000, 0x00E0});
+    rows[10].entries.push_back({kRampPiece, 0x0100});
+    rows[11].entries.push_back({kCellPiece, 0x0100});
+    rows[11].entries.push_back({kRampPiece, 0x0110});
+    rows[8].entries.push_back({kind4(kArenaRollerType), 0x0110});
     // The ledge: two plain cells and an edge block over a hurting cell.
     rows[8].entries.push_back({0x0000, 0x0180});
     rows[8].entries.push_back({kEdgePiece, 0x01A0});
@@ -51,10 +53,10 @@ std::vector<uint8_t> layout() {
     // The ceiling: a hurting cell left of an edge block.
     rows[8].entries.push_back({kHurtPiece, 0x02C0});
     rows[8].entries.push_back({kEdgePiece, 0x02D0});
-    // The loop: four edge blocks, the pair of class $0E00 under the middle
+    // The loop: six edge blocks, the pair of class $0E00 under the middle
     // two.
-    for (uint16_t x = 0x0340; x < 0x0380; x += 0x0010) rows[8].entries.push_back({kEdgePiece, x});
-    rows[9].entries.push_back({kStopPiece, 0x0350});
+    for (uint16_t x = 0x0320; x < 0x0380; x += 0x0010) rows[8].entries.push_back({kEdgePiece, x});
+    rows[9].entries.push_back({kStopPiece, 0x0340});
     for (auto& r : rows)
         std::stable_sort(r.entries.begin(), r.entries.end(),
                          [](const auto& a, const auto& b) { return a.second < b.second; });

@@ -37,5 +37,9 @@ FIXTURE_FLOW(slopes, 4000) {
                     ram_word(r, kPlayer + brmk::player_health), ram_word(r, kPlayer + brmk::object_invuln_timer),
                     ram_byte(r, kPlayer + brmk::object_x_dir), ram_long(r, kPlayer + brmk::object_x_speed),
                     ram_word(r, kPlayer + brmk::player_lives));
+        for (uint32_t o : fixtureflow::kind4_records(r, fixturecart::kArenaRollerType))
+            std::printf("  roller x%04X y%04X ang%d sel%02X spd%08X face%02X dir%02X mode%d\n", ram_word(r, o),
+                        ram_word(r, o + 4), ram_byte(r, o + 54), ram_byte(r, o + 60), ram_long(r, o + 44),
+                        ram_byte(r, o + 20), ram_byte(r, o + 52), ram_byte(r, o + 43));
     }
 }
