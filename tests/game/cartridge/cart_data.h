@@ -465,16 +465,17 @@ static_assert(kThrownType < kWalkerType + flow_kind4_count(kSlot), "the slot's k
 // round its edges), block 29, a ramp of block shape 1 (cart_collision.cpp:
 // a face one pixel lower a column toward +X, direction 10), and pieces 3-7
 // of one cell each but the pair: the edge block, a hurting cell (special
-// class 5 on block 24), two cells of class $0E00 (block 24: no turn round
-// them), the ramp and a plain cell of block 24.
+// class 5 on block 24), two cells of special class 7 on block 24 (they hurt
+// a player whose body meets them beside it on a ceiling), the ramp and a
+// plain cell of block 24.
 namespace slopes {
 constexpr uint16_t kLevel = 40;
 constexpr uint8_t kLayout = 39;
 constexpr uint8_t kRampShape = 1;
 constexpr uint8_t kRampDirection = 10;
 constexpr uint16_t kEdgeBlock = 28, kRampBlock = 29;
-constexpr uint16_t kEdgePiece = 3, kHurtPiece = 4, kStopPiece = 5, kRampPiece = 6, kCellPiece = 7;
-constexpr uint16_t kEdgeCell = 0x4000 | kEdgeBlock, kHurtCell = 0x6A18, kStopCell = 0x4E18,
+constexpr uint16_t kEdgePiece = 3, kHurtPiece = 4, kHurtWallPiece = 5, kRampPiece = 6, kCellPiece = 7;
+constexpr uint16_t kEdgeCell = 0x4000 | kEdgeBlock, kHurtCell = 0x6A18, kHurtWallCell = 0x6E18,
                    kRampCell = 0x4000 | kRampBlock, kPlainCell = 0x4018;
 }  // namespace slopes
 

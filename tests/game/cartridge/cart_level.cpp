@@ -114,7 +114,7 @@ void lay_level(bench::Case& c) {
     // Chunks 0-2 of the levels, then the slopes flow's pieces (cart_data.h).
     const std::vector<std::vector<uint16_t>> chunks = {
         {0x4018, 0x4019}, {0x401A, 0x401A}, {0x401B, 0x4018},
-        {slopes::kEdgeCell}, {slopes::kHurtCell}, {0x6E18, 0x6E18}, {slopes::kRampCell},
+        {slopes::kEdgeCell}, {slopes::kHurtCell}, {slopes::kHurtWallCell, slopes::kHurtWallCell}, {slopes::kRampCell},
         {slopes::kPlainCell}};
     static_assert(slopes::kCellPiece == 7, "the slopes flow's pieces follow chunks 0-2");
     std::vector<uint8_t> table = {0, 0, 0, 0};

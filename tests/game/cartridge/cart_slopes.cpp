@@ -3,7 +3,7 @@
 // blocks and pieces of cart_data.h's slopes namespace: a ramp with the
 // arena's roller on it, and platforms over the ground on which the player
 // goes round block edges onto walls and ceilings:
-// - a loop of six edge blocks, two cells of class $0E00 hanging under it;
+// - a loop of six edge blocks, two hurting cells (class 7) hanging under it;
 // - a ledge ending in an edge block over a hurting cell (its face met on
 //   the wall going down);
 // - a wall three cells high with a hurting cell in it (met climbing);
@@ -53,10 +53,9 @@ std::vector<uint8_t> layout() {
     // The ceiling: a hurting cell left of an edge block.
     rows[8].entries.push_back({kHurtPiece, 0x02C0});
     rows[8].entries.push_back({kEdgePiece, 0x02D0});
-    // The loop: six edge blocks, the pair of class $0E00 under the middle
-    // two.
+    // The loop: six edge blocks, the hurting pair under the middle two.
     for (uint16_t x = 0x0320; x < 0x0380; x += 0x0010) rows[8].entries.push_back({kEdgePiece, x});
-    rows[9].entries.push_back({kStopPiece, 0x0340});
+    rows[9].entries.push_back({kHurtWallPiece, 0x0340});
     for (auto& r : rows)
         std::stable_sort(r.entries.begin(), r.entries.end(),
                          [](const auto& a, const auto& b) { return a.second < b.second; });
