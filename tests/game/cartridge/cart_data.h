@@ -457,6 +457,27 @@ constexpr uint16_t kThrownCellX = 0x0060;
 static_assert(kThrownType < kWalkerType + flow_kind4_count(kSlot), "the slot's kind-4 types");
 }  // namespace effects_flow
 
+// The slopes flow (cart_slopes.cpp): level 40 (header row 20, which no
+// slot has: slot 17's pair is the contacts flow's), its layout 39, on
+// graphics set 0, whose new rows it takes: block 28, a full flat block
+// whose four faces carry bit 5 (the probes' side-face test turns the feet
+// round its edges), block 29, a ramp of block shape 1 (cart_collision.cpp:
+// a face one pixel lower a column toward +X, direction 10), and pieces 3-7
+// of one cell each but the pair: the edge block, a hurting cell (special
+// class 5 on block 24), two cells of special class 7 on block 24 (they hurt
+// a player whose body meets them beside it on a ceiling), the ramp and a
+// plain cell of block 24.
+namespace slopes {
+constexpr uint16_t kLevel = 40;
+constexpr uint8_t kLayout = 39;
+constexpr uint8_t kRampShape = 1;
+constexpr uint8_t kRampDirection = 10;
+constexpr uint16_t kEdgeBlock = 28, kRampBlock = 29;
+constexpr uint16_t kEdgePiece = 3, kHurtPiece = 4, kHurtWallPiece = 5, kRampPiece = 6, kCellPiece = 7;
+constexpr uint16_t kEdgeCell = 0x4000 | kEdgeBlock, kHurtCell = 0x6A18, kHurtWallCell = 0x6E18,
+                   kRampCell = 0x4000 | kRampBlock, kPlainCell = 0x4018;
+}  // namespace slopes
+
 // Pieces of the image.
 void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b);
 void words(bench::Case& c, uint32_t at, std::initializer_list<uint16_t> ws);
@@ -583,5 +604,6 @@ void lay_effects_flow(bench::Case& c);
 void lay_levels(bench::Case& c);
 void lay_contacts(bench::Case& c);
 void lay_kind8(bench::Case& c);
+void lay_slopes(bench::Case& c);
 
 }  // namespace fixturecart

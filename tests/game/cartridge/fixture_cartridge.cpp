@@ -37,6 +37,7 @@ const std::vector<Layer>& layers() {
         {7, "levels (flow slot 18)", lay_levels},
         {15, "contacts (flow slot 17)", lay_contacts},
         {17, "kind 8 (flow slot 11)", lay_kind8},
+        {11, "slopes (level 40)", lay_slopes},
     };
     return v;
 }
