@@ -449,9 +449,9 @@ constexpr uint16_t kBreakableCellX = kStartX - 8;
 constexpr uint16_t kDebrisCellX = 0x00E0;
 constexpr uint16_t kDebrisCellY = 0x0090;
 constexpr uint32_t kDebrisList = flow_area(kSlot) + 0x1000;
-// A thrown item placed on the ground left of the start. It is gone a few
-// frames after its placement without its launch or its landing burst
-// being seen (not yet traced).
+// A thrown item placed on the ground left of the start. Its first update
+// deletes it: it is launched only from the hand of a player who holds the
+// fuel pack (held kind 10), as the second effects flow's is.
 constexpr uint8_t kThrownType = kWalkerType + 6;
 constexpr uint16_t kThrownCellX = 0x0060;
 static_assert(kThrownType < kWalkerType + flow_kind4_count(kSlot), "the slot's kind-4 types");
@@ -477,6 +477,15 @@ constexpr uint16_t kEdgePiece = 3, kHurtPiece = 4, kHurtWallPiece = 5, kRampPiec
 constexpr uint16_t kEdgeCell = 0x4000 | kEdgeBlock, kHurtCell = 0x6A18, kHurtWallCell = 0x6E18,
                    kRampCell = 0x4000 | kRampBlock, kPlainCell = 0x4018;
 }  // namespace slopes
+// The second effects flow (slot 16's room past the effects flow's,
+// cart_effects_b.cpp) on the actions flow's level 8: the thrown item (kind
+// 4, a type of its own), placed by a list of script slot 0 while the player
+// holds the fuel pack.
+namespace effects_b {
+constexpr int kSlot = 16;
+constexpr uint8_t kThrownType = 0x4C;
+constexpr uint32_t kThrownList = flow_area(kSlot) + 0x4000;
+}  // namespace effects_b
 
 // Pieces of the image.
 void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b);
@@ -601,6 +610,7 @@ void lay_jumpers(bench::Case& c);
 void lay_patrol(bench::Case& c);
 void lay_families_b(bench::Case& c);
 void lay_effects_flow(bench::Case& c);
+void lay_effects_b(bench::Case& c);
 void lay_levels(bench::Case& c);
 void lay_contacts(bench::Case& c);
 void lay_kind8(bench::Case& c);

@@ -1,7 +1,7 @@
 // Subsystem 20, map mode: a map of four level nodes joined by paths (node 0,
 // level 2, and the nodes of the map flow's slot and of two more flows),
-// their names, the kinds of the node's marker and of the dots (rows 6, 7 and 12
-// of effect_kind_table, a ring each), the marker's frames (one ring for
+// their names, the kinds of the node's marker and of the dots (rows 6, 7 and
+// 9-12 of effect_kind_table, a ring each), the marker's frames (one ring for
 // every facing, the flash beside it, the bob), the status line's art and
 // cell lists (six fixed cells before the lives digit, the two icons after
 // the name), the three tile blocks of the map start and the tile
@@ -20,7 +20,7 @@ namespace {
 
 constexpr uint32_t kArea = area(20);
 constexpr uint32_t kName = kArea;
-constexpr uint32_t kRing = kArea + 0x40;        // 16 x 16, effect kinds 6 and 12
+constexpr uint32_t kRing = kArea + 0x40;        // 16 x 16, effect kinds 6 and 9-12
 constexpr uint32_t kRingDone = kArea + 0xC0;    // 16 x 16, effect kind 7 (a cleared node)
 constexpr uint32_t kMarker = kArea + 0x140;     // 24 x 24, 9 tiles
 constexpr uint16_t kNodeX = 120, kNodeY = 80;   // the camera stays at (0, 0)
@@ -30,16 +30,18 @@ constexpr uint32_t kMapNames = flow_area(kMapSlot);
 constexpr uint16_t kNodeRightX = kNodeX + kMapPathRight, kNodeLowY = kNodeY + kMapPathDown;
 
 // Kinds by class (0 uncleared level node, 1 cleared, 2 special, 3 map
-// change, 4 map change on the lower map, 5 cleared and closed): a level or
-// map-change node shows kind 6 (7 once cleared) and its dots kind 12; a
+// change, 4 map change on the lower map, 5 cleared and closed): a level
+// node shows kind 6 (7 once cleared) and its dots kind 12 (11 once
+// cleared); a map-change node shows kind 9 and its dots kind 10, the kinds
+// of the same handler drawn as kinds 6 and 12 are; a
 // special node's marker is a spinning piece of kind 19 (it takes its spin
 // offset from the parameter, the end marker's delay: the paths to the
 // special nodes are 56 steps, so that delay is (56 - 1 - 4) / 4 = 12), its dots the still screen-fixed kind
 // 2; a map-change node on the lower map shows kind 13 (5 pixels higher),
 // its dots kind 8; a closed node shows kind 35 (seven updates) and its
 // dots kind 30.
-constexpr uint8_t kMarkerKinds[6] = {6, 7, 19, 6, 13, 35};
-constexpr uint8_t kDotKinds[6] = {12, 12, 2, 12, 8, 30};
+constexpr uint8_t kMarkerKinds[6] = {6, 7, 19, 9, 13, 35};
+constexpr uint8_t kDotKinds[6] = {12, 11, 2, 10, 8, 30};
 
 // The status line's cells: row 25 of the window plane (64 cells a row),
 // tiles from $B280 (tile $594) on, palette line 0 with priority.
@@ -125,6 +127,9 @@ void lay_map(bench::Case& c) {
     row(6, kRing);
     row(7, kRingDone);
     row(12, kRing);
+    row(9, kRing);
+    row(10, kRing);
+    row(11, kRing);
     row(2, kRingDone);
     row(8, kRing);
     row(13, kRingDone);

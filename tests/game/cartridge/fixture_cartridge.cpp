@@ -34,6 +34,7 @@ const std::vector<Layer>& layers() {
         {18, "patrol (flow slot 14)", lay_patrol},
         {18, "families b (flow slot 15)", lay_families_b},
         {16, "effects flow (slot 16)", lay_effects_flow},
+        {16, "effects b (slot 16)", lay_effects_b},
         {7, "levels (flow slot 18)", lay_levels},
         {15, "contacts (flow slot 17)", lay_contacts},
         {17, "kind 8 (flow slot 11)", lay_kind8},

@@ -1,0 +1,107 @@
+// The second effects flow (slot 16's room): on level 8 the player takes the
+// fuel pack and holds it; the thrown item placed then is sent off from his
+// hand, flies with its trail, lands and bursts into pieces of effect kind
+// 34. flows/effects_b.script tells the steps.
+#include <set>
+#include <vector>
+
+#include "brmk_layout.h"
+#include "cart_actions.h"
+#include "cart_data.h"
+#include "fixture_flows.h"
+
+namespace {
+
+using fixtureflow::ram_byte;
+using fixtureflow::ram_word;
+constexpr uint32_t kPlayer = 0xFFFA06;
+constexpr uint16_t kBurstKind = 34;
+
+// The live effect records of one kind.
+std::vector<uint32_t> effects_of(const std::vector<uint8_t>& ram, uint16_t kind) {
+    std::vector<uint32_t> v;
+    for (uint32_t i = 0; i < 24; ++i) {
+        const uint32_t e = brmk::effect_records + brmk::effect_record_size * i;
+        if (ram_word(ram, e + brmk::effect_kind) == kind) v.push_back(e);
+    }
+    return v;
+}
+
+}  // namespace
+
+FIXTURE_FLOW(effects_b, 2400) {
+    const auto& fr = run.frames();
+    std::set<int> want;
+    for (int f = 0; f <= run.exit_frame(); ++f)
+        if (fr[static_cast<size_t>(f)].level_number == fixturecart::actions::kLevel) want.insert(f);
+    const auto ms = run.machines_at(want);
+    const uint8_t type = fixturecart::effects_b::kThrownType;
+
+    // The launch: the first frame with the item launched. He holds the
+    // pack (held kind 10) and faces left: the item sits 23 pixels left of
+    // and 16 above him, with his X speed word + 7 toward his facing and his
+    // Y speed; its trail holds that place three times.
+    const std::vector<uint8_t>* launch = nullptr;
+    const std::vector<uint8_t>* prev = nullptr;
+    int burst_frame = -1;
+    bool trail_shifted = false;
+    for (const auto& [f, m] : ms) {
+        const auto& r = m.m.ram;
+        const auto items = fixtureflow::kind4_records(r, type);
+        const bool burst = !effects_of(r, kBurstKind).empty();
+        if (burst && burst_frame < 0) burst_frame = f;
+        if (!items.empty() && !burst) {
+            const uint32_t a = items.front();
+            if (!launch && ram_byte(r, a + brmk::object_launched) == 0xFF) {
+                launch = &r;
+                EXPECT_EQ(ram_byte(r, kPlayer + brmk::player_held_kind), 10) << "frame " << f;
+                EXPECT_EQ(ram_byte(r, kPlayer + brmk::object_facing_x), 0xFF) << "frame " << f;
+                EXPECT_EQ(ram_word(r, a + brmk::object_x), ram_word(r, kPlayer + brmk::object_x) - 23) << "frame " << f;
+                EXPECT_EQ(ram_word(r, a + brmk::object_y), ram_word(r, kPlayer + brmk::object_y) - 16) << "frame " << f;
+                EXPECT_EQ(ram_word(r, a + brmk::object_x_speed),
+                          static_cast<uint16_t>(ram_word(r, kPlayer + brmk::object_x_speed) + 7));
+                EXPECT_EQ(ram_byte(r, a + brmk::object_x_dir), 0xFF);
+                EXPECT_NE(ram_byte(r, a + brmk::object_airborne), 0);
+                for (uint32_t t = 0; t < 3; ++t) {
+                    EXPECT_EQ(ram_word(r, a + brmk::object_trail + 4 * t), ram_word(r, a + brmk::object_x));
+                    EXPECT_EQ(ram_word(r, a + brmk::object_trail + 4 * t + 2), ram_word(r, a + brmk::object_y));
+                }
+            } else if (launch && prev && ram_byte(r, a + brmk::object_airborne) != 0) {
+                // In flight: the trail's first point is where it was a frame
+                // before, its second the first point of a frame before.
+                const auto p = fixtureflow::kind4_records(*prev, type);
+                if (!p.empty()) {
+                    EXPECT_EQ(ram_word(r, a + brmk::object_trail), ram_word(*prev, p.front() + brmk::object_x)) << f;
+                    EXPECT_EQ(ram_word(r, a + brmk::object_trail + 4), ram_word(*prev, p.front() + brmk::object_trail));
+                    trail_shifted = true;
+                }
+            }
+        }
+        prev = &r;
+    }
+    ASSERT_NE(launch, nullptr) << "the item was never launched";
+    EXPECT_TRUE(trail_shifted);
+    ASSERT_GE(burst_frame, 0) << "no landing burst";
+
+    // The landing burst: the item gone, 3 to 6 pieces of kind 34 (the count
+    // from the random seed's high word), all from the item's X and 16 below
+    // its Y where it landed on the ground; each flies 32 updates, the first
+    // in the frame of the burst (the effects run after the objects).
+    const auto& at_burst = ms.at(burst_frame).m.ram;
+    EXPECT_TRUE(fixtureflow::kind4_records(ms.at(burst_frame + 1).m.ram, type).empty()) << "the item deleted";
+    const auto pieces = effects_of(at_burst, kBurstKind);
+    EXPECT_EQ(pieces.size(), size_t{ram_word(at_burst, 0xFFFC10) & 3u} + 3);
+    // The record the item left, in the frame of its landing and burst.
+    const auto items = fixtureflow::kind4_records(at_burst, type);
+    ASSERT_FALSE(items.empty());
+    const uint16_t x = ram_word(at_burst, items.front() + brmk::object_x);
+    EXPECT_EQ(ram_word(at_burst, items.front() + brmk::object_y), fixturecart::actions::kGroundY) << "on the ground";
+    EXPECT_EQ(ram_byte(at_burst, items.front() + brmk::object_airborne), 0);
+    for (uint32_t e : pieces) {
+        EXPECT_EQ(ram_word(at_burst, e + 30), x);
+        EXPECT_EQ(ram_word(at_burst, e + 34), fixturecart::actions::kGroundY + 16);
+    }
+    ASSERT_TRUE(ms.count(burst_frame + 32));
+    EXPECT_EQ(effects_of(ms.at(burst_frame + 31).m.ram, kBurstKind).size(), pieces.size());
+    EXPECT_TRUE(effects_of(ms.at(burst_frame + 32).m.ram, kBurstKind).empty());
+}
