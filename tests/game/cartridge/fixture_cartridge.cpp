@@ -36,6 +36,7 @@ const std::vector<Layer>& layers() {
         {16, "effects flow (slot 16)", lay_effects_flow},
         {7, "levels (flow slot 18)", lay_levels},
         {15, "contacts (flow slot 17)", lay_contacts},
+        {10, "movers (slot 12, level 16)", lay_movers},
     };
     return v;
 }
