@@ -462,9 +462,10 @@ static_assert(kThrownType < kWalkerType + flow_kind4_count(kSlot), "the slot's k
 // (15, 16) and palettes (28-31) are slot 7's, which lays none of them; its
 // data in slot 12's area after the arena's. 1024 pixels of ground (row 12,
 // Y 192); the player starts at X 168, the held weapon (kind 8, type 9)
-// placed at X 191 right of him; two walkers of the effects flow's type (the
-// mover at the entry of the tables, aimed at the player) on the ground, at
-// X 328 and X 520.
+// placed at X 191 right of him; a walker of the effects flow's type (the
+// mover at the entry of the tables, aimed at the player) on the ground at X
+// 328; a straight projectile (type $25, which the shooter's code spawns) in
+// row 11 at X 288.
 namespace movers {
 constexpr int kSlot = 12;
 constexpr int kLevelSlot = 7;
@@ -474,7 +475,8 @@ constexpr uint16_t kStartX = 0x00A8;
 constexpr uint8_t kWeaponType = 9;
 constexpr uint16_t kWeaponCellX = 0x00B8;
 constexpr uint16_t kSinkerCellX = 0x0140;
-constexpr uint16_t kTargetCellX = 0x0200;
+constexpr uint8_t kTargetType = 0x25;
+constexpr uint16_t kTargetCellX = 0x0118;
 }  // namespace movers
 
 // Pieces of the image.
