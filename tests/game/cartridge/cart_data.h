@@ -486,6 +486,26 @@ constexpr int kSlot = 16;
 constexpr uint8_t kThrownType = 0x4C;
 constexpr uint32_t kThrownList = flow_area(kSlot) + 0x4000;
 }  // namespace effects_b
+// The movers flow (cart_movers.cpp): level 16, whose header row (8), layouts
+// (15, 16) and palettes (28-31) are slot 7's, which lays none of them; its
+// data in slot 12's area after the arena's. 1024 pixels of ground (row 12,
+// Y 192); the player starts at X 168, the held weapon (kind 8, type 9)
+// placed at X 191 right of him; a walker of the effects flow's type (the
+// mover at the entry of the tables, aimed at the player) on the ground at X
+// 328; a straight projectile (type $25, which the shooter's code spawns) in
+// row 11 at X 288.
+namespace movers {
+constexpr int kSlot = 12;
+constexpr int kLevelSlot = 7;
+constexpr uint16_t kLevel = flow_level(kLevelSlot);
+constexpr uint16_t kWidth = 0x0400;
+constexpr uint16_t kStartX = 0x00A8;
+constexpr uint8_t kWeaponType = 9;
+constexpr uint16_t kWeaponCellX = 0x00B8;
+constexpr uint16_t kSinkerCellX = 0x0140;
+constexpr uint8_t kTargetType = 0x25;
+constexpr uint16_t kTargetCellX = 0x0118;
+}  // namespace movers
 
 // Pieces of the image.
 void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b);
@@ -611,6 +631,7 @@ void lay_patrol(bench::Case& c);
 void lay_families_b(bench::Case& c);
 void lay_effects_flow(bench::Case& c);
 void lay_effects_b(bench::Case& c);
+void lay_movers(bench::Case& c);
 void lay_levels(bench::Case& c);
 void lay_contacts(bench::Case& c);
 void lay_kind8(bench::Case& c);

@@ -39,6 +39,7 @@ const std::vector<Layer>& layers() {
         {15, "contacts (flow slot 17)", lay_contacts},
         {17, "kind 8 (flow slot 11)", lay_kind8},
         {11, "slopes (level 40)", lay_slopes},
+        {10, "movers (slot 12, level 16)", lay_movers},
     };
     return v;
 }
