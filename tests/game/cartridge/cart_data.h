@@ -458,6 +458,26 @@ constexpr uint16_t kThrownCellX = 0x0060;
 static_assert(kThrownType < kWalkerType + flow_kind4_count(kSlot), "the slot's kind-4 types");
 }  // namespace effects_flow
 
+// The third families flow (slot 15's object block and area, after the second
+// families flow's; cart_families_c.cpp): no level of its own. In level 2 a
+// script slot armed by the flow's writes runs the list at kList, which
+// places into level 2's placeholder cells a trail flyer (row 11), a
+// hanging bomb (the placeholder of row 9), a periodic emitter and a triple
+// thrower of the slot's own types, the pacing shooter and the closing-in
+// walker (the ground row's). The emitter's and the bomb's set-up routines
+// are cartridge code of the fixture's (the floor runs them at the spawn).
+namespace families_c {
+constexpr int kSlot = 15;
+constexpr uint8_t kTrailFlyerType = 0x32;
+constexpr uint8_t kBombType = 0x33;
+constexpr uint8_t kEmitterType = 0x34;
+constexpr uint8_t kThrowerType = 0x35;
+constexpr uint16_t kTrailFlyerCellX = 0x0088;
+constexpr uint32_t kList = flow_area(kSlot) + 0x4100;
+constexpr uint32_t kEmitterSetUp = flow_area(kSlot) + 0x7F00;
+constexpr uint32_t kBombSetUp = flow_area(kSlot) + 0x7F10;
+}  // namespace families_c
+
 // Pieces of the image.
 void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b);
 void words(bench::Case& c, uint32_t at, std::initializer_list<uint16_t> ws);
@@ -580,6 +600,7 @@ void lay_arena(bench::Case& c);
 void lay_jumpers(bench::Case& c);
 void lay_patrol(bench::Case& c);
 void lay_families_b(bench::Case& c);
+void lay_families_c(bench::Case& c);
 void lay_effects_flow(bench::Case& c);
 void lay_levels(bench::Case& c);
 void lay_contacts(bench::Case& c);
