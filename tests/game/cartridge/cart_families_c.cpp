@@ -8,7 +8,7 @@
 // families flow's; their records, their set-up routines (cartridge code,
 // which the floor runs at their spawn) and the list in the slot's area,
 // past the second families flow's. The cartridge tables these families
-// read: the pacer's pose table and the emitter's emission table.
+// read: the emitter's emission table.
 #include "brmk_layout.h"
 #include "cart_data.h"
 
@@ -89,7 +89,7 @@ void lay_families_c(bench::Case& c) {
                      0x0100, kind4(kBombType), kPlaceholderX, kPlaceholderY,              //
                      0x0100, kind4(kEmitterType), kRisingWalkerCellX, kGroundRowY,       //
                      0x0100, kind4(kThrowerType), kChaserCellX, kGroundRowY,             //
-                     0x0100, kind4(kPacerType), kPacerCellX, kGroundRowY,                //
+                     0x0100, kind4(kPacerType), kGunnerCellX, kGroundRowY,                //
                      0x0100, kind4(kClosingWalkerType), kClosingWalkerCellX, kGroundRowY,  //
                      0x0000});
 }
