@@ -84,9 +84,20 @@ void lay_families_c(bench::Case& c) {
                                     0x00, 0x00, 0x80, 0x00, 0x00, 0xFF, 0x01, 0x01,  //
                                     0xFF, 0x00, 0x80, 0x00, 0xFF, 0xFF, 0x01, 0x01});
 
+    // The pacer's pose table: a step's value goes to anim_cond_flags; 0
+    // lets it fire forward (steps 24-29), 10 backward (steps 12-17), any
+    // other value (1) holds its fire. The first flow's pacer, in play for
+    // its first few steps only, never fires.
+    std::vector<uint8_t> poses(36, 1);
+    for (size_t i = 0; i < 6; ++i) {
+        poses[12 + i] = 10;
+        poses[24 + i] = 0;
+    }
+    bytes(c, brmk::pacer_pose_table, poses);
+
     // The list: command 1 places each into a placeholder cell of level 2.
     words(c, kList, {0x0100, kind4(kTrailFlyerType), kTrailFlyerCellX, kPickupCellY,      //
-                     0x0100, kind4(kBombType), kPlaceholderX, kPlaceholderY,              //
+                     0x0100, kind4(kBombType), kLeaperCellX, kLeaperCellY,              //
                      0x0100, kind4(kEmitterType), kRisingWalkerCellX, kGroundRowY,       //
                      0x0100, kind4(kThrowerType), kChaserCellX, kGroundRowY,             //
                      0x0100, kind4(kPacerType), kGunnerCellX, kGroundRowY,                //

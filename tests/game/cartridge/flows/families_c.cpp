@@ -22,6 +22,7 @@ constexpr uint8_t kProjectileType = 0x25;  // what the emitter's set-up names
 constexpr uint8_t kBurstType = 0x3B;       // the bomb's burst spawns $043B
 constexpr uint8_t kWalkerBurstType = 0x01;  // the closing-in walker's spawn, $0401
 constexpr uint8_t kThrowerChildType = 0x60;
+constexpr uint8_t kPacerShotType = 0x3C;  // the pacer fires $043C
 
 int16_t x_of(const std::vector<uint8_t>& r, uint32_t o) { return static_cast<int16_t>(ram_word(r, o)); }
 int16_t y_of(const std::vector<uint8_t>& r, uint32_t o) { return static_cast<int16_t>(ram_word(r, o + 4)); }
@@ -41,7 +42,7 @@ FIXTURE_FLOW(families_c, 3000) {
     const auto ms = run.machines_at(frames);
 
     std::vector<int> emissions;
-    int burst = -1, armed = -1, walker_burst = -1, trail_checks = 0;
+    int burst = -1, armed = -1, walker_burst = -1, trail_checks = 0, fired = -1;
     std::vector<int16_t> trail_x;  // the trail flyer's X at each frame's end
     for (auto it = ms.begin(); std::next(it) != ms.end(); ++it) {
         const int f = std::next(it)->first;
@@ -135,6 +136,27 @@ FIXTURE_FLOW(families_c, 3000) {
             }
         }
         EXPECT_LE(kind4_records(next, kWalkerBurstType).size(), 1u) << "frame " << f;
+
+        // The pacing shooter, facing right with the player behind it (52
+        // pixels on) at the pose steps of value 10, fires backward, every
+        // 50 frames while they last and he is in its reach: its cool-down
+        // reloaded to 50, the shot ($043C) 16 pixels behind and 20 above
+        // where it stood, facing the other way, 3 pixels a frame, in the
+        // air.
+        for (uint32_t p : kind4_records(next, fixturecart::kPacerType)) {
+            if (ram_word(next, p + 74) != 50 || ram_word(now, p + 74) != 0) continue;
+            fired = f;
+            EXPECT_EQ(ram_byte(next, p + 20), 0x00);
+            EXPECT_GE(ram_byte(next, p + 70), 12) << "a step of value 10";
+            EXPECT_LE(ram_byte(next, p + 70), 17) << "a step of value 10";
+            const std::vector<uint32_t> shots = kind4_records(next, kPacerShotType);
+            ASSERT_EQ(shots.size(), 1u);
+            EXPECT_EQ(x_of(next, shots[0]), x_of(now, p) - 16);
+            EXPECT_EQ(y_of(next, shots[0]), y_of(now, p) - 20);
+            EXPECT_EQ(ram_byte(next, shots[0] + 20), 0xFF);
+            EXPECT_EQ(ram_word(next, shots[0] + 44), 3);
+            EXPECT_EQ(ram_byte(next, shots[0] + 61), 0xFF);
+        }
     }
     ASSERT_GE(emissions.size(), 2u) << "the emitter emitted";
     for (size_t i = 1; i < emissions.size(); ++i) EXPECT_EQ(emissions[i] - emissions[i - 1], 64);
@@ -142,4 +164,5 @@ FIXTURE_FLOW(families_c, 3000) {
     EXPECT_GT(trail_checks, 100) << "the trail flyer flew";
     ASSERT_GT(armed, 0) << "the walker armed";
     EXPECT_EQ(walker_burst - armed, 50);
+    EXPECT_GT(fired, 0) << "the pacer fired";
 }
