@@ -54,8 +54,9 @@ constexpr uint16_t kRisingWalkerCellX = 0x00E8;
 constexpr uint16_t kChargerCellX = 0x0118;
 constexpr uint16_t kGroundRowY = 0x00C0;
 // Two more placed later by a second list of the same slot, once the
-// other three have been shown: a pacing shooter (its pose table is not
-// laid, so no step of its cycle lets it fire) and a closing-in walker
+// other three have been shown: a pacing shooter (the steps of its pose
+// table that let it fire, cart_families_c.cpp, come after the few it
+// passes through here) and a closing-in walker
 // that walks at the player. They use the rising walker's script. The
 // shooter's type is one that the jumpers flow's slot (13) gives over: type
 // $13 is the grab arm, the type the arm-launching jumper's own code spawns.
@@ -462,9 +463,9 @@ static_assert(kThrownType < kWalkerType + flow_kind4_count(kSlot), "the slot's k
 // families flow's; cart_families_c.cpp): no level of its own. In level 2 a
 // script slot armed by the flow's writes runs the list at kList, which
 // places into level 2's placeholder cells a trail flyer (row 11), a
-// hanging bomb (the placeholder of row 9), a periodic emitter and a triple
-// thrower of the slot's own types, the pacing shooter and the closing-in
-// walker (the ground row's). The emitter's and the bomb's set-up routines
+// hanging bomb (the leaper's cell of row 10), a periodic emitter and a
+// triple thrower of the slot's own types, the pacing shooter (the gunner's
+// cell) and the closing-in walker (the ground row's). The emitter's and the bomb's set-up routines
 // are cartridge code of the fixture's (the floor runs them at the spawn).
 namespace families_c {
 constexpr int kSlot = 15;

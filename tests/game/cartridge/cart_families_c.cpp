@@ -8,7 +8,7 @@
 // families flow's; their records, their set-up routines (cartridge code,
 // which the floor runs at their spawn) and the list in the slot's area,
 // past the second families flow's. The cartridge tables these families
-// read: the emitter's emission table.
+// read: the pacer's pose table and the emitter's emission table.
 #include "brmk_layout.h"
 #include "cart_data.h"
 
