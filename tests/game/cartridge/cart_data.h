@@ -54,8 +54,9 @@ constexpr uint16_t kRisingWalkerCellX = 0x00E8;
 constexpr uint16_t kChargerCellX = 0x0118;
 constexpr uint16_t kGroundRowY = 0x00C0;
 // Two more placed later by a second list of the same slot, once the
-// other three have been shown: a pacing shooter (its pose table is not
-// laid, so no step of its cycle lets it fire) and a closing-in walker
+// other three have been shown: a pacing shooter (the steps of its pose
+// table that let it fire, cart_families_c.cpp, come after the few it
+// passes through here) and a closing-in walker
 // that walks at the player. They use the rising walker's script. The
 // shooter's type is one that the jumpers flow's slot (13) gives over: type
 // $13 is the grab arm, the type the arm-launching jumper's own code spawns.
@@ -506,6 +507,25 @@ constexpr uint16_t kSinkerCellX = 0x0140;
 constexpr uint8_t kTargetType = 0x25;
 constexpr uint16_t kTargetCellX = 0x0118;
 }  // namespace movers
+// The third families flow (slot 15's object block and area, after the second
+// families flow's; cart_families_c.cpp): no level of its own. In level 2 a
+// script slot armed by the flow's writes runs the list at kList, which
+// places into level 2's placeholder cells a trail flyer (row 11), a
+// hanging bomb (the leaper's cell of row 10), a periodic emitter and a
+// triple thrower of the slot's own types, the pacing shooter (the gunner's
+// cell) and the closing-in walker (the ground row's). The emitter's and the bomb's set-up routines
+// are cartridge code of the fixture's (the floor runs them at the spawn).
+namespace families_c {
+constexpr int kSlot = 15;
+constexpr uint8_t kTrailFlyerType = 0x32;
+constexpr uint8_t kBombType = 0x33;
+constexpr uint8_t kEmitterType = 0x34;
+constexpr uint8_t kThrowerType = 0x35;
+constexpr uint16_t kTrailFlyerCellX = 0x0088;
+constexpr uint32_t kList = flow_area(kSlot) + 0x4100;
+constexpr uint32_t kEmitterSetUp = flow_area(kSlot) + 0x7F00;
+constexpr uint32_t kBombSetUp = flow_area(kSlot) + 0x7F10;
+}  // namespace families_c
 
 // Pieces of the image.
 void bytes(bench::Case& c, uint32_t at, const std::vector<uint8_t>& b);
@@ -629,6 +649,7 @@ void lay_arena(bench::Case& c);
 void lay_jumpers(bench::Case& c);
 void lay_patrol(bench::Case& c);
 void lay_families_b(bench::Case& c);
+void lay_families_c(bench::Case& c);
 void lay_effects_flow(bench::Case& c);
 void lay_effects_b(bench::Case& c);
 void lay_movers(bench::Case& c);

@@ -87,7 +87,9 @@ void lay_objects(bench::Case& c) {
     words(c, brmk::type_descriptor_table + 2 * kClosingWalkerType, {table_word(kClosingWalker)});
     bytes(c, kPacer, descriptor(0x0AC2B6, kLaterRecords, 16, kWalkerFlags));
     bytes(c, kClosingWalker, descriptor(0x0AC402, kLaterRecords, 16, kWalkerFlags));
-    words(c, kLaterRecords, {kRisingWalkerScript, 0x0601});
+    // Record 0, and record 1: the closing-in walker's armed look and the
+    // shooter's while it paces against its facing (selector $81).
+    words(c, kLaterRecords, {kRisingWalkerScript, 0x0601, kRisingWalkerScript, 0x0601});
     // The homing chaser after them: it moves itself along its heading.
     constexpr uint32_t kChaser = kLaterRecords + 0x10;
     words(c, brmk::type_descriptor_table + 2 * kChaserType, {table_word(kChaser)});

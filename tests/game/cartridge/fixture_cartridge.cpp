@@ -33,6 +33,7 @@ const std::vector<Layer>& layers() {
         {18, "jumpers (flow slot 13)", lay_jumpers},
         {18, "patrol (flow slot 14)", lay_patrol},
         {18, "families b (flow slot 15)", lay_families_b},
+        {18, "families c (flow slot 15)", lay_families_c},
         {16, "effects flow (slot 16)", lay_effects_flow},
         {16, "effects b (slot 16)", lay_effects_b},
         {7, "levels (flow slot 18)", lay_levels},

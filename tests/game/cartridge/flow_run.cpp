@@ -119,7 +119,8 @@ bool resumed_in_floor(const bench::Miss& m) {
     // grey-level loop jumps to; the continuations of a streamed layer's
     // new top and bottom rows; the arm-launching jumper's two hook routines,
     // which the level frame calls, and the set-up routine of the jumper's
-    // and its arm's types; and the frame box's handler of the commands of
+    // and its arm's types, and the emitter's and the hanging bomb's set-ups;
+    // and the frame box's handler of the commands of
     // counted length, which its walk jumps to through the branch table; the
     // kind-8 flow's type routine, which the kind-8 type step calls,
     // its lander's place check, and where a dying landing bounce goes on.
@@ -130,7 +131,8 @@ bool resumed_in_floor(const bench::Miss& m) {
                            m.at == brmk::jumper_hook || m.at == brmk::jumper_defeat_hook ||
                            m.at == fixturecart::kJumperWorkSetUp || m.at == brmk::command_branch_table ||
                            m.at == fixturecart::kind8::kLanderRoutine ||
-                           m.at == fixturecart::kind8::kLanderCheck || m.at == brmk::bounce_end_step);
+                           m.at == fixturecart::kind8::kLanderCheck || m.at == brmk::bounce_end_step ||
+                           m.at == fixturecart::families_c::kEmitterSetUp || m.at == fixturecart::families_c::kBombSetUp);
 }
 
 std::map<int, Machine> FlowRun::machines_at(const std::set<int>& frames) const {

@@ -181,8 +181,9 @@ FIXTURE_FLOW_PAST_EXIT(main, 13000) {
     EXPECT_EQ(shots, 1) << "the gunner's shot in flight";
     // The two placed after the last picture, found by their kind: the
     // pacing shooter, placed at X 40, walked off its cell and went on
-    // through its pose cycle (its pose table is not laid: none of its steps
-    // lets it fire, so no shot of its type is alive); the closing-in walker,
+    // through its first pose steps (none of them lets it fire: those that
+    // do come later in the cycle, so no shot of its type is alive); the
+    // closing-in walker,
     // placed at X 312, walked at the player, still closing in.
     // The first record of a kind word (kind and type) in machine RAM m; 0
     // when none holds it.
