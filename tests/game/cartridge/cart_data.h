@@ -583,5 +583,6 @@ void lay_families_b(bench::Case& c);
 void lay_effects_flow(bench::Case& c);
 void lay_levels(bench::Case& c);
 void lay_contacts(bench::Case& c);
+void lay_player_b(bench::Case& c);
 
 }  // namespace fixturecart

@@ -36,6 +36,7 @@ const std::vector<Layer>& layers() {
         {16, "effects flow (slot 16)", lay_effects_flow},
         {7, "levels (flow slot 18)", lay_levels},
         {15, "contacts (flow slot 17)", lay_contacts},
+        {13, "player b (flow slot 2)", lay_player_b},
     };
     return v;
 }
