@@ -657,5 +657,6 @@ void lay_levels(bench::Case& c);
 void lay_contacts(bench::Case& c);
 void lay_kind8(bench::Case& c);
 void lay_slopes(bench::Case& c);
+void lay_player_b(bench::Case& c);
 
 }  // namespace fixturecart

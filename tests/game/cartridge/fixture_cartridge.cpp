@@ -41,6 +41,7 @@ const std::vector<Layer>& layers() {
         {17, "kind 8 (flow slot 11)", lay_kind8},
         {11, "slopes (level 40)", lay_slopes},
         {10, "movers (slot 12, level 16)", lay_movers},
+        {13, "player b (flow slot 2)", lay_player_b},
     };
     return v;
 }
