@@ -110,29 +110,28 @@ std::vector<uint32_t> kind4_records(const std::vector<uint8_t>& ram, uint8_t typ
 }
 
 bool resumed_in_floor(const bench::Miss& m) {
-    // The logo animation's resumes, at the count steps inside its decoding
-    // loops, the anti-diagonal and diagonal reveals' loop heads after each
-    // diagonal, and the two rules of the test for an edge beside the
-    // player, which the miss path interprets until the slice, the output or
-    // the test returns; the sprite build's bucket routine, which the game runs from its
-    // copy in work RAM; the palette modes' colour fragments, which the
-    // grey-level loop jumps to; the continuations of a streamed layer's
-    // new top and bottom rows; the arm-launching jumper's two hook routines,
-    // which the level frame calls, and the set-up routine of the jumper's
-    // and its arm's types, and the emitter's and the hanging bomb's set-ups;
-    // and the frame box's handler of the commands of
-    // counted length, which its walk jumps to through the branch table; the
-    // kind-8 flow's type routine, which the kind-8 type step calls,
-    // its lander's place check, and where a dying landing bounce goes on.
-    return !m.declined && (m.at == 0x0C4AEE || m.at == 0x0C4B6E || m.at == 0x0B1A6A || m.at == 0x0B1AD4 ||
-                           m.at == 0x0B5258 || m.at == 0x0B5262 || m.at == brmk::record_bucket_code ||
-                           m.at == brmk::grey_fragment_mode3 || m.at == brmk::grey_fragment_mode_ff ||
-                           m.at == fixturecart::kTopRowContinuation || m.at == fixturecart::kBottomRowContinuation ||
-                           m.at == brmk::jumper_hook || m.at == brmk::jumper_defeat_hook ||
-                           m.at == fixturecart::kJumperWorkSetUp || m.at == brmk::command_branch_table ||
-                           m.at == fixturecart::kind8::kLanderRoutine ||
-                           m.at == fixturecart::kind8::kLanderCheck || m.at == brmk::bounce_end_step ||
-                           m.at == fixturecart::families_c::kEmitterSetUp || m.at == fixturecart::families_c::kBombSetUp);
+    // Code the miss path interprets until it returns to translated code: one
+    // address a line.
+    static const uint32_t resumed[] = {
+        0x0C4AEE, 0x0C4B6E,  // the logo animation's resumes, at the count steps inside its decoding loops
+        0x0B1A6A, 0x0B1AD4,  // the anti-diagonal and diagonal reveals' loop heads after each diagonal
+        0x0B5258, 0x0B5262,  // the two rules of the test for an edge beside the player
+        brmk::record_bucket_code,  // the sprite build's bucket routine, run from its copy in work RAM
+        brmk::grey_fragment_mode3, brmk::grey_fragment_mode_ff,  // the palette modes' colour fragments
+        fixturecart::kTopRowContinuation, fixturecart::kBottomRowContinuation,  // a streamed layer's new rows
+        brmk::jumper_hook, brmk::jumper_defeat_hook,  // the arm-launching jumper's hooks, called by the level frame
+        fixturecart::kJumperWorkSetUp,  // the set-up routine of the jumper's and its arm's types
+        brmk::command_branch_table,  // the frame box's handler of the commands of counted length
+        fixturecart::kind8::kLanderRoutine,  // the kind-8 flow's type routine, called by the kind-8 type step
+        fixturecart::kind8::kLanderCheck,  // the kind-8 flow's lander's place check
+        brmk::bounce_end_step,  // where a dying landing bounce goes on
+        fixturecart::families_c::kEmitterSetUp,  // the periodic emitter's set-up
+        fixturecart::families_c::kBombSetUp,  // the hanging bomb's set-up
+    };
+    if (m.declined) return false;
+    for (uint32_t at : resumed)
+        if (m.at == at) return true;
+    return false;
 }
 
 std::map<int, Machine> FlowRun::machines_at(const std::set<int>& frames) const {
