@@ -22,17 +22,8 @@ using fixtureflow::ram_byte;
 using fixtureflow::ram_word;
 namespace k8 = fixturecart::kind8;
 
-constexpr uint16_t kLanderWord = 0x0800 | k8::kLanderType;
-
 // The live records holding a lander, in pool order.
-std::vector<uint32_t> landers(const std::vector<uint8_t>& ram) {
-    std::vector<uint32_t> out;
-    for (uint32_t i = 0; i < brmk::object_pool_count; ++i) {
-        const uint32_t r = brmk::object_pool + brmk::object_record_size * i;
-        if (ram_word(ram, r + brmk::object_kind) == kLanderWord) out.push_back(r);
-    }
-    return out;
-}
+std::vector<uint32_t> landers(const std::vector<uint8_t>& ram) { return fixtureflow::kind_records(ram, 8, k8::kLanderType); }
 
 // A lander's record lying at X on the ground row's top (Y 192), its state.
 struct Lander {
