@@ -13,6 +13,9 @@ using namespace kind8;
 void lay_kind8(bench::Case& c) {
     // The type's routine, run at the end of every update of its objects:
     // the map collision on, the contacts off; moving sideways, a bouncer.
+    // One resting on the ground after its bounce (state 3) goes into the
+    // hands of a player who comes within 16 pixels of it: carried by him
+    // (state 9, he its owner).
     code(c, kLanderRoutine,
          "        bset    #7,object_type_flags(a0)\n"
          "        bclr    #7,object_type_flags_3(a0)\n"
@@ -20,6 +23,20 @@ void lay_kind8(bench::Case& c) {
          "        bgt.s   lr_still\n"
          "        bset    #0,object_behaviour(a0)\n"
          "lr_still:\n"
+         "        cmpi.b  #3,object_contact_state(a0)\n"
+         "        bne.s   lr_done\n"
+         "        tst.b   object_airborne(a0)\n"
+         "        bne.s   lr_done\n"
+         "        move.w  (a2),d7\n"
+         "        sub.w   (a0),d7\n"
+         "        bpl.s   lr_apart\n"
+         "        neg.w   d7\n"
+         "lr_apart:\n"
+         "        cmpi.w  #16,d7\n"
+         "        bhi.s   lr_done\n"
+         "        move.l  a2,object_owner(a0)\n"
+         "        move.b  #9,object_contact_state(a0)\n"
+         "lr_done:\n"
          "        rts\n");
     // Its place check: Z set (refused) while two landers live in the
     // object pool. It keeps every register but D0.

@@ -21,7 +21,9 @@ namespace fixturecart::kind8 {
 // them takes the one shared flag long), takes it out of the contacts, and
 // makes one that moves sideways a bouncing object (its behaviour byte's
 // bit 0): a lander thrown straight stops where it lands, one thrown
-// sideways bounces with its impact effects until the bounce dies out.
+// sideways bounces with its impact effects until the bounce dies out; one
+// resting from its bounce goes into the hands of a player who comes within
+// 16 pixels (state 9, carried).
 constexpr uint8_t kLanderType = 58;
 static_assert(kLanderType <= kLastKind8Type, "the kind-8 script has an entry for it");
 
