@@ -7,7 +7,7 @@
 // script makes sinking ground, and, in the air right of the player, a
 // straight projectile of cart_objects.cpp's spawned types: its start speed
 // 0, it stays, a target for the player's homing shots (its third flag
-// byte's bit 6).
+// byte's bit 6), and two pool-B entities of the motion types 22 and 23.
 #include <algorithm>
 
 #include "brmk_layout.h"
@@ -40,6 +40,7 @@ std::vector<uint8_t> layout(bool objects) {
         rows[11].entries.push_back({word(8, kWeaponType), kWeaponCellX});
         rows[12].entries.push_back({word(4, effects_flow::kWalkerType), kSinkerCellX});
         rows[11].entries.push_back({word(4, kTargetType), kTargetCellX});
+        for (size_t i = 0; i < 2; ++i) rows[9].entries.push_back({word(10, movers::kPoolBMotionTypes[i][0]), kPoolBCellX[i]});
     }
     for (auto& r : rows)
         std::stable_sort(r.entries.begin(), r.entries.end(),
