@@ -479,9 +479,9 @@ constexpr uint8_t kTargetType = 0x25;
 constexpr uint16_t kTargetCellX = 0x0118;
 // Pool-B types 24 and 25 (rows of cart_pool_b.cpp's list, the last two the
 // type table has room for, over the part lists' room), of motion types 22
-// and 23, which stand still, in row 9 right of the target.
+// and 23, which stand still, in row 9 left of the start.
 constexpr uint8_t kPoolBMotionTypes[][2] = {{24, 22}, {25, 23}};
-constexpr uint16_t kPoolBCellX[] = {0x0180, 0x01C0};
+constexpr uint16_t kPoolBCellX[] = {0x0040, 0x0080};
 }  // namespace movers
 
 // Pieces of the image.
