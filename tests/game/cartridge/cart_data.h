@@ -462,8 +462,8 @@ static_assert(kThrownType < kWalkerType + flow_kind4_count(kSlot), "the slot's k
 // (15, 16) and palettes (28-31) are slot 7's, which lays none of them; its
 // data in slot 12's area after the arena's. 1024 pixels of ground (row 12,
 // Y 192); the player starts at X 168, the held weapon (kind 8, type 9)
-// placed at X 191 right of him; a walker of the effects flow's type (the
-// mover at the entry of the tables, aimed at the player) on the ground at X
+// placed at X 191 right of him; a floor mover of the effects flow's rider
+// type (the mover by mode, no start speed: it stands) on the ground at X
 // 328; a straight projectile (type $25, which the shooter's code spawns) in
 // row 11 at X 288.
 namespace movers {

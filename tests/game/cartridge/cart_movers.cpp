@@ -2,9 +2,10 @@
 // header row 8, which no flow's slot lays (its layouts 15 and 16 and its
 // palettes 28-31 with it), 1024 pixels of graphics set 0's ground, in
 // slot 12's area after the arena's. Its layout places the player's start,
-// the held weapon (kind 8, contact kind 9) just right of it, a walker of
-// the effects flow's type, which walks at the player onto ground that the
-// script makes sinking ground, and, in the air right of the player, a
+// the held weapon (kind 8, contact kind 9) just right of it, a floor
+// mover of the effects flow's rider type, which stands (no start speed)
+// and probes the ground under it, which the script makes sinking ground,
+// and, in the air right of the player, a
 // straight projectile of cart_objects.cpp's spawned types: its start speed
 // 0, it stays, a target for the player's homing shots (its third flag
 // byte's bit 6), and two pool-B entities of the motion types 22 and 23.
@@ -38,7 +39,7 @@ std::vector<uint8_t> layout(bool objects) {
         rows[11].entries.push_back({0x1100, kStartX - 8});
         // The held weapon, placed 7 right of and 16 below its cell.
         rows[11].entries.push_back({word(8, kWeaponType), kWeaponCellX});
-        rows[12].entries.push_back({word(4, effects_flow::kWalkerType), kSinkerCellX});
+        rows[12].entries.push_back({word(4, effects_flow::kFloorRiderType), kSinkerCellX});
         rows[11].entries.push_back({word(4, kTargetType), kTargetCellX});
         for (size_t i = 0; i < 2; ++i) rows[9].entries.push_back({word(10, movers::kPoolBMotionTypes[i][0]), kPoolBCellX[i]});
     }
