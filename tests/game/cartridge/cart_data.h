@@ -491,8 +491,8 @@ constexpr uint32_t kThrownList = flow_area(kSlot) + 0x4000;
 // (15, 16) and palettes (28-31) are slot 7's, which lays none of them; its
 // data in slot 12's area after the arena's. 1024 pixels of ground (row 12,
 // Y 192); the player starts at X 168, the held weapon (kind 8, type 9)
-// placed at X 191 right of him; a walker of the effects flow's type (the
-// mover at the entry of the tables, aimed at the player) on the ground at X
+// placed at X 191 right of him; a floor mover of the effects flow's rider
+// type (the mover by mode, no start speed: it stands) on the ground at X
 // 328; a straight projectile (type $25, which the shooter's code spawns) in
 // row 11 at X 288.
 namespace movers {
@@ -506,6 +506,11 @@ constexpr uint16_t kWeaponCellX = 0x00B8;
 constexpr uint16_t kSinkerCellX = 0x0140;
 constexpr uint8_t kTargetType = 0x25;
 constexpr uint16_t kTargetCellX = 0x0118;
+// Pool-B types 24 and 25 (rows of cart_pool_b.cpp's list, the last two the
+// type table has room for, over the part lists' room), of motion types 22
+// and 23, which stand still, in row 9 left of the start.
+constexpr uint8_t kPoolBMotionTypes[][2] = {{24, 22}, {25, 23}};
+constexpr uint16_t kPoolBCellX[] = {0x0040, 0x0080};
 }  // namespace movers
 // The third families flow (slot 15's object block and area, after the second
 // families flow's; cart_families_c.cpp): no level of its own. In level 2 a

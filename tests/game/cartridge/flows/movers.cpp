@@ -1,4 +1,4 @@
-// The movers flow: a walker sinking into sinking ground, and the player's
+// The movers flow: a floor mover sinking into sinking ground, and the player's
 // homing shots looking for the nearest object.
 #include <cstdint>
 #include <map>
@@ -35,7 +35,7 @@ FIXTURE_FLOW(movers, 3000) {
     const auto ms = run.machines_at(frames);
     ASSERT_EQ(ms.size(), frames.size());
 
-    // The walker on the sinking ground: from the frame its contact state
+    // The floor mover on the sinking ground: from the frame its contact state
     // turns 11, a step on every frame_counter value that is a multiple of 8
     // (the frame's end can fall inside a step: the value the step read is
     // the counter at the end of the frame in which the step is first seen,
@@ -44,7 +44,7 @@ FIXTURE_FLOW(movers, 3000) {
     // steps, and the 17th step removes it, its layout cell taking its word
     // back (bit 15 clear).
     {
-        uint32_t walker = 0, slot = 0;
+        uint32_t mover = 0, slot = 0;
         uint16_t y0 = 0, height = 0, count = 0, y = 0;
         std::vector<uint16_t> reads;  // the frame_counter value of each step
         bool removed = false;
@@ -53,33 +53,33 @@ FIXTURE_FLOW(movers, 3000) {
         };
         for (const auto& [f, m] : ms) {
             const auto& ram = m.m.ram;
-            if (!walker) {
-                for (uint32_t r : kind4_records(ram, fixturecart::effects_flow::kWalkerType))
-                    if (ram_byte(ram, r + brmk::object_contact_state) == 11) walker = r;
-                if (!walker) continue;
-                y0 = y = ram_word(ram, walker + brmk::object_y);
-                height = ram_word(ram, walker + brmk::object_height);
-                slot = ram_long(ram, walker + brmk::object_layout_slot);
-                EXPECT_EQ(ram_word(ram, walker + brmk::object_type_work), 0) << "the counter at the start, frame " << f;
+            if (!mover) {
+                for (uint32_t r : kind4_records(ram, fixturecart::effects_flow::kFloorRiderType))
+                    if (ram_byte(ram, r + brmk::object_contact_state) == 11) mover = r;
+                if (!mover) continue;
+                y0 = y = ram_word(ram, mover + brmk::object_y);
+                height = ram_word(ram, mover + brmk::object_height);
+                slot = ram_long(ram, mover + brmk::object_layout_slot);
+                EXPECT_EQ(ram_word(ram, mover + brmk::object_type_work), 0) << "the counter at the start, frame " << f;
                 continue;
             }
-            if (ram_byte(ram, walker + brmk::object_kind) >= 0x80) {
+            if (ram_byte(ram, mover + brmk::object_kind) >= 0x80) {
                 removed = true;
                 reads.push_back(read_of(ram));
-                EXPECT_EQ(ram_word(ram, slot), 0x0400 | fixturecart::effects_flow::kWalkerType)
-                    << "the layout cell takes the walker's word back";
+                EXPECT_EQ(ram_word(ram, slot), 0x0400 | fixturecart::effects_flow::kFloorRiderType)
+                    << "the layout cell takes the mover's word back";
                 break;
             }
-            const uint16_t now = ram_word(ram, walker + brmk::object_type_work);
+            const uint16_t now = ram_word(ram, mover + brmk::object_type_work);
             if (now != count) {
                 EXPECT_EQ(now, count + 1) << "frame " << f;
                 EXPECT_EQ(y, y0 + count) << "Y at the end of count " << count;
                 reads.push_back(read_of(ram));
                 count = now;
             }
-            y = ram_word(ram, walker + brmk::object_y);
+            y = ram_word(ram, mover + brmk::object_y);
         }
-        ASSERT_NE(walker, 0u) << "the walker on the sinking ground";
+        ASSERT_NE(mover, 0u) << "the mover on the sinking ground";
         EXPECT_TRUE(removed);
         EXPECT_EQ(height, 16);
         EXPECT_EQ(count, height) << "steps before the removal";
