@@ -23,7 +23,7 @@ constexpr uint32_t kRecords = kArea + 0x4000;  // 16 bytes a type
 constexpr uint32_t kDescriptors = flow_objects(kSlot) + 0x310;
 static_assert(kDescriptors + 4 * kFamilyDescriptorSize <= flow_objects(kSlot) + flow_objects_size(kSlot),
               "within the slot's object block");
-static_assert(kList > kRecords + 0x40 && kList + 0x80 <= kEmitterSetUp, "the list between the records and the set-ups");
+static_assert(kList > kRecords + 0x40 && kHeldLists + 0x20 <= kEmitterSetUp, "the lists between the records and the set-ups");
 
 constexpr uint32_t kBareReturn = 0x0A9482;
 
@@ -103,6 +103,11 @@ void lay_families_c(bench::Case& c) {
                      0x0100, kind4(kPacerType), kGunnerCellX, kGroundRowY,                //
                      0x0100, kind4(kClosingWalkerType), kClosingWalkerCellX, kGroundRowY,  //
                      0x0000});
+    words(c, kShellList, {0x0100, kind4(kShellType), kShellCellX[0], kPickupCellY,  //
+                          0x0100, kind4(kShellType), kShellCellX[1], kPickupCellY, 0x0000});
+    for (uint32_t i = 0; i < 2; ++i)
+        words(c, kHeldLists + 0x10 * i,
+              {0x0100, static_cast<uint16_t>(0x0800 | kHeldType), kHeldCellX[i], kPickupCellY, 0x0000});
 }
 
 }  // namespace fixturecart

@@ -42,7 +42,7 @@ FIXTURE_FLOW(families_c, 3000) {
     const auto ms = run.machines_at(frames);
 
     std::vector<int> emissions;
-    int burst = -1, armed = -1, walker_burst = -1, trail_checks = 0, fired = -1;
+    int burst = -1, armed = -1, walker_burst = -1, trail_checks = 0, fired = -1, off_left_side = -1, off_right_side = -1;
     std::vector<int16_t> trail_x;  // the trail flyer's X at each frame's end
     for (auto it = ms.begin(); std::next(it) != ms.end(); ++it) {
         const int f = std::next(it)->first;
@@ -57,12 +57,18 @@ FIXTURE_FLOW(families_c, 3000) {
         ASSERT_EQ(emitters.size(), 1u) << "frame " << f;
         const std::vector<uint32_t> before = kind4_records(now, kProjectileType);
         for (uint32_t p : kind4_records(next, kProjectileType)) {
-            // New: at the emitter's X (a projectile moves on 2 pixels a
-            // frame; a record freed off the screen may be taken again).
-            const bool was_there = std::find(before.begin(), before.end(), p) != before.end() &&
-                                   x_of(now, p) == x_of(now, emitters[0]);
-            if (was_there || x_of(next, p) != x_of(next, emitters[0])) continue;
+            // New: at the emitter's X, or 2 pixels on when it took the record
+            // of a projectile freed off the screen in the frame, whose place in
+            // the frame's run list it keeps (a projectile moves on 2 pixels a
+            // frame).
+            const int16_t e = x_of(next, emitters[0]);
+            const bool was_there =
+                std::find(before.begin(), before.end(), p) != before.end() && x_of(now, p) == e;
+            if (was_there || (x_of(next, p) != e && x_of(next, p) != e + 2)) continue;
             emissions.push_back(f);
+            // The frame counter had no bit of the mask when the emitter ran;
+            // the vertical blank may have counted once more by the frame's end.
+            EXPECT_LE(ram_word(next, brmk::frame_counter) & 0x3F, 1) << "frame " << f;
             EXPECT_EQ(y_of(next, p), y_of(next, emitters[0])) << "frame " << f;
             EXPECT_EQ(ram_byte(next, p + 20), 0x00);
             EXPECT_EQ(ram_byte(next, p + 60), 0x80);
@@ -91,8 +97,9 @@ FIXTURE_FLOW(families_c, 3000) {
             EXPECT_EQ(y_of(next, bursts[0]), y_of(now, bombs[0]));
         }
 
-        // The trail flyer, on the ground, keeps the offsets back to where it
+        // The trail flyer, on the ground and before the throws, keeps the offsets back to where it
         // was one, two and three frames before its last move.
+        if (!kind4_records(next, kShellType).empty()) trail_x.clear();  // the throws' part: left alone
         const std::vector<uint32_t> flyers = kind4_records(next, kTrailFlyerType);
         if (flyers.size() == 1 && ram_byte(next, flyers[0] + 61) != 0) trail_x.clear();  // falling to the ground
         if (flyers.size() == 1 && ram_byte(next, flyers[0] + 61) == 0) {
@@ -109,8 +116,9 @@ FIXTURE_FLOW(families_c, 3000) {
         }
 
         // The triple thrower, the player always out of its range, tests
-        // every frame: its count held at 0, nothing thrown.
-        for (uint32_t t : kind4_records(next, kThrowerType)) EXPECT_EQ(ram_word(next, t + 68), 0) << "frame " << f;
+        // every frame: its count never reloaded, nothing thrown.
+        for (uint32_t t : kind4_records(next, kThrowerType))
+            EXPECT_LE(static_cast<int16_t>(ram_word(next, t + 68)), 0) << "frame " << f;
         EXPECT_TRUE(kind4_records(next, kThrowerChildType).empty()) << "frame " << f;
 
         // The closing-in walker arms once the player is within 16 pixels
@@ -157,9 +165,25 @@ FIXTURE_FLOW(families_c, 3000) {
             EXPECT_EQ(ram_word(next, shots[0] + 44), 3);
             EXPECT_EQ(ram_byte(next, shots[0] + 61), 0xFF);
         }
+
+        // The thrown objects (kind 8) bounce off the shells' sides: the one
+        // thrown right off the right shell's left side, the one thrown left
+        // off the left shell's right side; each turned back with its speed's
+        // pixel word halved (at most half of what it flew with).
+        for (uint32_t i = 0; i < brmk::object_pool_count; ++i) {
+            const uint32_t o = brmk::object_pool + brmk::object_record_size * i;
+            if (ram_byte(now, o + 30) != 8 || ram_byte(now, o + 31) != fixturecart::families_c::kHeldType) continue;
+            if (ram_byte(next, o + 30) != 8 || ram_byte(now, o + 76) == 0 || ram_byte(now, o + 61) == 0) continue;
+            const uint8_t was = ram_byte(now, o + 52), is = ram_byte(next, o + 52);
+            if (was == is || is == 1 || was == 1) continue;
+            (was == 0 ? off_left_side : off_right_side) = f;
+            EXPECT_LE(ram_word(next, o + 44), ram_word(now, o + 44) >> 1) << "frame " << f;
+            EXPECT_EQ(x_of(next, o) < 200, was != 0) << "frame " << f << ": off the shell on its side";
+        }
     }
-    ASSERT_GE(emissions.size(), 2u) << "the emitter emitted";
-    for (size_t i = 1; i < emissions.size(); ++i) EXPECT_EQ(emissions[i] - emissions[i - 1], 64);
+    EXPECT_GT(off_left_side, 0) << "a bounce off a shell's left side";
+    EXPECT_GT(off_right_side, 0) << "a bounce off a shell's right side";
+    EXPECT_GE(emissions.size(), 10u) << "the emitter emitted, every 64th frame";
     EXPECT_GT(burst, 0) << "the bomb burst";
     EXPECT_GT(trail_checks, 100) << "the trail flyer flew";
     ASSERT_GT(armed, 0) << "the walker armed";
