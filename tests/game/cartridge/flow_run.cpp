@@ -117,15 +117,17 @@ bool resumed_in_floor(const bench::Miss& m) {
     // copy in work RAM; the palette modes' colour fragments, which the
     // grey-level loop jumps to; the continuations of a streamed layer's
     // new top and bottom rows; the arm-launching jumper's two hook routines,
-    // which the level frame calls, and the set-up routine of the jumper's
-    // and its arm's types; and the frame box's handler of the commands of
-    // counted length, which its walk jumps to through the branch table.
+    // which the level frame calls, the set-up routine of the jumper's
+    // and its arm's types and that of the groups flow's boss type; and the
+    // frame box's handler of the commands of counted length, which its walk
+    // jumps to through the branch table.
     return !m.declined && (m.at == 0x0C4AEE || m.at == 0x0C4B6E || m.at == 0x0B1A6A || m.at == 0x0B1AD4 ||
                            m.at == 0x0B5258 || m.at == 0x0B5262 || m.at == brmk::record_bucket_code ||
                            m.at == brmk::grey_fragment_mode3 || m.at == brmk::grey_fragment_mode_ff ||
                            m.at == fixturecart::kTopRowContinuation || m.at == fixturecart::kBottomRowContinuation ||
                            m.at == brmk::jumper_hook || m.at == brmk::jumper_defeat_hook ||
-                           m.at == fixturecart::kJumperWorkSetUp || m.at == brmk::command_branch_table);
+                           m.at == fixturecart::kJumperWorkSetUp || m.at == fixturecart::kGroupsSetUp ||
+                           m.at == brmk::command_branch_table);
 }
 
 std::map<int, Machine> FlowRun::machines_at(const std::set<int>& frames) const {
