@@ -321,8 +321,8 @@ constexpr uint16_t kBossCellY = kGroundY - 96;
 // The child the boss's own code spawns in its attack (a fixed type).
 constexpr uint8_t kBossChildType = 0x5F;
 // The groups flow (cart_groups.cpp): level 21, the boss level's second
-// start, in the pit. Object group 3 stands on the pit's floor right of the
-// start's left: its first member a hover boss whose type's set-up has
+// start, in the pit. Object group 3 stands on the pit's floor left of the
+// player's start: its first member a hover boss whose type's set-up has
 // counted seven hits already (one stomp defeats it) and whose display
 // lists place its four followers' boxes (the group's further members, of
 // the part type) around it.

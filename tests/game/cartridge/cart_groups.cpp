@@ -13,7 +13,11 @@
 // animation records and the set-up in the slot's area past the boss flow's
 // tiles; the group's record after the pools and jumpers flows' records,
 // within a signed word of object_group_table.
+#include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "brmk_layout.h"
 #include "cart_data.h"
@@ -27,8 +31,10 @@ constexpr int kSlot = kBossSlot;
 constexpr uint32_t kArea = flow_area(kSlot);
 constexpr uint32_t kTiles = kArea + 0x6800;
 constexpr uint32_t kRecords = kArea + 0x6A00;
-constexpr uint32_t kObjects = flow_objects(kSlot) + 0x78;  // past the boss flow's two descriptors
-constexpr uint32_t kObjectsEnd = flow_objects(kSlot) + 0x294;  // the boss flow's scripts
+// The slot's object block: the boss flow's two descriptors, then room, then
+// its scripts (cart_bosses.cpp; the image check refuses an overlap).
+constexpr uint32_t kObjects = flow_objects(kSlot) + 2 * kKind4DescriptorSize;
+constexpr uint32_t kObjectsEnd = flow_objects(kSlot) + 11 * kKind4DescriptorSize;
 constexpr uint32_t kGroupRecord = 0x112E00;
 
 constexpr uint16_t kind4(uint8_t type) { return static_cast<uint16_t>(0x0400 | type); }
