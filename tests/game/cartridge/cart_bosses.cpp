@@ -156,6 +156,9 @@ std::vector<uint8_t> layout(bool objects) {
         rows[kPitFloorY / 16 - 1].entries.push_back({0x1101, kPitStartX - 8});
         // The hover boss, placed in the air over the ground.
         rows[kBossCellY / 16].entries.push_back({kind4(kHoverBossType), kBossCellX});
+        // The groups flow's object group, in the pit (cart_groups.cpp):
+        // far from the boss, never streamed in while the player is there.
+        rows[kGroupsRow].entries.push_back({static_cast<uint16_t>(0x1400 | kGroupsGroup), kGroupsCellX});
     }
     for (auto& r : rows)
         std::stable_sort(r.entries.begin(), r.entries.end(),

@@ -320,6 +320,28 @@ constexpr uint16_t kBossCellX = 0x0768;
 constexpr uint16_t kBossCellY = kGroundY - 96;
 // The child the boss's own code spawns in its attack (a fixed type).
 constexpr uint8_t kBossChildType = 0x5F;
+// The groups flow (cart_groups.cpp): level 21, the boss level's second
+// start, in the pit. Object group 3 stands on the pit's floor left of the
+// player's start: its first member a hover boss whose type's set-up has
+// counted seven hits already (one stomp defeats it) and whose display
+// lists place its four followers' boxes (the group's further members, of
+// the part type) around it.
+constexpr uint8_t kGroupsGroup = 3;
+constexpr uint8_t kGroupsBossType = 0x6D;
+constexpr uint8_t kGroupsPartType = 0x6E;
+constexpr uint16_t kGroupsCellX = 0x0210;
+constexpr int kGroupsRow = kPitFloorY / 16;
+static_assert(kGroupsCellX + 0x20 < kPitRight && kGroupsCellX < kPitStartX, "the group stands in the pit, left of the start");
+// The boss type's set-up routine (the cartridge's own code, which the floor
+// runs) and the boxes its display lists give the followers: command 43 + k
+// for the member k + 1 links down, the box's width and height and its
+// offset from the boss's bottom centre as drawn (mirrored with the boss).
+constexpr uint32_t kGroupsSetUp = flow_area(kBossSlot) + 0x7F00;
+struct GroupsBox {
+    uint8_t width, height;
+    int16_t dx, dy;
+};
+extern const std::array<GroupsBox, 4> kGroupsBoxes;
 // The animation flow (slot 10, cart_animation.cpp): one object of the
 // slot's first kind-4 type on the ground row of level 22, whose script and
 // display lists run the animation step's and the display-list interpreter's
@@ -571,9 +593,11 @@ std::vector<uint8_t> sprite_tiles(int cells_w, int cells_h, const std::function<
 // A 16 x 16 ball of one colour with a letter on it (colour 15), facing left.
 std::vector<uint8_t> ball(uint8_t colour, char letter);
 // An animation script of one 16 x 16 frame (one piece of the tiles at
-// `tiles`, 8 left and 16 up of the object) and the given entries: 0 shows
-// the frame, anything else is a script command.
-std::vector<uint8_t> command_script(uint32_t tiles, const std::vector<uint16_t>& entries);
+// `tiles`, 8 left and 16 up of the object, after the display-list command
+// words `list_commands`) and the given entries: 0 shows the frame, anything
+// else is a script command.
+std::vector<uint8_t> command_script(uint32_t tiles, const std::vector<uint16_t>& entries,
+                                    const std::vector<uint16_t>& list_commands = {});
 
 // A 16-colour palette: colour 0 black, the others as given (the rest black).
 std::vector<uint16_t> palette(std::initializer_list<uint16_t> colours);
@@ -607,8 +631,8 @@ std::vector<uint8_t> type_descriptor(const TypeDescriptor& t);
 // record table (+24, and +28 when `records_b`), the bucket word $34C8, the
 // movers' look-ahead (+36), its size (+38; +40 the height when given, else
 // the size), the points of a defeat (+46), its hit points (+50), flag byte
-// b (+51), the four flag bytes (+52), the routine after its own (+56) and
-// a second set-up routine (+4, none when 0).
+// b (+51), the four flag bytes (+52), the routine after its own (+56), its
+// set-up routine (+0) and a second set-up routine (+4), none when 0.
 // type_descriptor() and family_descriptor() are its two common shapes.
 struct Kind4Type {
     uint32_t routine;
@@ -624,6 +648,7 @@ struct Kind4Type {
     std::array<uint32_t, 3> states = {0x0A9482, 0x0A9482, 0x0A9482};
     bool records_b = false;
     uint32_t second_set_up = 0;
+    uint32_t set_up = 0;
 };
 constexpr uint32_t kKind4DescriptorSize = 60;
 std::vector<uint8_t> kind4_descriptor(const Kind4Type& t);
@@ -675,5 +700,6 @@ void lay_contacts(bench::Case& c);
 void lay_kind8(bench::Case& c);
 void lay_slopes(bench::Case& c);
 void lay_player_b(bench::Case& c);
+void lay_groups(bench::Case& c);
 
 }  // namespace fixturecart

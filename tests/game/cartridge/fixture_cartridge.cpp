@@ -42,6 +42,7 @@ const std::vector<Layer>& layers() {
         {11, "slopes (level 40)", lay_slopes},
         {10, "movers (slot 12, level 16)", lay_movers},
         {13, "player b (flow slot 2)", lay_player_b},
+        {10, "groups (flow slot 9)", lay_groups},
     };
     return v;
 }
@@ -101,8 +102,10 @@ std::vector<uint8_t> ball(uint8_t colour, char letter) {
 }
 
 // A script of one 16 x 16 frame and the given entries: 0 shows the frame,
-// anything else is a script command.
-std::vector<uint8_t> command_script(uint32_t tiles, const std::vector<uint16_t>& entries) {
+// anything else is a script command. The frame's list: the command words,
+// then the piece.
+std::vector<uint8_t> command_script(uint32_t tiles, const std::vector<uint16_t>& entries,
+                                    const std::vector<uint16_t>& list_commands) {
     std::vector<uint8_t> s = {static_cast<uint8_t>(2 * entries.size()), 0, 16, 16};
     const uint16_t list = static_cast<uint16_t>(4 + 2 * entries.size());
     for (uint16_t e : entries) {
@@ -110,6 +113,7 @@ std::vector<uint8_t> command_script(uint32_t tiles, const std::vector<uint16_t>&
         s.push_back(static_cast<uint8_t>(w >> 8));
         s.push_back(static_cast<uint8_t>(w));
     }
+    for (uint16_t w : list_commands) levelfix::put16(s, w);
     for (uint8_t b : {uint8_t{0}, static_cast<uint8_t>(tiles >> 16), static_cast<uint8_t>(tiles >> 8),
                       static_cast<uint8_t>(tiles), uint8_t{0x00}, uint8_t{0x11}, static_cast<uint8_t>(-8),
                       static_cast<uint8_t>(-16), uint8_t{0xFF}, uint8_t{0xFC}})
@@ -157,6 +161,7 @@ std::vector<uint8_t> kind4_descriptor(const Kind4Type& t) {
     const auto put = [&d](size_t at, uint32_t v, int n) {
         for (int i = 0; i < n; ++i) d[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
     };
+    put(0, t.set_up, 4);
     put(4, t.second_set_up, 4);
     put(8, t.routine, 4);
     for (size_t state = 0; state < 3; ++state) put(12 + 4 * state, t.states[state], 4);

@@ -129,6 +129,7 @@ bool resumed_in_floor(const bench::Miss& m) {
         brmk::bounce_end_step,  // where a dying landing bounce goes on
         fixturecart::families_c::kEmitterSetUp,  // the periodic emitter's set-up
         fixturecart::families_c::kBombSetUp,  // the hanging bomb's set-up
+        fixturecart::kGroupsSetUp,  // the groups flow's boss type's set-up
     };
     if (m.declined) return false;
     for (uint32_t at : resumed)
