@@ -573,6 +573,7 @@ void lay_tiles(bench::Case& c);
 void lay_life(bench::Case& c);
 void lay_actions(bench::Case& c);
 void lay_frontend(bench::Case& c);
+void lay_frontend_c(bench::Case& c);
 void lay_ending(bench::Case& c);
 void lay_pools(bench::Case& c);
 void lay_families(bench::Case& c);

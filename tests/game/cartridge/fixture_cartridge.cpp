@@ -23,6 +23,7 @@ const std::vector<Layer>& layers() {
         {19, "message", lay_message}, {20, "map", lay_map}, {20, "password", lay_password}, {21, "present", lay_present},
         {10, "blocks", lay_blocks}, {18, "bosses", lay_bosses},
         {6, "front end (flow slot 7)", lay_frontend}, {21, "ending (flow slot 6)", lay_ending},
+        {6, "front end c (flow slot 7)", lay_frontend_c},
         {8, "animation flow", lay_animation},
         {13, "life flow", lay_life},
         {13, "actions (flow slot 3)", lay_actions},
