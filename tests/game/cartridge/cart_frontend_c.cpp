@@ -27,17 +27,6 @@ constexpr uint32_t kArt = kArea + 0x1400;         // the art, packed
 
 constexpr uint8_t kLevelMusic = 3;
 
-// The art: six patterned tiles, then an empty one.
-std::vector<uint8_t> art() {
-    std::vector<uint8_t> a;
-    const uint8_t fills[6][2] = {{0x11, 0x12}, {0x21, 0x22}, {0x33, 0x30}, {0x44, 0x04}, {0x55, 0x50}, {0x66, 0x06}};
-    for (const auto& f : fills)
-        for (int row = 0; row < 8; ++row)
-            for (int i = 0; i < 4; ++i) a.push_back(f[(row + i) & 1]);
-    a.insert(a.end(), 32, 0);
-    return a;
-}
-
 // Pieces: 0 a floor of two solid blocks, 1 a mark of two blocks that are
 // not solid (layer B's), 2 the square piece of blocks 28-31.
 constexpr uint16_t kFloorPiece = 0x0000;
@@ -47,20 +36,10 @@ std::vector<uint8_t> layout_a() {
     std::vector<levelfix::Row> rows(kRows);
     rows[kStartY / 16].entries.push_back({0x1100, kStartX});
     rows[kPieceY / 16].entries.push_back({0x1200, kPieceX});
+    // The square piece once near the top right, so that the level's start
+    // loads its tiles (the graphics scan loads only what the layouts name).
+    rows[4].entries.push_back({kSquarePiece, kWidth - 0x40});
     for (uint16_t x = 0; x < kWidth; x += 0x0020) rows[kFloorY / 16].entries.push_back({kFloorPiece, x});
-    return levelfix::stored_layout(kGraphicsSet, kWidth, rows);
-}
-
-// Layer B: a mark every 128 pixels in every fourth row, each row's marks
-// shifted by 32 pixels from the last; the square piece once at its top
-// right, so that the level's start loads its tiles (the graphics scan
-// loads only what the layouts name).
-std::vector<uint8_t> layout_b() {
-    std::vector<levelfix::Row> rows(32);
-    rows[0].entries.push_back({kSquarePiece, kWidth - 0x20});
-    for (int r = 2; r < 32; r += 4)
-        for (uint16_t x = static_cast<uint16_t>(0x20 * ((r / 4) % 4)); x < kWidth; x += 0x80)
-            rows[static_cast<size_t>(r)].entries.push_back({kMarkPiece, x});
     return levelfix::stored_layout(kGraphicsSet, kWidth, rows);
 }
 
@@ -71,7 +50,7 @@ void lay_frontend_c(bench::Case& c) {
     // background scroll mode 2 (byte 7), layer B in the line-scroll mode
     // (byte 10 negative), the level's music.
     bytes(c, kLayoutA, layout_a());
-    bytes(c, kLayoutB, layout_b());
+    bytes(c, kLayoutB, marks_layout(kGraphicsSet, kWidth, 32, kMarkPiece));
     lay_flow_level(c, kLevelSlot, {3, 2, 0, 0, 0x80, 0x00, kLevelMusic}, kLayoutA, kLayoutB, kPalettes,
                    {palette({0x222, 0x00C, 0x0A0, 0x0CE, 0xC60, 0x888, 0xE80, 0x80E, 0x0EE, 0x4A4, 0xA4A, 0x44A,
                             0xAA4, 0x666, 0xEEE}),
@@ -95,7 +74,7 @@ void lay_frontend_c(bench::Case& c) {
     for (size_t b = 24; b < 26; ++b)
         for (size_t face = 0; face < 4; ++face) faces[b * brmk::block_entry_size + 2 * face] = 0x0F;
     bytes(c, kBlockAttrs, faces);
-    packed(c, kArt, art());
+    packed(c, kArt, patterned_art());
 
     // The periodic slot's list: command 3 runs the inner list that follows
     // it, whose command 1 puts piece 2 into the placeholder with output kind
