@@ -612,6 +612,12 @@ void lay_flow_level(bench::Case& c, int slot, const std::array<uint8_t, 7>& rest
 // blocks' name-table words) and its art word count of 1.
 void lay_graphics_set(bench::Case& c, uint8_t set, uint32_t block_data, uint32_t block_attrs, uint32_t art,
                       uint32_t block_tiles);
+// The art of a graphics set of six patterned tiles, then an empty one.
+std::vector<uint8_t> patterned_art();
+// A layer B layout of `rows` rows `width` pixels wide: piece `mark` every
+// 128 pixels in every fourth row from row 2, each row's marks 32 pixels on
+// from the last's.
+std::vector<uint8_t> marks_layout(uint8_t graphics_set, uint16_t width, int rows, uint16_t mark);
 
 // An ordinary object type's descriptor (60 bytes): its routine in slot 0,
 // slots 1-3 and the common routine the bare return ($0A9482), both
@@ -684,6 +690,7 @@ void lay_tiles(bench::Case& c);
 void lay_life(bench::Case& c);
 void lay_actions(bench::Case& c);
 void lay_frontend(bench::Case& c);
+void lay_frontend_c(bench::Case& c);
 void lay_ending(bench::Case& c);
 void lay_pools(bench::Case& c);
 void lay_families(bench::Case& c);

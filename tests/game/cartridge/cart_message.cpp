@@ -12,6 +12,7 @@
 
 #include "brmk_layout.h"
 #include "cart_data.h"
+#include "cart_frontend_c.h"
 
 namespace fixturecart {
 
@@ -175,16 +176,22 @@ void lay_message(bench::Case& c) {
         for (int x = 1; x <= 6; ++x) cursor[static_cast<size_t>(row * 4 + x / 2)] |= x % 2 ? 0x0F : 0xF0;
     bytes(c, brmk::msg_cursor_art, cursor);
 
-    // The menu engine's pages: the start-up page one title (delay 0, palette
-    // line 1, centred row 12) and its end, the level-start page only its end,
-    // both without a prompt; the status page (above); the scrolling text one
-    // line and its end; the pages' palettes (blues and greys, colour 15 the
-    // font's) and the stars' colours.
+    // The menu engine's pages: the start-up page a prompt (palette line 2)
+    // and one title (delay 0, palette line 1, centred row 12) and its end,
+    // the level-start page only its end, without a prompt; the status page
+    // (above); the scrolling text one line and its end; the pages' palettes
+    // (blues and greys, colour 15 the font's) and the stars' colours. The
+    // start-up page's prompt waits for the page to be complete (prompt mode
+    // negative): a flow that holds A through the page ends it on that frame,
+    // before the prompt shows.
     const uint32_t line = area(19), title = area(19) + 0x40;
     text(c, title, "TIDEREACH");
-    bytes(c, brmk::menu_page_start_up, {0, 0, 0, 0, 0x20, 0x00, 0, 15, 0, 12, static_cast<uint8_t>(title >> 24),
-                                        static_cast<uint8_t>(title >> 16), static_cast<uint8_t>(title >> 8),
-                                        static_cast<uint8_t>(title), 0xFF, 0xFF});
+    namespace fc = frontend_c;
+    text(c, fc::kStartUpPrompt, "PRESS A");
+    bytes(c, brmk::menu_page_start_up,
+          be_words({0x8000, fc::kPromptAttr, fc::kPromptColumn, fc::kPromptRow,
+                    static_cast<uint16_t>(fc::kStartUpPrompt >> 16), static_cast<uint16_t>(fc::kStartUpPrompt),  //
+                    0, 0x2000, 15, 12, static_cast<uint16_t>(title >> 16), static_cast<uint16_t>(title), 0xFFFF}));
     bytes(c, brmk::menu_page_level, {0, 0, 0xFF, 0xFF});
     lay_status_page(c);
     text(c, line, "THE TIDE TURNS");

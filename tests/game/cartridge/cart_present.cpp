@@ -10,6 +10,7 @@
 
 #include "brmk_layout.h"
 #include "cart_data.h"
+#include "cart_frontend_c.h"
 #include "dissolve_tables.h"
 #include "packed_block.h"
 
@@ -115,6 +116,9 @@ void lay_raster(bench::Case& c) {
     for (const std::string& line : lines) {
         script.push_back(0x02);
         script.push_back(static_cast<uint8_t>((256 - kWidth * line.size()) / 2));
+        // The second line also sets line_aux (command $03), which nothing
+        // reads.
+        if (&line == &lines[1]) script.insert(script.end(), {0x03, frontend_c::kRasterAux});
         script.insert(script.end(), line.begin(), line.end());
         script.push_back(0x01);
     }

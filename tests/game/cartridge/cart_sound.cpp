@@ -4,6 +4,7 @@
 // and the sound-effect table.
 #include "brmk_layout.h"
 #include "cart_data.h"
+#include "cart_frontend_c.h"
 
 namespace fixturecart {
 
@@ -41,12 +42,16 @@ void lay_sound(bench::Case& c) {
     loops[0] = 0;
     bytes(c, brmk::music_loop_table, loops);
     // 72 effects the driver plays itself (FM/PSG), effect n its own number,
-    // all of priority 8.
+    // all of priority 8; but for the sample of effect 69 (its address, its
+    // priority and its length, the third front-end flow's).
     std::vector<uint8_t> effects;
     for (uint32_t n = 0; n < 72; ++n) {
-        const uint32_t entry = 0x80000000u | n;
+        namespace fc = frontend_c;
+        const bool sample = n == fc::kSampleEffect;
+        const uint32_t entry = sample ? fc::kSample : 0x80000000u | n;
         for (int i = 3; i >= 0; --i) effects.push_back(static_cast<uint8_t>(entry >> (8 * i)));
-        for (uint8_t b : {0x00, 0x08, 0x00, 0x00}) effects.push_back(b);
+        for (uint16_t w : {sample ? fc::kSamplePriority : uint16_t{8}, sample ? fc::kSampleLength : uint16_t{0}})
+            effects.insert(effects.end(), {static_cast<uint8_t>(w >> 8), static_cast<uint8_t>(w)});
     }
     bytes(c, brmk::sound_effect_table, effects);
 }

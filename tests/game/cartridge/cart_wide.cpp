@@ -26,17 +26,6 @@ constexpr uint32_t kArt = kArea + 0x1400;         // the art, packed
 constexpr uint8_t kGraphicsSet = flow_graphics_set(kSlot);
 constexpr uint8_t kLevelMusic = 3;
 
-// The art: six patterned tiles, then an empty one.
-std::vector<uint8_t> art() {
-    std::vector<uint8_t> a;
-    const uint8_t fills[6][2] = {{0x11, 0x12}, {0x21, 0x22}, {0x33, 0x30}, {0x44, 0x04}, {0x55, 0x50}, {0x66, 0x06}};
-    for (const auto& f : fills)
-        for (int row = 0; row < 8; ++row)
-            for (int i = 0; i < 4; ++i) a.push_back(f[(row + i) & 1]);
-    a.insert(a.end(), 32, 0);
-    return a;
-}
-
 // Chunks: 0 a floor of two solid blocks, 1 a mark of two blocks that are
 // not solid (plane B's).
 constexpr uint16_t kFloorChunk = 0x0000;
@@ -55,23 +44,14 @@ std::vector<uint8_t> layout_a() {
     return levelfix::stored_layout(kGraphicsSet, kWidth, rows);
 }
 
-// Plane B: a mark every 128 pixels in every fourth row, each row's marks
-// shifted by 32 pixels from the last.
-std::vector<uint8_t> layout_b() {
-    std::vector<levelfix::Row> rows(kRows);
-    for (int r = 2; r < kRows; r += 4)
-        for (uint16_t x = static_cast<uint16_t>(0x20 * ((r / 4) % 4)); x < kWidth; x += 0x80)
-            rows[static_cast<size_t>(r)].entries.push_back({kMarkChunk, x});
-    return levelfix::stored_layout(kGraphicsSet, kWidth, rows);
-}
-
 }  // namespace
 
 void lay_wide(bench::Case& c) {
     // Header row 5 (levels 10 and 11): layouts 9 and 10, palettes 16-19, no
     // camera path, no background scroll mode, the level's music.
     bytes(c, kLayoutA, layout_a());
-    bytes(c, kLayoutB, layout_b());
+    // Plane B: rows of marks.
+    bytes(c, kLayoutB, marks_layout(kGraphicsSet, kWidth, kRows, kMarkChunk));
     lay_flow_level(c, kSlot, {0, 0, 0, 0, 0, 0x00, kLevelMusic}, kLayoutA, kLayoutB, kPalettes,
                    {palette({0x222, 0x00C, 0x0A0, 0x0CE, 0xC60, 0x888, 0xE80, 0x80E, 0x0EE, 0x4A4, 0xA4A, 0x44A,
                             0xAA4, 0x666, 0xEEE}),
@@ -91,7 +71,7 @@ void lay_wide(bench::Case& c) {
     for (size_t b = 24; b < 26; ++b)
         for (size_t face = 0; face < 4; ++face) faces[b * brmk::block_entry_size + 2 * face] = 0x0F;
     bytes(c, kBlockAttrs, faces);
-    packed(c, kArt, art());
+    packed(c, kArt, patterned_art());
 
     // The slot's list: command 3 runs the command list after it (the
     // output kinds count only inside a command list). There, commands 1

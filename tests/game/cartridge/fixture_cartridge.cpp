@@ -23,6 +23,7 @@ const std::vector<Layer>& layers() {
         {19, "message", lay_message}, {20, "map", lay_map}, {20, "password", lay_password}, {21, "present", lay_present},
         {10, "blocks", lay_blocks}, {18, "bosses", lay_bosses},
         {6, "front end (flow slot 7)", lay_frontend}, {21, "ending (flow slot 6)", lay_ending},
+        {6, "front end c (flow slot 7)", lay_frontend_c},
         {8, "animation flow", lay_animation},
         {13, "life flow", lay_life},
         {13, "actions (flow slot 3)", lay_actions},
@@ -154,6 +155,24 @@ void lay_graphics_set(bench::Case& c, uint8_t set, uint32_t block_data, uint32_t
     longs(c, brmk::tileset_art + 4 * uint32_t{set}, {art});
     longs(c, brmk::tileset_block_tiles + 4 * uint32_t{set}, {block_tiles});
     words(c, brmk::tileset_art_words + 2 * uint32_t{set}, {1});
+}
+
+std::vector<uint8_t> patterned_art() {
+    std::vector<uint8_t> a;
+    const uint8_t fills[6][2] = {{0x11, 0x12}, {0x21, 0x22}, {0x33, 0x30}, {0x44, 0x04}, {0x55, 0x50}, {0x66, 0x06}};
+    for (const auto& f : fills)
+        for (int row = 0; row < 8; ++row)
+            for (int i = 0; i < 4; ++i) a.push_back(f[(row + i) & 1]);
+    a.insert(a.end(), 32, 0);
+    return a;
+}
+
+std::vector<uint8_t> marks_layout(uint8_t graphics_set, uint16_t width, int rows, uint16_t mark) {
+    std::vector<levelfix::Row> layout(static_cast<size_t>(rows));
+    for (int r = 2; r < rows; r += 4)
+        for (uint16_t x = static_cast<uint16_t>(0x20 * ((r / 4) % 4)); x < width; x += 0x80)
+            layout[static_cast<size_t>(r)].entries.push_back({mark, x});
+    return levelfix::stored_layout(graphics_set, width, layout);
 }
 
 std::vector<uint8_t> kind4_descriptor(const Kind4Type& t) {
