@@ -83,6 +83,25 @@ FIXTURE_FLOW(slopes, 3200) {
     // The ceiling's hurting cell took his last health.
     EXPECT_EQ(lives_lost_in_mode, 1);
     EXPECT_EQ(ram_word(ms.rbegin()->second.m.ram, kPlayer + brmk::player_lives), 2);
+    // Put on the corner block (over the ground, X 96-111), the probes turn
+    // round its corners into one another until the frame's passes are
+    // spent: within two frames he is in the air, his Y direction down (he
+    // stood: 1 becomes 0), and falls.
+    int corner = -1;
+    for (const auto& [f, m] : ms) {
+        const auto& r = m.m.ram;
+        const uint16_t x = ram_word(r, kPlayer), y = ram_word(r, kPlayer + 4);
+        if (corner < 0 && x >= 0x0060 && x < 0x0070 && y < 0x0090) corner = f;
+    }
+    ASSERT_GT(corner, 0) << "put on the corner block";
+    int fell = corner;
+    while (fell < corner + 3 && ram_byte(ms.at(fell).m.ram, kPlayer + brmk::object_airborne) == 0) ++fell;
+    {
+        const auto& r = ms.at(fell).m.ram;
+        EXPECT_EQ(ram_byte(r, kPlayer + brmk::object_airborne), 0xFF);
+        EXPECT_EQ(ram_byte(r, kPlayer + kYDir), 0);
+        EXPECT_GT(ram_word(ms.at(fell + 20).m.ram, kPlayer + 4), ram_word(r, kPlayer + 4));
+    }
     // On the ramp, driven, the roller's speed only grows.
     ASSERT_GT(roller_speeds.size(), 8u);
     for (size_t i = 1; i < roller_speeds.size(); ++i) EXPECT_GE(roller_speeds[i], roller_speeds[i - 1]) << i;
