@@ -527,6 +527,10 @@ void lay_flow_level(bench::Case& c, int slot, const std::array<uint8_t, 7>& rest
 // blocks' name-table words) and its art word count of 1.
 void lay_graphics_set(bench::Case& c, uint8_t set, uint32_t block_data, uint32_t block_attrs, uint32_t art,
                       uint32_t block_tiles);
+// A graphics set's piece table: the count, each piece's offset, then each
+// piece: its width and height bytes and its cell words, the piece one row
+// of the words given, or one column (`columns`).
+std::vector<uint8_t> piece_table(const std::vector<std::vector<uint16_t>>& pieces, bool columns);
 
 // An ordinary object type's descriptor (60 bytes): its routine in slot 0,
 // slots 1-3 and the common routine the bare return ($0A9482), both

@@ -112,24 +112,12 @@ void lay_level(bench::Case& c) {
     longs(c, brmk::tileset_block_tiles, {kBlockTiles});
     words(c, brmk::tileset_art_words, {1});
     // Chunks 0-2 of the levels, then the slopes flow's pieces (cart_data.h).
-    const std::vector<std::vector<uint16_t>> chunks = {
-        {0x4018, 0x4019}, {0x401A, 0x401A}, {0x401B, 0x4018},
-        {slopes::kEdgeCell}, {slopes::kHurtCell}, {slopes::kHurtWallCell, slopes::kHurtWallCell}, {slopes::kRampCell},
-        {slopes::kPlainCell}, {slopes::kCornerCell}};
     static_assert(slopes::kEdgePiece == 3 && slopes::kCornerPiece == 8, "the slopes flow's pieces follow chunks 0-2");
-    std::vector<uint8_t> table = {0, 0, 0, 0};
-    levelfix::put16(table, static_cast<uint16_t>(chunks.size()));
-    uint16_t at = static_cast<uint16_t>(6 + 2 * chunks.size());
-    for (const auto& ch : chunks) {
-        levelfix::put16(table, at);
-        at = static_cast<uint16_t>(at + 2 + 2 * ch.size());
-    }
-    for (const auto& ch : chunks) {
-        table.push_back(static_cast<uint8_t>(ch.size()));
-        table.push_back(1);
-        for (uint16_t w : ch) levelfix::put16(table, w);
-    }
-    bytes(c, kBlockData, table);
+    bytes(c, kBlockData,
+          piece_table({{0x4018, 0x4019}, {0x401A, 0x401A}, {0x401B, 0x4018}, {slopes::kEdgeCell}, {slopes::kHurtCell},
+                       {slopes::kHurtWallCell, slopes::kHurtWallCell}, {slopes::kRampCell}, {slopes::kPlainCell},
+                       {slopes::kCornerCell}},
+                      false));
     // Blocks 24-30: the edge block in the second palette, the ramp and the
     // corner block in the fourth.
     words(c, kBlockTiles, {0x0000, 0x0001, 0x0001, 0x0000, 0x0002, 0x0002, 0x0802, 0x0802,

@@ -147,6 +147,23 @@ void lay_graphics_set(bench::Case& c, uint8_t set, uint32_t block_data, uint32_t
     words(c, brmk::tileset_art_words + 2 * uint32_t{set}, {1});
 }
 
+std::vector<uint8_t> piece_table(const std::vector<std::vector<uint16_t>>& pieces, bool columns) {
+    std::vector<uint8_t> table = {0, 0, 0, 0};
+    levelfix::put16(table, static_cast<uint16_t>(pieces.size()));
+    uint16_t at = static_cast<uint16_t>(6 + 2 * pieces.size());
+    for (const auto& p : pieces) {
+        levelfix::put16(table, at);
+        at = static_cast<uint16_t>(at + 2 + 2 * p.size());
+    }
+    for (const auto& p : pieces) {
+        const auto n = static_cast<uint8_t>(p.size());
+        table.push_back(columns ? 1 : n);
+        table.push_back(columns ? n : 1);
+        for (uint16_t w : p) levelfix::put16(table, w);
+    }
+    return table;
+}
+
 std::vector<uint8_t> kind4_descriptor(const Kind4Type& t) {
     std::vector<uint8_t> d(kKind4DescriptorSize, 0);
     const auto put = [&d](size_t at, uint32_t v, int n) {
