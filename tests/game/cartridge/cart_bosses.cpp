@@ -199,25 +199,10 @@ void lay_bosses(bench::Case& c) {
     // Graphics set 9: the chunks, solid blocks 8, 9 and 24-27 (full flat
     // faces, as in set 0), the blocks' name-table words, the art.
     lay_graphics_set(c, set, kBlockData, kBlockAttrs, kArt, kBlockTiles);
-    {
-        const std::vector<std::vector<uint16_t>> chunks = {{kGround, kEarth, kEarth, kEarth, kEarth, kEarth},
-                                                           {kGround, kEarth, kEarth, kEarth},
-                                                           {kFloor},
-                                                           {kBreakable}};
-        std::vector<uint8_t> table = {0, 0, 0, 0};
-        levelfix::put16(table, static_cast<uint16_t>(chunks.size()));
-        uint16_t at = static_cast<uint16_t>(6 + 2 * chunks.size());
-        for (const auto& ch : chunks) {
-            levelfix::put16(table, at);
-            at = static_cast<uint16_t>(at + 2 + 2 * ch.size());
-        }
-        for (const auto& ch : chunks) {
-            table.push_back(1);
-            table.push_back(static_cast<uint8_t>(ch.size()));
-            for (uint16_t w : ch) levelfix::put16(table, w);
-        }
-        bytes(c, kBlockData, table);
-    }
+    bytes(c, kBlockData,
+          piece_table({{kGround, kEarth, kEarth, kEarth, kEarth, kEarth}, {kGround, kEarth, kEarth, kEarth}, {kFloor},
+                       {kBreakable}},
+                      true));
     words(c, kBlockTiles, {0x0000, 0x0001, 0x0001, 0x0000, 0x0002, 0x0002, 0x0802, 0x0802,
                            0x2003, 0x2003, 0x2003, 0x2003, 0x0001, 0x0003, 0x0003, 0x0001});
     {

@@ -6,7 +6,8 @@
 // part (nothing pushes the walking speed there), a vertical one of 1.0.
 // Shape 1 is the ramp: a profiled face of direction 10 (a twelfth of a
 // turn), one pixel lower a column toward +X, whose direction's horizontal
-// part (0.5 toward +X) is below what pushes a walker. Each of the 120 surface
+// part (0.5 toward +X) is below what pushes a walker. Shape 2 is a corner
+// (its type negative; its profile is never read). Each of the 120 surface
 // angles has its launch angle (512 a turn, 0 straight up): a jump from the
 // flat floor goes straight up. A wall met at speed starts a short jolt,
 // longer the faster.
@@ -19,6 +20,7 @@ void lay_collision(bench::Case& c) {
     std::vector<uint8_t> profiles(32, 0), types(32, 0);
     for (uint8_t column = 0; column < 16; ++column) profiles[16 * slopes::kRampShape + column] = column;
     types[slopes::kRampShape] = slopes::kRampDirection;
+    types[slopes::kCornerShape] = 0x80;
     bytes(c, brmk::block_shape_tables, profiles);
     bytes(c, brmk::block_shape_types, types);
     longs(c, brmk::direction_vectors, {0x00000000, 0x00010000});

@@ -489,13 +489,17 @@ static_assert(kThrownType < kWalkerType + flow_kind4_count(kSlot), "the slot's k
 // of one cell each but the pair: the edge block, a hurting cell (special
 // class 5 on block 24), two cells of special class 7 on block 24 (they hurt
 // a player whose body meets them beside it on a ceiling), the ramp and a
-// plain cell of block 24.
+// plain cell of block 24; and piece 8, block 30, whose four faces are of
+// block shape 2, a corner (its shape type negative): every probe turns
+// round it into the next.
 namespace slopes {
 constexpr uint16_t kLevel = 40;
 constexpr uint8_t kLayout = 39;
 constexpr uint8_t kRampShape = 1;
 constexpr uint8_t kRampDirection = 10;
-constexpr uint16_t kEdgeBlock = 28, kRampBlock = 29;
+constexpr uint8_t kCornerShape = 2;
+constexpr uint16_t kEdgeBlock = 28, kRampBlock = 29, kCornerBlock = 30;
+constexpr uint16_t kCornerPiece = 8, kCornerCell = 0x4000 | kCornerBlock;
 constexpr uint16_t kEdgePiece = 3, kHurtPiece = 4, kHurtWallPiece = 5, kRampPiece = 6, kCellPiece = 7;
 constexpr uint16_t kEdgeCell = 0x4000 | kEdgeBlock, kHurtCell = 0x6A18, kHurtWallCell = 0x6E18,
                    kRampCell = 0x4000 | kRampBlock, kPlainCell = 0x4018;
@@ -618,6 +622,10 @@ std::vector<uint8_t> patterned_art();
 // 128 pixels in every fourth row from row 2, each row's marks 32 pixels on
 // from the last's.
 std::vector<uint8_t> marks_layout(uint8_t graphics_set, uint16_t width, int rows, uint16_t mark);
+// A graphics set's piece table: the count, each piece's offset, then each
+// piece: its width and height bytes and its cell words, the piece one row
+// of the words given, or one column (`columns`).
+std::vector<uint8_t> piece_table(const std::vector<std::vector<uint16_t>>& pieces, bool columns);
 
 // An ordinary object type's descriptor (60 bytes): its routine in slot 0,
 // slots 1-3 and the common routine the bare return ($0A9482), both

@@ -112,37 +112,27 @@ void lay_level(bench::Case& c) {
     longs(c, brmk::tileset_block_tiles, {kBlockTiles});
     words(c, brmk::tileset_art_words, {1});
     // Chunks 0-2 of the levels, then the slopes flow's pieces (cart_data.h).
-    const std::vector<std::vector<uint16_t>> chunks = {
-        {0x4018, 0x4019}, {0x401A, 0x401A}, {0x401B, 0x4018},
-        {slopes::kEdgeCell}, {slopes::kHurtCell}, {slopes::kHurtWallCell, slopes::kHurtWallCell}, {slopes::kRampCell},
-        {slopes::kPlainCell}};
-    static_assert(slopes::kCellPiece == 7, "the slopes flow's pieces follow chunks 0-2");
-    std::vector<uint8_t> table = {0, 0, 0, 0};
-    levelfix::put16(table, static_cast<uint16_t>(chunks.size()));
-    uint16_t at = static_cast<uint16_t>(6 + 2 * chunks.size());
-    for (const auto& ch : chunks) {
-        levelfix::put16(table, at);
-        at = static_cast<uint16_t>(at + 2 + 2 * ch.size());
-    }
-    for (const auto& ch : chunks) {
-        table.push_back(static_cast<uint8_t>(ch.size()));
-        table.push_back(1);
-        for (uint16_t w : ch) levelfix::put16(table, w);
-    }
-    bytes(c, kBlockData, table);
-    // Blocks 24-29: the edge block in the second palette, the ramp in the
-    // fourth.
+    static_assert(slopes::kEdgePiece == 3 && slopes::kCornerPiece == 8, "the slopes flow's pieces follow chunks 0-2");
+    bytes(c, kBlockData,
+          piece_table({{0x4018, 0x4019}, {0x401A, 0x401A}, {0x401B, 0x4018}, {slopes::kEdgeCell}, {slopes::kHurtCell},
+                       {slopes::kHurtWallCell, slopes::kHurtWallCell}, {slopes::kRampCell}, {slopes::kPlainCell},
+                       {slopes::kCornerCell}},
+                      false));
+    // Blocks 24-30: the edge block in the second palette, the ramp and the
+    // corner block in the fourth.
     words(c, kBlockTiles, {0x0000, 0x0001, 0x0001, 0x0000, 0x0002, 0x0002, 0x0802, 0x0802,
                            0x2003, 0x2004, 0x2004, 0x2003, 0x0005, 0x0006, 0x0005, 0x0006,
-                           0x4003, 0x4004, 0x4004, 0x4003, 0x6005, 0x6005, 0x6005, 0x6005});
+                           0x4003, 0x4004, 0x4004, 0x4003, 0x6005, 0x6005, 0x6005, 0x6005,
+                           0x6003, 0x6003, 0x6003, 0x6003});
     // Blocks 24-27 are full flat blocks: each face at offset 15 with shape
     // 0 (flat, cart_collision.cpp), so a floor lies on the cell's top row.
-    // Block 29's top is the ramp's shape. Block 28 has bit 5 in every face
+    // Block 29's top is the ramp's shape, block 30's four faces the corner
+    // shape. Block 28 has bit 5 in every face
     // and the offsets that put the feet on its faces: its underside (31),
     // its left face (17: one pixel left of the cell) and its right face
     // (32: the first column right of it).
-    std::vector<uint8_t> faces(30 * brmk::block_entry_size, 0);
-    for (size_t b = 24; b < 30; ++b)
+    std::vector<uint8_t> faces(31 * brmk::block_entry_size, 0);
+    for (size_t b = 24; b < 31; ++b)
         for (size_t face = 0; face < 4; ++face) faces[b * brmk::block_entry_size + 2 * face] = 0x0F;
     const uint8_t edge_offsets[4] = {0x0F, 0x1F, 0x11, 0x20};
     for (size_t face = 0; face < 4; ++face) {
@@ -150,6 +140,8 @@ void lay_level(bench::Case& c) {
         faces[slopes::kEdgeBlock * brmk::block_entry_size + 2 * face + 1] = 0x20;
     }
     faces[slopes::kRampBlock * brmk::block_entry_size + 1] = slopes::kRampShape;
+    for (size_t face = 0; face < 4; ++face)
+        faces[slopes::kCornerBlock * brmk::block_entry_size + 2 * face + 1] = slopes::kCornerShape;
     bytes(c, kBlockAttrs, faces);
     packed(c, kArt, art());
     std::vector<uint8_t> fixed;

@@ -7,7 +7,9 @@
 // - a ledge ending in an edge block over a hurting cell (its face met on
 //   the wall going down);
 // - a wall three cells high with a hurting cell in it (met climbing);
-// - an edge block beside a hurting cell (its underside met on the ceiling).
+// - an edge block beside a hurting cell (its underside met on the ceiling);
+// - a corner block, round which the probes turn from one into the next
+//   until their passes for the frame are spent.
 // Also the facing that goes with each quarter of an object's surface
 // direction, which only the ramp gives a value other than 0.
 #include <algorithm>
@@ -56,6 +58,8 @@ std::vector<uint8_t> layout() {
     // The loop: six edge blocks, the hurting pair under the middle two.
     for (uint16_t x = 0x0320; x < 0x0380; x += 0x0010) rows[8].entries.push_back({kEdgePiece, x});
     rows[9].entries.push_back({kHurtWallPiece, 0x0340});
+    // A corner block alone over the ground, left of the ramp.
+    rows[8].entries.push_back({kCornerPiece, 0x0060});
     for (auto& r : rows)
         std::stable_sort(r.entries.begin(), r.entries.end(),
                          [](const auto& a, const auto& b) { return a.second < b.second; });

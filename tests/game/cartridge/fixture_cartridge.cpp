@@ -173,6 +173,21 @@ std::vector<uint8_t> marks_layout(uint8_t graphics_set, uint16_t width, int rows
         for (uint16_t x = static_cast<uint16_t>(0x20 * ((r / 4) % 4)); x < width; x += 0x80)
             layout[static_cast<size_t>(r)].entries.push_back({mark, x});
     return levelfix::stored_layout(graphics_set, width, layout);
+std::vector<uint8_t> piece_table(const std::vector<std::vector<uint16_t>>& pieces, bool columns) {
+    std::vector<uint8_t> table = {0, 0, 0, 0};
+    levelfix::put16(table, static_cast<uint16_t>(pieces.size()));
+    uint16_t at = static_cast<uint16_t>(6 + 2 * pieces.size());
+    for (const auto& p : pieces) {
+        levelfix::put16(table, at);
+        at = static_cast<uint16_t>(at + 2 + 2 * p.size());
+    }
+    for (const auto& p : pieces) {
+        const auto n = static_cast<uint8_t>(p.size());
+        table.push_back(columns ? 1 : n);
+        table.push_back(columns ? n : 1);
+        for (uint16_t w : p) levelfix::put16(table, w);
+    }
+    return table;
 }
 
 std::vector<uint8_t> kind4_descriptor(const Kind4Type& t) {
