@@ -173,6 +173,8 @@ std::vector<uint8_t> marks_layout(uint8_t graphics_set, uint16_t width, int rows
         for (uint16_t x = static_cast<uint16_t>(0x20 * ((r / 4) % 4)); x < width; x += 0x80)
             layout[static_cast<size_t>(r)].entries.push_back({mark, x});
     return levelfix::stored_layout(graphics_set, width, layout);
+}
+
 std::vector<uint8_t> piece_table(const std::vector<std::vector<uint16_t>>& pieces, bool columns) {
     std::vector<uint8_t> table = {0, 0, 0, 0};
     levelfix::put16(table, static_cast<uint16_t>(pieces.size()));
