@@ -75,6 +75,9 @@ inline uint32_t ram_long(const std::vector<uint8_t>& ram, uint32_t at) {
     return static_cast<uint32_t>(ram_word(ram, at)) << 16 | ram_word(ram, at + 2);
 }
 
+// The records of the object pool holding an object of this kind/type
+// word, in pool order.
+std::vector<uint32_t> records_of(const std::vector<uint8_t>& ram, uint16_t kind_type);
 // The live records of the object pool holding a kind-4 object of `type`,
 // in pool order.
 std::vector<uint32_t> kind4_records(const std::vector<uint8_t>& ram, uint8_t type);
