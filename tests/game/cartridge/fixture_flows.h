@@ -75,9 +75,11 @@ inline uint32_t ram_long(const std::vector<uint8_t>& ram, uint32_t at) {
     return static_cast<uint32_t>(ram_word(ram, at)) << 16 | ram_word(ram, at + 2);
 }
 
-// The live records of the object pool holding an object of `kind` and
-// `type`, in pool order; kind4_records those of kind 4.
-std::vector<uint32_t> kind_records(const std::vector<uint8_t>& ram, uint8_t kind, uint8_t type);
+// The records of the object pool holding an object of this kind/type
+// word, in pool order.
+std::vector<uint32_t> records_of(const std::vector<uint8_t>& ram, uint16_t kind_type);
+// The live records of the object pool holding a kind-4 object of `type`,
+// in pool order.
 std::vector<uint32_t> kind4_records(const std::vector<uint8_t>& ram, uint8_t type);
 
 // The addresses the game itself jumps to without a routine there, which

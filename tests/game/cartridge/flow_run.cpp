@@ -100,16 +100,18 @@ void write_result(const std::string& name, const Play& p) {
 
 }  // namespace
 
-std::vector<uint32_t> kind_records(const std::vector<uint8_t>& ram, uint8_t kind, uint8_t type) {
+std::vector<uint32_t> records_of(const std::vector<uint8_t>& ram, uint16_t kind_type) {
     std::vector<uint32_t> out;
     for (uint32_t i = 0; i < brmk::object_pool_count; ++i) {
         const uint32_t r = brmk::object_pool + brmk::object_record_size * i;
-        if (ram_byte(ram, r + brmk::object_kind) == kind && ram_byte(ram, r + brmk::object_kind + 1) == type) out.push_back(r);
+        if (ram_word(ram, r + brmk::object_kind) == kind_type) out.push_back(r);
     }
     return out;
 }
 
-std::vector<uint32_t> kind4_records(const std::vector<uint8_t>& ram, uint8_t type) { return kind_records(ram, 4, type); }
+std::vector<uint32_t> kind4_records(const std::vector<uint8_t>& ram, uint8_t type) {
+    return records_of(ram, static_cast<uint16_t>(0x0400 | type));
+}
 
 bool resumed_in_floor(const bench::Miss& m) {
     // Code the miss path interprets until it returns to translated code: one

@@ -24,6 +24,7 @@ namespace {
 using fixtureflow::ram_byte;
 using fixtureflow::ram_long;
 using fixtureflow::ram_word;
+using fixtureflow::records_of;
 
 using fixtureflow::FrameEnd;
 namespace act = fixturecart::actions;
@@ -32,14 +33,6 @@ using Ram = std::vector<uint8_t>;
 
 // A pointer into work RAM as the 68000 sees it (24 address lines).
 uint32_t address_of(const Ram& m, uint32_t a) { return ram_long(m, a) & 0xFFFFFF; }
-uint32_t record(int slot) { return brmk::object_pool + brmk::object_record_size * static_cast<uint32_t>(slot); }
-// The records holding an object of this kind/type word.
-std::vector<uint32_t> all_of(const Ram& m, uint16_t kind_type) {
-    std::vector<uint32_t> found;
-    for (int slot = 0; slot < static_cast<int>(brmk::object_pool_count); ++slot)
-        if (ram_word(m, record(slot) + brmk::object_kind) == kind_type) found.push_back(record(slot));
-    return found;
-}
 
 constexpr uint32_t kPlayer = brmk::player_record_a;
 constexpr uint16_t kHeldWeapon = 0x0800 | act::kHeldWeaponType;
@@ -113,9 +106,9 @@ FIXTURE_FLOW(actions, 4000) {
     for (size_t k = 1; k < weapon.size(); ++k) {
         const Ram& before = ram(weapon[k - 1]);
         const Ram& now = ram(weapon[k]);
-        const std::vector<uint32_t> alive = all_of(now, kFirstShot);
+        const std::vector<uint32_t> alive = records_of(now, kFirstShot);
         most_alive = std::max(most_alive, static_cast<int>(alive.size()));
-        const std::vector<uint32_t> was = all_of(before, kFirstShot);
+        const std::vector<uint32_t> was = records_of(before, kFirstShot);
         for (uint32_t r : alive) {
             if (std::find(was.begin(), was.end(), r) != was.end()) continue;
             ++shots;
@@ -132,9 +125,9 @@ FIXTURE_FLOW(actions, 4000) {
     // defeats it (its hit points 0, the defeat of a type with a behaviour:
     // its state byte $FF, its third flag byte 8, one defeat more counted).
     const uint16_t kPusher = 0x0400 | fixturecart::kPusherType;
-    const auto placed = std::find_if(weapon.begin(), weapon.end(), [&](int f) { return !all_of(ram(f), kPusher).empty(); });
+    const auto placed = std::find_if(weapon.begin(), weapon.end(), [&](int f) { return !records_of(ram(f), kPusher).empty(); });
     ASSERT_NE(placed, weapon.end()) << "the pusher was never placed";
-    const uint32_t pusher = all_of(ram(*placed), kPusher).front();
+    const uint32_t pusher = records_of(ram(*placed), kPusher).front();
     EXPECT_EQ(ram_byte(ram(*placed), pusher + brmk::object_keep), 1);
     const auto struck = std::find_if(placed, weapon.end(), [&](int f) {
         return ram_byte(ram(f), pusher + brmk::object_keep) == 0;
@@ -143,7 +136,7 @@ FIXTURE_FLOW(actions, 4000) {
     {
         const Ram& before = ram(*(struck - 1));
         const Ram& m = ram(*struck);
-        EXPECT_FALSE(all_of(before, kFirstShot).empty());
+        EXPECT_FALSE(records_of(before, kFirstShot).empty());
         EXPECT_EQ(ram_byte(m, pusher + brmk::object_type_state), 0xFF);
         EXPECT_EQ(ram_byte(m, pusher + brmk::object_type_flags_3), 0x08);
         EXPECT_EQ(ram_word(m, brmk::level_counters), ram_word(before, brmk::level_counters) + 1);
@@ -157,7 +150,7 @@ FIXTURE_FLOW(actions, 4000) {
     ASSERT_NE(released, weapon.end()) << "the weapon was never let go";
     {
         const Ram& m = ram(*released);
-        const std::vector<uint32_t> w = all_of(m, kHeldWeapon);
+        const std::vector<uint32_t> w = records_of(m, kHeldWeapon);
         ASSERT_EQ(w.size(), 1u);
         EXPECT_EQ(ram_word(m, w[0] + brmk::held_setting), 0x0002);
         EXPECT_EQ(ram_word(m, brmk::shot_state), 0);
@@ -170,7 +163,7 @@ FIXTURE_FLOW(actions, 4000) {
     {
         const Ram& end = ram(weapon.back());
         for (uint8_t type : act::kWalkTypes)
-            EXPECT_EQ(all_of(end, 0x0800 | type).empty(), type == 18) << "contact kind " << int{type};
+            EXPECT_EQ(records_of(end, 0x0800 | type).empty(), type == 18) << "contact kind " << int{type};
         EXPECT_EQ(ram_word(end, kPlayer + brmk::object_weapon), 0x0002);
     }
 
@@ -199,12 +192,12 @@ FIXTURE_FLOW(actions, 4000) {
     EXPECT_LT(highest, act::kGroundY - 64);
     EXPECT_GT(most_fuel, 0);
     // C pressed once uses it: one object $0409 at his position.
-    const auto used = std::find_if(fueled, fuel.end(), [&](int f) { return !all_of(ram(f), kFuelPackUse).empty(); });
+    const auto used = std::find_if(fueled, fuel.end(), [&](int f) { return !records_of(ram(f), kFuelPackUse).empty(); });
     ASSERT_NE(used, fuel.end()) << "the fuel pack was never used";
     {
         const Ram& m = ram(*used);
         const Ram& before = ram(*(used - 1));
-        const uint32_t u = all_of(m, kFuelPackUse).front();
+        const uint32_t u = records_of(m, kFuelPackUse).front();
         EXPECT_EQ(ram_word(m, u + brmk::object_y), ram_word(before, kPlayer + brmk::object_y));
         EXPECT_EQ(ram_byte(m, kPlayer + brmk::player_carry_mode), 3) << "the use keeps the mode";
     }
@@ -231,12 +224,12 @@ FIXTURE_FLOW(actions, 4000) {
         ASSERT_NE(on, p.frames.end()) << "carry mode " << int{p.mode} << " never came";
         ASSERT_NE(on + 1, p.frames.end());
         EXPECT_EQ(ram_byte(ram(*(on + 1)), kPlayer + brmk::player_action), p.mode);
-        EXPECT_TRUE(all_of(ram(*(on + 1)), p.placed).empty()) << "the item of mode " << int{p.mode} << " removed";
+        EXPECT_TRUE(records_of(ram(*(on + 1)), p.placed).empty()) << "the item of mode " << int{p.mode} << " removed";
         const auto off = std::find_if(on, p.frames.end(), [&](int f) {
             return ram_byte(ram(f), kPlayer + brmk::player_carry_mode) == 0;
         });
         ASSERT_NE(off, p.frames.end()) << "carry mode " << int{p.mode} << " never ended";
-        EXPECT_EQ(all_of(ram(*off), p.dropped).size(), 1u) << "the drop of mode " << int{p.mode};
+        EXPECT_EQ(records_of(ram(*off), p.dropped).size(), 1u) << "the drop of mode " << int{p.mode};
         EXPECT_EQ(ram_byte(ram(*off), kPlayer + brmk::player_action), 0);
     }
 
@@ -290,8 +283,8 @@ FIXTURE_FLOW(actions, 4000) {
     {
         const Ram& before = ram(*(arrived - 1));
         const Ram& m = ram(*(arrived + 1));
-        ASSERT_EQ(all_of(before, kStation).size(), 1u);
-        const uint32_t obj = all_of(before, kStation).front();
+        ASSERT_EQ(records_of(before, kStation).size(), 1u);
+        const uint32_t obj = records_of(before, kStation).front();
         EXPECT_EQ(ram_word(m, obj + brmk::object_kind), 0x0838);
         EXPECT_EQ(ram_byte(m, obj + brmk::object_type_index), 0x38);
         EXPECT_EQ(ram_word(m, kRecordB + brmk::object_x), ram_word(before, obj + brmk::object_x));

@@ -23,7 +23,7 @@ using fixtureflow::ram_word;
 namespace k8 = fixturecart::kind8;
 
 // The live records holding a lander, in pool order.
-std::vector<uint32_t> landers(const std::vector<uint8_t>& ram) { return fixtureflow::kind_records(ram, 8, k8::kLanderType); }
+std::vector<uint32_t> landers(const std::vector<uint8_t>& ram) { return fixtureflow::records_of(ram, static_cast<uint16_t>(0x0800 | k8::kLanderType)); }
 
 // A lander's record lying at X on the ground row's top (Y 192), its state.
 struct Lander {

@@ -24,19 +24,12 @@ namespace {
 using fixtureflow::ram_byte;
 using fixtureflow::ram_long;
 using fixtureflow::ram_word;
+using fixtureflow::records_of;
 using Ram = std::vector<uint8_t>;
 
 constexpr uint32_t kA = brmk::player_record_a;
 constexpr uint32_t kB = brmk::player_record_b;
 constexpr uint16_t kDroppedFollower = 0x080F;
-
-uint32_t record(uint32_t slot) { return brmk::object_pool + brmk::object_record_size * slot; }
-std::vector<uint32_t> all_of(const Ram& m, uint16_t kind_type) {
-    std::vector<uint32_t> found;
-    for (uint32_t slot = 0; slot < brmk::object_pool_count; ++slot)
-        if (ram_word(m, record(slot) + brmk::object_kind) == kind_type) found.push_back(record(slot));
-    return found;
-}
 
 }  // namespace
 
@@ -101,9 +94,9 @@ FIXTURE_FLOW(player_b, 4000) {
         const Ram& m = *ram[lost].second;
         EXPECT_EQ(ram_byte(p, kA + 0x20), 0xFF) << "the follower kept through the hits";
         EXPECT_EQ(ram_word(p, kA + 0x9A), 0) << "the last hit emptied the health";
-        EXPECT_TRUE(all_of(p, kDroppedFollower).empty());
+        EXPECT_TRUE(records_of(p, kDroppedFollower).empty());
         EXPECT_EQ(ram_byte(m, kA + 0x20), 0);
-        const std::vector<uint32_t> dropped = all_of(m, kDroppedFollower);
+        const std::vector<uint32_t> dropped = records_of(m, kDroppedFollower);
         ASSERT_EQ(dropped.size(), 1u);
         EXPECT_EQ(ram_byte(m, dropped[0] + 0x52), 0xFF);
         EXPECT_NE(ram_byte(m, dropped[0] + 0x3F) & 0x80, 0);
