@@ -1,7 +1,9 @@
 // The second effects flow (slot 16's room): on level 8 the player takes the
 // fuel pack and holds it; the thrown item placed then is sent off from his
 // hand, flies with its trail, lands and bursts into pieces of effect kind
-// 34. flows/effects_b.script tells the steps.
+// 34. Then the second character, brought in by the station and hurt by a
+// ground cell, gets his lost slot's indicator (effect kind 4).
+// flows/effects_b.script tells the steps.
 #include <set>
 #include <vector>
 
@@ -14,7 +16,8 @@ namespace {
 
 using fixtureflow::ram_byte;
 using fixtureflow::ram_word;
-constexpr uint32_t kPlayer = 0xFFFA06;
+constexpr uint32_t kPlayer = 0xFFFA06, kPlayerB = 0xFFFAEE;
+constexpr uint32_t kAltCharacterFlag = 0xFFFCEB;
 constexpr uint16_t kBurstKind = 34;
 
 // The live effect records of one kind.
@@ -29,7 +32,7 @@ std::vector<uint32_t> effects_of(const std::vector<uint8_t>& ram, uint16_t kind)
 
 }  // namespace
 
-FIXTURE_FLOW(effects_b, 2400) {
+FIXTURE_FLOW(effects_b, 3000) {
     const auto& fr = run.frames();
     std::set<int> want;
     for (int f = 0; f <= run.exit_frame(); ++f)
@@ -102,6 +105,42 @@ FIXTURE_FLOW(effects_b, 2400) {
         EXPECT_EQ(ram_word(at_burst, e + 34), fixturecart::actions::kGroundY + 16);
     }
     ASSERT_TRUE(ms.count(burst_frame + 32));
+
+    // The second character (record B, controlled: alt_character_flag set)
+    // hurt by the ground cell: health 3 to 2, and the status bar's lost
+    // slot (the highest full one, 2, at X 40 + 16 x 2) gets effect kind 4,
+    // not the main character's kind 5. Its Y is -16 - |age - 14|: down from
+    // -29 to -16 at age 14 and back up to -29 at 27; the 28th update ends it.
+    // The frame of the hit: his health 3 before it, 2 from it on; the
+    // status bar's next update spawns the indicator.
+    int hit = -1;
+    for (const auto& [f, m] : ms)
+        if (hit < 0 && f > burst_frame && ram_word(m.m.ram, kPlayerB + brmk::player_health) == 2 &&
+            ram_word(ms.at(f - 1).m.ram, kPlayerB + brmk::player_health) == 3)
+            hit = f;
+    ASSERT_GE(hit, 0) << "the second character never hurt";
+    int first = -1, last = -1;
+    for (const auto& [f, m] : ms) {
+        const auto& r = m.m.ram;
+        EXPECT_TRUE(effects_of(r, 5).empty()) << "frame " << f;
+        const auto k4 = effects_of(r, 4);
+        if (k4.empty()) continue;
+        ASSERT_EQ(k4.size(), 1u) << "frame " << f;
+        if (first < 0) {
+            first = f;
+            EXPECT_EQ(first, hit + 1);
+        }
+        last = f;
+        EXPECT_NE(ram_byte(r, kAltCharacterFlag), 0);
+        const int age = ram_word(r, k4.front() + brmk::effect_age);
+        EXPECT_EQ(age, f - first + 1);
+        EXPECT_EQ(ram_word(r, k4.front() + brmk::effect_x), 72);
+        EXPECT_EQ(static_cast<int16_t>(ram_word(r, k4.front() + brmk::effect_y)), -16 - (age > 14 ? age - 14 : 14 - age))
+            << "frame " << f;
+    }
+    ASSERT_GE(first, 0) << "no indicator of the second character";
+    EXPECT_EQ(last - first + 1, 27);
+    EXPECT_LT(last, run.exit_frame());
     EXPECT_EQ(effects_of(ms.at(burst_frame + 31).m.ram, kBurstKind).size(), pieces.size());
     EXPECT_TRUE(effects_of(ms.at(burst_frame + 32).m.ram, kBurstKind).empty());
 }
