@@ -49,6 +49,13 @@ void charge(uint32_t c) {
     check();
 }
 
+// A level's end: the calls a continuation dropped beyond it, each with the
+// check that follows it, then the level's own call.
+void charge_level(const FloorLevel& level) {
+    for (uint32_t d : level.deferred) charge(d);
+    charge(level.call_figure);
+}
+
 // Puts the clock on the tables' figure after a step counted its own
 // estimate. The bookkeeping's limit may have been set while the clock stood
 // at the estimate (the step's own check, held back but still re-arming): a
@@ -92,7 +99,7 @@ public:
 
     // 0 when the routine returned to its caller, else the floor's status.
     int run() {
-        levels_.push_back({entry_, g_cpu.A[7], 0, 0});
+        levels_.push_back({entry_, g_cpu.A[7], 0, 0, {}});
         g_cpu.PC = entry_;
         while (!finished_) {
             const uint32_t pc = g_cpu.PC & kAddrMask;
@@ -130,9 +137,9 @@ private:
         const Level& level = levels_.back();
         g_cpu.PC = level.ret;
         if (g_cpu.A[7] != level.slot + 4) g_cpu.A[7] += 4;
-        const uint32_t figure = level.call_figure + level.deferred;
+        const Level ended = level;
         levels_.pop_back();
-        charge(figure);
+        charge_level(ended);
         run_on();
     }
 
@@ -158,7 +165,7 @@ private:
                 return;
             }
             *g_rte_pending_ptr -= 1;
-            charge(levels_.back().call_figure + levels_.back().deferred);
+            charge_level(levels_.back());
             levels_.pop_back();
         }
     }
@@ -283,12 +290,15 @@ private:
             // the frame it runs in ends, charging their calls then.
             const int status = executed(pc, ins);
             if (status != 0 || hooked_) return status;
-            uint32_t dropped = 0;
+            std::vector<uint32_t> dropped;
             for (size_t i = 1; i < levels; ++i) {
-                dropped += levels_.back().call_figure + levels_.back().deferred;
+                const Level& gone = levels_.back();
+                dropped.insert(dropped.end(), gone.deferred.begin(), gone.deferred.end());
+                dropped.push_back(gone.call_figure);
                 levels_.pop_back();
             }
-            levels_.back().deferred += dropped;
+            std::vector<uint32_t>& deferred = levels_.back().deferred;
+            deferred.insert(deferred.end(), dropped.begin(), dropped.end());
             run_on();
             return 0;
         }
@@ -304,8 +314,8 @@ private:
             // left to the caller, as the translation leaves it; levels
             // skipped inside the run charge their calls on the way out.
             m68k_account(static_cast<uint32_t>(figure));
-            for (size_t i = levels_.size() - 1; i > 0; --i) charge(levels_[i].call_figure + levels_[i].deferred);
-            charge(levels_[0].deferred);
+            for (size_t i = levels_.size() - 1; i > 0; --i) charge_level(levels_[i]);
+            for (uint32_t d : levels_[0].deferred) charge(d);
             *g_rte_pending_ptr += static_cast<int>(levels - levels_.size());
             finished_ = true;
             return 0;
@@ -329,7 +339,7 @@ private:
             if (status != 0 || hooked_) return status;
         }
         for (size_t i = 0; i < levels; ++i) {
-            charge(levels_.back().call_figure + levels_.back().deferred);
+            charge_level(levels_.back());
             levels_.pop_back();
         }
         run_on();
@@ -359,7 +369,7 @@ private:
         if (ins.mnemonic == MN_JSR || ins.mnemonic == MN_BSR) {
             correct(-estimate);
             levels_.push_back({g_cpu.PC & kAddrMask, g_cpu.A[7], static_cast<uint32_t>(figure),
-                               (pc + ins.byte_length) & kAddrMask});
+                               (pc + ins.byte_length) & kAddrMask, {}});
             dispatch(g_cpu.PC & kAddrMask, true);
             return 0;
         }

@@ -39,7 +39,10 @@ struct FloorLevel {
     uint32_t slot;
     uint32_t call_figure;
     uint32_t ret;  // the return address its call pushed (0 for the run's own level)
-    uint32_t deferred = 0;  // calls of levels a continuation dropped, charged when this one ends
+    // The calls of levels a continuation dropped, charged one by one when
+    // this one ends, innermost first, as the translation's JSR templates
+    // charge them while the unwind passes them.
+    std::vector<uint32_t> deferred;
 };
 
 // The case in flight, reachable from the adapter's hooks and the game fiber.
