@@ -416,6 +416,9 @@ constexpr uint16_t kCrusherCellX = 512;
 // +52, the size, the animation records, the post routine; 100 points and one
 // hit point). Their tiles and scripts: ball() and command_script() below.
 constexpr uint32_t kFamilyDescriptorSize = 60;
+// The families flow's hovering flapper (cart_families.cpp), which the slopes
+// flow places over its ramp.
+constexpr uint8_t kHoveringFlapperType = 0x6B;
 std::vector<uint8_t> family_descriptor(const std::array<uint32_t, 4>& slots, uint32_t flags, uint16_t size,
                                        uint32_t records, uint32_t post);
 // A families level's layer `width` pixels wide: ground chunks on rows 12
@@ -503,6 +506,12 @@ constexpr uint16_t kCornerPiece = 8, kCornerCell = 0x4000 | kCornerBlock;
 constexpr uint16_t kEdgePiece = 3, kHurtPiece = 4, kHurtWallPiece = 5, kRampPiece = 6, kCellPiece = 7;
 constexpr uint16_t kEdgeCell = 0x4000 | kEdgeBlock, kHurtCell = 0x6A18, kHurtWallCell = 0x6E18,
                    kRampCell = 0x4000 | kRampBlock, kPlainCell = 0x4018;
+// The families' hovering flapper placed over the ramp, after the player's
+// scenes, by a list of script slot 0 (past the layout in the slot's area)
+// from a placeholder cell of row 7 at the ramp's X: its ground probe finds
+// the ramp's cell of row 10, whose floor has a shape other than flat.
+constexpr uint32_t kFlapperList = flow_area(17) + 0x3F00;
+constexpr uint16_t kFlapperCellX = 0x0100, kFlapperRowY = 0x0070;
 }  // namespace slopes
 // The second effects flow (slot 16's room past the effects flow's,
 // cart_effects_b.cpp) on the actions flow's level 8: the thrown item (kind

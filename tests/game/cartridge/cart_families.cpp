@@ -83,7 +83,7 @@ const std::vector<Family>& families() {
         {0x5E, 0x0ACF76, kWalker, 16, kGunnerWalkScript, 0},      // tethered launcher
         {0x69, 0x0AB8EA, kLeaper, 16, kGunnerWalkScript, 0},      // recoiling gunner
         {0x6A, 0x0AC076, kLeaper, 16, kRisingWalkerScript, 0, 0x0ACAAE},  // jumping drifter, chirping
-        {0x6B, 0x0AC13C, kLeaper, 16, kChargerWatchScript, 0},    // hovering flapper
+        {kHoveringFlapperType, 0x0AC13C, kLeaper, 16, kChargerWatchScript, 0},    // hovering flapper
         {0x73, 0x0AC154, kLeaper, 16, kChargerWatchScript, 0},    // cruising flapper
         {0x74, 0x0AC246, kFlyer, 16, kChargerChargeScript, 0},    // charging rammer
         {0x75, 0x0ACEAA, kLeaper, 16, kRisingWalkerScript, 0, 0x0ACACE},  // hopping dropper, on the lookout
@@ -117,10 +117,10 @@ std::vector<uint8_t> layout(bool objects) {
         for (const auto& [type, x] : ground) cells.push_back({12, kind4(type), x});
         // Flyers hang in the air: a flapper and a swooper over the first
         // stretch, a swooper over the second, the flappers over the third.
-        cells.push_back({5, kind4(0x6B), 0x00A0});
+        cells.push_back({5, kind4(kHoveringFlapperType), 0x00A0});
         cells.push_back({4, kind4(0x5D), 0x0120});
         cells.push_back({5, kind4(0x5D), 0x0380});
-        cells.push_back({6, kind4(0x6B), 0x0620});
+        cells.push_back({6, kind4(kHoveringFlapperType), 0x0620});
         cells.push_back({6, kind4(0x73), 0x06C0});
         // The leaper under its cell of row 10.
         cells.push_back({10, kind4(kLeaperType), 0x0910});

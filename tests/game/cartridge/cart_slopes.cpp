@@ -11,7 +11,9 @@
 // - a corner block, round which the probes turn from one into the next
 //   until their passes for the frame are spent.
 // Also the facing that goes with each quarter of an object's surface
-// direction, which only the ramp gives a value other than 0.
+// direction, which only the ramp gives a value other than 0; and the list
+// that places the families' hovering flapper over the ramp, whose probe
+// finds the ramp's sloping floor and starts its flap.
 #include <algorithm>
 
 #include "brmk_layout.h"
@@ -60,6 +62,8 @@ std::vector<uint8_t> layout() {
     rows[9].entries.push_back({kHurtWallPiece, 0x0340});
     // A corner block alone over the ground, left of the ramp.
     rows[8].entries.push_back({kCornerPiece, 0x0060});
+    // The placeholder the flapper's list fills, over the ramp.
+    rows[kFlapperRowY / 16].entries.push_back({kPlaceholderCellWord, kFlapperCellX});
     for (auto& r : rows)
         std::stable_sort(r.entries.begin(), r.entries.end(),
                          [](const auto& a, const auto& b) { return a.second < b.second; });
@@ -79,6 +83,10 @@ void lay_slopes(bench::Case& c) {
     // the ramp's (directions 0-29, down toward +X), left on the next, as
     // the turn goes on.
     bytes(c, brmk::facing_quarter_table, {0x00, 0xFF, 0xFF, 0x00});
+    // The flapper's list: one command 1 (the families' hovering flapper
+    // into the placeholder over the ramp) and the end.
+    words(c, kFlapperList,
+          {0x0100, kind4(kHoveringFlapperType), kFlapperCellX, kFlapperRowY, 0x0000});
 }
 
 }  // namespace fixturecart

@@ -1,8 +1,11 @@
 // The slopes flow: the player goes round block edges onto walls and
 // ceilings of level 40 and is hit there, each hit throwing him off by the
-// movement mode he was in; a roller is driven by the ramp it stands on.
+// movement mode he was in; a roller is driven by the ramp it stands on, and
+// a flapper placed over it flaps.
+#include <algorithm>
 #include <cstdint>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "brmk_layout.h"
@@ -106,4 +109,47 @@ FIXTURE_FLOW(slopes, 3200) {
     ASSERT_GT(roller_speeds.size(), 8u);
     for (size_t i = 1; i < roller_speeds.size(); ++i) EXPECT_GE(roller_speeds[i], roller_speeds[i - 1]) << i;
     EXPECT_GT(roller_speeds.back(), roller_speeds.front());
+
+    // The hovering flapper over the ramp: the frame its probe meets the
+    // ramp's cell, it turns to the flap (+33 1, selector $81, the countdown
+    // from its flap length, 90); each flapping frame counts down by one,
+    // keeps it airborne and speeds its climb (by $E600, against the move's
+    // fall) up to 2 pixels a frame; the frame the countdown passes 0 (-1)
+    // it turns to the glide (+33 0, selector $80): 91 frames in the flap.
+    uint32_t flapper = 0;
+    std::vector<std::pair<int, const std::vector<uint8_t>*>> seen;
+    for (const auto& [f, m] : ms) {
+        const auto& r = m.m.ram;
+        const auto records = fixtureflow::kind4_records(r, fixturecart::kHoveringFlapperType);
+        if (flapper == 0 && !records.empty()) flapper = records.front();
+        if (flapper != 0) seen.push_back({f, &r});
+    }
+    ASSERT_GT(seen.size(), 100u) << "the flapper placed";
+    size_t flap = 0;
+    while (flap < seen.size() && ram_byte(*seen[flap].second, flapper + 33) == 0) ++flap;
+    // Placed in the glide, it finds the ramp on its first frame.
+    ASSERT_EQ(flap, 1u) << "the flap";
+    ASSERT_LT(flap + 91, seen.size());
+    const auto& first = *seen[flap].second;
+    EXPECT_EQ(ram_byte(first, flapper + 60), 0x81);
+    EXPECT_EQ(ram_word(first, flapper + 68), 90);
+    uint32_t top_speed = 0;
+    for (size_t i = flap + 1; i <= flap + 91; ++i) {
+        const auto& was = *seen[i - 1].second;
+        const auto& r = *seen[i].second;
+        const uint16_t count = ram_word(r, flapper + 68);
+        EXPECT_EQ(count, static_cast<uint16_t>(ram_word(was, flapper + 68) - 1)) << "frame " << seen[i].first;
+        EXPECT_EQ(ram_byte(r, flapper + 33), count == 0xFFFF ? 0 : 1) << "frame " << seen[i].first;
+        EXPECT_EQ(ram_byte(r, flapper + 60), count == 0xFFFF ? 0x80 : 0x81) << "frame " << seen[i].first;
+        EXPECT_EQ(ram_byte(r, flapper + 61), 0xFF) << "frame " << seen[i].first;
+        // The climb's speed, after the move's own fall, never passes 2
+        // pixels a frame upward.
+        if (ram_byte(r, flapper + 53) == 0xFF) {
+            EXPECT_LE(ram_long(r, flapper + 48), 0x20000u) << "frame " << seen[i].first;
+            top_speed = std::max(top_speed, ram_long(r, flapper + 48));
+        }
+    }
+    EXPECT_EQ(ram_word(*seen[flap + 91].second, flapper + 68), 0xFFFF);
+    EXPECT_EQ(top_speed, 0x20000u);
+    EXPECT_LT(ram_word(*seen[flap + 91].second, flapper + 4), ram_word(first, flapper + 4));
 }
