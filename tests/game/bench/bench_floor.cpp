@@ -24,6 +24,7 @@
 //   bookkeeping's check, and a call's figure is charged when the call
 //   returns, as the translation's JSR template does, so memory accesses and
 //   the scheduler see the same time in both runs.
+#include <utility>
 #include <vector>
 
 #include "bench_internal.h"
@@ -134,11 +135,10 @@ private:
             finished_ = true;
             return;
         }
-        const Level& level = levels_.back();
-        g_cpu.PC = level.ret;
-        if (g_cpu.A[7] != level.slot + 4) g_cpu.A[7] += 4;
-        const Level ended = level;
+        const Level ended = std::move(levels_.back());
         levels_.pop_back();
+        g_cpu.PC = ended.ret;
+        if (g_cpu.A[7] != ended.slot + 4) g_cpu.A[7] += 4;
         charge_level(ended);
         run_on();
     }

@@ -97,7 +97,6 @@ std::vector<uint8_t> ring(int cells, uint8_t colour) {
     });
 }
 
-uint16_t kind4(uint8_t type) { return static_cast<uint16_t>(0x0400 | type); }
 
 std::vector<uint8_t> layout(bool objects) {
     std::vector<levelfix::Row> rows(kArenaRows);
@@ -238,8 +237,7 @@ void lay_arena(bench::Case& c) {
     if (at > kObjects + flow_objects_size(kSlot)) std::abort();
     uint32_t d = kObjects, records = kRecords;
     for (const Type& t : types) {
-        words(c, brmk::type_descriptor_table + 2 * uint32_t{t.type}, {static_cast<uint16_t>(d - brmk::type_descriptor_table)});
-        bytes(c, d, type_descriptor({t.routine, records, t.size, t.size, 0, 1, 0, t.flags}));
+        lay_type_descriptor(c, t.type, d, type_descriptor({t.routine, records, t.size, t.size, 0, 1, 0, t.flags}));
         std::vector<uint8_t> r;
         for (size_t look : t.looks) {
             levelfix::put16(r, offsets[look]);

@@ -15,7 +15,6 @@ namespace {
 
 constexpr uint32_t kBehaviourList = area(18) + 0x100;  // flow.script arms a slot with it
 
-uint16_t kind4(uint8_t type) { return static_cast<uint16_t>(0x0400 | type); }
 
 }  // namespace
 

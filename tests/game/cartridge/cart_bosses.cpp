@@ -42,7 +42,6 @@ constexpr uint16_t kGround = 0x4018, kEarth = 0x4019, kFloor = 0x401A, kBreakabl
 // breakable cell (for the families that land on floors and break them).
 constexpr uint16_t kGroundChunk = 0, kPitChunk = 1;
 
-uint16_t kind4(uint8_t type) { return static_cast<uint16_t>(0x0400 | type); }
 
 // Type flags (descriptor +52: the bytes +88 to +91 of the record).
 // +88: bit 0 runs and stays while out of sight, bit 2 turns at the screen's
@@ -250,9 +249,7 @@ void lay_bosses(bench::Case& c) {
     uint32_t at = kObjects;
     uint32_t records = kRecords;
     for (const auto& [t, recs] : types) {
-        words(c, brmk::type_descriptor_table + 2 * uint32_t{t.type},
-              {static_cast<uint16_t>(at - brmk::type_descriptor_table)});
-        bytes(c, at, descriptor(t, records));
+        lay_type_descriptor(c, t.type, at, descriptor(t, records));
         std::vector<uint8_t> r;
         for (uint16_t w : recs) levelfix::put16(r, w);
         bytes(c, records, r);

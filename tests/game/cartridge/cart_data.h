@@ -675,6 +675,11 @@ struct Kind4Type {
 };
 constexpr uint32_t kKind4DescriptorSize = 60;
 std::vector<uint8_t> kind4_descriptor(const Kind4Type& t);
+// An object word of kind 4 and `type` (a layout cell's or a list's).
+constexpr uint16_t kind4(uint8_t type) { return static_cast<uint16_t>(0x0400 | type); }
+// Lays a type's descriptor at `at` and names it in the type's word of
+// type_descriptor_table.
+void lay_type_descriptor(bench::Case& c, uint8_t type, uint32_t at, const std::vector<uint8_t>& descriptor);
 
 // The layers, one per subsystem with data (cart_<name>.cpp).
 void lay_boot(bench::Case& c);

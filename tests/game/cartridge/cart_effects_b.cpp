@@ -28,9 +28,7 @@ constexpr uint32_t kAirFlags = 0x80000008;
 }  // namespace
 
 void lay_effects_b(bench::Case& c) {
-    words(c, brmk::type_descriptor_table + 2 * uint32_t{kThrownType},
-          {static_cast<uint16_t>(kDescriptor - brmk::type_descriptor_table)});
-    bytes(c, kDescriptor, kind4_descriptor({kThrown, kRecords, kAirFlags}));
+    lay_type_descriptor(c, kThrownType, kDescriptor, kind4_descriptor({kThrown, kRecords, kAirFlags}));
     for (uint32_t r = 0; r < 4; ++r) words(c, kRecords + 4 * r, {kRisingWalkerScript, 0x0800});
     // The list: one command 1 (the item into the placeholder cell of row 11
     // that the actions flow's second held object takes) and the end.

@@ -133,9 +133,7 @@ void lay_effects_flow(bench::Case& c) {
     uint32_t at = kObjects;
     uint32_t records = kRecords;
     for (const Type& f : types()) {
-        words(c, brmk::type_descriptor_table + 2 * uint32_t{f.type},
-              {static_cast<uint16_t>(at - brmk::type_descriptor_table)});
-        bytes(c, at, kind4_descriptor({f.routine, records, f.flags, f.look_ahead, 16, 0, f.flags_b}));
+        lay_type_descriptor(c, f.type, at, kind4_descriptor({f.routine, records, f.flags, f.look_ahead, 16, 0, f.flags_b}));
         for (int i = 0; i < 4; ++i)
             words(c, records + 4 * static_cast<uint32_t>(i),
                   {kRisingWalkerScript, static_cast<uint16_t>(0x0800 | f.start_speed)});

@@ -94,7 +94,6 @@ const std::vector<Family>& families() {
     return f;
 }
 
-uint16_t kind4(uint8_t type) { return static_cast<uint16_t>(0x0400 | type); }
 
 // The layer: ground chunks on rows 12 and 13 all along, walls of one chunk
 // on row 11 between the stretches; in layer A the objects' cells.
@@ -169,9 +168,7 @@ void lay_families(bench::Case& c) {
     uint32_t at = kObjects;
     uint32_t records = kRecords;
     for (const Family& f : families()) {
-        words(c, brmk::type_descriptor_table + 2 * uint32_t{f.type},
-              {static_cast<uint16_t>(at - brmk::type_descriptor_table)});
-        bytes(c, at, family_descriptor({f.routine, kBareReturn, kBareReturn, kBareReturn}, f.flags, f.size, records, f.post));
+        lay_type_descriptor(c, f.type, at, family_descriptor({f.routine, kBareReturn, kBareReturn, kBareReturn}, f.flags, f.size, records, f.post));
         for (int i = 0; i < 4; ++i) words(c, records + 4 * static_cast<uint32_t>(i), {f.script, static_cast<uint16_t>(0x0800 | f.start_speed)});
         at += kDescriptorSize;
         records += 16;

@@ -85,7 +85,6 @@ const std::array<Type, 7>& types() {
     return t;
 }
 
-uint16_t kind4(uint8_t type) { return static_cast<uint16_t>(0x0400 | type); }
 
 // The layer: ground chunks on rows 12 and 13 all along, walls of one chunk
 // on row 11 between the stretches; in layer A the objects' cells.
@@ -165,9 +164,7 @@ void lay_families_b(bench::Case& c) {
     uint32_t records = kRecords;
     for (size_t i = 0; i < types().size(); ++i) {
         const Type& t = types()[i];
-        words(c, brmk::type_descriptor_table + 2 * uint32_t{t.type},
-              {static_cast<uint16_t>(d - brmk::type_descriptor_table)});
-        bytes(c, d, family_descriptor(t.slots, t.flags, 16, records, t.post));
+        lay_type_descriptor(c, t.type, d, family_descriptor(t.slots, t.flags, 16, records, t.post));
         for (uint32_t r = 0; r < 4; ++r)
             words(c, records + 4 * r, {looks[i][r], static_cast<uint16_t>(0x0800 | t.start_speed)});
         d += kFamilyDescriptorSize;

@@ -25,8 +25,6 @@ static_assert(kDescriptors + 4 * kFamilyDescriptorSize <= flow_objects(kSlot) + 
               "within the slot's object block");
 static_assert(kList > kRecords + 0x40 && kHeldLists + 0x20 <= kEmitterSetUp, "the lists between the records and the set-ups");
 
-constexpr uint32_t kBareReturn = 0x0A9482;
-
 // Flag bytes (+88 to +91): taking part in contacts (+90 bit 7), the
 // routine run also in the air (+91 bit 3).
 constexpr uint32_t kContactsAirborne = 0x04208008;
@@ -40,7 +38,6 @@ struct Type {
     uint8_t start_speed;
 };
 
-uint16_t kind4(uint8_t type) { return static_cast<uint16_t>(0x0400 | type); }
 
 }  // namespace
 
@@ -53,12 +50,10 @@ void lay_families_c(bench::Case& c) {
     };
     uint32_t d = kDescriptors, records = kRecords;
     for (const Type& t : types) {
-        words(c, brmk::type_descriptor_table + 2 * uint32_t{t.type},
-              {static_cast<uint16_t>(d - brmk::type_descriptor_table)});
-        std::vector<uint8_t> desc =
-            family_descriptor({t.routine, kBareReturn, kBareReturn, kBareReturn}, t.flags, 16, records, kBareReturn);
-        for (int b = 0; b < 4; ++b) desc[static_cast<size_t>(b)] = static_cast<uint8_t>(t.set_up >> (24 - 8 * b));
-        bytes(c, d, desc);
+        Kind4Type k{t.routine, records, t.flags};
+        k.points = 100;
+        k.set_up = t.set_up;
+        lay_type_descriptor(c, t.type, d, kind4_descriptor(k));
         for (uint32_t r = 0; r < 16; r += 4) words(c, records + r, {t.script, static_cast<uint16_t>(0x0800 | t.start_speed)});
         d += kFamilyDescriptorSize;
         records += 16;

@@ -37,7 +37,6 @@ constexpr uint32_t kObjects = flow_objects(kSlot) + 2 * kKind4DescriptorSize;
 constexpr uint32_t kObjectsEnd = flow_objects(kSlot) + 11 * kKind4DescriptorSize;
 constexpr uint32_t kGroupRecord = 0x112E00;
 
-constexpr uint16_t kind4(uint8_t type) { return static_cast<uint16_t>(0x0400 | type); }
 
 // The boss's flags as the boss flow's (+88 bit 0 updated out of sight, bit 7
 // the map step; +89 bit 1 no airborne branch; +90 bit 7 in the contacts;
@@ -105,12 +104,10 @@ void lay_groups(bench::Case& c) {
     b.points = 5000;
     b.records_b = true;
     b.set_up = kGroupsSetUp;
-    bytes(c, boss, kind4_descriptor(b));
+    lay_type_descriptor(c, kGroupsBossType, boss, kind4_descriptor(b));
     Kind4Type p{0x0A9482, part_records, kPartFlags};
     p.records_b = true;
-    bytes(c, part, kind4_descriptor(p));
-    for (const auto& [type, at] : {std::pair{kGroupsBossType, boss}, std::pair{kGroupsPartType, part}})
-        words(c, brmk::type_descriptor_table + 2 * uint32_t{type}, {static_cast<uint16_t>(at - brmk::type_descriptor_table)});
+    lay_type_descriptor(c, kGroupsPartType, part, kind4_descriptor(p));
 
     // The boss type's set-up: the hit count starts at 7, and the delay as
     // its waiting look sets it (so that no state runs before that look).

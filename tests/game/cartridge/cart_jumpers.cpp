@@ -50,7 +50,6 @@ static_assert(kPacerType == kJumper + 7, "the first flow's pacing shooter takes 
 constexpr uint8_t kGroup = 2;
 constexpr uint32_t kGroupRecord = 0x112C30;
 
-uint16_t kind4(uint8_t type) { return static_cast<uint16_t>(0x0400 | type); }
 
 struct Type {
     uint8_t type;
@@ -62,9 +61,12 @@ struct Type {
 // The type's descriptor, with its set-up routine (descriptor +0) when it
 // has one.
 std::vector<uint8_t> descriptor(const Type& t) {
-    std::vector<uint8_t> d = type_descriptor({t.routine, t.records, 16, 16, 100, t.hit_points, 0, t.flags});
-    for (int i = 0; i < 4; ++i) d[static_cast<size_t>(i)] = static_cast<uint8_t>(t.init >> (24 - 8 * i));
-    return d;
+    Kind4Type k{t.routine, t.records, t.flags};
+    k.points = 100;
+    k.hit_points = t.hit_points;
+    k.records_b = true;
+    k.set_up = t.init;
+    return kind4_descriptor(k);
 }
 
 // Flag bytes +88..+91: the jumper lands on the map (its own code moves it
@@ -185,9 +187,7 @@ void lay_jumpers(bench::Case& c) {
     };
     uint32_t at = kObjects;
     for (const Type& t : types) {
-        words(c, brmk::type_descriptor_table + 2 * uint32_t{t.type},
-              {static_cast<uint16_t>(at - brmk::type_descriptor_table)});
-        bytes(c, at, descriptor(t));
+        lay_type_descriptor(c, t.type, at, descriptor(t));
         at += kDescriptorSize;
     }
     static_assert(6 * kDescriptorSize <= kRecords - kObjects, "the descriptors before the records");

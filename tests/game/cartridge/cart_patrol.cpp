@@ -106,7 +106,6 @@ std::vector<uint16_t> lay_animations(bench::Case& c, uint32_t at, uint32_t end, 
     return offsets;
 }
 
-uint16_t kind4(uint8_t type) { return static_cast<uint16_t>(0x0400 | type); }
 
 // The layer: the ground all along, the high floor over the first 1024
 // pixels; in layer A the two start markers and the objects' cells.
@@ -201,13 +200,9 @@ void lay_patrol(bench::Case& c) {
     const uint32_t patroller_records = kRecords, crusher_records = kRecords + 24;
     words(c, patroller_records, {s[0], 0x0800, s[1], 0x0800, s[0], 0x0800, s[2], 0x0800, s[3], 0x0800, s[4], 0x0800});
     words(c, crusher_records, {s[5], 0x0800});
-    words(c, brmk::type_descriptor_table + 2 * uint32_t{kPatrollerType},
-          {static_cast<uint16_t>(kObjects - brmk::type_descriptor_table)});
-    bytes(c, kObjects, type_descriptor({0x0AD432, patroller_records, 32, 32, 5000, 100, 0x10, kPatrollerFlags}));
-    words(c, brmk::type_descriptor_table + 2 * uint32_t{kCrusherType},
-          {static_cast<uint16_t>(kObjects + kDescriptorSize - brmk::type_descriptor_table)});
-    bytes(c, kObjects + kDescriptorSize,
-          type_descriptor({0x0ACCBC, crusher_records, 32, 32, 100, 1, 0x10, kCrusherFlags}));
+    lay_type_descriptor(c, kPatrollerType, kObjects, type_descriptor({0x0AD432, patroller_records, 32, 32, 5000, 100, 0x10, kPatrollerFlags}));
+    lay_type_descriptor(c, kCrusherType, kObjects + kDescriptorSize,
+                        type_descriptor({0x0ACCBC, crusher_records, 32, 32, 100, 1, 0x10, kCrusherFlags}));
 }
 
 }  // namespace fixturecart

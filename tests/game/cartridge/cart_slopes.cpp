@@ -30,7 +30,6 @@ using namespace slopes;
 constexpr uint32_t kLayoutA = flow_area(17) + 0x3000;
 constexpr uint16_t kWidth = 0x0400;
 
-uint16_t kind4(uint8_t type) { return static_cast<uint16_t>(0x0400 | type); }
 
 std::vector<uint8_t> layout() {
     std::vector<levelfix::Row> rows(14);

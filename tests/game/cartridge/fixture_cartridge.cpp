@@ -226,6 +226,11 @@ std::vector<uint8_t> type_descriptor(const TypeDescriptor& t) {
     return kind4_descriptor(k);
 }
 
+void lay_type_descriptor(bench::Case& c, uint8_t type, uint32_t at, const std::vector<uint8_t>& descriptor) {
+    words(c, brmk::type_descriptor_table + 2 * uint32_t{type}, {static_cast<uint16_t>(at - brmk::type_descriptor_table)});
+    bytes(c, at, descriptor);
+}
+
 std::vector<uint8_t> family_descriptor(const std::array<uint32_t, 4>& slots, uint32_t flags, uint16_t size,
                                        uint32_t records, uint32_t post) {
     Kind4Type k{slots[0], records, flags};
