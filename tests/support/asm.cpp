@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -174,6 +175,17 @@ std::vector<uint8_t> read_file(const std::string& path) {
 void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
+}
+
+bool wav_is_finished(const std::string& path) {
+    const std::vector<uint8_t> w = read_file(path);
+    if (w.size() <= 44) return false;
+    auto u32 = [&](size_t at) {
+        uint32_t v;
+        std::memcpy(&v, w.data() + at, 4);
+        return v;
+    };
+    return u32(4) == w.size() - 8 && u32(40) == w.size() - 44;
 }
 
 std::string read_text(const std::string& path) {

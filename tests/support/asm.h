@@ -63,6 +63,10 @@ Captured run_captured(const std::vector<std::string>& argv, const std::map<std::
 // -1 when it could not be started).
 int run_with_stderr_unread(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env);
 
+// Whether the WAV file at `path` holds sound and a finished header: its
+// RIFF and data sizes describe the file as it is.
+bool wav_is_finished(const std::string& path);
+
 // A fresh private directory under the system's temporary directory.
 std::string temp_dir();
 

@@ -101,15 +101,7 @@ TEST_F(ScriptRun, FailedAssertionReportsAndExitsThreeAfterTheShutdown) {
     EXPECT_NE(testasm::read_text(dir_ + "/last_error.log").find("input_script line 2: ASSERT_RAM8"), std::string::npos);
     // The shutdown ran before the exit: the capture's header has its sizes.
     EXPECT_NE(r.err.find("[audio] WAV capture stopped: "), std::string::npos) << r.err;
-    const std::string bytes = testasm::read_text(wav);
-    ASSERT_GT(bytes.size(), 44u);
-    auto u32 = [&](size_t at) {
-        uint32_t v;
-        std::memcpy(&v, bytes.data() + at, 4);
-        return v;
-    };
-    EXPECT_EQ(u32(4), bytes.size() - 8);
-    EXPECT_EQ(u32(40), bytes.size() - 44);
+    EXPECT_TRUE(testasm::wav_is_finished(wav));
 }
 
 // A crash report whose log beside the executable is a FIFO (no reader: an

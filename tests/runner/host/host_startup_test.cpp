@@ -14,8 +14,6 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -157,15 +155,7 @@ TEST_F(Outputs, HangUpsAndUnreadStandardErrorEndTheRunInOrder) {
     auto expect_finished = [&](const char* how, int status, const std::string& err) {
         SCOPED_TRACE(how);
         EXPECT_EQ(status, 0) << err;
-        const std::vector<uint8_t> w = testasm::read_file(wav);
-        ASSERT_GT(w.size(), 44u) << err;
-        auto u32 = [&](size_t at) {
-            uint32_t v;
-            std::memcpy(&v, w.data() + at, 4);
-            return v;
-        };
-        EXPECT_EQ(u32(40), w.size() - 44);
-        EXPECT_EQ(u32(4), w.size() - 8);
+        EXPECT_TRUE(testasm::wav_is_finished(wav)) << err;
         const std::string frames = testasm::read_text(log);
         ASSERT_FALSE(frames.empty());
         EXPECT_EQ(frames.back(), '\n');
