@@ -1,5 +1,6 @@
 #include "runner_args.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -26,28 +27,15 @@ bool decimal(const char* v, uint64_t max, uint64_t* out) {
     return true;
 }
 
-// A decimal fraction ("59.94", ".5", "-1", "6e1"): an optional '-',
-// digits with at most one '.', at least one digit, then an optional
-// exponent; nothing else (no '+', blank, hexadecimal, "inf" or unit).
+// A rate as strtod reads it whole ("59.94", ".5", "-1", "6e1", and the
+// words "inf" and "nan", which then count as a rate that cannot pace):
+// nothing after it, and no leading blank, '+' or hexadecimal form.
 bool decimal_fraction(const char* v, double* out) {
-    if (!v) return false;
-    const char* p = v;
-    if (*p == '-') ++p;
-    int digits = 0;
-    while (*p >= '0' && *p <= '9') ++p, ++digits;
-    if (*p == '.') {
-        ++p;
-        while (*p >= '0' && *p <= '9') ++p, ++digits;
-    }
-    if (digits == 0) return false;
-    if (*p == 'e' || *p == 'E') {
-        ++p;
-        if (*p == '-' || *p == '+') ++p;
-        if (*p < '0' || *p > '9') return false;
-        while (*p >= '0' && *p <= '9') ++p;
-    }
-    if (*p) return false;
-    *out = strtod(v, nullptr);
+    if (!v || !*v || isspace(static_cast<unsigned char>(*v)) || *v == '+' || strpbrk(v, "xX")) return false;
+    char* end = nullptr;
+    const double d = strtod(v, &end);
+    if (*end) return false;
+    *out = d;
     return true;
 }
 

@@ -226,9 +226,9 @@ TEST(DebugIni, MalformedLinesAndPortsAreRefused) {
 }
 
 // Rates found by fuzzing "debug.ini", and rates with other text: one that
-// is not written as a decimal fraction is no rate (start-up says so), and
-// one that cannot pace frames (so low that a frame's period in counter
-// ticks overflows) takes the default rate like a missing one.
+// is not read whole as a number is no rate (start-up says so), and one that
+// cannot pace frames (not finite, or so low that a frame's period in
+// counter ticks overflows) takes the default rate like a missing one.
 TEST(DebugIni, TargetRatesThatCannotPaceTakeTheDefault) {
     const std::string dir = testasm::temp_dir();
     const std::string path = dir + "/debug.ini";
@@ -238,7 +238,7 @@ TEST(DebugIni, TargetRatesThatCannotPaceTakeTheDefault) {
         int malformed;
     };
     const Case cases[] = {
-        {"1e-300", 0, 0}, {"4.9e-324", 0, 0}, {"inf", 0, 1},      {"nan", 0, 1},       {"-nan", 0, 1},
+        {"1e-300", 0, 0}, {"4.9e-324", 0, 0}, {"inf", 0, 0},      {"nan", 0, 0},       {"-nan", 0, 0},
         {"1e-11", 0, 0},  {"-5", 0, 0},       {"1e300", 1e300, 0}, {"59.94", 59.94, 0}, {".5", 0.5, 0},
         {"0.5fps", 0, 1}, {"0x3C", 0, 1},     {"+50", 0, 1},      {"50 ", 50, 0},      {"5e", 0, 1},
     };
