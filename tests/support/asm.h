@@ -56,6 +56,17 @@ struct Signal {
 Captured run_captured(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
                       const std::string& dir = {}, const Signal& signal = {});
 
+// Runs a program the way a pipeline into a reader that has already quit
+// runs it (`prog 2>&1 >/dev/null | head -c 0`): its standard error is a
+// pipe nobody reads, SIGPIPE at its default, its standard output goes to
+// /dev/null. Returns its exit status (128 + the signal when one ended it,
+// -1 when it could not be started).
+int run_with_stderr_unread(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env);
+
+// Whether the WAV file at `path` holds sound and a finished header: its
+// RIFF and data sizes describe the file as it is.
+bool wav_is_finished(const std::string& path);
+
 // A fresh private directory under the system's temporary directory.
 std::string temp_dir();
 
