@@ -106,11 +106,15 @@ Captured run_captured(const std::vector<std::string>& argv, const std::map<std::
     using Clock = std::chrono::steady_clock;
     const Clock::time_point started = Clock::now();
     Clock::time_point signalled{};
+    Clock::time_point armed_at{};
     bool sent = signal.number == 0;
     for (;;) {
         int wait_ms = -1;
-        if (!sent) {
-            const auto due = started + std::chrono::milliseconds(signal.after_ms);
+        if (!sent && signal.armed && !signal.armed->load()) {
+            wait_ms = 20;  // looks again for the arming
+        } else if (!sent) {
+            if (signal.armed && armed_at == Clock::time_point{}) armed_at = Clock::now();
+            const auto due = (signal.armed ? armed_at : started) + std::chrono::milliseconds(signal.after_ms);
             const auto now = Clock::now();
             if (now >= due) {
                 if (pid > 0) kill(pid, signal.number);

@@ -4,6 +4,7 @@
 // command lines (m68k_toolchain.h).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -43,11 +44,12 @@ struct Captured {
     double seconds_after_signal = -1;  // from the signal to the end of the program
 };
 
-// A signal sent to the program `after_ms` milliseconds after it started
-// (number 0: none).
+// A signal sent to the program `after_ms` milliseconds after it started, or
+// after `armed` became true when it is given (number 0: none).
 struct Signal {
     int number = 0;
     int after_ms = 0;
+    const std::atomic<bool>* armed = nullptr;
 };
 
 // Runs a program with a fixed argument vector (no shell) in `dir` (the
