@@ -29,7 +29,7 @@ trap 'rm -rf "$work"' EXIT
 # play) and the player's landing ($FFF9B8), then the stay; at its end the
 # game must still be in level 2 ($FFF844, level_number).
 script="$work/level_idle.script"
-sed '/^WAIT_RAM8 FFFCF5 01$/q' "$flow" >"$script"
+sed -e '/^SCREENSHOT/d' -e '/^WAIT_RAM8 FFFCF5 01$/q' "$flow" >"$script"
 grep -q '^WAIT_RAM8 FFFCF5 01$' "$script" || { echo "$flow no longer enters its level that way" >&2; exit 2; }
 cat >>"$script" <<EOF
 WAIT_RAM8 FFF9B8 FF

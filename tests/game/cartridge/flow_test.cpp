@@ -1,6 +1,7 @@
 // The flow comparison and the fixture cartridge: a fault laid into the
 // floor's play of the first flow at a chosen frame shows that the frame by
-// frame comparison sees it and describes it; the builder refuses data over
+// frame comparison sees it and describes it; the level loop plays on past
+// the dispatcher's runaway limit; the builder refuses data over
 // the program's code; the interrupt vectors lead where the translated game
 // takes its interrupts; the data the program runs as code or reads as its
 // records lies in the image as it must. And the reach's own rules: the list of unreached
