@@ -13,6 +13,18 @@
 #include "recomp_kit.h"
 #include "test_adapter.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DISPATCH_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define DISPATCH_TEST_ASAN 1
+#endif
+#if DISPATCH_TEST_ASAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 constexpr uint32_t kCallerPc = 0x000F00;
@@ -322,6 +334,16 @@ protected:
         glue_harness::set_body([] { recomp_call_addr(0x001700); });
         while (!glue_harness::body_done()) glue_run_game_chunk(488);
     }
+
+    // A process that exits on the game fiber would have its leaks checked
+    // over the fiber's stack alone (the address sanitizer follows the
+    // switches) and miss what the host stack holds: one that is to end there
+    // checks them while the host stack is current, and so only then.
+    static void check_leaks_now() {
+#if DISPATCH_TEST_ASAN
+        __lsan_do_leak_check();
+#endif
+    }
 };
 
 TEST_F(DispatchOnTheGameFiber, AChainThatYieldsRunsPastTheLimit) {
@@ -333,9 +355,17 @@ TEST_F(DispatchOnTheGameFiber, AChainThatYieldsRunsPastTheLimit) {
 
 TEST_F(DispatchOnTheGameFiber, TheCountStartsAgainAtEachYieldAndNoMore) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The chain's first poll comes 500 jumps in, the next 1,100 jumps after
+    // it: the limit stops the second stretch.
+    g_test_self_jumps = 600;
     g_test_self_jump_limit = 5000;
     g_test_yield_every = 1100;
-    EXPECT_EXIT(run_chain(), ::testing::ExitedWithCode(2), "recompiled tail-dispatch runaway at \\$001700");
+    EXPECT_EXIT(
+        {
+            check_leaks_now();
+            run_chain();
+        },
+        ::testing::ExitedWithCode(2), "recompiled tail-dispatch runaway at \\$001700");
 }
 
 TEST_F(Dispatch, TailCallWithoutAFrameStops) {
