@@ -501,8 +501,8 @@ func_0B4D96:
 
 | Carry mode 1's end: the rise of 2 pixels a frame, with its sound every
 | 8th frame, then the decay.
-| In: A0 = player record. Clobbers D0 (as the decay it ends in does).
-        CHANGES func_0B4D9A, func_0B4DCC
+| In: A0 = player record. Clobbers D0 (the frame counter's test).
+        CHANGES func_0B4D9A, d0, func_0B4DCC
 func_0B4D9A:
         move.w  (frame_counter).w,d0
         andi.w  #7,d0
