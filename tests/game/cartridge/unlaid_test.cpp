@@ -2,8 +2,15 @@
 // flows once played on without laying it. Left out of the fixture again,
 // the watch meets its read (the flow's play stopped at the first frame it
 // meets one); laid, the flows play it (the flows' own tests, watch on).
+// Leaving a level by the pause's answer is no stage of a flow: a play of
+// its own leaves levels 18 and 31 (nodes 8 and 14) at the ends of their
+// flows and plays on in map mode, where the marker stands on the node.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,15 +22,50 @@ namespace fixtureflow {
 
 namespace {
 
-Play watched(const std::string& script, const std::vector<bench::Range>& unlay, int frames) {
+constexpr uint32_t kMapNodeSize = 14;
+constexpr int kLeavingFrames = 14000;
+
+// Whether to end the play at the first frame the watch meets something.
+enum class Stop { AtUnlaid, AtExit };
+
+Play watched(const std::string& script, const std::vector<bench::Range>& unlay, int frames, Stop stop) {
     Options o;
     o.frames = frames;
     o.script = script;
     o.stop_at_exit = true;
     o.watch_unlaid = true;
-    o.stop_at_unlaid = true;
+    o.stop_at_unlaid = stop == Stop::AtUnlaid;
     o.unlay = unlay;
     return play(o);
+}
+
+// A flow's script up to its EXIT, then the pause's leave answer as the
+// first flow gives it in level 2 (Start opens the banner, the level-end
+// question types, Start ends it), the level left for map mode (the level
+// recorded at $FFFC06) and 2,500 frames of map mode; written into the
+// build tree.
+std::string leaving(const std::string& flow, uint16_t level) {
+    std::ifstream in(script_of(flow), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    char left[32];
+    std::snprintf(left, sizeof left, "WAIT_RAM16 FFFC06 %04X\n", level);
+    text = text.substr(0, text.rfind("\nEXIT") + 1) +
+           "WAIT 10\nPRESS START 3\nWAIT_RAM16 FFE24A 001E\nWAIT_RAM16 FFE394 0040\nPRESS START 3\n"
+           "WAIT_RAM16 FFF9A0 0000\n" + left + "WAIT_RAM16 FFF844 0000\nWAIT 2500\nEXIT 0\n";
+    std::filesystem::create_directories(BRMK_FLOW_RESULTS);
+    const std::string path = std::string(BRMK_FLOW_RESULTS) + "/" + flow + "_leaves.script";
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+// The first frame in map mode after the level was played.
+int map_mode_from(const Play& p, uint16_t level) {
+    bool played = false;
+    for (size_t f = 0; f < p.frames.size(); ++f) {
+        played = played || p.frames[f].level_number == level;
+        if (played && p.frames[f].level_number == 0) return static_cast<int>(f);
+    }
+    return -1;
 }
 
 }  // namespace
@@ -48,7 +90,7 @@ TEST(FixtureUnlaid, EachTableOnceLeftOutIsMetWhereTheFlowReadsIt) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const Play p = watched(script_of(row.flow), row.unlay, row.frames);
+        const Play p = watched(script_of(row.flow), row.unlay, row.frames, Stop::AtUnlaid);
         ASSERT_EQ(p.error, "");
         bool met = false;
         for (const bench::Unlaid& u : p.result.unlaid) {
@@ -59,6 +101,37 @@ TEST(FixtureUnlaid, EachTableOnceLeftOutIsMetWhereTheFlowReadsIt) {
         std::string seen;
         for (const bench::Unlaid& u : p.result.unlaid) seen += "\n" + unlaid_text(u);
         EXPECT_TRUE(met) << "the watch met:" << seen;
+    }
+}
+
+// The game start reads every node record, so a node left out is met there
+// first: the play goes on to the leave, where the marker's node is met
+// again, after the level's end.
+TEST(FixtureUnlaid, LeavingALevelByThePauseReadsItsNode) {
+    struct Row {
+        std::string flow;
+        uint16_t level, node;
+    };
+    for (const Row& row : {Row{"families_a", 18, 8}, Row{"patrol", 31, 14}}) {
+        SCOPED_TRACE(row.flow);
+        const std::string script = leaving(row.flow, row.level);
+        const Play laid = watched(script, {}, kLeavingFrames, Stop::AtExit);
+        ASSERT_EQ(laid.error, "");
+        ASSERT_GE(laid.exit_frame, 0) << "the level was left for map mode and map mode ran";
+        const int left = map_mode_from(laid, row.level);
+        ASSERT_GT(left, 0);
+        for (const bench::Unlaid& u : laid.result.unlaid) ADD_FAILURE() << unlaid_text(u);
+
+        const uint32_t node = brmk::map_node_table + kMapNodeSize * row.node;
+        const Play unlaid = watched(script, {{node, node + kMapNodeSize - 1}}, kLeavingFrames, Stop::AtExit);
+        ASSERT_EQ(unlaid.error, "");
+        bool met = false;
+        std::string seen;
+        for (const bench::Unlaid& u : unlaid.result.unlaid) {
+            met = met || (u.lo <= node + kMapNodeSize - 1 && node <= u.hi && u.frame >= left - 1);
+            seen += "\n" + unlaid_text(u);
+        }
+        EXPECT_TRUE(met) << "the leave read the node's record; the watch met:" << seen;
     }
 }
 
