@@ -28,6 +28,15 @@ struct Options {
     int capture_frame = -1;  // keep the machine as it is at the end of this frame
     std::set<int> capture_frames;  // and at the ends of these (Play::captured_at)
     bool watch_contracts = false;  // the routines' register contracts watched (translated)
+    // The unlaid-data watch (bench::Case::watch_unlaid), with the ranges the
+    // flow reads unlaid on purpose; optionally ending the play with the
+    // frame in which it first met something else.
+    bool watch_unlaid = false;
+    std::vector<bench::Range> unlaid_listed;
+    bool stop_at_unlaid = false;
+    // Cartridge ranges whose pieces the fixture leaves out: every piece
+    // that touches one is not laid.
+    std::vector<bench::Range> unlay;
     // A fault: at the end of frame `fault_frame`, before its hash, the
     // work-RAM byte at `fault_addr` is XORed with `fault_xor`.
     int fault_frame = -1;
