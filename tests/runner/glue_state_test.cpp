@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "call_levels.h"
 #include "glue_harness.h"
 #include "forked_bytes.h"
 
@@ -268,15 +269,9 @@ TEST_F(StateTest, TheInnermostSiteOfTheFiberDecidesWhereARestartTakesTheGameUp) 
         {"no level at all", {}, 0x001000, 0},
         {"no resume address", {0x001000}, 0, 0},
     };
-    RecompTailFrame* const live = g_recomp_tail_frame;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<RecompTailFrame> frames(c.levels.size());
-        for (size_t i = 0; i < frames.size(); ++i) {
-            frames[i].addr = c.levels[i];
-            frames[i].prev = i + 1 < frames.size() ? &frames[i + 1] : nullptr;
-        }
-        g_recomp_tail_frame = frames.empty() ? nullptr : frames.data();
+        const CallLevels levels(c.levels);
         testadapter::spec.resume_sites = kSites;
         testadapter::spec.resume_site_count = 4;
         EXPECT_EQ(glue_fiber_resumable_at(c.resume_pc), c.want);
@@ -285,7 +280,6 @@ TEST_F(StateTest, TheInnermostSiteOfTheFiberDecidesWhereARestartTakesTheGameUp) 
         testadapter::spec.resume_site_count = 0;
         EXPECT_EQ(glue_fiber_resumable_at(c.resume_pc), c.resume_pc != 0 ? 1 : 0);
     }
-    g_recomp_tail_frame = live;
 }
 
 TEST_F(StateTest, SchedRecordLengthsAndLayout) {

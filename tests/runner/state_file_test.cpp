@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -19,6 +18,7 @@
 #include "asm.h"
 #include "crc32.h"
 #include "event_queue.h"
+#include "forked_bytes.h"
 #include "genesis_machine.h"
 #include "genesis_runtime.h"
 #include "runner_paths.h"
@@ -71,6 +71,15 @@ uint32_t footer_word(const Bytes& f, size_t at) {
     return v;
 }
 void set_footer_word(Bytes& f, size_t at, uint32_t v) { std::memcpy(f.data() + f.size() - kFooter + at, &v, 4); }
+
+// The state file another process (a forked child: the same program and
+// mappings, another key) saves of the same game at `file`.
+Bytes saved_by_another_process(const std::string& file) {
+    return forked::bytes_from_a_fork([&] {
+        freopen("/dev/null", "w", stderr);
+        return runner_save_state_at(file.c_str()) == 1 ? read_file(file) : Bytes();
+    });
+}
 
 int s_fixups, s_loaded_hooks;
 uint8_t s_resume_mode = 0xEE;
@@ -274,16 +283,8 @@ TEST_F(StateFile, AStateSavedWhereNoRestartTakesItUpResumesOnlyInItsSession) {
 
     // Another process (a forked child, with its own key) saves the same
     // game: here its blob is not authentic, and no restart may stand in.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        freopen("/dev/null", "w", stderr);
-        _exit(runner_save_state_file(path.c_str()) == 1 ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const Bytes theirs = read_file(path);
+    const Bytes theirs = saved_by_another_process(path);
+    ASSERT_FALSE(theirs.empty());
     s_loaded_hooks = 0;
     saving_game::run(4);
     const GenesisRbDigest before = digest();
@@ -322,17 +323,9 @@ TEST_F(StateFile, AStateSavedWhereNoRestartTakesItUpResumesOnlyInItsSession) {
 }
 
 TEST_F(StateFile, AFileFromAnotherProcessResumesPortably) {
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Another process run: its execution image means nothing here.
-        freopen("/dev/null", "w", stderr);
-        _exit(runner_save_state_file(path.c_str()) == 1 ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    Bytes f = read_file(path);
+    // Another process run: its execution image means nothing here.
+    const Bytes f = saved_by_another_process(path);
+    ASSERT_FALSE(f.empty());
     saving_game::run(4);
     std::string err = load(path, 1);
     EXPECT_NE(err.find(kNotAuthentic), std::string::npos) << err;
@@ -381,17 +374,7 @@ TEST_F(StateFile, DamagedExecutionImagesResumePortably) {
     cases.push_back({"an all-zero tag", with([&](Bytes& b) { std::fill(b.begin() + tag, b.begin() + tag + 32, 0); })});
     // The tag a forked child (the same program and mappings, another key)
     // made for the same bytes.
-    const std::string child_path = dir + "/child.bin";
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        freopen("/dev/null", "w", stderr);
-        _exit(runner_save_state_at(child_path.c_str()) == 1 ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const Bytes theirs = read_file(child_path);
+    const Bytes theirs = saved_by_another_process(dir + "/child.bin");
     ASSERT_EQ(theirs.size(), later.size());
     ASSERT_EQ(later.size(), good.size());  // the same stack depth: the tag lies at the same offset
     cases.push_back({"the tag another process made", [&] {

@@ -13,6 +13,7 @@
 #include "brmk_hook_sites.h"
 #include "brmk_layout.h"
 #include "brmk_spec.h"
+#include "call_levels.h"
 #include "genesis_machine.h"
 #include "m68k_interp.h"
 #include "recomp_dispatch.h"
@@ -161,14 +162,8 @@ TEST_F(Adapter, APortableLoadTakesUpOnlyAPassOfTheLoopItRestarts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<RecompTailFrame> frames(c.levels.size());
-        for (size_t i = 0; i < frames.size(); ++i) {
-            frames[i].addr = c.levels[i];
-            frames[i].prev = i + 1 < frames.size() ? &frames[i + 1] : nullptr;
-        }
-        g_recomp_tail_frame = frames.data();
+        const CallLevels levels(c.levels);
         EXPECT_EQ(glue_fiber_resumable_at(brmk_save_resume_pc(c.game_mode)), c.resumable);
-        g_recomp_tail_frame = nullptr;
     }
 }
 

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "asm.h"
+#include "forked_bytes.h"
 #include "genesis_machine.h"
 #include "genesis_runtime.h"
 #include "glue_harness.h"
@@ -629,15 +628,11 @@ TEST_F(LocalStates, SlotsThatResumeOnlyInTheirSessionAreMarked) {
     // session as far as its blob goes) is refused here.
     testadapter::spec.resume_sites = nowhere;
     testadapter::spec.resume_site_count = 1;
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const std::vector<uint8_t> theirs = forked::bytes_from_a_fork([&] {
         freopen("/dev/null", "w", stderr);
-        _exit(runner_save_state_file(slot_file(2).c_str()) == 1 ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return runner_save_state_file(slot_file(2).c_str()) == 1 ? read_file(slot_file(2)) : std::vector<uint8_t>();
+    });
+    ASSERT_FALSE(theirs.empty());
     frame();
     ASSERT_EQ(genesis_local_states_open_menu(), 1);
     select_slot(2);
