@@ -59,10 +59,10 @@ void origin_now(uint8_t out[kOriginSize]) {
     le_put32(out + 20, glue_fiber_resumable_at(portable_resume_pc()) ? kOriginResumable : 0);
 }
 
-// Reads a footer from the last kOriginSize bytes of a file of `size`
-// bytes, `tail` (null when the file is shorter): 1 with *out when there is
-// one; 0 when the file has none (it was written before footers, and
-// *out says so); -1 when its magic is there but not the rest of it.
+// Reads the footer from `tail`, a file's last kOriginSize bytes (null when
+// the file is shorter): 1 with *out when there is one; 0 when the file has
+// none (it was written before footers, and *out says so); -1 when its magic
+// is there but not the rest of it.
 int parse_origin(const uint8_t* tail, StateFileOrigin* out) {
     *out = StateFileOrigin{};
     if (!tail || std::memcmp(tail, kOriginMagic, sizeof kOriginMagic) != 0) return 0;
@@ -301,9 +301,10 @@ int runner_load_state_at(const char* full) {
         std::free(file);
         return 0;
     }
-    // A file too large to be a state file holds only its first bytes here.
+    // A file too large to be a state file (read < 0) is refused here, having
+    // been read only far enough to name what it is.
     StateFileOrigin origin;
-    const bool has_tail = read > 0 && size >= sizeof kStateFileMagic + kOriginSize;
+    const bool has_tail = size >= sizeof kStateFileMagic + kOriginSize;
     if (read < 0 || parse_origin(has_tail ? file + size - kOriginSize : nullptr, &origin) < 0) {
         std::fprintf(stderr, "[LOAD] failed/truncated %s\n", full);
         std::free(file);
