@@ -30,8 +30,20 @@ int free_port() {
     return ntohs(a.sin_port);
 }
 
+// Closes the client with a reset rather than the closing handshake, so that
+// neither end of the connection waits out TIME_WAIT on its port: a long run
+// reconnects after every input that makes the server drop the client, and
+// sockets kept for a minute each would use up the local ports.
+void close_client() {
+    if (s_client < 0) return;
+    const linger reset{1, 0};
+    setsockopt(s_client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    close(s_client);
+    s_client = -1;
+}
+
 void connect_client() {
-    if (s_client >= 0) close(s_client);
+    close_client();
     s_client = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
