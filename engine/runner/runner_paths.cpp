@@ -408,18 +408,17 @@ FILE* runner_open_output(const char* path, const char* mode, RunnerOwnName own) 
 }
 
 FILE* runner_open_regular(const char* path, const char* mode, long long max_bytes) {
-    char name[kRunnerNameMax + 1];
-    const int dir = runner_open_folder(path, name);
-    if (dir < 0) return nullptr;
-    // Opened without blocking, so that a FIFO with no writer or a device
-    // does not hold the program up; looked at before anything is read.
-    const int fd = openat(dir, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    const int open_errno = errno;
-    close(dir);
-    if (fd < 0) {
-        errno = open_errno;
+    if (!path) {
+        errno = ENOENT;
         return nullptr;
     }
+    // Opened without blocking, so that a FIFO with no writer or a device
+    // does not hold the program up; looked at before anything is read. A
+    // read follows the path as it is named (an image, a script or the
+    // settings may well be reached through a link); the paths a tool names
+    // have passed runner_confined_path first.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
     struct stat st;
     if (fstat(fd, &st) != 0) return fail_file(fd, errno);
     if (S_ISDIR(st.st_mode)) return fail_file(fd, EISDIR);

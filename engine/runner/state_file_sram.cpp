@@ -112,7 +112,6 @@ void runner_sram_setup(const char* image_path) {
 
     char name[256];
     sram_file_name(image_path, name, sizeof name);
-
     if (!exe_relative(name, s_sram_path, sizeof s_sram_path)) {
         std::fprintf(stderr, "[SRAM] no room for the save file's path (%s); SRAM is not kept\n", name);
         return;
