@@ -329,8 +329,11 @@ void app_config_defaults() {
 }
 
 int app_config_load(const char* path) {
-    FILE* f = runner_open_regular(path, "rb");
-    if (!f) return 0;
+    FILE* f = runner_open_regular(path, "rb", kRunnerSettingsFileMax);
+    if (!f) {
+        runner_report_unread("[settings]", path, kRunnerSettingsFileMax);
+        return 0;
+    }
     // Lines are at most 511 characters. A longer line is malformed: it is
     // skipped whole, never read as several shorter ones.
     char line[514];  // 511 characters, "\r\n" and the terminator

@@ -426,8 +426,9 @@ size_t audio_get_delivery_events(AudioDeliveryEvent* out, size_t max) {
     return kept;
 }
 
-int audio_delivery_dump(const char* path) {
-    FILE* f = path ? fopen(path, "w") : nullptr;
+int audio_delivery_dump(const char* path) { return audio_delivery_dump_stream(path ? fopen(path, "w") : nullptr); }
+
+int audio_delivery_dump_stream(FILE* f) {
     if (!f) return -1;
     fprintf(f, "# audio delivery rings \xE2\x80\x94 queue depth at flush entry + anomaly events\n");
     fprintf(f, "# stats: flushes=%u dropped=%u turbo_dropped=%u underruns=%u min_queued=%u\n", s_stats.total_flushes,
@@ -448,6 +449,6 @@ int audio_delivery_dump(const char* path) {
         const AudioDepthRecord& d = s_depth_ring[(s_depth_head + kDepthRing - depths + k) % kDepthRing];
         fprintf(f, "DEPTH frame=%u queued=%u dt_us=%u\n", d.wall_frame, d.queued_bytes, d.wall_dt_us);
     }
-    fclose(f);
-    return 0;
+    const bool failed = ferror(f) != 0;
+    return fclose(f) == 0 && !failed ? 0 : -1;
 }

@@ -111,6 +111,9 @@ uint32_t audio_queued_bytes();
 size_t audio_get_delivery_events(AudioDeliveryEvent* out, size_t max);
 // Writes the delivery rings as text: 0, or -1 when the file cannot be opened.
 int audio_delivery_dump(const char* path);
+// The same into a stream the caller opened (null: -1), which it closes: 0,
+// or -1 when the stream is null or a write failed.
+int audio_delivery_dump_stream(FILE* f);
 
 struct rab_bridge;
 // For tools and tests: takes the device lock and returns the bridge, or null

@@ -18,8 +18,6 @@ FmWriteTraceFn g_fm_write_trace_fn = nullptr;
 namespace {
 
 constexpr int kMaxRanges = 32;
-constexpr const char* kMemLogName = "mem_write_log_native.log";
-constexpr const char* kFmTraceName = "fm_trace_native.log";
 constexpr const char* kMemLogHeader =
     "# wall_frame internal_frame game_mode address value a7 ret0 ret1 ret2 ret3 target_cycle yield\n";
 constexpr const char* kFmTraceHeader = "# frame master_cycle address value a7 ret0 ret1 ret2 ret3\n";
@@ -51,8 +49,9 @@ void close_log(FILE** f, const char* path, const char* tag) {
 // Opens a new log (as every output is opened: a regular file, no link, never
 // blocking) and writes its header lines; on any failure the new file is
 // removed and null returned.
-FILE* open_log(const char* path, const char* header, const uint32_t* lo, const uint32_t* hi, int n) {
-    FILE* f = runner_open_output(path, "w");
+FILE* open_log(const char* path, RunnerOwnName own, const char* header, const uint32_t* lo, const uint32_t* hi,
+               int n) {
+    FILE* f = runner_open_output(path, "w", own);
     if (!f) return nullptr;
     fputs(header, f);
     if (lo) {
@@ -85,7 +84,7 @@ int mem_log_arm(const uint32_t* lo_in, const uint32_t* hi_in, int n, int max_fra
     char full[kRunnerPathMax];
     if (strlen(path) >= sizeof full) return 0;
     strcpy(full, path);
-    FILE* f = open_log(full, kMemLogHeader, lo, hi, n);
+    FILE* f = open_log(full, RUNNER_OWN_MEM_WRITE_LOG, kMemLogHeader, lo, hi, n);
     if (!f) return 0;
     close_log(&s_mem_write_log_file, s_mem_write_log_path, "MEM-WRITE-LOG");
     s_mem_write_log_file = f;
@@ -205,7 +204,7 @@ void cmd_memory_write_log(const CmdRequest* r, CmdResult*) {
     }
     char buf[200];
     snprintf(buf, sizeof buf, "{\"id\":%d,\"ok\":true,\"file\":\"%s\",\"max_frames\":%d,\"addrs\":%d}", r->id,
-             kMemLogName, frames, n);
+             runner_own_name(RUNNER_OWN_MEM_WRITE_LOG), frames, n);
     send_response(buf);
     fprintf(stderr, "[MEM-WRITE-LOG] Started: %s (%d addrs, %d frames)\n", path, n, frames);
 }
@@ -263,7 +262,7 @@ void cmd_fm_trace(const CmdRequest* r, CmdResult*) {
     if (frames < 1) frames = 300;
     char path[kRunnerPathMax];
     if (!cmd_output_fixed(r->id, CMD_FILE_FM_TRACE, path, sizeof path)) return;
-    FILE* f = open_log(path, kFmTraceHeader, nullptr, nullptr, 0);
+    FILE* f = open_log(path, RUNNER_OWN_FM_TRACE, kFmTraceHeader, nullptr, nullptr, 0);
     if (!f) {
         send_err(r->id, "failed to open trace file");
         return;
@@ -277,7 +276,7 @@ void cmd_fm_trace(const CmdRequest* r, CmdResult*) {
     s_fm_trace_frame_count = 0;
     char buf[200];
     snprintf(buf, sizeof buf, "{\"id\":%d,\"ok\":true,\"file\":\"%s\",\"max_frames\":%d,\"start_frame\":%llu}",
-             r->id, kFmTraceName, frames, static_cast<unsigned long long>(s_current_frame));
+             r->id, runner_own_name(RUNNER_OWN_FM_TRACE), frames, static_cast<unsigned long long>(s_current_frame));
     send_response(buf);
     fprintf(stderr, "[FM-TRACE] Started: %s (%d frames)\n", path, frames);
 }

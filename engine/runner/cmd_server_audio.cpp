@@ -44,7 +44,9 @@ void cmd_audio_delivery_dump(const CmdRequest* r, CmdResult*) {
     char name[260];
     char path[kRunnerPathMax];
     if (!cmd_output_file(r, CMD_FILE_DELIVERY_DUMP, name, sizeof name, path, sizeof path)) return;
-    if (audio_delivery_dump(path) != 0) {
+    // Opened as every output is: a regular file with no second name, never
+    // through a link and never waiting on a FIFO.
+    if (audio_delivery_dump_stream(runner_open_output(path, "w")) != 0) {
         send_err(r->id, "cannot open dump file");
         return;
     }

@@ -19,10 +19,19 @@ constexpr int kRunFramesMax = 36000;
 constexpr size_t kFileNameMax = 255;
 
 // The front end's operations take a path that is already placed in the
-// executable's directory.
+// executable's directory. A write that fails says why (what could not be
+// done with which file, and the system's reason).
 void reply_file_action(const CmdRequest* r, const char* cmd, const char* name, const char* path,
                        int (*action)(const char*)) {
-    send_file_action_result(r->id, cmd, name, action(path));
+    runner_clear_file_error();
+    const int ok = action(path);
+    if (!ok && *runner_last_file_error()) {
+        char msg[640];
+        snprintf(msg, sizeof msg, "%s failed: %s", cmd, runner_last_file_error());
+        send_err(r->id, msg);
+        return;
+    }
+    send_file_action_result(r->id, cmd, name, ok);
 }
 
 void crash_trail_reply(int id, int (*recent)(uint32_t*, int, uint32_t*)) {

@@ -1,7 +1,11 @@
-// Where the command server's file commands may write. A client names its
-// files with bare names, and every name is placed in the executable's
-// directory: on this system only '/' makes a path absolute, so a name that
-// begins with a letter and ':' or with '\' is an ordinary file name there.
+// Where the command server's file commands may write and read. A client
+// names its files with bare names, and every name is placed in the
+// executable's directory: on this system only '/' makes a path absolute, so
+// a name that begins with a letter and ':' or with '\' is an ordinary file
+// name there. The name then passes the rule an input script's paths pass
+// (runner_confined_path): no symbolic link, and short enough that its
+// temporary name fits the system's limit, so that what is refused to a
+// script is refused to a client too.
 //
 // Each command writes only its own kind of file: a name with the extension
 // of its default name, and over an existing file only when that file is
@@ -54,6 +58,17 @@ int writable(int id, CmdFileKind kind, const char* subject, const char* path) {
     return 0;
 }
 
+// Places the bare name `name` beside the executable under the confined
+// rule; sends the refusal and returns 0 otherwise.
+int placed(int id, const char* name, char* path, size_t path_cap) {
+    char why[192];
+    if (runner_confined_path(name, path, path_cap, why, sizeof why)) return 1;
+    char msg[256];
+    snprintf(msg, sizeof msg, "path %s; refused", why);
+    send_err(id, msg);
+    return 0;
+}
+
 }  // namespace
 
 const char* cmd_file_default_name(CmdFileKind kind) { return info(kind).default_name; }
@@ -67,11 +82,7 @@ int cmd_output_file(const CmdRequest* r, CmdFileKind kind, char* name, size_t na
         send_err(r->id, msg);
         return 0;
     }
-    if (!exe_relative(name, path, path_cap)) {
-        send_err(r->id, "path is too long");
-        return 0;
-    }
-    return writable(r->id, kind, "path", path);
+    return placed(r->id, name, path, path_cap) && writable(r->id, kind, "path", path);
 }
 
 int cmd_output_fixed(int id, CmdFileKind kind, char* path, size_t path_cap) {
@@ -84,10 +95,5 @@ int cmd_output_fixed(int id, CmdFileKind kind, char* path, size_t path_cap) {
 }
 
 int cmd_input_file(const CmdRequest* r, const char* def, char* name, size_t name_cap, char* path, size_t path_cap) {
-    if (!req_file_name(r, "path", def, name, name_cap)) return 0;
-    if (!exe_relative(name, path, path_cap)) {
-        send_err(r->id, "path is too long");
-        return 0;
-    }
-    return 1;
+    return req_file_name(r, "path", def, name, name_cap) && placed(r->id, name, path, path_cap);
 }

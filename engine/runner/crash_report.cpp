@@ -28,13 +28,16 @@ uint32_t s_main_block_ring[kRingSize];
 uint32_t s_main_block_head;
 uint32_t s_main_block_total;
 
-constexpr const char* kDefaultLogPath = "last_error.log";
 char s_log_path[kRunnerPathMax] = "last_error.log";
 int s_log_disabled;
 
 constexpr uint32_t kLookupLimit = 256;  // crash_report_lookup
 constexpr uint32_t kFormatLimit = 512;  // the report's addresses
 constexpr int kLineMax = 511;           // characters of a symbol-file line
+// The largest symbol file read: a symbol for every routine and label of a
+// full cartridge takes a small part of it, and a larger file (or one that
+// never ends) would hold up the start-up for nothing.
+constexpr long long kSymbolFileMax = 16ll << 20;
 
 void free_symbols() {
     for (int i = 0; i < s_symbol_count; ++i) std::free(s_symbols[i].name);
@@ -154,8 +157,13 @@ void trail(FILE* out) {
 
 int crash_report_load_symbols(const char* csv_path) {
     if (!csv_path) return 0;
-    FILE* f = std::fopen(csv_path, "r");
-    if (!f) return 0;
+    // A regular file only, opened without waiting: a FIFO of that name would
+    // otherwise hold the start-up until someone wrote to it.
+    FILE* f = runner_open_regular(csv_path, "r", kSymbolFileMax);
+    if (!f) {
+        runner_report_unread("[crash_report]", csv_path, kSymbolFileMax);
+        return 0;
+    }
     free_symbols();
     char line[kLineMax + 2];
     bool overlong = false;
@@ -229,7 +237,7 @@ void crash_report_dump_persistent(const char* reason, const M68KState* cpu, uint
     // (which could point anywhere), never waiting on a FIFO or a device. A
     // log that cannot be written is said so; the report above stands, and
     // the caller's crash path goes on.
-    FILE* log = runner_open_output(s_log_path, "a");
+    FILE* log = runner_open_output(s_log_path, "a", RUNNER_OWN_ERROR_LOG);
     if (!log) {
         std::fprintf(stderr, "[crash_report] report not appended to %s: %s\n", s_log_path, std::strerror(errno));
         std::fflush(stderr);
@@ -258,7 +266,7 @@ void crash_report_reset() {
     std::memset(s_main_block_ring, 0, sizeof s_main_block_ring);
     s_main_block_head = s_main_block_total = 0;
     std::memset(s_log_path, 0, sizeof s_log_path);
-    std::snprintf(s_log_path, sizeof s_log_path, "%s", kDefaultLogPath);
+    std::snprintf(s_log_path, sizeof s_log_path, "%s", runner_own_name(RUNNER_OWN_ERROR_LOG));
     s_log_disabled = 0;
 }
 

@@ -13,7 +13,9 @@
 
 // Loads "annotations_from_disasm.csv"-style symbols (address in hex, name;
 // later fields ignored), replacing any loaded before. Returns the number of
-// symbols, 0 when the path is null or the file cannot be opened.
+// symbols, 0 when the path is null or the file cannot be opened. Only a
+// regular file of at most 16 MiB is read, opened without waiting on it; a
+// FIFO, a device or a larger file is said so on standard error and not read.
 int crash_report_load_symbols(const char* csv_path);
 // The name of the symbol at or below `addr` when `addr` is at most 256 bytes
 // past it, else null.
@@ -27,7 +29,8 @@ void crash_report_dump(FILE* out, const char* reason, const M68KState* cpu, uint
                        int last_access_is_write, uint64_t frame_count);
 // The report to standard error, and appended with a time stamp to the log
 // file ("last_error.log" unless changed or disabled), opened as every output
-// is (runner_open_output: a regular file, no link, never blocking). A log
+// is (runner_open_output: a regular file with no second name, no link among
+// its folders or as itself, never blocking). A log
 // that cannot be written is reported on standard error; the call returns
 // either way.
 void crash_report_dump_persistent(const char* reason, const M68KState* cpu, uint32_t last_access_addr,

@@ -12,6 +12,7 @@
 #include "game_spec.h"
 #include "genesis_machine.h"
 #include "glue_internal.h"
+#include "runner_paths.h"
 
 uint64_t s_chunk_cycles;
 unsigned s_main_cpu_speed_num = 1;
@@ -200,7 +201,7 @@ void frame_log_line(FILE* f, uint64_t frame) {
 void frame_log_write() {
     if (s_frame_log_state < 0) {
         const char* path = getenv("GENESIS_FRAME_LOG");
-        s_frame_log = (path && *path) ? fopen(path, "w") : nullptr;
+        s_frame_log = (path && *path) ? runner_open_output(path, "w") : nullptr;
         s_frame_log_state = s_frame_log ? 1 : 0;
     }
     if (s_frame_log_state == 1 && g_frame_count < 10000) frame_log_line(s_frame_log, g_frame_count);

@@ -8,13 +8,37 @@
 #include <cstring>
 
 #include "crash_report.h"
+#include "fnv1a64.h"
 #include "genesis_runtime.h"
 #include "input_script_internal.h"
 
+size_t PathStore::add(const char* text) {
+    const size_t n = std::strlen(text) + 1;
+    const uint64_t hash = fnv1a64_update(kFnv1a64Basis, text, n);
+    if (!recent_) recent_ = std::make_unique<size_t[]>(kRecent);
+    size_t& slot = recent_[hash % kRecent];
+    if (slot != 0 && std::strcmp(at(slot - 1), text) == 0) return slot - 1;
+    if (blocks_.empty() || used_ + n > kBlockBytes) {
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
+        used_ = 0;
+    }
+    const size_t place = (blocks_.size() - 1) * kBlockBytes + used_;
+    std::memcpy(blocks_.back().get() + used_, text, n);
+    used_ += n;
+    slot = place + 1;
+    return place;
+}
+
+void PathStore::clear() {
+    std::vector<std::unique_ptr<char[]>>().swap(blocks_);
+    recent_.reset();
+    used_ = 0;
+}
+
 namespace input_script_state {
 
-std::vector<ScriptOp> s_ops;
-std::vector<char> s_paths;
+BlockList<ScriptOp, 65536> s_ops;
+PathStore s_paths;
 int s_op_count;
 int s_pc;
 uint64_t s_wait_until_frame;
@@ -30,8 +54,8 @@ uint64_t s_press_until[kInputScriptPlayers][8];
 std::vector<int> s_pending;
 
 void reset_all() {
-    std::vector<ScriptOp>().swap(s_ops);
-    std::vector<char>().swap(s_paths);
+    s_ops.clear();
+    s_paths.clear();
     std::vector<int>().swap(s_pending);
     s_op_count = 0;
     s_pc = 0;
@@ -277,8 +301,8 @@ bool input_script_take_vram_dump(char* out, size_t cap) { return take(OP_DUMP_VR
 bool input_script_take_screenshot(char* out, size_t cap) { return take(OP_SCREENSHOT, out, cap); }
 
 bool input_script_mutates_state() {
-    for (const ScriptOp& op : s_ops) {
-        switch (op.op) {
+    for (size_t i = 0; i < s_ops.size(); ++i) {
+        switch (s_ops[i].op) {
         case OP_WRITE_RAM8:
         case OP_WRITE_RAM16:
         case OP_WRITE_RAM32:

@@ -29,24 +29,39 @@ constexpr size_t kLineBuf = kInputScriptLineMax + 2;
 
 // Reads one line, without its LF. A CR right before the LF (or the end of
 // the file) belongs to the line end. Returns false at the end of the file
-// when nothing was read; `too_long` tells that the line held more characters
-// than kInputScriptLineMax (only the first ones are kept), `has_nul` that it
-// held a NUL character (which would silently cut it short).
+// when nothing was read; `too_long` tells that the line holds more
+// characters than kInputScriptLineMax, `has_nul` that it held a NUL
+// character (which would silently cut it short). A line that is too long is
+// known as soon as its characters leave no room for a line end that would
+// make it fit, and is read no further: a file of one endless line is
+// refused at once, not after it was read whole.
 bool read_line(FILE* f, char* buf, bool* too_long, bool* has_nul) {
-    size_t total = 0, kept = 0;
+    size_t total = 0;
     int last = 0, c;
     *has_nul = false;
+    *too_long = false;
     while ((c = getc_unlocked(f)) != EOF && c != '\n') {
-        if (kept < kLineBuf - 1) buf[kept++] = static_cast<char>(c);
+        if (total == kLineBuf - 1) {
+            *too_long = true;
+            break;
+        }
+        buf[total++] = static_cast<char>(c);
         if (c == 0) *has_nul = true;
-        total += 1;
         last = c;
     }
-    buf[kept] = '\0';
+    buf[total] = '\0';
     if (c == EOF && total == 0) return false;
-    const size_t content = total - (last == '\r' ? 1 : 0);
-    *too_long = content > kInputScriptLineMax;
+    if (!*too_long) *too_long = total - (last == '\r' ? 1 : 0) > kInputScriptLineMax;
     return true;
+}
+
+// A UTF-8 byte-order mark that an editor put at the start of the file is
+// no part of the first line: it is passed over.
+void skip_byte_order_mark(FILE* f) {
+    unsigned char head[3];
+    if (std::fread(head, 1, sizeof head, f) == sizeof head && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF)
+        return;
+    std::rewind(f);
 }
 
 bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
@@ -217,13 +232,11 @@ int max_args(ArgForm form) {
 
 bool is_path_form(ArgForm form) { return form == ARGS_PATH || form == ARGS_OPT_SHOT_PATH; }
 
-// Stores a path of at most kInputScriptPathCap - 1 characters in the text
+// Stores a path of at most kInputScriptPathCap - 1 characters in the path
 // store; false when longer (it would otherwise name another file).
 bool copy_path(ScriptOp* op, const char* src) {
-    const size_t n = std::strlen(src);
-    if (n >= kInputScriptPathCap) return false;
-    op->path = s_paths.size();
-    s_paths.insert(s_paths.end(), src, src + n + 1);
+    if (std::strlen(src) >= kInputScriptPathCap) return false;
+    op->path = s_paths.add(src);
     return true;
 }
 
@@ -316,6 +329,7 @@ int input_script_load(const char* path) {
             std::fprintf(stderr, "input_script: cannot open '%s'\n", path);
         return 0;
     }
+    skip_byte_order_mark(f);
     char buf[kLineBuf];
     bool too_long = false, has_nul = false;
     int line_no = 0;
@@ -356,8 +370,6 @@ int input_script_load(const char* path) {
         }
     }
     std::fclose(f);
-    s_ops.shrink_to_fit();
-    s_paths.shrink_to_fit();
     s_active = true;
     std::fprintf(stderr, "input_script: loaded %d directives from %s\n", s_op_count, path);
     return 1;

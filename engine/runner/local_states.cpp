@@ -8,6 +8,7 @@
 
 #include "local_states_internal.h"
 #include "rb_state.h"
+#include "runner_paths.h"
 #include "snap_ring.h"
 #include "state_file.h"
 
@@ -75,11 +76,13 @@ uint32_t get_le32(const uint8_t* p) {
 }
 
 // Reads a slot's thumbnail; 1 when the magic matches and every pixel was
-// read. A short or foreign file is simply not shown.
+// read. A short or foreign file is simply not shown; only its first bytes
+// are ever read, and only from a regular file opened without waiting on it,
+// so that neither a FIFO nor a huge file of that name holds the menu up.
 int read_thumb(int slot, uint32_t* out) {
     char path[kLocalPathMax + 32];
     if (!thumb_path(slot, path, sizeof path)) return 0;
-    FILE* f = fopen(path, "rb");
+    FILE* f = runner_open_regular(path, "rb");
     if (!f) return 0;
     const size_t got = fread(s_thumb_file, 1, kThumbFileSize, f);
     fclose(f);
@@ -96,7 +99,7 @@ void refresh_slots() {
         s_slots.has_thumb[i] = 0;
         s_slots.session_only[i] = 0;
         if (slot_path(i + 1, path, sizeof path)) {
-            if (FILE* f = fopen(path, "rb")) {
+            if (FILE* f = runner_open_regular(path, "rb")) {
                 s_slots.exists[i] = 1;
                 fclose(f);
             }

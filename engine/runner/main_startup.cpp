@@ -164,7 +164,7 @@ void arm_mem_write_log(const char* spec) {
     int n = 0, frames = 0;
     char path[kRunnerPathMax];
     if (!runner_parse_mem_write_spec(spec, lo, hi, &n, &frames) ||
-        !exe_relative("mem_write_log_native.log", path, sizeof path) ||
+        !exe_relative(runner_own_name(RUNNER_OWN_MEM_WRITE_LOG), path, sizeof path) ||
         !cmd_server_mem_write_log_start_ranges(lo, hi, n, frames, path)) {
         fprintf(stderr, "[MEM-WRITE-LOG] failed to arm (spec=%s)\n", spec);
     }
@@ -174,10 +174,11 @@ void open_yield_log() {
     const char* env = getenv("GENESIS_YIELD_LOG");
     char path[kRunnerPathMax];
     const char* p = env;
-    if (!env || !*env || !strcmp(env, "1")) p = exe_relative("yield_log_native.log", path, sizeof path);
-    g_yield_log_file = runner_open_output(p, "w");
+    const char* own = runner_own_name(RUNNER_OWN_YIELD_LOG);
+    if (!env || !*env || !strcmp(env, "1")) p = exe_relative(own, path, sizeof path);
+    g_yield_log_file = runner_open_output(p, "w", RUNNER_OWN_YIELD_LOG);
     if (!g_yield_log_file) {
-        fprintf(stderr, "[yield-log] cannot open %s\n", p ? p : "yield_log_native.log");
+        fprintf(stderr, "[yield-log] cannot open %s: %s\n", p ? p : own, strerror(errno));
         return;
     }
     fprintf(g_yield_log_file, "# frame cycle_acc v_vblank_count vbla_routine\n");
@@ -351,7 +352,7 @@ int runner_main(int argc, char** argv) {
     // Crash reports are logged beside the executable, like every file of
     // the program, not wherever the program happened to be started.
     char log_path[kRunnerPathMax];
-    crash_report_set_log_path(exe_relative("last_error.log", log_path, sizeof log_path));
+    crash_report_set_log_path(exe_relative(runner_own_name(RUNNER_OWN_ERROR_LOG), log_path, sizeof log_path));
     input_map_init_defaults();
     const int yield_env = env_switch_on("GENESIS_YIELD_LOG");
 
@@ -378,15 +379,16 @@ int runner_main(int argc, char** argv) {
     char path[kRunnerPathMax];
     runner_protect_file("/proc/self/exe");
     if (const char* app = getenv("APPIMAGE"); app && *app) runner_protect_file(app);
-    if (exe_relative("settings.ini", path, sizeof path)) runner_protect_file(path);
-    if (exe_relative("debug.ini", path, sizeof path)) runner_protect_file(path);
+    if (exe_relative(runner_own_name(RUNNER_OWN_SETTINGS), path, sizeof path)) runner_protect_file(path);
+    if (exe_relative(runner_own_name(RUNNER_OWN_DEBUG_INI), path, sizeof path)) runner_protect_file(path);
     app_config_defaults();
-    if (exe_relative("settings.ini", path, sizeof path)) app_config_load(path);
+    if (exe_relative(runner_own_name(RUNNER_OWN_SETTINGS), path, sizeof path)) app_config_load(path);
 
     // The cartridge image.
     char image_path[kRunnerPathMax];
     if (!runner_choose_image(o.image_path, argv0, image_path, sizeof image_path)) return 1;
     runner_protect_file(image_path);
+    runner_sram_claim_name(image_path);
     uint8_t* image = nullptr;
     size_t image_size = 0;
     if (runner_read_image(image_path, &image, &image_size) != 0) return 1;
@@ -443,7 +445,7 @@ int runner_main(int argc, char** argv) {
     image = nullptr;
 
     DebugIni ini;
-    runner_read_debug_ini(exe_relative("debug.ini", path, sizeof path), &ini);
+    runner_read_debug_ini(exe_relative(runner_own_name(RUNNER_OWN_DEBUG_INI), path, sizeof path), &ini);
     s.server_on = ini.exists;
     interlace_mode(o.interlace, ini.interlace_display);
     // A rate that cannot pace (not finite, or so low that a frame would

@@ -176,9 +176,9 @@ void dump_predrc(size_t fm_frames, size_t psg_frames) {
         if (prefix && *prefix) {
             char name[kRunnerPathMax];
             snprintf(name, sizeof name, "%s.fm.s16", prefix);
-            s_fm = fopen(name, "wb");
+            s_fm = runner_open_output(name, "wb");
             snprintf(name, sizeof name, "%s.psg.s16", prefix);
-            s_psg = fopen(name, "wb");
+            s_psg = runner_open_output(name, "wb");
             fprintf(stderr, "[PREDRC] dumping pre-resample mixer output to %s.{fm,psg}.s16\n", prefix);
             s_state = 2;
         }

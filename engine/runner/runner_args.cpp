@@ -237,8 +237,11 @@ int runner_parse_args(int argc, char** argv, RunnerOptions* o, const char** erro
 
 void runner_read_debug_ini(const char* path, DebugIni* out) {
     *out = DebugIni{};
-    FILE* f = runner_open_regular(path, "r");
-    if (!f) return;
+    FILE* f = runner_open_regular(path, "r", kRunnerSettingsFileMax);
+    if (!f) {
+        runner_report_unread("[debug.ini]", path, kRunnerSettingsFileMax);
+        return;
+    }
     out->exists = 1;
     char line[256];
     while (read_whole_line(f, line, sizeof line)) {

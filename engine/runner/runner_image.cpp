@@ -111,7 +111,7 @@ int runner_choose_image(const char* cli_path, const char* argv0, char* out, size
         return 1;
     }
     char beside[kRunnerPathMax];
-    if (exe_relative("brmk.md", beside, sizeof beside)) {
+    if (exe_relative(runner_own_name(RUNNER_OWN_DEFAULT_IMAGE), beside, sizeof beside)) {
         FILE* f = runner_open_regular(beside, "rb");
         if (f) {
             fclose(f);

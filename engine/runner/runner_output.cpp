@@ -25,15 +25,34 @@ const char* const kWhat[] = {
     "a WAV file",         "a memory-write log", "an FM trace",
 };
 
-// Files this process wrote as memory dumps (any size): the same name may be
-// dumped to again in the same run.
+// Files this process wrote as memory dumps (any size), so that the same
+// name may be dumped to again in the same run. A file is known by more
+// than its inode: the file system gives a freed inode (that of a dump
+// replaced by the next one) to the next file made, a state file or a
+// picture, which must not pass for the dump. The size and the times of the
+// change and of the last write, taken right after the dump was renamed into
+// place, must all still be the same.
 struct Written {
     dev_t dev;
     ino_t ino;
+    off_t size;
+    struct timespec ctime;
+    struct timespec mtime;
 };
 constexpr int kWrittenMax = 64;
 Written s_written[kWrittenMax];
 int s_written_count;
+
+bool same_time(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool same_inode(const Written& w, const struct stat& st) { return w.dev == st.st_dev && w.ino == st.st_ino; }
+
+bool unchanged(const Written& w, const struct stat& st) {
+    return same_inode(w, st) && w.size == st.st_size && same_time(w.ctime, st.st_ctim) &&
+           same_time(w.mtime, st.st_mtim);
+}
 
 bool starts_with(const uint8_t* head, size_t n, const void* prefix, size_t len) {
     return n >= len && memcmp(head, prefix, len) == 0;
@@ -45,7 +64,7 @@ bool text_starts_with(const uint8_t* head, size_t n, const char* prefix) {
 
 bool written_here(const struct stat& st) {
     for (int i = 0; i < s_written_count; ++i) {
-        if (s_written[i].dev == st.st_dev && s_written[i].ino == st.st_ino) return true;
+        if (unchanged(s_written[i], st)) return true;
     }
     return false;
 }
@@ -62,6 +81,15 @@ bool of_kind(RunnerFileKind kind, const uint8_t* head, size_t n, const struct st
     case RUNNER_FILE_FM_TRACE: return text_starts_with(head, n, "# frame master_cycle");
     }
     return false;
+}
+
+// The logs are the program's own files by name, written by their commands.
+RunnerOwnName owner_of(RunnerFileKind kind) {
+    switch (kind) {
+    case RUNNER_FILE_MEM_WRITE_LOG: return RUNNER_OWN_MEM_WRITE_LOG;
+    case RUNNER_FILE_FM_TRACE: return RUNNER_OWN_FM_TRACE;
+    default: return RUNNER_OWN_NONE;
+    }
 }
 
 // File systems whose "files" are the kernel's interfaces (a process's
@@ -110,21 +138,40 @@ int refuse(char* why, size_t cap, const char* text) {
     return 0;
 }
 
+int refuse_closing(int dir, char* why, size_t cap, const char* text) {
+    close(dir);
+    return refuse(why, cap, text);
+}
+
 }  // namespace
 
 int runner_output_allowed(RunnerFileKind kind, const char* path, char* why, size_t why_cap) {
     if (!path || !*path) return refuse(why, why_cap, "is empty");
-    struct stat st;
-    if (lstat(path, &st) != 0) {
-        if (errno == ENOENT) return 1;
+    char name[kRunnerNameMax + 1];
+    const int dir = runner_open_folder(path, name);
+    if (dir < 0) {
+        // A folder that is not there holds nothing to lose: the write fails
+        // on its own and says so.
+        if (errno == ENOENT || errno == ENOTDIR) return 1;
+        if (errno == ELOOP) return refuse(why, why_cap, "has a symbolic link among its folders");
         return refuse(why, why_cap, "cannot be checked");
     }
-    if (runner_file_is_protected(path))
-        return refuse(why, why_cap, "names the loaded image, the executable, settings.ini or debug.ini");
-    if (!S_ISREG(st.st_mode)) return refuse(why, why_cap, "names a link or something other than a regular file");
+    if (!runner_may_write_at(dir, name, owner_of(kind))) {
+        return refuse_closing(dir, why, why_cap,
+                              "names one of the program's own files (the image, the executable, settings.ini, "
+                              "debug.ini, brmk.md, the SRAM file or a log it writes)");
+    }
+    struct stat st;
+    if (fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        const int err = errno;
+        close(dir);
+        return err == ENOENT ? 1 : refuse(why, why_cap, "cannot be checked");
+    }
+    if (!S_ISREG(st.st_mode)) return refuse_closing(dir, why, why_cap, "names a link or something other than a regular file");
     uint8_t head[kHeadBytes];
     size_t n = 0;
-    const int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    close(dir);
     if (fd >= 0) {
         const ssize_t got = read(fd, head, sizeof head);
         n = got > 0 ? static_cast<size_t>(got) : 0;
@@ -141,13 +188,20 @@ int runner_output_allowed(RunnerFileKind kind, const char* path, char* why, size
 void runner_output_written(RunnerFileKind kind, const char* path) {
     if (kind != RUNNER_FILE_MEMORY_DUMP || !path) return;
     struct stat st;
-    if (stat(path, &st) != 0 || written_here(st)) return;
-    // The oldest record gives way once the table is full.
-    if (s_written_count == kWrittenMax) {
-        memmove(s_written, s_written + 1, sizeof s_written[0] * (kWrittenMax - 1));
-        s_written_count -= 1;
+    if (lstat(path, &st) != 0 || !S_ISREG(st.st_mode)) return;
+    // A record of the same inode is of a file that is gone (its inode given
+    // out again): the new one takes its place.
+    int at = 0;
+    while (at < s_written_count && !same_inode(s_written[at], st)) ++at;
+    if (at == s_written_count) {
+        // The oldest record gives way once the table is full.
+        if (s_written_count == kWrittenMax) {
+            memmove(s_written, s_written + 1, sizeof s_written[0] * (kWrittenMax - 1));
+            s_written_count -= 1;
+        }
+        at = s_written_count++;
     }
-    s_written[s_written_count++] = {st.st_dev, st.st_ino};
+    s_written[at] = {st.st_dev, st.st_ino, st.st_size, st.st_ctim, st.st_mtim};
 }
 
 int runner_output_open_requested(RunnerRequestedOutput* o, const char* path, const char* mode, const char* tag,

@@ -23,6 +23,17 @@ struct ProtectedFile {
 ProtectedFile s_protected[kRunnerProtectedMax];
 int s_protected_count = 0;
 
+// The program's own names, in the order of RunnerOwnName; the SRAM file's
+// follows the image and is set at start-up.
+char s_sram_name[kRunnerNameMax + 1];
+const char* const kOwnNames[RUNNER_OWN_COUNT] = {
+    "settings.ini",   "debug.ini",            "brmk.md",
+    s_sram_name,      "last_error.log",       "interp_fallbacks.log",
+    "yield_log_native.log", "mem_write_log_native.log", "fm_trace_native.log",
+};
+
+char s_file_error[512];
+
 // Keeps everything up to and including the last '/' or '\\'; "./" when
 // there is none. 0 when `text` does not fit.
 int set_dir_from(const char* text) {
@@ -90,15 +101,24 @@ const char* resolve_runner_path(const char* path, char* buf, size_t cap) {
 
 namespace {
 
-bool has_dotdot_part(const char* p) {
+// Calls `part(text, length)` for each part of `p` between separators, empty
+// parts and "." left out; false as soon as a call returns false.
+template <typename Fn>
+bool each_part(const char* p, Fn&& part) {
     for (const char* c = p; *c;) {
         const char* end = strchr(c, '/');
         const size_t n = end ? static_cast<size_t>(end - c) : strlen(c);
-        if (n == 2 && c[0] == '.' && c[1] == '.') return true;
+        if (n > 0 && !(n == 1 && c[0] == '.') && !part(c, n)) return false;
         if (!end) break;
         c = end + 1;
     }
-    return false;
+    return true;
+}
+
+bool is_dotdot(const char* c, size_t n) { return n == 2 && c[0] == '.' && c[1] == '.'; }
+
+bool has_dotdot_part(const char* p) {
+    return !each_part(p, [](const char* c, size_t n) { return !is_dotdot(c, n); });
 }
 
 const char* refuse_path(char* why, size_t cap, const char* text) {
@@ -106,23 +126,100 @@ const char* refuse_path(char* why, size_t cap, const char* text) {
     return nullptr;
 }
 
-// The real path of the deepest part of `path` that exists: `path` itself,
-// or it with its last components taken off (they do not exist, so no link
-// among them can lead anywhere). False when none resolves.
-bool deepest_real(const char* path, char* real) {
-    char probe[kRunnerPathMax];
-    snprintf(probe, sizeof probe, "%s", path);
-    for (;;) {
-        if (realpath(probe, real)) return true;
-        if (errno != ENOENT && errno != ENOTDIR) return false;
-        char* slash = strrchr(probe, '/');
-        if (!slash) return false;
-        if (slash == probe) {
-            probe[1] = 0;  // the root itself
-            continue;
-        }
-        *slash = 0;
+// The part of `full` below the executable's folder, or null when `full`
+// does not begin with that folder.
+const char* below_exe_dir(const char* full) {
+    const size_t n = strlen(s_exe_dir);
+    return strncmp(full, s_exe_dir, n) == 0 ? full + n : nullptr;
+}
+
+int open_exe_dir() { return open(s_exe_dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+
+// One folder inside `at`, never through a symbolic link (ELOOP, which the
+// system reports as ENOTDIR when a folder is asked for).
+int open_dir_at(int at, const char* name) {
+    const int fd = openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ENOTDIR) {
+        struct stat st;
+        if (fstatat(at, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) errno = ELOOP;
+        else errno = ENOTDIR;
     }
+    return fd;
+}
+
+// Walks the folders `folders` (a path relative to the open folder `dir`)
+// one part at a time. Takes `dir` over: the folder reached, or -1 with
+// errno (ELOOP for a link, EPERM for "..").
+int walk_folders(int dir, const char* folders) {
+    char part[kRunnerNameMax + 1];
+    const bool ok = each_part(folders, [&](const char* c, size_t n) {
+        if (is_dotdot(c, n)) errno = EPERM;
+        else if (n > kRunnerNameMax) errno = ENAMETOOLONG;
+        if (is_dotdot(c, n) || n > kRunnerNameMax) return false;
+        memcpy(part, c, n);
+        part[n] = 0;
+        const int next = open_dir_at(dir, part);
+        const int why = errno;
+        close(dir);
+        dir = next;
+        errno = why;
+        return dir >= 0;
+    });
+    if (!ok && dir >= 0) {
+        const int why = errno;
+        close(dir);
+        errno = why;
+        return -1;
+    }
+    return dir;
+}
+
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// One of the protected files by identity: as registered, or as its path
+// names it now (settings.ini may have been written since start-up, which
+// gives it a new inode).
+bool is_protected_identity(const struct stat& target) {
+    for (int i = 0; i < s_protected_count; ++i) {
+        const ProtectedFile& p = s_protected[i];
+        if (p.known && p.dev == target.st_dev && p.ino == target.st_ino) return true;
+        struct stat now;
+        if (stat(p.path, &now) == 0 && same_file(now, target)) return true;
+    }
+    return false;
+}
+
+bool is_exe_dir(int dir) {
+    struct stat d, e;
+    return fstat(dir, &d) == 0 && stat(s_exe_dir, &e) == 0 && same_file(d, e);
+}
+
+// Where the confined rule finds a symbolic link among the parts of `rel`
+// (relative to the executable's folder): true when one is there. Parts
+// that do not exist end the look (the action itself then fails).
+bool has_link_part(const char* rel) {
+    int dir = open_exe_dir();
+    if (dir < 0) return false;
+    bool link = false;
+    char part[kRunnerNameMax + 1];
+    each_part(rel, [&](const char* c, size_t n) {
+        if (n > kRunnerNameMax) return false;
+        memcpy(part, c, n);
+        part[n] = 0;
+        struct stat st;
+        if (fstatat(dir, part, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+        if (S_ISLNK(st.st_mode)) {
+            link = true;
+            return false;
+        }
+        if (!S_ISDIR(st.st_mode)) return false;
+        const int next = open_dir_at(dir, part);
+        close(dir);
+        dir = next;
+        return dir >= 0;
+    });
+    if (dir >= 0) close(dir);
+    return link;
 }
 
 }  // namespace
@@ -132,18 +229,36 @@ const char* runner_confined_path(const char* path, char* buf, size_t cap, char* 
     if (has_dotdot_part(path)) return refuse_path(why, why_cap, "has a '..' part");
     const char* full = resolve_runner_path(path, buf, cap);
     if (!full) return refuse_path(why, why_cap, "is too long");
-    char root[PATH_MAX], real[PATH_MAX];
-    if (!realpath(s_exe_dir, root)) return refuse_path(why, why_cap, "cannot be checked (the executable's folder)");
-    if (!deepest_real(full, real)) return refuse_path(why, why_cap, "cannot be checked");
-    const size_t n = strlen(root);
-    const bool inside = strncmp(real, root, n) == 0 && (real[n] == 0 || real[n] == '/' || (n == 1 && root[0] == '/'));
-    if (!inside) return refuse_path(why, why_cap, "leads outside the executable's folder");
     if (full != buf) {
         // An absolute path inside the folder is used as it is.
         if (strlen(full) >= cap) return refuse_path(why, why_cap, "is too long");
         memmove(buf, full, strlen(full) + 1);
     }
+    const char* rel = below_exe_dir(buf);
+    if (!rel) return refuse_path(why, why_cap, "leads outside the executable's folder");
+    const char* slash = strrchr(buf, '/');
+    const size_t leaf = strlen(slash ? slash + 1 : buf);
+    if (leaf == 0) return refuse_path(why, why_cap, "names a folder");
+    if (leaf > kRunnerReplacedNameMax) {
+        char text[160];
+        snprintf(text, sizeof text,
+                 "has a file name longer than %zu characters (its temporary name NAME.tmp.XXXXXXXX must fit the "
+                 "system's limit of %zu)",
+                 kRunnerReplacedNameMax, kRunnerNameMax);
+        return refuse_path(why, why_cap, text);
+    }
+    if (has_link_part(rel)) return refuse_path(why, why_cap, "has a symbolic link among its parts");
     return buf;
+}
+
+const char* runner_own_name(RunnerOwnName which) {
+    if (which < 0 || which >= RUNNER_OWN_COUNT) return "";
+    return kOwnNames[which];
+}
+
+void runner_set_sram_name(const char* name) {
+    if (!name || strlen(name) > kRunnerNameMax) return;
+    snprintf(s_sram_name, sizeof s_sram_name, "%s", name);
 }
 
 int runner_protect_file(const char* path) {
@@ -162,18 +277,98 @@ void runner_protect_clear() { s_protected_count = 0; }
 int runner_file_is_protected(const char* path) {
     struct stat target;
     if (!path || stat(path, &target) != 0) return 0;
-    for (int i = 0; i < s_protected_count; ++i) {
-        const ProtectedFile& p = s_protected[i];
-        if (p.known && p.dev == target.st_dev && p.ino == target.st_ino) return 1;
-        // The file the path names now: settings.ini may have been written
-        // since start-up, which gives it a new inode.
-        struct stat now;
-        if (stat(p.path, &now) == 0 && now.st_dev == target.st_dev && now.st_ino == target.st_ino) return 1;
-    }
-    return 0;
+    return is_protected_identity(target) ? 1 : 0;
 }
 
-FILE* runner_open_output(const char* path, const char* mode) {
+int runner_open_folder(const char* path, char* name) {
+    if (!path) {
+        errno = ENOENT;
+        return -1;
+    }
+    const char* slash = strrchr(path, '/');
+    const char* leaf = slash ? slash + 1 : path;
+    const size_t n = strlen(leaf);
+    if (n == 0 || strcmp(leaf, ".") == 0 || strcmp(leaf, "..") == 0) {
+        errno = EISDIR;
+        return -1;
+    }
+    if (n > kRunnerNameMax) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    memcpy(name, leaf, n + 1);
+    char folders[kRunnerPathMax];
+    if (const char* rel = below_exe_dir(path)) {
+        const size_t len = static_cast<size_t>(leaf - rel);
+        memcpy(folders, rel, len);
+        folders[len] = 0;
+        const int dir = open_exe_dir();
+        return dir < 0 ? -1 : walk_folders(dir, folders);
+    }
+    // Elsewhere (a path given on the command line or in the environment):
+    // the folder as its user named it.
+    if (!slash) return open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const size_t len = slash == path ? 1 : static_cast<size_t>(slash - path);
+    if (len >= sizeof folders) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    memcpy(folders, path, len);
+    folders[len] = 0;
+    return open(folders, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+int runner_may_write_at(int dir, const char* name, RunnerOwnName own) {
+    if (is_exe_dir(dir)) {
+        for (int k = 0; k < RUNNER_OWN_COUNT; ++k) {
+            const auto which = static_cast<RunnerOwnName>(k);
+            const char* own_name = runner_own_name(which);
+            if (which != own && *own_name && strcmp(name, own_name) == 0) {
+                errno = EPERM;
+                return 0;
+            }
+        }
+    }
+    struct stat st;
+    if (fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && is_protected_identity(st)) {
+        errno = EPERM;
+        return 0;
+    }
+    return 1;
+}
+
+namespace {
+
+int fail_with(int fd, int err) {
+    if (fd >= 0) close(fd);
+    errno = err;
+    return -1;
+}
+
+FILE* fail_file(int fd, int err) {
+    fail_with(fd, err);
+    return nullptr;
+}
+
+// An open descriptor of a regular file with no other name, checked before
+// anything is written; takes `fd` over (-1 with errno when refused).
+int checked_output(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return fail_with(fd, errno);
+    if (!S_ISREG(st.st_mode)) return fail_with(fd, EINVAL);
+    if (is_protected_identity(st)) return fail_with(fd, EPERM);
+    if (st.st_nlink > 1) return fail_with(fd, EMLINK);
+    return fd;
+}
+
+void clear_nonblock(int fd) {
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+}  // namespace
+
+FILE* runner_open_output(const char* path, const char* mode, RunnerOwnName own) {
     if (!path || !mode) {
         errno = ENOENT;
         return nullptr;
@@ -183,54 +378,72 @@ FILE* runner_open_output(const char* path, const char* mode) {
         errno = EINVAL;
         return nullptr;
     }
-    if (runner_file_is_protected(path)) {
+    char name[kRunnerNameMax + 1];
+    const int dir = runner_open_folder(path, name);
+    if (dir < 0) return nullptr;
+    if (!runner_may_write_at(dir, name, own)) {
+        close(dir);
         errno = EPERM;
         return nullptr;
     }
     // Never through a link, and without blocking: a FIFO with no reader
     // fails at once (ENXIO), one with a reader is refused below, and a
     // device is never opened for long. Nothing is truncated before the file
-    // is known to be a regular one.
-    const int fd = open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0), 0666);
+    // is known to be a regular one with no second name.
+    int fd = openat(dir, name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0),
+                    0666);
+    const int open_errno = errno;
+    close(dir);
+    if (fd < 0) {
+        errno = open_errno;
+        return nullptr;
+    }
+    fd = checked_output(fd);
     if (fd < 0) return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        errno = EINVAL;
-        return nullptr;
-    }
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    if (!append && ftruncate(fd, 0) != 0) {
-        const int why = errno;
-        close(fd);
-        errno = why;
-        return nullptr;
-    }
+    clear_nonblock(fd);
+    if (!append && ftruncate(fd, 0) != 0) return fail_file(fd, errno);
     FILE* f = fdopen(fd, append ? "a" : "w");
     if (!f) close(fd);
     return f;
 }
 
-FILE* runner_open_regular(const char* path, const char* mode) {
+FILE* runner_open_regular(const char* path, const char* mode, long long max_bytes) {
     if (!path) {
         errno = ENOENT;
         return nullptr;
     }
     // Opened without blocking, so that a FIFO with no writer or a device
-    // does not hold the program up; looked at before anything is read.
+    // does not hold the program up; looked at before anything is read. A
+    // read follows the path as it is named (an image, a script or the
+    // settings may well be reached through a link); the paths a tool names
+    // have passed runner_confined_path first.
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        close(fd);
-        errno = why;
-        return nullptr;
-    }
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (fstat(fd, &st) != 0) return fail_file(fd, errno);
+    if (S_ISDIR(st.st_mode)) return fail_file(fd, EISDIR);
+    if (!S_ISREG(st.st_mode)) return fail_file(fd, EINVAL);
+    if (max_bytes >= 0 && st.st_size > max_bytes) return fail_file(fd, EFBIG);
+    clear_nonblock(fd);
     FILE* f = fdopen(fd, mode);
     if (!f) close(fd);
     return f;
+}
+
+void runner_report_unread(const char* tag, const char* path, long long max_bytes) {
+    const int err = errno;
+    if (err == ENOENT) return;
+    char why[128];
+    if (err == EFBIG) snprintf(why, sizeof why, "larger than %lld bytes", max_bytes);
+    else if (err == EINVAL) snprintf(why, sizeof why, "not a regular file");
+    else snprintf(why, sizeof why, "%s", strerror(err));
+    fprintf(stderr, "%s %s not read: %s\n", tag, path ? path : "", why);
+}
+
+const char* runner_last_file_error() { return s_file_error; }
+
+void runner_clear_file_error() { s_file_error[0] = 0; }
+
+void runner_note_file_error(const char* what, const char* name, int err) {
+    snprintf(s_file_error, sizeof s_file_error, "%s %s: %s", what, name ? name : "", strerror(err));
 }

@@ -33,6 +33,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "runner_paths.h"
+
 // 1 saved / 0 failed (the previous file at that path is then unchanged).
 // `path` is resolved with resolve_runner_path.
 int runner_save_state_file(const char* path);
@@ -65,6 +67,11 @@ constexpr char kStateFileMagic[8] = {'C', 'F', 'O', 'W', 'N', 'S', '2', 0};
 // after `image_path` beside the executable, loaded when present and of the
 // right size.
 void runner_sram_setup(const char* image_path);
+// The SRAM file's name that `image_path` gives is the program's own
+// (runner_set_sram_name) whether or not the cartridge keeps SRAM: no tool
+// may make a file of that name. runner_sram_setup claims it too; the
+// start-up claims it as soon as the image is chosen, before any output opens.
+void runner_sram_claim_name(const char* image_path);
 // The per-frame watch: `frame` is the pass number (frame + 1). Flushes 30
 // frames after the last change; after a failed flush, retries back off.
 void runner_sram_watch(uint32_t frame);
@@ -73,17 +80,22 @@ int runner_sram_dirty();
 // Writes the SRAM file now (nothing without SRAM).
 void runner_sram_flush();
 
-// Atomic replacement of one file, shared by the state files, the SRAM file
-// and the slot thumbnails.
-constexpr size_t kFileReplacePathMax = 4096;
+// Atomic replacement of one file, shared by the state files, the SRAM file,
+// the slot thumbnails, screenshots and dumps. Both files are reached
+// through their folder, opened once (runner_open_folder), so that the
+// temporary and the rename stay in the folder that was checked.
 struct RunnerFileReplace {
-    FILE* file;                              // open on the temporary file while writing
-    char path[kFileReplacePathMax];          // the file to replace
-    char tmp_path[kFileReplacePathMax + 16];  // path + ".tmp" or ".tmp.<8 hex digits>"
+    FILE* file;                         // open on the temporary file while writing
+    int dir;                            // the folder of both files; -1 when none is open
+    char name[kRunnerNameMax + 1];      // the file to replace, in `dir`
+    char tmp_name[kRunnerNameMax + 1];  // name + ".tmp", or ".tmp.<8 hex digits>"
 };
 // Creates the temporary file (exclusively: never an existing name) and
-// opens it for writing; null when that fails (nothing changed).
-FILE* runner_file_replace_begin(RunnerFileReplace* r, const char* path);
+// opens it for writing; null when that fails (nothing changed). Refused
+// (EPERM) when the target is one of the program's own files other than
+// `own`'s (runner_may_write_at). A failure is noted for
+// runner_last_file_error.
+FILE* runner_file_replace_begin(RunnerFileReplace* r, const char* path, RunnerOwnName own = RUNNER_OWN_NONE);
 // Flushes, syncs and closes the temporary file and renames it over the
 // target; 1 on success. On any failure (a write error seen by the stream
 // included) the temporary file is removed and the target is unchanged.

@@ -3,6 +3,7 @@
 // saved once), at shutdown and before an input-script exit.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -90,6 +91,12 @@ int keep_foreign_file() {
 
 }  // namespace
 
+void runner_sram_claim_name(const char* image_path) {
+    char name[256];
+    sram_file_name(image_path, name, sizeof name);
+    runner_set_sram_name(name);
+}
+
 void runner_sram_setup(const char* image_path) {
     GenesisBus* bus = &g_machine.bus;
     gbus_sram_setup(bus);
@@ -99,6 +106,7 @@ void runner_sram_setup(const char* image_path) {
     s_sram_foreign = 0;
     s_sram_failing = 0;
     s_sram_backoff = kRetryFirst;
+    runner_sram_claim_name(image_path);
     size_t size = sram_size();
     if (size == 0) return;
 
@@ -109,7 +117,9 @@ void runner_sram_setup(const char* image_path) {
         return;
     }
     s_sram_active = 1;
-    if (FILE* f = std::fopen(s_sram_path, "rb")) {
+    // A regular file only, opened without waiting on it: a FIFO of that name
+    // must not hold the start-up.
+    if (FILE* f = runner_open_regular(s_sram_path, "rb")) {
         long file_size = std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : -1;
         std::rewind(f);
         if (file_size == static_cast<long>(size)) {
@@ -124,8 +134,10 @@ void runner_sram_setup(const char* image_path) {
             s_sram_foreign = 1;
         }
         std::fclose(f);
-    } else {
+    } else if (errno == ENOENT) {
         std::fprintf(stderr, "[SRAM] no save file yet (%s) \xE2\x80\x94 starting fresh\n", s_sram_path);
+    } else {
+        runner_report_unread("[SRAM]", s_sram_path, kRunnerAnySize);
     }
     s_sram_hash = sram_hash();
     s_sram_dirty = 0;
@@ -160,7 +172,7 @@ void runner_sram_flush() {
         s_sram_foreign = 0;
     }
     RunnerFileReplace out;
-    FILE* f = runner_file_replace_begin(&out, s_sram_path);
+    FILE* f = runner_file_replace_begin(&out, s_sram_path, RUNNER_OWN_SRAM);
     if (!f) {
         flush_failed(FlushFailure::Open);
         return;

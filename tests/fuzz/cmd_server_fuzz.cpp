@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "cmd_server.h"
@@ -30,14 +31,33 @@ int free_port() {
     return ntohs(a.sin_port);
 }
 
+// Closes the client with a reset rather than the closing handshake, so that
+// neither end of the connection waits out TIME_WAIT on its port: a long run
+// reconnects after every input that makes the server drop the client, and
+// sockets kept for a minute each would use up the local ports.
+void close_client() {
+    if (s_client < 0) return;
+    const linger reset{1, 0};
+    setsockopt(s_client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    close(s_client);
+    s_client = -1;
+}
+
+// Connects a new client. Other programs on the machine may hold every
+// local port for a while: the connection is then tried again until one is
+// free (a minute at most, the time a port stays in TIME_WAIT).
 void connect_client() {
-    if (s_client >= 0) close(s_client);
-    s_client = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = htons(static_cast<uint16_t>(s_port));
-    if (connect(s_client, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) abort();
+    for (int attempt = 0;; ++attempt) {
+        close_client();
+        s_client = socket(AF_INET, SOCK_STREAM, 0);
+        if (s_client >= 0 && connect(s_client, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) break;
+        if (errno != EADDRNOTAVAIL || attempt == 6000) abort();
+        usleep(10000);
+    }
     cmd_server_poll();  // accepts it
 }
 

@@ -84,6 +84,31 @@ TEST_F(CrashReport, SymbolFileLines) {
     EXPECT_STREQ(crash_report_lookup(0x200), "reset_entry");
 }
 
+// The symbol file is read at start-up: a FIFO of its name is not waited on
+// and a file larger than any symbol table is not read (a sparse one costs
+// no disk); each is said on standard error, and the table stays as it was.
+TEST_F(CrashReport, ASymbolFileThatIsNoTableIsNeitherWaitedOnNorRead) {
+    testasm::HangGuard guard;
+    ASSERT_EQ(load_csv("0B5FF0,vblank_handler\n"), 1);
+    const std::string fifo = dir + "/fifo.csv";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = dir + "/huge.csv";
+    const int fd = open(huge.c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, 3ll << 30), 0);
+    close(fd);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {{fifo, "not a regular file"}, {huge, "larger than 16777216 bytes"}};
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(crash_report_load_symbols(c.path.c_str()), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "[crash_report] " + c.path + " not read: " + c.reason + "\n");
+        EXPECT_STREQ(crash_report_lookup(0x0B5FF0), "vblank_handler");
+    }
+}
+
 TEST_F(CrashReport, SymbolsAreSortedAndGrowPastTheirFirstCapacity) {
     std::ostringstream csv;
     for (int i = 2999; i >= 0; --i) csv << std::hex << (0x1000 + 0x10 * i) << ",sym" << std::dec << i << "\n";

@@ -85,6 +85,15 @@ TEST_F(Sram, NoFileYetStartsFresh) {
     EXPECT_EQ(runner_sram_dirty(), 0);
 }
 
+// A FIFO of the save file's name is no save file: the start-up does not
+// wait on it and says so.
+TEST_F(Sram, AFifoOfTheSaveFilesNameIsNotWaitedOn) {
+    testasm::HangGuard guard;
+    ASSERT_EQ(mkfifo(srm.c_str(), 0600), 0);
+    EXPECT_EQ(setup(), "[SRAM] " + srm + " not read: not a regular file\n");
+    EXPECT_EQ(runner_sram_active(), 1);
+}
+
 TEST_F(Sram, AFileOfTheRightSizeIsLoaded) {
     Bytes data(kSramBytes);
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);

@@ -218,6 +218,10 @@ int free_port() {
     return port;
 }
 
+HangGuard::HangGuard(unsigned seconds) { alarm(seconds); }
+
+HangGuard::~HangGuard() { alarm(0); }
+
 std::vector<uint8_t> assemble_m68k(const std::string& source, uint32_t origin,
                                    const std::vector<std::string>& include_dirs, std::string* log) {
     std::string dir = temp_dir();

@@ -97,4 +97,15 @@ std::map<std::string, std::string> file_hashes(const std::vector<std::string>& p
 // A loopback TCP port that was free a moment ago, for a server the test starts.
 int free_port();
 
+// While it lives, a call that waits for ever (an open or a read of a FIFO
+// nobody writes to) ends the test process with SIGALRM after `seconds`
+// instead of hanging it: the run fails loudly.
+class HangGuard {
+public:
+    explicit HangGuard(unsigned seconds = 30);
+    ~HangGuard();
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+};
+
 }  // namespace testasm

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "le_bytes.h"
+#include "runner_paths.h"
 #include "sound_hash.h"
 
 uint64_t g_snd_frame = 0;
@@ -42,7 +43,7 @@ void dump_write(uint32_t stamp, uint8_t port, uint8_t value) {
     if (!s_dump_checked) {
         s_dump_checked = true;
         const char* path = getenv("GENESIS_AUDIO_WRITEDUMP");
-        if (path && path[0]) s_dump = fopen(path, "w");
+        if (path && path[0]) s_dump = runner_open_output(path, "w");
     }
     if (!s_dump) return;
     unsigned long frame = (unsigned long)g_snd_frame;

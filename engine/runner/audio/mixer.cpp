@@ -11,6 +11,7 @@
 #include "event_order.h"
 #include "event_queue.h"
 #include "fm_shadow.h"
+#include "runner_paths.h"
 #include "sn76489.h"
 #include "ym2612.h"
 
@@ -45,7 +46,7 @@ void mixer_read_toggles() {
                 s_toggles.no_spread, s_toggles.no_pairguard, s_toggles.no_leftover, s_toggles.no_clamp);
     }
     const char* path = getenv("GENESIS_AUDIO_APPLIEDDUMP");
-    if (path && path[0]) s_applied_dump = fopen(path, "w");
+    if (path && path[0]) s_applied_dump = runner_open_output(path, "w");
 }
 
 size_t collect() {

@@ -105,19 +105,20 @@ TEST_F(ScriptRun, FailedAssertionReportsAndExitsThreeAfterTheShutdown) {
 }
 
 // A crash report whose log beside the executable is a FIFO (no reader: an
-// open that blocked would hang the run for ever) or a link (to a file
-// anywhere): the log is not written, the report and a line about the log
+// open that blocked would hang the run for ever), a link or a second name of
+// a file (anywhere): the log is not written, the report and a line about the log
 // go to standard error, and the crash path goes on to its status.
 TEST_F(ScriptRun, ACrashReportNeverWaitsOnOrFollowsItsLog) {
     const std::string log = dir_ + "/last_error.log";
     const std::string outside = testasm::temp_dir();
     const std::string target = outside + "/target.txt";
     testasm::write_text(target, "kept\n");
-    for (const char* kind : {"fifo", "link"}) {
+    for (const std::string kind : {"fifo", "link", "hard link"}) {
         SCOPED_TRACE(kind);
         std::filesystem::remove(log);
-        if (std::string(kind) == "fifo") ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
-        else ASSERT_EQ(symlink(target.c_str(), log.c_str()), 0);
+        if (kind == "fifo") ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
+        else if (kind == "link") ASSERT_EQ(symlink(target.c_str(), log.c_str()), 0);
+        else ASSERT_EQ(link(target.c_str(), log.c_str()), 0);
         const Result r = script("WAIT 2\nASSERT_RAM8 FF0002 FF\n");
         EXPECT_EQ(r.status, 3) << r.err;
         EXPECT_NE(r.err.find("CRASH REPORT  frame=3"), std::string::npos) << r.err;
@@ -243,13 +244,16 @@ TEST_F(ScriptFiles, NamesLandBesideTheExecutableAndUserFilesAreKept) {
 }
 
 // A script's paths stay inside the executable's folder: one with a ".."
-// part, an absolute path elsewhere, or a folder inside that is a link to
-// elsewhere is refused (the action fails: status 4) and nothing is written
-// or read there; folders inside and absolute paths inside are taken.
+// part, an absolute path elsewhere, or a symbolic link among its parts (a
+// folder, a dangling one whose target does not exist yet, or the file) is
+// refused (the action fails: status 4) and nothing is written or read
+// there; folders inside and absolute paths inside are taken.
 TEST_F(ScriptFiles, PathsStayInsideTheExecutablesFolder) {
     ASSERT_EQ(mkdir((app_ + "/sub").c_str(), 0755), 0);
     ASSERT_EQ(symlink(dir_.c_str(), (app_ + "/out").c_str()), 0);
+    ASSERT_EQ(symlink((dir_ + "/newdir").c_str(), (app_ + "/dangl").c_str()), 0);
     testasm::write_text(dir_ + "/theirs.bin", "CFOWNS2");
+    ASSERT_EQ(symlink((dir_ + "/theirs.bin").c_str(), (app_ + "/theirs.bin").c_str()), 0);
     const auto outside_before = testasm::dir_snapshot(dir_ + "/cwd");
     const struct {
         std::string action;
@@ -264,8 +268,10 @@ TEST_F(ScriptFiles, PathsStayInsideTheExecutablesFolder) {
         {"LOAD_STATE ../theirs.bin", "has a '..' part"},
         {"SAVE_STATE " + dir_ + "/x.bin", "leads outside the executable's folder"},
         {"LOAD_STATE " + dir_ + "/theirs.bin", "leads outside the executable's folder"},
-        {"SAVE_STATE out/x.bin", "leads outside the executable's folder"},
-        {"SCREENSHOT out/new/shot.png", "leads outside the executable's folder"},
+        {"SAVE_STATE out/x.bin", "has a symbolic link among its parts"},
+        {"SCREENSHOT out/new/shot.png", "has a symbolic link among its parts"},
+        {"DUMP_RAM dangl/d.bin", "has a symbolic link among its parts"},
+        {"LOAD_STATE theirs.bin", "has a symbolic link among its parts"},
     };
     // All in one run: each is refused on its own, and the run ends with 4.
     std::string text = "WAIT 1\n";
@@ -279,8 +285,8 @@ TEST_F(ScriptFiles, PathsStayInsideTheExecutablesFolder) {
                   std::string::npos)
             << c.action << "\n" << r.err;
     }
-    EXPECT_NE(r.err.find("[input_script] 11 requested file action(s) failed\n"), std::string::npos) << r.err;
-    for (const char* made : {"x.bin", "ram.bin", "vram.bin", "shot.png", "new"}) {
+    EXPECT_NE(r.err.find("[input_script] 13 requested file action(s) failed\n"), std::string::npos) << r.err;
+    for (const char* made : {"x.bin", "ram.bin", "vram.bin", "shot.png", "new", "newdir"}) {
         EXPECT_FALSE(std::filesystem::exists(dir_ + "/" + made)) << made;
     }
     EXPECT_EQ(testasm::read_text(dir_ + "/theirs.bin"), "CFOWNS2");
@@ -297,6 +303,45 @@ TEST_F(ScriptFiles, EveryRequestOfAFrameIsCarriedOut) {
     for (const char* made : {"a.png", "b.png", "r1.bin", "r2.bin"}) {
         EXPECT_EQ(access((app_ + "/" + made).c_str(), F_OK), 0) << made;
     }
+}
+
+// A dump replaces only a file this run dumped: a state file or a picture
+// that the file system made in the inode a replaced dump gave back is not
+// taken for that dump.
+TEST_F(ScriptFiles, ADumpNeverReplacesAStateFileOrPictureThisRunMade) {
+    const struct {
+        std::string text;
+        const char* kept;
+        std::string head;
+    } cases[] = {
+        {"DUMP_RAM d.bin\nWAIT 1\nDUMP_RAM d.bin\nWAIT 1\nSAVE_STATE keep.bin\nWAIT 1\nDUMP_RAM keep.bin\n", "keep.bin",
+         std::string("CFOWNS2\0", 8)},
+        {"DUMP_VRAM d.bin\nWAIT 1\nDUMP_VRAM d.bin\nWAIT 1\nSCREENSHOT keep.png\nWAIT 1\nDUMP_VRAM keep.png\n",
+         "keep.png", "\x89PNG\r\n\x1A\n"},
+    };
+    for (const auto& c : cases) {
+        expect_run("WAIT 1\n" + c.text + "WAIT 1\nEXIT\n", 4);
+        EXPECT_EQ(testasm::read_text(app_ + "/" + c.kept).substr(0, c.head.size()), c.head) << c.kept;
+    }
+}
+
+// The program's own names beside the executable (its settings, the image
+// it starts without one, the SRAM file, its logs) are never made by a file
+// action, whether or not a file of that name is there.
+TEST_F(ScriptFiles, ActionsNeverMakeTheProgramsOwnNames) {
+    for (const char* ini : {"settings.ini", "debug.ini"}) ASSERT_EQ(unlink((app_ + "/" + ini).c_str()), 0);
+    const char* const names[] = {"settings.ini",       "debug.ini",           "brmk.md",
+                                 "cart.srm",           "last_error.log",      "interp_fallbacks.log",
+                                 "yield_log_native.log", "mem_write_log_native.log", "fm_trace_native.log"};
+    const char* const actions[] = {"SAVE_STATE", "DUMP_RAM", "DUMP_VRAM", "SCREENSHOT"};
+    std::string text = "WAIT 1\n";
+    for (const char* action : actions) {
+        for (const char* name : names) text += std::string(action) + " " + name + "\n";
+    }
+    const Result r = run(text + "WAIT 1\nEXIT\n");
+    EXPECT_EQ(r.status, 4) << r.err;
+    EXPECT_NE(r.err.find("[input_script] 36 requested file action(s) failed\n"), std::string::npos) << r.err;
+    for (const char* name : names) EXPECT_FALSE(std::filesystem::exists(app_ + "/" + name)) << name;
 }
 
 // The file actions a script asks for in the frame of a failing assertion,

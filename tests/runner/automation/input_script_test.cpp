@@ -3,8 +3,10 @@
 // frame, memory waits, assertions and writes, file requests, the exit
 // request, and a failed assertion ending the process with its crash report
 // after the front end's shutdown.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -18,6 +20,17 @@
 #include "input_script.h"
 
 namespace {
+
+// Bytes this process has read from files so far ("rchar" of /proc/self/io).
+long long bytes_read() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = -1;
+    while (io >> key >> value) {
+        if (key == "rchar:") return value;
+    }
+    return -1;
+}
 
 // A little memory for the callbacks: 64 KB indexed by the address's low 16
 // bits, big-endian words, and a log of the writes made.
@@ -160,6 +173,8 @@ TEST_F(InputScript, LoadAcceptsAndRefusesLines) {
         {"exit status 256", "EXIT 256\n", 1, "parse error at line 1: EXIT 256"},
         {"trailing token after the exit status", "EXIT 0 1\n", 1, "parse error at line 1"},
         {"a NUL character", nul_line, 2, "parse error at line 2: line holds a NUL character"},
+        {"a UTF-8 byte-order mark before the first line", "\xEF\xBB\xBFWAIT 1\nHOLD A\n", 0, "loaded 2 directives"},
+        {"a byte-order mark after the start", "WAIT 1\n\xEF\xBB\xBFWAIT 1\n", 2, "parse error at line 2"},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,6 +208,24 @@ TEST_F(InputScript, LoadFailuresLeaveNoScript) {
     EXPECT_FALSE(input_script_active());
     EXPECT_EQ(input_script_player_mask(1), 0);
     EXPECT_FALSE(input_script_player_used(1));
+}
+
+// A line longer than the limit is refused as soon as the limit is passed:
+// a script of one endless line (here a sparse gigabyte) is not read to its
+// end first. What the process read is counted by the system.
+TEST_F(InputScript, AnEndlessLineIsRefusedWithoutReadingIt) {
+    const std::string path = dir + "/endless.txt";
+    const int fd = open(path.c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(pwrite(fd, "WAIT 1\nWAIT", 11, 0), 11);
+    ASSERT_EQ(ftruncate(fd, 1ll << 30), 0);
+    close(fd);
+    const long long before = bytes_read();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(input_script_load(path.c_str()), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "input_script: parse error at line 2: line longer than 254 characters\n");
+    EXPECT_LT(bytes_read() - before, 1 << 20);
 }
 
 // A long recorded play: a million directives (half a million frames, each

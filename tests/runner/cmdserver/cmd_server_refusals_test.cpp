@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -178,6 +180,54 @@ TEST_F(CmdRefusalsTest, AFileOfTheSameKindIsReplaced) {
     expect_refused(R"({"id":6,"cmd":"save_state","path":"old_vram.bin"})", "path");
     expect_refused(R"({"id":7,"cmd":"dump_vram","path":"native_save_1.bin"})", "path");
     EXPECT_EQ(testasm::dir_snapshot(dir_)["old.png"].find(kPngSignature + "old picture"), std::string::npos);
+}
+
+// A dump replaces only a file this run dumped: a state file saved into the
+// inode that a replaced dump gave back is not taken for that dump.
+TEST_F(CmdRefusalsTest, ADumpNeverReplacesAStateFileThisRunSaved) {
+    EXPECT_EQ(request(R"({"id":1,"cmd":"dump_vram","path":"d.bin","size":16})")["ok"], true);
+    EXPECT_EQ(request(R"({"id":2,"cmd":"dump_vram","path":"d.bin","size":16})")["ok"], true);
+    EXPECT_EQ(request(R"({"id":3,"cmd":"save_state","path":"keep.bin"})")["ok"], true);
+    expect_refused(R"({"id":4,"cmd":"dump_vram","path":"keep.bin","size":16})", "path");
+    EXPECT_EQ(testasm::read_text(file_path("keep.bin")).substr(0, 8), kStateMagic);
+}
+
+// load_state passes the rule a script's LOAD_STATE passes: a name that is a
+// symbolic link (to a state file elsewhere) is refused, and the machine
+// stays as it was.
+TEST_F(CmdRefusalsTest, LoadStateRefusesWhatAScriptsLoadRefuses) {
+    ASSERT_EQ(request(R"({"id":1,"cmd":"save_state","path":"real.bin"})")["ok"], true);
+    ASSERT_EQ(rename(file_path("real.bin").c_str(), (cwd_ + "/real.bin").c_str()), 0);
+    ASSERT_EQ(symlink((cwd_ + "/real.bin").c_str(), file_path("lnk.bin").c_str()), 0);
+    glue_harness::run_frame(&g_machine.vdp);
+    expect_refused(R"({"id":2,"cmd":"load_state","path":"lnk.bin"})", "path has a symbolic link among its parts");
+}
+
+// A name is taken only when it can be saved (its temporary name
+// NAME.tmp.XXXXXXXX fits the system's 255 characters), and a save that
+// fails says why.
+TEST_F(CmdRefusalsTest, NamesAreThoseThatCanBeSavedAndAFailedSaveSaysWhy) {
+    for (size_t n : {243, 251, 252, 255}) {
+        const std::string name = std::string(n - 4, 'n') + ".bin";
+        expect_refused(R"({"id":1,"cmd":"save_state","path":")" + name + "\"}",
+                       "path has a file name longer than 242 characters");
+    }
+    const std::string longest = std::string(238, 'n') + ".bin";
+    EXPECT_EQ(request(R"({"id":2,"cmd":"save_state","path":")" + longest + "\"}")["ok"], true);
+
+    // A file system that takes no more than 4 KiB of a file.
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto old_handler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const json r = request(R"({"id":3,"cmd":"save_state","path":"big.bin"})");
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(r["ok"], false);
+    EXPECT_EQ(r.value("error", ""), "save_state failed: could not write big.bin: File too large");
+    EXPECT_FALSE(file_exists("big.bin"));
 }
 
 struct Malformed {

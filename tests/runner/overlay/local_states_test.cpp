@@ -536,6 +536,7 @@ TEST_F(LocalStates, HotkeySaveWritesTheThumbnail) {
 }
 
 TEST_F(LocalStates, DamagedThumbnailIsShownAsSaved) {
+    testasm::HangGuard guard;
     frame();
     const std::vector<uint8_t> good = thumb_file(thumb_of(1));
     std::vector<uint8_t> wrong_magic = good;
@@ -552,6 +553,7 @@ TEST_F(LocalStates, DamagedThumbnailIsShownAsSaved) {
         {"one byte short", nullptr, false},
         {"magic only", nullptr, false},
         {"wrong magic", &wrong_magic, false},
+        {"a FIFO, not waited on", nullptr, false},
         {"extra bytes ignored", &longer, true},
         {"good", &good, true},
     };
@@ -569,6 +571,7 @@ TEST_F(LocalStates, DamagedThumbnailIsShownAsSaved) {
         if (name == "empty") write_file(path, empty);
         else if (name == "one byte short") write_file(path, short_one);
         else if (name == "magic only") write_file(path, magic_only);
+        else if (name == "a FIFO, not waited on") ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
         else if (c.bytes) write_file(path, *c.bytes);
         ASSERT_EQ(genesis_local_states_open_menu(), 1);
         SlotLook looks[9] = {};
@@ -576,6 +579,18 @@ TEST_F(LocalStates, DamagedThumbnailIsShownAsSaved) {
         expect_panel(overlay(), expected_slot_menu(looks, 0, nullptr), c.name);
         genesis_local_states_cancel();
     }
+}
+
+// A slot's state file that is a FIFO is no state file: the menu opens at
+// once and shows the slot empty.
+TEST_F(LocalStates, ASlotFileThatIsAFifoIsNotWaitedOn) {
+    testasm::HangGuard guard;
+    frame();
+    ASSERT_EQ(mkfifo(slot_file(5).c_str(), 0600), 0);
+    ASSERT_EQ(genesis_local_states_open_menu(), 1);
+    SlotLook looks[9] = {};
+    expect_panel(overlay(), expected_slot_menu(looks, 0, nullptr), "a FIFO");
+    genesis_local_states_cancel();
 }
 
 TEST_F(LocalStates, EmptySlotDoesNothingAndFailuresShowInTheStatusLine) {
@@ -673,7 +688,10 @@ TEST_F(LocalStates, FailedSavesKeepOrDropTheFilesSoundly) {
     select_slot(6);
     EXPECT_EQ(quiet_save(), 0);
     EXPECT_TRUE(read_file(slot_file(6) + ".thumb") == thumb);
+    // Meanwhile the slot's name holds a folder, which is no state file.
+    looks[5] = {false, nullptr};
     expect_panel(overlay(), expected_slot_menu(looks, 5, "SAVE FAILED"), "save failed");
+    looks[5] = {true, t1.data()};
     ASSERT_EQ(unlink((slot_file(6) + "/inside").c_str()), 0);
     ASSERT_EQ(rmdir(slot_file(6).c_str()), 0);
     ASSERT_EQ(rename(moved.c_str(), slot_file(6).c_str()), 0);
