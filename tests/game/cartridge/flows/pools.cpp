@@ -97,6 +97,13 @@ FIXTURE_FLOW(pools, 8000) {
             EXPECT_LE(w16(ram, p + 46), 384);
         }
         EXPECT_TRUE(chain) << "the chain in play";
+        // The counted items ($081D, contact kind 29) the player caught
+        // under the blocks: each adds 1 to the pickup count and pays 50
+        // points. The dispenser's one comes down on him; the showers'
+        // pieces meet the block map (the kind-8 type flags' bit 7), and of
+        // them only one of the first shower's reaches him.
+        EXPECT_EQ(w16(ram, brmk::score_thresholds), 2) << "the status bar's counter";
+        EXPECT_EQ(w32(ram, brmk::score), 100u) << "the status bar's score";
     }
 
     // The block groups' entities (the bobbing type 6) keep their group's
