@@ -108,13 +108,21 @@ Captured run_captured(const std::vector<std::string>& argv, const std::map<std::
     Clock::time_point signalled{};
     Clock::time_point armed_at{};
     bool sent = signal.number == 0;
+    const bool waits_for_arming = signal.armed || signal.err_text;
+    // Half a minute without the arming sends the signal anyway: a program
+    // that never prints the awaited text is ended rather than waited on.
+    auto is_armed = [&] {
+        if (Clock::now() - started > std::chrono::seconds(30)) return true;
+        return (!signal.armed || signal.armed->load()) &&
+               (!signal.err_text || r.err.find(signal.err_text) != std::string::npos);
+    };
     for (;;) {
         int wait_ms = -1;
-        if (!sent && signal.armed && !signal.armed->load()) {
+        if (!sent && waits_for_arming && armed_at == Clock::time_point{} && !is_armed()) {
             wait_ms = 20;  // looks again for the arming
         } else if (!sent) {
-            if (signal.armed && armed_at == Clock::time_point{}) armed_at = Clock::now();
-            const auto due = (signal.armed ? armed_at : started) + std::chrono::milliseconds(signal.after_ms);
+            if (waits_for_arming && armed_at == Clock::time_point{}) armed_at = Clock::now();
+            const auto due = (waits_for_arming ? armed_at : started) + std::chrono::milliseconds(signal.after_ms);
             const auto now = Clock::now();
             if (now >= due) {
                 if (pid > 0) kill(pid, signal.number);

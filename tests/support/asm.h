@@ -45,11 +45,15 @@ struct Captured {
 };
 
 // A signal sent to the program `after_ms` milliseconds after it started, or
-// after `armed` became true when it is given (number 0: none).
+// after `armed` became true when it is given, or after its standard error
+// first held `err_text` when that is given (number 0: none), or at the
+// latest half a minute after the start. A slow start on a loaded machine
+// then cannot make the signal come before the program is ready for it.
 struct Signal {
     int number = 0;
     int after_ms = 0;
     const std::atomic<bool>* armed = nullptr;
+    const char* err_text = nullptr;
 };
 
 // Runs a program with a fixed argument vector (no shell) in `dir` (the

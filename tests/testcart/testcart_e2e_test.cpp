@@ -353,7 +353,7 @@ TEST_F(Exe, SignalsEndTheRunAtAnyFrameRate) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(strsignal(c.signal)) + " at " + c.fps + " fps");
         const Result r = testasm::run_captured({BRMK_TESTCART_EXE, img, "--target-fps", c.fps}, env_, dir_,
-                                               {c.signal, 1500});
+                                               {c.signal, 500, nullptr, "[pacer] target frame rate"});
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_LT(r.seconds_after_signal, 0.5) << r.err;
         EXPECT_NE(r.err.find("[rewind] shutdown:"), std::string::npos) << r.err;  // the orderly end ran

@@ -252,8 +252,9 @@ TEST_F(Outputs, HangUpsAndUnreadStandardErrorEndTheRunInOrder) {
         std::filesystem::remove(wav);
         std::filesystem::remove(log);
     };
-    // A paced run with no end of its own, hung up on after a while.
-    const Result r = testasm::run_captured(command({"--wav", wav, "--framelog", log}), env(), dir_, {SIGHUP, 1500});
+    // A paced run with no end of its own, hung up on a second into its frames.
+    const Result r = testasm::run_captured(command({"--wav", wav, "--framelog", log}), env(), dir_,
+                                           {SIGHUP, 1000, nullptr, "[pacer] target frame rate"});
     expect_finished("SIGHUP", r.status, r.err);
     EXPECT_NE(r.err.find("[audio] WAV capture stopped: "), std::string::npos) << r.err;
     const int status =
