@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include "fixture_cartridge.h"
 #include "routine_bench.h"
 
 namespace contractstates {
@@ -14,6 +16,12 @@ namespace contractstates {
 namespace {
 
 using nlohmann::json;
+
+std::string routine_name(uint32_t at) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "func_%06X", at);
+    return buf;
+}
 
 bool read_json(const std::string& path, json* out) {
     std::ifstream in(path);
@@ -57,7 +65,20 @@ bool named_routines(const json& state, const std::string& where, std::vector<uin
     return true;
 }
 
-// The case a state gives: its own object, or the case file it names.
+// The fixture cartridge's pieces and stand-ins, laid once.
+const bench::Case* fixture() {
+    static bench::Case laid;
+    static const bool ok = [] {
+        std::string error;
+        const bool done = fixturecart::lay(laid, &error);
+        if (!done) ADD_FAILURE() << "the fixture cartridge: " << error;
+        return done;
+    }();
+    return ok ? &laid : nullptr;
+}
+
+// The case a state gives: its own object, or the case file it names; with
+// "fixture", over the fixture cartridge's data.
 bool state_case(const json& state, const std::string& where, const std::string& cases_root, bench::Case* c) {
     std::string error;
     if (const auto file = state.find("file"); file != state.end()) {
@@ -74,9 +95,16 @@ bool state_case(const json& state, const std::string& where, const std::string& 
     json own = state;
     own.erase("checks");
     own.erase("stack");
+    own.erase("fixture");
     if (!bench::parse_case(own, c, &error)) {
         ADD_FAILURE() << where << ": " << error;
         return false;
+    }
+    if (state.value("fixture", false)) {
+        const bench::Case* f = fixture();
+        if (!f) return false;
+        c->image.insert(c->image.end(), f->image.begin(), f->image.end());
+        c->stand_ins.insert(c->stand_ins.end(), f->stand_ins.begin(), f->stand_ins.end());
     }
     return true;
 }
@@ -98,7 +126,7 @@ void run_watched(bench::Case c, const std::vector<uint32_t>& named, const std::s
         if (seen.count(b.routine)) ADD_FAILURE() << where << ": " << bench::describe_breach(b);
     for (uint32_t at : named)
         if (!seen.count(at))
-            ADD_FAILURE() << where << ": no call of func_" << std::hex << std::uppercase << at
+            ADD_FAILURE() << where << ": no call of " << routine_name(at)
                           << " came back to its caller with the stack as it found it";
     checked->insert(seen.begin(), seen.end());
 }

@@ -14,7 +14,9 @@
 // check (a state without a "call" is run once for each of them, calling it
 // by itself, with the state's "stack" when it has one: the call's "stack" of
 // README.md); or {"checks": […], "file": "player/cases/x.json"}, a case file
-// the routines' own tests already have (the path under tests/game). Every call
+// the routines' own tests already have (the path under tests/game). A state
+// with "fixture": true runs over the fixture cartridge's data and stubs
+// (tests/game/cartridge), for the screens that read the cartridge. Every call
 // the state's routines make through the dispatcher is watched, so one state
 // may check many routines; the union of all of them counts. A state that
 // does not bring back a routine it names, or in which a routine breaks its
