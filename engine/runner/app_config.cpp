@@ -59,6 +59,24 @@ bool is_number(const char* v) {
     return end != v;
 }
 
+// How a value is written. Plain: an optional '-' and decimal digits,
+// perhaps followed by blanks and a comment (';' or '#'), as the launcher
+// writes them. Loose: text that strtol reads a number from but that says
+// something else ("+4", "3abc", "1e3", "0x10"): the number strtol reads is
+// used, and reported. None: no number at all.
+enum NumberForm { NUM_PLAIN, NUM_LOOSE, NUM_NONE };
+
+NumberForm number_form(const char* v) {
+    const char* p = v;
+    if (*p == '-') ++p;
+    if (*p >= '0' && *p <= '9') {
+        while (*p >= '0' && *p <= '9') ++p;
+        while (is_blank(*p)) ++p;
+        if (*p == 0 || *p == ';' || *p == '#') return NUM_PLAIN;
+    }
+    return is_number(v) ? NUM_LOOSE : NUM_NONE;
+}
+
 // The line being applied, for the messages about its value: a value that
 // its user will not take as written is reported with its section, key and
 // the value used instead, never changed without a word.
@@ -72,17 +90,26 @@ void say(const Line& l, const char* what) {
     fprintf(stderr, "[settings] %s.%s = %s %s\n", l.section, l.key, l.value, what);
 }
 
+// A number value that is not written as one: reported with the value
+// used (`used`); true when it said so.
+bool said_form(const Line& l, int used) {
+    const NumberForm form = number_form(l.value);
+    if (form == NUM_PLAIN) return false;
+    char what[96];
+    snprintf(what, sizeof what, "is %s; using %d",
+             form == NUM_NONE ? "not a number" : "not written as a whole decimal number", used);
+    say(l, what);
+    return true;
+}
+
 // A number that its user keeps within lo..hi (clamping it there). The
-// number is returned as written; the settings keep it so.
+// number is returned as read; the settings keep it so.
 int bounded(const Line& l, int lo, int hi) {
     const int v = to_int(l.value);
     if (s_number_out_of_range) return v;
     const int used = v < lo ? lo : v > hi ? hi : v;
-    char what[96];
-    if (!is_number(l.value)) {
-        snprintf(what, sizeof what, "is not a number; using %d", used);
-        say(l, what);
-    } else if (used != v) {
+    if (!said_form(l, used) && used != v) {
+        char what[96];
         snprintf(what, sizeof what, "is out of range (%d-%d); using %d", lo, hi, used);
         say(l, what);
     }
@@ -90,10 +117,11 @@ int bounded(const Line& l, int lo, int hi) {
 }
 
 // A number of any value (a switch that any non-zero value turns on, a
-// count with no bound here): only text that is no number is reported.
+// count with no bound here): only text that is not written as a number is
+// reported.
 int number(const Line& l) {
     const int v = to_int(l.value);
-    if (!s_number_out_of_range && !is_number(l.value)) say(l, "is not a number; using 0");
+    if (!s_number_out_of_range) said_form(l, v);
     return v;
 }
 
@@ -102,8 +130,10 @@ int number(const Line& l) {
 int choice(const Line& l, int lo, int hi, int (*used_for)(int)) {
     const int v = to_int(l.value);
     if (s_number_out_of_range) return v;
-    char what[96];
-    if (!is_number(l.value) || v < lo || v > hi) {
+    if (number_form(l.value) == NUM_LOOSE) {
+        said_form(l, used_for(v));
+    } else if (!is_number(l.value) || v < lo || v > hi) {
+        char what[96];
         snprintf(what, sizeof what, "is %s (%d-%d); using %d", is_number(l.value) ? "out of range" : "not a number",
                  lo, hi, used_for(v));
         say(l, what);
@@ -111,11 +141,21 @@ int choice(const Line& l, int lo, int hi, int (*used_for)(int)) {
     return v;
 }
 
-// "[name]": the section named by the text up to the first ']'.
+// "[name]": the section named by the text up to the first ']'. A header
+// without its ']' names no section: it is reported, and the keys under it
+// are ignored up to the next section.
 Section parse_section(const char* line, int* player, char* name, size_t name_cap) {
     const char* end = strchr(line + 1, ']');
-    const size_t n = end ? static_cast<size_t>(end - (line + 1)) : strlen(line + 1);
     name[0] = 0;
+    if (!end) {
+        char shown[96];
+        snprintf(shown, sizeof shown, "%.80s", line);
+        trim_right(shown);
+        fprintf(stderr, "[settings] the section header %s has no closing ']'; the keys under it are ignored\n",
+                shown);
+        return SEC_NONE;
+    }
+    const size_t n = static_cast<size_t>(end - (line + 1));
     if (n >= name_cap) return SEC_NONE;
     memcpy(name, line + 1, n);
     name[n] = 0;
@@ -147,6 +187,11 @@ GamepadBind parse_bind(const Line& l) {
     if (!strncmp(v, "button:", 7)) {
         b.kind = GP_BIND_BUTTON;
         b.code = to_int(v + 7);
+        if (!s_number_out_of_range && number_form(v + 7) == NUM_LOOSE) {
+            char what[96];
+            snprintf(what, sizeof what, "is not written as button:N; using button:%d", b.code);
+            say(l, what);
+        }
         if (!s_number_out_of_range && (!is_number(v + 7) || b.code < 0 || b.code >= kGamepadButtonCount)) {
             char what[96];
             snprintf(what, sizeof what, "names no controller button (0-%d); unbound", kGamepadButtonCount - 1);

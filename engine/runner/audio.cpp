@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +42,9 @@ int16_t s_out[kAudioMixFrames * 2];
 FILE* s_wav_file = nullptr;
 uint32_t s_wav_data_bytes = 0;
 uint32_t s_wav_limit = kAudioWavMaxDataBytes;
+char s_wav_name[512];      // the running capture's file, for its messages
+bool s_wav_failed = false;  // a write to the running capture did not reach its file
+uint32_t s_wav_incomplete = 0;
 AudioStats s_stats = {0, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFFu};
 AudioHostTiming s_host_timing;
 int s_callback_peak_us = 0;  // written by the callback, read and cleared under the lock
@@ -93,6 +97,16 @@ int wav_write_header(FILE* f, uint32_t sample_rate, uint32_t data_bytes) {
     return fwrite(h, 1, sizeof h, f) == sizeof h;
 }
 
+// A write to the running capture did not reach the file: said once for the
+// capture, which then counts as incomplete however it ends.
+void wav_failed(const char* what, int err) {
+    if (s_wav_failed) return;
+    s_wav_failed = true;
+    s_wav_incomplete += 1;
+    fprintf(stderr, "[audio] WAV capture %s is incomplete: %s (%s)\n", s_wav_name, what,
+            err ? strerror(err) : "a write error");
+}
+
 void wav_append(size_t n) {
     const uint64_t add = (uint64_t)n * 4u;
     if ((uint64_t)s_wav_data_bytes + add > s_wav_limit) {
@@ -100,10 +114,12 @@ void wav_append(size_t n) {
         audio_wav_stop();
         return;
     }
+    errno = 0;
     const size_t written = fwrite(s_out, 4, n, s_wav_file);
     s_wav_data_bytes += (uint32_t)(written * 4u);
     if (written != n) {
-        fprintf(stderr, "[audio] WAV capture write failed; stopping it\n");
+        // The header then describes what did reach the file.
+        wav_failed("a write of its sound failed; capture stopped", errno);
         audio_wav_stop();
     }
 }
@@ -342,18 +358,31 @@ int audio_wav_start_stream(FILE* file, const char* name) {
     }
     s_wav_file = file;
     s_wav_data_bytes = 0;
-    fprintf(stderr, "[audio] WAV capture started: %s\n", name ? name : "");
+    s_wav_failed = false;
+    snprintf(s_wav_name, sizeof s_wav_name, "%s", name ? name : "");
+    fprintf(stderr, "[audio] WAV capture started: %s\n", s_wav_name);
     return 1;
 }
 
-void audio_wav_stop() {
-    if (!s_wav_file) return;
-    const bool ok = fseek(s_wav_file, 0, SEEK_SET) == 0 && wav_write_header(s_wav_file, kAudioWavRate, s_wav_data_bytes);
-    const bool closed = fclose(s_wav_file) == 0;
+int audio_wav_stop() {
+    if (!s_wav_file) return 1;
+    // What stdio still holds reaches the file before the header is
+    // rewritten, so that a failure of either is seen here.
+    errno = 0;
+    const bool data_ok = fflush(s_wav_file) == 0 && !ferror(s_wav_file);
+    if (!data_ok) wav_failed("the end of its sound could not be written", errno);
+    errno = 0;
+    const bool header_ok = fseek(s_wav_file, 0, SEEK_SET) == 0 &&
+                           wav_write_header(s_wav_file, kAudioWavRate, s_wav_data_bytes) && fflush(s_wav_file) == 0;
+    if (!header_ok) wav_failed("its header could not be completed", errno);
+    errno = 0;
+    if (fclose(s_wav_file) != 0) wav_failed("the file could not be closed", errno);
     s_wav_file = nullptr;
-    if (!ok || !closed) fprintf(stderr, "[audio] WAV capture: the file's header could not be completed\n");
     fprintf(stderr, "[audio] WAV capture stopped: %u bytes\n", s_wav_data_bytes);
+    return s_wav_failed ? 0 : 1;
 }
+
+uint32_t audio_wav_incomplete_count() { return s_wav_incomplete; }
 
 int audio_wav_active() { return s_wav_file != nullptr; }
 

@@ -88,8 +88,15 @@ int audio_wav_start(const char* path);
 // capture, and is closed when the header cannot be written); `name` is
 // only for the message.
 int audio_wav_start_stream(FILE* file, const char* name);
-void audio_wav_stop();
+// Finishes the running capture: the rest of its sound, then the header with
+// the final sizes. 1 when every byte of it reached the file (also when none
+// runs), 0 when something did not (said on standard error, once a capture).
+int audio_wav_stop();
 int audio_wav_active();
+// Captures whose file did not get all that was written to it (a full disk,
+// a write error): each stops at its failure, with a header that describes
+// what the file holds, and is counted here.
+uint32_t audio_wav_incomplete_count();
 // Lowers the data size at which a capture stops (at most, and by default,
 // kAudioWavMaxDataBytes), so the limit can be exercised without 4 GiB files.
 void audio_wav_set_size_limit(uint32_t bytes);

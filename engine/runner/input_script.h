@@ -17,8 +17,10 @@ using input_script_write16_fn = void (*)(uint32_t addr, uint16_t value);
 using input_script_write32_fn = void (*)(uint32_t addr, uint32_t value);
 
 // What the program does after a failed assertion has written its crash
-// report and before the process ends with status 3: the front end's orderly
-// shutdown (cartridge SRAM written, WAV capture closed, logs flushed).
+// report and before the process ends with status 3: the file actions the
+// script left in that tick are carried out (they are still pending), then
+// the front end's orderly shutdown (cartridge SRAM written, WAV capture
+// closed, logs finished).
 using input_script_shutdown_fn = void (*)();
 
 // The most directives a script may hold (a recorded play of many hours has

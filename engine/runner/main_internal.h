@@ -13,6 +13,7 @@
 #include "frame_pacer.h"
 #include "host_timing.h"
 #include "runner_args.h"
+#include "runner_output.h"
 #include "sim_step.h"
 
 constexpr int kFrameBufWidth = 512;
@@ -62,7 +63,8 @@ struct RunnerSession {
     int server_on;   // "debug.ini" exists
     int screen_map;  // colour model applied at presentation
     ColorLut lut;
-    FILE* framelog;
+    RunnerRequestedOutput framelog;  // --framelog
+    RunnerRequestedOutput coverage;  // --exec-coverage-out, written at the end
     int digest_every;
     uint64_t frequency;
     FramePacer pacer;
@@ -80,6 +82,7 @@ struct RunnerSession {
     int script_exit;     // an input script's EXIT ended the run
     int script_exit_code;
     int script_files_lost;  // input-script file actions that failed
+    int benchmark_line_lost;  // the benchmark line did not reach standard output
 };
 
 // What one frame's input is made of, read from every source at once.
@@ -103,6 +106,10 @@ void collect_sim_input(GenesisSimInput* in);
 
 // Frame loop: runs until it ends; the session says how.
 void runner_frame_loop(RunnerSession* s);
+// Carries out the file actions an input script asked for and nobody took
+// yet, in their order (state files, dumps, screenshots); each failure is
+// counted in the session.
+void runner_script_file_actions(RunnerSession* s);
 
 // Menu pass and hot keys (main_keys). The menu pass opens the menu (mode 1
 // rewind strip, 2 slot menu) and runs it until it closes: 1 when it ran, 0
@@ -146,7 +153,9 @@ int runner_write_screenshot_file(const char* path);
 int runner_write_screenshot_at(const char* full_path);
 uint64_t framebuf_active_hash();
 void dump_predrc(size_t fm_frames, size_t psg_frames);
-void runner_write_frame_log(FILE* f, uint32_t frame);
+// One frame's line of the frame log, flushed; false when it did not reach
+// the file whole.
+bool runner_write_frame_log(FILE* f, uint32_t frame);
 const GenesisSimHooks* genesis_main_resim_hooks();
 int runner_ws_set_user(int on);
 int runner_custom_video_set(const char* mode, int width, int height);

@@ -82,14 +82,9 @@ bool script_path_ok(const char* action, const char* path) {
     return false;
 }
 
-// An input script's per-frame work for pass number `f1`: its tick, then its
-// file requests in order. Returns 1 when its EXIT directive ran.
-int script_actions(RunnerSession* s, uint32_t f1) {
-    // Each pass number is scripted once, whether its frame ran in a normal
-    // pass or as an extra frame.
-    if (!input_script_active() || f1 <= s->script_frame_done) return 0;
-    s->script_frame_done = f1;
-    input_script_tick(f1, glue_peek8, glue_peek16, glue_poke8, glue_poke16, glue_poke32);
+}  // namespace
+
+void runner_script_file_actions(RunnerSession* s) {
     // Each action reports its own failure; the run goes on, and its exit
     // status tells at the end that a requested file was lost.
     // Every request is carried out, several of one kind in the order they
@@ -116,6 +111,19 @@ int script_actions(RunnerSession* s, uint32_t f1) {
     while (input_script_take_screenshot(path, sizeof path)) {
         if (!script_path_ok("SCREENSHOT", path) || !runner_write_screenshot_file(path)) s->script_files_lost += 1;
     }
+}
+
+namespace {
+
+// An input script's per-frame work for pass number `f1`: its tick, then its
+// file requests in order. Returns 1 when its EXIT directive ran.
+int script_actions(RunnerSession* s, uint32_t f1) {
+    // Each pass number is scripted once, whether its frame ran in a normal
+    // pass or as an extra frame.
+    if (!input_script_active() || f1 <= s->script_frame_done) return 0;
+    s->script_frame_done = f1;
+    input_script_tick(f1, glue_peek8, glue_peek16, glue_poke8, glue_poke16, glue_poke32);
+    runner_script_file_actions(s);
     if (!input_script_should_exit()) return 0;
     s->script_exit = 1;
     s->script_exit_code = input_script_exit_code();
@@ -352,7 +360,8 @@ void runner_frame_loop(RunnerSession* s) {
 
         // 12. Frame log.
         clock.end(HOST_PHASE_LAYOUT);
-        if (s->framelog && s->frame <= 9999) runner_write_frame_log(s->framelog, s->frame);
+        if (s->framelog.file && s->frame <= 9999)
+            runner_output_wrote(&s->framelog, runner_write_frame_log(s->framelog.file, s->frame));
 
         // 13. Sound dumps.
         if (o.snd_dump_frame >= 0 && s->frame == static_cast<uint32_t>(o.snd_dump_frame)) {

@@ -5,8 +5,10 @@
 #include <time.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "app_config.h"
 #include "audio.h"
@@ -203,7 +205,9 @@ void interlace_mode(const char* cli, const char* ini) {
     fprintf(stderr, "[display] interlace_display=%s\n", s_interlace_display_mode == INTERLACE_DISPLAY_RAW ? "raw" : "tv");
 }
 
-void print_benchmark_line(const RunnerSession& s, uint64_t start, double cpu_start) {
+// The benchmark line on standard output; false when it did not get there
+// (standard output closed or full), which is said on standard error.
+bool print_benchmark_line(const RunnerSession& s, uint64_t start, double cpu_start) {
     const double seconds =
         s.frequency ? static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(s.frequency) : 0.0;
     const double cpu = benchmark_process_cpu_seconds() - cpu_start;
@@ -233,68 +237,94 @@ void print_benchmark_line(const RunnerSession& s, uint64_t start, double cpu_sta
            frames == requested ? "true" : "false", st.total_flushes,
            static_cast<unsigned long long>(st.total_fm_frames), static_cast<unsigned long long>(st.total_psg_frames),
            static_cast<unsigned long long>(pushed), static_cast<unsigned long long>(drops));
-    fflush(stdout);
+    errno = 0;
+    if (fflush(stdout) == 0 && !ferror(stdout)) return true;
+    fprintf(stderr, "[benchmark] the CARTFORGE_BENCHMARK line could not be written to standard output (%s)\n",
+            errno ? strerror(errno) : "a write error");
+    return false;
 }
 
 // The coverage file was opened at start-up (open_outputs); it is written
-// and closed here.
-void write_coverage(FILE* f, const char* path) {
+// and closed at the end of the run, whichever way it ends.
+void write_coverage(RunnerRequestedOutput* c) {
+    FILE* f = c->file;
+    if (!f) return;
     fprintf(f, "# executed-PC coverage from the Tier-3 interpreter (m68k_interp). One word-aligned address per line.\n");
     fprintf(f,
             "# force_interp=%d \xE2\x80\x94 with GENESIS_FORCE_INTERP=1 this is the\n# complete set for the run; "
             "otherwise it is floor capsules only.\n",
             genesis_force_interp());
     const long n = m68k_interp_cov_dump(f);
-    if (fclose(f) != 0) fprintf(stderr, "[EXECCOV] could not finish writing '%s'\n", path);
+    if (!runner_output_close_requested(c)) return;
     if (n < 0) {
         fprintf(stderr,
                 "[EXECCOV] nothing was interpreted this run; '%s' has no addresses. Set GENESIS_FORCE_INTERP=1 to "
                 "interpret the whole program.\n",
-                path);
+                c->path);
     } else {
-        fprintf(stderr, "[EXECCOV] wrote %ld executed PCs to %s\n", n, path);
+        fprintf(stderr, "[EXECCOV] wrote %ld executed PCs to %s\n", n, c->path);
     }
 }
 
 // The files the command line names for the run to write (the WAV capture,
 // the frame log, the coverage file) are opened before anything starts, as
-// every output is (runner_open_output): one that cannot be opened ends the
-// program with status 2 and a message naming it, rather than a run whose
-// output silently goes nowhere.
-struct RunOutputs {
-    FILE* wav;
-    FILE* framelog;
-    FILE* coverage;
-};
-
-bool open_one(const char* path, const char* mode, const char* tag, const char* option, FILE** out) {
-    if (!path) return true;
-    *out = runner_open_output(path, mode);
-    if (*out) return true;
-    fprintf(stderr, "%s cannot open '%s' (%s) for writing: %s\n", tag, path, option, strerror(errno));
-    return false;
-}
-
-bool open_outputs(const RunnerOptions& o, RunOutputs* out) {
-    *out = RunOutputs{};
-    if (open_one(o.wav, "wb", "[WAV]", "--wav", &out->wav) &&
-        open_one(o.framelog, "w", "[framelog]", "--framelog", &out->framelog) &&
-        open_one(o.coverage, "w", "[EXECCOV]", "--exec-coverage-out", &out->coverage))
+// every output is: one that cannot be opened ends the program with status
+// 2 and a message naming it, rather than a run whose output silently goes
+// nowhere. The capture's file goes to the audio output once it starts.
+bool open_outputs(RunnerSession& s, RunnerRequestedOutput* wav) {
+    const RunnerOptions& o = s.opt;
+    if (runner_output_open_requested(wav, o.wav, "wb", "[WAV]", "--wav") &&
+        runner_output_open_requested(&s.framelog, o.framelog, "w", "[framelog]", "--framelog") &&
+        runner_output_open_requested(&s.coverage, o.coverage, "w", "[EXECCOV]", "--exec-coverage-out"))
         return true;
-    FILE* opened[] = {out->wav, out->framelog, out->coverage};
-    for (FILE* f : opened) {
-        if (f) fclose(f);
+    for (RunnerRequestedOutput* out : {wav, &s.framelog, &s.coverage}) {
+        if (out->file) fclose(out->file);
+        out->file = nullptr;
     }
-    *out = RunOutputs{};
     return false;
 }
 
-// The exit status once the run has ended with `status`: a run whose input
-// script lost a requested file does not end with 0.
-int script_status(const RunnerSession& s, int status) {
-    if (s.script_files_lost == 0) return status;
-    fprintf(stderr, "[input_script] %d requested file action(s) failed\n", s.script_files_lost);
-    return status != 0 ? status : kInputScriptLostFileStatus;
+void report_lost_actions(const RunnerSession& s) {
+    if (s.script_files_lost) fprintf(stderr, "[input_script] %d requested file action(s) failed\n", s.script_files_lost);
+}
+
+// The exit status once the run has ended with `status`: when nothing else
+// gave a non-zero one, an output the command line asked for that was not
+// completely written gives 2 (each said so where it failed), and a lost
+// file action of the input script 4.
+int final_status(const RunnerSession& s, int status) {
+    report_lost_actions(s);
+    if (status != 0) return status;
+    if (runner_outputs_lost() + audio_wav_incomplete_count() + s.benchmark_line_lost > 0) return 2;
+    return s.script_files_lost ? kInputScriptLostFileStatus : 0;
+}
+
+// A hang-up (the terminal or the session that started the program went
+// away) ends the run as SIGTERM does: SDL turns SIGTERM into a quit, which
+// the frame loop answers with the orderly end, so the WAV header, SRAM and
+// the logs are finished. A hang-up the program was started to ignore
+// (nohup) stays ignored.
+void relay_hangup(int) { raise(SIGTERM); }
+
+void hangup_ends_the_run() {
+    struct sigaction old{};
+    if (sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
+    struct sigaction sa{};
+    sa.sa_handler = relay_hangup;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &sa, nullptr);
+}
+
+// A failed input-script assertion ends the process at once after its crash
+// report: the file actions the script asked for in that frame, before the
+// assertion, are carried out first, then the outputs are finished.
+void assertion_exit() {
+    if (s_active) {
+        runner_script_file_actions(s_active);
+        report_lost_actions(*s_active);
+    }
+    runner_flush_before_exit();
 }
 
 }  // namespace
@@ -302,13 +332,20 @@ int script_status(const RunnerSession& s, int status) {
 void runner_flush_before_exit() {
     if (runner_sram_dirty()) runner_sram_flush();
     if (audio_wav_active()) audio_wav_stop();
-    if (s_active && s_active->framelog) fflush(s_active->framelog);
+    if (s_active) {
+        write_coverage(&s_active->coverage);
+        runner_output_close_requested(&s_active->framelog);
+    }
     if (g_yield_log_file) fflush(g_yield_log_file);
     fflush(stdout);
     fflush(stderr);
 }
 
 int runner_main(int argc, char** argv) {
+    // A write to a closed pipe (standard error read by a program that has
+    // quit) fails as an error of that write; it never ends the run without
+    // its orderly end.
+    signal(SIGPIPE, SIG_IGN);
     const char* argv0 = argc > 0 ? argv[0] : "brmk";
     runner_set_exe_dir(argv0);
     // Crash reports are logged beside the executable, like every file of
@@ -358,15 +395,16 @@ int runner_main(int argc, char** argv) {
     // A script that does not load would leave the run unscripted, which is
     // never what its author asked for.
     if (o.input_script && !input_script_load(o.input_script)) return 2;
-    input_script_set_shutdown_hook(runner_flush_before_exit);
+    input_script_set_shutdown_hook(assertion_exit);
     load_crash_symbols(image_path);
-    RunOutputs outputs;
-    if (!open_outputs(o, &outputs)) return 2;
+    RunnerRequestedOutput wav;
+    if (!open_outputs(s, &wav)) return 2;
 
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return 1;
     }
+    hangup_ends_the_run();
     gamepad_init_players(g_game_spec.logical_players);
     widescreen_requests();
 
@@ -411,7 +449,9 @@ int runner_main(int argc, char** argv) {
     // A rate that cannot pace (not finite, or so low that a frame would
     // last longer than the counter can hold) counts as not given.
     const double rate = frame_pacer_pick_rate(o.target_fps, ini.target_fps, SDL_GetPerformanceFrequency());
-    if (ini.target_fps_text[0] && !frame_pacer_rate_usable(ini.target_fps, SDL_GetPerformanceFrequency()))
+    if (ini.target_fps_malformed)
+        fprintf(stderr, "[debug.ini] target_fps=%s is not a decimal number; using %.4f\n", ini.target_fps_text, rate);
+    else if (ini.target_fps_text[0] && !frame_pacer_rate_usable(ini.target_fps, SDL_GetPerformanceFrequency()))
         fprintf(stderr, "[debug.ini] target_fps=%s is out of range (a frame rate above 0); using %.4f\n",
                 ini.target_fps_text, rate);
     fprintf(stderr, "[pacer] target frame rate: %.4f fps\n", rate);
@@ -420,12 +460,12 @@ int runner_main(int argc, char** argv) {
     pacing_mode(o.pacing, ini.pacing);
     if (o.mem_write_log) arm_mem_write_log(o.mem_write_log);
     // The capture and the frame log were opened at start-up.
-    if (outputs.wav && !audio_wav_start_stream(outputs.wav, o.wav)) {
+    if (wav.file && !audio_wav_start_stream(wav.file, o.wav)) {
         fprintf(stderr, "[WAV] failed to open %s\n", o.wav);
         SDL_Quit();
         return 2;
     }
-    s.framelog = outputs.framelog;
+    wav.file = nullptr;
     if (o.yield_log || yield_env) open_yield_log();
     rb_probe_set_resim_hooks(genesis_main_resim_hooks());
     s.digest_every = env_switch_on("GENESIS_RB_DIGEST_EVERY");
@@ -445,7 +485,7 @@ int runner_main(int argc, char** argv) {
 
     runner_frame_loop(&s);
 
-    if (s.script_exit) return script_status(s, s.script_exit_code);
+    if (s.script_exit) return final_status(s, s.script_exit_code);
     const bool timing_dump = host_timing_dump_requested() != 0;
     if (s.quit_requested) {
         SDL_HideWindow(s.window);
@@ -467,7 +507,7 @@ int runner_main(int argc, char** argv) {
     if (shot && *shot) runner_write_screenshot_file(shot);
     rb_probe_summary();
     if (o.max_frames) fprintf(stderr, "[DONE] %u frames completed\n", s.frame);
-    if (s.benchmark || s.measured) print_benchmark_line(s, bench_start, cpu_start);
+    if (s.benchmark || s.measured) s.benchmark_line_lost = !print_benchmark_line(s, bench_start, cpu_start);
     if (!s.quit_requested || timing_dump) {
         fprintf(stderr, "[INTERP] hybrid_jmp/call_interpret: %d total calls, %d unique true-miss addrs, %llu raw miss events\n",
                 glue_interp_total_calls(), glue_interp_seen_count(),
@@ -476,12 +516,12 @@ int runner_main(int argc, char** argv) {
                 static_cast<unsigned long long>(g_cvblank_fires_total), g_dbg_b64_count, g_dbg_b5e_count,
                 g_dbg_b88_count);
     }
-    if (outputs.coverage) write_coverage(outputs.coverage, o.coverage);
+    write_coverage(&s.coverage);
 
     genesis_host_wait_shutdown();
     if (runner_sram_dirty()) runner_sram_flush();
     if (s.server_on) cmd_server_shutdown();
-    if (s.framelog) fclose(s.framelog);
+    runner_output_close_requested(&s.framelog);
     if (audio_wav_active()) audio_wav_stop();
     genesis_local_states_shutdown();
     glue_shutdown();
@@ -491,5 +531,5 @@ int runner_main(int argc, char** argv) {
     SDL_DestroyRenderer(s.renderer);
     SDL_DestroyWindow(s.window);
     SDL_Quit();
-    return script_status(s, s.measured && s.frame < static_cast<uint32_t>(o.measure_frames) ? 2 : 0);
+    return final_status(s, s.measured && s.frame < static_cast<uint32_t>(o.measure_frames) ? 2 : 0);
 }

@@ -188,12 +188,12 @@ void dump_predrc(size_t fm_frames, size_t psg_frames) {
     if (s_psg && psg_frames) fwrite(s_psg_accum, 2, psg_frames, s_psg);
 }
 
-void runner_write_frame_log(FILE* f, uint32_t frame) {
+bool runner_write_frame_log(FILE* f, uint32_t frame) {
     const GameRamLayout& L = g_game_layout;
     const uint32_t P = L.player_object_addr;
     const uint64_t wh = fnv1a64_update(kFnv1a64Basis, g_ram, sizeof g_ram);
     const unsigned v = ram8(L.vint_routine_addr);
-    fprintf(f,
+    const int n = fprintf(f,
             "F%03u wh=%016llX mode=%02X vbl=%02X cnt=%04X scrl=%04X plc=%04X fcnt=%08X obj0=%02X/%02X "
             "xpos=%04X ypos=%04X xvel=%04X yvel=%04X inrt=%04X rtn=%02X log=%02X/%02X phys=%02X/%02X st=%02X "
             "lk=%02X pc=%06X tc=%02X/%02X x=%04X tgt=%04X dur=%02X bg=%02X/%02X left=%02X/%02X bottom=%02X/%02X "
@@ -204,7 +204,7 @@ void runner_write_frame_log(FILE* f, uint32_t frame) {
             ram8(0xFFF604), ram8(0xFFF605), ram8(P + 0x22), v, 0u, ram8(0xFFB080), ram8(0xFFB0A4), ram16(0xFFB088),
             ram16(0xFFB0B0), ram8(0xFFB09E), ram8(0xFFB140), ram8(0xFFB164), ram8(0xFFB1C0), ram8(0xFFB1E4),
             ram8(0xFFB180), ram8(0xFFB1A4), ram8(0xFFF623));
-    fflush(f);
+    return n >= 0 && fflush(f) == 0;
 }
 
 int runner_dump_ram(const char* path) {

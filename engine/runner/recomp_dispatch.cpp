@@ -17,18 +17,9 @@ int g_split_sp_popped = 0;
 int g_interp_total_calls = 0;
 RecompBypassFn g_recomp_bypass = nullptr;
 RecompCallWatchFn g_recomp_call_watch = nullptr;
+uint32_t g_recomp_runaway_dispatches = kRecompRunawayDispatches;
 
 namespace {
-
-// A drain gives up after this many dispatches in a row made without the game
-// fiber giving control back: an endless chain of jumps that never yields. A
-// main loop whose back edge jumps to a routine entry dispatches once a frame
-// forever, but yields every frame.
-constexpr uint32_t kRunawayDispatches = 1000000;
-
-// Advanced at every yield of the game fiber (recomp_note_game_yield); a
-// drain that sees it move restarts its runaway count.
-uint64_t s_yield_epoch = 0;
 
 // The RAM address last reported as unrunnable (0: none; RAM code never lies
 // at 0), so a repeat is silent.
@@ -111,7 +102,7 @@ void recomp_dispatch_reset() {
     g_interp_total_calls = 0;
     g_recomp_bypass = nullptr;
     g_recomp_call_watch = nullptr;
-    s_yield_epoch = 0;
+    g_recomp_runaway_dispatches = kRecompRunawayDispatches;
     s_ram_unrunnable_last = 0;
     s_rows = nullptr;
     s_row_count = 0;
@@ -197,11 +188,9 @@ void hybrid_call_interpret(uint32_t target_pc) {
     call_by_address(target_pc);
 }
 
-void recomp_note_game_yield() { s_yield_epoch += 1; }
-
 void recomp_drain_tailcalls(RecompTailFrame* frame) {
     uint32_t run = 0;
-    uint64_t seen = s_yield_epoch;
+    uint64_t seen = g_game_fiber_yields;
     while (frame->pending) {
         const uint32_t addr = frame->addr;
         const RecompFuncPtr fn = frame->fn;
@@ -210,14 +199,14 @@ void recomp_drain_tailcalls(RecompTailFrame* frame) {
         if (fn) run_known(fn, addr);
         else dispatch_one(addr);
         if (*g_rte_pending_ptr != 0) return;
-        if (s_yield_epoch != seen) {
-            // The game gave control back during this dispatch: it is
-            // running, not spinning through jumps.
-            seen = s_yield_epoch;
+        if (g_game_fiber_yields != seen) {
+            // The game fiber gave control back during this dispatch: the
+            // game is running its frames, not spinning through jumps.
+            seen = g_game_fiber_yields;
             run = 0;
             continue;
         }
-        if (++run > kRunawayDispatches) {
+        if (++run > g_recomp_runaway_dispatches) {
             std::fprintf(stderr, "recompiled tail-dispatch runaway at $%06X\n", addr);
             std::fflush(stderr);
             std::exit(2);

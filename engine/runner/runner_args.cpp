@@ -1,5 +1,6 @@
 #include "runner_args.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,28 +13,50 @@
 
 namespace {
 
-long to_long(const char* v) { return strtol(v, nullptr, 10); }
+// A whole number as the command line and "debug.ini" must give it: decimal
+// digits only (no sign, no blank, nothing after them), at most `max`.
+bool decimal(const char* v, uint64_t max, uint64_t* out) {
+    if (!v || !*v) return false;
+    uint64_t n = 0;
+    for (; *v; ++v) {
+        if (*v < '0' || *v > '9') return false;
+        n = n * 10 + static_cast<uint64_t>(*v - '0');
+        if (n > max) return false;
+    }
+    *out = n;
+    return true;
+}
 
-// Strict decimal in 1..1,000,000: no sign, no empty text, nothing after it.
-bool strict_frame_count(const char* v, int* out) {
-    if (!*v || *v == '-' || *v == '+') return false;
+// A rate as strtod reads it whole ("59.94", ".5", "-1", "6e1", and the
+// words "inf" and "nan", which then count as a rate that cannot pace):
+// nothing after it, and no leading blank, '+' or hexadecimal form.
+bool decimal_fraction(const char* v, double* out) {
+    if (!v || !*v || isspace(static_cast<unsigned char>(*v)) || *v == '+' || strpbrk(v, "xX")) return false;
     char* end = nullptr;
-    errno = 0;
-    const long n = strtol(v, &end, 10);
-    if (errno || *end || n < 1 || n > 1000000) return false;
+    const double d = strtod(v, &end);
+    if (*end) return false;
+    *out = d;
+    return true;
+}
+
+constexpr uint64_t kU32Max = 0xFFFFFFFFu;
+constexpr uint64_t kIntMax = 0x7FFFFFFF;
+
+// A whole decimal number from `lo` to 65535.
+bool port_number(const char* v, int lo, int* out) {
+    uint64_t n = 0;
+    if (!decimal(v, 65535, &n) || n < static_cast<uint64_t>(lo)) return false;
     *out = static_cast<int>(n);
     return true;
 }
 
-// A whole decimal number from `lo` to 65535.
-bool port_number(const char* v, int lo, int* out) {
-    if (!*v || *v == '-' || *v == '+' || *v == ' ') return false;
-    char* end = nullptr;
-    errno = 0;
-    const long n = strtol(v, &end, 10);
-    if (errno || *end || n < lo || n > 65535) return false;
-    *out = static_cast<int>(n);
-    return true;
+// An option's number, read by `decimal` with its range; false with `error`
+// set to the option's message when it is not.
+bool option_number(const char* v, uint64_t lo, uint64_t max, const char* message, uint64_t* out,
+                   const char** error) {
+    if (decimal(v, max, out) && *out >= lo) return true;
+    *error = message;
+    return false;
 }
 
 bool is_opt(const char* a, const char* name) { return !strcmp(a, name); }
@@ -58,6 +81,7 @@ int runner_parse_args(int argc, char** argv, RunnerOptions* o, const char** erro
         const bool has_next = i + 1 < argc;
         const char* next = has_next ? argv[i + 1] : nullptr;
         const char* v = nullptr;
+        uint64_t n = 0;
         if (a[0] != '-') {
             o->image_path = a;
         } else if (is_opt(a, "--help")) {
@@ -65,7 +89,9 @@ int runner_parse_args(int argc, char** argv, RunnerOptions* o, const char** erro
             return 1;
         } else if (is_opt(a, "--max-frames")) {
             if (has_next) {
-                o->max_frames = static_cast<uint32_t>(to_long(next));
+                if (!option_number(next, 0, kU32Max, "--max-frames requires a frame count 0..4294967295\n", &n, error))
+                    return 0;
+                o->max_frames = static_cast<uint32_t>(n);
                 o->max_frames_given = 1;
                 ++i;
             }
@@ -74,10 +100,9 @@ int runner_parse_args(int argc, char** argv, RunnerOptions* o, const char** erro
                 *error = "--measure-runtime requires a positive frame count\n";
                 return 0;
             }
-            if (!strict_frame_count(next, &o->measure_frames)) {
-                *error = "--measure-runtime requires 1..1000000 frames\n";
+            if (!option_number(next, 1, 1000000, "--measure-runtime requires 1..1000000 frames\n", &n, error))
                 return 0;
-            }
+            o->measure_frames = static_cast<int>(n);
             measure_given = true;
             ++i;
         } else if (is_opt(a, "--runtime-uncapped")) {
@@ -85,11 +110,9 @@ int runner_parse_args(int argc, char** argv, RunnerOptions* o, const char** erro
         } else if (is_opt(a, "--benchmark")) {
             // A count that is missing, zero or not a number cannot be run;
             // neither can a negative one.
-            const long n = has_next ? to_long(next) : 0;
-            if (n <= 0 || n > 0x7FFFFFFF) {
-                *error = "--benchmark requires a positive frame count\n";
+            if (!option_number(has_next ? next : nullptr, 1, kIntMax, "--benchmark requires a positive frame count\n",
+                               &n, error))
                 return 0;
-            }
             o->benchmark_frames = static_cast<int>(n);
             benchmark_given = true;
             ++i;
@@ -101,29 +124,62 @@ int runner_parse_args(int argc, char** argv, RunnerOptions* o, const char** erro
         } else if (is_opt(a, "--launcher") || is_opt(a, "--no-launcher")) {
         } else if (is_opt(a, "--port")) {
             // A number that is no port would otherwise wrap to some other
-            // port; 0 keeps the Part's meaning "not given".
+            // port; 0 keeps the meaning "not given".
             if (has_next && !port_number(argv[++i], 0, &o->port)) {
                 *error = "--port requires a port number 0..65535\n";
                 return 0;
             }
         } else if (is_opt(a, "--target-fps")) {
-            if (has_next) o->target_fps = strtod(argv[++i], nullptr);
+            if (has_next && !decimal_fraction(argv[++i], &o->target_fps)) {
+                *error = "--target-fps requires a frame rate written as a decimal fraction (such as 59.94)\n";
+                return 0;
+            }
         } else if (is_opt(a, "--snd-dump-frame")) {
-            if (has_next) o->snd_dump_frame = to_long(argv[++i]);
+            if (has_next) {
+                if (!option_number(argv[++i], 0, kU32Max, "--snd-dump-frame requires a frame number 0..4294967295\n",
+                                   &n, error))
+                    return 0;
+                o->snd_dump_frame = static_cast<long>(n);
+            }
         } else if (is_opt(a, "--snd-dump-vint")) {
-            if (has_next) o->snd_dump_vint = to_long(argv[++i]);
+            if (has_next) {
+                if (!option_number(argv[++i], 0, kU32Max, "--snd-dump-vint requires a count 0..4294967295\n", &n,
+                                   error))
+                    return 0;
+                o->snd_dump_vint = static_cast<long>(n);
+            }
         } else if (is_opt(a, "--psg-vol-div")) {
             if (has_next) {
-                o->psg_vol_div = static_cast<int>(to_long(argv[++i]));
+                if (!option_number(argv[++i], 1, 64, "--psg-vol-div requires a divisor 1..64\n", &n, error)) return 0;
+                o->psg_vol_div = static_cast<int>(n);
                 audio_set_psg_vol_div(o->psg_vol_div);
                 fprintf(stderr, "[audio] PSG vol div = %d\n", o->psg_vol_div);
             }
         } else if (is_opt(a, "--script-start")) {
-            if (has_next) o->script_start = static_cast<uint32_t>(to_long(argv[++i]));
+            if (has_next) {
+                if (!option_number(argv[++i], 0, kU32Max, "--script-start requires a frame number 0..4294967295\n",
+                                   &n, error))
+                    return 0;
+                o->script_start = static_cast<uint32_t>(n);
+            }
         } else if (is_opt(a, "--script-right")) {
-            if (has_next) o->script_right = static_cast<uint32_t>(to_long(argv[++i]));
+            if (has_next) {
+                if (!option_number(argv[++i], 0, kU32Max, "--script-right requires a frame number 0..4294967295\n",
+                                   &n, error))
+                    return 0;
+                o->script_right = static_cast<uint32_t>(n);
+            }
         } else if (is_opt(a, "--mem-write-log")) {
-            if (has_next) o->mem_write_log = argv[++i];
+            if (has_next) {
+                o->mem_write_log = argv[++i];
+                uint32_t lo[kMemWriteMaxRanges], hi[kMemWriteMaxRanges];
+                int count = 0, frames = 0;
+                if (!runner_parse_mem_write_spec(o->mem_write_log, lo, hi, &count, &frames)) {
+                    *error = "--mem-write-log requires A or A-B ranges (at most 32, separated by ',') and an optional "
+                             "@FRAMES (0..2147483647)\n";
+                    return 0;
+                }
+            }
         } else if (is_opt(a, "--wav")) {
             if (has_next) o->wav = argv[++i];
         } else if (is_opt(a, "--pacing")) {
@@ -135,7 +191,12 @@ int runner_parse_args(int argc, char** argv, RunnerOptions* o, const char** erro
         } else if ((v = eq_value(a, "--interlace-display="))) {
             o->interlace = v;
         } else if (is_opt(a, "--hash-frames")) {
-            if (has_next) o->hash_period = static_cast<int>(to_long(argv[++i]));
+            if (has_next) {
+                if (!option_number(argv[++i], 0, kIntMax, "--hash-frames requires a frame count 0..2147483647\n", &n,
+                                   error))
+                    return 0;
+                o->hash_period = static_cast<int>(n);
+            }
         } else if (is_opt(a, "--hash-on-mode")) {
             o->hash_on_mode = 1;
         } else if (is_opt(a, "--input-script")) {
@@ -201,7 +262,10 @@ void runner_read_debug_ini(const char* path, DebugIni* out) {
             if (port_number(val, 1, &port)) out->port = port;
             else fprintf(stderr, "[debug.ini] port=%s is not a port number (1-65535); ignored\n", val);
         } else if (!strcmp(key, "target_fps")) {
-            out->target_fps = strtod(val, nullptr);
+            // Read whole: "0.5fps" is no rate (start-up says so, with the
+            // rate used instead).
+            out->target_fps = 0;
+            out->target_fps_malformed = !decimal_fraction(val, &out->target_fps);
             snprintf(out->target_fps_text, sizeof out->target_fps_text, "%s", val);
         } else if (!strcmp(key, "pacing")) {
             snprintf(out->pacing, sizeof out->pacing, "%s", val);
@@ -263,10 +327,8 @@ int runner_parse_mem_write_spec(const char* spec, uint32_t* lo, uint32_t* hi, in
         break;
     }
     if (*p == '@') {
-        ++p;
-        char* end = nullptr;
-        const long f = strtol(p, &end, 10);
-        if (end == p || *end) return 0;
+        uint64_t f = 0;
+        if (!decimal(p + 1, kIntMax, &f)) return 0;
         *frames = static_cast<int>(f);
     } else if (*p) {
         return 0;

@@ -35,8 +35,11 @@ struct RunnerOptions {
 };
 
 // Reads the command line left to right (options that act at once, such as
-// "--psg-vol-div", act here), then checks the combinations. 1 on success;
-// 0 with `*error` set to the message (ending in a newline) for exit status 2.
+// "--psg-vol-div", act here), then checks the combinations. Every number is
+// read whole: decimal digits within the option's range ("--target-fps" a
+// decimal fraction), never a sign, a blank or other text. 1 on success; 0
+// with `*error` set to the message naming the option (ending in a newline)
+// for exit status 2.
 int runner_parse_args(int argc, char** argv, RunnerOptions* out, const char** error);
 
 struct DebugIni {
@@ -44,6 +47,7 @@ struct DebugIni {
     int port;
     double target_fps;
     char target_fps_text[32];  // as written; empty when the file has no such line
+    int target_fps_malformed;  // the text is no decimal fraction (target_fps is then 0)
     char pacing[32];
     char interlace_display[32];
 };
@@ -58,7 +62,8 @@ enum InterlaceDisplayMode : int { INTERLACE_DISPLAY_TV = 0, INTERLACE_DISPLAY_RA
 int runner_interlace_from_name(const char* name, InterlaceDisplayMode* out);
 
 // "SPEC[@FRAMES]": ranges "A" or "A-B" separated by ',', numbers decimal,
-// 0x hexadecimal or 0 octal, at most 32 ranges and 255 characters. Each
-// pair is stored low, high. 1 on success, 0 for a malformed list.
+// 0x hexadecimal or 0 octal, at most 32 ranges and 255 characters; FRAMES
+// decimal digits, 0 to 2147483647. Each pair is stored low, high. 1 on
+// success, 0 for a malformed list.
 int runner_parse_mem_write_spec(const char* spec, uint32_t* lo, uint32_t* hi, int* count, int* frames);
 constexpr int kMemWriteMaxRanges = 32;

@@ -1,7 +1,9 @@
 #include "runner_output.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -62,6 +64,47 @@ bool of_kind(RunnerFileKind kind, const uint8_t* head, size_t n, const struct st
     return false;
 }
 
+// File systems whose "files" are the kernel's interfaces (a process's
+// memory, its name, the machine's settings): they pass as regular files
+// and accept a write as a command, or fail it after the file was opened.
+bool kernel_interface(int fd) {
+    struct statfs fs;
+    if (fstatfs(fd, &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case PSTOREFS_MAGIC:
+    case EFIVARFS_MAGIC:
+    case SELINUX_MAGIC:
+    case SMACK_MAGIC:
+    case HUGETLBFS_MAGIC:
+    case 0x62656570:  // configfs
+    case 0x65735543:  // fusectl
+    case BINFMTFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+unsigned s_lost;
+
+const char* reason(int err) { return err ? strerror(err) : "a write error"; }
+
+// The first failure of an output: said, closed, counted.
+void lose(RunnerRequestedOutput* o, const char* what, int err) {
+    fprintf(stderr, "%s '%s' (%s) is incomplete: %s (%s)\n", o->tag, o->path, o->option, what, reason(err));
+    if (o->file) fclose(o->file);
+    o->file = nullptr;
+    s_lost += 1;
+}
+
 int refuse(char* why, size_t cap, const char* text) {
     if (why && cap) snprintf(why, cap, "%s", text);
     return 0;
@@ -106,3 +149,46 @@ void runner_output_written(RunnerFileKind kind, const char* path) {
     }
     s_written[s_written_count++] = {st.st_dev, st.st_ino};
 }
+
+int runner_output_open_requested(RunnerRequestedOutput* o, const char* path, const char* mode, const char* tag,
+                                 const char* option) {
+    *o = RunnerRequestedOutput{nullptr, path, tag, option};
+    if (!path) return 1;
+    FILE* f = runner_open_output(path, mode);
+    const char* why = f ? nullptr : strerror(errno);
+    if (f && kernel_interface(fileno(f))) {
+        fclose(f);
+        f = nullptr;
+        why = "a kernel interface, not a file on a disk";
+    }
+    if (!f) {
+        fprintf(stderr, "%s cannot open '%s' (%s) for writing: %s\n", tag, path, option, why);
+        return 0;
+    }
+    o->file = f;
+    return 1;
+}
+
+bool runner_output_wrote(RunnerRequestedOutput* o, bool ok) {
+    if (!o->file) return false;
+    if (!ok || ferror(o->file)) lose(o, "a write failed; nothing more is written to it", errno);
+    return o->file != nullptr;
+}
+
+bool runner_output_close_requested(RunnerRequestedOutput* o) {
+    if (!o->file) return false;
+    errno = 0;
+    if (fflush(o->file) != 0 || ferror(o->file)) {
+        lose(o, "its end could not be written", errno);
+        return false;
+    }
+    FILE* f = o->file;
+    o->file = nullptr;
+    if (fclose(f) != 0) {
+        lose(o, "it could not be closed", errno);
+        return false;
+    }
+    return true;
+}
+
+unsigned runner_outputs_lost() { return s_lost; }

@@ -82,10 +82,11 @@ func_0A7514:
 
 | Runs the action whose number is the negated high byte of the content
 | word, through the table of branches that follows. High bytes $80-$F0
-| lead past the table's end, wherever the sum points.
+| lead past the table's end, wherever the sum points. The index is formed
+| in D1, so that every action receives the content word in D0 as it came.
 | In: A0 = block, A2 = striker, D0.w = content word. Out: as the action.
 | Changes D1 and what the action changes.
-        CHANGES func_0A75C8, func_0A75DA, func_0A75DE, func_0A75E2, func_0A75E6, func_0A75EA, func_0A75EE, func_0A75F2, func_0A75F6, func_0A75FA, func_0A75FE, func_0A7602, func_0A7606, func_0A760A, func_0A760E, func_0A7612, func_0A7616
+        CHANGES func_0A75C8, d1, func_0A75DA, func_0A75DE, func_0A75E2, func_0A75E6, func_0A75EA, func_0A75EE, func_0A75F2, func_0A75F6, func_0A75FA, func_0A75FE, func_0A7602, func_0A7606, func_0A760A, func_0A760E, func_0A7612, func_0A7616
 func_0A75C8:
         move.b  #10,object_highlight(a0)
         move.w  d0,d1

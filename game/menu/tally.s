@@ -200,8 +200,11 @@ func_0BCE3C:
         move.l  (sp)+,d0
         bsr.w   func_0BCF9A
         move.w  #25,(menu_prize_pause).w
-.pause: jsr     (func_0B61C0).l
-        jsr     (func_0B5D3E).l            | the queue
+| The offset waits on the stack: the stars' move and the sine service it
+| calls change D5.
+.hold:  move.w  d5,-(sp)
+.pause: bsr.w   func_0B61C0
+        bsr.w   func_0B5D3E                | the queue
         bsr.w   func_0BD14C                | the stars move
         bsr.w   func_0BD1F8                | and are drawn
         subq.w  #1,(menu_prize_pause).w
@@ -211,6 +214,7 @@ func_0BCE3C:
 .no_start:
         tst.w   (menu_prize_pause).w
         bpl.s   .pause
+        move.w  (sp)+,d5
         subq.w  #1,(work_count).w
         bmi.s   .last
         subq.w  #4,d5                      | two cells left
@@ -218,7 +222,7 @@ func_0BCE3C:
 .last:  cmpi.w  #0xFF80,(work_count).w
         bcs.w   func_0BD100
         move.w  #0xFF80,(work_count).w
-        bra.s   .pause                     | one frame more
+        bra.s   .hold                      | one frame more
 
 | Lives: D7 + 1 more, at most 9.
         CHANGES func_0BCEEE, d0, d1, d5, d6, d7

@@ -508,8 +508,8 @@ func_0B4D96:
 
 | Carry mode 1's end: the rise of 2 pixels a frame, with its sound every
 | 8th frame, then the decay.
-| In: A0 = player record. Clobbers D0 (as the decay it ends in does).
-        CHANGES func_0B4D9A, func_0B4DCC
+| In: A0 = player record. Clobbers D0 (the frame counter's test).
+        CHANGES func_0B4D9A, d0, func_0B4DCC
 func_0B4D9A:
         move.w  (frame_counter).w,d0
         andi.w  #7,d0
@@ -536,30 +536,28 @@ func_0B4DB8:
 
 | The vertical speed's decay of carry modes 1 and 2: a fall or a rise is
 | slowed by the level's vertical acceleration; once it is used up (or with
-| none, or resting) the direction is up.
-| In: A0 = player record. Clobbers D0.
-        CHANGES func_0B4DCC, func_0B416C
-| The subtraction of y_accel from the speed needs a data register, and the
-| room (34 bytes) holds no form that saves one around it: with D0 pushed
-| and popped the shortest form takes 36. D0 is not read after it: its
-| callers func_0B4D9A and func_0B4DB8 end in it, and the carry-mode chain
-| that reaches them (func_0B4B04 and its stages), the control func_0B3B10,
-| the frame entry func_0B3A5E and the level frame after it all load D0
-| before they use it again.
-        DEPARTS func_0B4DCC, d0
+| none, or resting) the direction is up. The speed is worked on in D0,
+| kept on the stack meanwhile; the frame ends through the mode-12 entry of
+| the end-step table, whose only instruction is the branch to the closing
+| step, as a short branch that leaves the room for D0's save.
+| In: A0 = player record. Out: no register changed.
+        CHANGES func_0B4DCC, func_0B4D96
 func_0B4DCC:
-        tst.l   object_y_speed(a0)
+        move.l  d0,-(sp)
+        move.l  object_y_speed(a0),d0
         beq.s   .up
         tst.b   object_y_dir(a0)
         bgt.s   .up
-        move.l  (y_accel).w,d0
-        sub.l   d0,object_y_speed(a0)
-        bpl.s   .end
-        clr.l   object_y_speed(a0)
+        sub.l   (y_accel).w,d0
+        bpl.s   .slowed
+        moveq   #0,d0
 .up:
         st      object_y_dir(a0)
-.end:
-        bra.w   func_0B416C
+| Every path stores the speed; those that leave it alone store it as it was.
+.slowed:
+        move.l  d0,object_y_speed(a0)
+        move.l  (sp)+,d0
+        bra.s   func_0B4D96
 
 | Carry mode 3's end: the fuel. While button B is held the frames are
 | counted and every 4th uses a unit of fuel; after 144 units the fuel is

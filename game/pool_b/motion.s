@@ -190,37 +190,33 @@ func_0A400A:
 | every fourth frame and its vertical one by two every eighth, and sits
 | at the home plus the wave's offsets; ridden, it bobs half as far up and
 | down (rounded down). The fractions are left as they are.
-| In: A0 = the entity, A2 = the player. Clobbers D0, A3 (below).
+| In: A0 = the entity, A2 = the player. Out: no register changed (D0 and
+| A3, which the masks and the wave table need, are kept on the stack).
         CHANGES func_0A4034
-| The float names no register of its own, but no form of its room works
-| without two: the phases want a data register and the wave table, far
-| from here, an address register. Its only caller, the entity step
-| through the motion table, and the update and the ride carry behind that
-| step read neither after the call.
-        DEPARTS func_0A4034, d0, a3
 func_0A4034:
+        movem.l d0/a3,-(sp)
         tst.w   float_home_y(a0)
         bne.s   .home
         move.w  pool_b_left(a0),float_home_x(a0)
         move.w  pool_b_top(a0),float_home_y(a0)
-.home:  move.w  (frame_counter).w,d0
-        andi.w  #3,d0
+.home:  moveq   #3,d0
+        and.w   (frame_counter).w,d0
         bne.s   .across
         addq.w  #1,float_phase_x(a0)
 .across:
-        move.w  (frame_counter).w,d0
-        andi.w  #7,d0
+        moveq   #7,d0
+        and.w   (frame_counter).w,d0
         bne.s   .wave
         addq.w  #2,float_phase_y(a0)
 .wave:  lea     (wave_offset_table).l,a3
-        move.w  float_phase_x(a0),d0
-        andi.w  #31,d0
+        moveq   #31,d0
+        and.w   float_phase_x(a0),d0
         move.b  0(a3,d0.w),d0
         ext.w   d0
         add.w   float_home_x(a0),d0
         move.w  d0,pool_b_left(a0)
-        move.w  float_phase_y(a0),d0
-        andi.w  #31,d0
+        moveq   #31,d0
+        and.w   float_phase_y(a0),d0
         move.b  0(a3,d0.w),d0
         ext.w   d0
         cmpa.l  ride_target(a2),a0
@@ -228,6 +224,7 @@ func_0A4034:
         asr.w   #1,d0
 .full:  add.w   float_home_y(a0),d0
         move.w  d0,pool_b_top(a0)
+        movem.l (sp)+,d0/a3
         rts
         .fill   (0x0A409A - 0x0A3E9E - (. - func_0A3E9E)) / 2, 2, 0x4AFC
         ENDS_AT func_0A3E9E, 0x0A3E9E, 0x0A409A

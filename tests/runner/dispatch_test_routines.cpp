@@ -132,7 +132,7 @@ void func_001630() {
 // A routine that jumps to itself: a runaway unless the game yields.
 void func_001700() {
     g_test_self_jumps += 1;
-    if (g_test_yield_every && g_test_self_jumps % g_test_yield_every == 0) recomp_note_game_yield();
+    if (g_test_yield_every && g_test_self_jumps % g_test_yield_every == 0) irq_poll();
     if (g_test_self_jump_limit && g_test_self_jumps >= g_test_self_jump_limit) return rts();
     return bra(0x001700);
 }

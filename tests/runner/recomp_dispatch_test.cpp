@@ -9,8 +9,21 @@
 
 #include "dispatch_test_routines.h"
 #include "dispatch_test_trace.h"
+#include "glue_harness.h"
 #include "recomp_kit.h"
 #include "test_adapter.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DISPATCH_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define DISPATCH_TEST_ASAN 1
+#endif
+#if DISPATCH_TEST_ASAN
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -51,6 +64,7 @@ protected:
         g_test_self_jumps = 0;
         g_test_self_jump_limit = 0;
         g_test_yield_every = 0;
+        g_recomp_runaway_dispatches = kRecompRunawayDispatches;
     }
 
     // Calls `entry` the way a translated JSR ($000F00 jsr (entry).l) does
@@ -296,18 +310,62 @@ TEST_F(Dispatch, DrainStopsARunawayJumpChain) {
                 "recompiled tail-dispatch runaway at \\$001700");
 }
 
-TEST_F(Dispatch, DrainAllowsAMillionDispatchesAndEndlessOnesThatYield) {
+TEST_F(Dispatch, DrainAllowsAMillionDispatches) {
     g_test_self_jump_limit = 1000000;
     recomp_call_addr(0x001700);
     EXPECT_EQ(g_test_self_jumps, 1000000u);
+}
 
-    // A main loop that jumps back to its own entry every frame and yields in
-    // between never ends the game.
-    g_test_self_jumps = 0;
-    g_test_self_jump_limit = 5000000;
-    g_test_yield_every = 900000;
-    recomp_call_addr(0x001700);
-    EXPECT_EQ(g_test_self_jumps, 5000000u);
+// The jump chain on the real game fiber, run scanline chunk by chunk, with
+// the runaway limit lowered to 1,000: the chain's interrupt polls give the
+// rest of each scanline back to the scheduler, and every such yield starts
+// the count again. (The chain's cycles stay far below the point where the
+// cycle budget would make it yield as well.)
+class DispatchOnTheGameFiber : public Dispatch {
+protected:
+    void SetUp() override {
+        Dispatch::SetUp();
+        glue_harness::start();
+        g_recomp_runaway_dispatches = 1000;
+    }
+    void TearDown() override { glue_harness::stop(); }
+
+    static void run_chain() {
+        glue_harness::set_body([] { recomp_call_addr(0x001700); });
+        while (!glue_harness::body_done()) glue_run_game_chunk(488);
+    }
+
+    // A process that exits on the game fiber would have its leaks checked
+    // over the fiber's stack alone (the address sanitizer follows the
+    // switches) and miss what the host stack holds: one that is to end there
+    // checks them while the host stack is current, and so only then.
+    static void check_leaks_now() {
+#if DISPATCH_TEST_ASAN
+        __lsan_do_leak_check();
+#endif
+    }
+};
+
+TEST_F(DispatchOnTheGameFiber, AChainThatYieldsRunsPastTheLimit) {
+    g_test_self_jump_limit = 5000;
+    g_test_yield_every = 900;
+    run_chain();
+    EXPECT_EQ(g_test_self_jumps, 5000u);
+}
+
+TEST_F(DispatchOnTheGameFiber, TheCountStartsAgainAtEachYieldAndNoMore) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The chain's first poll comes 500 jumps in, the next 1,100 jumps after
+    // it: the limit stops the second stretch.
+    g_test_self_jumps = 600;
+    g_test_self_jump_limit = 5000;
+    g_test_yield_every = 1100;
+    EXPECT_EXIT(
+        {
+            check_leaks_now();
+            run_chain();
+        },
+        ::testing::ExitedWithCode(2), "recompiled tail-dispatch runaway at \\$001700");
 }
 
 TEST_F(Dispatch, TailCallWithoutAFrameStops) {

@@ -167,6 +167,7 @@ TEST(RuntimeReset, ADirtiedRuntimeIsBackAtTheStateOfANewProcess) {
     // The cartridge boots in the floor through the dispatcher's miss path
     // and runs frames with both interrupts, as the frame loop runs them.
     const std::vector<uint8_t> image = glue_harness::boot_cart(glue_harness::kFrameCountingCart);
+    g_recomp_runaway_dispatches = 64;
     GenesisSimInput in{};
     for (int frame = 0; frame < 8; ++frame) ASSERT_EQ(genesis_sim_step(&in, nullptr, nullptr), 1);
     ASSERT_GT(glue_peek32(testadapter::kCartFrameCounter), 0u);
@@ -179,7 +180,8 @@ TEST(RuntimeReset, ADirtiedRuntimeIsBackAtTheStateOfANewProcess) {
 
     const std::vector<std::string> dirtied = changed_since_start();
     for (const char* name : {"g_cpu", "g_frame_count", "s_bus_ring", "g_miss_count_any", "s_floor_bl", "g_m68ki_bad_pc",
-                             "s_main_fiber", "g_interrupts_served", "(anonymous namespace)::s_files"})
+                             "s_main_fiber", "g_interrupts_served", "(anonymous namespace)::s_files",
+                             "g_recomp_runaway_dispatches"})
         EXPECT_TRUE(has(dirtied, name)) << name << " did not change: the run does not reach it";
 
     glue_harness::stop();

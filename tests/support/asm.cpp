@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,8 +39,11 @@ std::string temp_dir() {
 
 int run(const std::vector<std::string>& argv, std::string* out) { return tool_run(argv, out); }
 
-Captured run_captured(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-                      const std::string& dir, const Signal& signal) {
+namespace {
+
+// This process's environment changed by `env` (a name with an empty value
+// removed), as "NAME=value" texts.
+std::vector<std::string> environment(const std::map<std::string, std::string>& env) {
     std::map<std::string, std::string> merged;
     for (char** e = environ; *e; ++e) {
         const std::string kv = *e;
@@ -54,11 +59,25 @@ Captured run_captured(const std::vector<std::string>& argv, const std::map<std::
     }
     std::vector<std::string> envs;
     for (const auto& [k, v] : merged) envs.push_back(k + "=" + v);
-    std::vector<char*> args, envp;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (const auto& e : envs) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
+    return envs;
+}
+
+// Null-terminated pointers into `texts`, for execve.
+std::vector<char*> pointers(const std::vector<std::string>& texts) {
+    std::vector<char*> p;
+    for (const auto& t : texts) p.push_back(const_cast<char*>(t.c_str()));
+    p.push_back(nullptr);
+    return p;
+}
+
+int exit_status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+}  // namespace
+
+Captured run_captured(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+                      const std::string& dir, const Signal& signal) {
+    const std::vector<std::string> envs = environment(env);
+    std::vector<char*> args = pointers(argv), envp = pointers(envs);
 
     Captured r;
     int out_pipe[2], err_pipe[2];
@@ -87,11 +106,15 @@ Captured run_captured(const std::vector<std::string>& argv, const std::map<std::
     using Clock = std::chrono::steady_clock;
     const Clock::time_point started = Clock::now();
     Clock::time_point signalled{};
+    Clock::time_point armed_at{};
     bool sent = signal.number == 0;
     for (;;) {
         int wait_ms = -1;
-        if (!sent) {
-            const auto due = started + std::chrono::milliseconds(signal.after_ms);
+        if (!sent && signal.armed && !signal.armed->load()) {
+            wait_ms = 20;  // looks again for the arming
+        } else if (!sent) {
+            if (signal.armed && armed_at == Clock::time_point{}) armed_at = Clock::now();
+            const auto due = (signal.armed ? armed_at : started) + std::chrono::milliseconds(signal.after_ms);
             const auto now = Clock::now();
             if (now >= due) {
                 if (pid > 0) kill(pid, signal.number);
@@ -122,8 +145,30 @@ Captured run_captured(const std::vector<std::string>& argv, const std::map<std::
     int status = 0;
     if (waitpid(pid, &status, 0) < 0) return r;
     if (signal.number != 0) r.seconds_after_signal = std::chrono::duration<double>(Clock::now() - signalled).count();
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.status = exit_status(status);
     return r;
+}
+
+int run_with_stderr_unread(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env) {
+    const std::vector<std::string> envs = environment(env);
+    std::vector<char*> args = pointers(argv), envp = pointers(envs);
+    int err_pipe[2];
+    if (pipe(err_pipe) != 0) return -1;
+    close(err_pipe[0]);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only calls that are safe between fork and exec in a threaded process.
+        dup2(err_pipe[1], 2);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) dup2(null, 1);
+        signal(SIGPIPE, SIG_DFL);
+        execve(args[0], args.data(), envp.data());
+        _exit(127);
+    }
+    close(err_pipe[1]);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) < 0) return -1;
+    return exit_status(status);
 }
 
 std::vector<uint8_t> read_file(const std::string& path) {
@@ -134,6 +179,17 @@ std::vector<uint8_t> read_file(const std::string& path) {
 void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
+}
+
+bool wav_is_finished(const std::string& path) {
+    const std::vector<uint8_t> w = read_file(path);
+    if (w.size() <= 44) return false;
+    auto u32 = [&](size_t at) {
+        uint32_t v;
+        std::memcpy(&v, w.data() + at, 4);
+        return v;
+    };
+    return u32(4) == w.size() - 8 && u32(40) == w.size() - 44;
 }
 
 std::string read_text(const std::string& path) {

@@ -4,6 +4,7 @@
 // command lines (m68k_toolchain.h).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -43,11 +44,12 @@ struct Captured {
     double seconds_after_signal = -1;  // from the signal to the end of the program
 };
 
-// A signal sent to the program `after_ms` milliseconds after it started
-// (number 0: none).
+// A signal sent to the program `after_ms` milliseconds after it started, or
+// after `armed` became true when it is given (number 0: none).
 struct Signal {
     int number = 0;
     int after_ms = 0;
+    const std::atomic<bool>* armed = nullptr;
 };
 
 // Runs a program with a fixed argument vector (no shell) in `dir` (the
@@ -55,6 +57,17 @@ struct Signal {
 // `env`: a name with a value is set, a name with an empty value is removed.
 Captured run_captured(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
                       const std::string& dir = {}, const Signal& signal = {});
+
+// Runs a program the way a pipeline into a reader that has already quit
+// runs it (`prog 2>&1 >/dev/null | head -c 0`): its standard error is a
+// pipe nobody reads, SIGPIPE at its default, its standard output goes to
+// /dev/null. Returns its exit status (128 + the signal when one ended it,
+// -1 when it could not be started).
+int run_with_stderr_unread(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env);
+
+// Whether the WAV file at `path` holds sound and a finished header: its
+// RIFF and data sizes describe the file as it is.
+bool wav_is_finished(const std::string& path);
 
 // A fresh private directory under the system's temporary directory.
 std::string temp_dir();

@@ -87,11 +87,19 @@ void recomp_tail_frame_set(RecompTailFrame* frame);
 using RecompTailFrameVisit = void (*)(int pending, uint32_t addr, void* user);
 void recomp_tail_frame_walk(RecompTailFrameVisit visit, void* user);
 
-// Told by the scheduler at every yield of the game fiber: the drain loops'
-// runaway limit counts only dispatches made since the game last gave
-// control back, so a main loop whose back edge jumps to a routine entry (one
-// dispatch a frame, forever) is not mistaken for a runaway.
-void recomp_note_game_yield();
+// A drain stops the program as a runaway ("recompiled tail-dispatch runaway
+// at $%06X", status 2) when it completes this many dispatches and one more
+// while the game fiber does not give control back: an endless chain of jumps
+// that never yields. Every yield of the game fiber (g_game_fiber_yields)
+// starts the count again, so a main loop whose back edge jumps to a routine
+// entry (the level loop, map mode: a dispatch or two a frame for as long as
+// the player plays) is not mistaken for a runaway.
+constexpr uint32_t kRecompRunawayDispatches = 1000000;
+
+// Test-only: the limit in force, kRecompRunawayDispatches from start-up, and
+// nothing in the program changes it. A test makes it small, so that a loop
+// of jumps passes it within a few frames.
+extern uint32_t g_recomp_runaway_dispatches;
 
 // The routine at exactly `addr`, or null (lower-bound search of the table).
 RecompFuncPtr recomp_lookup(uint32_t addr);

@@ -85,6 +85,7 @@ Play play(const Options& o) {
         return {input_script_player_mask(0), input_script_player_mask(1)};
     };
     c.after_frame = [&p, &o, scripted](int frame) {
+        if (o.each_frame) o.each_frame(frame);
         if (frame == o.fault_frame) {
             cosim_inject_ram(o.fault_addr, o.fault_xor);
             cosim_state_apply_pending_injection();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -32,6 +33,9 @@ struct Options {
     int fault_frame = -1;
     uint32_t fault_addr = 0;
     uint8_t fault_xor = 0;
+    // Called at the end of every frame, before anything is recorded: the
+    // test's own settings of the runtime, made after the run's cold reset.
+    std::function<void(int frame)> each_frame;
 };
 
 // The machine at the end of a frame, beyond what its hash condenses.

@@ -1,6 +1,7 @@
 // The flow comparison and the fixture cartridge: a fault laid into the
 // floor's play of the first flow at a chosen frame shows that the frame by
-// frame comparison sees it and describes it; the builder refuses data over
+// frame comparison sees it and describes it; the level loop plays on past
+// the dispatcher's runaway limit; the builder refuses data over
 // the program's code; the interrupt vectors lead where the translated game
 // takes its interrupts; the data the program runs as code or reads as its
 // records lies in the image as it must. And the reach's own rules: the list of unreached
@@ -8,6 +9,7 @@
 // result files. (The flows themselves are fixture_flows_test: flows/.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -17,6 +19,7 @@
 #include "fixture_cartridge.h"
 #include "fixture_flow.h"
 #include "flow_reach.h"
+#include "recomp_dispatch.h"
 
 namespace {
 
@@ -62,6 +65,39 @@ TEST(FixtureFlow, AByteChangedInTheFloorIsReportedAtItsFrame) {
     std::snprintf(byte, sizeof byte, " $%06X $", at);
     EXPECT_NE(ram.find("work RAM: 1 bytes differ"), std::string::npos) << ram;
     EXPECT_NE(ram.find(byte), std::string::npos) << ram;
+}
+
+// The level loop is a loop of jumps: its head and its frame body jump to
+// each other every frame, in one dispatcher frame that never returns while
+// the level is played. The game fiber gives control back every frame (its
+// frame wait polls), and each time it does, the dispatcher's runaway count
+// starts again. With the limit lowered to 200 dispatches once level play
+// has begun (the game's own chains between two yields stay well below it),
+// the first flow plays more level frames in one stay than the limit, twice
+// as many dispatches.
+TEST(FixtureFlow, TheLevelLoopPlaysPastTheRunawayLimit) {
+    constexpr uint32_t kLimit = 200;
+    Options o = flow_options(false);
+    o.frames = 3000;
+    o.each_frame = [](int) {
+        if (g_ram[brmk::presentation_state & 0xFFFF] == 1) g_recomp_runaway_dispatches = kLimit;
+    };
+    const Play p = fixtureflow::play(o);
+    ASSERT_EQ(p.error, "");
+    ASSERT_EQ(p.frames.size(), static_cast<size_t>(o.frames));
+    // The most level frames played in one stay in the level: each is two
+    // dispatches, head to body and body to head.
+    int most = 0, stay = 0;
+    for (size_t i = 1; i < p.frames.size(); ++i) {
+        const fixtureflow::FrameEnd& f = p.frames[i];
+        if (f.presentation != 1 || f.level_number == 0) {
+            stay = 0;
+            continue;
+        }
+        stay += f.loop_frames != p.frames[i - 1].loop_frames;
+        most = std::max(most, stay);
+    }
+    EXPECT_GT(most, static_cast<int>(kLimit)) << most << " level frames in one stay";
 }
 
 // The builder refuses data over code of the program image, which is how an

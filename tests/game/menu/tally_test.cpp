@@ -335,41 +335,48 @@ struct PageRow {
     std::array<uint32_t, 4> earned;  // 0: the line earns nothing
 };
 
+// A status page through the engine's status entry: no prompt, the six
+// number lines at delay 0, then the end; the level just played (4, the
+// prize table's entry 2: threshold 10 and `bonus`), an energy of
+// (3 - 1) x 4 + 2 = 10 (10000 points) and three items (the fourth line:
+// 1500 points). The printer logs its prints; the sound returns.
+void lay_status_page(bench::Case& c, uint16_t counter0, uint16_t counter2, uint16_t bonus) {
+    c.name = "status page";
+    lay_screen(c);
+    log_prints(c);
+    lay_line3(c);
+    c.bypass.push_back(kSound);
+    c.stand_in(kSound, StandInKind::Return);
+    std::vector<uint8_t> d = big_endian_words({0});
+    const uint16_t rows[] = {7, 10, 13, 16, 19, 23};
+    for (uint16_t item = 1; item <= 6; ++item) {
+        const std::vector<uint8_t> r = record(0, 0xA000, 4, rows[item - 1], item);
+        d.insert(d.end(), r.begin(), r.end());
+    }
+    d.insert(d.end(), {0xFF, 0xFF});
+    c.piece_bytes(brmk::menu_page_status, d);
+    for (uint32_t at : {brmk::status_label_1, brmk::status_label_2, brmk::status_label_3, brmk::status_label_4,
+                        brmk::status_label_5, brmk::status_label_6})
+        c.piece_bytes(at, {'L', 0});
+    c.ram32(brmk::player_object_ptr, brmk::player_record_a);
+    c.ram16(brmk::player_record_a + brmk::player_lives, 3);
+    c.ram16(brmk::player_record_a + brmk::player_base_health, 4);
+    c.ram16(brmk::player_record_a + brmk::player_health, 2);
+    c.ram16(brmk::level_counters, counter0).ram16(brmk::level_counters + 2, counter2);
+    c.ram16(brmk::level_start_mode, 4);
+    c.piece_bytes(brmk::prize_table + 8, big_endian_words({10, bonus}));
+    c.ram8(brmk::progress_vars + 7, 0x07);
+    c.ram32(brmk::score, 2000);
+    c.call(kStatusEntry);
+    c.frame_limit = 1200;
+}
+
 TEST(StatusPage, TallyTimelineFromTheWaitToTheExit) {
     const PageRow page_rows[] = {{1, 12, {100, 10000, 30000, 1500}}, {0, 5, {0, 10000, 0, 1500}}};
     for (const PageRow& row_case : page_rows) {
         SCOPED_TRACE("counters " + std::to_string(row_case.counter0) + ", " + std::to_string(row_case.counter2));
         bench::Case c;
-        c.name = "status page";
-        lay_screen(c);
-        log_prints(c);
-        lay_line3(c);
-        c.bypass.push_back(kSound);
-        c.stand_in(kSound, StandInKind::Return);
-        // The page: no prompt; the six number lines at delay 0, then the end.
-        std::vector<uint8_t> d = big_endian_words({0});
-        const uint16_t rows[] = {7, 10, 13, 16, 19, 23};
-        for (uint16_t item = 1; item <= 6; ++item) {
-            const std::vector<uint8_t> r = record(0, 0xA000, 4, rows[item - 1], item);
-            d.insert(d.end(), r.begin(), r.end());
-        }
-        d.insert(d.end(), {0xFF, 0xFF});
-        c.piece_bytes(brmk::menu_page_status, d);
-        for (uint32_t at : {brmk::status_label_1, brmk::status_label_2, brmk::status_label_3, brmk::status_label_4,
-                            brmk::status_label_5, brmk::status_label_6})
-            c.piece_bytes(at, {'L', 0});
-        // The level just played (4, the prize table's entry 2: threshold 10,
-        // bonus 3): an energy of (3 - 1) x 4 + 2 = 10 (10000 points), three
-        // items (the fourth line: 1500 points).
-        c.ram32(brmk::player_object_ptr, brmk::player_record_a);
-        c.ram16(brmk::player_record_a + brmk::player_lives, 3);
-        c.ram16(brmk::player_record_a + brmk::player_base_health, 4);
-        c.ram16(brmk::player_record_a + brmk::player_health, 2);
-        c.ram16(brmk::level_counters, row_case.counter0).ram16(brmk::level_counters + 2, row_case.counter2);
-        c.ram16(brmk::level_start_mode, 4);
-        c.piece_bytes(brmk::prize_table + 8, big_endian_words({10, 3}));
-        c.ram8(brmk::progress_vars + 7, 0x07);
-        c.ram32(brmk::score, 2000);
+        lay_status_page(c, row_case.counter0, row_case.counter2, 3);
         std::vector<FrameLog> log;
         int held_from = -1;
         c.after_frame = [&](int f) {
@@ -382,8 +389,6 @@ TEST(StatusPage, TallyTimelineFromTheWaitToTheExit) {
         c.pad_input = [&](int f) {
             return std::array<uint16_t, 2>{static_cast<uint16_t>(held_from >= 0 && f >= held_from ? 0x40 : 0), 0};
         };
-        c.call(kStatusEntry);
-        c.frame_limit = 1200;
         const bench::Result r = benchtest::expect_case(c);
         ASSERT_TRUE(r.calls[0].returned) << "the page ends on the held button";
         // The game's frame in which the page's records were done: the
@@ -457,6 +462,42 @@ TEST(StatusPage, TallyTimelineFromTheWaitToTheExit) {
         EXPECT_EQ(final_prints[1].attr, 0xC000);
         EXPECT_EQ(final_prints[2].row, 23);
         EXPECT_EQ(final_prints[2].attr, 0x8000);
+    }
+}
+
+// A prize on the page, the stars and the sine service running for real
+// through every pause: after the tally each icon's four cells stand on
+// plane B from column 36 of line 2's row leftward, two cells apart, and
+// the cell left of the last icon stays empty.
+TEST(StatusPage, PrizeIconsStandTwoCellsApartAfterTheTally) {
+    struct Row {
+        uint16_t bonus;
+        uint16_t tile;  // menu_prize_tile of the prize's kind
+        int icons;
+    };
+    const Row rows[] = {{0xFFF2, 0x0020 >> 5, 3}, {0xFFF7, 0x00A0 >> 5, 5}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE("bonus word " + std::to_string(row.bonus));
+        bench::Case c;
+        lay_status_page(c, 1, 12, row.bonus);
+        c.stop_after = [](int) { return ram8(bench::memories_now(), brmk::menu_tally_wait) == 0xFF; };
+        const bench::Result r = bench::run(c);
+        ASSERT_TRUE(r.error.empty()) << r.error;
+        ASSERT_EQ(ram8(r.final, brmk::menu_tally_wait), 0xFF) << "the tally finished";
+        const auto cell = [&](uint32_t row_at, uint32_t column) {
+            const size_t at = 0xE000 + row_at * 128 + 2 * column;
+            return static_cast<uint16_t>(r.final.vram[at] << 8 | r.final.vram[at + 1]);
+        };
+        const uint16_t tile = static_cast<uint16_t>(0x8000 | row.tile);
+        for (int k = 0; k < row.icons; ++k) {
+            const uint32_t column = 36u - 2u * static_cast<uint32_t>(k);
+            SCOPED_TRACE("icon " + std::to_string(k) + " at column " + std::to_string(column));
+            EXPECT_EQ(cell(13, column), tile);
+            EXPECT_EQ(cell(14, column), tile + 1);
+            EXPECT_EQ(cell(13, column + 1), tile + 2);
+            EXPECT_EQ(cell(14, column + 1), tile + 3);
+        }
+        EXPECT_EQ(cell(13, 36 - 2 * static_cast<uint32_t>(row.icons)), 0) << "no icon more";
     }
 }
 

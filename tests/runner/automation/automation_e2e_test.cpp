@@ -101,15 +101,7 @@ TEST_F(ScriptRun, FailedAssertionReportsAndExitsThreeAfterTheShutdown) {
     EXPECT_NE(testasm::read_text(dir_ + "/last_error.log").find("input_script line 2: ASSERT_RAM8"), std::string::npos);
     // The shutdown ran before the exit: the capture's header has its sizes.
     EXPECT_NE(r.err.find("[audio] WAV capture stopped: "), std::string::npos) << r.err;
-    const std::string bytes = testasm::read_text(wav);
-    ASSERT_GT(bytes.size(), 44u);
-    auto u32 = [&](size_t at) {
-        uint32_t v;
-        std::memcpy(&v, bytes.data() + at, 4);
-        return v;
-    };
-    EXPECT_EQ(u32(4), bytes.size() - 8);
-    EXPECT_EQ(u32(40), bytes.size() - 44);
+    EXPECT_TRUE(testasm::wav_is_finished(wav));
 }
 
 // A crash report whose log beside the executable is a FIFO (no reader: an
@@ -182,7 +174,8 @@ protected:
         own_before_ = testasm::file_hashes(own_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
-    Result run(const std::string& text, const std::string& script_path = {}) {
+    Result run(const std::string& text, const std::string& script_path = {},
+               const std::vector<std::string>& args = {}) {
         const std::string path = script_path.empty() ? dir_ + "/script.txt" : script_path;
         if (script_path.empty()) testasm::write_text(path, text);
         const std::map<std::string, std::string> env{{"APPIMAGE", app_ + "/brmk.AppImage"},
@@ -190,9 +183,10 @@ protected:
                                                      {"SDL_AUDIODRIVER", "dummy"},
                                                      {"GENESIS_RUN_DONE", ""},
                                                      {"HOME", dir_}};
-        return testasm::run_captured({BRMK_TESTCART_EXE, app_ + "/cart.bin", "--input-script", path, "--turbo",
-                                      "--max-frames", "20"},
-                                     env, cwd_);
+        std::vector<std::string> argv{BRMK_TESTCART_EXE, app_ + "/cart.bin", "--input-script", path, "--turbo",
+                                      "--max-frames", "20"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return testasm::run_captured(argv, env, cwd_);
     }
     // The run ended with `status`; the program's own files and the working
     // directory are as they were.
@@ -303,6 +297,24 @@ TEST_F(ScriptFiles, EveryRequestOfAFrameIsCarriedOut) {
     for (const char* made : {"a.png", "b.png", "r1.bin", "r2.bin"}) {
         EXPECT_EQ(access((app_ + "/" + made).c_str(), F_OK), 0) << made;
     }
+}
+
+// The file actions a script asks for in the frame of a failing assertion,
+// before it, are carried out (or reported as failed) before the run ends
+// with status 3; the coverage file the command line asked for is written.
+TEST_F(ScriptFiles, TheFileActionsOfAFailingAssertionsFrameAreCarriedOut) {
+    const std::string coverage = dir_ + "/cov.txt";
+    const Result r = run("WAIT 1\nSAVE_STATE s.bin\nDUMP_RAM r.bin\nDUMP_VRAM ../v.bin\nSCREENSHOT a.png\n"
+                         "ASSERT_RAM8 FF0002 FF\n",
+                         {}, {"--exec-coverage-out", coverage});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.err.find("reason: input_script line 6: ASSERT_RAM8"), std::string::npos) << r.err;
+    for (const char* made : {"s.bin", "r.bin", "a.png"}) {
+        EXPECT_EQ(access((app_ + "/" + made).c_str(), F_OK), 0) << made << "\n" << r.err;
+    }
+    EXPECT_NE(r.err.find("[input_script] 1 requested file action(s) failed\n"), std::string::npos) << r.err;
+    EXPECT_EQ(testasm::read_text(coverage).rfind("# executed-PC coverage", 0), 0u) << r.err;
+    EXPECT_EQ(testasm::file_hashes(own_), own_before_);
 }
 
 TEST_F(ScriptFiles, MalformedLinesAndADirectoryEndTheRunBeforeItStarts) {

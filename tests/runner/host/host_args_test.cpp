@@ -56,6 +56,33 @@ TEST(CommandLine, Errors) {
         {{"--port", "65536"}, "--port requires a port number 0..65535\n"},
         {{"--port", "-1"}, "--port requires a port number 0..65535\n"},
         {{"--port", "80x"}, "--port requires a port number 0..65535\n"},
+        // Numbers are read whole: decimal digits in the option's range,
+        // never a sign, a blank or text after them.
+        {{"--benchmark", "10abc"}, "--benchmark requires a positive frame count\n"},
+        {{"--benchmark", "+5"}, "--benchmark requires a positive frame count\n"},
+        {{"--benchmark", " 7"}, "--benchmark requires a positive frame count\n"},
+        {{"--measure-runtime", " 7"}, "--measure-runtime requires 1..1000000 frames\n"},
+        {{"--port", "\t80"}, "--port requires a port number 0..65535\n"},
+        {{"--max-frames", "abc"}, "--max-frames requires a frame count 0..4294967295\n"},
+        {{"--max-frames", "-1"}, "--max-frames requires a frame count 0..4294967295\n"},
+        {{"--max-frames", "4294967296"}, "--max-frames requires a frame count 0..4294967295\n"},
+        {{"--max-frames", ""}, "--max-frames requires a frame count 0..4294967295\n"},
+        {{"--target-fps", "0.5fps"}, "--target-fps requires a frame rate written as a decimal fraction (such as 59.94)\n"},
+        {{"--target-fps", "0x3C"}, "--target-fps requires a frame rate written as a decimal fraction (such as 59.94)\n"},
+        {{"--target-fps", "+60"}, "--target-fps requires a frame rate written as a decimal fraction (such as 59.94)\n"},
+        {{"--snd-dump-frame", "x"}, "--snd-dump-frame requires a frame number 0..4294967295\n"},
+        {{"--snd-dump-vint", "+1"}, "--snd-dump-vint requires a count 0..4294967295\n"},
+        {{"--psg-vol-div", "4x"}, "--psg-vol-div requires a divisor 1..64\n"},
+        {{"--psg-vol-div", "65"}, "--psg-vol-div requires a divisor 1..64\n"},
+        {{"--script-start", "-1"}, "--script-start requires a frame number 0..4294967295\n"},
+        {{"--script-right", "1.5"}, "--script-right requires a frame number 0..4294967295\n"},
+        {{"--hash-frames", "1e3"}, "--hash-frames requires a frame count 0..2147483647\n"},
+        {{"--mem-write-log", "0xFF0000@4294967297"},
+         "--mem-write-log requires A or A-B ranges (at most 32, separated by ',') and an optional @FRAMES "
+         "(0..2147483647)\n"},
+        {{"--mem-write-log", "0xFF0000junk"},
+         "--mem-write-log requires A or A-B ranges (at most 32, separated by ',') and an optional @FRAMES "
+         "(0..2147483647)\n"},
     };
     for (const ErrorCase& k : cases) {
         Args a(k.args);
@@ -198,24 +225,28 @@ TEST(DebugIni, MalformedLinesAndPortsAreRefused) {
     EXPECT_EQ(ini.exists, 0);
 }
 
-// Rates found by fuzzing "debug.ini": each is read as written, and one that
-// cannot pace frames (not finite, or so low that a frame's period in counter
-// ticks overflows) takes the default rate like a missing one.
+// Rates found by fuzzing "debug.ini", and rates with other text: one that
+// is not read whole as a number is no rate (start-up says so), and one that
+// cannot pace frames (not finite, or so low that a frame's period in
+// counter ticks overflows) takes the default rate like a missing one.
 TEST(DebugIni, TargetRatesThatCannotPaceTakeTheDefault) {
     const std::string dir = testasm::temp_dir();
     const std::string path = dir + "/debug.ini";
     struct Case {
         const char* text;
         double picked;  // 0: the default rate
+        int malformed;
     };
     const Case cases[] = {
-        {"1e-300", 0},  {"4.9e-324", 0}, {"inf", 0},      {"nan", 0}, {"-nan", 0},
-        {"1e-11", 0},   {"-5", 0},       {"1e300", 1e300}, {"59.94", 59.94},
+        {"1e-300", 0, 0}, {"4.9e-324", 0, 0}, {"inf", 0, 0},      {"nan", 0, 0},       {"-nan", 0, 0},
+        {"1e-11", 0, 0},  {"-5", 0, 0},       {"1e300", 1e300, 0}, {"59.94", 59.94, 0}, {".5", 0.5, 0},
+        {"0.5fps", 0, 1}, {"0x3C", 0, 1},     {"+50", 0, 1},      {"50 ", 50, 0},      {"5e", 0, 1},
     };
     for (const Case& c : cases) {
         testasm::write_text(path, std::string("target_fps = ") + c.text + "\n");
         DebugIni ini;
         runner_read_debug_ini(path.c_str(), &ini);
+        EXPECT_EQ(ini.target_fps_malformed, c.malformed) << c.text;
         const double want = c.picked != 0 ? c.picked : kFramePacerDefaultRate;
         EXPECT_EQ(frame_pacer_pick_rate(0, ini.target_fps, 1000000000ull), want) << c.text;
         // The command line's rate falls back the same way, to the file's.
@@ -263,6 +294,11 @@ TEST(MemWriteSpec, Ranges) {
         {"0x10@", 0, 0, 0, 0, 0, 0, 0},
         {"0x10,,0x20", 0, 0, 0, 0, 0, 0, 0},
         {"0x10junk", 0, 0, 0, 0, 0, 0, 0},
+        {"0x10@4294967297", 0, 0, 0, 0, 0, 0, 0},  // would wrap to 1
+        {"0x10@2147483648", 0, 0, 0, 0, 0, 0, 0},
+        {"0x10@+5", 0, 0, 0, 0, 0, 0, 0},
+        {"0x10@ 5", 0, 0, 0, 0, 0, 0, 0},
+        {"0x10@2147483647", 1, 1, 0x10, 0x10, 0x10, 0x10, 2147483647},
     };
     for (const SpecCase& k : cases) {
         uint32_t lo[kMemWriteMaxRanges], hi[kMemWriteMaxRanges];

@@ -129,6 +129,18 @@ TEST_F(SettingsTest, OutOfRangeValuesAreReportedWithTheValueUsed) {
         {"[input.p1]\npad.A = stick:1\n", "input.p1.pad.A = stick:1 is not button:N, axis:N:S or none; unbound"},
         {"[video]\nwindow_scale = 4294967303\n",
          "video.window_scale = 4294967303 is out of range for a number; the line is ignored"},
+        // A number with other text around it is used as it reads, and said.
+        {"[video]\nwindow_scale = 1e3\n", "video.window_scale = 1e3 is not written as a whole decimal number; using 1"},
+        {"[video]\nwindow_scale = +4\n", "video.window_scale = +4 is not written as a whole decimal number; using 4"},
+        {"[video]\nwindow_scale = 3abc\n", "video.window_scale = 3abc is not written as a whole decimal number; using 3"},
+        {"[video]\nwindow_scale = 0x10\n", "video.window_scale = 0x10 is not written as a whole decimal number; using 1"},
+        {"[video]\nwindow_scale = 3 4\n", "video.window_scale = 3 4 is not written as a whole decimal number; using 3"},
+        {"[video]\nlinear_filter = 1x\n", "video.linear_filter = 1x is not written as a whole decimal number; using 1"},
+        {"[input.p2]\ndevice = 2.5\n", "input.p2.device = 2.5 is not written as a whole decimal number; using 2"},
+        {"[input.p1]\nkey.Start = 44abc\n",
+         "input.p1.key.Start = 44abc is not written as a whole decimal number; using 44"},
+        {"[input.p1]\npad.A = button:3abc\n", "input.p1.pad.A = button:3abc is not written as button:N; using button:3"},
+        {"[video\nwindow_scale = 3\n", "the section header [video has no closing ']'; the keys under it are ignored"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -151,7 +163,7 @@ TEST_F(SettingsTest, OutOfRangeValuesAreReportedWithTheValueUsed) {
     // Every value in range: nothing to say.
     app_config_defaults();
     input_map_init_defaults();
-    write("[video]\nwindow_scale = 8\nfullscreen = 2\nwidescreen_cells = 1\n[audio]\nvolume = 0\n"
+    write("[video]\nwindow_scale = 8\nfullscreen = 2   ; exclusive\nwidescreen_cells = 1# cells\n[audio]\nvolume = 0\n"
           "[rewind]\ndepth = 4\ninterval = 60\n[mods.widescreen]\nenabled = 0\naspect = 32:9\n"
           "[input.p2]\ndevice = 3\npad_type = 1\ndeadzone = 100\nkey.Start = 0\nkey.A = 511\n"
           "pad.A = button:20\npad.B = axis:5:-\npad.C = none\n");

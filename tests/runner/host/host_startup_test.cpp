@@ -1,14 +1,19 @@
-// Start-up through the test-cartridge executable, headless. The files the
-// command line names for the run to write (--wav, --framelog,
-// --exec-coverage-out): one that cannot be opened (a missing folder, a
-// folder, a protected file, a FIFO, a link) ends the program with status 2
-// and a message naming it before anything starts, and leaves what is there
-// as it was; openable ones are written. Values of settings.ini and
-// debug.ini that are out of range are reported with the value used.
+// Start-up and the end of the run through the test-cartridge executable,
+// headless. The files the command line names for the run to write (--wav,
+// --framelog, --exec-coverage-out): one that cannot be opened (a missing
+// folder, a folder, a protected file, a FIFO, a link, a kernel interface
+// file) ends the program with status 2 and a message naming it before
+// anything starts, and leaves what is there as it was; openable ones are
+// written, finished however the run ends (a hang-up, standard error that
+// nobody reads), and one that did not get all that was written to it ends
+// the run with status 2. Values of settings.ini and debug.ini that are out
+// of range or not written as numbers are reported with the value used.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -20,6 +25,12 @@ namespace {
 
 using Result = testasm::Captured;
 
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
 class Outputs : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -28,14 +39,22 @@ protected:
         testasm::write_text(dir_ + "/settings.ini", "[audio]\nvolume = 50\n");
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
-    Result run(const std::vector<std::string>& args) {
-        std::vector<std::string> argv{BRMK_TESTCART_EXE, dir_ + "/cart.bin", "--turbo", "--max-frames", "3"};
+    std::vector<std::string> command(const std::vector<std::string>& args) const {
+        std::vector<std::string> argv{BRMK_TESTCART_EXE, dir_ + "/cart.bin"};
         argv.insert(argv.end(), args.begin(), args.end());
-        const std::map<std::string, std::string> env{{"APPIMAGE", dir_ + "/brmk.AppImage"},
-                                                     {"SDL_VIDEODRIVER", "dummy"},
-                                                     {"SDL_AUDIODRIVER", "dummy"},
-                                                     {"HOME", dir_}};
-        return testasm::run_captured(argv, env, dir_);
+        return argv;
+    }
+    std::map<std::string, std::string> env() const {
+        return {{"APPIMAGE", dir_ + "/brmk.AppImage"},
+                {"SDL_VIDEODRIVER", "dummy"},
+                {"SDL_AUDIODRIVER", "dummy"},
+                {"HOME", dir_}};
+    }
+    // Three frames as fast as they run, with `args`.
+    Result run(const std::vector<std::string>& args, const testasm::Signal& signal = {}) {
+        std::vector<std::string> all{"--turbo", "--max-frames", "3"};
+        all.insert(all.end(), args.begin(), args.end());
+        return testasm::run_captured(command(all), env(), dir_, signal);
     }
     std::string dir_;
 };
@@ -60,6 +79,11 @@ TEST_F(Outputs, AnOutputThatCannotBeOpenedStopsTheRunBeforeItStarts) {
         {"--framelog", "[framelog]", dir_ + "/fifo"},
         {"--exec-coverage-out", "[EXECCOV]", missing},
         {"--exec-coverage-out", "[EXECCOV]", dir_ + "/link"},
+        // The kernel's interface files pass as regular files, but a write
+        // there is a command (or fails after the open).
+        {"--wav", "[WAV]", "/proc/self/mem"},
+        {"--framelog", "[framelog]", "/proc/self/comm"},
+        {"--exec-coverage-out", "[EXECCOV]", "/proc/self/mem"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.option) + " " + c.target);
@@ -87,6 +111,66 @@ TEST_F(Outputs, OpenableOutputsAreWritten) {
     EXPECT_EQ(testasm::read_text(dir_ + "/cov.txt").rfind("# executed-PC coverage", 0), 0u);
 }
 
+// A full disk, here a limit on the size of the files the program may
+// write (writes past it fail as on a full disk): an output that did not get
+// all that was written to it is said once, naming it, and the run ends
+// with status 2.
+TEST_F(Outputs, AnOutputNotCompletelyWrittenEndsWithStatusTwo) {
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);  // kept ignored by the program's exec
+    const struct {
+        const char* option;
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {"--framelog", dir_ + "/frames.txt", "[framelog] '" + dir_ + "/frames.txt' (--framelog) is incomplete: "},
+        {"--wav", dir_ + "/a.wav", "[audio] WAV capture " + dir_ + "/a.wav is incomplete: "},
+        {"--exec-coverage-out", dir_ + "/cov.txt",
+         "[EXECCOV] '" + dir_ + "/cov.txt' (--exec-coverage-out) is incomplete: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        rlimit small = old;
+        small.rlim_cur = 200;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const Result r = run({c.option, c.path});
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(occurrences(r.err, c.message), 1u) << r.err;
+        EXPECT_EQ(occurrences(r.err, "is incomplete"), 1u) << r.err;
+        EXPECT_NE(r.err.find("[DONE] 3 frames completed"), std::string::npos) << r.err;
+    }
+    std::signal(SIGXFSZ, old_handler);
+}
+
+// However the run is ended, its end is the orderly one: a hang-up (SIGHUP)
+// ends it as SIGTERM does, and standard error read by nobody (a pipe into
+// a program that has quit) fails its writes without ending the run. Either
+// way the WAV file's header gives its final sizes and the frame log ends
+// with a whole line.
+TEST_F(Outputs, HangUpsAndUnreadStandardErrorEndTheRunInOrder) {
+    const std::string wav = dir_ + "/a.wav";
+    const std::string log = dir_ + "/frames.txt";
+    auto expect_finished = [&](const char* how, int status, const std::string& err) {
+        SCOPED_TRACE(how);
+        EXPECT_EQ(status, 0) << err;
+        EXPECT_TRUE(testasm::wav_is_finished(wav)) << err;
+        const std::string frames = testasm::read_text(log);
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(frames.back(), '\n');
+        std::filesystem::remove(wav);
+        std::filesystem::remove(log);
+    };
+    // A paced run with no end of its own, hung up on after a while.
+    const Result r = testasm::run_captured(command({"--wav", wav, "--framelog", log}), env(), dir_, {SIGHUP, 1500});
+    expect_finished("SIGHUP", r.status, r.err);
+    EXPECT_NE(r.err.find("[audio] WAV capture stopped: "), std::string::npos) << r.err;
+    const int status =
+        testasm::run_with_stderr_unread(command({"--turbo", "--max-frames", "30", "--wav", wav, "--framelog", log}), env());
+    expect_finished("standard error unread", status, "");
+}
+
 TEST_F(Outputs, OutOfRangeSettingsAreReported) {
     testasm::write_text(dir_ + "/settings.ini", "[video]\nwindow_scale = 12\n");
     testasm::write_text(dir_ + "/debug.ini",
@@ -100,6 +184,19 @@ TEST_F(Outputs, OutOfRangeSettingsAreReported) {
                          "[pacer] target frame rate: 59.9401 fps\n"),
               std::string::npos)
         << r.err;
+    // A value with other text after its number is not taken as the number.
+    testasm::write_text(dir_ + "/settings.ini", "[video]\nwindow_scale = 3abc\n");
+    testasm::write_text(dir_ + "/debug.ini",
+                        "port = " + std::to_string(testasm::free_port()) + "\ntarget_fps = 0.5fps\n");
+    const Result loose = run({});
+    EXPECT_EQ(loose.status, 0) << loose.err;
+    EXPECT_NE(loose.err.find("[settings] video.window_scale = 3abc is not written as a whole decimal number; using 3\n"),
+              std::string::npos)
+        << loose.err;
+    EXPECT_NE(loose.err.find("[debug.ini] target_fps=0.5fps is not a decimal number; using 59.9401\n"
+                             "[pacer] target frame rate: 59.9401 fps\n"),
+              std::string::npos)
+        << loose.err;
 }
 
 }  // namespace
