@@ -365,6 +365,9 @@ TEST_F(RecompBuild, FaultsNameTheirSourceLine) {
                   "        moveq   #0,d0\n        rts\n"}},
          "a.s:6: error: func_001000: RANGED, but the routine makes no jump or call to an address that a register "
          "chooses"},
+        {"a contract in range only for a place that is no entry",
+         {{"a.s", "        CODE 0x1000\nfunc_001000:\n        nop\n.inner: rts\n        RANGED .inner\n"}},
+         "a.s:5: error: func_001002: RANGED for an address that is no routine entry"},
         {"a departure without a contract",
          {{"a.s", "        CODE 0x1000\n        DEPARTS func_001000, d7\nfunc_001000:\n        rts\n"}},
          "a.s:5: error: func_001000: DEPARTS without a CHANGES or KEEPS contract"},

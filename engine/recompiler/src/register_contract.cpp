@@ -92,8 +92,12 @@ private:
             if (n.kind == kNoteContract) continue;
             auto c = out_.find(n.addr);
             if (c == out_.end()) {
-                if (entry(n.addr)) fault(n.addr, std::string(macro_of(n.kind)) + " without a CHANGES or KEEPS contract");
-                continue;  // the declaration's own fault was reported above
+                const bool list = n.kind == kNoteContractRegister || n.kind == kNoteContractRoutine;
+                if (entry(n.addr))
+                    fault(n.addr, std::string(macro_of(n.kind)) + " without a CHANGES or KEEPS contract");
+                else if (!list)  // a list's declaration has its own fault
+                    fault(n.addr, std::string(macro_of(n.kind)) + " for an address that is no routine entry");
+                continue;
             }
             note(n, c->second);
         }
