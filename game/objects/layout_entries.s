@@ -121,7 +121,7 @@ func_0A7F06:
 | still from the bottom up and columns from the left, with bit 12 (the
 | cell's flip bit) of every cell inverted.
 | In: as func_0A7F06 leaves them, Z set for an upright block.
-        CHANGES func_0A7F2E, d0, d1, d2, d3, d4, d5, a2, a4, a5, func_0A808A
+        CHANGES func_0A7F2E, d0, d2, d3, d5, a2, a4, a5, func_0A808A
 func_0A7F2E:
         bne.s   .upside_down
         adda.w  d0,a5                      | the end of the data
@@ -176,7 +176,7 @@ func_0A7F2E:
 | with the higher offset is on top whatever order the entries come in. A
 | cleared cell (owner 0) takes any block.
 | In: as func_0A7F06 leaves them, Z set for an upright block.
-        CHANGES func_0A8016, d0, d1, d2, d3, d4, d5, a2, a4, a5, func_0A808A
+        CHANGES func_0A8016, d0, d2, d3, d5, a2, a4, a5, func_0A808A
 func_0A8016:
         bne.s   .upside_down
         adda.w  d0,a5                      | the end of the data
