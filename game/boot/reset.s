@@ -16,8 +16,9 @@
 | register but A7 loaded from the cleared RAM. The start-up logo then
 | plays one step per frame, paced by the VDP's vertical-blank flag with
 | interrupts masked, until the step reports its end. Both ways end at the
-| boot hand-off. In: SR = $2700 from the reset. Never returns.
-        KEEPS   func_000200
+| boot hand-off. In: SR = $2700 from the reset. Never returns; on the
+| power-on way every register but A7 (USP and A6 among them) is loaded.
+        CHANGES func_000200, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, a6, usp
 func_000200:
         tst.l   (io_ctrl_ports_1_2).l
         bne.s   .ports_set

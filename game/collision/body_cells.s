@@ -166,8 +166,10 @@ func_0BA3D6:
 | where it stands, and no further than 208 lines above the level's bottom.
 | In: A0 = the player record.
 | Out: the record (+196 = 4), camera_y_hold and what the life loss
-| changes. D0, D1, D5-D7 and A1 kept; D4 as the life loss leaves it.
-        KEEPS func_0BA44C, d0, d1, d5, d6, d7, a1
+| changes. D0, D1, D5-D7 and A1 are saved around the work and A0 stays
+| the player record; D2-D4 and A2-A5 come back as the life loss (its
+| state reset and the drops' spawns) leaves them.
+        CHANGES func_0BA44C, d2, d3, d4, a2, a3, a4, a5
 func_0BA44C:
         tst.b   object_airborne(a0)
         beq.s   .done                      | standing: nothing

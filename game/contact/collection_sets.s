@@ -40,7 +40,8 @@ func_0B0044:
 | Tail of the four-piece set: the sound 36 and the sparkle; the first piece
 | shows the set's message; the piece that makes the byte exactly $0F plays
 | the sound 36 once more. The object is removed; no points.
-        CHANGES func_0B004A, func_1FD922, func_0A4D0C, func_0B02BE
+| D0 is saved around the sound call.
+        CHANGES func_0B004A, func_0A4D0C, func_0B02BE
 func_0B004A:
         move.l  d0,-(sp)
         moveq   #36,d0
@@ -66,7 +67,8 @@ func_0B004A:
 
 | The first single piece: the sound 27, the sparkle, bit 0 of
 | progress_vars+3 and its message; the object removed.
-        CHANGES func_0B008C, func_1FD922, func_0A4D0C, func_0B02BE
+| D0 is saved around the sound call.
+        CHANGES func_0B008C, func_0A4D0C, func_0B02BE
 func_0B008C:
         move.l  d0,-(sp)
         moveq   #27,d0
@@ -79,7 +81,8 @@ func_0B008C:
         ENDS_AT func_0B008C, 0x0B008C, 0x0B00B2
 
 | The second single piece: as the first, with bit 1 and its own message.
-        CHANGES func_0B00B2, func_1FD922, func_0A4D0C, func_0B02BE
+| D0 is saved around the sound call.
+        CHANGES func_0B00B2, func_0A4D0C, func_0B02BE
 func_0B00B2:
         move.l  d0,-(sp)
         moveq   #27,d0
@@ -93,7 +96,8 @@ func_0B00B2:
 
 | The third single piece: the sound 27 and bit 2, without sparkle or
 | message; the object removed.
-        CHANGES func_0B00D8, func_1FD922, func_0B02BE
+| D0 is saved around the sound call.
+        CHANGES func_0B00D8, func_0B02BE
 func_0B00D8:
         move.l  d0,-(sp)
         moveq   #27,d0

@@ -51,7 +51,8 @@ func_0AFF28:
 | has the pushing item gets its fuel back (sound 23) and the object is
 | deleted; otherwise the object is held while the button counts as held,
 | else nothing. Clobbers what the outcome does.
-        CHANGES func_0AFF92, func_1FD922, func_0B02BE, func_0B02D6
+| D0 is saved around the sound call.
+        CHANGES func_0AFF92, func_0B02BE, func_0B02D6
 func_0AFF92:
         cmpi.b  #10,player_held_kind(a2)
         beq.s   .refill
@@ -155,7 +156,8 @@ func_0B0220:
 | The level-loop switch (kind 57): sound 37, the sparkle, and the request
 | that makes the level loop run its message body. The object stays.
 | Clobbers what the sparkle does.
-        CHANGES func_0B027E, func_1FD922, func_0A4D0C
+| D0 is saved around the sound call.
+        CHANGES func_0B027E, func_0A4D0C
 func_0B027E:
         move.l  d0,-(sp)
         moveq   #37,d0

@@ -73,7 +73,7 @@ func_0AFCE6:
 | the player's motion rather than thrown).
 | In: A0 = the object, A2 = the current player record. D0 and D0-D7/A0-A5
 | around the drop are kept; what the stop changes stays changed.
-        CHANGES func_0AFD0E, func_1FD922, func_0B39B8
+        CHANGES func_0AFD0E, func_0B39B8
 func_0AFD0E:
         move.l  d0,-(sp)
         moveq   #65,d0

@@ -18,9 +18,9 @@
 | their type byte through the exit request; kinds 16 up go back to the
 | return point, in another level by a level change. The door and the
 | return passage lock the player's contacts, play sound 64 and start the
-| countdown and the fade. Keeps A0 and A2; any other register may change
-| (the searches, the sound and the exit routines use them).
-        KEEPS func_0B036E, a0, a2
+| countdown and the fade. Keeps A0 and A2; changes D0-D2 and what the two
+| searches and the exit routines change (the sound's D0 is saved).
+        CHANGES func_0B036E, d0, d1, d2, func_0B2C6E, func_0A8972, func_0B0470, func_0B0486
 func_0B036E:
         tst.w   (exit_state).w
         bne.s   .none

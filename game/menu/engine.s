@@ -56,7 +56,8 @@ func_0BC456:
         bra.w   func_0BC548
 
 | Mode $FD, the scrolling text: its gap, pause and end cleared.
-        KEEPS   func_0BC4D8, a6
+| Keeps A6; every other register, USP too (the engine's pages), may change.
+        CHANGES func_0BC4D8, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, usp
 func_0BC4D8:
         andi.w  #0xFFBF,(vdp_reg1_mirror).w
         move.w  (vdp_reg1_mirror).w,4(a6)  | display off
@@ -80,8 +81,8 @@ func_0BC506:
         bra.w   func_0BC548
 
 | Mode $FF, the level-start page: its sound not played yet. Runs on into
-| the engine.
-        KEEPS   func_0BC528, a6
+| the engine. Keeps A6; every other register, USP too, may change.
+        CHANGES func_0BC528, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, usp
 func_0BC528:
         andi.w  #0xFFBF,(vdp_reg1_mirror).w
         move.w  (vdp_reg1_mirror).w,4(a6)  | display off
@@ -98,8 +99,8 @@ func_0BC528:
 | time-out (mode $FE). The exit fades out behind a growing stretch of the
 | picture, reloads the font and puts presentation_state back.
 | In: menu_mode, menu_desc_ptr, A6. Keeps A6; every other register, USP
-| too, may change.
-        KEEPS   func_0BC548, a6
+| too (the page items keep their record in it), may change.
+        CHANGES func_0BC548, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, usp
 func_0BC548:
         cmpi.w  #7,(music_current).w
         beq.s   .music

@@ -98,8 +98,8 @@ func_0A159A:
 | fit but fits a line goes to the next line; one longer than a line calls
 | the empty hook and is split where the line ends.
 | In: A0 = the byte after the character. Out: the cursor. Keeps D0 and
-| A0; clobbers D1-D6, A1.
-        KEEPS   func_0A17B4, d0, a0, a6
+| A0; changes D1-D4, A1 and what the line break changes.
+        CHANGES func_0A17B4, d1, d2, d3, d4, a1, func_0A17F6, func_0A147A
 func_0A17B4:
         moveq   #0x7E,d4
         moveq   #0,d1
@@ -136,8 +136,8 @@ func_0A17B4:
 | the page is full. The column by msg_line_mode: below a graphic from the
 | box's left, beside it from msg_line_start (below it from msg_wide_row).
 | In: the text area. Out: the cursor, msg_line_mode, msg_page_full.
-| Keeps D0 and A0; clobbers D1-D6.
-        KEEPS   func_0A17F6, d0, a0, a6
+| Keeps D0 and A0; changes D1-D6.
+        CHANGES func_0A17F6, d1, d2, d3, d4, d5, d6
 func_0A17F6:
         move.w  (msg_cursor_row).w,d1      | the old row
         move.w  (msg_box_bottom).w,d2
@@ -183,10 +183,10 @@ func_0A17F6:
 | row r of the box, with effect $40 and a wait of up to 11 frames that
 | Start, A, B or C ends early; codes $A0 and above do nothing. The cursor
 | stays. In: D0.b = the code, A0 = c, r. Out: A0 past them, D0 kept.
-| Clobbers D1-D7, A1.
+| Changes D1-D7, A1 and what the plane writes and the wait change.
 | The typer's callees keep D0 and A0, but the glyph code reads its two
 | parameter bytes here, so A0 comes back past them.
-        KEEPS   func_0A193A, d0, a6
+        CHANGES func_0A193A, d1, d2, d3, d4, d5, d6, d7, a0, a1, func_0B59F6, func_0B6238
 func_0A193A:
         cmpi.b  #0xA0,d0
         bcs.s   .glyph

@@ -151,8 +151,9 @@ func_0AEB12:
         CODE    0x0AEC0E
 | Removes the object with a burst of effect 22: queued for deletion and
 | not drawn this frame.
-| In: A0 = the object. Keeps D0-D3, D7. Clobbers A5 (the deletion).
-        KEEPS func_0AEC0E, d0, d1, d2, d3, d7
+| In: A0 = the object. Out: none. D0-D3 and D7 are saved around the
+| burst and the deletion; what the deletion changes (A5) comes back.
+        CHANGES func_0AEC0E, func_0A6F62
 func_0AEC0E:
         movem.l d0-d3/d7,-(sp)
         bsr.w   func_0AEC24

@@ -13,8 +13,9 @@
 | In: A0 = the record. Out: no contact: D0.l = 0 (Z). Contact: D4 = 1
 | landed or -1 (N) refused or moving up, A4 = the entity, A5 = the piece
 | record met, D0-D3 = the object's box (left, top, right, bottom), flags
-| from D4. A1-A3 kept; A4, A5, D5-D7 changed.
-        CHANGES func_0A4802, d0, d1, d2, d3, d4, d5, d6, d7, a4, a5, func_0A48CC
+| from D4. A1-A3 kept: A1 and A2 are saved around the entities' walk, and
+| the piece test changes nothing else beyond these; A4, A5, D5-D7 changed.
+        CHANGES func_0A4802, d0, d1, d2, d3, d4, d5, d6, d7, a4, a5
 func_0A4802:
         tst.b   object_move_mode(a0)
         bne.w   .none

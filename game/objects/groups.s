@@ -13,8 +13,10 @@
 | its spawn point from the record. A negative member word spawns the first
 | member's word again and gives its high byte to the member's type state.
 | In: D0.w = layout word, D1.l = its slot, D3.w = X in pixels, D6.w = 2 x
-| row. Out: D0, D3, D6, D7, A0-A3 kept. Clobbers D1, D2, D4, D5.
-        KEEPS func_0A639E, d0, d3, d6, d7, a0, a1, a2, a3
+| row. Out: none. D0, D3, D6, D7 and A0-A3 are saved around the work;
+| the spawns give every data register and A0-A2 back, and their type
+| routines may leave A4 and A5 changed.
+        CHANGES func_0A639E, a4, a5
 func_0A639E:
         movem.l d0/d3/d6-d7/a0-a3,-(sp)
         move.w  d0,-(sp)
@@ -68,9 +70,9 @@ func_0A639E:
 | its fourth type flags. When the pool-B spawn reports an entity without
 | having made one, the record it made last takes the group.
 | In: D0.w = layout word, D1.l = its slot, D3.w = X in pixels, D6.w = 2 x
-| row. Out: D3, D4, D6, D7, A2-A5 kept. Clobbers D0-D2, D5, A0, A1, and
-| USP through the pool-B spawn.
-        CHANGES func_0A6416, d0, d1, d2, d5, a0, a1, usp
+| row. Out: D3, D4, D6, D7, A2-A5 kept; the pool-B spawn and the kind
+| spawners keep the rest. Clobbers D0-D2, and USP through the pool-B spawn.
+        CHANGES func_0A6416, d0, d1, d2, usp
 func_0A6416:
         movem.l d3-d4/d6-d7/a2-a5,-(sp)
         move.w  d0,-(sp)

@@ -87,10 +87,12 @@ func_0A7EDC:
 | In: A0 = the layer, A5 = the block's height byte, D0.w = bytes of cell
 | data, D1.l = the slot, D2.w = the layout word, D4.w = 2 x width, D7.w =
 | the entry row's byte offset; the column word on the stack.
-| It ends in the routine whose address the caller gives in A4 (the
-| readers give one of the two stampers), which may change what it will;
-| the set-up itself changes D1-D7, A0, A1, A5 and USP.
-        KEEPS func_0A7F06
+| It ends in the stamper whose address the caller gives in A4 (the
+| readers give one of the two); the set-up itself changes D1-D7, A0, A1,
+| A5 and USP, and A3 comes back as it was. Another address in A4 would
+| run whatever code lies there.
+        CHANGES func_0A7F06, d1, d2, d3, d4, d5, d6, d7, a0, a1, a5, usp, func_0A7F2E, func_0A8016
+        RANGED  func_0A7F06
 func_0A7F06:
         subq.w  #2,d4
         moveq   #0,d5
@@ -119,7 +121,7 @@ func_0A7F06:
 | still from the bottom up and columns from the left, with bit 12 (the
 | cell's flip bit) of every cell inverted.
 | In: as func_0A7F06 leaves them, Z set for an upright block.
-        CHANGES func_0A7F2E, d0, d1, d2, d3, d4, d5, a2, a4, a5, func_0A808A
+        CHANGES func_0A7F2E, d0, d2, d3, d5, a2, a4, a5, func_0A808A
 func_0A7F2E:
         bne.s   .upside_down
         adda.w  d0,a5                      | the end of the data
@@ -174,7 +176,7 @@ func_0A7F2E:
 | with the higher offset is on top whatever order the entries come in. A
 | cleared cell (owner 0) takes any block.
 | In: as func_0A7F06 leaves them, Z set for an upright block.
-        CHANGES func_0A8016, d0, d1, d2, d3, d4, d5, a2, a4, a5, func_0A808A
+        CHANGES func_0A8016, d0, d2, d3, d5, a2, a4, a5, func_0A808A
 func_0A8016:
         bne.s   .upside_down
         adda.w  d0,a5                      | the end of the data

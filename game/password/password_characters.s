@@ -70,9 +70,9 @@ func_0C15EA:
 | tiles. The position returned is the one before that reset.
 | In: A5 = slot entry, A3 = its first tile, A4 = its password_chars byte,
 | A6 = the data port. Out: D0.w = X pixel, D1.w = Y pixel.
-| Keeps D2-D4 and A0; clobbers what the random draw and the DMA clobber
-| beyond those.
-        KEEPS   func_0C16A2, d2, d3, d4, a0, a6
+| Keeps D2-D4 and A0: they are saved around the random draw and the DMA,
+| and the motion steps change D0 alone. Changes D0 and D1.
+        CHANGES func_0C16A2, d0, d1
 func_0C16A2:
         bsr.w   func_0C23CA
         bsr.w   func_0C2412

@@ -173,7 +173,8 @@ func_0C2112:
 
 | Slot left, with sound $36: from slot 0 to slot 21.
 | In: password_entry_index. Out: password_entry_index. Keeps D0.
-        CHANGES func_0C2116, func_1FD922
+| D0 is saved around the sound call.
+        CHANGES func_0C2116
 func_0C2116:
         move.l  d0,-(sp)
         move.w  #0x36,d0
@@ -300,7 +301,8 @@ func_0C22E8:
 
 | Leave, with sound $34: password_leave_flag := $FF.
 | Keeps D0.
-        CHANGES func_0C22FE, func_1FD922
+| D0 is saved around the sound call.
+        CHANGES func_0C22FE
 func_0C22FE:
         move.l  d0,-(sp)
         move.w  #0x34,d0

@@ -130,8 +130,9 @@ func_0B2208:
 | Forgets the dots drawn on the background effect cells (the plane that
 | held them has just been drawn anew): every cell's dot command := 0,
 | its offsets kept.
-| In: none. Out: none; D6, D7 and A0 kept.
-        KEEPS func_0B2A62, d6, d7, a0
+| In: none. Out: none. Changes no register: D6, D7 and A0 are saved
+| around the loop, and nothing else is touched.
+        CHANGES func_0B2A62
 func_0B2A62:
         movem.l d6-d7/a0,-(sp)
         lea     (bg_effect_cells).w,a0

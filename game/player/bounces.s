@@ -101,11 +101,14 @@ func_0B388A:
 | list. The shield's level comes down to 0 on the way to its list. A full
 | object pool only loses a piece.
 | In: A0 = player record. Changes D0-D2, D5-D7, A4 and what the spawn
-| changes; A0 kept.
+| changes; A0 and A2 kept.
 | The list leaves out the burst's effect spawn func_0A4DEC, which the
-| break calls and which changes D3 as well.
+| break calls and which changes D3 as well. A2 is saved with A0 and the
+| list pointer around each spawn (which leaves A2 on the new piece's
+| fields): a long fall onto a solid object breaks the shield under the
+| landing (func_0B34DC, func_0A8B84), which goes on with the player in A2.
         CHANGES func_0B38DE, d0, d1, d2, d5, d6, d7, a4, func_0A5BFA, func_0A4DEC
-        KEEPS_AROUND func_0B38DE, func_0A5BFA, a0
+        KEEPS_AROUND func_0B38DE, func_0A5BFA, a0, a2
 func_0B38DE:
         move.l  d0,-(sp)
         moveq   #62,d0
@@ -141,9 +144,9 @@ func_0B38DE:
         add.w   (a4)+,d5
         move.w  (shared_params+0x1C).w,d6
         move.w  (shared_params+0x1E).w,d7
-        movem.l a0/a4,-(sp)
+        movem.l a0/a2/a4,-(sp)
         jsr     (func_0A5BFA).l            | launch the piece
-        movem.l (sp)+,a0/a4
+        movem.l (sp)+,a0/a2/a4
         bra.s   .pieces
 .done:
         rts

@@ -117,8 +117,8 @@ func_0B44F6:
         CODE    0x0B460C
 | The commit relative to a ridden piece: X and Y := probe_pos + probe_aux
 | (whole longs, fractions included). In: A0 = player record. Ends in the
-| reach's catches. Clobbers D0.
-        KEEPS   func_0B460C, a0
+| reach's catches. Changes D0 and what the catches change.
+        CHANGES func_0B460C, d0, func_0B4666
 func_0B460C:
         move.l  (probe_pos).w,d0
         add.l   (probe_aux).w,d0
@@ -134,9 +134,9 @@ func_0B460C:
         CODE    0x0B463E
 | The plain commit: X and Y := probe_pos, the integer words less
 | scroll_values while the layer-offset flag is set. In: A0 = player record.
-| Ends in the reach's catches. Clobbers D0 and D1 (whole longs: integer
-| word high, fraction low).
-        KEEPS   func_0B463E, a0
+| Ends in the reach's catches. Changes D0 and D1 (whole longs: integer
+| word high, fraction low) and what the catches change.
+        CHANGES func_0B463E, d0, d1, func_0B4666
 func_0B463E:
         move.l  (probe_pos).w,d0
         move.l  (probe_pos+4).w,d1

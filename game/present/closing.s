@@ -117,9 +117,10 @@ func_0C575E:
 | The closing screen's set-up: the queue emptied, the movers placed, VRAM
 | and VSRAM cleared, the movers' tiles, the screen reset and this screen's
 | layout, the shared picture on plane B, the sprite records reset, line 0
-| of the palette, faded in to the end.
+| of the palette, faded in to the end. Out: A5 = closing_sprite_words.
+| Changes what the steps change.
         AT      0x0C57AA
-        KEEPS   func_0C57AA, a6
+        CHANGES func_0C57AA, func_0B5DEA, func_0C5886, func_0AE248, func_0AE264, func_0C58C8, func_0C1E36, func_0C58E4, func_0C1E9A, func_0A3A3A, func_0B697C, func_0C1E7A
 func_0C57AA:
         jsr     (func_0B5DEA).l            | empty the DMA queue
         bsr.w   func_0C5886                | the movers
@@ -142,8 +143,10 @@ func_0C57AA:
 | queue is run once more and the music fade waited out. Until the press,
 | Start, A, B or C held stops the frames until exactly those buttons are
 | held, then both fades start.
+| In: A5 = closing_sprite_words, which every routine called keeps for
+| the movers. Changes D0 and what the routines called change.
         AT      0x0C57EA
-        KEEPS   func_0C57EA, a6
+        CHANGES func_0C57EA, d0, func_0B61C0, func_0B5D3E, func_0B6A4A, func_0B687E, func_0C5954, func_0C5972, func_0C59BE, func_0B6B38, func_1FDC52
 func_0C57EA:
         jsr     (func_0B61C0).l            | wait for the vertical blank
         addq.w  #1,(loop_frame_counter).l

@@ -20,8 +20,9 @@
 | screen out.
 | In: A0 = script, A6 = VDP data port. Out: D0.b = script_end_flag (1 at
 | the end command, $FF aborted), N set when aborted; A5 =
-| presentation_context. Clobbers D1-D7, A0-A4.
-        KEEPS   func_09E5E2, a6
+| presentation_context. Changes what the set-up and the command loop
+| change.
+        CHANGES func_09E5E2, func_09E5EC, func_09E606
 func_09E5E2:
         bsr.w   func_09E5EC                | set the screen up
         bsr.w   func_09E606                | play the commands

@@ -19,8 +19,9 @@ func_0C4BAA:
 
 | The set-up: faded out, VRAM and VSRAM cleared, the tiles, the font and
 | the printer's settings, the registers, the title picture and the
-| title's palettes fading in. Out: A5 = text_page_context.
-        KEEPS   func_0C4BB4, a6
+| title's palettes fading in. Out: A5 = text_page_context. Changes what
+| the steps change.
+        CHANGES func_0C4BB4, func_0B5DEA, func_0B6B38, func_0C1E7A, func_0C4CB0, func_0AE248, func_0AE264, func_0C4CD8, func_0C4CF2, func_0C4D56, func_0A3A3A, func_0C4E8C, func_0C4E64, func_0AE234
 func_0C4BB4:
         jsr     (func_0B5DEA).l            | the queue emptied
         jsr     (func_0B6B38).l            | fade to the fade-out palette

@@ -19,10 +19,8 @@ func_0AE2A4:
 | The loop: a character is printed as a one-character string on the stack,
 | the margin word kept across the printer (which sets it to the column);
 | a space goes on to the next byte, any other character ends the call.
-| A byte $80-$FD, which no script holds, sends the dispatch past the
-| command table into the code that follows it: from the loop on, what
-| runs is then open, so the loop and the commands keep no register.
-        KEEPS   func_0AE2AC
+| Changes D0, A4 and what the printer changes, as the entry does.
+        CHANGES func_0AE2AC, d0, a4, func_0B60B0, func_0AE2DA
 func_0AE2AC:
         moveq   #0,d0
         move.b  (a4)+,d0
@@ -45,9 +43,12 @@ func_0AE2AC:
 func_0AE2D8:
         rts
 
-| The commands, by the byte's negation four bytes apart (bytes without an
-| entry land wherever that is). In: D0.w = the byte sign-extended.
-        KEEPS   func_0AE2DA
+| The commands, by the byte's negation four bytes apart. In: D0.w = the
+| byte sign-extended. The scripts hold $00, $FF and $FE alone; a byte
+| $80-$FD would send the jump past the table into whatever code lies
+| that far on.
+        CHANGES func_0AE2DA, d0, func_0AE2E4, func_0AE2E8, func_0AE2EC
+        RANGED  func_0AE2DA
 func_0AE2DA:
         neg.w   d0
         add.w   d0,d0
@@ -57,10 +58,10 @@ func_0AE2DA:
         CHANGES func_0AE2E4, func_0AE2F0
 func_0AE2E4:
         bra.w   func_0AE2F0                | $00: the end
-        KEEPS   func_0AE2E8
+        CHANGES func_0AE2E8, func_0AE2F6
 func_0AE2E8:
         bra.w   func_0AE2F6                | $FF c r: the cursor
-        KEEPS   func_0AE2EC
+        CHANGES func_0AE2EC, func_0AE304
 func_0AE2EC:
         bra.w   func_0AE304                | $FE: a new line
 
@@ -72,7 +73,7 @@ func_0AE2F0:
 
 | The cursor: c into the margin's and the column's low bytes, r into the
 | row's.
-        KEEPS   func_0AE2F6
+        CHANGES func_0AE2F6, a4, func_0AE2AC
 func_0AE2F6:
         move.b  (a4),(text_margin+1).w
         move.b  (a4)+,(text_cursor+1).w
@@ -80,7 +81,7 @@ func_0AE2F6:
         bra.s   func_0AE2AC
 
 | A new line: the column back to the margin, the row on by one.
-        KEEPS   func_0AE304
+        CHANGES func_0AE304, func_0AE2AC
 func_0AE304:
         move.w  (text_margin).w,(text_cursor).w
         addq.w  #1,(text_cursor+2).w

@@ -9,15 +9,24 @@
 // nothing ends) are compared at every frame boundary instead and listed in
 // the test's output; routines that stop the process (a trap, the watchdog)
 // are left to their own tests.
+//
+// The same test holds every routine's register contract to at least one
+// call: the random states' calls that came back to their caller, and for
+// the routines these miss, the directed states of contracts/
+// (contract_states.h); a routine neither checks must be listed in
+// contracts/cannot_return.json with the reason it cannot return.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <iterator>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "bench_gtest.h"
+#include "contract_states.h"
 #include "recomp_dispatch.h"
 #include "register_contract.h"
 
@@ -56,10 +65,38 @@ std::string routine_name(uint32_t addr) {
     return buf;
 }
 
+// Every routine's contract checked by a random state (`checked`) or a
+// directed one, or listed with the reason it cannot be.
+void expect_every_contract_checked(std::set<uint32_t> checked) {
+    const std::set<uint32_t> directed = contractstates::run_tables(BRMK_CONTRACT_STATES, BRMK_GAME_CASES);
+    checked.insert(directed.begin(), directed.end());
+    const std::map<uint32_t, std::string> listed = contractstates::cannot_return(BRMK_CONTRACT_STATES);
+    const uint32_t routines = game_dispatch_table_size();
+    std::set<uint32_t> table;
+    size_t n = 0;
+    for (uint32_t i = 0; i < routines; ++i) {
+        const uint32_t at = game_dispatch_table_addr(i);
+        table.insert(at);
+        const bool is_checked = checked.count(at) != 0;
+        const bool is_listed = listed.count(at) != 0;
+        n += is_checked;
+        if (is_checked && is_listed)
+            ADD_FAILURE() << routine_name(at) << " is checked: remove it from contracts/cannot_return.json";
+        else if (!is_checked && !is_listed)
+            ADD_FAILURE() << routine_name(at)
+                          << ": no state checks its register contract: give it a directed state in contracts/, "
+                             "or list it in contracts/cannot_return.json with the reason it cannot return";
+    }
+    for (const auto& [at, reason] : listed)
+        if (!table.count(at)) ADD_FAILURE() << routine_name(at) << " in contracts/cannot_return.json is no routine";
+    std::printf("register contracts: checked %zu of %u routines\n", n, routines);
+}
+
 TEST(AllRoutines, TranslationAgreesWithTheFloor) {
     const uint32_t routines = game_dispatch_table_size();
     ASSERT_GT(routines, 0u);
     std::vector<std::string> unreturned;
+    std::set<uint32_t> checked;
     int cycles_skipped = 0;
     for (uint32_t i = 0; i < routines; ++i) {
         const uint32_t at = game_dispatch_table_addr(i);
@@ -92,9 +129,12 @@ TEST(AllRoutines, TranslationAgreesWithTheFloor) {
             if (contract && !cmp.translated.calls.empty() && !left_the_code && !bench::contract_in_range_only(at)) {
                 const bench::CallResult& call = cmp.translated.calls[0];
                 const uint16_t beyond = static_cast<uint16_t>(bench::changed_registers(call) & ~*contract);
-                if (call.returned && call.a7_balance == 0 && call.unwound == 0 && beyond)
-                    ADD_FAILURE() << c.name << ": changes " << contract_register_list(beyond)
-                                  << ", which its register contract keeps";
+                if (call.returned && call.a7_balance == 0 && call.unwound == 0) {
+                    checked.insert(at);
+                    if (beyond)
+                        ADD_FAILURE() << c.name << ": changes " << contract_register_list(beyond)
+                                      << ", which its register contract keeps";
+                }
             }
             if (cmp.translated.end == bench::End::FrameLimit) returned = false;
             else if (!cmp.cycles_compared) ++cycles_skipped;
@@ -109,6 +149,7 @@ TEST(AllRoutines, TranslationAgreesWithTheFloor) {
                 unreturned.size(), kFrameLimit);
     for (const std::string& name : unreturned) std::printf(" %s", name.c_str());
     std::printf("\n");
+    expect_every_contract_checked(checked);
 }
 
 }  // namespace

@@ -241,13 +241,20 @@ public:
 
     bool call(const json& j, const std::string& path, Call* out) {
         if (!j.is_object()) return address(j, path, &out->at);
-        if (!known(j, path, {"at", "registers", "interrupt"})) return false;
+        if (!known(j, path, {"at", "registers", "interrupt", "stack"})) return false;
         if (!j.contains("at")) return fail(path, "needs at");
         if (!address(j["at"], join(path, "at"), &out->at)) return false;
         if (j.contains("registers") && !registers(j["registers"], join(path, "registers"), &out->set)) return false;
         if (j.contains("interrupt")) {
             if (!j["interrupt"].is_boolean()) return fail(join(path, "interrupt"), "not true or false");
             out->interrupt = j["interrupt"].get<bool>();
+        }
+        if (j.contains("stack")) {
+            auto bytes = j["stack"].is_string() ? parse_hex_bytes(j["stack"].get<std::string>()) : std::nullopt;
+            if (!bytes || bytes->empty() || bytes->size() % 2 != 0)
+                return fail(join(path, "stack"), "not hex bytes of whole words");
+            if (out->interrupt) return fail(join(path, "stack"), "not for an interrupt entry");
+            out->stack = *bytes;
         }
         return true;
     }
@@ -519,7 +526,7 @@ void Registers::apply(M68KState& cpu) const {
 }
 
 Case& Case::call(uint32_t at, Registers set) {
-    calls.push_back({at, set, false});
+    calls.push_back({at, set, false, {}});
     return *this;
 }
 

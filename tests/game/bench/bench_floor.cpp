@@ -101,6 +101,7 @@ public:
     // 0 when the routine returned to its caller, else the floor's status.
     int run() {
         levels_.push_back({entry_, g_cpu.A[7], 0, 0, {}});
+        pushed_ = g_split_sp_popped < 0 ? -g_split_sp_popped : 0;
         g_cpu.PC = entry_;
         while (!finished_) {
             const uint32_t pc = g_cpu.PC & kAddrMask;
@@ -120,6 +121,10 @@ private:
     bool translations_;
     bool finished_ = false;
     bool hooked_ = false;  // the last instruction was done by the adapter's hook
+    // What a jumping caller left over the run's own return address (the
+    // split count the run was entered with): its return address lies that
+    // far above where A7 stood.
+    int32_t pushed_ = 0;
 
     uint32_t routine() const { return levels_.back().routine; }
 
@@ -274,7 +279,8 @@ private:
     int ret(uint32_t pc, const M68KInstr& ins) {
         const bool rtr = ins.mnemonic == MN_RTR;
         const uint32_t a7 = g_cpu.A[7] + (rtr ? 2 : 0);  // where the return address lies
-        const int32_t beyond = static_cast<int32_t>(a7 - levels_.back().slot);
+        const int32_t beyond =
+            static_cast<int32_t>(a7 - levels_.back().slot) - (levels_.size() == 1 ? pushed_ : 0);
         const int figure = floorpath::table_figure(ins, g_cpu, g_cpu);
         if (beyond < 0) {
             // The routine pushed an address and returns to it: a jump,

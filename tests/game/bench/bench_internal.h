@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -81,14 +82,22 @@ struct Run {
         // raster handler keeps its place in USP from line to line): not
         // the call's own doing.
         uint16_t by_interrupts = 0;
+        // The routine's own translation ran (no stand-in, bypass or miss
+        // answered for it).
+        bool translated = false;
+        // Bytes a jumping caller left over the return address (the bench's
+        // own call of an entry reached by a jump).
+        uint32_t pushed = 0;
     };
     std::vector<WatchedCall> watched;
     bool interrupt_call_next = false;
+    uint32_t pushed_next = 0;
     std::map<uint32_t, size_t> breach_of;  // routine -> its row of Result::contract_breaches
     uint32_t floor_pc = 0;           // the instruction the bench's floor is stepping
     // The unlaid-data watch's rows (Result::unlaid) by kind, routine,
     // caller and listed range.
     std::map<std::tuple<int, uint32_t, uint32_t, int>, size_t> unlaid_of;
+    std::set<uint32_t> checked;            // routines with a call the watch held to its contract
 };
 extern Run* g_run;
 

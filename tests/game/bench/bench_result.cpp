@@ -1,5 +1,6 @@
 // Results as brmk_routine prints them (README.md gives the fields).
 #include "bench_internal.h"
+#include "register_contract.h"
 
 namespace bench {
 
@@ -45,6 +46,21 @@ const char* kind_name(StandInKind k) {
 }
 
 }  // namespace
+
+std::string describe_breach(const ContractBreach& b) {
+    std::string regs;
+    for (int bit = 0; bit < kContractRegisters; ++bit) {
+        if (!(b.registers >> bit & 1)) continue;
+        auto value = [bit](const M68KState& s) { return bit < 8 ? s.D[bit] : bit < 15 ? s.A[bit - 8] : s.USP; };
+        if (value(b.first_in) != value(b.first_out))
+            regs += std::string(" ") + contract_register_name(bit) + " $" + hex(value(b.first_in), 8) + " -> $" +
+                    hex(value(b.first_out), 8);
+    }
+    return "func_" + hex(b.routine, 6) + ": " + std::to_string(b.calls) + (b.calls == 1 ? " call" : " calls") +
+           " came back changing " + contract_register_list(b.registers) +
+           ", which its register contract keeps; the first in frame " + std::to_string(b.first_frame) +
+           (b.first_interrupt ? " (an interrupt's call)" : "") + ":" + regs;
+}
 
 json result_json(const Case& c, const Result& r) {
     json o = json::object();

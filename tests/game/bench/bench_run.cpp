@@ -203,8 +203,17 @@ void body() {
             recomp_push_return(kCallerReturn);
         }
         const uint32_t slot = g_cpu.A[7];
+        // What a jumping caller left over the return address goes on top,
+        // with the split count a jump hands on.
+        for (size_t i = call.stack.size(); i > 0; --i) {
+            g_cpu.A[7] -= 1;
+            m68k_write8(g_cpu.A[7], call.stack[i - 1]);
+        }
+        g_split_sp_popped = -static_cast<int>(call.stack.size());
         run.interrupt_call_next = call.interrupt;
+        run.pushed_next = static_cast<uint32_t>(call.stack.size());
         recomp_call_addr(call.at);
+        g_split_sp_popped = 0;
         CallResult& done = run.r->calls.back();
         // An interrupt entry ends with its RTE, which ends the dispatch.
         done.unwound = *g_rte_pending_ptr - (call.interrupt && *g_rte_pending_ptr > 0 ? 1 : 0);
@@ -274,16 +283,20 @@ int bypass(uint32_t addr, RecompFuncPtr known) {
 
 // The contract watch: each call's registers as it began, and at its end,
 // for a routine with a contract that came back to its caller (A7 at its
-// return address, or past it as the JSR template accepts; an interrupt
-// handler past its exception frame through its RTE) with nothing else
-// unwound, the registers it changed beyond its contract.
+// return address, or past it as the JSR template accepts, past what a
+// jumping caller left over it for the bench's own call of such an entry;
+// an interrupt handler past its exception frame through its RTE) with
+// nothing else unwound, the registers it changed beyond its contract.
 void watch_call(int entering, uint32_t addr, const RecompTailFrame* frame) {
     Run* run = g_run;
     if (!run) return;
     auto& open = run->watched;
     if (entering) {
-        open.push_back({frame, addr ? recomp_resolve_ram_trampoline(addr) : 0, run->interrupt_call_next, g_cpu});
+        const uint32_t routine = addr ? recomp_resolve_ram_trampoline(addr) : 0;
+        const bool translated = routine && recomp_lookup(routine) && !stand_in_at(routine) && !bypassed(routine);
+        open.push_back({frame, routine, run->interrupt_call_next, g_cpu, 0, translated, run->pushed_next});
         run->interrupt_call_next = false;
+        run->pushed_next = 0;
         return;
     }
     // The innermost open call with this frame; any opened after it were
@@ -301,10 +314,11 @@ void watch_call(int entering, uint32_t addr, const RecompTailFrame* frame) {
         own != run->c->contracts.end() ? std::optional<uint16_t>(own->second) : register_contract(w.routine);
     if (!contract) return;
     const int unwinding = *g_rte_pending_ptr;
-    const uint32_t a7 = g_cpu.A[7];
+    const uint32_t a7 = g_cpu.A[7] - w.pushed;
     const bool returned = w.interrupt ? unwinding == 1 && a7 == w.in.A[7] + 6
                                       : unwinding == 0 && (a7 == w.in.A[7] || a7 == w.in.A[7] + 4);
     if (!returned) return;
+    if (w.translated) run->checked.insert(w.routine);
     const uint16_t beyond = static_cast<uint16_t>(changed & ~*contract & ~w.by_interrupts);
     if (!beyond) return;
     auto& breaches = run->r->contract_breaches;
@@ -622,6 +636,7 @@ Result run(const Case& c) {
         const uint32_t bit = a >> 1;
         if (bit < kEnteredBits && (run.entered[bit >> 6] >> (bit & 63) & 1)) r.entered.push_back(a);
     }
+    r.contracts_checked.assign(run.checked.begin(), run.checked.end());
     for (const Dump& d : c.dump) r.dumps.push_back(read_memory(r.final, d.space, d.at, d.length));
     unlaid_watch_remove();
     remove_adapter();

@@ -96,6 +96,12 @@ struct Call {
     uint32_t at = 0;
     Registers set;
     bool interrupt = false;
+    // An entry that its callers reach by a jump, with what the jumping
+    // caller left on the stack over its own return address (a loop count,
+    // saved registers): these bytes, top of the stack first, pushed after
+    // the return address, and handed on as a jump hands them on, so that
+    // the routine's return takes them off and comes back to the bench.
+    std::vector<uint8_t> stack;
 };
 
 constexpr uint32_t kCallerPc = 0x000F00;
@@ -315,6 +321,11 @@ struct Result {
     std::vector<ContractBreach> contract_breaches;
     // With Case::watch_unlaid: what the watch met.
     std::vector<Unlaid> unlaid;
+    // With Case::watch_contracts: the routines with at least one call the
+    // watch held to its contract (that came back to its caller with the
+    // stack as it found it, run translated rather than by a stand-in or a
+    // bypass), ascending; a routine whose calls broke it is among them.
+    std::vector<uint32_t> contracts_checked;
     Memories final;                 // after the last frame
     std::vector<Memories> frame_ends;  // with keep_frames
 };
@@ -349,6 +360,11 @@ bool contract_in_range_only(uint32_t addr);
 
 // The registers a call left changed, in the contract's bits.
 uint16_t changed_registers(const CallResult& call);
+
+// A contract breach in one line: "func_0B0486: 2 calls came back changing
+// a0, which its register contract keeps; the first in frame 0: a0
+// $FFFF1234 -> $FFFF5678".
+std::string describe_breach(const ContractBreach& b);
 
 // ---------------------------------------------------------------------------
 // Case files.

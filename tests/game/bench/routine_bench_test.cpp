@@ -594,6 +594,75 @@ TEST(BenchUnlaid, TheWatchMeetsReadsDmaAndJumpsOnBytesNobodyLaid) {
     EXPECT_TRUE(bench::run(c).unlaid.empty());
 }
 
+// The watch lists the routines it held to their contracts: one whose own
+// translation came back to its caller, not one a stand-in answered for,
+// nor one that came back with the stack moved.
+TEST(BenchContracts, TheWatchListsTheRoutinesItChecked) {
+    constexpr uint32_t kStoodIn = kCaseCode + 0x100;
+    bench::Case c;
+    c.watch_contracts = true;
+    c.contracts[kStoodIn] = 0;
+    c.stand_in(kStoodIn, bench::StandInKind::Return);
+    c.call(kRandomStep);
+    c.call(kStoodIn);
+    const bench::Result r = bench::run(c);
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.contracts_checked, std::vector<uint32_t>{kRandomStep});
+
+    // The effect loop's next-record step called without the count its
+    // jumping caller leaves: it takes a word off the stack that is not
+    // there and does not come back with the stack as it found it.
+    bench::Case moved;
+    moved.watch_contracts = true;
+    moved.call(0x0A52AA);
+    const bench::Result m = bench::run(moved);
+    ASSERT_EQ(m.calls.size(), 1u);
+    EXPECT_NE(m.calls[0].a7_balance, 0);
+    EXPECT_TRUE(m.contracts_checked.empty());
+}
+
+// An entry its callers reach by a jump, called with what the jumping caller
+// leaves over the return address: the entry takes it off and returns to the
+// bench with the stack balanced, its contract checked, and the floor runs it
+// the same way. The effect loop's next-record step takes one word (the count
+// of records left, here the last); the spawn's common exit the eleven
+// registers its entries saved.
+TEST(BenchCalls, AnEntryReachedByAJumpTakesOffWhatItsCallerLeft) {
+    struct Row {
+        const char* what;
+        uint32_t at;
+        const char* stack;
+        uint32_t d0;  // D0 afterwards
+    };
+    const Row rows[] = {
+        {"one word", 0x0A52AA, "0000", 0x12345678},
+        {"eleven longs", 0x0A5B88,
+         "000000D0 000000D1 000000D2 000000D3 000000D4 000000D5 000000D6 000000D7 FFFF0A00 FFFF0A01 FFFF0A02",
+         0xD0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        bench::Case c = benchtest::case_from(R"({"name": "jump entry", "call": {"at": )" + std::to_string(row.at) +
+                                             R"(, "registers": {"d0": "$12345678"}, "stack": ")" + row.stack +
+                                             R"("}})");
+        c.watch_contracts = true;
+        const bench::Comparison cmp = benchtest::expect_floor_agrees(c);
+        const bench::Result& r = cmp.translated;
+        ASSERT_EQ(r.calls.size(), 1u);
+        EXPECT_TRUE(r.calls[0].returned);
+        EXPECT_EQ(r.calls[0].a7_balance, 0);
+        EXPECT_EQ(r.calls[0].unwound, 0);
+        EXPECT_EQ(r.calls[0].out.D[0], row.d0);
+        EXPECT_TRUE(std::find(r.contracts_checked.begin(), r.contracts_checked.end(), row.at) !=
+                    r.contracts_checked.end());
+    }
+    // A stack of odd bytes is refused, naming the field.
+    bench::Case bad;
+    std::string error;
+    EXPECT_FALSE(bench::parse_case_text(R"({"call": {"at": "$0A52AA", "stack": "00"}})", &bad, &error));
+    EXPECT_EQ(error, "call.stack: not hex bytes of whole words");
+}
+
 TEST(BenchFaults, AWrongExpectedRegisterFailsNamingIt) {
     bench::Case c = benchtest::case_from(R"({
         "ram": [{"at": "random_seed", "long": 0}],
@@ -764,7 +833,7 @@ TEST(BenchFloor, FollowsTheTranslationsRules) {
         c.bypass.push_back(last);
         c.stand_in(0x1FF100, bench::StandInKind::Return);
         c.patches.push_back({bench::Space::Ram, 0xFF0100, {0x4E, 0xF9, 0x00, 0x0C, 0x5B, 0x50}});
-        c.calls.push_back({last, {}, row.interrupt});
+        c.calls.push_back({last, {}, row.interrupt, {}});
         const bench::Result r = benchtest::expect_case(c);
         ASSERT_EQ(r.calls.size(), 1u);
         EXPECT_TRUE(r.floor_halts.empty());

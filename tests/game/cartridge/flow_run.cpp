@@ -14,7 +14,6 @@
 #include "flow_reach.h"
 #include "flow_unlaid.h"
 #include "recomp_dispatch.h"
-#include "register_contract.h"
 
 namespace fixtureflow {
 
@@ -66,22 +65,7 @@ void expect_same_frames(const Play& t, const Play& f, const Options& translated,
 
 // Each routine whose calls broke its register contract, once.
 void expect_contracts_kept(const Play& p) {
-    for (const bench::ContractBreach& b : p.result.contract_breaches) {
-        std::string regs;
-        for (int bit = 0; bit < kContractRegisters; ++bit) {
-            if (!(b.registers >> bit & 1)) continue;
-            auto value = [bit](const M68KState& s) {
-                return bit < 8 ? s.D[bit] : bit < 15 ? s.A[bit - 8] : s.USP;
-            };
-            if ((value(b.first_in) != value(b.first_out)))
-                regs += std::string(" ") + contract_register_name(bit) + " $" + hex(value(b.first_in), 8) + " -> $" +
-                        hex(value(b.first_out), 8);
-        }
-        ADD_FAILURE() << "func_" << hex(b.routine, 6) << ": " << b.calls << (b.calls == 1 ? " call" : " calls")
-                      << " came back changing " << contract_register_list(b.registers)
-                      << ", which its register contract keeps; the first in frame " << b.first_frame
-                      << (b.first_interrupt ? " (an interrupt's call)" : "") << ":" << regs;
-    }
+    for (const bench::ContractBreach& b : p.result.contract_breaches) ADD_FAILURE() << bench::describe_breach(b);
 }
 
 // Each row of the unlaid-data watch that no line of unlaid.txt names.

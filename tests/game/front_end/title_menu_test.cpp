@@ -481,7 +481,7 @@ TEST(Mosaic, TranslationsAgreeWithTheFloor) {
         h.name = "H-blank handler from random state " + std::to_string(seed);
         h.random_seed = seed;
         h.ram32(brmk::y_accel, brmk::raster_table + 2 * static_cast<uint32_t>(seed));
-        for (int i = 0; i < 3; ++i) h.calls.push_back({kRasterHandler, {}, true});
+        for (int i = 0; i < 3; ++i) h.calls.push_back({kRasterHandler, {}, true, {}});
         benchtest::expect_floor_agrees(h);
 
         // The frame finisher with a random block height writes its table
