@@ -80,7 +80,8 @@ Play play(const Options& o) {
         p.error = "the input script " + o.script + " does not load";
         return p;
     }
-    c.pad_input = [scripted](int) -> std::array<uint16_t, 2> {
+    c.pad_input = [&p, &o, scripted](int frame) -> std::array<uint16_t, 2> {
+        if (p.free_from >= 0) return o.free_pads(frame);
         if (!scripted) return {0, 0};
         return {input_script_player_mask(0), input_script_player_mask(1)};
     };
@@ -104,6 +105,12 @@ Play play(const Options& o) {
         p.frames.push_back(e);
         if (frame == o.capture_frame) p.captured = capture();
         if (o.capture_frames.count(frame)) p.captured_at.emplace(frame, capture());
+        if (o.after_frame) o.after_frame(frame);
+        if (p.free_from >= 0) return;
+        if (o.set_up_reached && o.set_up_reached(frame)) {
+            p.free_from = frame + 1;
+            return;
+        }
         if (scripted && p.exit_frame < 0) {
             input_script_tick(static_cast<uint64_t>(frame) + 1, glue_peek8, glue_peek16, glue_poke8, glue_poke16,
                               glue_poke32);
@@ -112,6 +119,8 @@ Play play(const Options& o) {
         }
     };
     if (o.stop_at_exit) c.stop_after = [&p](int frame) { return p.exit_frame >= 0 && frame >= p.exit_frame; };
+    else if (o.free_frames > 0)
+        c.stop_after = [&p, &o](int frame) { return p.free_from >= 0 && frame + 1 >= p.free_from + o.free_frames; };
     cosim_state_reset();
     const auto t0 = std::chrono::steady_clock::now();
     p.result = bench::run(c);

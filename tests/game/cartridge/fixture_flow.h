@@ -28,6 +28,14 @@ struct Options {
     int capture_frame = -1;  // keep the machine as it is at the end of this frame
     std::set<int> capture_frames;  // and at the ends of these (Play::captured_at)
     bool watch_contracts = false;  // the routines' register contracts watched (translated)
+    // Free play: asked after every frame the script still drives; once it
+    // answers true the script is left (its later lines never run) and
+    // `free_pads` gives the pads of every frame after that one.
+    std::function<bool(int frame)> set_up_reached;
+    std::function<std::array<uint16_t, 2>(int frame)> free_pads;
+    int free_frames = 0;  // frames of free play, after which the play ends (0: up to `frames`)
+    // Called after every frame, after its hash (the machine readable).
+    std::function<void(int frame)> after_frame;
     // A fault: at the end of frame `fault_frame`, before its hash, the
     // work-RAM byte at `fault_addr` is XORed with `fault_xor`.
     int fault_frame = -1;
@@ -68,6 +76,7 @@ struct Play {
     std::optional<Machine> captured;
     std::map<int, Machine> captured_at;
     int exit_frame = -1;           // the frame after which the script's EXIT ran
+    int free_from = -1;            // the first frame of free play (Options::set_up_reached)
     double seconds = 0;            // wall time of the frames
 };
 

@@ -86,6 +86,12 @@ std::vector<uint32_t> kind4_records(const std::vector<uint8_t>& ram, uint8_t typ
 // the miss path runs in the floor until they return: not faults of a flow.
 bool resumed_in_floor(const bench::Miss& m);
 
+// What a play met, one line each: a dispatch miss, a floor halt, a routine
+// whose calls broke its register contract.
+std::string miss_text(const bench::Miss& m);
+std::string floor_halt_text(const bench::FloorHalt& h);
+std::string breach_text(const bench::ContractBreach& b);
+
 }  // namespace fixtureflow
 
 // A flow: FIXTURE_FLOW(name, frames) { checks on `run` }. The name is the

@@ -33,12 +33,8 @@ std::string hex(uint32_t v, int digits) {
 void expect_clean(const Play& p, const char* run, const Flow& flow) {
     ASSERT_EQ(p.error, "") << run;
     for (const bench::Miss& m : p.result.misses)
-        if (!resumed_in_floor(m))
-            ADD_FAILURE() << run << ": a dispatch miss at $" << hex(m.at, 6)
-                          << " (an entry the fixture does not name as not built)";
-    for (const bench::FloorHalt& h : p.result.floor_halts)
-        ADD_FAILURE() << run << ": the floor halted at $" << hex(h.pc, 6) << " in $" << hex(h.entry, 6)
-                      << " (opcode $" << hex(h.opcode, 4) << ")";
+        if (!resumed_in_floor(m)) ADD_FAILURE() << run << ": " << miss_text(m);
+    for (const bench::FloorHalt& h : p.result.floor_halts) ADD_FAILURE() << run << ": " << floor_halt_text(h);
     ASSERT_GE(p.exit_frame, 0) << run << ": the script did not reach its EXIT in " << flow.frames << " frames";
     EXPECT_EQ(static_cast<int>(p.frames.size()), flow.past_exit ? flow.frames : p.exit_frame + 1) << run;
 }
@@ -63,22 +59,7 @@ void expect_same_frames(const Play& t, const Play& f, const Options& translated,
 
 // Each routine whose calls broke its register contract, once.
 void expect_contracts_kept(const Play& p) {
-    for (const bench::ContractBreach& b : p.result.contract_breaches) {
-        std::string regs;
-        for (int bit = 0; bit < kContractRegisters; ++bit) {
-            if (!(b.registers >> bit & 1)) continue;
-            auto value = [bit](const M68KState& s) {
-                return bit < 8 ? s.D[bit] : bit < 15 ? s.A[bit - 8] : s.USP;
-            };
-            if ((value(b.first_in) != value(b.first_out)))
-                regs += std::string(" ") + contract_register_name(bit) + " $" + hex(value(b.first_in), 8) + " -> $" +
-                        hex(value(b.first_out), 8);
-        }
-        ADD_FAILURE() << "func_" << hex(b.routine, 6) << ": " << b.calls << (b.calls == 1 ? " call" : " calls")
-                      << " came back changing " << contract_register_list(b.registers)
-                      << ", which its register contract keeps; the first in frame " << b.first_frame
-                      << (b.first_interrupt ? " (an interrupt's call)" : "") << ":" << regs;
-    }
+    for (const bench::ContractBreach& b : p.result.contract_breaches) ADD_FAILURE() << breach_text(b);
 }
 
 void write_result(const std::string& name, const Play& p) {
@@ -99,6 +80,29 @@ void write_result(const std::string& name, const Play& p) {
 }
 
 }  // namespace
+
+std::string miss_text(const bench::Miss& m) {
+    return "a dispatch miss at $" + hex(m.at, 6) + " (an entry the fixture does not name as not built)";
+}
+
+std::string floor_halt_text(const bench::FloorHalt& h) {
+    return "the floor halted at $" + hex(h.pc, 6) + " in $" + hex(h.entry, 6) + " (opcode $" + hex(h.opcode, 4) + ")";
+}
+
+std::string breach_text(const bench::ContractBreach& b) {
+    std::string regs;
+    for (int bit = 0; bit < kContractRegisters; ++bit) {
+        if (!(b.registers >> bit & 1)) continue;
+        auto value = [bit](const M68KState& s) { return bit < 8 ? s.D[bit] : bit < 15 ? s.A[bit - 8] : s.USP; };
+        if ((value(b.first_in) != value(b.first_out)))
+            regs += std::string(" ") + contract_register_name(bit) + " $" + hex(value(b.first_in), 8) + " -> $" +
+                    hex(value(b.first_out), 8);
+    }
+    return "func_" + hex(b.routine, 6) + ": " + std::to_string(b.calls) + (b.calls == 1 ? " call" : " calls") +
+           " came back changing " + contract_register_list(b.registers) +
+           ", which its register contract keeps; the first in frame " + std::to_string(b.first_frame) +
+           (b.first_interrupt ? " (an interrupt's call)" : "") + ":" + regs;
+}
 
 std::vector<uint32_t> records_of(const std::vector<uint8_t>& ram, uint16_t kind_type) {
     std::vector<uint32_t> out;
