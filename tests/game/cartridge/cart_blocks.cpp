@@ -5,7 +5,7 @@
 // of colour 2, whose content word names action 4: struck again, it starts
 // the extending row. The row's blocks and its closing block are blocks 9
 // and 8, whose fixed block words the fixture leaves 0: both show the
-// common art's first tile.
+// common art's first tile. Also the blocks' side responses.
 #include "brmk_layout.h"
 #include "cart_data.h"
 
@@ -47,6 +47,26 @@ void lay_blocks(bench::Case& c) {
                                  kPlaceholderY, 0x0000});
     words(c, kBlockList, {0x0100, static_cast<uint16_t>(0x0900 | kHiddenBlockType), kPlaceholderX, kPlaceholderY,
                           0x0000});
+    // The side responses, the cartridge's code between the stretches of
+    // the contact routine, which the floor runs: a player rising into a
+    // block's side is set beside it, clear of its edge (D2 = the player's
+    // half width - 6, D3 = the block's left edge), and loses its carried
+    // horizontal speed; back to the contact code's caller.
+    code(c, brmk::kind9_left_side_routine,
+         "        sub.w   d2,d3\n"
+         "        subq.w  #1,d3\n"
+         "        move.w  d3,player_x(a2)\n"
+         "        clr.l   player_momentum(a2)\n"
+         "        move.b  #1,player_momentum_dir(a2)\n"
+         "        rts\n");
+    code(c, brmk::kind9_right_side_routine,
+         "        add.w   object_width(a0),d3\n"
+         "        add.w   d2,d3\n"
+         "        addq.w  #1,d3\n"
+         "        move.w  d3,player_x(a2)\n"
+         "        clr.l   player_momentum(a2)\n"
+         "        move.b  #1,player_momentum_dir(a2)\n"
+         "        rts\n");
 }
 
 }  // namespace fixturecart

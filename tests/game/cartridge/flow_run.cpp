@@ -133,6 +133,7 @@ bool resumed_in_floor(const bench::Miss& m) {
         fixturecart::kind8::kLanderRoutine,  // the kind-8 flow's type routine, called by the kind-8 type step
         fixturecart::kind8::kLanderCheck,  // the kind-8 flow's lander's place check
         brmk::bounce_end_step,  // where a dying landing bounce goes on
+        brmk::kind9_left_side_routine, brmk::kind9_right_side_routine,  // a rising player at a block's side
         fixturecart::families_c::kEmitterSetUp,  // the periodic emitter's set-up
         fixturecart::families_c::kBombSetUp,  // the hanging bomb's set-up
         fixturecart::kGroupsSetUp,  // the groups flow's boss type's set-up
