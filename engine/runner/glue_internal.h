@@ -32,6 +32,15 @@ extern int s_z80poll_streak;
 extern uint8_t* s_game_stack_top;
 extern size_t s_game_stack_last_report;
 
+// Cartridge read watch: (68000 address, bytes read), called before every
+// data read of the cartridge range ($000000-$3FFFFF) through the read entry
+// points while set. Instruction fetches of the floor do not come this way.
+// Null from start-up, and nothing in the program sets it: only the test
+// bench does; in the program its whole cost is one test of this pointer a
+// read.
+using RomReadWatchFn = void (*)(uint32_t addr, uint32_t bytes);
+extern RomReadWatchFn g_rom_read_watch_fn;
+
 // Fibers.
 extern fiber_t s_main_fiber;
 extern fiber_t s_game_fiber;

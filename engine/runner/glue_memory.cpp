@@ -28,6 +28,7 @@ uint64_t g_z80poll_fallback_hits;
 uint64_t g_chunk_yield_count;
 uint64_t g_game_fiber_yields;
 MemWriteTraceFn g_mem_write_trace_fn;
+RomReadWatchFn g_rom_read_watch_fn;
 uint32_t g_account_limit;
 uint64_t g_account_checks;
 
@@ -96,6 +97,7 @@ void glue_memory_reset() {
     g_spin_yields = g_z80poll_yields = g_z80poll_fallback_hits = g_chunk_yield_count = 0;
     g_game_fiber_yields = 0;
     g_mem_write_trace_fn = nullptr;
+    g_rom_read_watch_fn = nullptr;
     g_early_return = 0;
     g_controller1_buttons = g_controller2_buttons = 0;
     s_interleave_active = 0;
@@ -211,6 +213,10 @@ inline bool io_logged(uint32_t addr) {
 }
 
 inline void trace_byte(uint32_t addr, uint8_t v) { g_mem_write_trace_fn(addr & kAddrMask, v, g_audio_cycle_counter); }
+
+inline void watch_rom_read(uint32_t addr, uint32_t bytes) {
+    if (g_rom_read_watch_fn && addr < kRomCapacity) [[unlikely]] g_rom_read_watch_fn(addr, bytes);
+}
 
 }  // namespace
 
@@ -333,6 +339,7 @@ int glue_in_vblank_service() { return s_in_vblank_service; }
 
 uint16_t m68k_read16(uint32_t addr) {
     addr &= kAddrMask;
+    watch_rom_read(addr, 2);
     access_begin(addr, BUS_R16, 0, 0);
     if (addr == kZ80BusReq) {
         uint16_t v = gbus_read16(bus(), addr);
@@ -348,6 +355,7 @@ uint16_t m68k_read16(uint32_t addr) {
 
 uint32_t m68k_read32(uint32_t addr) {
     addr &= kAddrMask;
+    watch_rom_read(addr, 4);
     access_begin(addr, BUS_R32, 0, 0);
     spin_step(addr);
     g_hybrid_cycle_counter += 10;
@@ -358,6 +366,7 @@ uint32_t m68k_read32(uint32_t addr) {
 
 uint8_t m68k_read8(uint32_t addr) {
     addr &= kAddrMask;
+    watch_rom_read(addr, 1);
     access_begin(addr, BUS_R8, 0, 0);
     if (addr == kZ80BusReq) {
         uint8_t v = static_cast<uint8_t>(gbus_read16(bus(), kZ80BusReq) >> 8);

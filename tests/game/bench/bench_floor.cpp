@@ -198,6 +198,9 @@ private:
     // A target the translation would have reached through the dispatcher;
     // `call` when a JSR or BSR opened a level for it.
     void dispatch(uint32_t target, bool call) {
+        // A call has opened its callee's level already: the jump is its
+        // caller's.
+        if (unlaid_byte(target)) unlaid_met(UnlaidKind::Jump, target, 1, floor_where(call ? 1 : 0));
         const uint32_t a = recomp_resolve_ram_trampoline(target);
         g_cpu.PC = a;
         if (call) levels_.back().routine = a;
@@ -379,6 +382,10 @@ private:
     }
 
     int step(uint32_t pc) {
+        g_run->floor_pc = pc;
+        // Code run on into bytes nobody laid (the jump there is met where it
+        // is dispatched).
+        if (pc != routine() && unlaid_byte(pc)) unlaid_met(UnlaidKind::Jump, pc, 1, floor_where(0));
         const M68KInstr ins = floorpath::decode_at(pc);
         if (ins.mnemonic == MN_RTS || ins.mnemonic == MN_RTR) return ret(pc, ins);
         if (ins.mnemonic == MN_RTE && levels_.size() == 1) {

@@ -200,9 +200,15 @@ std::shared_ptr<const Image> build_image(const Case& c, std::string* error) {
     image->bytes = program_image();
     // The initial stack long is 0 unless a piece sets the vectors.
     std::fill(image->bytes.begin(), image->bytes.begin() + 4, 0);
+    // The program's code is laid; its ILLEGAL words ($4AFC) are the filler
+    // between routines and tables, laid only where a piece covers them.
+    image->laid.assign(kImageSize, 1);
+    for (uint32_t a = 0; a + 1 < kImageSize; a += 2)
+        if (image->bytes[a] == 0x4A && image->bytes[a + 1] == 0xFC) image->laid[a] = image->laid[a + 1] = 0;
     for (size_t i = 0; i < pieces.size(); ++i) {
         std::copy(pieces[i].begin(), pieces[i].end(), image->bytes.begin() + laid[i].lo);
         image->pieces.emplace_back(laid[i].lo, laid[i].hi);
+        std::fill(image->laid.begin() + laid[i].lo, image->laid.begin() + laid[i].hi, 1);
     }
     std::sort(image->pieces.begin(), image->pieces.end());
     image->id = id;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "routine_bench.h"
@@ -24,6 +25,9 @@ struct Image {
     std::vector<uint8_t> bytes;
     uint64_t id = 0;
     std::vector<std::pair<uint32_t, uint32_t>> pieces;  // where the case's pieces lie: [from, to), ascending
+    // One byte per image byte: 1 where the program's code or a piece lies,
+    // 0 on the program image's ILLEGAL filler that no piece covers.
+    std::vector<uint8_t> laid;
 };
 std::shared_ptr<const Image> build_image(const Case& c, std::string* error);
 
@@ -81,6 +85,10 @@ struct Run {
     std::vector<WatchedCall> watched;
     bool interrupt_call_next = false;
     std::map<uint32_t, size_t> breach_of;  // routine -> its row of Result::contract_breaches
+    uint32_t floor_pc = 0;           // the instruction the bench's floor is stepping
+    // The unlaid-data watch's rows (Result::unlaid) by kind, routine,
+    // caller and listed range.
+    std::map<std::tuple<int, uint32_t, uint32_t, int>, size_t> unlaid_of;
 };
 extern Run* g_run;
 
@@ -118,6 +126,25 @@ void floor_run(uint32_t addr);
 // the dispatcher's way. A jump out of the stand-in's own level becomes the
 // dispatcher's tail call. A halt is recorded and the registers are put back.
 void floor_stand_in(uint32_t addr);
+
+// The unlaid-data watch (Case::watch_unlaid): the cartridge read watch and
+// the DMA source watch installed for the run, and taken away again.
+void unlaid_watch_install();
+void unlaid_watch_remove();
+// Whether the watch is on and `addr` (24-bit) is a cartridge byte nobody
+// laid.
+bool unlaid_byte(uint32_t addr);
+// Where the game is, for the watch's rows: the routine running and its
+// caller. In the bench's floor, the open call levels (the `skip` innermost
+// left out) and the instruction being stepped; in translated code, the
+// dispatcher's frames (those running `skip_addr` left out).
+struct Where {
+    uint32_t routine = 0, caller = 0, pc = 0;
+};
+Where floor_where(size_t skip);
+Where where_now(uint32_t skip_addr);
+// What the watch met: `count` accesses of `kind` from `addr` on.
+void unlaid_met(UnlaidKind kind, uint32_t addr, uint64_t count, const Where& w);
 
 // Entries of the table that lie inside another instruction's bytes: they
 // do not end the routine around them.

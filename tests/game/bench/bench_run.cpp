@@ -244,6 +244,7 @@ void hblank() { call_handler(brmk::ram_hblank_vector); }
 
 int dispatch_override(uint32_t addr) {
     if (!g_run) return 0;
+    if (unlaid_byte(addr)) unlaid_met(UnlaidKind::Jump, addr, 1, where_now(addr));
     if (const StandIn* s = stand_in_at(addr)) {
         take_stand_in(*s, addr);
         return 1;
@@ -586,6 +587,9 @@ void step_frames(Run& run, const Case& c) {
         genesis_sim_step(&in, nullptr, &hooks);
         run.r->frames = frame + 1;
         if (c.stop_after && c.stop_after(frame)) break;
+        if (c.stop_at_unlaid && std::any_of(run.r->unlaid.begin(), run.r->unlaid.end(),
+                                            [](const Unlaid& u) { return u.listed < 0; }))
+            break;
     }
 }
 
@@ -613,6 +617,7 @@ Result run(const Case& c) {
     g_run = &run;
     run.entered.assign(kEnteredBits / 64, 0);
     install_adapter(c);
+    unlaid_watch_install();
     start_fiber();
     step_frames(run, c);
     if (!run.done) {
@@ -628,6 +633,7 @@ Result run(const Case& c) {
         if (bit < kEnteredBits && (run.entered[bit >> 6] >> (bit & 63) & 1)) r.entered.push_back(a);
     }
     for (const Dump& d : c.dump) r.dumps.push_back(read_memory(r.final, d.space, d.at, d.length));
+    unlaid_watch_remove();
     remove_adapter();
     return r;
 }

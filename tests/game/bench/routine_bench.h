@@ -168,6 +168,20 @@ struct Case {
     // register_contract() gives them), in place of the program's for these
     // addresses.
     std::map<uint32_t, uint16_t> contracts;
+    // Watch the cartridge for bytes nobody laid (Result::unlaid): a data
+    // read of a cartridge byte that is neither the program's code nor a
+    // byte of the case's pieces (the program image's ILLEGAL filler, or
+    // past the image), a DMA whose source lies outside the image and work
+    // RAM or on such a byte, and a jump to such a byte. The floor's
+    // instruction fetches are not data reads; a data read of the program's
+    // code is of laid bytes.
+    bool watch_unlaid = false;
+    // Cartridge ranges the case reads unlaid on purpose: what the watch
+    // meets there is reported with the range's index (Unlaid::listed).
+    std::vector<Range> unlaid_listed;
+    // End the run with the frame in which the watch first met something
+    // outside those ranges.
+    bool stop_at_unlaid = false;
 
     // Building helpers for table tests.
     Case& call(uint32_t at, Registers set = {});
@@ -256,6 +270,21 @@ struct ContractBreach {
     M68KState first_out{};
 };
 
+// What the unlaid-data watch met (Case::watch_unlaid), one row per kind,
+// routine, caller and listed range, in the order first met.
+enum class UnlaidKind { Read, Dma, Jump };
+struct Unlaid {
+    UnlaidKind kind = UnlaidKind::Read;
+    uint32_t at = 0;       // the first unlaid address met: a read's byte, a DMA's source, a jump's target
+    uint32_t lo = 0, hi = 0;  // the lowest and highest met under this row
+    int frame = 0;         // the frame of the first
+    uint32_t routine = 0;  // the routine that read, started the DMA or jumped (0: not known)
+    uint32_t caller = 0;   // the routine that called it (0: not known)
+    uint32_t pc = 0;       // the floor's instruction there, when the floor ran it (else 0)
+    uint64_t count = 0;    // bytes read, words moved, jumps
+    int listed = -1;       // the index of the Case::unlaid_listed range it lies in, or -1
+};
+
 enum class End { Returned, Arrived, FrameLimit };
 
 struct Result {
@@ -286,6 +315,8 @@ struct Result {
     // With Case::watch_contracts: each routine whose calls broke its
     // register contract, once, in the order of the first breach.
     std::vector<ContractBreach> contract_breaches;
+    // With Case::watch_unlaid: what the watch met.
+    std::vector<Unlaid> unlaid;
     Memories final;                 // after the last frame
     std::vector<Memories> frame_ends;  // with keep_frames
 };

@@ -520,6 +520,80 @@ TEST(BenchContracts, TheWatchReportsACallThatChangesWhatItsContractKeeps) {
     EXPECT_TRUE(bench::run(c).contract_breaches.empty());
 }
 
+// The unlaid-data watch: a data read of the cartridge's filler, translated
+// and in the floor, a DMA from outside the image and work RAM or from
+// filler, and a jump into filler are each met once, with where the game
+// was; bytes a piece lays, and ranges the case lists, are not findings.
+TEST(BenchUnlaid, TheWatchMeetsReadsDmaAndJumpsOnBytesNobodyLaid) {
+    constexpr uint32_t kDirectionVector = 0x0BA2CE;
+    constexpr uint32_t kFiller = 0x1FF800;
+    const std::string dma = "        move.w  #0x8174,(0xC00004).l\n"  // display and DMA on
+                            "        move.l  #0x93019400,(0xC00004).l\n";  // one word
+    struct Row {
+        const char* what;
+        std::string code;             // at kCaseCode, a floor stand-in; empty: call the direction vector
+        bool floor;                   // the direction vector bypassed
+        bool laid;                    // its table laid by a piece
+        bool listed;                  // its table listed
+        bench::UnlaidKind kind;
+        uint32_t at;                  // 0: nothing met
+        uint64_t count;
+        uint32_t routine;
+    };
+    const Row rows[] = {
+        {"a translated read", "", false, false, false, bench::UnlaidKind::Read, 0x111286, 8, kDirectionVector},
+        {"a read in the floor", "", true, false, false, bench::UnlaidKind::Read, 0x111286, 8, kDirectionVector},
+        {"a read of laid bytes", "", false, true, false, bench::UnlaidKind::Read, 0, 0, 0},
+        {"a read of a listed range", "", false, false, true, bench::UnlaidKind::Read, 0x111286, 8, kDirectionVector},
+        {"a DMA from the Z80 area", dma + "        move.l  #0x95009600,(0xC00004).l\n"
+                                          "        move.w  #0x9750,(0xC00004).l\n"
+                                          "        move.l  #0x40000080,(0xC00004).l\n        rts\n",
+         false, false, false, bench::UnlaidKind::Dma, 0xA00000, 1, kCaseCode},
+        {"a DMA from filler", dma + "        move.l  #0x950096FC,(0xC00004).l\n"
+                                    "        move.w  #0x970F,(0xC00004).l\n"
+                                    "        move.l  #0x40000080,(0xC00004).l\n        rts\n",
+         false, false, false, bench::UnlaidKind::Dma, kFiller, 1, kCaseCode},
+        {"a jump into filler", "        jmp     (0x1FF800).l\n", false, false, false, bench::UnlaidKind::Jump, kFiller,
+         1, kCaseCode},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        bench::Case c;
+        c.watch_unlaid = true;
+        if (row.code.empty()) {
+            bench::Registers in;
+            in.d[0] = 2;
+            c.call(kDirectionVector, in);
+        } else {
+            c.piece_asm(kCaseCode, row.code);
+            c.stand_in(kCaseCode, bench::StandInKind::Floor);
+            c.call(kCaseCode);
+        }
+        if (row.floor) c.bypass.push_back(kDirectionVector);
+        if (row.laid) c.piece_bytes(direction_vectors, std::vector<uint8_t>(24, 0));
+        if (row.listed) c.unlaid_listed.push_back({direction_vectors, direction_vectors + 0x3FF});
+        const bench::Result r = bench::run(c);
+        ASSERT_EQ(r.error, "");
+        if (!row.at) {
+            EXPECT_TRUE(r.unlaid.empty());
+            continue;
+        }
+        ASSERT_EQ(r.unlaid.size(), 1u) << "one row for the routine";
+        const bench::Unlaid& u = r.unlaid[0];
+        EXPECT_EQ(u.kind, row.kind);
+        EXPECT_EQ(u.at, row.at);
+        EXPECT_EQ(u.count, row.count);
+        EXPECT_EQ(u.routine, row.routine);
+        EXPECT_EQ(u.frame, 0);
+        EXPECT_EQ(u.listed, row.listed ? 0 : -1);
+        EXPECT_EQ(u.pc != 0, row.floor || !row.code.empty()) << "the floor's instruction";
+    }
+    // Without the watch, nothing is reported.
+    bench::Case c;
+    c.call(kDirectionVector);
+    EXPECT_TRUE(bench::run(c).unlaid.empty());
+}
+
 TEST(BenchFaults, AWrongExpectedRegisterFailsNamingIt) {
     bench::Case c = benchtest::case_from(R"({
         "ram": [{"at": "random_seed", "long": 0}],
