@@ -2,7 +2,7 @@
 # The soak of free play on the fixture cartridge: from each level the flows
 # play (each set-up of free_play.h), FRAMES frames of seeded random input,
 # played translated (register contracts watched) and with the whole program
-# in the bench's floor; work RAM compared where both runs stand at the same
+# in the bench's floor, the cartridge's unlaid bytes watched in both; work RAM compared where both runs stand at the same
 # point of the level loop. One fixture_free_play_soak run per set-up, JOBS of
 # them at a time.
 #

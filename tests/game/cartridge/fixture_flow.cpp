@@ -72,6 +72,7 @@ Play play(const Options& o) {
     c.call(kResetEntry);
     c.frame_limit = o.frames;
     c.watch_contracts = o.watch_contracts;
+    c.watch_unlaid = o.watch_unlaid;
     if (o.floor)
         for (uint32_t i = 0; i < game_dispatch_table_size(); ++i) c.bypass.push_back(game_dispatch_table_addr(i));
 

@@ -28,6 +28,7 @@ struct Options {
     int capture_frame = -1;  // keep the machine as it is at the end of this frame
     std::set<int> capture_frames;  // and at the ends of these (Play::captured_at)
     bool watch_contracts = false;  // the routines' register contracts watched (translated)
+    bool watch_unlaid = false;     // cartridge bytes nobody laid watched (bench::Case::watch_unlaid)
     // Free play: asked after every frame the script still drives; once it
     // answers true the script is left (its later lines never run) and
     // `free_pads` gives the pads of every frame after that one.

@@ -87,10 +87,12 @@ std::vector<uint32_t> kind4_records(const std::vector<uint8_t>& ram, uint8_t typ
 bool resumed_in_floor(const bench::Miss& m);
 
 // What a play met, one line each: a dispatch miss, a floor halt, a routine
-// whose calls broke its register contract.
+// whose calls broke its register contract, a use of cartridge bytes nobody
+// laid.
 std::string miss_text(const bench::Miss& m);
 std::string floor_halt_text(const bench::FloorHalt& h);
 std::string breach_text(const bench::ContractBreach& b);
+std::string unlaid_text(const bench::Unlaid& u);
 
 }  // namespace fixtureflow
 

@@ -104,6 +104,16 @@ std::string breach_text(const bench::ContractBreach& b) {
            (b.first_interrupt ? " (an interrupt's call)" : "") + ":" + regs;
 }
 
+std::string unlaid_text(const bench::Unlaid& u) {
+    static const char* const kWhat[] = {"a data read of", "a DMA from", "a jump into"};
+    std::string s = std::string(kWhat[static_cast<int>(u.kind)]) + " cartridge bytes nobody laid at $" + hex(u.at, 6);
+    if (u.hi != u.lo) s += " ($" + hex(u.lo, 6) + "-$" + hex(u.hi, 6) + ")";
+    s += " by " + (u.routine ? "func_" + hex(u.routine, 6) : std::string("an unknown routine"));
+    if (u.caller) s += ", called by func_" + hex(u.caller, 6);
+    if (u.pc) s += ", the floor at $" + hex(u.pc, 6);
+    return s;
+}
+
 std::vector<uint32_t> records_of(const std::vector<uint8_t>& ram, uint16_t kind_type) {
     std::vector<uint32_t> out;
     for (uint32_t i = 0; i < brmk::object_pool_count; ++i) {

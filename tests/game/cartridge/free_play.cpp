@@ -133,6 +133,7 @@ FreePlay free_play(const FreePlayStart& start, uint64_t seed, const FreePlayOpti
     Options o;
     o.floor = fo.floor;
     o.watch_contracts = fo.watch && !fo.floor;
+    o.watch_unlaid = fo.watch;
     o.script = script_of(start.flow);
     // The set-up: the level in play, its frame body run in this frame (its
     // frame count moved), with the frames the set-up asks for counted.
@@ -176,6 +177,8 @@ std::vector<std::string> free_play_faults(const FreePlay& f, const FreePlayOptio
     for (const bench::FloorHalt& h : f.play.result.floor_halts) out.push_back(where(f, h.frame) + ": " + floor_halt_text(h));
     for (const bench::ContractBreach& b : f.play.result.contract_breaches)
         out.push_back(where(f, b.first_frame) + ": " + breach_text(b));
+    for (const bench::Unlaid& u : f.play.result.unlaid)
+        if (u.listed < 0) out.push_back(where(f, u.frame) + ": " + unlaid_text(u));
     const int played = static_cast<int>(f.play.frames.size()) - f.play.free_from;
     if (played < o.frames)
         out.push_back(where(f, static_cast<int>(f.play.frames.size())) + ": played " + std::to_string(played) +

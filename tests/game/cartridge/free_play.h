@@ -2,9 +2,10 @@
 // its level is in play (its set-up), then seeded random input takes over the
 // pads for a few thousand frames, as a new player would play on: walking,
 // jumping, the action buttons, the pause and its answers, Start. The play is
-// translated with the routines' register contracts watched; it fails on a
-// dispatch miss the game does not make itself, a floor halt or a contract
-// breach, each named with the set-up, the seed and the frame. A watchdog or
+// translated with the routines' register contracts and the cartridge's
+// unlaid bytes watched; it fails on a dispatch miss the game does not make
+// itself, a floor halt, a contract breach or a use of unlaid bytes, each
+// named with the set-up, the seed and the frame. A watchdog or
 // another fatal condition of the runtime ends the process; what it was
 // playing is printed on the way out.
 //
@@ -72,7 +73,7 @@ struct FreePlay {
 struct FreePlayOptions {
     int frames = 0;  // of random input, after the set-up
     bool floor = false;
-    bool watch = true;  // the register contracts watched (translated)
+    bool watch = true;  // the register contracts (translated) and the unlaid bytes watched
     // Called after every frame of the random input (the machine readable).
     std::function<void(int frame)> after_frame;
 };

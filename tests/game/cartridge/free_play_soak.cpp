@@ -1,10 +1,11 @@
 // The soak of free play (free_play.h): one set-up and one seed, a long run
 // of random input played twice, translated (register contracts watched) and
-// with the whole program in the bench's floor. Work RAM is compared where
+// with the whole program in the bench's floor, the cartridge's unlaid bytes
+// watched in both. Work RAM is compared where
 // both runs stand at the same point of the level loop: the end of each frame
 // whose frame bodies brought the level's own frame count to or past a
-// multiple of kSyncEvery. The state hash of every frame is compared too, and its first
-// difference named, for the frame it points at.
+// multiple of kSyncEvery. The state hash of every frame is compared too,
+// and its first difference named, for the frame it points at.
 //
 //   fixture_free_play_soak SET_UP SEED FRAMES
 //
