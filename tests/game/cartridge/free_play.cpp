@@ -18,9 +18,6 @@ constexpr int kSetUpFrames = 8000;
 // Pad bits.
 constexpr uint16_t kUp = 1, kDown = 2, kLeft = 4, kRight = 8, kB = 16, kC = 32, kA = 64, kStart = 128;
 
-uint16_t peek16(uint32_t addr) { return static_cast<uint16_t>(g_ram[addr & 0xFFFF] << 8 | g_ram[(addr + 1) & 0xFFFF]); }
-uint8_t peek8(uint32_t addr) { return g_ram[addr & 0xFFFF]; }
-
 // What is being played, for the words on the way out when the runtime ends
 // the process (a watchdog, a fatal condition): set while a free play runs.
 struct Playing {
@@ -139,11 +136,11 @@ FreePlay free_play(const FreePlayStart& start, uint64_t seed, const FreePlayOpti
     // frame count moved), with the frames the set-up asks for counted.
     uint16_t last_count = 0;
     o.set_up_reached = [&start, &last_count](int frame) {
-        const uint16_t count = peek16(brmk::loop_frame_counter);
+        const uint16_t count = glue_peek16(brmk::loop_frame_counter);
         const bool moved = count != last_count;
         last_count = count;
-        const bool reached = peek16(brmk::level_number) == start.level && peek8(brmk::presentation_state) == 1 &&
-                             moved && count >= start.level_frames;
+        const bool reached = glue_peek16(brmk::level_number) == start.level &&
+                             glue_peek8(brmk::presentation_state) == 1 && moved && count >= start.level_frames;
         if (reached) s_playing.free_from = frame + 1;
         return reached;
     };
@@ -174,7 +171,8 @@ std::vector<std::string> free_play_faults(const FreePlay& f, const FreePlayOptio
     }
     for (const bench::Miss& m : f.play.result.misses)
         if (!resumed_in_floor(m)) out.push_back(where(f, m.frame) + ": " + miss_text(m));
-    for (const bench::FloorHalt& h : f.play.result.floor_halts) out.push_back(where(f, h.frame) + ": " + floor_halt_text(h));
+    for (const bench::FloorHalt& h : f.play.result.floor_halts)
+        out.push_back(where(f, h.frame) + ": " + floor_halt_text(h));
     for (const bench::ContractBreach& b : f.play.result.contract_breaches)
         out.push_back(where(f, b.first_frame) + ": " + breach_text(b));
     for (const bench::Unlaid& u : f.play.result.unlaid)

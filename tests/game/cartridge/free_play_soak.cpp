@@ -34,7 +34,6 @@ struct SyncPoint {
     std::vector<uint8_t> ram;
 };
 
-uint16_t peek16(uint32_t addr) { return static_cast<uint16_t>(g_ram[addr & 0xFFFF] << 8 | g_ram[(addr + 1) & 0xFFFF]); }
 
 struct Run {
     FreePlay play;
@@ -49,11 +48,12 @@ Run soak(const fixtureflow::FreePlayStart& start, uint64_t seed, int frames, boo
     o.floor = floor;
     uint16_t last = 0;
     o.after_frame = [&r, &last](int frame) {
-        const uint16_t count = peek16(brmk::loop_frame_counter);
+        const uint16_t count = glue_peek16(brmk::loop_frame_counter);
         const bool crossed = count / kSyncEvery != last / kSyncEvery && count > last;
         last = count;
-        if (!crossed || g_ram[brmk::presentation_state & 0xFFFF] != 1) return;
-        r.points.push_back({frame, peek16(brmk::level_number), count, std::vector<uint8_t>(g_ram, g_ram + 0x10000)});
+        if (!crossed || glue_peek8(brmk::presentation_state) != 1) return;
+        r.points.push_back(
+            {frame, glue_peek16(brmk::level_number), count, std::vector<uint8_t>(g_ram, g_ram + 0x10000)});
     };
     r.play = fixtureflow::free_play(start, seed, o);
     for (const std::string& f : fixtureflow::free_play_faults(r.play, o))

@@ -25,7 +25,9 @@ constexpr int kFrames = 3000;
 
 class FreePlayFrom : public ::testing::TestWithParam<FreePlayStart> {};
 
-TEST_P(FreePlayFrom, PlaysWithoutAFault) { fixtureflow::expect_free_play_clean(GetParam(), kFirstSeed, kSeeds, kFrames); }
+TEST_P(FreePlayFrom, PlaysWithoutAFault) {
+    fixtureflow::expect_free_play_clean(GetParam(), kFirstSeed, kSeeds, kFrames);
+}
 
 INSTANTIATE_TEST_SUITE_P(TheFlows, FreePlayFrom, ::testing::ValuesIn(fixtureflow::free_play_starts()),
                          [](const ::testing::TestParamInfo<FreePlayStart>& info) {
