@@ -32,6 +32,7 @@
 #include <cstring>
 
 #include "fnv1a64.h"
+#include "game_spec.h"
 #include "glue_internal.h"
 #include "le_bytes.h"
 
@@ -393,6 +394,41 @@ int glue_rb_blob_verify(const uint8_t* blob, size_t len, size_t tag_at, const vo
 void glue_rb_blob_forget() {
     s_verified_lo = 0;
     s_verified_end = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Where the suspended game fiber stands. Each dispatcher frame is one call
+// level of the game, and its address is the routine that level runs now (a
+// jump replaces it), so the innermost level that runs a routine of the
+// game's sequence tells which screen or loop the game is in: levels inside
+// it are calls that come back to it; levels outside it, if any, belong to
+// a sequence it left for good by a jump.
+
+namespace {
+
+struct SiteSearch {
+    const GameResumeSite* site = nullptr;
+};
+
+void find_site(int, uint32_t addr, void* user) {
+    auto* search = static_cast<SiteSearch*>(user);
+    if (search->site) return;
+    for (int i = 0; i < g_game_spec.resume_site_count; ++i) {
+        if (g_game_spec.resume_sites[i].routine == (addr & 0xFFFFFF)) {
+            search->site = &g_game_spec.resume_sites[i];
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+int glue_fiber_resumable_at(uint32_t resume_pc) {
+    if (resume_pc == 0) return 0;
+    if (!g_game_spec.resume_sites || g_game_spec.resume_site_count <= 0) return 1;
+    SiteSearch search;
+    recomp_tail_frame_walk(find_site, &search);
+    return search.site && search.site->resume_pc == (resume_pc & 0xFFFFFF) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------

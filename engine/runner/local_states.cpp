@@ -94,11 +94,13 @@ void refresh_slots() {
         char path[kLocalPathMax + 32];
         s_slots.exists[i] = 0;
         s_slots.has_thumb[i] = 0;
+        s_slots.session_only[i] = 0;
         if (slot_path(i + 1, path, sizeof path)) {
             if (FILE* f = fopen(path, "rb")) {
                 s_slots.exists[i] = 1;
                 fclose(f);
             }
+            s_slots.session_only[i] = s_slots.exists[i] && runner_state_file_session_only(path);
         }
         s_slots.has_thumb[i] = read_thumb(i + 1, s_slots.thumb[i]);
     }

@@ -64,6 +64,13 @@ void local_states_draw_slot_menu(uint32_t* panel, const LocalSlotView& slots, in
         snprintf(label, sizeof label, "SLOT %d", i + 1);
         text(panel, x + 132, y + 12, label, kGold);
         text(panel, x + 132, y + 33, slots.exists[i] ? "LOAD" : "NEW", kText);
+        if (slots.exists[i] && slots.session_only[i]) {
+            // Saved during a screen that only the session that saved it can
+            // resume: a later session refuses to load it.
+            text(panel, x + 132, y + 55, "ITS", kGold);
+            text(panel, x + 132, y + 66, "SESSION", kGold);
+            text(panel, x + 132, y + 77, "ONLY", kGold);
+        }
         if (is_selected) text(panel, x + 8, y + 94, "SELECTED", kGold);
     }
     if (status && status[0]) text(panel, 22, 421, status, kGold);

@@ -12,10 +12,13 @@ constexpr size_t kLocalPathMax = 4096;
 constexpr int kLocalStripTiles = 4;
 
 // Per slot (index 0 = slot 1): whether its state file exists, whether a valid
-// thumbnail was read, and that thumbnail.
+// thumbnail was read, and that thumbnail; whether its state resumes only in
+// the session that saved it (saved during a screen that a later session
+// cannot take up: loading it there is refused).
 struct LocalSlotView {
     int exists[kLocalSlotCount];
     int has_thumb[kLocalSlotCount];
+    int session_only[kLocalSlotCount];
     uint32_t thumb[kLocalSlotCount][kThumbPixels];
 };
 

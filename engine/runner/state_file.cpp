@@ -8,10 +8,12 @@
 #include <cstring>
 
 #include "audio.h"
+#include "crc32.h"
 #include "event_queue.h"
 #include "game_spec.h"
 #include "genesis_machine.h"
 #include "genesis_runtime.h"
+#include "le_bytes.h"
 #include "local_states.h"
 #include "rb_state.h"
 #include "runner_output.h"
@@ -28,9 +30,49 @@ constexpr size_t kRamBytes = 65536;
 // The portable sections take some 160 KiB; a file longer than this room and
 // the largest trailer cannot be a state file and is not read.
 constexpr uint64_t kPortableRoom = 16u << 20;
-constexpr uint64_t kFileMax = kPortableRoom + 16 + kTrailerMax;
+// The footer: magic, u64 length, then the image's CRC-32 and the flags.
+constexpr char kOriginMagic[8] = {'C', 'F', 'O', 'R', 'G', '1', 0, 0};
+constexpr uint64_t kOriginBody = 8;
+constexpr size_t kOriginSize = 16 + kOriginBody;
+constexpr uint32_t kOriginResumable = 1;
+constexpr uint64_t kFileMax = kPortableRoom + 16 + kTrailerMax + kOriginSize;
 
 int s_last_load_exact;
+
+// The cartridge image as the runtime holds it.
+uint32_t image_crc() { return crc32_update(0, g_rom, g_rom_size); }
+
+// The address the portable resume restarts the game at for the live RAM
+// (0: it does not restart the game fiber).
+uint32_t portable_resume_pc() {
+    uint32_t pc = 0;
+    if (g_game_spec.save_resume_pc) pc = g_game_spec.save_resume_pc(glue_peek8(g_game_layout.game_mode_addr));
+    if (pc == 0) pc = g_game_spec.resume_main_loop_pc;
+    return pc;
+}
+
+// The footer of a state of the live game.
+void origin_now(uint8_t out[kOriginSize]) {
+    std::memcpy(out, kOriginMagic, sizeof kOriginMagic);
+    le_put64(out + 8, kOriginBody);
+    le_put32(out + 16, image_crc());
+    le_put32(out + 20, glue_fiber_resumable_at(portable_resume_pc()) ? kOriginResumable : 0);
+}
+
+// Reads the footer from `tail`, a file's last kOriginSize bytes (null when
+// the file is shorter): 1 with *out when there is one; 0 when the file has
+// none (it was written before footers, and *out says so); -1 when its magic
+// is there but not the rest of it.
+int parse_origin(const uint8_t* tail, StateFileOrigin* out) {
+    *out = StateFileOrigin{};
+    if (!tail || std::memcmp(tail, kOriginMagic, sizeof kOriginMagic) != 0) return 0;
+    const uint32_t flags = le_get32(tail + 20);
+    if (le_get64(tail + 8) != kOriginBody || (flags & ~kOriginResumable) != 0) return -1;
+    out->present = 1;
+    out->image_crc = le_get32(tail + 16);
+    out->resumable = (flags & kOriginResumable) ? 1 : 0;
+    return 1;
+}
 
 // The adapter may declare states unavailable; null when they are available.
 const char* unavailable_reason() {
@@ -43,14 +85,18 @@ int write_portable_sections(FILE* f) {
            psg_save_state(f);
 }
 
-// The portable sections as bytes (malloc'ed in *out); 0 when they cannot be
-// made.
-int portable_bytes(char** out, size_t* len) {
+// The portable sections followed by the footer, as bytes (malloc'ed in
+// *out, the footer the last kOriginSize of *len): what the file holds but
+// its rollback trailer, and what the blob is bound to. 0 when they cannot
+// be made.
+int state_bytes(char** out, size_t* len) {
     *out = nullptr;
     *len = 0;
     FILE* m = open_memstream(out, len);
     if (!m) return 0;
-    const bool ok = write_portable_sections(m) != 0;
+    uint8_t origin[kOriginSize];
+    origin_now(origin);
+    const bool ok = write_portable_sections(m) != 0 && std::fwrite(origin, sizeof origin, 1, m) == 1;
     if (std::fclose(m) != 0 || !ok) {
         std::free(*out);
         *out = nullptr;
@@ -59,14 +105,15 @@ int portable_bytes(char** out, size_t* len) {
     return 1;
 }
 
-// The rollback trailer, bound to the portable sections before it: the blob
-// resumes exactly only together with those very bytes. A blob that cannot be
-// made leaves the file without one (it then loads with the portable resume);
-// 0 only on a write error.
-int write_trailer(FILE* f, const void* portable, size_t portable_len) {
+// The rollback trailer, bound to the rest of the file (the portable
+// sections before it and the footer after it): the blob resumes exactly
+// only together with those very bytes. A blob that cannot be made leaves the
+// file without one (it then loads with the portable resume); 0 only on a
+// write error.
+int write_trailer(FILE* f, const void* bound_to, size_t bound_len) {
     size_t bound = genesis_rb_bound();
     void* blob = std::malloc(bound);
-    uint64_t len = blob ? genesis_rb_save_bound(blob, bound, portable, portable_len) : 0;
+    uint64_t len = blob ? genesis_rb_save_bound(blob, bound, bound_to, bound_len) : 0;
     int ok = 1;
     if (len != 0) {
         ok = std::fwrite(kTrailerMagic, sizeof kTrailerMagic, 1, f) == 1 && std::fwrite(&len, 8, 1, f) == 1 &&
@@ -149,10 +196,23 @@ int read_trailer(const uint8_t* rest, size_t n, const uint8_t** blob, uint64_t* 
 void portable_resume() {
     audio_event_queue_reset();
     if (g_game_spec.portable_load_fixup) g_game_spec.portable_load_fixup();
-    uint32_t pc = 0;
-    if (g_game_spec.save_resume_pc) pc = g_game_spec.save_resume_pc(glue_peek8(g_game_layout.game_mode_addr));
-    if (pc == 0) pc = g_game_spec.resume_main_loop_pc;
+    const uint32_t pc = portable_resume_pc();
     if (pc != 0) glue_restart_game_fiber(pc);
+}
+
+// Loads the blob of a file whose portable sections end at `portable_len`,
+// bound as the save bound it: to those sections and, when the file has one,
+// its footer. 1 when it resumed the game fiber exactly.
+bool blob_resumes(const uint8_t* file, size_t size, size_t portable_len, bool footer, const uint8_t* blob,
+                  uint64_t blob_len) {
+    if (!footer) return genesis_rb_load_bound(blob, blob_len, file, portable_len) != 0;
+    auto* bound = static_cast<uint8_t*>(std::malloc(portable_len + kOriginSize));
+    if (!bound) return false;
+    std::memcpy(bound, file, portable_len);
+    std::memcpy(bound + portable_len, file + size - kOriginSize, kOriginSize);
+    const bool exact = genesis_rb_load_bound(blob, blob_len, bound, portable_len + kOriginSize) != 0;
+    std::free(bound);
+    return exact;
 }
 
 // Puts the machine back as it was before the load began.
@@ -186,21 +246,23 @@ int runner_save_state_at(const char* full) {
         std::fprintf(stderr, "[SAVE] refused %s: the path %s\n", full, why);
         return 0;
     }
-    char* portable = nullptr;
-    size_t portable_len = 0;
-    if (!portable_bytes(&portable, &portable_len)) {
+    char* state = nullptr;
+    size_t state_len = 0;
+    if (!state_bytes(&state, &state_len)) {
         std::fprintf(stderr, "[SAVE] failed while writing %s\n", full);
         return 0;
     }
     RunnerFileReplace out;
     FILE* f = runner_file_replace_begin(&out, full);
     if (!f) {
-        std::free(portable);
+        std::free(state);
         std::fprintf(stderr, "[SAVE] failed to open %s\n", full);
         return 0;
     }
-    const bool written = std::fwrite(portable, portable_len, 1, f) == 1 && write_trailer(f, portable, portable_len);
-    std::free(portable);
+    const size_t portable_len = state_len - kOriginSize;
+    const bool written = std::fwrite(state, portable_len, 1, f) == 1 && write_trailer(f, state, state_len) &&
+                         std::fwrite(state + portable_len, kOriginSize, 1, f) == 1;
+    std::free(state);
     if (!written) {
         runner_file_replace_abort(&out);
         std::fprintf(stderr, "[SAVE] failed while writing %s\n", full);
@@ -239,15 +301,26 @@ int runner_load_state_at(const char* full) {
         std::free(file);
         return 0;
     }
-    if (read < 0) {
+    // A file too large to be a state file (read < 0) is refused here, having
+    // been read only far enough to name what it is.
+    StateFileOrigin origin;
+    const bool has_tail = size >= sizeof kStateFileMagic + kOriginSize;
+    if (read < 0 || parse_origin(has_tail ? file + size - kOriginSize : nullptr, &origin) < 0) {
         std::fprintf(stderr, "[LOAD] failed/truncated %s\n", full);
         std::free(file);
         return 0;
     }
+    if (origin.present && origin.image_crc != image_crc()) {
+        std::fprintf(stderr, "[LOAD] refused %s: made with another cartridge image (CRC-32 %08X, this one %08X)\n",
+                     full, origin.image_crc, image_crc());
+        std::free(file);
+        return 0;
+    }
+    const size_t body = origin.present ? size - kOriginSize : size;
     size_t bound = genesis_rb_bound();
     void* backup = std::malloc(bound);
     size_t backup_len = backup ? genesis_rb_save(backup, bound) : 0;
-    FILE* m = backup_len ? fmemopen(file, size, "rb") : nullptr;
+    FILE* m = backup_len ? fmemopen(file, body, "rb") : nullptr;
     if (!m) {
         std::free(file);
         std::free(backup);
@@ -259,7 +332,7 @@ int runner_load_state_at(const char* full) {
     const uint8_t* blob = nullptr;
     uint64_t blob_len = 0;
     bool ok = read_portable_sections(m, &portable_len) &&
-              read_trailer(file + portable_len, size - portable_len, &blob, &blob_len);
+              read_trailer(file + portable_len, body - portable_len, &blob, &blob_len);
     std::fclose(m);
     if (!ok) {
         restore_backup(backup, backup_len);
@@ -268,14 +341,24 @@ int runner_load_state_at(const char* full) {
         std::fprintf(stderr, "[LOAD] failed/truncated %s\n", full);
         return 0;
     }
-    std::free(backup);
 
     // The blob resumes the fiber exactly, but only in the process that
     // wrote it and only together with the portable sections it was saved
     // with; a blob it refuses has changed nothing, and the portable sections
-    // already loaded describe the same moment.
-    const bool exact = blob && genesis_rb_load_bound(blob, blob_len, file, portable_len);
+    // already loaded describe the same moment. Without it the game restarts
+    // at a main loop, which takes it up only where the save found it in a
+    // pass of that loop: anywhere else the live game is put back.
+    const bool exact = blob && blob_resumes(file, size, portable_len, origin.present, blob, blob_len);
     std::free(file);
+    if (!exact && origin.present && !origin.resumable) {
+        restore_backup(backup, backup_len);
+        std::free(backup);
+        std::fprintf(stderr,
+                     "[LOAD] refused %s: saved during a screen that resumes only in the session that saved it\n",
+                     full);
+        return 0;
+    }
+    std::free(backup);
     s_last_load_exact = exact ? 1 : 0;
     if (exact) std::fputs("[LOAD] exact fiber resume\n", stderr);
     else portable_resume();
@@ -285,4 +368,27 @@ int runner_load_state_at(const char* full) {
     if (g_game_spec.on_state_loaded) g_game_spec.on_state_loaded();
     audio_discard_playback();
     return 1;
+}
+
+int runner_state_file_origin(const char* full, StateFileOrigin* out) {
+    *out = StateFileOrigin{};
+    FILE* f = runner_open_regular(full, "rb");
+    if (!f) return 0;
+    char magic[sizeof kStateFileMagic];
+    uint8_t tail[kOriginSize];
+    struct stat st;
+    bool ok = std::fread(magic, sizeof magic, 1, f) == 1 &&
+              std::memcmp(magic, kStateFileMagic, sizeof kStateFileMagic) == 0 && fstat(fileno(f), &st) == 0;
+    const bool has_tail = ok && static_cast<uint64_t>(st.st_size) >= sizeof kStateFileMagic + kOriginSize;
+    if (has_tail) {
+        ok = std::fseek(f, st.st_size - static_cast<long>(kOriginSize), SEEK_SET) == 0 &&
+             std::fread(tail, sizeof tail, 1, f) == 1;
+    }
+    std::fclose(f);
+    return ok && parse_origin(has_tail ? tail : nullptr, out) >= 0 ? 1 : 0;
+}
+
+int runner_state_file_session_only(const char* full) {
+    StateFileOrigin o;
+    return runner_state_file_origin(full, &o) && o.present && !o.resumable ? 1 : 0;
 }

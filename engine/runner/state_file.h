@@ -4,10 +4,22 @@
 // the portable sections (magic "CFOWNS2", runtime section, work RAM, machine,
 // FM, PSG), enough to restart the game at its resume address, and a rollback
 // blob as trailer ("CFBRB1", u64 length, the blob) from which this same
-// process resumes the game fiber exactly where it was. The blob is bound to
-// the portable sections before it: it resumes exactly only when it and they
-// are, byte for byte, what this process saved; any other file resumes
-// portably from its sections, or is refused with the machine unchanged.
+// process resumes the game fiber exactly where it was. A footer ends the
+// file: "CFORG1" and two zero bytes, u64 length 8, the CRC-32 of the
+// cartridge image the state was made with (u32) and flags (u32; bit 0: the
+// game stood where the portable resume takes it up, in a pass of one of its
+// main loops; no other bit is set).
+//
+// The blob is bound to the rest of the file (the portable sections before
+// it and the footer after it): it resumes exactly only when it and they are,
+// byte for byte, what this process saved. Any other file resumes portably
+// from its sections, or is refused with the machine unchanged: a file made
+// with another image before anything changes, and a state that was saved
+// elsewhere in the game (a start-up screen, the title, a level's start-up,
+// a map change...), since only the process that saved it can resume it. A
+// file written before footers existed has none and loads as it always did;
+// a reader of that time refuses a file with a footer as damaged, with its
+// machine unchanged.
 //
 // Every file these functions write replaces the previous one atomically: the
 // new content goes to a temporary file created for it beside the target
@@ -32,6 +44,19 @@ int runner_load_state_at(const char* full_path);
 // 1 when the last load that succeeded resumed the game fiber exactly, 0
 // when it resumed portably.
 int runner_last_load_exact();
+
+// What a state file's footer says.
+struct StateFileOrigin {
+    int present;         // 0: a file from before footers (then nothing else is known)
+    uint32_t image_crc;  // CRC-32 of the cartridge image it was made with
+    int resumable;       // a portable load (in another session) takes the game up
+};
+// Reads the magic and the footer of the state file at `full_path` (nothing
+// else): 1 with *out, 0 when it is no state file or cannot be read.
+int runner_state_file_origin(const char* full_path, StateFileOrigin* out);
+// 1 when the state file at `full_path` resumes only in the session that
+// saved it (a portable load refuses it).
+int runner_state_file_session_only(const char* full_path);
 
 // The magic at the start of every state file.
 constexpr char kStateFileMagic[8] = {'C', 'F', 'O', 'W', 'N', 'S', '2', 0};

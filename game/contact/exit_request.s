@@ -20,6 +20,7 @@ func_0B0470:
 | The exit countdown (75 frames) and the fade-out to the fixed palette.
 | In: A0 (any, kept). Clobbers what the palette mode leaves changed.
         CHANGES func_0B0486, func_0B6B38
+        KEEPS_AROUND func_0B0486, func_0B6B38, a0
 func_0B0486:
         move.w  #75,(exit_state).w
         move.l  a0,-(sp)

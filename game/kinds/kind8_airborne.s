@@ -16,6 +16,7 @@
 | Changes D0-D3, D6 and what the map movement step, the searches, the
 | step vectors, the effect, the deletion and the animation choice change.
         CHANGES func_0A6730, d0, d1, d2, d3, d6, func_0AE40E, func_0A8AB0, func_0A89C4, func_0B624E, func_0A4CA4, func_0A6F62, func_0A6B18
+        KEEPS_AROUND func_0A6730, func_0AE40E, a3
 func_0A6730:
         cmpi.b  #25,object_type_index(a0)
         bne.s   .fall

@@ -16,10 +16,10 @@
 | page when that level counted and the word at level_start_flag is clear.
 | Runs on by jumps into the start-of-level effect, the music and the
 | fade-in, whose return is this routine's.
-| In: A6 = VDP data port. Out: display on. Clobbers D0-D7, A0-A5 (the
-| neighbours' registers too).
-| No register is kept for the caller.
-        KEEPS func_0BA73E
+| In: A6 = VDP data port. Out: display on. Clobbers D0-D7, A0-A5 and USP
+| (the neighbours' registers too; the graphics scan and the plane
+| streaming keep lists in USP). No register but A6 is kept for the caller.
+        CHANGES func_0BA73E, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, usp
 func_0BA73E:
         tst.w   (level_number).w
         beq.s   .map

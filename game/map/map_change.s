@@ -14,8 +14,9 @@
 | sprite table is built at the start and stays on screen throughout.
 | In: game_mode set, map_node the destination, A6 = VDP data port. Out:
 | game_mode 0, wipe_band_height 0. Keeps A6; clobbers D0-D7, A0-A3 and
-| what the services change.
-        KEEPS   func_0BC1C4, a6
+| what the services change (A4, A5 and USP, which the sprite table build
+| and the plane streaming use).
+        CHANGES func_0BC1C4, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, usp
 func_0BC1C4:
         jsr     (func_0A2A2E).l            | free every effect
         jsr     (func_0A2750).l            | the map's display records

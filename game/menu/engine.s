@@ -14,7 +14,9 @@
 | Mode 0, the status page: the values it prints and tallies left in
 | shared_params (the level counters, the energy left, the progress byte's
 | items), the tally's fields at their start.
-        KEEPS   func_0BC456, a6
+| Keeps A6; every other register, USP too (the page items' scratch), may
+| change.
+        CHANGES func_0BC456, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, usp
 func_0BC456:
         andi.w  #0xFFBF,(vdp_reg1_mirror).w
         move.w  (vdp_reg1_mirror).w,4(a6)  | display off
@@ -67,7 +69,8 @@ func_0BC4D8:
         bra.w   func_0BC548
 
 | Mode $FE, the start-up page (the one with a time-out).
-        KEEPS   func_0BC506, a6
+| Keeps A6; every other register, USP too, may change.
+        CHANGES func_0BC506, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, usp
 func_0BC506:
         andi.w  #0xFFBF,(vdp_reg1_mirror).w
         move.w  (vdp_reg1_mirror).w,4(a6)  | display off

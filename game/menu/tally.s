@@ -398,6 +398,7 @@ func_0BCFE4:
 | the amount shown in the flash's colours.
 | In: D1 = the amount.
         CHANGES func_0BD082, func_0BD124, func_1FD922, func_0BD09E
+        KEEPS_AROUND func_0BD082, func_0BD124, d1
 func_0BD082:
         move.l  (level_palette_ptrs+8).w,(menu_tally_fade_source).w
         move.l  d1,-(sp)

@@ -96,8 +96,9 @@ func_0A13A6:
 | once the slow fade has run out. Then 32 frames with the blinking cursor
 | (Start held cuts a style-0 message short), and the typer.
 | In: A0 = the text selector (descriptor +7), sequence_pointer.
-| Out: through the end of the phase, to the driver. Keeps A6 only.
-        KEEPS   func_0A148A, a6
+| Out: through the end of the phase, to the driver. Keeps A6 only: every
+| other register, USP too (the composers' scratch), may change.
+        CHANGES func_0A148A, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, usp
 func_0A148A:
         move.l  #msg_cursor_art,d0
         tst.w   (font_tall_flag).w

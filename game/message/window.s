@@ -13,8 +13,8 @@
 | once the fade is over. In: sequence_pointer. Out: as func_0A08A8 with
 | text_attr = $8000 (priority, palette line 0), or at once with Z clear
 | and nothing changed while a fade runs. Runs on into func_0A08A8.
-| Keeps A6 only, as the driver.
-        KEEPS   func_0A089A, a6
+| Keeps A6 only, as the driver: every other register, USP too, may change.
+        CHANGES func_0A089A, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, usp
 func_0A089A:
         tst.b   (palette_fade_count).w
         beq.s   .show
@@ -33,7 +33,7 @@ func_0A089A:
 | In: sequence_pointer, text_attr = the text's attribute.
 | Out: sequence_pointer = 0, Z set, N clear; msg_answer as the text phase
 | left it. Keeps A6; every other register, USP too, may change.
-        KEEPS   func_0A08A8, a6
+        CHANGES func_0A08A8, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, usp
 func_0A08A8:
         move.w  (text_attr).w,(msg_tile_attr).w
         movea.l (sequence_pointer).w,a0

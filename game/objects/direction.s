@@ -45,8 +45,9 @@ func_0A89C4:
 | In: D0.w = |X|, D1.w = |Y|, D3.w = |X| + |Y|, D7 = quadrant.
 | With a quadrant of 0-3 it changes D0-D7 and nothing else; the jump
 | through direction_quadrant_table takes D7 as it comes, so a larger D7
-| lands in whatever code lies that far on, which may change anything.
-        KEEPS func_0A89FE
+| lands in whatever code lies that far on.
+        CHANGES func_0A89FE, d0, d1, d2, d3, d4, d5, d6, d7, func_0A8A54, func_0A8A58, func_0A8A5C, func_0A8A60
+        RANGED  func_0A89FE
 func_0A89FE:
         add.w   d3,d3
         add.w   d3,d3

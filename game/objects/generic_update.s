@@ -14,11 +14,12 @@
 | routine, the animation record), lands there.
 | In: A0 = the object, A2 = the current player record. Out: at the return
 | point A0 is the object and A2 the current player.
-| Changes D0-D5, A1, A2 and A5 and what the called routines change; the
-| type's routines, called through the descriptor, may change any register
-| but A0 and A1, and the update ends in the object loop (the draw rule or
-| the loop head), which goes on with the next object.
-        KEEPS func_0A9010
+| Changes D0-D5, A1, A2 and A5 and what the called routines change (USP
+| among it: the deletion, the side-wall probe and the riding update use
+| it); the type's routines, called through the descriptor, may change any
+| register but A0 and A1, and the update ends in the object loop (the draw
+| rule or the loop head), which goes on with the next object. A6 is kept.
+        CHANGES func_0A9010, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, usp
 func_0A9010:
         moveq   #0,d0
         move.b  object_type_index(a0),d0

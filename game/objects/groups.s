@@ -68,8 +68,9 @@ func_0A639E:
 | its fourth type flags. When the pool-B spawn reports an entity without
 | having made one, the record it made last takes the group.
 | In: D0.w = layout word, D1.l = its slot, D3.w = X in pixels, D6.w = 2 x
-| row. Out: D3, D4, D6, D7, A2-A5 kept. Clobbers D0-D2, D5, A0, A1.
-        KEEPS func_0A6416, d3, d4, d6, d7, a2, a3, a4, a5
+| row. Out: D3, D4, D6, D7, A2-A5 kept. Clobbers D0-D2, D5, A0, A1, and
+| USP through the pool-B spawn.
+        CHANGES func_0A6416, d0, d1, d2, d5, a0, a1, usp
 func_0A6416:
         movem.l d3-d4/d6-d7/a2-a5,-(sp)
         move.w  d0,-(sp)

@@ -23,8 +23,9 @@ func_0A5DAE:
         bra.w   func_0A5B7C
 
 | Spawns a kind-26 object: as kind 8, then finished (func_0A5DCA).
-| A3-A6 are what the type's finishing routine leaves.
-        CHANGES func_0A5DBE, a3, a4, a5, a6
+| A3-A5 are what the type's finishing routine leaves (A6, the VDP data
+| port, it keeps as all game code does).
+        CHANGES func_0A5DBE, a3, a4, a5
 func_0A5DBE:
         movem.l d0-d7/a0-a2,-(sp)
         bsr.w   func_0A5EF8
@@ -35,8 +36,9 @@ func_0A5DBE:
 | word keeps 26); the routine of kind26_init_table at its animation step
 | (4 x type, no test for 0) runs with A0 = the object, A2 = its address,
 | D0 = the step; its flags are not looked at. Then the success exit.
-| A3-A6 are what the type's finishing routine leaves.
-        CHANGES func_0A5DCA, d0, a2, a3, a4, a5, a6, func_0A5B7C
+| A3-A5 are what the type's finishing routine leaves (A6, the VDP data
+| port, it keeps as all game code does).
+        CHANGES func_0A5DCA, d0, a2, a3, a4, a5, func_0A5B7C
 func_0A5DCA:
         move.b  #8,object_kind(a0)
         move.w  object_anim_step(a0),d0
@@ -48,8 +50,9 @@ func_0A5DCA:
         CODE    0x0A5ED8
 | Places a kind-8 layout entry. In: D0.w = layout word, D1.l = its cell,
 | D3.w = X in pixels, D6.w = Y in 8-pixel rows. Out: Z.
-| A3-A6 are what the type's place check leaves.
-        CHANGES func_0A5ED8, a3, a4, a5, a6
+| A3-A5 are what the type's place check leaves (A6, the VDP data port,
+| it keeps as all game code does).
+        CHANGES func_0A5ED8, a3, a4, a5
 func_0A5ED8:
         movem.l d0-d7/a0-a2,-(sp)
         bsr.w   func_0A5F92
@@ -59,8 +62,9 @@ func_0A5ED8:
         bra.w   func_0A5B7C
 
 | Places a kind-26 layout entry: as kind 8, then finished.
-| A3-A6 are what the type's place check and finishing routine leave.
-        CHANGES func_0A5EE8, a3, a4, a5, a6
+| A3-A5 are what the type's place check and finishing routine leave (A6,
+| the VDP data port, they keep as all game code does).
+        CHANGES func_0A5EE8, a3, a4, a5
 func_0A5EE8:
         movem.l d0-d7/a0-a2,-(sp)
         bsr.w   func_0A5F92
@@ -135,8 +139,9 @@ func_0A5F8E:
 | In: as func_0A5ED8. Out: as func_0A5FFE, or D1 = 0 with Z set.
 | D3/D6 come back adjusted; D0-D2, A0, A1 changed.
 | The allocation also changes D7 and A2 when it scans the pool, and
-| A3-A6 are what the place check leaves; the list leaves them out.
-        CHANGES func_0A5F92, d0, d1, d2, d3, d6, a0, a1, a3, a4, a5, a6, func_0A58F4, func_0A5FFE
+| A3-A5 are what the place check leaves; the list leaves them out. A6,
+| the VDP data port, the check keeps as all game code does.
+        CHANGES func_0A5F92, d0, d1, d2, d3, d6, a0, a1, a3, a4, a5, func_0A58F4, func_0A5FFE
 func_0A5F92:
         move.l  d0,-(sp)
         andi.w  #0x007F,d0

@@ -246,8 +246,9 @@ func_0A808A:
 | row. Out: the row's. Clobbers D4 and what the row changes.
 | With a kind of 0-26 it changes D4 and what the row changes; the jump
 | takes 4 x kind as it comes, so a larger kind lands in whatever code
-| lies that far on, which may change anything.
-        KEEPS func_0A8098
+| lies that far on.
+        CHANGES func_0A8098, d4, func_0A8112, func_0A80A6, func_0A80AA, func_0A80AE, func_0A80B2, func_0A80B6, func_0A80BA, func_0A80BE, func_0A80C2, func_0A80C6, func_0A80CA, func_0A80CE, func_0A80D2, func_0A80D6, func_0A80DA, func_0A80DE, func_0A80E2, func_0A80E6, func_0A80EA, func_0A80EE, func_0A80F2, func_0A80F6, func_0A80FA, func_0A80FE, func_0A8102, func_0A8106, func_0A810A, func_0A810E
+        RANGED  func_0A8098
 func_0A8098:
         move.w  d0,d4
         bmi.s   func_0A8112                | in use

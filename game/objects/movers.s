@@ -67,15 +67,14 @@ func_0A9440:
 func_0A9482:
         rts
 
-| Moves the object by its movement mode, D1.w = the descriptor's look-
-| ahead distance. Modes beyond the table land wherever 4 x mode points
-| (4 on the floor mover itself).
-| In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers D0,
-| D1, shared_params, and what the probes change (A2-A5 among them).
-| With a movement mode of 0-3 it changes D0, D1 and what the mode's
-| mover changes; the jump takes 4 x mode as it comes, so a larger mode
-| lands in whatever code lies that far on, which may change anything.
-        KEEPS func_0A9484
+| Moves the object by its movement mode (0-3), D1.w = the descriptor's
+| look-ahead distance.
+| In: A0 = the object, A1 = its type descriptor. Out: none. Changes D0,
+| D1, shared_params and what the mode's mover changes (the probes: A2-A5
+| among them). The jump takes 4 x mode as it comes: a larger mode lands
+| wherever that points (4 on the floor mover itself).
+        CHANGES func_0A9484, d0, d1, func_0A9494, func_0A9498, func_0A949C, func_0A94A0
+        RANGED  func_0A9484
 func_0A9484:
         move.w  36(a1),d1
         moveq   #0,d0

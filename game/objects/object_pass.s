@@ -112,8 +112,9 @@ func_0A8F28:
 | In: A0 = the object. Out: the update contract's registers.
 | With a kind of 0-26 it changes D0, A2 and what the kind's update
 | changes; the jump takes 4 x kind as it comes, so a larger kind lands in
-| whatever code lies that far on, which may change anything.
-        KEEPS func_0A8F2A
+| whatever code lies that far on.
+        CHANGES func_0A8F2A, d0, a2, func_0A8F5A, func_0A8F5E, func_0A8F62, func_0A8F66, func_0A8F6A, func_0A8F6E, func_0A8F72, func_0A8F76, func_0A8F7A, func_0A8F7E, func_0A8F82, func_0A8F86, func_0A8F8A, func_0A8F8E, func_0A8F92, func_0A8F96, func_0A8F9A, func_0A8F9E, func_0A8FA2, func_0A8FA6, func_0A8FAA, func_0A8FAE, func_0A8FB2, func_0A8FB6, func_0A8FBA, func_0A8FBE, func_0A8FC2
+        RANGED  func_0A8F2A
 func_0A8F2A:
         movea.l (player_object_ptr).w,a2
         clr.w   (object_no_draw_flag).w

@@ -11,7 +11,7 @@
         CODE    0x0A59AE
 | Spawns an object of kind 4-7 at a point, without a layout slot.
 | In: D0.w = kind/type word, D3.w = X, D6.w = Y in pixels. Out: Z.
-        CHANGES func_0A59AE, a3, a4, a5, a6
+        CHANGES func_0A59AE, a3, a4, a5
 func_0A59AE:
         movem.l d0-d7/a0-a2,-(sp)
         move.l  #0xFF000000+number_text_buffer,d1  | a scratch byte: no slot
@@ -27,7 +27,7 @@ func_0A59AE:
 | Spawns an object of kind 22-25 at a point: as func_0A59AE, then the
 | second set-up routine (func_0A59E2, run on into).
 | In: D0.w = kind/type word, D3.w = X, D6.w = Y in pixels. Out: Z.
-        CHANGES func_0A59CA, a3, a4, a5, a6
+        CHANGES func_0A59CA, a3, a4, a5
 func_0A59CA:
         movem.l d0-d7/a0-a2,-(sp)
         move.l  #0xFF000000+number_text_buffer,d1
@@ -55,7 +55,7 @@ func_0A59E2:
 | Places a kind 4-7 object from the object layout.
 | In: D0.w = layout word, D1.l = its cell's address, D3.w = X in pixels,
 | D6.w = Y in 8-pixel rows. Out: Z; made: the cell word has bit 15 set.
-        CHANGES func_0A59F2, a3, a4, a5, a6
+        CHANGES func_0A59F2, a3, a4, a5
 func_0A59F2:
         movem.l d0-d7/a0-a2,-(sp)
         lsl.w   #3,d6
@@ -70,7 +70,7 @@ func_0A59F2:
 
 | Places a kind 22-25 object from the object layout, as func_0A59F2, then
 | the kinds 22-25 step.
-        CHANGES func_0A5A0A, a3, a4, a5, a6
+        CHANGES func_0A5A0A, a3, a4, a5
 func_0A5A0A:
         movem.l d0-d7/a0-a2,-(sp)
         lsl.w   #3,d6
@@ -241,8 +241,9 @@ func_0A5B88:
 | In: A0 = record. Clobbers D0, D2 (player X), D3 (player Y), A2.
 | With a movement mode of 0-3 it changes D0, D2, D3 and A2; the jump
 | takes 4 x mode as it comes, so a larger mode lands in whatever code
-| lies that far on, which may change anything.
-        KEEPS func_0A5B8E
+| lies that far on.
+        CHANGES func_0A5B8E, d0, d2, d3, a2, func_0A5BAC, func_0A5BB0, func_0A5BB4, func_0A5BB8
+        RANGED  func_0A5B8E
 func_0A5B8E:
         tst.b   object_start_speed(a0)
         beq.s   .none

@@ -105,6 +105,7 @@ func_0B388A:
 | The list leaves out the burst's effect spawn func_0A4DEC, which the
 | break calls and which changes D3 as well.
         CHANGES func_0B38DE, d0, d1, d2, d5, d6, d7, a4, func_0A5BFA, func_0A4DEC
+        KEEPS_AROUND func_0B38DE, func_0A5BFA, a0
 func_0B38DE:
         move.l  d0,-(sp)
         moveq   #62,d0

@@ -136,6 +136,7 @@ func_0B49A8:
 | In: A0 = player record. Out: D7.w = the index, through the chain.
 | Clobbers D0-D7, A1-A6 as the physics and the chain do.
         CHANGES func_0B4B04, d7, func_0B4FA6, func_0B419A, func_0B361C, func_0B416C, func_0B4BC2, func_0B4B46, func_0B4B4A, func_0B4B4E
+        RANGED  func_0B4B04
 func_0B4B04:
         move.w  player_y(a0),player_y_mark(a0)
         bsr.w   func_0B4FA6
@@ -213,6 +214,7 @@ func_0B4B4E:
 | mode's own routine runs.
 | In: A0 = player record, D7.w = the index.
         CHANGES func_0B4BC2, func_0B4C20, func_0B4BCC, func_0B4BD0, func_0B4BD4
+        RANGED  func_0B4BC2
 func_0B4BC2:
         tst.b   (item_action).w
         beq.s   func_0B4C20
@@ -277,6 +279,7 @@ func_0B4C20:
 | Up by carry mode: a 1-pixel nudge upward in mode 1, nothing otherwise.
 | In: A0 = player record, D7.w = the index.
         CHANGES func_0B4C24, func_0B4C42, func_0B4C2E, func_0B4C32, func_0B4C36, func_0B4C3A
+        RANGED  func_0B4C24
 func_0B4C24:
         tst.b   (button_up).w
         beq.s   func_0B4C42
@@ -304,6 +307,7 @@ func_0B4C3E:
 | mode 3, nothing in mode 2.
 | In: A0 = player record, D7.w = the index.
         CHANGES func_0B4C42, func_0B4C8A, func_0B4C4C, func_0B4C50, func_0B4C54, func_0B4C58
+        RANGED  func_0B4C42
 func_0B4C42:
         tst.b   (button_down).w
         beq.s   func_0B4C8A
@@ -350,6 +354,7 @@ func_0B4C62:
 | Left by carry mode: the mode's push and top speed, then the push.
 | In: A0 = player record, D7.w = the index.
         CHANGES func_0B4C8A, func_0B4D08, func_0B4C94, func_0B4C98, func_0B4C9C, func_0B4CA0
+        RANGED  func_0B4C8A
 func_0B4C8A:
         tst.b   (button_left).w
         beq.s   func_0B4D08
@@ -418,6 +423,7 @@ func_0B4CC2:
 | Right by carry mode: the mode's push and top speed, then the push.
 | In: A0 = player record, D7.w = the index.
         CHANGES func_0B4D08, func_0B4D86, func_0B4D12, func_0B4D16, func_0B4D1A, func_0B4D1E
+        RANGED  func_0B4D08
 func_0B4D08:
         tst.b   (button_right).w
         beq.s   func_0B4D86
@@ -483,6 +489,7 @@ func_0B4D40:
 | The end step by carry mode.
 | In: A0 = player record, D7.w = the index.
         CHANGES func_0B4D86, func_0B4D8A, func_0B4D8E, func_0B4D92, func_0B4D96
+        RANGED  func_0B4D86
 func_0B4D86:
         jmp     func_0B4D8A(pc,d7.w)
 

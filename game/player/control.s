@@ -14,8 +14,8 @@
 | arriving, stands inside the margins, it takes over: its sound, its state
 | cleared, the pointers swapped and the camera's follow window put around
 | it.
-| In: none. Out: none. Clobbers everything.
-        KEEPS   func_0B3A5E
+| In: none. Out: none. Clobbers everything but A6, USP too.
+        CHANGES func_0B3A5E, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, usp
 func_0B3A5E:
         tst.b   (second_record_active).w
         beq.w   func_0B3B04

@@ -17,8 +17,8 @@
         CODE    0x0C567C
 | The end picture screen: the screen reset, the font, the picture faded
 | in, 151 frames, the message (its own frames), 51 frames, the fade-out.
-| Clobbers D0-D7, A0-A5.
-        KEEPS   func_0C567C, a6
+| Clobbers D0-D7, A0-A5 and USP (the message window's scratch).
+        CHANGES func_0C567C, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, usp
 func_0C567C:
         jsr     (func_0C1E36).l            | screen reset
         jsr     (func_0B5A64).l            | the font

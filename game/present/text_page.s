@@ -9,8 +9,9 @@
         .include "recomp_macros.inc"
 
         CODE    0x0C4BAA
-| The screen. In: A6. Out: A5 = text_page_context; D0-D7, A0-A4 changed.
-        KEEPS   func_0C4BAA, a6
+| The screen. In: A6. Out: A5 = text_page_context; D0-D7, A0-A4 and USP
+| (the sprite table build's scratch) changed.
+        CHANGES func_0C4BAA, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, usp
 func_0C4BAA:
         bsr.w   func_0C4BB4
         bsr.w   func_0C4BFC
@@ -44,7 +45,8 @@ func_0C4BB4:
 | The page's end starts the fade-out once, and the frame its fade ends
 | clears plane A, fades the next palettes in and draws the next page.
 | In: A5 = text_page_context, its timer and flag clear.
-        KEEPS   func_0C4BFC, a6
+| Keeps A6; every other register, USP too, may change.
+        CHANGES func_0C4BFC, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, usp
 func_0C4BFC:
         lea     text_page_script(pc),a4
         move.w  #500,page_timer(a5)

@@ -15,8 +15,8 @@
 | last (some 8.6 frames): upload, handshake on $0277 (1 from the driver,
 | then 2), song 0 of the first bank, channel flags 0, and a long delay for
 | the driver to settle. In: none. Out: SR as on entry; data and address
-| registers changed (its one caller saves them).
-        KEEPS   func_18300A, usp
+| registers changed, A6 among them (its one caller saves them).
+        CHANGES func_18300A, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, a6
 func_18300A:
         lea     (sound_bank_list).l,a6
         move.w  sr,-(sp)

@@ -100,10 +100,11 @@ func_0B7672:
 | unsigned) starts the script again; a frame entry is drawn, a command word
 | goes to shared_params and through its stub.
 | In: A0, A1, A3, A4, D0. Out: D5 = the entry.
-| With one of the 43 codes it changes what the step changes (D0-D7,
-| A1-A5); the jump takes the code as it comes, so any other code lands in
-| whatever code lies that far on, which may change anything.
-        KEEPS func_0B7690
+| Changes what the step changes, through the stubs of the 43 codes $FE
+| to $AA; the jump takes the code as it comes, so any other code lands in
+| whatever code lies that far on.
+        CHANGES func_0B7690, d1, d5, func_0B7760, func_0B76B4, func_0B76B8, func_0B76BC, func_0B76C0, func_0B76C4, func_0B76C8, func_0B76CC, func_0B76D0, func_0B76D4, func_0B76D8, func_0B76DC, func_0B76E0, func_0B76E4, func_0B76E8, func_0B76EC, func_0B76F0, func_0B76F4, func_0B76F8, func_0B76FC, func_0B7700, func_0B7704, func_0B7708, func_0B770C, func_0B7710, func_0B7714, func_0B7718, func_0B771C, func_0B7720, func_0B7724, func_0B7728, func_0B772C, func_0B7730, func_0B7734, func_0B7738, func_0B773C, func_0B7740, func_0B7744, func_0B7748, func_0B774C, func_0B7750, func_0B7754, func_0B7758, func_0B775C
+        RANGED  func_0B7690
 func_0B7690:
         move.w  object_anim_step(a0),d1
         cmp.b   (a1),d1

@@ -154,11 +154,11 @@ func_0B7B0A:
 | clear, or bits 31 and 30 set) is where the list continues, the entry just
 | drawn not stepped over; otherwise the high word without bit 15 selects an
 | action through the stubs at $0B7B32.
-| With an action index of 0, 4 or 8 it keeps the running list's
-| contract (D1-D7, A1-A5 changed); the jump takes the index as it comes,
-| so any other lands in whatever code lies that far on, which may change
-| anything.
-        KEEPS func_0B7B12
+| With an action index of 0, 4 or 8 it keeps the running list's contract
+| (D1-D7, A1-A5 changed); the jump takes the index as it comes, so any
+| other lands in whatever code lies that far on.
+        CHANGES func_0B7B12, d5, a2, func_0B79F6, func_0B7B32, func_0B7B36, func_0B7B3A
+        RANGED  func_0B7B12
 func_0B7B12:
         clr.l   (display_list_selector).w
         tst.l   d5
@@ -218,10 +218,11 @@ func_0B7B82:
 | Command dispatch: D5.w = -4k for command k; past the command word, the
 | stub of command k.
 | With a command word of -4 to -288 it keeps the running list's contract
-| (D1-D7, A1-A5 changed); the jump takes the word as it comes, so any
-| other lands in whatever code lies that far on, which may change
-| anything.
-        KEEPS func_0B7B8A
+| (D1-D7, A1-A5 changed), through the stubs of commands 1 to 72; the jump
+| takes the word as it comes, so any other lands in whatever code lies
+| that far on.
+        CHANGES func_0B7B8A, d5, a2, func_0B7BA8, func_0B7BAC, func_0B7BB0, func_0B7BB4, func_0B7BB8, func_0B7BBC, func_0B7BC0, func_0B7BC4, func_0B7BC8, func_0B7BCC, func_0B7BD0, func_0B7BD4, func_0B7BD8, func_0B7BDC, func_0B7BE0, func_0B7BE4, func_0B7BE8, func_0B7BEC, func_0B7BF0, func_0B7BF4, func_0B7BF8, func_0B7BFC, func_0B7C00, func_0B7C04, func_0B7C08, func_0B7C0C, func_0B7C10, func_0B7C14, func_0B7C18, func_0B7C1C, func_0B7C20, func_0B7C24, func_0B7C28, func_0B7C2C, func_0B7C30, func_0B7C34, func_0B7C38, func_0B7C3C, func_0B7C40, func_0B7C44, func_0B7C48, func_0B7C4C, func_0B7C50, func_0B7C54, func_0B7C58, func_0B7C5C, func_0B7C60, func_0B7C64, func_0B7C68, func_0B7C6C, func_0B7C70, func_0B7C74, func_0B7C78, func_0B7C7C, func_0B7C80, func_0B7C84, func_0B7C88, func_0B7C8C, func_0B7C90, func_0B7C94, func_0B7C98, func_0B7C9C, func_0B7CA0, func_0B7CA4, func_0B7CA8, func_0B7CAC, func_0B7CB0, func_0B7CB4, func_0B7CB8, func_0B7CBC, func_0B7CC0, func_0B7CC4
+        RANGED  func_0B7B8A
 func_0B7B8A:
         addq.l  #2,a2
         neg.w   d5

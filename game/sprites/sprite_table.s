@@ -25,7 +25,7 @@
 | VDP data port, SR as on entry. Clobbers D0-D7, A0-A3, USP.
 | No register counts as kept: A4, A5 and A6 are results, and the others
 | are not part of its interface.
-        KEEPS func_0A3336
+        CHANGES func_0A3336, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, a6, usp
 func_0A3336:
         bsr.w   func_0A393C                | the free runs from last frame's marks
         lea     (display_record_ptr).l,a1
@@ -532,9 +532,9 @@ func_0A33F8:
 | stands. Each bucket then gets its 0 word.
 | In: none. Out: A1-A6 at the buckets' 0 words. Clobbers A0 and whatever
 | the bucket routine changes.
-| It sets A0-A6; the bucket routine is the cartridge's and may change
-| more, so no register counts as kept.
-        KEEPS func_0A3AD4
+| It sets A0-A6, and the bucket routine is the cartridge's and may change
+| the data registers too; USP is not touched.
+        CHANGES func_0A3AD4, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, a6
 func_0A3AD4:
         movea.l #0xFFFF5862,a0             | 18 bytes before the first record
         lea     (work_buffer).w,a1

@@ -50,6 +50,7 @@ func_0B624E:
 | products with the magnitude, doubled and signed by quadrant.
 | Clobbers: A5 = the table; D5.w, D6.w = the two entries' byte offsets.
         CHANGES func_0B64E0, d0, d1, d2, d3, d5, d6, a5
+        RANGED  func_0B64E0
 func_0B64E0:
         lea     (quarter_wave_table).l,a5
         moveq   #0,d0
@@ -170,6 +171,7 @@ func_0B6578:
 | Out: D1.l, D2.l = the doubled products; D3, D4 = their direction bytes.
 | Clobbers: A1 = the table; D0.w, D5.w = the two entries' byte offsets.
         CHANGES func_0B659E, d0, d1, d2, d3, d4, d5, a1
+        RANGED  func_0B659E
 func_0B659E:
         lea     (quarter_wave_table).l,a1
         moveq   #0,d1

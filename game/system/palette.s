@@ -425,6 +425,7 @@ func_0B6C56:
 | And what the mode's colour fragment changes: cartridge code with no
 | routine of its own.
         CHANGES func_0B6CB0, d0, d1, d2, d7, a0, a1
+        RANGED  func_0B6CB0
 func_0B6CB0:
         moveq   #15,d7
 .colour:

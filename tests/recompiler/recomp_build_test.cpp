@@ -16,6 +16,7 @@
 #include "asm_program.h"
 #include "elf_image.h"
 #include "register_contract.h"
+#include "resolved_contracts.h"
 
 namespace {
 
@@ -354,6 +355,19 @@ TEST_F(RecompBuild, FaultsNameTheirSourceLine) {
          {{"a.s", "        CODE 0x1000\n        CHANGES func_001000, d0,a5\n        DEPARTS func_001000, a5\n"
                   "func_001000:\n        rts\n"}},
          "a.s:6: error: func_001000: DEPARTS a5, which its contract already changes"},
+        {"a departure that a routine taken in already allows",
+         {{"a.s", "        CODE 0x1000\n        CHANGES func_001000, d0, func_001006\n        DEPARTS func_001000, d1\n"
+                  "func_001000:\n        jmp     (func_001006).l\n        CHANGES func_001006, d1\nfunc_001006:\n"
+                  "        rts\n"}},
+         "a.s:6: error: func_001000: DEPARTS d1, which its contract already changes"},
+        {"a contract in range only for a routine that jumps nowhere an argument chooses",
+         {{"a.s", "        CODE 0x1000\n        CHANGES func_001000, d0\n        RANGED  func_001000\nfunc_001000:\n"
+                  "        moveq   #0,d0\n        rts\n"}},
+         "a.s:6: error: func_001000: RANGED, but the routine makes no jump or call to an address that a register "
+         "chooses"},
+        {"a contract in range only for a place that is no entry",
+         {{"a.s", "        CODE 0x1000\nfunc_001000:\n        nop\n.inner: rts\n        RANGED .inner\n"}},
+         "a.s:5: error: func_001002: RANGED for an address that is no routine entry"},
         {"a departure without a contract",
          {{"a.s", "        CODE 0x1000\n        DEPARTS func_001000, d7\nfunc_001000:\n        rts\n"}},
          "a.s:5: error: func_001000: DEPARTS without a CHANGES or KEEPS contract"},
@@ -405,29 +419,38 @@ func_00100E:
         rts
 func_001010:
         rts
+        CHANGES func_001012, d2,func_001016
+func_001012:
+        bsr.s   func_001016
+        rts
+        CHANGES func_001016, a0,a6
+func_001016:
+        bra.s   func_001016
+        CHANGES func_001018, d3,func_001016
+func_001018:
+        tst.w   d0
+        beq.s   func_001016
+        rts
 )"}});
     ASSERT_EQ(b.status, 0) << b.errors;
-    ElfFile elf;
-    std::string error;
-    ASSERT_TRUE(elf_read(b.dir + "/t.elf", elf, error)) << error;
-    AsmProgram program;
     std::vector<std::string> errors;
-    ASSERT_TRUE(asm_program_load(elf, 0x10000, {}, program, errors));
-    std::vector<AsmNote> notes;
-    ASSERT_TRUE(asm_read_notes(elf, notes));
-    std::map<uint32_t, RegisterContract> contracts;
-    ASSERT_TRUE(register_contracts_read(notes, program.entries, [](uint32_t) { return std::string("t"); }, contracts,
-                                        errors))
-        << errors.front();
+    const std::map<uint32_t, RegisterContract> contracts = resolved_contracts(b.dir + "/t.elf", 0x10000, errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
     const std::vector<std::pair<uint32_t, std::string>> expect = {
         {0x1000, "d0,d1,d7,a5,usp"}, {0x1004, "d1,d7,usp"}, {0x1008, "d1,d7,usp"},
-        {0x100A, "d0,d1,d2,d3,d4,d5,d6,d7,a1,a2,a3,a4,a5,a6,usp"}, {0x100C, "nothing"},
+        // A KEEPS list keeps A6 and USP too.
+        {0x100A, "d0,d1,d2,d3,d4,d5,d6,d7,a1,a2,a3,a4,a5"}, {0x100C, "nothing"},
         // One that takes in a routine with no contract yet: every register.
-        {0x100E, "d0,d1,d2,d3,d4,d5,d6,d7,a0,a1,a2,a3,a4,a5,a6,usp"}};
+        {0x100E, "d0,d1,d2,d3,d4,d5,d6,d7,a0,a1,a2,a3,a4,a5,a6,usp"},
+        // Routines that call or jump into one that never returns: only
+        // their own registers.
+        {0x1012, "d2"}, {0x1018, "d3"}, {0x1016, "a0,a6"}};
     for (const auto& [addr, list] : expect) {
         ASSERT_TRUE(contracts.count(addr)) << routine(addr);
         EXPECT_EQ(contract_register_list(contracts.at(addr).may_change), list) << routine(addr);
     }
+    EXPECT_FALSE(contracts.at(0x1016).returns);
+    EXPECT_TRUE(contracts.at(0x1012).returns);
     // The game's build asks a contract of every routine: the one without
     // is named where it stands, and nothing is written.
     std::string out;
@@ -437,6 +460,64 @@ func_001010:
     EXPECT_EQ(status, 1);
     EXPECT_TRUE(has(out, "a.s:26: error: func_001010: no register contract (CHANGES or KEEPS)")) << out;
     EXPECT_FALSE(std::filesystem::exists(b.dir + "/u_part00.cpp"));
+}
+
+// A routine that saves registers around its calls of another keeps them
+// from that routine's contract; the build holds the claim to the code: a
+// call without the push or the pop of the registers named, a jump into the
+// routine (nothing restores them then), a routine not taken in or never
+// called, are refused.
+TEST_F(RecompBuild, RegistersSavedAroundACallAreKeptOnlyWhereTheCodeSavesThem) {
+    // func_001000 saves A0 (`push`, `pop`) around its call of func_001020,
+    // which changes D0 and A0.
+    auto program = [](const std::string& push, const std::string& call, const std::string& pop,
+                      const std::string& note) {
+        return Sources{{"a.s", "        CODE 0x1000\n        CHANGES func_001000, func_001020\n" + note +
+                                   "func_001000:\n" + push + call + pop +
+                                   "        rts\n        CODE 0x1020\n"
+                                   "        CHANGES func_001020, d0, a0\nfunc_001020:\n        moveq #1,d0\n"
+                                   "        suba.l a0,a0\n        rts\n"}};
+    };
+    const std::string push = "        move.l  a0,-(sp)\n", pop = "        movea.l (sp)+,a0\n";
+    const std::string call = "        bsr.w   func_001020\n", kept = "        KEEPS_AROUND func_001000, func_001020, a0\n";
+    {
+        const Built b = run(program(push, call, pop, kept));
+        ASSERT_EQ(b.status, 0) << b.errors;
+        std::vector<std::string> errors;
+        const std::map<uint32_t, RegisterContract> contracts = resolved_contracts(b.dir + "/t.elf", 0x10000, errors);
+        ASSERT_TRUE(errors.empty()) << errors.front();
+        EXPECT_EQ(contract_register_list(contracts.at(0x1000).may_change), "d0");
+    }
+    struct Case {
+        const char* what;
+        Sources sources;
+        std::string expect;
+    };
+    const std::vector<Case> cases = {
+        {"the save removed", program("", call, pop, kept),
+         "a.s:6: error: func_001000: KEEPS_AROUND func_001020 a0: the call at $001000: the instruction before it "
+         "does not push a0"},
+        {"the restore dropped", program(push, call, "        addq.l  #4,sp\n", kept),
+         "a.s:7: error: func_001000: KEEPS_AROUND func_001020 a0: the call at $001002: the instruction after it "
+         "does not pop a0"},
+        {"a push and a pop of other lists",
+         program("        movem.l a0/a1,-(sp)\n", call, "        movem.l (sp)+,a0\n", kept),
+         "the call at $001004: the push before it and the pop after it name other registers"},
+        {"a jump into the routine", program(push, "        bra.w   func_001020\n", pop, kept),
+         "a.s:7: error: func_001000: KEEPS_AROUND func_001020 a0: at $001002 the routine goes on into it without a "
+         "call, so nothing restores them"},
+        {"a routine the contract does not take in",
+         program(push, call, pop, "        KEEPS_AROUND func_001000, func_001000, a0\n"),
+         "func_001000: KEEPS_AROUND func_001000 a0: its CHANGES list does not take that routine in"},
+        {"a name that is no register",
+         program(push, call, pop, "        KEEPS_AROUND func_001000, func_001020, func_001000\n"),
+         "func_001000: KEEPS_AROUND names registers only after the routine called"},
+    };
+    for (const Case& c : cases) {
+        const Built b = run(c.sources);
+        EXPECT_NE(b.status, 0) << c.what;
+        EXPECT_TRUE(has(b.errors, c.expect)) << c.what << ": expected\n  " << c.expect << "\ngot\n" << b.errors;
+    }
 }
 
 // Six files of three routines, each calling the first routine of the next

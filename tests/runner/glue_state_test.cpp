@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "call_levels.h"
 #include "glue_harness.h"
 #include "forked_bytes.h"
 
@@ -240,6 +241,45 @@ TEST_F(StateTest, ExecDigestFoldsTheExecutionStateOnly) {
     rb_exec_visit(1, 0x12FFFD10, &h);
     uint32_t frame[2] = {1, 0xFFFD10};
     EXPECT_EQ(h, fnv(7, frame, sizeof frame));
+}
+
+// Whether a restart at a resume address takes the game up where the fiber
+// stands: the innermost call level that runs one of the adapter's sites
+// decides, whatever lies outside it (a sequence left for good by a jump).
+TEST_F(StateTest, TheInnermostSiteOfTheFiberDecidesWhereARestartTakesTheGameUp) {
+    static const GameResumeSite kSites[] = {
+        {0x001000, 0x001000},  // loop A's pass
+        {0x002000, 0x001000},  // more of loop A
+        {0x003000, 0},         // a screen no restart takes up
+        {0x004000, 0x004000},  // loop B's pass
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> levels;  // the routine each call level runs, innermost first
+        uint32_t resume_pc;
+        int want;
+    };
+    const Case cases[] = {
+        {"a routine called by loop A's pass", {0x005555, 0x006666, 0x001000, 0x000200}, 0x001000, 1},
+        {"loop A's other routine", {0x002000}, 0x001000, 1},
+        {"the address of the other loop", {0x005555, 0x001000}, 0x004000, 0},
+        {"a screen inside loop A's pass", {0x005555, 0x003000, 0x001000}, 0x001000, 0},
+        {"loop B entered by a jump out of loop A's pass", {0x005555, 0x004000, 0x003000, 0x001000}, 0x004000, 1},
+        {"no site at any level", {0x005555, 0x000200}, 0x001000, 0},
+        {"no level at all", {}, 0x001000, 0},
+        {"no resume address", {0x001000}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CallLevels levels(c.levels);
+        testadapter::spec.resume_sites = kSites;
+        testadapter::spec.resume_site_count = 4;
+        EXPECT_EQ(glue_fiber_resumable_at(c.resume_pc), c.want);
+        // An adapter without sites takes any restart address.
+        testadapter::spec.resume_sites = nullptr;
+        testadapter::spec.resume_site_count = 0;
+        EXPECT_EQ(glue_fiber_resumable_at(c.resume_pc), c.resume_pc != 0 ? 1 : 0);
+    }
 }
 
 TEST_F(StateTest, SchedRecordLengthsAndLayout) {

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -17,7 +16,9 @@
 #include <vector>
 
 #include "asm.h"
+#include "crc32.h"
 #include "event_queue.h"
+#include "forked_bytes.h"
 #include "genesis_machine.h"
 #include "genesis_runtime.h"
 #include "runner_paths.h"
@@ -48,6 +49,36 @@ size_t psg_end(const Bytes& f) {
     uint32_t chip_len;
     std::memcpy(&chip_len, f.data() + kFmAt, 4);
     return kFmAt + 4 + chip_len + 4 + 8 + 8 + 52;
+}
+
+// The footer that ends a file: magic, length, image CRC-32, flags.
+constexpr size_t kFooter = 24;
+constexpr uint8_t kFooterHead[16] = {'C', 'F', 'O', 'R', 'G', '1', 0, 0, 8, 0, 0, 0, 0, 0, 0, 0};
+
+// The file without its rollback trailer (its footer kept).
+Bytes without_blob(const Bytes& f) {
+    Bytes b(f.begin(), f.begin() + static_cast<long>(psg_end(f)));
+    b.insert(b.end(), f.end() - kFooter, f.end());
+    return b;
+}
+
+// The file as it was written before footers existed.
+Bytes without_footer(const Bytes& f) { return Bytes(f.begin(), f.end() - kFooter); }
+
+uint32_t footer_word(const Bytes& f, size_t at) {
+    uint32_t v;
+    std::memcpy(&v, f.data() + f.size() - kFooter + at, 4);
+    return v;
+}
+void set_footer_word(Bytes& f, size_t at, uint32_t v) { std::memcpy(f.data() + f.size() - kFooter + at, &v, 4); }
+
+// The state file another process (a forked child: the same program and
+// mappings, another key) saves of the same game at `file`.
+Bytes saved_by_another_process(const std::string& file) {
+    return forked::bytes_from_a_fork([&] {
+        freopen("/dev/null", "w", stderr);
+        return runner_save_state_at(file.c_str()) == 1 ? read_file(file) : Bytes();
+    });
 }
 
 int s_fixups, s_loaded_hooks;
@@ -105,8 +136,14 @@ TEST_F(StateFile, LayoutOfTheFile) {
     EXPECT_EQ(std::memcmp(f.data() + t, "CFBRB1\0\0", 8), 0);
     uint64_t blob_len;
     std::memcpy(&blob_len, f.data() + t + 8, 8);
-    EXPECT_EQ(f.size(), t + 16 + blob_len);
+    EXPECT_EQ(f.size(), t + 16 + blob_len + kFooter);
     EXPECT_EQ(std::memcmp(f.data() + t + 16, "CFB1", 4), 0);
+    // The footer: the image the state was made with, and (with an adapter
+    // that names no resume sites) a state that resumes anywhere.
+    EXPECT_EQ(std::memcmp(f.data() + f.size() - kFooter, kFooterHead, sizeof kFooterHead), 0);
+    const Bytes image = saving_game::image();
+    EXPECT_EQ(footer_word(f, 16), crc32_update(0, image.data(), image.size()));
+    EXPECT_EQ(footer_word(f, 20), 1u);
     EXPECT_FALSE(exists(path + ".tmp"));
 }
 
@@ -156,8 +193,7 @@ void expect_portable(const std::string& err, const std::string& file, const Byte
 
 TEST_F(StateFile, WithoutATrailerTheGameResumesPortably) {
     save();
-    Bytes f = read_file(path);
-    f.resize(psg_end(f));
+    const Bytes f = without_blob(read_file(path));
     write_file(path, f);
     saving_game::run(7);
     expect_portable(load(path, 1), path, f);
@@ -165,25 +201,131 @@ TEST_F(StateFile, WithoutATrailerTheGameResumesPortably) {
 
 TEST_F(StateFile, ATrailerOfLengthZeroMeansNoBlob) {
     save();
-    Bytes f = read_file(path);
-    f.resize(psg_end(f) + 16);
+    const Bytes saved = read_file(path);
+    Bytes f(saved.begin(), saved.begin() + static_cast<long>(psg_end(saved) + 16));
     put_u64(f, psg_end(f) + 8, 0);
+    f.insert(f.end(), saved.end() - kFooter, saved.end());
     write_file(path, f);
     expect_portable(load(path, 1), path, f);
 }
 
-TEST_F(StateFile, AFileFromAnotherProcessResumesPortably) {
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Another process run: its execution image means nothing here.
-        freopen("/dev/null", "w", stderr);
-        _exit(runner_save_state_file(path.c_str()) == 1 ? 0 : 1);
+// A file written before footers existed loads as it always did: exactly in
+// the process that saved it, portably anywhere else (here: without its
+// blob), whatever the game was doing.
+TEST_F(StateFile, AFileWithoutAFooterLoadsAsBefore) {
+    static const GameResumeSite kNowhere[] = {{0x000200, 0}};
+    testadapter::spec.resume_sites = kNowhere;
+    testadapter::spec.resume_site_count = 1;
+    save();
+    const Bytes saved = read_file(path);
+    ASSERT_EQ(footer_word(saved, 20), 0u);
+    // Written as before: the portable sections, then the trailer with a
+    // blob bound to them alone.
+    Bytes old_format(saved.begin(), saved.begin() + static_cast<long>(psg_end(saved)));
+    Bytes blob(genesis_rb_bound());
+    const size_t blob_len = genesis_rb_save_bound(blob.data(), blob.size(), old_format.data(), old_format.size());
+    ASSERT_GT(blob_len, 0u);
+    const uint8_t trailer[8] = {'C', 'F', 'B', 'R', 'B', '1', 0, 0};
+    old_format.insert(old_format.end(), trailer, trailer + 8);
+    old_format.resize(old_format.size() + 8);
+    put_u64(old_format, old_format.size() - 8, blob_len);
+    old_format.insert(old_format.end(), blob.begin(), blob.begin() + static_cast<long>(blob_len));
+    write_file(path, old_format);
+    saving_game::run(3);
+    EXPECT_EQ(load(path, 1), "[LOAD] exact fiber resume\n[LOAD] loaded " + path + "\n");
+    const Bytes old = without_footer(without_blob(saved));
+    write_file(path, old);
+    s_fixups = s_loaded_hooks = 0;
+    saving_game::run(3);
+    expect_portable(load(path, 1), path, old);
+}
+
+// A state made with another cartridge image is refused before anything is
+// read into the machine, with or without its blob.
+TEST_F(StateFile, AStateOfAnotherImageIsRefused) {
+    save();
+    const Bytes saved = read_file(path);
+    saving_game::run(4);
+    const GenesisRbDigest before = digest();
+    const uint32_t ours = footer_word(saved, 16);
+    char want[512];
+    std::snprintf(want, sizeof want,
+                  "[LOAD] refused %s: made with another cartridge image (CRC-32 %08X, this one %08X)\n",
+                  path.c_str(), ours ^ 0x00010000u, ours);
+    for (const Bytes& f : {saved, without_blob(saved)}) {
+        Bytes other = f;
+        set_footer_word(other, 16, ours ^ 0x00010000u);
+        write_file(path, other);
+        EXPECT_EQ(load(path, 0), want);
+        EXPECT_TRUE(same(digest(), before)) << saving_game::diff(digest(), before);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    Bytes f = read_file(path);
+    EXPECT_EQ(s_fixups, 0);
+    EXPECT_EQ(s_loaded_hooks, 0);
+}
+
+// Where the game fiber stood when the state was saved decides whether a
+// later session can take the game up: only a state saved where the resume
+// address is a pass of the loop the game was in resumes portably. Any other
+// loads exactly in the process that saved it and is refused elsewhere,
+// with the live game kept as it was.
+TEST_F(StateFile, AStateSavedWhereNoRestartTakesItUpResumesOnlyInItsSession) {
+    static const GameResumeSite kElsewhere[] = {{0x000200, 0}};
+    static const GameResumeSite kInItsLoop[] = {{0x000200, 0x000200}};
+    testadapter::spec.resume_sites = kElsewhere;
+    testadapter::spec.resume_site_count = 1;
+    save();
+    const Bytes saved = read_file(path);
+    EXPECT_EQ(footer_word(saved, 20), 0u);
+    EXPECT_EQ(runner_state_file_session_only(path.c_str()), 1);
+    saving_game::run(3);
+    EXPECT_EQ(load(path, 1), "[LOAD] exact fiber resume\n[LOAD] loaded " + path + "\n");
+    EXPECT_EQ(s_loaded_hooks, 1);
+
+    // Another process (a forked child, with its own key) saves the same
+    // game: here its blob is not authentic, and no restart may stand in.
+    const Bytes theirs = saved_by_another_process(path);
+    ASSERT_FALSE(theirs.empty());
+    s_loaded_hooks = 0;
+    saving_game::run(4);
+    const GenesisRbDigest before = digest();
+    const std::string refused =
+        "[LOAD] refused " + path + ": saved during a screen that resumes only in the session that saved it\n";
+    for (const Bytes& f : {theirs, without_blob(saved)}) {
+        write_file(path, f);
+        const std::string err = load(path, 0);
+        EXPECT_EQ(err.substr(err.size() < refused.size() ? 0 : err.size() - refused.size()), refused) << err;
+        EXPECT_TRUE(same(digest(), before)) << saving_game::diff(digest(), before);
+    }
+    EXPECT_EQ(s_fixups, 0);
+    EXPECT_EQ(s_loaded_hooks, 0);
+
+    // The footer is bound to the blob like the rest of the file: the
+    // state's own file with its flag changed resumes portably, not exactly.
+    testadapter::spec.resume_sites = kInItsLoop;
+    Bytes claimed = saved;
+    set_footer_word(claimed, 20, 1);
+    write_file(path, claimed);
+    saving_game::run(2);
+    const std::string err = load(path, 1);
+    EXPECT_NE(err.find(kNotAuthentic), std::string::npos) << err;
+    expect_portable(err, path, claimed);
+
+    // Saved in a pass of the loop the resume address restarts, the same
+    // state resumes portably.
+    save();
+    const Bytes in_loop = without_blob(read_file(path));
+    EXPECT_EQ(footer_word(in_loop, 20), 1u);
+    EXPECT_EQ(runner_state_file_session_only(path.c_str()), 0);
+    write_file(path, in_loop);
+    s_fixups = s_loaded_hooks = 0;
+    saving_game::run(2);
+    expect_portable(load(path, 1), path, in_loop);
+}
+
+TEST_F(StateFile, AFileFromAnotherProcessResumesPortably) {
+    // Another process run: its execution image means nothing here.
+    const Bytes f = saved_by_another_process(path);
+    ASSERT_FALSE(f.empty());
     saving_game::run(4);
     std::string err = load(path, 1);
     EXPECT_NE(err.find(kNotAuthentic), std::string::npos) << err;
@@ -232,17 +374,7 @@ TEST_F(StateFile, DamagedExecutionImagesResumePortably) {
     cases.push_back({"an all-zero tag", with([&](Bytes& b) { std::fill(b.begin() + tag, b.begin() + tag + 32, 0); })});
     // The tag a forked child (the same program and mappings, another key)
     // made for the same bytes.
-    const std::string child_path = dir + "/child.bin";
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        freopen("/dev/null", "w", stderr);
-        _exit(runner_save_state_at(child_path.c_str()) == 1 ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const Bytes theirs = read_file(child_path);
+    const Bytes theirs = saved_by_another_process(dir + "/child.bin");
     ASSERT_EQ(theirs.size(), later.size());
     ASSERT_EQ(later.size(), good.size());  // the same stack depth: the tag lies at the same offset
     cases.push_back({"the tag another process made", [&] {
@@ -309,6 +441,8 @@ TEST_F(StateFile, DamagedFilesAreRefusedAndChangeNothing) {
                          sizeof g_machine.bus.z80_bank);
          }),
          failed},
+        {"footer length other than 8", with([](Bytes& b) { b[b.size() - kFooter + 8] = 9; }), failed},
+        {"footer flag bit unknown", with([](Bytes& b) { b[b.size() - 4] = 2; }), failed},
         {"another magic", with([](Bytes& b) { b[6] = '1'; }), "[LOAD] %s is not an own-backend save (old format?)\n"},
         {"shorter than the magic", cut(5), "[LOAD] %s is not an own-backend save (old format?)\n"},
     };
@@ -395,7 +529,7 @@ FileParts parts_of(const Bytes& f) {
         p.len.push_back(n);
         at += 4 + n;
     }
-    EXPECT_EQ(at, f.size());
+    EXPECT_EQ(at + kFooter, f.size());
     return p;
 }
 
@@ -411,7 +545,7 @@ Bytes with_section(const Bytes& f, int i, const Bytes& bytes) {
     out.insert(out.end(), bytes.begin(), bytes.end());
     out.insert(out.end(), f.begin() + static_cast<long>(p.at[static_cast<size_t>(i)] + p.len[static_cast<size_t>(i)]),
                f.end());
-    put_u64(out, p.trailer + 8, out.size() - p.trailer - 16);
+    put_u64(out, p.trailer + 8, out.size() - p.trailer - 16 - kFooter);
     return out;
 }
 
@@ -522,8 +656,7 @@ TEST_F(StateFile, ASplicedPartOrAChangedPortableByteResumesPortably) {
 // refused whole, and play goes on as it was.
 TEST_F(StateFile, ARuntimeSectionOutOfRangeIsRefused) {
     save();
-    Bytes f = read_file(path);
-    f.resize(psg_end(f));  // no blob: only the portable sections count
+    Bytes f = without_blob(read_file(path));  // only the portable sections count
     const uint32_t past = 0xF0000001u;
     std::memcpy(f.data() + kRuntimeAt + 84, &past, 4);
     write_file(path, f);

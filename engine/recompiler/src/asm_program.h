@@ -31,10 +31,13 @@ enum AsmNoteKind : uint32_t {
     kNoteContractRoutine = 10,  // a routine of that list: what its contract changes changes too
     kNoteDeparts = 11,          // a register changed beyond the contract (no form of the room keeps it)
     kNoteDepartsRoutine = 12,   // a name that is no register after DEPARTS (refused)
+    kNoteKeptAround = 13,       // KEEPS_AROUND: `arg` = the callee + (the register << 24)
+    kNoteKeptAroundName = 14,   // a name that is no register after KEEPS_AROUND (refused)
+    kNoteRanged = 15,           // RANGED: the contract holds for arguments in range
 };
 
 // True for the kinds that describe a routine rather than an instruction.
-inline bool asm_note_is_contract(uint32_t kind) { return kind >= kNoteContract && kind <= kNoteDepartsRoutine; }
+inline bool asm_note_is_contract(uint32_t kind) { return kind >= kNoteContract && kind <= kNoteRanged; }
 
 struct AsmNote {
     uint32_t kind;

@@ -323,23 +323,32 @@ bool ends_routine(const M68KInstr& ins) {
     }
 }
 
+std::map<uint32_t, std::vector<uint32_t>> routine_extents(const AsmProgram& program, std::vector<std::string>* errors) {
+    std::map<uint32_t, std::vector<uint32_t>> out;
+    std::vector<uint32_t>* routine = nullptr;
+    const AsmBlock* block = nullptr;
+    for (const auto& [addr, ai] : program.instrs) {
+        const AsmBlock* b = program.block_at(addr);
+        if (program.entries.count(addr)) {
+            routine = &out[addr];
+            block = b;
+        } else if (!routine || b != block) {
+            if (errors)
+                errors->push_back(program.where(addr) +
+                                  ": this instruction belongs to no routine (start its block with a routine entry)");
+            continue;
+        }
+        routine->push_back(addr);
+    }
+    return out;
+}
+
 std::vector<EmittedRoutine> emit_routines(const AsmProgram& program, std::vector<std::string>& errors) {
     // Routines: from each entry to the next entry or the end of its block;
     // an entry inside another instruction is a routine of the bytes decoded
     // from there, and the instructions around it stay in their routine.
     std::vector<Routine> routines;
-    const AsmBlock* block = nullptr;
-    for (const auto& [addr, ai] : program.instrs) {
-        const AsmBlock* b = program.block_at(addr);
-        if (program.entries.count(addr)) {
-            routines.push_back({addr, {}, &program.instrs});
-            block = b;
-        } else if (routines.empty() || b != block) {
-            errors.push_back(program.where(addr) + ": this instruction belongs to no routine (start its block with a routine entry)");
-            continue;
-        }
-        routines.back().instrs.push_back(addr);
-    }
+    for (auto& [entry, instrs] : routine_extents(program, &errors)) routines.push_back({entry, std::move(instrs), &program.instrs});
     std::map<uint32_t, std::map<uint32_t, AsmInstr>> inner_code;
     for (const auto& [entry, holder] : program.inner_entries) {
         Routine r{entry, {}, &inner_code[entry]};

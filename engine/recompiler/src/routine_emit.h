@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,14 @@ struct EmittedRoutine {
 // Every fault goes to `errors`, naming its source line. The routines come in
 // address order.
 std::vector<EmittedRoutine> emit_routines(const AsmProgram& program, std::vector<std::string>& errors);
+
+// The instructions of each routine entry of the program's own code, in
+// address order: from the entry to the next entry or the end of its block.
+// Entries inside another instruction (INNER_ENTRY) have none here: their
+// bytes are decoded by emit_routines alone. Instructions that belong to no
+// routine are faults in `errors` when it is given.
+std::map<uint32_t, std::vector<uint32_t>> routine_extents(const AsmProgram& program,
+                                                           std::vector<std::string>* errors = nullptr);
 
 // Whether the instruction ends a routine's run (a branch always taken, a
 // jump, a return, an opcode that traps): nothing runs on after it.

@@ -185,12 +185,8 @@ int cmd_link(const Args& a) {
 // Every routine's register contract must read whole; with `every_routine`,
 // a routine without one is an error too.
 void check_contracts(const AsmProgram& program, bool every_routine, std::vector<std::string>& errors) {
-    std::vector<AsmNote> notes;
-    for (const auto& [addr, n] : program.notes)
-        if (asm_note_is_contract(n.kind)) notes.push_back(n);
     std::map<uint32_t, RegisterContract> contracts;
-    register_contracts_read(notes, program.entries, [&](uint32_t addr) { return program.where(addr); }, contracts,
-                            errors);
+    register_contracts_resolve(program, contracts, errors);
     size_t missing = 0;
     for (uint32_t entry : program.entries) {
         if (contracts.count(entry)) continue;

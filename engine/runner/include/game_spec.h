@@ -32,6 +32,16 @@ struct GameDebugCommand {
     void (*handler)(int id, const char* arguments);
 };
 
+// One routine of the game's own sequence of screens and loops (the code that
+// never returns to a caller: boot, front end, level entry, the main loops,
+// the endings) and the address at which a portable state load takes the game
+// up while it runs there: the loop it is a pass of, or 0 where no restart
+// takes it up (a screen whose work a restart would skip).
+struct GameResumeSite {
+    uint32_t routine;    // 68000 entry address
+    uint32_t resume_pc;  // 0: no portable resume from here
+};
+
 struct GameSpec {
     const GameVideo* video;
     const char* video_default;
@@ -93,6 +103,11 @@ struct GameSpec {
     int (*rb_state_load)(const uint8_t* data, size_t size);
     void (*netplay_config_image)(uint8_t* buffer, size_t size);
     int (*netplay_config_adopt)(const char* text);
+    // Where the game may stand when a state is saved for a portable load in
+    // another session to take it up (glue_fiber_resumable_at); without a
+    // table every state counts as resumable wherever it was saved.
+    const GameResumeSite* resume_sites;
+    int resume_site_count;
 };
 
 // RAM variables the runtime reads (68000 addresses; 0 = not used).

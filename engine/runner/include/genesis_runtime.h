@@ -243,4 +243,12 @@ int glue_rb_blob_seal(uint8_t* blob, size_t len, size_t tag_at, const void* boun
 int glue_rb_blob_verify(const uint8_t* blob, size_t len, size_t tag_at, const void* bound, size_t bound_len);
 void glue_rb_blob_forget();
 uint64_t glue_rb_exec_digest(uint64_t h);
+// Whether a restart of the game fiber at `resume_pc` (a portable state load
+// in another session) takes the game up where its suspended fiber stands
+// now: 1 when the innermost call level that runs one of the adapter's
+// resume sites runs a site of that very restart address; 0 when it runs a
+// site that no restart takes up, when no level runs a site (the game has
+// not reached its sequence yet, or runs in the interpreter), and when
+// `resume_pc` is 0. An adapter without resume sites gets 1 for any address.
+int glue_fiber_resumable_at(uint32_t resume_pc);
 void rb_exec_visit(int pending, uint32_t addr, void* user);

@@ -13,6 +13,7 @@
 #include "brmk_hook_sites.h"
 #include "brmk_layout.h"
 #include "brmk_spec.h"
+#include "call_levels.h"
 #include "genesis_machine.h"
 #include "m68k_interp.h"
 #include "recomp_dispatch.h"
@@ -128,6 +129,42 @@ TEST_F(Adapter, ResumeAddressesAndTheRtsContinuation) {
         {0x0A886C, 0x0A8EFC, 1}, {0x0A886C, 0x0A8EFE, 0}, {0x0A886E, 0x0A8EFC, 0}, {0, 0, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(brmk_rts_continuation(c.rts_pc, c.addr), c.yes) << std::hex << c.rts_pc;
+}
+
+// Where the game stands when a state is saved, by the routine each call
+// level of the game fiber runs (innermost first) and the game-mode byte,
+// and whether a portable load in another session takes the game up there.
+TEST_F(Adapter, APortableLoadTakesUpOnlyAPassOfTheLoopItRestarts) {
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> levels;
+        uint8_t game_mode;
+        int resumable;
+    };
+    const Case cases[] = {
+        {"map mode waiting for its frame", {0x0B61C0, 0x0A1E5E, 0x09F50A}, 0x00, 1},
+        {"map mode's message window", {0x0B61C0, 0x0A16FC, 0x0A089A, 0x0A1E5E, 0x09F50A}, 0x00, 1},
+        {"map mode once a map change is asked for", {0x0A2750, 0x0A1E5E, 0x09F50A}, 0xFF, 0},
+        {"the map change", {0x0B61C0, 0x0BC1C4, 0x0A1E5E, 0x09F50A}, 0xFF, 0},
+        {"the map change's second half", {0x0B61C0, 0x0BC1C4, 0x0A1E5E, 0x09F50A}, 0x00, 0},
+        {"the map start", {0x0B1DB6, 0x0A1D44, 0x09F50A}, 0x00, 0},
+        {"the level loop's head", {0x0B620E, 0x0B72C8, 0x09F50A}, 0xFF, 1},
+        {"the level frame's object loop", {0x0A8E80, 0x0B731E, 0x09F50A}, 0xFF, 1},
+        {"level play with the map's game mode", {0x0A8E80, 0x0B731E, 0x09F50A}, 0x00, 0},
+        {"a level's start-up and its pages", {0x0B61C0, 0x0BA73E, 0x0B7274, 0x09F50A}, 0xFF, 0},
+        {"the life restart", {0x0B61C0, 0x0B71C0, 0x09F50A}, 0xFF, 0},
+        {"an ending an object's behaviour jumped to", {0x0B61C0, 0x0A080A, 0x0A8E80, 0x0B731E}, 0xFF, 0},
+        {"the closing screen", {0x0B61C0, 0x0C575E, 0x09F50A}, 0xFF, 0},
+        {"the title", {0x0B61C0, 0x09F510, 0x09F50A}, 0xFF, 0},
+        {"map mode after a game left for good from a level", {0x0B61C0, 0x0A1E5E, 0x09F50A, 0x0A8E80, 0x0B731E},
+         0x00, 1},
+        {"the start-up logo", {0x0003FC, 0x000200}, 0x00, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CallLevels levels(c.levels);
+        EXPECT_EQ(glue_fiber_resumable_at(brmk_save_resume_pc(c.game_mode)), c.resumable);
+    }
 }
 
 // The entry goes to the reset code and the interrupts through the RAM jump

@@ -42,16 +42,6 @@ constexpr uint32_t kStopTheProcess[] = {0x0B2F94, 0x0B2FFA, 0x0B3F56, 0x0BBAF4, 
 // differently in the caller. Their own tests compare them from real states.
 constexpr uint32_t kDeclinedInACallee[] = {0x0AC13C};
 
-// Routines that jump through a table, or to an address, that an argument
-// chooses, which their callers keep in range (the sine and cosine routines'
-// angle of 0-511, the grey-level routine's fragment address, the player's
-// carry-mode steps' D7 of four times the carry mode): from a random state
-// they run on into whatever code lies there, so their register contracts
-// are checked by their own tests and in play from arguments in range, not
-// here. Their translations are compared with the floor all the same.
-constexpr uint32_t kJumpByRangedArgument[] = {0x0B4B04, 0x0B4BC2, 0x0B4C24, 0x0B4C42, 0x0B4C8A, 0x0B4D08,
-                                              0x0B4D86, 0x0B64E0, 0x0B659E, 0x0B6CB0};
-
 bool listed(const uint32_t* list, size_t n, uint32_t addr) {
     for (size_t i = 0; i < n; ++i)
         if (list[i] == addr) return true;
@@ -92,8 +82,14 @@ TEST(AllRoutines, TranslationAgreesWithTheFloor) {
             // the middle of other code) runs whatever lies there, which no
             // contract describes.
             const bool left_the_code = !cmp.translated.misses.empty() || !cmp.translated.floor_halts.empty();
-            if (contract && !cmp.translated.calls.empty() && !left_the_code &&
-                !listed(kJumpByRangedArgument, std::size(kJumpByRangedArgument), at)) {
+            // A routine whose contract holds for arguments in range (it jumps
+            // through a table, or to an address, that an argument chooses
+            // and its callers keep in range: the sine and cosine routines'
+            // angle, the movers' movement mode, the object loop's kind) runs
+            // on from a random argument into whatever code lies there; its
+            // contract is checked by its own tests and in play, not here. Its
+            // translation is compared with the floor all the same.
+            if (contract && !cmp.translated.calls.empty() && !left_the_code && !bench::contract_in_range_only(at)) {
                 const bench::CallResult& call = cmp.translated.calls[0];
                 const uint16_t beyond = static_cast<uint16_t>(bench::changed_registers(call) & ~*contract);
                 if (call.returned && call.a7_balance == 0 && call.unwound == 0 && beyond)

@@ -13,6 +13,7 @@
 #include "asm.h"
 #include "asm_program.h"
 #include "bench_internal.h"
+#include "contract_check.h"
 #include "elf_image.h"
 #include "recomp_dispatch.h"
 #include "register_contract.h"
@@ -248,30 +249,37 @@ std::vector<uint8_t> cartridge_image(const Case& c, std::string* error) {
     return image ? image->bytes : std::vector<uint8_t>{};
 }
 
-std::optional<uint16_t> register_contract(uint32_t addr) {
+namespace {
+
+// The program's contracts, resolved against its code as the build resolves
+// them.
+const RegisterContract* program_contract(uint32_t addr) {
     static const std::map<uint32_t, RegisterContract> contracts = [] {
-        std::set<uint32_t> entries;
-        for (uint32_t i = 0; i < game_dispatch_table_size(); ++i) entries.insert(game_dispatch_table_addr(i));
         std::map<uint32_t, RegisterContract> m;
         std::vector<std::string> errors;
-        register_contracts_read(detail::program_notes(), entries, [](uint32_t) { return std::string("brmk.elf"); }, m,
-                                errors);
+        AsmProgram program;
+        if (asm_program_load(detail::program_elf(), detail::kImageSize, {}, program, errors))
+            register_contracts_resolve(program, m, errors);
         for (const std::string& e : errors) std::fprintf(stderr, "[bench] %s\n", e.c_str());
         return m;
     }();
     auto it = contracts.find(addr & detail::kAddrMask);
-    if (it == contracts.end()) return std::nullopt;
-    return it->second.may_change;
+    return it == contracts.end() ? nullptr : &it->second;
 }
 
-uint16_t changed_registers(const CallResult& call) {
-    uint16_t mask = 0;
-    for (int i = 0; i < 8; ++i) {
-        if (call.in.D[i] != call.out.D[i]) mask |= static_cast<uint16_t>(1u << i);
-        if (i < 7 && call.in.A[i] != call.out.A[i]) mask |= static_cast<uint16_t>(1u << (8 + i));
-    }
-    if (call.in.USP != call.out.USP) mask |= 0x8000;
-    return mask;
+}  // namespace
+
+std::optional<uint16_t> register_contract(uint32_t addr) {
+    const RegisterContract* c = program_contract(addr);
+    if (!c) return std::nullopt;
+    return c->may_change;
 }
+
+bool contract_in_range_only(uint32_t addr) {
+    const RegisterContract* c = program_contract(addr);
+    return c && c->ranged;
+}
+
+uint16_t changed_registers(const CallResult& call) { return contractcheck::changed_registers(call.in, call.out); }
 
 }  // namespace bench

@@ -10,6 +10,7 @@
 #include "bench_internal.h"
 #include "brmk_layout.h"
 #include "brmk_spec.h"
+#include "contract_check.h"
 #include "event_queue.h"
 #include "genesis_bus.h"
 #include "genesis_machine.h"
@@ -271,17 +272,6 @@ int bypass(uint32_t addr, RecompFuncPtr known) {
     return b ? 1 : 0;
 }
 
-// The registers (contract bits: d0-d7, a0-a6, usp) that differ.
-uint16_t changed_registers(const M68KState& in, const M68KState& out) {
-    uint16_t mask = 0;
-    for (int i = 0; i < 8; ++i) {
-        if (in.D[i] != out.D[i]) mask |= static_cast<uint16_t>(1u << i);
-        if (i < 7 && in.A[i] != out.A[i]) mask |= static_cast<uint16_t>(1u << (8 + i));
-    }
-    if (in.USP != out.USP) mask |= 0x8000;
-    return mask;
-}
-
 // The contract watch: each call's registers as it began, and at its end,
 // for a routine with a contract that came back to its caller (A7 at its
 // return address, or past it as the JSR template accepts; an interrupt
@@ -302,7 +292,7 @@ void watch_call(int entering, uint32_t addr, const RecompTailFrame* frame) {
     if (it == open.rend()) return;
     const Run::WatchedCall w = *it;
     open.erase(std::prev(it.base()), open.end());
-    const uint16_t changed = changed_registers(w.in, g_cpu);
+    const uint16_t changed = contractcheck::changed_registers(w.in, g_cpu);
     if (w.interrupt)
         for (Run::WatchedCall& outer : open) outer.by_interrupts |= changed;
     if (!w.routine) return;

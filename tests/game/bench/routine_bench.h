@@ -344,6 +344,10 @@ std::vector<uint8_t> cartridge_image(const Case& c, std::string* error);
 // gives it: the registers it may leave changed (d0-d7 bits 0-7, a0-a6 bits
 // 8-14, usp bit 15); none when the routine has no contract.
 std::optional<uint16_t> register_contract(uint32_t addr);
+// Whether that contract holds only for the arguments the callers keep in
+// range (the routine jumps by an argument that nothing bounds): from a
+// random state the routine runs whatever code lies past its table.
+bool contract_in_range_only(uint32_t addr);
 
 // The registers a call left changed, in the contract's bits.
 uint16_t changed_registers(const CallResult& call);

@@ -48,9 +48,9 @@ std::vector<uint8_t> layout_a() {
     std::vector<levelfix::Row> rows(kRows);
     // The start point of level 8 (entry 0) on the ground at X 40.
     rows[11].entries.push_back({0x1100, 0x0020});
-    rows[8].entries = {{kLedgeChunk, 0x0010}, {kPlaceholderCellWord, kTargetCellX}, {kLedgeChunk, 0x0030}};
-    std::vector<uint16_t> cells = {kHeldWeaponCellX, kFuelPackCellX, kHeldCellX[0], kHeldCellX[1],
-                                   kHeldCellX[2],    kHeldCellX[3],  kArrivalCellX};
+    rows[8].entries = {{kLedgeChunk, 0x0010}, {kLedgeChunk, 0x0030}};
+    std::vector<uint16_t> cells = {kTargetCellX,  kHeldWeaponCellX, kFuelPackCellX, kHeldCellX[0],
+                                   kHeldCellX[1], kHeldCellX[2],    kHeldCellX[3],  kArrivalCellX};
     cells.insert(cells.end(), std::begin(kWalkCellX), std::end(kWalkCellX));
     std::sort(cells.begin(), cells.end());
     for (uint16_t x : cells) rows[11].entries.push_back({kPlaceholderCellWord, x});

@@ -39,11 +39,12 @@ constexpr uint16_t kFloatPackCellX = 0x0140;
 // 16), in row 11, in the order he takes them.
 constexpr uint8_t kHeldTypes[] = {6, 8, 11, 16};
 constexpr uint16_t kHeldCellX[] = {0x0110, 0x0130, 0x0150, 0x0170};
-// A pusher (kind 4, the first flow's type) on a ledge of row 8 (Y 128)
-// at X 16-79, placed from a cell of it at X 32 (its Y the ledge's top):
-// the held weapon's shots fly through it.
-constexpr uint16_t kTargetCellX = 0x0020;
-constexpr uint16_t kTargetRowY = 0x0080;
+// A pusher (kind 4, the first flow's type) on the ground left of the
+// player, under the ledge of row 8 (Y 128) at X 16-79, placed from a cell
+// of row 11 at X 48: the held weapon's shots, which fall from his hands,
+// fly into it.
+constexpr uint16_t kTargetCellX = 0x0030;
+constexpr uint16_t kTargetRowY = kStandRowY;
 // Pickups the player walks through without C, one list placing them all
 // in row 11: the weapon items (contact kinds 21-25), which without the
 // button stay where they are, and the plain deletion (18).

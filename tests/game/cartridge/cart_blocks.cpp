@@ -43,6 +43,16 @@ void lay_blocks(bench::Case& c) {
     for (uint16_t end : {brmk::kind9_empty_type, brmk::kind9_shower_end_type, brmk::kind9_burst_end_type,
                          brmk::kind9_script_end_type})
         words(c, brmk::kind9_type_table + 4 * uint32_t{static_cast<uint8_t>(end)}, {kEmptiedLook, 0x0000});
+    // A struck block's type change is written into its layout word only
+    // for a layout type whose byte here is 0: every type keeps its word.
+    // The table's room ends at the code of the action routines (type 105
+    // the last), and the kind-9 type table's row of the effects flow's
+    // breakable type lies over four of its bytes.
+    constexpr uint32_t kKeepEnd = brmk::kind9_keep_type_flags + 106;
+    constexpr uint32_t kBreakableRow = brmk::kind9_type_table + 4 * uint32_t{effects_flow::kBreakableType};
+    static_assert(kBreakableRow > brmk::kind9_keep_type_flags && kBreakableRow + 4 < kKeepEnd);
+    bytes(c, brmk::kind9_keep_type_flags, std::vector<uint8_t>(kBreakableRow - brmk::kind9_keep_type_flags, 0xFF));
+    bytes(c, kBreakableRow + 4, std::vector<uint8_t>(kKeepEnd - kBreakableRow - 4, 0xFF));
     words(c, kContentBlockList, {0x0100, static_cast<uint16_t>(0x0900 | kHiddenContentBlockType), kContentBlockCellX,
                                  kPlaceholderY, 0x0000});
     words(c, kBlockList, {0x0100, static_cast<uint16_t>(0x0900 | kHiddenBlockType), kPlaceholderX, kPlaceholderY,

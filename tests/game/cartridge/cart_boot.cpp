@@ -45,6 +45,21 @@ void lay_boot(bench::Case& c) {
     longs(c, 0x000000, {0x00000000, 0x00000200});
     longs(c, 0x000070, {brmk::ram_hblank_vector});
     longs(c, 0x000078, {brmk::ram_vblank_vector});
+    // Every other exception (bus and address errors, illegal instructions,
+    // traps, the other interrupt levels) ends in the game's error halt.
+    // Code that reads a record through a null pointer reads these longs:
+    // a kind-4 bouncer's landing reads the impact bytes of its parameter
+    // record, which only kind 8 sets, at $00000C and $00000D.
+    constexpr uint32_t kErrorHalt = 0x0B6D20;
+    const auto halts = [](uint32_t from, uint32_t to) {
+        std::vector<uint8_t> v;
+        for (uint32_t at = from; at < to; at += 4)
+            for (int i = 3; i >= 0; --i) v.push_back(static_cast<uint8_t>(kErrorHalt >> (8 * i)));
+        return v;
+    };
+    bytes(c, 0x000008, halts(0x000008, 0x000070));
+    bytes(c, 0x000074, halts(0x000074, 0x000078));
+    bytes(c, 0x00007C, halts(0x00007C, 0x000100));
     bytes(c, brmk::reset_parameter_table, boottest::power_on_table());
     bytes(c, brmk::logo_band_heights, logomodel::logo_rom(logo()));
     bytes(c, brmk::init_z80_stub, boottest::z80_stub());

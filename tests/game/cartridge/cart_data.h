@@ -565,7 +565,7 @@ constexpr uint16_t kTrailFlyerCellX = 0x0088;
 constexpr uint32_t kList = flow_area(kSlot) + 0x4100;
 // Later lists: two shells of the contacts flow (kind 4, type $20: they
 // take part in object contact and take no damage) from cells of row 11 at
-// X 56 and X 304; then an object held with the action button (kind 8,
+// X 56 and X 104; then an object held with the action button (kind 8,
 // contact kind 6) from the cell of row 11 at X 168, and another from the
 // one at X 120, each with the player put beside it, who throws it at a
 // shell's side.
@@ -573,7 +573,7 @@ constexpr uint32_t kShellList = kList + 0x40;
 constexpr uint32_t kHeldLists = kShellList + 0x20;  // two, 16 bytes apart
 constexpr uint8_t kShellType = 0x20;
 constexpr uint8_t kHeldType = 6;
-constexpr uint16_t kShellCellX[] = {0x0038, 0x0130};
+constexpr uint16_t kShellCellX[] = {0x0038, 0x0068};
 constexpr uint16_t kHeldCellX[] = {0x00A8, 0x0078};
 constexpr uint32_t kEmitterSetUp = flow_area(kSlot) + 0x7F00;
 constexpr uint32_t kBombSetUp = flow_area(kSlot) + 0x7F10;

@@ -45,9 +45,12 @@ void lay_effects(bench::Case& c) {
     row(1, 0x00, empty);
     longs(c, brmk::effect0_frames, {empty, empty, empty, empty, empty, empty, empty, empty});
     // Kinds 15 and 16, the sparkles of the long invulnerability (flow
-    // life), the same empty tile: when they come follows the frame counter.
-    row(15, 0x00, empty);
-    row(16, 0x00, empty);
+    // life), a strip of seven empty tiles (they step through the six after
+    // their first): when they come follows the frame counter.
+    const uint32_t empty_strip = base + 0x2C0;
+    bytes(c, empty_strip, std::vector<uint8_t>(7 * 32, 0));
+    row(15, 0x00, empty_strip);
+    row(16, 0x00, empty_strip);
     // Kind 33, the sparkle of a pickup: an 8 x 8 star, white, that grows
     // over its four frames.
     const uint32_t star = base + 0x120;
@@ -58,6 +61,7 @@ void lay_effects(bench::Case& c) {
               }));
     row(33, 0x00, star);
     row(18, 0x00, star);  // the spiral of a never-drawn object
+    longs(c, brmk::effect18_frames, {star, star + 32, star + 64, star + 96, star, star + 32, star + 64, star + 96});
     row(14, 0x00, star);  // a script trigger block's flash, a shooter's muzzle flash
     longs(c, brmk::effect33_frames, {star, star + 32, star + 64, star + 96});
     // The shared list of the kinds the object behaviours and the object
@@ -86,23 +90,29 @@ void lay_effects(bench::Case& c) {
     row(24, 0x00, spark);                         // a broken block's debris
     row(26, 0x00, spark);                         // the follower's effect (its frames its own)
     row(21, 0x00, spark);                         // a burst's debris (a prize carrier's end too)
+    row(27, 0x00, spark);                         // a lost shield or mount
     row(22, 0x00, spark);                         // a destroyed block's debris (the spark or the next tile)
     row(23, 0x00, spark);                         // a block's cell pieces
     // The points display (kind 36) credits a value only when
     // effect_points_table holds it: the values the later pickups pay (50,
-    // 50000 and 1000000, then 25000 and 100000, then the sets' 500000), each shown by row 40 of
-    // effect_kind_table, the star 8 pixels wide and high (the width and the height in its second
-    // and fourth bytes). The value 1 of an extra life stays unlisted.
-    constexpr uint16_t kPointsRow = 40;
+    // 50000 and 1000000, then 25000 and 100000, then the sets' 500000),
+    // then values no pickup of the fixture pays, to the table's 15 rows,
+    // each shown by row 40 of effect_kind_table, the star 8 pixels wide and
+    // high (the width and the height in its second and fourth bytes). The
+    // value 1 of an extra life stays unlisted: row 51 shows it, the star
+    // as well.
+    constexpr uint16_t kPointsRow = 40, kUnlistedPointsRow = 51;
     uint32_t at = brmk::effect_points_table;
-    for (uint32_t value : {50u, 50000u, 1000000u, 25000u, 100000u, 500000u}) {
+    for (uint32_t value : {50u, 50000u, 1000000u, 25000u, 100000u, 500000u, 10u, 20u, 30u, 40u, 60u, 70u, 80u, 90u,
+                           95u}) {
         longs(c, at, {value});
         words(c, at + 4, {kPointsRow});
         at += 6;
     }
-    bytes(c, brmk::effect_kind_table + 8 * uint32_t{kPointsRow},
-          {0x00, 8, 0x00, 8, static_cast<uint8_t>(star >> 24), static_cast<uint8_t>(star >> 16),
-           static_cast<uint8_t>(star >> 8), static_cast<uint8_t>(star)});
+    for (uint16_t r : {kPointsRow, kUnlistedPointsRow})
+        bytes(c, brmk::effect_kind_table + 8 * uint32_t{r},
+              {0x00, 8, 0x00, 8, static_cast<uint8_t>(star >> 24), static_cast<uint8_t>(star >> 16),
+               static_cast<uint8_t>(star >> 8), static_cast<uint8_t>(star)});
 }
 
 }  // namespace fixturecart

@@ -79,6 +79,14 @@ void lay_families_c(bench::Case& c) {
                                     0x00, 0x00, 0x80, 0x00, 0x00, 0xFF, 0x01, 0x01,  //
                                     0xFF, 0x00, 0x80, 0x00, 0xFF, 0xFF, 0x01, 0x01});
 
+    // The triple thrower's three children (type 96, the hover boss's
+    // global type) run its slots 1 and 3, bare returns, and show its
+    // chasing and falling looks; each leaves rising, at 2, 3 and 4 pixels a
+    // frame.
+    bytes(c, brmk::toss_table, {0x01, 0xFF, 0x00, 0x02, 0x00, 0x00,  //
+                                0x03, 0xFF, 0x00, 0x03, 0x00, 0x00,  //
+                                0x01, 0xFF, 0x00, 0x04, 0x00, 0x00});
+
     // The pacer's pose table: a step's value goes to anim_cond_flags; 0
     // lets it fire forward (steps 24-29), 10 backward (steps 12-17), any
     // other value (1) holds its fire. The first flow's pacer, in play for

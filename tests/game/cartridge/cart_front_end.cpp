@@ -54,6 +54,11 @@ void lay_front_end(bench::Case& c) {
     text(c, brmk::title_label_new_game, "PLAY");
     text(c, brmk::title_label_options, "OPTIONS");
     text(c, brmk::title_label_password, "PASSKEY");
+    // The notice line of the hidden option, and its two second parts by
+    // the region.
+    text(c, brmk::title_notice_text, "OPTION A");
+    text(c, brmk::title_notice_region, " JP");
+    text(c, brmk::title_notice_other, " US");
     longs(c, brmk::title_actions, {0x09F846, 0x09F86C, 0x09F89A});
     words(c, brmk::title_highlight_attrs, {0xA000, 0xC000, 0xE000});
     longs(c, brmk::title_label_routines, {0x09F9D4, 0x09F9EA, 0x09FA00});

@@ -88,6 +88,14 @@ void lay_level(bench::Case& c) {
     // layout's vertical range).
     bytes(c, brmk::level_header_rows, {1, 2, 0, 1, 2, 3, 0, 0, 0, 0, 0, 0, kMapMusic});
     bytes(c, brmk::level_header_rows + 13, {1, 2, 0, 1, 2, 3, 0, 2, 0, 1, 0, 0x08, kLevelMusic});
+    // The rows of the nodes no flow plays (rows 21-111, for nodes 20-110):
+    // the game start reads the flag byte (+11) of every cleared node's row.
+    // All zero, but the row of the map's closed node, whose bit 6 closes it
+    // once it is cleared.
+    constexpr uint32_t kFirstUnplayedRow = 21, kRows = 112;
+    std::vector<uint8_t> unplayed(13 * (kRows - kFirstUnplayedRow), 0);
+    unplayed[13 * (kMapClosedNode + 1 - kFirstUnplayedRow) + 11] = 0x40;
+    bytes(c, brmk::level_header_rows + 13 * kFirstUnplayedRow, unplayed);
     longs(c, brmk::layout_addresses + 4, {kLayoutA, kLayoutB});
     bytes(c, kLayoutA, layout(kGraphicsSet, true));
     bytes(c, kLayoutB, layout(kGraphicsSet, false));
@@ -166,8 +174,9 @@ void lay_level(bench::Case& c) {
                                          0x0000, 0x0003, 0x8000, 0x0080, 0x0000, 0x0004, 0x8000, 0x0080,
                                          0x0000, 0x0505, 0x87ED, 0x01A0, 0x8000});
     words(c, brmk::fixed_sprites_map, {0x0000, 0x0001, 0x8000, 0x0080, 0x8000});
-    // No animated tiles in graphics set 0.
-    longs(c, brmk::animated_tile_lists, {kAnimatedTiles});
+    // No animated tiles in any graphics set: every set's entry names the
+    // one empty list.
+    for (uint32_t set = 0; set < kGraphicsSets; ++set) longs(c, brmk::animated_tile_lists + 4 * set, {kAnimatedTiles});
     words(c, kAnimatedTiles, {0xFFFF});
 
     // The pause's opening sprite (2 x 2 cells, shown with its mirror image):

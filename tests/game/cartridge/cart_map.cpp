@@ -9,6 +9,7 @@
 // (window-plane rows the map does not show).
 #include <array>
 #include <initializer_list>
+#include <string>
 #include <tuple>
 
 #include "brmk_layout.h"
@@ -71,6 +72,43 @@ std::vector<uint8_t> ring(int size, uint8_t edge, uint8_t fill) {
     });
 }
 
+// The game start reads every record's type (the locks) and the level flow
+// the links of a finished level, and leaving a level puts the marker on
+// the node of its level: every record of the table is laid. The nodes of
+// the levels the flows play that have no place on the square yet stand on
+// a row of their own below it, each with a name and no links (Start enters
+// the node's level again); the others are empty rows (position 0, no
+// links). Records other files lay: node 3 (the actions flow's), the
+// positions of nodes 111-113 (the ending's start choices).
+constexpr uint16_t kNodes = 121;
+constexpr uint16_t kLevelNodes[] = {2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+constexpr uint16_t kLevelNodeX = 40, kLevelNodeY = 240, kLevelNodeStep = 48;
+constexpr uint32_t kLevelNodeNames = kMapNames + 0x400;
+
+void lay_other_nodes(bench::Case& c) {
+    const auto laid = [](uint16_t n) {
+        return n == 0 || n == kMapNodeRight || n == kMapNodeCorner || n == kMapNodeBelow || n == 3 ||
+               n == kMapGate2Node || n == kMapClosedNode || n == kMapInnerNode || n == kMapChangeNode ||
+               n == kMapGateNode;
+    };
+    for (uint16_t n = 0; n < kNodes; ++n) {
+        if (laid(n)) continue;
+        const uint32_t at = brmk::map_node_table + 14 * uint32_t{n};
+        const uint32_t name = kLevelNodeNames + 0x10 * uint32_t{n};
+        int place = -1;
+        for (size_t i = 0; i < sizeof kLevelNodes / sizeof kLevelNodes[0]; ++i)
+            if (kLevelNodes[i] == n) place = static_cast<int>(i);
+        longs(c, at, {name});
+        if (n < 111 || n > 113) {
+            const uint16_t x = place < 0 ? 0 : static_cast<uint16_t>(kLevelNodeX + kLevelNodeStep * (place % 6));
+            const uint16_t y = place < 0 ? 0 : static_cast<uint16_t>(kLevelNodeY + kLevelNodeStep * (place / 6));
+            words(c, at + 4, {x, y});
+        }
+        words(c, at + 8, {0xFFFF, 0xFFFF, 0x0000});
+        text(c, name, "SHOAL " + std::to_string(n));
+    }
+}
+
 }  // namespace
 
 void lay_map(bench::Case& c) {
@@ -115,6 +153,7 @@ void lay_map(bench::Case& c) {
                         static_cast<uint8_t>(kMapInnerNode), 0xFF});
     words(c, gate + 12, {kMapGateNode});
     text(c, name, "DEEP GATE");
+    lay_other_nodes(c);
     bytes(c, brmk::node_marker_kind_table, {kMarkerKinds, kMarkerKinds + 6});
     bytes(c, brmk::path_dot_kind_table, {kDotKinds, kDotKinds + 6});
     bytes(c, kRing, ring(16, 2, 1));

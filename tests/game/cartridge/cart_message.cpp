@@ -137,6 +137,8 @@ void lay_message(bench::Case& c) {
                           frame_tile(0, 1, 0, 4, 0, 7), frame_tile(4, 0, 7, 0, 1, 0)})
         tiles.insert(tiles.end(), t.begin(), t.end());
     bytes(c, brmk::msg_frame_tiles, tiles);
+    // Map mode's frame, the same.
+    bytes(c, brmk::msg_frame_tiles + 0x100, tiles);
 
     // The window's graphic 1 (the table's other entries point at it too):
     // a disc in colour 15 with a ring in colour 1 on the background colour

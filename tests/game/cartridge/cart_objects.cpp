@@ -181,7 +181,13 @@ void lay_objects(bench::Case& c) {
     // (byte 10) and deleted outright once out of range (byte 14); its entry
     // of the placing check table 0, so it is placed at any time.
     bytes(c, brmk::kind8_flags_b, {0x00});
-    longs(c, brmk::kind8_type_flags, {0x00008000});
+    // Their movement step meets the block map (the first byte's bit 7): a
+    // falling or thrown object lands on the ground.
+    longs(c, brmk::kind8_type_flags, {0x80008000});
+    // A falling type-11 object sways a few pixels either side of its line.
+    std::vector<uint8_t> drift;
+    for (int8_t d : {0, 1, 2, 3, 3, 2, 1, 0, 0, -1, -2, -3, -3, -2, -1, 0}) drift.push_back(static_cast<uint8_t>(d));
+    bytes(c, brmk::kind8_drift_table, drift);
     bytes(c, brmk::kind8_type_table + 16 * uint32_t{kPickupType}, std::vector<uint8_t>(16, 0));
     longs(c, brmk::kind8_type_check_table + 4 * uint32_t{kPickupType}, {0});
     // The later pickups' rows, the same.

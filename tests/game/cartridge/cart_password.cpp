@@ -132,6 +132,8 @@ void lay_entry_screen(bench::Case& c) {
     }
     bytes(c, brmk::sparkle_positions, be_words(places));
     bytes(c, brmk::script_story_palette, std::vector<uint8_t>(32, 0));  // the blank sparkle tile
+    bytes(c, brmk::shared_picture_palette_2,
+          be_words(palette({0x024, 0x046, 0x068, 0x08A, 0x0AC, 0, 0, 0, 0, 0, 0, 0, 0, 0x444, 0xEEE})));
     bytes(c, brmk::shared_picture_palette_3,
           be_words(palette({0x222, 0x444, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEEE})));
 }

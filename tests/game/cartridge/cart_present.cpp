@@ -172,6 +172,9 @@ void lay_raster(bench::Case& c) {
 }  // namespace
 
 void lay_present(bench::Case& c) {
+    // The blank line a text page prints into each row that leaves the
+    // picture at the top: a screen's width of spaces.
+    text(c, brmk::menu_blank_line, std::string(40, ' '));
     std::vector<uint16_t> cells;
     for (int p = 0; p < 104; ++p)
         for (int r = 0; r < 28; ++r)

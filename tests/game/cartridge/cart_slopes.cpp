@@ -3,11 +3,13 @@
 // blocks and pieces of cart_data.h's slopes namespace: a ramp with the
 // arena's roller on it, and platforms over the ground on which the player
 // goes round block edges onto walls and ceilings:
-// - a loop of six edge blocks, two hurting cells (class 7) hanging under it;
 // - a ledge ending in an edge block over a hurting cell (its face met on
 //   the wall going down);
 // - a wall three cells high with a hurting cell in it (met climbing);
-// - an edge block beside a hurting cell (its underside met on the ceiling);
+// - an edge block beside a hurting cell (its underside met on the ceiling,
+//   twice);
+// - a loop of six edge blocks, round whose end the player goes onto its
+//   underside;
 // - a corner block, round which the probes turn from one into the next
 //   until their passes for the frame are spent.
 // Also the facing that goes with each quarter of an object's surface
@@ -56,9 +58,8 @@ std::vector<uint8_t> layout() {
     // The ceiling: a hurting cell left of an edge block.
     rows[8].entries.push_back({kHurtPiece, 0x02C0});
     rows[8].entries.push_back({kEdgePiece, 0x02D0});
-    // The loop: six edge blocks, the hurting pair under the middle two.
+    // The loop: six edge blocks.
     for (uint16_t x = 0x0320; x < 0x0380; x += 0x0010) rows[8].entries.push_back({kEdgePiece, x});
-    rows[9].entries.push_back({kHurtWallPiece, 0x0340});
     // A corner block alone over the ground, left of the ramp.
     rows[8].entries.push_back({kCornerPiece, 0x0060});
     // The placeholder the flapper's list fills, over the ramp.

@@ -10,29 +10,36 @@ namespace fixturecart {
 
 namespace {
 
-// Sets bit 0 of the command flags and waits to be stopped.
+// Sets bit 0 of the command flags and waits to be stopped. The upload
+// copies the stub's whole room (41 bytes), the rest zeros.
 const char* const kStartUp =
     "        di\n"
     "        ld a,1\n"
     "        ld (0x0101),a\n"
-    "idle:   jr idle\n";
+    "idle:   jr idle\n"
+    "        ds 41 - $\n";
 
 // Loaded at $0800 and entered through the JP the driver start writes over
 // the start-up program: answers the first handshake with 1, then idles with
-// its status byte 0 (nothing playing).
+// its status byte 0 (nothing playing). The upload copies the driver's whole
+// room (5,599 bytes), the rest zeros.
 const char* const kDriver =
     "        ld a,1\n"
     "        ld (0x0277),a\n"
-    "idle:   jr idle\n";
+    "idle:   jr idle\n"
+    "        ds 5599 - $\n";
 
-constexpr uint16_t kSongsInTheBank = 64;
+// Every song and effect number the game plays lies in the one bank: the
+// effects go up to 71, and a number past a bank's count is looked for in
+// the next bank of the list.
+constexpr uint16_t kSongsInTheBank = 128;
 
 }  // namespace
 
 void lay_sound(bench::Case& c) {
     z80(c, brmk::z80_boot_stub, kStartUp);
     z80(c, brmk::z80_driver_image, kDriver);
-    // One bank of 64 songs and effects: its four offset words, its flags,
+    // One bank of 128 songs and effects: its four offset words, its flags,
     // its count.
     const uint32_t header = area(5);
     words(c, header, {0x0000, 0x0100, 0x0200, 0x0300, 0x3000, kSongsInTheBank});

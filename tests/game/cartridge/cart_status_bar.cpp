@@ -13,6 +13,9 @@ constexpr uint32_t kArea = area(7) + 0xA00;
 constexpr uint32_t kCharacterPictures = kArea;         // 8 pictures of 192 bytes
 constexpr uint32_t kIconPicture = kArea + 0x600;       // one picture of 128 bytes for every icon
 constexpr uint32_t kProgressTiles = kArea + 0x680;     // four tiles of 32 bytes
+// The progress tile's first two sources as the program's own bytes make
+// them (below).
+constexpr uint32_t kProgramNamedTiles[] = {0x020176, 0x02A460};
 
 // Name-table words of the bar (priority, palette 0).
 constexpr uint16_t kPriority = 0x8000;
@@ -130,6 +133,9 @@ void lay_status_bar(bench::Case& c) {
     bytes(c, kProgressTiles, tiles_of({{0x56, 0x65}, {0x78, 0x87}}));
     words(c, brmk::progress_tile_sources, {0x0002});
     longs(c, brmk::progress_tile_sources + 8, {kProgressTiles, kProgressTiles + 32});
+    // The tiles the first two sources name, the same halves.
+    bytes(c, kProgramNamedTiles[0], tiles_of({{0x56, 0x65}}));
+    bytes(c, kProgramNamedTiles[1], tiles_of({{0x78, 0x87}}));
 }
 
 }  // namespace fixturecart

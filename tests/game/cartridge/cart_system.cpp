@@ -6,6 +6,7 @@
 
 #include "brmk_layout.h"
 #include "cart_data.h"
+#include "packed_block.h"
 #include "quarter_wave.h"
 
 namespace fixturecart {
@@ -75,7 +76,13 @@ void lay_font(bench::Case& c) {
         lower[static_cast<size_t>(i)] = static_cast<uint16_t>(next + 1);
         next = static_cast<uint16_t>(next + 2);
     }
-    packed(c, brmk::font_packed, tiles);
+    // The packed font, its room up to the name table padded with zeros:
+    // a text byte below 32 indexes the words before the table, the name
+    // word 0 (the font's first tile).
+    const std::vector<uint8_t> font = packtest::encode(tiles);
+    bytes(c, brmk::font_packed, font);
+    bytes(c, brmk::font_packed + static_cast<uint32_t>(font.size()),
+          std::vector<uint8_t>(brmk::font_name_table - brmk::font_packed - font.size(), 0));
     std::vector<uint16_t> table = upper;
     table.insert(table.end(), lower.begin(), lower.end());
     bytes(c, brmk::font_name_table, be_words(table));
@@ -126,6 +133,16 @@ void lay_system(bench::Case& c) {
             for (int shift = 24; shift >= 0; shift -= 8) tables.push_back(static_cast<uint8_t>(v >> shift));
         }
     bytes(c, brmk::velocity_speed_tables, tables);
+    // The per-cell-row scroll mode's VDP commands: a VRAM write at the
+    // first line of each cell row in the horizontal scroll table ($BC00,
+    // four bytes a line).
+    std::vector<uint8_t> commands;
+    for (uint32_t row = 0; row < 32; ++row) {
+        const uint32_t at = 0xBC00 + 32 * row;
+        const uint32_t command = 0x40000000u | (at & 0x3FFF) << 16 | at >> 14;
+        for (int i = 3; i >= 0; --i) commands.push_back(static_cast<uint8_t>(command >> (8 * i)));
+    }
+    bytes(c, brmk::hscroll_cell_commands, commands);
 }
 
 }  // namespace fixturecart

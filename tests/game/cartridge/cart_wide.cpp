@@ -94,9 +94,12 @@ void lay_wide(bench::Case& c) {
     // command 4 would jump to a routine of the program, the lone return at
     // $0B2122).
     constexpr uint32_t kOtherSlot = kPieceList + 0x100, kReprogram = kOtherSlot + 0x10;
+    // The inner list runs on the slot's own list pointer, so the slot's
+    // list goes on after the inner list's zero word: a second zero word
+    // ends it.
     outer.insert(outer.end(), {0x0600, static_cast<uint16_t>(kOtherSlot >> 16), static_cast<uint16_t>(kOtherSlot), 10,
                                0x0700, static_cast<uint16_t>(kReprogram >> 16), static_cast<uint16_t>(kReprogram),
-                               0x0000});
+                               0x0000, 0x0000});
     words(c, kOtherSlot, {0x0001, 10, 0x0000});
     words(c, kReprogram, {0x0001, 5, 0x0400, 0x000B, 0x2122});
     bytes(c, kPieceList, be_words(outer));

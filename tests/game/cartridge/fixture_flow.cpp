@@ -67,6 +67,15 @@ Play play(const Options& o) {
     Play p;
     bench::Case c;
     if (!fixturecart::lay(c, &p.error)) return p;
+    std::erase_if(c.image, [&o](const bench::Piece& piece) {
+        const size_t n = piece.bytes.empty() ? 2 : piece.bytes.size();  // sources: at least their first word
+        return std::any_of(o.unlay.begin(), o.unlay.end(), [&](const bench::Range& r) {
+            return piece.at <= r.hi && r.lo < piece.at + n;
+        });
+    });
+    c.watch_unlaid = o.watch_unlaid;
+    c.unlaid_listed = o.unlaid_listed;
+    c.stop_at_unlaid = o.stop_at_unlaid;
     c.name = o.floor ? "the fixture cartridge in the floor" : "the fixture cartridge translated";
     c.power_on = true;
     c.call(kResetEntry);

@@ -28,7 +28,15 @@ struct Options {
     int capture_frame = -1;  // keep the machine as it is at the end of this frame
     std::set<int> capture_frames;  // and at the ends of these (Play::captured_at)
     bool watch_contracts = false;  // the routines' register contracts watched (translated)
-    bool watch_unlaid = false;     // cartridge bytes nobody laid watched (bench::Case::watch_unlaid)
+    // The unlaid-data watch (bench::Case::watch_unlaid), with the ranges the
+    // flow reads unlaid on purpose; optionally ending the play with the
+    // frame in which it first met something else.
+    bool watch_unlaid = false;
+    std::vector<bench::Range> unlaid_listed;
+    bool stop_at_unlaid = false;
+    // Cartridge ranges whose pieces the fixture leaves out: every piece
+    // that touches one is not laid.
+    std::vector<bench::Range> unlay;
     // Free play: asked after every frame the script still drives; once it
     // answers true the script is left (its later lines never run) and
     // `free_pads` gives the pads of every frame after that one.

@@ -82,6 +82,10 @@ std::vector<uint32_t> records_of(const std::vector<uint8_t>& ram, uint16_t kind_
 // in pool order.
 std::vector<uint32_t> kind4_records(const std::vector<uint8_t>& ram, uint8_t type);
 
+// The live records of the effect pool (a level's 24) holding an effect of
+// this kind, in pool order.
+std::vector<uint32_t> effects_of(const std::vector<uint8_t>& ram, uint16_t kind);
+
 // The addresses the game itself jumps to without a routine there, which
 // the miss path runs in the floor until they return: not faults of a flow.
 bool resumed_in_floor(const bench::Miss& m);

@@ -1,15 +1,18 @@
 // The test of one flow: its translated play (register contracts watched),
 // its own checks, its play in the floor and the comparison frame by frame;
 // and its entered routine entries written for the reach test.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "brmk_layout.h"
 #include "cart_data.h"
 #include "cart_kind8.h"
 #include "fixture_flows.h"
 #include "flow_reach.h"
+#include "flow_unlaid.h"
 #include "recomp_dispatch.h"
 #include "register_contract.h"
 
@@ -62,6 +65,25 @@ void expect_contracts_kept(const Play& p) {
     for (const bench::ContractBreach& b : p.result.contract_breaches) ADD_FAILURE() << breach_text(b);
 }
 
+// Each row of the unlaid-data watch that no line of unlaid.txt names.
+void expect_laid(const Play& p, const char* run) {
+    for (const bench::Unlaid& u : p.result.unlaid)
+        if (u.listed < 0) ADD_FAILURE() << run << ": " << unlaid_text(u);
+}
+
+// The flow's lines of unlaid.txt.
+std::vector<ListedRead> listed_reads(const std::string& name) {
+    std::ifstream in(BRMK_UNLAID_LIST, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(in.good() || in.eof()) << "cannot read " << BRMK_UNLAID_LIST;
+    std::vector<std::string> faults;
+    std::vector<ListedRead> mine;
+    for (const ListedRead& r : read_listed_reads(text, &faults))
+        if (r.flow == name) mine.push_back(r);
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+    return mine;
+}
+
 void write_result(const std::string& name, const Play& p) {
     FlowResult r;
     r.flow = name;
@@ -104,16 +126,6 @@ std::string breach_text(const bench::ContractBreach& b) {
            (b.first_interrupt ? " (an interrupt's call)" : "") + ":" + regs;
 }
 
-std::string unlaid_text(const bench::Unlaid& u) {
-    static const char* const kWhat[] = {"a data read of", "a DMA from", "a jump into"};
-    std::string s = std::string(kWhat[static_cast<int>(u.kind)]) + " cartridge bytes nobody laid at $" + hex(u.at, 6);
-    if (u.hi != u.lo) s += " ($" + hex(u.lo, 6) + "-$" + hex(u.hi, 6) + ")";
-    s += " by " + (u.routine ? "func_" + hex(u.routine, 6) : std::string("an unknown routine"));
-    if (u.caller) s += ", called by func_" + hex(u.caller, 6);
-    if (u.pc) s += ", the floor at $" + hex(u.pc, 6);
-    return s;
-}
-
 std::vector<uint32_t> records_of(const std::vector<uint8_t>& ram, uint16_t kind_type) {
     std::vector<uint32_t> out;
     for (uint32_t i = 0; i < brmk::object_pool_count; ++i) {
@@ -125,6 +137,16 @@ std::vector<uint32_t> records_of(const std::vector<uint8_t>& ram, uint16_t kind_
 
 std::vector<uint32_t> kind4_records(const std::vector<uint8_t>& ram, uint8_t type) {
     return records_of(ram, static_cast<uint16_t>(0x0400 | type));
+}
+
+std::vector<uint32_t> effects_of(const std::vector<uint8_t>& ram, uint16_t kind) {
+    constexpr uint32_t kLevelEffects = 24;
+    std::vector<uint32_t> out;
+    for (uint32_t i = 0; i < kLevelEffects; ++i) {
+        const uint32_t e = brmk::effect_records + brmk::effect_record_size * i;
+        if (ram_word(ram, e + brmk::effect_kind) == kind) out.push_back(e);
+    }
+    return out;
 }
 
 bool resumed_in_floor(const bench::Miss& m) {
@@ -195,8 +217,12 @@ void play_flow(const std::string& name) {
     o.script = script_of(name);
     o.stop_at_exit = !flow.past_exit;
     o.watch_contracts = true;
+    o.watch_unlaid = true;
+    const std::vector<ListedRead> listed = listed_reads(name);
+    for (const ListedRead& r : listed) o.unlaid_listed.push_back(r.range);
     const Play t = play(o);
     expect_clean(t, "translated", flow);
+    expect_laid(t, "translated");
     if (::testing::Test::HasFatalFailure()) return;
     write_result(name, t);
     std::printf("flow %s: entered %zu of %u routine entries\n", name.c_str(), t.result.entered.size(),
@@ -210,6 +236,16 @@ void play_flow(const std::string& name) {
     fo.watch_contracts = false;
     const Play f = play(fo);
     expect_clean(f, "floor", flow);
+    expect_laid(f, "floor");
+    for (size_t i = 0; i < listed.size(); ++i) {
+        const auto met = [i](const Play& p) {
+            return std::any_of(p.result.unlaid.begin(), p.result.unlaid.end(),
+                               [i](const bench::Unlaid& u) { return u.listed == static_cast<int>(i); });
+        };
+        EXPECT_TRUE(met(t) || met(f)) << "unlaid.txt names " << listed[i].flow << "'s read of $"
+                                      << hex(listed[i].range.lo, 6) << "-$" << hex(listed[i].range.hi, 6)
+                                      << ", which it no longer makes: remove the line";
+    }
     EXPECT_EQ(f.exit_frame, t.exit_frame);
     expect_same_frames(t, f, o, fo);
     const double frames = static_cast<double>(t.frames.size());

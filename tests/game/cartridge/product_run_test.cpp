@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -156,6 +157,125 @@ protected:
     std::string dir_;
     std::map<std::string, std::string> env_;
 };
+
+// ---------------------------------------------------------------------------
+// States saved along the first flow, each loaded in a new process: a state
+// saved in a pass of one of the two main loops (map mode, level play past
+// its start-up) resumes there, and the flow's own script plays on from it
+// to its next stored picture; a state saved anywhere else is refused with
+// its reason, the file action counting as failed (status 4), and the new
+// process's game goes on exactly as without the load.
+
+struct StatePoint {
+    const char* name;
+    std::vector<std::string> after;  // the script lines, found in turn, after which it is saved
+    const char* resume_to;           // null: refused; else the line the flow's script plays on to
+};
+
+const StatePoint kStatePoints[] = {
+    {"startup_logo", {"SCREENSHOT logo.png"}, nullptr},
+    {"title", {"SCREENSHOT title.png"}, nullptr},
+    {"map", {"SCREENSHOT map.png"}, "SCREENSHOT level.png"},
+    {"level_start_page", {"WAIT_RAM8 FFD9BA FF"}, nullptr},
+    {"level", {"SCREENSHOT level.png"}, "SCREENSHOT pause.png"},
+    {"pause_message", {"SCREENSHOT message.png"}, "SCREENSHOT message_graphic.png"},
+    {"status_page", {"SCREENSHOT status.png"}, nullptr},
+    {"life_restart", {"WAIT_RAM16 FFFA9E 0003", "WAIT_RAM8 FFFCF5 00"}, nullptr},
+};
+
+std::vector<std::string> script_lines() {
+    std::vector<std::string> lines;
+    std::ifstream in(script());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines, size_t from, size_t to) {
+    std::string text;
+    for (size_t i = from; i < to; ++i) text += lines[i] + "\n";
+    return text;
+}
+
+// The machine's state hash that GENESIS_RUN_DONE prints at an ordinary end.
+std::string run_done_state(const std::string& err) {
+    const size_t at = err.find("RUN_DONE frames=");
+    return at == std::string::npos ? std::string() : err.substr(at, err.find('\n', at) - at);
+}
+
+class ProductStates : public ProductRun {
+protected:
+    Result run(const std::string& name, const std::string& text, std::vector<std::string> extra = {}) {
+        const std::string path = dir_ + "/" + name;
+        testasm::write_file(path, std::vector<uint8_t>(text.begin(), text.end()));
+        std::vector<std::string> argv = {BRMK_FIXTURE_EXE, BRMK_FIXTURE_IMAGE, "--input-script", path, "--turbo"};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        return testasm::run_captured(argv, env_);
+    }
+};
+
+TEST_F(ProductStates, ResumeInANewSessionOnlyWhereAMainLoopTakesThemUp) {
+    if (flow() != "main") GTEST_SKIP() << "the states are taken along the first flow";
+    const std::vector<std::string> lines = script_lines();
+    // Where each point's state is saved: after the line its lines lead to.
+    std::vector<size_t> at;
+    size_t from = 0;
+    for (const StatePoint& p : kStatePoints) {
+        for (const std::string& line : p.after) {
+            from = static_cast<size_t>(std::find(lines.begin() + static_cast<long>(from), lines.end(), line) -
+                                       lines.begin());
+            ASSERT_LT(from, lines.size()) << p.name << ": no line " << line;
+            from += 1;
+        }
+        at.push_back(from);
+    }
+    std::string saving;
+    size_t done = 0;
+    for (size_t i = 0; i < at.size(); ++i) {
+        saving += joined(lines, done, at[i]) + "SAVE_STATE " + kStatePoints[i].name + ".bin\n";
+        done = at[i];
+    }
+    const Result saved = run("saving.script", saving + "EXIT 0\n");
+    ASSERT_EQ(saved.status, 0) << saved.err;
+
+    // The new session's own game after 90 frames, without a load.
+    env_["GENESIS_RUN_DONE"] = "1";
+    const Result plain = run("plain.script", "WAIT 30\n", {"--max-frames", "90"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const std::string own_state = run_done_state(plain.err);
+    ASSERT_FALSE(own_state.empty()) << plain.err;
+
+    for (size_t i = 0; i < at.size(); ++i) {
+        const StatePoint& p = kStatePoints[i];
+        SCOPED_TRACE(p.name);
+        const std::string load = std::string("WAIT 30\nLOAD_STATE ") + p.name + ".bin\n";
+        const std::string file = dir_ + "/" + p.name + ".bin";
+        if (!p.resume_to) {
+            const Result r = run(std::string(p.name) + ".script", load, {"--max-frames", "90"});
+            EXPECT_EQ(r.status, 4) << r.err;
+            EXPECT_NE(r.err.find("[LOAD] refused " + file +
+                                 ": saved during a screen that resumes only in the session that saved it\n"),
+                      std::string::npos)
+                << r.err;
+            EXPECT_EQ(run_done_state(r.err), own_state) << r.err;
+            continue;
+        }
+        const size_t to = static_cast<size_t>(std::find(lines.begin() + static_cast<long>(at[i]), lines.end(),
+                                                        std::string(p.resume_to)) -
+                                              lines.begin());
+        ASSERT_LT(to, lines.size()) << p.resume_to;
+        const Result r = run(std::string(p.name) + ".script", load + joined(lines, at[i], to + 1) + "EXIT 0\n");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("[LOAD] loaded " + file + "\n"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("exact fiber resume"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("dispatch miss"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("[input_script] exiting per script directive (code=0)\n"), std::string::npos) << r.err;
+        const std::string shot = std::string(p.resume_to).substr(sizeof "SCREENSHOT " - 1);
+        Picture got, want;
+        ASSERT_TRUE(read_png(dir_ + "/" + shot, &got)) << shot;
+        ASSERT_TRUE(read_png(pictures() + "/" + shot, &want)) << shot;
+        EXPECT_TRUE(got == want) << shot << " differs after the resume";
+    }
+}
 
 TEST_F(ProductRun, ShowsTheStoredScreens) {
     const Result r = play();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "asm.h"
+#include "forked_bytes.h"
 #include "genesis_machine.h"
 #include "genesis_runtime.h"
 #include "glue_harness.h"
@@ -117,7 +118,8 @@ void text(std::vector<uint32_t>& p, int x, int y, const char* s, uint32_t argb, 
 
 struct SlotLook {
     bool exists;
-    const uint32_t* thumb;  // null: no valid thumbnail
+    const uint32_t* thumb;      // null: no valid thumbnail
+    bool session_only = false;  // its state resumes only in the session that saved it
 };
 
 std::vector<uint32_t> expected_slot_menu(const SlotLook (&slots)[9], int selected, const char* status) {
@@ -139,6 +141,11 @@ std::vector<uint32_t> expected_slot_menu(const SlotLook (&slots)[9], int selecte
         const std::string label = "SLOT " + std::to_string(i + 1);
         text(p, x + 132, y + 12, label.c_str(), 0xFFF6C66B);
         text(p, x + 132, y + 33, slots[i].exists ? "LOAD" : "NEW", 0xFFF2F1EA);
+        if (slots[i].session_only) {
+            text(p, x + 132, y + 55, "ITS", 0xFFF6C66B);
+            text(p, x + 132, y + 66, "SESSION", 0xFFF6C66B);
+            text(p, x + 132, y + 77, "ONLY", 0xFFF6C66B);
+        }
         if (i == selected) text(p, x + 8, y + 94, "SELECTED", 0xFFF6C66B);
     }
     if (status) text(p, 22, 421, status, 0xFFF6C66B);
@@ -591,6 +598,51 @@ TEST_F(LocalStates, EmptySlotDoesNothingAndFailuresShowInTheStatusLine) {
     EXPECT_EQ(genesis_local_states_is_open(), LOCAL_MENU_SLOTS);
     looks[3] = {true, nullptr};
     expect_panel(overlay(), expected_slot_menu(looks, 3, "LOAD FAILED"), "load failed");
+    genesis_local_states_cancel();
+}
+
+// A slot saved where no restart takes the game up (here: anywhere in the
+// cartridge's program) is marked as resuming only in its own session: it
+// loads in the session that saved it, and without what only that session
+// has (its rollback blob) the load is refused and play goes on unchanged.
+TEST_F(LocalStates, SlotsThatResumeOnlyInTheirSessionAreMarked) {
+    const GameResumeSite nowhere[] = {{glue_peek32(4) & 0xFFFFFF, 0}};
+    testadapter::spec.resume_sites = nowhere;
+    testadapter::spec.resume_site_count = 1;
+    frame();
+    ASSERT_EQ(genesis_local_states_open_menu(), 1);
+    select_slot(2);
+    ASSERT_EQ(quiet_save(), 1);
+    testadapter::spec.resume_sites = nullptr;
+    testadapter::spec.resume_site_count = 0;
+    select_slot(3);
+    ASSERT_EQ(quiet_save(), 1);
+    const std::vector<uint32_t> t1 = thumb_of(1);
+    SlotLook looks[9] = {};
+    looks[1] = {true, t1.data(), true};
+    looks[2] = {true, t1.data()};
+    expect_panel(overlay(), expected_slot_menu(looks, 2, "SLOT 3 SAVED"), "marked");
+    genesis_local_states_cancel();
+
+    // The same slot saved by another process (a forked child, another
+    // session as far as its blob goes) is refused here.
+    testadapter::spec.resume_sites = nowhere;
+    testadapter::spec.resume_site_count = 1;
+    const std::vector<uint8_t> theirs = forked::bytes_from_a_fork([&] {
+        freopen("/dev/null", "w", stderr);
+        return runner_save_state_file(slot_file(2).c_str()) == 1 ? read_file(slot_file(2)) : std::vector<uint8_t>();
+    });
+    ASSERT_FALSE(theirs.empty());
+    frame();
+    ASSERT_EQ(genesis_local_states_open_menu(), 1);
+    select_slot(2);
+    const uint64_t before = digest();
+    EXPECT_EQ(quiet_accept(), 0);
+    EXPECT_EQ(digest(), before);
+    EXPECT_NE(log_.find("saved during a screen that resumes only in the session that saved it"), std::string::npos)
+        << log_;
+    looks[1] = {true, t1.data(), true};
+    expect_panel(overlay(), expected_slot_menu(looks, 1, "LOAD FAILED"), "refused");
     genesis_local_states_cancel();
 }
 

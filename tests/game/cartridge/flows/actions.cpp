@@ -103,9 +103,13 @@ FIXTURE_FLOW(actions, 4000) {
     // than two are alive; each raises the firing counter by 11.
     int shots = 0, last_shot = -100, most_alive = 0;
     std::set<uint32_t> alive_before;
+    // The walk's pickups, placed later in the stretch, hold a weapon item
+    // of the shot's kind word (type 21): the firing ends before them.
+    constexpr uint16_t kWalkDeletion = 0x0800 | act::kWalkTypes[5];
     for (size_t k = 1; k < weapon.size(); ++k) {
         const Ram& before = ram(weapon[k - 1]);
         const Ram& now = ram(weapon[k]);
+        if (!records_of(now, kWalkDeletion).empty()) break;
         const std::vector<uint32_t> alive = records_of(now, kFirstShot);
         most_alive = std::max(most_alive, static_cast<int>(alive.size()));
         const std::vector<uint32_t> was = records_of(before, kFirstShot);
@@ -117,10 +121,12 @@ FIXTURE_FLOW(actions, 4000) {
             last_shot = weapon[k];
         }
     }
-    EXPECT_GE(shots, 3) << "C held for 60 frames";
+    // The shots meet the block map and lie where they land: C held for
+    // 120 frames gives the level's two, and no third while they lie there.
+    EXPECT_EQ(shots, 2) << "C held for 120 frames";
     EXPECT_EQ(most_alive, 2) << "the weapon's level";
 
-    // The pusher on the ledge, one hit point, stands in the shots' way: a
+    // The pusher on the ground, one hit point, stands in the shots' way: a
     // shot moving fast enough strikes it for its row's damage, 1, and
     // defeats it (its hit points 0, the defeat of a type with a behaviour:
     // its state byte $FF, its third flag byte 8, one defeat more counted).

@@ -71,6 +71,37 @@ FIXTURE_FLOW(actions_c, 4000) {
     bool carried = false;
     for (const auto& [f, m] : ms) carried = carried || m.m.ram[0xFAD6] == 2;
     EXPECT_TRUE(carried) << "carry mode 2 while the float pack was held";
+    // Its loss puffs (effect kind 17) over his hands, the carry mode and
+    // the carried type cleared by then; the puff is drawn for 15 frames from
+    // its table and ends on its 16th update.
+    {
+        const int lost = [&ms] {
+            for (const auto& [f, m] : ms)
+                if (m.m.ram[0xFAD6] == 2) return f;
+            return -1;
+        }();
+        ASSERT_GE(lost, 0);
+        std::set<int> frames;
+        for (int f = lost; f < lost + 400 && f <= run.exit_frame(); ++f) frames.insert(f);
+        bool puffed = false;
+        int puff_frames = 0;
+        for (const auto& [f, m] : run.machines_at(frames)) {
+            const auto& ram = m.m.ram;
+            const std::vector<uint32_t> puffs = fixtureflow::effects_of(ram, 17);
+            if (puffs.empty()) {
+                if (puffed) break;
+                continue;
+            }
+            if (!puffed) {
+                EXPECT_EQ(ram[(brmk::player_record_a + brmk::player_carry_mode) & 0xFFFF], 0) << "frame " << f;
+                EXPECT_EQ(ram[(brmk::player_record_a + brmk::object_type_index) & 0xFFFF], 0) << "frame " << f;
+            }
+            puffed = true;
+            if (fixtureflow::ram_word(ram, puffs.front() + 12) > 0) ++puff_frames;
+        }
+        EXPECT_TRUE(puffed) << "the float pack's puff";
+        EXPECT_EQ(puff_frames, 15) << "the puff's frames";
+    }
 
     // The hit: health 3 to 2, and the bouncing item ($080D) and the first
     // item ($080C) dropped, their bytes cleared.

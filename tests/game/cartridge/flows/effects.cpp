@@ -10,6 +10,8 @@
 
 namespace {
 
+using fixtureflow::effects_of;
+
 using fixtureflow::ram_long;
 using fixtureflow::ram_word;
 
@@ -26,16 +28,6 @@ uint32_t object_of(const std::vector<uint8_t>& ram, uint8_t type, uint8_t kind =
             return r;
     }
     return 0;
-}
-
-// The live effects of a kind.
-std::vector<uint32_t> effects_of(const std::vector<uint8_t>& ram, uint16_t kind) {
-    std::vector<uint32_t> out;
-    for (uint32_t i = 0; i < 24; ++i) {
-        const uint32_t r = brmk::effect_records + 42 * i;
-        if (ram_word(ram, r + 8) == kind) out.push_back(r);
-    }
-    return out;
 }
 
 uint32_t effect_of(const std::vector<uint8_t>& ram, uint16_t kind) {
@@ -146,30 +138,6 @@ FIXTURE_FLOW(effects, 5000) {
     }
     EXPECT_TRUE(blasted) << "the blast";
     EXPECT_TRUE(tested) << "the shield";
-
-    // Carry mode 2 against the ceiling: the item is lost with a puff (kind
-    // 17) over his hands, and the carry mode and the carried type are
-    // cleared; the puff is drawn for 15 frames from its table and ends on
-    // its 16th update.
-    bool puffed = false;
-    int puff_frames = 0;
-    for (const auto& [f, m] : ms) {
-        const auto& ram = m.m.ram;
-        const uint32_t e = effect_of(ram, 17);
-        if (e == 0) {
-            if (puffed) break;
-            continue;
-        }
-        if (!puffed) {
-            EXPECT_EQ(ram[(kPlayer + brmk::player_carry_mode) & 0xFFFF], 0) << "frame " << f;
-            EXPECT_EQ(ram[(kPlayer + brmk::object_type_index) & 0xFFFF], 0) << "frame " << f;
-        }
-        puffed = true;
-        const uint16_t age = ram_word(ram, e + 12);
-        if (age > 0) ++puff_frames;
-    }
-    EXPECT_EQ(puff_frames, 15) << "the puff's frames";
-    EXPECT_TRUE(puffed) << "the puff";
 
     // The ball falls with map collision onto the ground: the floor probe
     // puts its foot on the surface row (Y 192, fraction 0) and marks bit 1

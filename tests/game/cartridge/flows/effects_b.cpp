@@ -15,20 +15,11 @@
 namespace {
 
 using fixtureflow::ram_byte;
+using fixtureflow::effects_of;
 using fixtureflow::ram_word;
 constexpr uint32_t kPlayer = 0xFFFA06, kPlayerB = 0xFFFAEE;
 constexpr uint32_t kAltCharacterFlag = 0xFFFCEB;
 constexpr uint16_t kBurstKind = 34;
-
-// The live effect records of one kind.
-std::vector<uint32_t> effects_of(const std::vector<uint8_t>& ram, uint16_t kind) {
-    std::vector<uint32_t> v;
-    for (uint32_t i = 0; i < 24; ++i) {
-        const uint32_t e = brmk::effect_records + brmk::effect_record_size * i;
-        if (ram_word(ram, e + brmk::effect_kind) == kind) v.push_back(e);
-    }
-    return v;
-}
 
 }  // namespace
 

@@ -15,6 +15,7 @@ namespace {
 
 using fixtureflow::kind4_records;
 using fixtureflow::ram_byte;
+using fixtureflow::ram_long;
 using fixtureflow::ram_word;
 using namespace fixturecart::families_c;
 
@@ -42,7 +43,8 @@ FIXTURE_FLOW(families_c, 3000) {
     const auto ms = run.machines_at(frames);
 
     std::vector<int> emissions;
-    int burst = -1, armed = -1, walker_burst = -1, trail_checks = 0, fired = -1, off_left_side = -1, off_right_side = -1;
+    int burst = -1, armed = -1, walker_burst = -1, trail_checks = 0, fired = -1, off_left_side = -1, off_right_side = -1,
+        throws = 0;
     std::vector<int16_t> trail_x;  // the trail flyer's X at each frame's end
     for (auto it = ms.begin(); std::next(it) != ms.end(); ++it) {
         const int f = std::next(it)->first;
@@ -115,11 +117,32 @@ FIXTURE_FLOW(families_c, 3000) {
             }
         }
 
-        // The triple thrower, the player always out of its range, tests
-        // every frame: its count never reloaded, nothing thrown.
-        for (uint32_t t : kind4_records(next, kThrowerType))
-            EXPECT_LE(static_cast<int16_t>(ram_word(next, t + 68)), 0) << "frame " << f;
-        EXPECT_TRUE(kind4_records(next, kThrowerChildType).empty()) << "frame " << f;
+        // The triple thrower tests every frame while the player is out of
+        // its range; once he stands in front of it, 20-160 pixels away (put
+        // there for the first throw at a shell), its count is reloaded to
+        // 200 and it throws its three children (type 96) at once, each with
+        // its row of the toss table (selector, Y direction and speed) and 4
+        // pixels a frame across, from 36 above it.
+        for (uint32_t t : kind4_records(next, kThrowerType)) {
+            if (ram_word(next, t + 68) != 200 || ram_word(now, t + 68) == 199) continue;
+            ++throws;
+            std::vector<uint32_t> children;
+            const std::vector<uint32_t> were = kind4_records(now, kThrowerChildType);
+            for (uint32_t ch : kind4_records(next, kThrowerChildType))
+                if (std::find(were.begin(), were.end(), ch) == were.end()) children.push_back(ch);
+            ASSERT_EQ(children.size(), 3u) << "frame " << f;
+            const uint8_t selectors[] = {1, 3, 1};
+            for (size_t i = 0; i < 3; ++i) {
+                EXPECT_EQ(ram_byte(next, children[i] + 60), selectors[i]) << "frame " << f;
+                EXPECT_EQ(ram_byte(next, children[i] + 53), 0xFF) << "frame " << f;
+                EXPECT_EQ(ram_long(next, children[i] + 48), 0x20000u + 0x10000u * i) << "frame " << f;
+                EXPECT_EQ(ram_long(next, children[i] + 44), 0x40000u) << "frame " << f;
+            }
+        }
+        if (throws == 0) {
+            for (uint32_t t : kind4_records(next, kThrowerType))
+                EXPECT_LE(static_cast<int16_t>(ram_word(next, t + 68)), 0) << "frame " << f;
+        }
 
         // The closing-in walker arms once the player is within 16 pixels
         // (state 1, selector $81, its countdown 50, one counted by the
@@ -178,11 +201,16 @@ FIXTURE_FLOW(families_c, 3000) {
             if (was == is || is == 1 || was == 1) continue;
             (was == 0 ? off_left_side : off_right_side) = f;
             EXPECT_LE(ram_word(next, o + 44), ram_word(now, o + 44) >> 1) << "frame " << f;
-            EXPECT_EQ(x_of(next, o) < 200, was != 0) << "frame " << f << ": off the shell on its side";
+            // Beside a shell on the side it came from.
+            bool beside = false;
+            for (uint32_t shell : kind4_records(next, kShellType))
+                beside = beside || (was == 0 ? x_of(next, o) < x_of(next, shell) : x_of(next, o) > x_of(next, shell));
+            EXPECT_TRUE(beside) << "frame " << f << ": off the shell on its side";
         }
     }
     EXPECT_GT(off_left_side, 0) << "a bounce off a shell's left side";
     EXPECT_GT(off_right_side, 0) << "a bounce off a shell's right side";
+    EXPECT_GT(throws, 0) << "the triple thrower threw";
     EXPECT_GE(emissions.size(), 10u) << "the emitter emitted, every 64th frame";
     EXPECT_GT(burst, 0) << "the bomb burst";
     EXPECT_GT(trail_checks, 100) << "the trail flyer flew";

@@ -64,7 +64,9 @@ FIXTURE_FLOW(slopes, 3200) {
                 EXPECT_EQ(ram_byte(r, kPlayer + brmk::object_move_mode), 0) << "frame " << f;
                 EXPECT_EQ(ram_byte(r, kPlayer + brmk::object_airborne), 0xFF) << "frame " << f;
                 EXPECT_EQ(ram_word(r, kPlayer + brmk::object_invuln_timer), 100) << "frame " << f;
-                EXPECT_EQ(ram_long(r, kPlayer + kPush), 0x00050000u) << "frame " << f;
+                // Thrown off the ceiling by its own cell, he is in the air
+                // before the frame's braking, which takes its $1000 at once.
+                EXPECT_EQ(ram_long(r, kPlayer + kPush), mode == 1 ? 0x0004F000u : 0x00050000u) << "frame " << f;
                 if (mode == 1) {
                     EXPECT_EQ(ram_byte(r, kPlayer + kPushDir), static_cast<uint8_t>(~ram_byte(r, kPlayer + kFacing)))
                         << "frame " << f;
@@ -81,7 +83,7 @@ FIXTURE_FLOW(slopes, 3200) {
         before = &r;
     }
     // The ledge's face (mode 3), the wall (mode 2), after the lost life the
-    // loop's ceiling (mode 1).
+    // ceiling (mode 1).
     EXPECT_EQ(modes, (std::vector<int>{3, 2, 1}));
     // The ceiling's hurting cell took his last health.
     EXPECT_EQ(lives_lost_in_mode, 1);

@@ -1,0 +1,86 @@
+#include "flow_unlaid.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace fixtureflow {
+
+namespace {
+
+std::string hex6(uint32_t v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "$%06X", v);
+    return buf;
+}
+
+bool parse_address(const std::string& s, uint32_t* out) {
+    if (s.size() < 2 || s.size() > 7 || s[0] != '$') return false;
+    uint32_t v = 0;
+    for (size_t i = 1; i < s.size(); ++i) {
+        const char ch = s[i];
+        int d;
+        if (ch >= '0' && ch <= '9') d = ch - '0';
+        else if (ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
+        else return false;
+        v = v << 4 | static_cast<uint32_t>(d);
+    }
+    *out = v;
+    return true;
+}
+
+std::string routine_name(uint32_t at) { return at ? "func_" + hex6(at).substr(1) : "a routine the run does not know"; }
+
+}  // namespace
+
+std::vector<ListedRead> read_listed_reads(const std::string& text, std::vector<std::string>* faults) {
+    std::vector<ListedRead> out;
+    std::istringstream in(text);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::string where = "unlaid.txt line " + std::to_string(number) + ": ";
+        std::istringstream fields(line);
+        ListedRead r;
+        std::string span;
+        fields >> r.flow >> span;
+        std::getline(fields >> std::ws, r.reason);
+        const size_t dash = span.find('-');
+        const bool range_ok = dash == std::string::npos
+                                  ? parse_address(span, &r.range.lo) && parse_address(span, &r.range.hi)
+                                  : parse_address(span.substr(0, dash), &r.range.lo) &&
+                                        parse_address(span.substr(dash + 1), &r.range.hi) && r.range.lo <= r.range.hi;
+        if (r.flow.empty() || !range_ok) {
+            faults->push_back(where + "not \"FLOW  $LOWEST-$HIGHEST  reason\" (upper-case hex addresses, ascending)");
+            continue;
+        }
+        if (r.reason.empty()) {
+            faults->push_back(where + r.flow + " " + span + " has no reason");
+            continue;
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+std::string unlaid_text(const bench::Unlaid& u) {
+    std::string what;
+    switch (u.kind) {
+        case bench::UnlaidKind::Read:
+            what = "a data read of " + hex6(u.at) + ", a cartridge byte the fixture does not lay (" +
+                   std::to_string(u.count) + " such bytes read, " + hex6(u.lo) + "-" + hex6(u.hi) + ")";
+            break;
+        case bench::UnlaidKind::Dma:
+            what = "a DMA from " + hex6(u.at) + ", outside the image and work RAM or on bytes the fixture does not lay (" +
+                   std::to_string(u.count) + " such words moved, " + hex6(u.lo) + "-" + hex6(u.hi) + ")";
+            break;
+        case bench::UnlaidKind::Jump:
+            what = "a jump to " + hex6(u.at) + ", a cartridge byte the fixture does not lay (" + std::to_string(u.count) +
+                   (u.count == 1 ? " jump)" : " jumps)");
+            break;
+    }
+    std::string text = "frame " + std::to_string(u.frame) + ": " + what + " in " + routine_name(u.routine);
+    if (u.pc) text += " (the instruction at " + hex6(u.pc) + ")";
+    return text + ", called by " + routine_name(u.caller);
+}
+
+}  // namespace fixtureflow
