@@ -72,14 +72,9 @@ void expect_laid(const Play& p, const char* run) {
 }
 
 // The flow's lines of unlaid.txt.
-std::vector<ListedRead> listed_reads(const std::string& name) {
-    std::ifstream in(BRMK_UNLAID_LIST, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_TRUE(in.good() || in.eof()) << "cannot read " << BRMK_UNLAID_LIST;
+std::vector<ListedRead> flow_listed_reads(const std::string& name) {
     std::vector<std::string> faults;
-    std::vector<ListedRead> mine;
-    for (const ListedRead& r : read_listed_reads(text, &faults))
-        if (r.flow == name) mine.push_back(r);
+    std::vector<ListedRead> mine = listed_reads(name, &faults);
     for (const std::string& f : faults) ADD_FAILURE() << f;
     return mine;
 }
@@ -165,6 +160,7 @@ bool resumed_in_floor(const bench::Miss& m) {
         fixturecart::kind8::kLanderRoutine,  // the kind-8 flow's type routine, called by the kind-8 type step
         fixturecart::kind8::kLanderCheck,  // the kind-8 flow's lander's place check
         brmk::bounce_end_step,  // where a dying landing bounce goes on
+        brmk::piece_touch_resume,  // where a kind-8 object that met a pool-B piece goes on
         brmk::kind9_left_side_routine, brmk::kind9_right_side_routine,  // a rising player at a block's side
         fixturecart::families_c::kEmitterSetUp,  // the periodic emitter's set-up
         fixturecart::families_c::kBombSetUp,  // the hanging bomb's set-up
@@ -218,7 +214,7 @@ void play_flow(const std::string& name) {
     o.stop_at_exit = !flow.past_exit;
     o.watch_contracts = true;
     o.watch_unlaid = true;
-    const std::vector<ListedRead> listed = listed_reads(name);
+    const std::vector<ListedRead> listed = flow_listed_reads(name);
     for (const ListedRead& r : listed) o.unlaid_listed.push_back(r.range);
     const Play t = play(o);
     expect_clean(t, "translated", flow);
