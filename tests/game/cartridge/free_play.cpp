@@ -5,6 +5,7 @@
 
 #include "brmk_layout.h"
 #include "fixture_flows.h"
+#include "flow_unlaid.h"
 #include "genesis_runtime.h"
 
 namespace fixtureflow {
@@ -131,6 +132,7 @@ FreePlay free_play(const FreePlayStart& start, uint64_t seed, const FreePlayOpti
     o.floor = fo.floor;
     o.watch_contracts = fo.watch && !fo.floor;
     o.watch_unlaid = fo.watch;
+    for (const ListedRead& r : listed_reads(free_play_name(start), &f.list_faults)) o.unlaid_listed.push_back(r.range);
     o.script = script_of(start.flow);
     // The set-up: the level in play, its frame body run in this frame (its
     // frame count moved), with the frames the set-up asks for counted.
@@ -158,7 +160,7 @@ FreePlay free_play(const FreePlayStart& start, uint64_t seed, const FreePlayOpti
 }
 
 std::vector<std::string> free_play_faults(const FreePlay& f, const FreePlayOptions& o) {
-    std::vector<std::string> out;
+    std::vector<std::string> out = f.list_faults;
     const std::string name = "free play " + free_play_name(f.start) + ", seed " + std::to_string(f.seed);
     if (!f.play.error.empty()) {
         out.push_back(name + ": " + f.play.error);

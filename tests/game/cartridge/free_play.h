@@ -4,7 +4,9 @@
 // jumping, the action buttons, the pause and its answers, Start. The play is
 // translated with the routines' register contracts and the cartridge's
 // unlaid bytes watched; it fails on a dispatch miss the game does not make
-// itself, a floor halt, a contract breach or a use of unlaid bytes, each
+// itself, a floor halt, a contract breach or a use of unlaid bytes that no
+// line of unlaid.txt names for the set-up (by its name, "level2_main";
+// random input need not meet a line, so free play does not ask it to), each
 // named with the set-up, the seed and the frame. A watchdog or
 // another fatal condition of the runtime ends the process; what it was
 // playing is printed on the way out.
@@ -68,6 +70,7 @@ struct FreePlay {
     FreePlayStart start;
     uint64_t seed = 0;
     Play play;  // play.free_from: the first frame of the random input (-1: the set-up was not reached)
+    std::vector<std::string> list_faults;  // of unlaid.txt, read for the set-up's lines
 };
 
 struct FreePlayOptions {
