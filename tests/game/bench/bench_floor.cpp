@@ -431,7 +431,8 @@ void run_in_floor(uint32_t addr, bool translations) {
     run.floor_levels.pop_back();
     run.floor_runs -= 1;
     if (status != 0) {
-        run.r->floor_halts.push_back({addr & kAddrMask, g_m68ki_bad_pc & kAddrMask, g_m68ki_bad_op, status});
+        run.r->floor_halts.push_back(
+            {addr & kAddrMask, g_m68ki_bad_pc & kAddrMask, g_m68ki_bad_op, status, run.frame});
         g_cpu = saved;
     }
 }

@@ -462,7 +462,7 @@ void miss(uint32_t addr) {
     auto& misses = run.r->misses;
     auto it = std::find_if(misses.begin(), misses.end(), [a](const Miss& m) { return m.at == a; });
     if (it == misses.end()) {
-        misses.push_back({a, false, 0, 0, 0});
+        misses.push_back({a, false, 0, 0, 0, run.frame});
         it = misses.end() - 1;
     }
     it->declined = it->declined || declined;

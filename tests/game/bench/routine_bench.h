@@ -223,6 +223,7 @@ struct Miss {
     uint32_t halt_pc = 0;     // where the floor stopped, when it did
     uint16_t halt_opcode = 0;
     int halt_status = 0;
+    int frame = 0;            // the frame it was first met in
 };
 
 struct JournalEntry {
@@ -250,6 +251,7 @@ struct FloorHalt {
     uint32_t pc = 0;
     uint16_t opcode = 0;
     int status = 0;
+    int frame = 0;  // the frame it halted in
 };
 
 struct Memories {

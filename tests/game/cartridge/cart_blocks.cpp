@@ -5,7 +5,8 @@
 // of colour 2, whose content word names action 4: struck again, it starts
 // the extending row. The row's blocks and its closing block are blocks 9
 // and 8, whose fixed block words the fixture leaves 0: both show the
-// common art's first tile.
+// common art's first tile. Also the blocks' side responses and the dip of a
+// ridden block.
 #include "brmk_layout.h"
 #include "cart_data.h"
 
@@ -43,6 +44,9 @@ void lay_blocks(bench::Case& c) {
     for (uint16_t end : {brmk::kind9_empty_type, brmk::kind9_shower_end_type, brmk::kind9_burst_end_type,
                          brmk::kind9_script_end_type})
         words(c, brmk::kind9_type_table + 4 * uint32_t{static_cast<uint8_t>(end)}, {kEmptiedLook, 0x0000});
+    // A block the player stands on dips a pixel a frame, to 3 pixels below
+    // its rest row, and rises back the same way once he leaves it.
+    bytes(c, brmk::kind9_ride_offsets, {0, 1, 2, 3, 3});
     // A struck block's type change is written into its layout word only
     // for a layout type whose byte here is 0: every type keeps its word.
     // The table's room ends at the code of the action routines (type 105
@@ -57,6 +61,26 @@ void lay_blocks(bench::Case& c) {
                                  kPlaceholderY, 0x0000});
     words(c, kBlockList, {0x0100, static_cast<uint16_t>(0x0900 | kHiddenBlockType), kPlaceholderX, kPlaceholderY,
                           0x0000});
+    // The side responses, the cartridge's code between the stretches of
+    // the contact routine, which the floor runs: a player rising into a
+    // block's side is set beside it, clear of its edge (D2 = the player's
+    // half width - 6, D3 = the block's left edge), and loses its carried
+    // horizontal speed; back to the contact code's caller.
+    code(c, brmk::kind9_left_side_routine,
+         "        sub.w   d2,d3\n"
+         "        subq.w  #1,d3\n"
+         "        move.w  d3,player_x(a2)\n"
+         "        clr.l   player_momentum(a2)\n"
+         "        move.b  #1,player_momentum_dir(a2)\n"
+         "        rts\n");
+    code(c, brmk::kind9_right_side_routine,
+         "        add.w   object_width(a0),d3\n"
+         "        add.w   d2,d3\n"
+         "        addq.w  #1,d3\n"
+         "        move.w  d3,player_x(a2)\n"
+         "        clr.l   player_momentum(a2)\n"
+         "        move.b  #1,player_momentum_dir(a2)\n"
+         "        rts\n");
 }
 
 }  // namespace fixturecart

@@ -157,6 +157,7 @@ void lay_contacts(bench::Case& c) {
     message(c, brmk::single_piece_message_a, 1, "A PEARL OF THE DEEP");
     message(c, brmk::single_piece_message_b, 0, "A SECOND PEARL");
     message(c, brmk::power_up_message, 0, "THE TIDE IS WITH YOU");
+    message(c, brmk::held_weapon_message, 0, "A HARPOON IN HAND");
     message(c, brmk::jump_item_message, 0, "SPRING SHELL");
     message(c, brmk::seven_set_first_message, 0, "ONE CROWN OF SEVEN");
     message(c, brmk::seven_set_more_message, 0, "MORE CROWNS");

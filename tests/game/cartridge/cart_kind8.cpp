@@ -83,6 +83,15 @@ void lay_kind8(bench::Case& c) {
          "        clr.l   object_y_speed(a0)\n"
          "        move.b  #1,object_y_dir(a0)\n"
          "        rts\n");
+    // Where the kind-8 update's landing step goes on for an object that met
+    // a pool-B piece in the air and whose map probes found nothing (the
+    // cartridge's own code, which the floor runs): the object comes to rest
+    // on the piece where it lies and returns to the update.
+    code(c, brmk::piece_touch_resume,
+         "        clr.b   object_airborne(a0)\n"
+         "        clr.l   object_y_speed(a0)\n"
+         "        move.b  #1,object_y_dir(a0)\n"
+         "        rts\n");
 }
 
 }  // namespace fixturecart

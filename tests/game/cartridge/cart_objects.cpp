@@ -218,6 +218,14 @@ void lay_objects(bench::Case& c) {
         bytes(c, brmk::kind8_type_table + 16 * uint32_t{type}, row);
         longs(c, brmk::kind8_type_check_table + 4 * uint32_t{type}, {0});
     }
+    // The table the kind-8 update leaves in A1. The player's stomp with the
+    // air counter running damages any kind-8 object, his own shots lying
+    // on the ground among them, and a defeat so reached reads A1 as the
+    // object's type descriptor: 100 points, no check routine of the type's
+    // own and no defeat of its own, so the object bursts.
+    longs(c, brmk::kind8_aux_table + brmk::type_desc_defeat, {0});
+    longs(c, brmk::kind8_aux_table + brmk::type_desc_collect, {0});
+    words(c, brmk::kind8_aux_table + brmk::type_desc_points, {100});
     // The resting object's row (the pools flow's): it rests and bobs (byte
     // 11), is deleted outright once out of range (byte 14); no routine or
     // animation of its own; its kind-26 finishing routine a bare return.

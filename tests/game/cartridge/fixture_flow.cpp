@@ -81,6 +81,7 @@ Play play(const Options& o) {
     c.call(kResetEntry);
     c.frame_limit = o.frames;
     c.watch_contracts = o.watch_contracts;
+    c.watch_unlaid = o.watch_unlaid;
     if (o.floor)
         for (uint32_t i = 0; i < game_dispatch_table_size(); ++i) c.bypass.push_back(game_dispatch_table_addr(i));
 
@@ -89,7 +90,8 @@ Play play(const Options& o) {
         p.error = "the input script " + o.script + " does not load";
         return p;
     }
-    c.pad_input = [scripted](int) -> std::array<uint16_t, 2> {
+    c.pad_input = [&p, &o, scripted](int frame) -> std::array<uint16_t, 2> {
+        if (p.free_from >= 0) return o.free_pads(frame);
         if (!scripted) return {0, 0};
         return {input_script_player_mask(0), input_script_player_mask(1)};
     };
@@ -113,6 +115,12 @@ Play play(const Options& o) {
         p.frames.push_back(e);
         if (frame == o.capture_frame) p.captured = capture();
         if (o.capture_frames.count(frame)) p.captured_at.emplace(frame, capture());
+        if (o.after_frame) o.after_frame(frame);
+        if (p.free_from >= 0) return;
+        if (o.set_up_reached && o.set_up_reached(frame)) {
+            p.free_from = frame + 1;
+            return;
+        }
         if (scripted && p.exit_frame < 0) {
             input_script_tick(static_cast<uint64_t>(frame) + 1, glue_peek8, glue_peek16, glue_poke8, glue_poke16,
                               glue_poke32);
@@ -121,6 +129,8 @@ Play play(const Options& o) {
         }
     };
     if (o.stop_at_exit) c.stop_after = [&p](int frame) { return p.exit_frame >= 0 && frame >= p.exit_frame; };
+    else if (o.free_frames > 0)
+        c.stop_after = [&p, &o](int frame) { return p.free_from >= 0 && frame + 1 >= p.free_from + o.free_frames; };
     cosim_state_reset();
     const auto t0 = std::chrono::steady_clock::now();
     p.result = bench::run(c);

@@ -37,6 +37,14 @@ struct Options {
     // Cartridge ranges whose pieces the fixture leaves out: every piece
     // that touches one is not laid.
     std::vector<bench::Range> unlay;
+    // Free play: asked after every frame the script still drives; once it
+    // answers true the script is left (its later lines never run) and
+    // `free_pads` gives the pads of every frame after that one.
+    std::function<bool(int frame)> set_up_reached;
+    std::function<std::array<uint16_t, 2>(int frame)> free_pads;
+    int free_frames = 0;  // frames of free play, after which the play ends (0: up to `frames`)
+    // Called after every frame, after its hash (the machine readable).
+    std::function<void(int frame)> after_frame;
     // A fault: at the end of frame `fault_frame`, before its hash, the
     // work-RAM byte at `fault_addr` is XORed with `fault_xor`.
     int fault_frame = -1;
@@ -77,6 +85,7 @@ struct Play {
     std::optional<Machine> captured;
     std::map<int, Machine> captured_at;
     int exit_frame = -1;           // the frame after which the script's EXIT ran
+    int free_from = -1;            // the first frame of free play (Options::set_up_reached)
     double seconds = 0;            // wall time of the frames
 };
 

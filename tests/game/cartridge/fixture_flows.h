@@ -90,6 +90,13 @@ std::vector<uint32_t> effects_of(const std::vector<uint8_t>& ram, uint16_t kind)
 // the miss path runs in the floor until they return: not faults of a flow.
 bool resumed_in_floor(const bench::Miss& m);
 
+// What a play met, one line each: a dispatch miss, a floor halt, a use of
+// cartridge bytes nobody laid (a broken register contract: the bench's
+// bench::describe_breach).
+std::string miss_text(const bench::Miss& m);
+std::string floor_halt_text(const bench::FloorHalt& h);
+std::string unlaid_text(const bench::Unlaid& u);
+
 }  // namespace fixtureflow
 
 // A flow: FIXTURE_FLOW(name, frames) { checks on `run` }. The name is the

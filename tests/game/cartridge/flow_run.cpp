@@ -35,12 +35,8 @@ std::string hex(uint32_t v, int digits) {
 void expect_clean(const Play& p, const char* run, const Flow& flow) {
     ASSERT_EQ(p.error, "") << run;
     for (const bench::Miss& m : p.result.misses)
-        if (!resumed_in_floor(m))
-            ADD_FAILURE() << run << ": a dispatch miss at $" << hex(m.at, 6)
-                          << " (an entry the fixture does not name as not built)";
-    for (const bench::FloorHalt& h : p.result.floor_halts)
-        ADD_FAILURE() << run << ": the floor halted at $" << hex(h.pc, 6) << " in $" << hex(h.entry, 6)
-                      << " (opcode $" << hex(h.opcode, 4) << ")";
+        if (!resumed_in_floor(m)) ADD_FAILURE() << run << ": " << miss_text(m);
+    for (const bench::FloorHalt& h : p.result.floor_halts) ADD_FAILURE() << run << ": " << floor_halt_text(h);
     ASSERT_GE(p.exit_frame, 0) << run << ": the script did not reach its EXIT in " << flow.frames << " frames";
     EXPECT_EQ(static_cast<int>(p.frames.size()), flow.past_exit ? flow.frames : p.exit_frame + 1) << run;
 }
@@ -75,14 +71,9 @@ void expect_laid(const Play& p, const char* run) {
 }
 
 // The flow's lines of unlaid.txt.
-std::vector<ListedRead> listed_reads(const std::string& name) {
-    std::ifstream in(BRMK_UNLAID_LIST, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_TRUE(in.good() || in.eof()) << "cannot read " << BRMK_UNLAID_LIST;
+std::vector<ListedRead> flow_listed_reads(const std::string& name) {
     std::vector<std::string> faults;
-    std::vector<ListedRead> mine;
-    for (const ListedRead& r : read_listed_reads(text, &faults))
-        if (r.flow == name) mine.push_back(r);
+    std::vector<ListedRead> mine = listed_reads(name, &faults);
     for (const std::string& f : faults) ADD_FAILURE() << f;
     return mine;
 }
@@ -105,6 +96,14 @@ void write_result(const std::string& name, const Play& p) {
 }
 
 }  // namespace
+
+std::string miss_text(const bench::Miss& m) {
+    return "a dispatch miss at $" + hex(m.at, 6) + " (an entry the fixture does not name as not built)";
+}
+
+std::string floor_halt_text(const bench::FloorHalt& h) {
+    return "the floor halted at $" + hex(h.pc, 6) + " in $" + hex(h.entry, 6) + " (opcode $" + hex(h.opcode, 4) + ")";
+}
 
 std::vector<uint32_t> records_of(const std::vector<uint8_t>& ram, uint16_t kind_type) {
     std::vector<uint32_t> out;
@@ -145,6 +144,8 @@ bool resumed_in_floor(const bench::Miss& m) {
         fixturecart::kind8::kLanderRoutine,  // the kind-8 flow's type routine, called by the kind-8 type step
         fixturecart::kind8::kLanderCheck,  // the kind-8 flow's lander's place check
         brmk::bounce_end_step,  // where a dying landing bounce goes on
+        brmk::piece_touch_resume,  // where a kind-8 object that met a pool-B piece goes on
+        brmk::kind9_left_side_routine, brmk::kind9_right_side_routine,  // a rising player at a block's side
         fixturecart::families_c::kEmitterSetUp,  // the periodic emitter's set-up
         fixturecart::families_c::kBombSetUp,  // the hanging bomb's set-up
         fixturecart::kGroupsSetUp,  // the groups flow's boss type's set-up
@@ -197,7 +198,7 @@ void play_flow(const std::string& name) {
     o.stop_at_exit = !flow.past_exit;
     o.watch_contracts = true;
     o.watch_unlaid = true;
-    const std::vector<ListedRead> listed = listed_reads(name);
+    const std::vector<ListedRead> listed = flow_listed_reads(name);
     for (const ListedRead& r : listed) o.unlaid_listed.push_back(r.range);
     const Play t = play(o);
     expect_clean(t, "translated", flow);

@@ -1,6 +1,8 @@
 #include "flow_unlaid.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace fixtureflow {
@@ -60,6 +62,16 @@ std::vector<ListedRead> read_listed_reads(const std::string& text, std::vector<s
         out.push_back(r);
     }
     return out;
+}
+
+std::vector<ListedRead> listed_reads(const std::string& name, std::vector<std::string>* faults) {
+    std::ifstream in(BRMK_UNLAID_LIST, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) faults->push_back(std::string("cannot read ") + BRMK_UNLAID_LIST);
+    std::vector<ListedRead> mine;
+    for (const ListedRead& r : read_listed_reads(text, faults))
+        if (r.flow == name) mine.push_back(r);
+    return mine;
 }
 
 std::string unlaid_text(const bench::Unlaid& u) {

@@ -24,6 +24,11 @@ struct ListedRead {
 // Faults (with their line numbers) go to `faults`.
 std::vector<ListedRead> read_listed_reads(const std::string& text, std::vector<std::string>* faults);
 
+// The lines of unlaid.txt that name `name`: a flow, or a free-play set-up
+// ("level2_main"). Faults of the list (an unreadable file, a malformed
+// line) go to `faults`.
+std::vector<ListedRead> listed_reads(const std::string& name, std::vector<std::string>* faults);
+
 // One row of the watch as a line of a failure: its frame, what met which
 // address, and where the game was.
 std::string unlaid_text(const bench::Unlaid& u);
