@@ -19,6 +19,9 @@ std::string name_of(uint32_t at) {
     return buf;
 }
 
+
+}  // namespace
+
 bool parse_hex(const std::string& s, uint32_t* out) {
     if (s.empty() || s.size() > 6) return false;
     uint32_t v = 0;
@@ -32,8 +35,6 @@ bool parse_hex(const std::string& s, uint32_t* out) {
     *out = v;
     return true;
 }
-
-}  // namespace
 
 std::vector<Unreached> read_unreached(const std::string& text, std::vector<std::string>* faults) {
     std::vector<Unreached> out;

@@ -12,6 +12,10 @@
 
 namespace fixtureflow {
 
+// Up to six upper-case hexadecimal digits, the form of the flows' lists
+// addresses; false for anything else.
+bool parse_hex(const std::string& s, uint32_t* out);
+
 struct Unreached {
     uint32_t at = 0;
     std::string reason;

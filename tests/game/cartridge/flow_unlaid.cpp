@@ -1,5 +1,7 @@
 #include "flow_unlaid.h"
 
+#include "flow_reach.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -16,18 +18,7 @@ std::string hex6(uint32_t v) {
 }
 
 bool parse_address(const std::string& s, uint32_t* out) {
-    if (s.size() < 2 || s.size() > 7 || s[0] != '$') return false;
-    uint32_t v = 0;
-    for (size_t i = 1; i < s.size(); ++i) {
-        const char ch = s[i];
-        int d;
-        if (ch >= '0' && ch <= '9') d = ch - '0';
-        else if (ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
-        else return false;
-        v = v << 4 | static_cast<uint32_t>(d);
-    }
-    *out = v;
-    return true;
+    return s.size() >= 2 && s[0] == '$' && parse_hex(s.substr(1), out);
 }
 
 std::string routine_name(uint32_t at) { return at ? "func_" + hex6(at).substr(1) : "a routine the run does not know"; }
