@@ -13,14 +13,15 @@ namespace fixtureflow {
 
 namespace {
 
-std::string name_of(uint32_t at) {
+
+
+}  // namespace
+
+std::string routine_name(uint32_t at) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "func_%06X", at);
     return buf;
 }
-
-
-}  // namespace
 
 bool parse_hex(const std::string& s, uint32_t* out) {
     if (s.empty() || s.size() > 6) return false;
@@ -73,7 +74,7 @@ std::vector<std::string> reach_faults(const std::vector<uint32_t>& entries,
     for (const Unreached& u : listed) {
         in_list.insert(u.at);
         if (!table.count(u.at))
-            faults.push_back(name_of(u.at) + " is listed in unreached.txt but is no routine entry of the dispatch "
+            faults.push_back(routine_name(u.at) + " is listed in unreached.txt but is no routine entry of the dispatch "
                                              "table: remove it from the list");
     }
     for (uint32_t at : entries) {
@@ -83,10 +84,10 @@ std::vector<std::string> reach_faults(const std::vector<uint32_t>& entries,
         if (entered && is_listed) {
             std::string by;
             for (const std::string& f : e->second) by += (by.empty() ? "" : ", ") + f;
-            faults.push_back(name_of(at) + " is entered by the flow" + (e->second.size() > 1 ? "s " : " ") + by +
+            faults.push_back(routine_name(at) + " is entered by the flow" + (e->second.size() > 1 ? "s " : " ") + by +
                              ": remove it from unreached.txt");
         } else if (!entered && !is_listed) {
-            faults.push_back(name_of(at) +
+            faults.push_back(routine_name(at) +
                              " is entered by no flow: a flow must reach it, or unreached.txt name it with its reason");
         }
     }
@@ -96,7 +97,7 @@ std::vector<std::string> reach_faults(const std::vector<uint32_t>& entries,
 std::string result_text(const FlowResult& r) {
     std::string t = "flow " + r.flow + "\nprogram " + r.program + "\nscript " + r.script + "\nentered " +
                     std::to_string(r.entered.size()) + "\n";
-    for (uint32_t at : r.entered) t += name_of(at) + "\n";
+    for (uint32_t at : r.entered) t += routine_name(at) + "\n";
     return t + "end\n";
 }
 

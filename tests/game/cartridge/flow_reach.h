@@ -16,6 +16,9 @@ namespace fixtureflow {
 // addresses; false for anything else.
 bool parse_hex(const std::string& s, uint32_t* out);
 
+// A routine's name, func_XXXXXX, from its entry address.
+std::string routine_name(uint32_t at);
+
 struct Unreached {
     uint32_t at = 0;
     std::string reason;

@@ -21,7 +21,7 @@ bool parse_address(const std::string& s, uint32_t* out) {
     return s.size() >= 2 && s[0] == '$' && parse_hex(s.substr(1), out);
 }
 
-std::string routine_name(uint32_t at) { return at ? "func_" + hex6(at).substr(1) : "a routine the run does not know"; }
+std::string routine_or_unknown(uint32_t at) { return at ? routine_name(at) : "a routine the run does not know"; }
 
 }  // namespace
 
@@ -81,9 +81,9 @@ std::string unlaid_text(const bench::Unlaid& u) {
                    (u.count == 1 ? " jump)" : " jumps)");
             break;
     }
-    std::string text = "frame " + std::to_string(u.frame) + ": " + what + " in " + routine_name(u.routine);
+    std::string text = "frame " + std::to_string(u.frame) + ": " + what + " in " + routine_or_unknown(u.routine);
     if (u.pc) text += " (the instruction at " + hex6(u.pc) + ")";
-    return text + ", called by " + routine_name(u.caller);
+    return text + ", called by " + routine_or_unknown(u.caller);
 }
 
 }  // namespace fixtureflow
