@@ -207,6 +207,12 @@ private:
         for (auto& [a, c] : out_) c.returns = !flows_.count(a) || returns[a];
     }
 
+    // A branch or a jump to an address the instruction names.
+    static bool named_jump(const M68KInstr& ins) {
+        return ins.mnemonic == MN_BRA || ins.mnemonic == MN_Bcc || ins.mnemonic == MN_DBcc ||
+               (ins.mnemonic == MN_JMP && ins.has_target);
+    }
+
     // The registers a MOVE.L or MOVEM.L pushes on the stack (`push`) or pops
     // from it, as contract bits; 0 for any other instruction.
     static uint16_t stacked(const M68KInstr& ins, bool push) {
@@ -252,19 +258,15 @@ private:
             std::set<uint32_t> branched_to;
             for (uint32_t pc : instrs) {
                 const M68KInstr& ins = p_.instrs.at(pc).ins;
-                if (ins.mnemonic == MN_BRA || ins.mnemonic == MN_Bcc || ins.mnemonic == MN_DBcc ||
-                    (ins.mnemonic == MN_JMP && ins.has_target))
-                    branched_to.insert(ins.target_addr & 0xFFFFFFu);
+                if (named_jump(ins)) branched_to.insert(ins.target_addr & 0xFFFFFFu);
             }
             int calls = 0;
             for (size_t i = 0; i < instrs.size(); ++i) {
                 const uint32_t pc = instrs[i];
                 const M68KInstr& ins = p_.instrs.at(pc).ins;
                 const bool call = ins.mnemonic == MN_BSR || (ins.mnemonic == MN_JSR && ins.has_target);
-                const bool jump = ins.mnemonic == MN_BRA || ins.mnemonic == MN_Bcc || ins.mnemonic == MN_DBcc ||
-                                  (ins.mnemonic == MN_JMP && ins.has_target);
                 const bool runs_on = i + 1 == instrs.size() && !ends_routine(ins) && pc + ins.byte_length == callee;
-                if (runs_on || (jump && (ins.target_addr & 0xFFFFFFu) == callee)) {
+                if (runs_on || (named_jump(ins) && (ins.target_addr & 0xFFFFFFu) == callee)) {
                     errors_.push_back(p_.where(pc) + ": " + routine_name(addr) + ": " + what + ": at " + hex_at(pc) +
                                       " the routine goes on into it without a call, so nothing restores them");
                     continue;
