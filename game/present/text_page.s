@@ -48,6 +48,8 @@ func_0C4BB4:
 | In: A5 = text_page_context, its timer and flag clear.
 | Keeps A6; every other register, USP too, may change.
         CHANGES func_0C4BFC, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, usp
+| The sprite table build gives A6 back as the VDP port it came in as.
+        CONTRACT_EXCEPT func_0C4BFC, func_0A3336, reload, a6
 func_0C4BFC:
         lea     text_page_script(pc),a4
         move.w  #500,page_timer(a5)

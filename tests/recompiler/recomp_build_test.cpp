@@ -495,11 +495,11 @@ TEST_F(RecompBuild, RegistersSavedAroundACallAreKeptOnlyWhereTheCodeSavesThem) {
     };
     const std::vector<Case> cases = {
         {"the save removed", program("", call, pop, kept),
-         "a.s:6: error: func_001000: KEEPS_AROUND func_001020 a0: the call at $001000: the instruction before it "
-         "does not push a0"},
+         "a.s:6: error: func_001000: KEEPS_AROUND func_001020 a0: the call at $001000: the instructions before it "
+         "do not push a0"},
         {"the restore dropped", program(push, call, "        addq.l  #4,sp\n", kept),
-         "a.s:7: error: func_001000: KEEPS_AROUND func_001020 a0: the call at $001002: the instruction after it "
-         "does not pop a0"},
+         "a.s:7: error: func_001000: KEEPS_AROUND func_001020 a0: the call at $001002: the instructions after it "
+         "do not pop a0"},
         {"a push and a pop of other lists",
          program("        movem.l a0/a1,-(sp)\n", call, "        movem.l (sp)+,a0\n", kept),
          "the call at $001004: the push before it and the pop after it name other registers"},
