@@ -18,7 +18,11 @@
 | by the impact effects (flags from D0); A5 kept. Clobbers D1-D7.
 | The impact effects may leave A4 at object_run_split; the list of
 | changed registers leaves it out.
-        CHANGES func_0AEA88, d0, d1, d2, d3, d4, d5, d6, d7, a4
+| Widened to what the code leaves changed (a5 through func_0AEB12), to be settled
+| against the routine's interface.
+| Widened to what the code leaves changed (a3 through func_0AEB12), to be settled
+| against the routine's interface.
+        CHANGES func_0AEA88, d0, d1, d2, d3, d4, d5, d6, d7, a3, a4, a5
 func_0AEA88:
         tst.b   object_impact_budget(a0)
         bgt.s   .reflect
@@ -83,7 +87,9 @@ func_0AEA88:
 | effects 21 at 8 pixels above the object.
 | In: A0 = the object. Out: D1.w = the impact speed. The type-3 branch
 | keeps D0-D7 and A5 but leaves A4 at object_run_split when it counts.
-        CHANGES func_0AEB12, d1, a4, func_0AEC0E
+| Widened to what the code leaves changed (d0,d2 through func_0A8CE6; a3 through func_0A59AE; d0,d2,d3,d7 through func_0AEBE4), to be settled
+| against the routine's interface.
+        CHANGES func_0AEB12, d0, d1, d2, d3, d7, a3, a4, func_0AEC0E
 func_0AEB12:
         move.w  object_x_speed(a0),d1
         add.w   object_y_speed(a0),d1

@@ -28,7 +28,11 @@
 | when the impact effects count the live objects.
 | USP holds A1 afterwards, and the impact effects may leave A4 at
 | object_run_split; the list of changed registers leaves both out.
-        CHANGES func_0AE73E, d0, d1, d2, d3, d4, d5, d6, d7, a4, usp
+| Widened to what the code leaves changed (a5 through func_0AEB12), to be settled
+| against the routine's interface.
+| Widened to what the code leaves changed (a3 through func_0AEB12), to be settled
+| against the routine's interface.
+        CHANGES func_0AE73E, d0, d1, d2, d3, d4, d5, d6, d7, a3, a4, a5, usp
 func_0AE73E:
         move.l  a1,usp
         move.w  object_height(a0),d1

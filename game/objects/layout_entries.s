@@ -21,7 +21,9 @@
 | A0 is reloaded from stream_layer_ptr, which the callers keep equal to
 | it, and D6 and D7 keep their low words. The block path leaves A1 in
 | USP, which the list of changed registers leaves out.
-        CHANGES func_0A7E9E, d0, d1, d2, d3, d4, d5, d6, d7, a0, a2, a4, a5, usp, func_0A8098
+| Widened to what the code leaves changed (a1 through func_0A7F06), to be settled
+| against the routine's interface.
+        CHANGES func_0A7E9E, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a4, a5, usp, func_0A8098
 func_0A7E9E:
         lea     func_0A7F2E(pc),a4
         move.w  d0,d2
@@ -59,7 +61,9 @@ func_0A7E9E:
 | A0 is reloaded from stream_layer_ptr, which the callers keep equal to
 | it, and D6 and D7 keep their low words. The block path leaves A1 in
 | USP, which the list of changed registers leaves out.
-        CHANGES func_0A7EDC, d0, d1, d2, d3, d4, d5, d6, d7, a0, a2, a4, a5, usp, func_0A8098
+| Widened to what the code leaves changed (a1 through func_0A7F06), to be settled
+| against the routine's interface.
+        CHANGES func_0A7EDC, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a4, a5, usp, func_0A8098
 func_0A7EDC:
         move.w  d0,d2
         cmpi.w  #0x0400,d0

@@ -363,22 +363,38 @@ private:
     }
 
     // Whether the routine gives back the registers `saved` that its
-    // caller's entry pushed and handed on to it: its first instruction pops
-    // them (a shared exit), or it leaves the stack alone and only jumps or
-    // runs on into routines that do.
-    bool hands_back(uint32_t addr, uint16_t saved, int depth) const {
+    // caller's entry pushed and handed on to it: it pops them after
+    // instructions that touch neither the stack nor the flow (a shared exit),
+    // then returns or jumps on, or it leaves the stack alone and only jumps
+    // or runs on into routines that do. `after` gets what may change once
+    // they are back (what the shared exit jumps on into changes).
+    bool hands_back(uint32_t addr, uint16_t saved, int depth, uint16_t& after) const {
         auto ext = extents_.find(addr);
         auto f = flows_.find(addr);
         if (depth > 8 || ext == extents_.end() || f == flows_.end() || ext->second.empty()) return false;
-        if (stacked(p_.instrs.at(ext->second.front()).ins, false) == saved) return true;
-        if (f->second.returns || f->second.unwinds || f->second.edges.empty()) return false;
-        for (uint32_t pc : ext->second) {
-            const M68KInstr& in = p_.instrs.at(pc).ins;
-            if (touches_stack(in)) return false;
+        const std::vector<uint32_t>& instrs = ext->second;
+        for (size_t i = 0; i < instrs.size(); ++i) {
+            const M68KInstr& in = p_.instrs.at(instrs[i]).ins;
+            const uint16_t popped = stacked(in, false);
+            if (popped == saved && i + 1 < instrs.size() && instrs[i] + in.byte_length == instrs[i + 1]) {
+                const M68KInstr& next = p_.instrs.at(instrs[i + 1]).ins;
+                if (next.mnemonic == MN_RTS) return true;
+                if ((next.mnemonic == MN_BRA || (next.mnemonic == MN_JMP && next.has_target)) && entry(next.target_addr)) {
+                    auto t = out_.find(next.target_addr & 0xFFFFFFu);
+                    if (t == out_.end()) return false;
+                    if (t->second.returns) after |= t->second.may_change;
+                    return true;
+                }
+                return false;
+            }
+            if (popped || touches_stack(in) || changes_flow(in)) break;
         }
+        if (f->second.returns || f->second.unwinds || f->second.edges.empty()) return false;
+        for (uint32_t pc : instrs)
+            if (touches_stack(p_.instrs.at(pc).ins)) return false;
         for (const FlowEdge& e : f->second.edges)
             if ((e.kind == FlowEdge::kJump || e.kind == FlowEdge::kRunOn || e.kind == FlowEdge::kTableJump) &&
-                !hands_back(e.target, saved, depth + 1))
+                !hands_back(e.target, saved, depth + 1, after))
                 return false;
         return true;
     }
@@ -387,7 +403,7 @@ private:
     // instruction pushes them, and every way out gives them back, by a
     // return right after a pop of them or by a jump or run-on that hands the
     // push on (SPLIT) to a shared exit that pops them.
-    uint16_t body_saved(uint32_t addr, const std::set<uint32_t>& branched_to) const {
+    uint16_t body_saved(uint32_t addr, const std::set<uint32_t>& branched_to, std::map<uint32_t, uint16_t>& after) const {
         const std::vector<uint32_t>& instrs = extents_.at(addr);
         const CodeFlow& f = flows_.at(addr);
         if (instrs.empty() || f.unwinds) return 0;
@@ -414,9 +430,11 @@ private:
         for (const FlowEdge& e : f.edges) {
             if (e.kind == FlowEdge::kCall || e.kind == FlowEdge::kTableCall) continue;
             uint32_t split = 0;
+            uint16_t later = 0;
             if (!p_.has_note(e.pc, kNoteSplit, &split) || static_cast<int32_t>(split) != -bytes ||
-                !hands_back(e.target, saved, 0))
+                !hands_back(e.target, saved, 0, later))
                 return 0;
+            after[e.target] |= later;
             exits = true;
         }
         return exits ? saved : 0;
@@ -584,13 +602,15 @@ private:
             if (named_jump(ins)) branched_to.insert(ins.target_addr & 0xFFFFFFu);
         }
         // Registers saved over the whole body come back whatever the code between does.
-        const uint16_t body = body_saved(addr, branched_to);
+        std::map<uint32_t, uint16_t> after;  // a shared exit's changes once it has popped them
+        const uint16_t body = body_saved(addr, branched_to, after);
         for (const FlowEdge& e : f->second.edges) {
             auto t = out_.find(e.target);
             auto back = comes_back_.find(e.target);
             if (t == out_.end() || !t->second.returns || (back != comes_back_.end() && !back->second))
                 continue;  // no contract to hold it to, or never back
             uint16_t theirs = static_cast<uint16_t>(t->second.may_change & ~body);
+            if (e.kind != FlowEdge::kCall && e.kind != FlowEdge::kTableCall && after.count(e.target)) theirs |= after.at(e.target);
             if (e.kind == FlowEdge::kCall) {
                 // What the code saves around the call comes back as it was.
                 const size_t i = static_cast<size_t>(std::find(instrs.begin(), instrs.end(), e.pc) - instrs.begin());
