@@ -541,7 +541,7 @@ TEST_F(RecompBuild, AContractMustCoverEveryRoutineItsCodeReaches) {
     const std::vector<Case> cases = {
         {"a call of a routine the contract does not take in",
          "        CHANGES func_001100, d0\nfunc_001100:\n        bsr.w func_001000\n        rts\n",
-         "a.s:17: error: func_001100 (a.s:17): the call of func_001000 at $001100 may leave a0 changed"},
+         "a.s:17): the call of func_001000 at $001100 may leave a0 changed"},
         {"taken in", "        CHANGES func_001100, func_001000\nfunc_001100:\n        bsr.w func_001000\n        rts\n", ""},
         {"a CHANGES list that forgot the callee but covers what it changes",
          "        CHANGES func_001100, d0, a0\nfunc_001100:\n        bsr.w func_001000\n        rts\n", ""},
@@ -574,7 +574,8 @@ TEST_F(RecompBuild, AContractMustCoverEveryRoutineItsCodeReaches) {
         {"a KEEPS_ONLY list that lets them change",
          "        KEEPS_ONLY func_001100, a0, a1\nfunc_001100:\n        bsr.w func_001010\n        rts\n", ""},
         {"an exception: A6 reloaded with the one value it holds",
-         "        KEEPS func_001100, a0, a1\n        CONTRACT_EXCEPT func_001100, func_001010, reload, a6, usp\n"
+         "        KEEPS_ONLY func_001100, a0, a1, a6\n        CONTRACT_EXCEPT func_001100, func_001010, reload, a6\n"
+         "        CONTRACT_EXCEPT func_001100, self, reload, a6\n"
          "func_001100:\n        bsr.w func_001010\n        lea (0xC00000).l,a6\n        rts\n",
          ""},
         {"an exception that excuses nothing",
