@@ -115,9 +115,6 @@ func_0AD88A:
 | or landed.
 | In: A0 = the boss. Out: none. Clobbers D0-D2.
         CHANGES func_0AD8CE, d0, d1, d2, func_0ADB28, func_0ADB74, func_0A4BF6
-| The level end it jumps to never comes back (it leaves for the front end or
-| the map through jumps the build cannot follow).
-        CONTRACT_EXCEPT func_0AD8CE, func_0A0784, no_return, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, a6, usp
 func_0AD8CE:
         st      object_facing_x(a0)
         clr.l   object_x_speed(a0)

@@ -172,8 +172,6 @@ func_0BA3D6:
 | the player record; D2-D4 and A2-A5 come back as the life loss (its
 | state reset and the drops' spawns) leaves them.
         CHANGES func_0BA44C, d2, d3, d4, a2, a3, a4, a5
-| The registers are pushed before its work and popped after it.
-        CONTRACT_EXCEPT func_0BA44C, func_0B36AA, at_exit, d0, d1, d5, d6, d7, a1
 func_0BA44C:
         tst.b   object_airborne(a0)
         beq.s   .done                      | standing: nothing

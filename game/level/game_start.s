@@ -8,9 +8,8 @@
         CODE    0x0B7042
 | New game: no progress, three lives and three health, the first level.
 | In: none. Continues at the game-start set-up.
-| It never returns, so it keeps no register for a caller, A6 and USP
-| included.
-        KEEPS_ONLY func_0B7042
+| It never returns, so it keeps no register for a caller.
+        KEEPS func_0B7042
 func_0B7042:
         bsr.w   func_0B705A
         move.w  #3,(start_lives).w
@@ -41,9 +40,8 @@ func_0B705A:
 | one more for each of the two health items the password holds; bits 0-2
 | of $FFFCD9 from the flag bytes of the three nodes that record them.
 | In: none. Runs on into the game-start set-up.
-| It never returns, so it keeps no register for a caller, A6 and USP
-| included.
-        KEEPS_ONLY func_0B707C
+| It never returns, so it keeps no register for a caller.
+        KEEPS func_0B707C
 func_0B707C:
         move.w  #3,(start_health).w
         clr.b   (progress_extra).w
@@ -81,9 +79,8 @@ func_0B707C:
 | the two player records before entering the level entry.
 | In: start_health, start_lives, progress_level and the progress records.
 | Continues at func_0B7274, or at an ending's game-start entry.
-| It never returns, so it keeps no register for a caller, A6 and USP
-| included.
-        KEEPS_ONLY func_0B70D2
+| It never returns, so it keeps no register for a caller.
+        KEEPS func_0B70D2
 func_0B70D2:
         move.w  sr,-(sp)
         move.w  #0x2700,sr

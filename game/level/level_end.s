@@ -12,9 +12,8 @@
 | Level-end dispatch: all eight bits give the best ending, all four high
 | bits with a low one missing the middle ending, any high bit missing the
 | short ending. In: none. Never returns.
-| It never returns, so it keeps no register for a caller, A6 and USP
-| included.
-        KEEPS_ONLY func_0A0784
+| It never returns, so it keeps no register for a caller.
+        KEEPS func_0A0784
 func_0A0784:
         clr.b   (presentation_state).w
         move.b  (progress_vars).w,d0
@@ -28,18 +27,16 @@ func_0A0784:
         bra.s   func_0A07AC
 
 | The best ending from the game start: no message.
-| It never returns, so it keeps no register for a caller, A6 and USP
-| included.
-        KEEPS_ONLY func_0A07A6
+| It never returns, so it keeps no register for a caller.
+        KEEPS func_0A07A6
 func_0A07A6:
         st.b    (shared_params+32).w
         bra.s   func_0A07B4
 
 | The best ending from the level end; from here on presentation scripts
 | ignore Start until the game is initialised again.
-| It never returns, so it keeps no register for a caller, A6 and USP
-| included.
-        KEEPS_ONLY func_0A07AC
+| It never returns, so it keeps no register for a caller.
+        KEEPS func_0A07AC
 func_0A07AC:
         clr.b   (shared_params+32).w
         st.b    (script_skip_flag).w
@@ -48,9 +45,8 @@ func_0A07AC:
 | start; the hidden mode has its own), the script, the text pages, the
 | menu engine's mode-$FD screen and the picture screen, then the front end.
 | In: the byte $FFF88C non-zero to leave the message out. Never returns.
-| It never returns, so it keeps no register for a caller, A6 and USP
-| included.
-        KEEPS_ONLY func_0A07B4
+| It never returns, so it keeps no register for a caller.
+        KEEPS func_0A07B4
 func_0A07B4:
         moveq   #7,d0
         jsr     (func_1FD83C).l            | play music
@@ -71,26 +67,23 @@ func_0A07B4:
         jmp     (func_09F4B8).l            | back to the front end
 
 | The short ending from the game start: no message.
-| It never returns, so it keeps no register for a caller, A6 and USP
-| included.
-        KEEPS_ONLY func_0A0800
+| It never returns, so it keeps no register for a caller.
+        KEEPS func_0A0800
 func_0A0800:
         st.b    (shared_params+32).w
         bra.s   func_0A080A
 
 | The short ending from the level end.
-| It never returns, so it keeps no register for a caller, A6 and USP
-| included.
-        KEEPS_ONLY func_0A0806
+| It never returns, so it keeps no register for a caller.
+        KEEPS func_0A0806
 func_0A0806:
         clr.b   (shared_params+32).w
 
 | The short ending: music 8, the message (unless entered from the game
 | start), the script, then the closing screen.
 | In: the byte $FFF88C non-zero to leave the message out. Never returns.
-| It never returns, so it keeps no register for a caller, A6 and USP
-| included.
-        KEEPS_ONLY func_0A080A
+| It never returns, so it keeps no register for a caller.
+        KEEPS func_0A080A
 func_0A080A:
         moveq   #8,d0
         jsr     (func_1FD83C).l            | play music
@@ -104,26 +97,23 @@ func_0A080A:
         jmp     (func_0C575E).l            | the closing screen
 
 | The middle ending from the game start: no message.
-| It never returns, so it keeps no register for a caller, A6 and USP
-| included.
-        KEEPS_ONLY func_0A0838
+| It never returns, so it keeps no register for a caller.
+        KEEPS func_0A0838
 func_0A0838:
         st.b    (shared_params+32).w
         bra.s   func_0A0842
 
 | The middle ending from the level end.
-| It never returns, so it keeps no register for a caller, A6 and USP
-| included.
-        KEEPS_ONLY func_0A083E
+| It never returns, so it keeps no register for a caller.
+        KEEPS func_0A083E
 func_0A083E:
         clr.b   (shared_params+32).w
 
 | The middle ending: music 9, the message (unless entered from the game
 | start), music 8 in any case, the script, then the closing screen.
 | In: the byte $FFF88C non-zero to leave the message out. Never returns.
-| It never returns, so it keeps no register for a caller, A6 and USP
-| included.
-        KEEPS_ONLY func_0A0842
+| It never returns, so it keeps no register for a caller.
+        KEEPS func_0A0842
 func_0A0842:
         moveq   #9,d0
         jsr     (func_1FD83C).l            | play music

@@ -15,9 +15,8 @@
 | Otherwise the current record gets its base health back and the level
 | starts again through the level entry.
 | In: none. Continues at func_0B72C4 or func_0B7274.
-| It never returns, so it keeps no register for a caller, A6 and USP
-| included.
-        KEEPS_ONLY func_0B71C0
+| It never returns, so it keeps no register for a caller.
+        KEEPS func_0B71C0
 func_0B71C0:
         clr.w   (life_lost_state).w        | the state and the game-over byte
         movea.l (player_object_ptr).w,a0
@@ -54,9 +53,8 @@ func_0B71C0:
 | level asks for it: updates the progress records, shows the leaving
 | message to its end, fades to black and enters map mode through the
 | level entry. In: none. Runs on into func_0B7274.
-| It never returns, so it keeps no register for a caller, A6 and USP
-| included.
-        KEEPS_ONLY func_0B7234
+| It never returns, so it keeps no register for a caller.
+        KEEPS func_0B7234
 func_0B7234:
         bsr.w   func_0BB516                | the level's progress records
         clr.b   (level_loop_flags+2).w
@@ -80,9 +78,8 @@ func_0B7234:
 | level's last start when a restart asked for it, runs the start-up and
 | runs on into the loop.
 | In: level_number. Continues at func_0A1D44 or runs on into func_0B72C4.
-| It never returns, so it keeps no register for a caller, A6 and USP
-| included.
-        KEEPS_ONLY func_0B7274
+| It never returns, so it keeps no register for a caller.
+        KEEPS func_0B7274
 func_0B7274:
         tst.w   (level_number).w
         bne.s   .level
@@ -106,9 +103,8 @@ func_0B7274:
 
 | The loop restart: no life counts as lost any more. In: none. Runs on
 | into the loop head.
-| It never returns, so it keeps no register for a caller, A6 and USP
-| included.
-        KEEPS_ONLY func_0B72C4
+| It never returns, so it keeps no register for a caller.
+        KEEPS func_0B72C4
 func_0B72C4:
         clr.b   (life_lost_flag).w
 
@@ -117,9 +113,8 @@ func_0B72C4:
 | then either the message sub-loop, or the palette services, the optional
 | background scroll write and the frame body.
 | In: none. Continues at func_0B7234 or runs on into func_0B731E.
-| It never returns, so it keeps no register for a caller, A6 and USP
-| included.
-        KEEPS_ONLY func_0B72C8
+| It never returns, so it keeps no register for a caller.
+        KEEPS func_0B72C8
 func_0B72C8:
         tst.b   (scroll_effect_flag).w
         beq.s   .plain_wait
@@ -156,9 +151,8 @@ func_0B72C8:
 | In: none. Continues at func_0B72C8 (the normal end), func_0B7274 (a
 | level change), func_0B71C0 (a lost life), func_0C575E (game over) or
 | func_09F4B8 (the pause's leave-the-game answer).
-| It never returns, so it keeps no register for a caller, A6 and USP
-| included.
-        KEEPS_ONLY func_0B731E
+| It never returns, so it keeps no register for a caller.
+        KEEPS func_0B731E
 func_0B731E:
         tst.b   (freeze_flag).w
         beq.w   .fade_test

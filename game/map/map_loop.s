@@ -12,9 +12,8 @@
 | 24-bit bus puts it. The marker stands 8 pixels above its node and drops
 | in from the screen's top; Y 944 or more is the lower map. Three blocks
 | of the marker's tiles are queued for the loop's first flush.
-| In: none. Never returns: continues in func_0A1E5E, so it keeps no
-| register for a caller, A6 and USP included.
-        KEEPS_ONLY func_0A1D44
+| In: none. Never returns: continues in func_0A1E5E.
+        KEEPS   func_0A1D44, a6
 func_0A1D44:
         move.b  (joypad_buttons).w,(joypad_latch).w   | a held button is no press
         clr.l   (restart_point).w
@@ -82,9 +81,8 @@ func_0A1D44:
 | and the pass goes on with the planes; while a level change waits, only
 | the frame services run until the fade-out ends, then the chosen level
 | becomes the three level words and the level entry starts it.
-| In: A6 = $C00000. Never returns: leaves by a jump to func_0B7274, so it
-| keeps no register for a caller, A6 and USP included.
-        KEEPS_ONLY func_0A1E5E
+| In: A6 = $C00000. Never returns: leaves by a jump to func_0B7274.
+        KEEPS   func_0A1E5E, a6
 func_0A1E5E:
         jsr     (func_0B61C0).l            | wait for the vertical blank
         tst.b   (game_mode).l

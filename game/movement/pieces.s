@@ -16,8 +16,6 @@
 | from D4. A1-A3 kept: A1 and A2 are saved around the entities' walk, and
 | the piece test changes nothing else beyond these; A4, A5, D5-D7 changed.
         CHANGES func_0A4802, d0, d1, d2, d3, d4, d5, d6, d7, a4, a5
-| A1 and A2 are pushed before the entities' walk and popped after it.
-        CONTRACT_EXCEPT func_0A4802, func_0A48CC, at_exit, a2
 func_0A4802:
         tst.b   object_move_mode(a0)
         bne.w   .none

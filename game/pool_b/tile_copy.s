@@ -81,8 +81,6 @@ func_0A4346:
 | length (32), A6 = VDP data port. Out: D1.w = D (the high word is not
 | kept). Clobbers D0; A0 when the tile is not flipped.
         CHANGES func_0A436E, d0, d1, a0
-| D2-D4/A4-A5 are pushed before the copy and popped after it.
-        CONTRACT_EXCEPT func_0A436E, func_0B5E08, at_exit, d2, d4
 func_0A436E:
         move.w  d1,(tile_copy_dest).w
         move.w  d0,d1

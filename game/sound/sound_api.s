@@ -46,10 +46,6 @@ func_1FD800:
 | of music_loop_table. A running fade goes on.
 | In: D0.w = music number. Out: D0 changed, the rest kept.
         CHANGES func_1FD83C, d0
-| The driver calls run between the push of D1-D7/A0-A6 and the pop before the
-| return.
-        CONTRACT_EXCEPT func_1FD83C, func_184B24, at_exit, d7, a0
-        CONTRACT_EXCEPT func_1FD83C, func_184B14, at_exit, d1, d7, a0
 func_1FD83C:
         tst.b   (presentation_state).w
         ble.s   .wait
@@ -121,9 +117,6 @@ func_1FD83C:
 | In: D0.w = effect id. Out: D1-D7/A0-A6 kept; D0 unchanged when refused,
 | else as the entry left it.
         CHANGES func_1FD922, d0
-| The voice slot start runs between the push of D1-D7/A0-A6 and the pop
-| before the return.
-        CONTRACT_EXCEPT func_1FD922, func_184B18, at_exit, d1, d3, d4, d5, d6, d7, a0, a2
 func_1FD922:
         tst.b   (sfx_enable).w
         bpl.s   .out

@@ -522,10 +522,14 @@ TEST_F(RecompBuild, RegistersSavedAroundACallAreKeptOnlyWhereTheCodeSavesThem) {
 
 // The contract covers the code: whatever a routine called, jumped or run
 // on into, or an entry of a table of BRA.W entries indexed by the routine,
-// may leave changed lies within it, unless the code saves it around the
-// call or over the whole routine, or an exception names it; a KEEPS list
-// keeps A6 and USP through its callees and its own instructions. Each
-// refusal names the routine, the call and the registers.
+// may leave changed lies within it, unless the code gives it back on every
+// path after the call (a pop of a push before it, USP where it was parked)
+// or saves it over the whole routine, the routine never returns (a run-on
+// after a call that never returns is never taken; a push handed on to a
+// shared exit that pops it, or a jump marked NEVER_RETURNS, returns past
+// nobody), or an exception names it; a KEEPS list keeps A6 and USP through
+// its callees and its own instructions. Each refusal names the routine,
+// the call and the registers.
 TEST_F(RecompBuild, AContractMustCoverEveryRoutineItsCodeReaches) {
     // func_001000 changes D0 and A0; func_001010 clears A6 and USP.
     const std::string callees =
@@ -553,6 +557,65 @@ TEST_F(RecompBuild, AContractMustCoverEveryRoutineItsCodeReaches) {
          "        CHANGES func_001100\nfunc_001100:\n        movem.l d0/a0,-(sp)\n        bsr.w func_001000\n"
          "        bsr.w func_001000\n        movem.l (sp)+,d0/a0\n        rts\n",
          ""},
+        {"given back on every path after the call, with branches between",
+         "        CHANGES func_001100, d0\nfunc_001100:\n        move.l a0,-(sp)\n        bsr.w func_001000\n"
+         "        tst.w d0\n        beq.s .other\n        movea.l (sp)+,a0\n        rts\n.other: movea.l (sp)+,a0\n"
+         "        moveq #0,d0\n        rts\n",
+         ""},
+        {"a path after the call that drops the push",
+         "        CHANGES func_001100, d0\nfunc_001100:\n        move.l a0,-(sp)\n        bsr.w func_001000\n"
+         "        tst.w d0\n        beq.s .out\n        movea.l (sp)+,a0\n        rts\n.out:   addq.l #4,sp\n        rts\n",
+         "the call of func_001000 at $001102 may leave a0 changed"},
+        {"saved over the routine from its second instruction",
+         "        CHANGES func_001100\nfunc_001100:\n        clr.w (0x7F00).w\n        movem.l d0/a0,-(sp)\n"
+         "        bsr.w func_001000\n        beq.s .done\n        bsr.w func_001000\n.done:  movem.l (sp)+,d0/a0\n"
+         "        rts\n",
+         ""},
+        {"parked in USP around the call",
+         "        CHANGES func_001100, d0, usp\nfunc_001100:\n        move.l a0,usp\n        bsr.w func_001000\n"
+         "        move.l usp,a0\n        rts\n",
+         ""},
+        {"parked in USP, which a callee between changes",
+         "        CHANGES func_001100, d0, func_001010\nfunc_001100:\n        move.l a0,usp\n        bsr.w func_001010\n"
+         "        bsr.w func_001000\n        move.l usp,a0\n        rts\n",
+         "the call of func_001000 at $001106 may leave a0 changed"},
+        {"a run on after a call of a routine that never returns",
+         "        CHANGES func_001100\nfunc_001100:\n        tst.w d0\n        bne.s .halt\n        rts\n"
+         ".halt:  bsr.w func_001110\n        CHANGES func_00110A, d0, a0\nfunc_00110A:\n        moveq #1,d0\n"
+         "        suba.l a0,a0\n        rts\n        CHANGES func_001110\nfunc_001110:\n        bra.s func_001110\n",
+         ""},
+        {"a run on after a call of a routine that returns",
+         "        CHANGES func_001100\nfunc_001100:\n        tst.w d0\n        bne.s .halt\n        rts\n"
+         ".halt:  bsr.w func_001110\n        CHANGES func_00110A, d0, a0\nfunc_00110A:\n        moveq #1,d0\n"
+         "        suba.l a0,a0\n        rts\n        CHANGES func_001110\nfunc_001110:\n        rts\n",
+         "the run on into func_00110A at $001106 may leave d0,a0 changed"},
+        // An endless loop keeps nothing for anyone, so its contract does not
+        // hold it; it calls a routine that pushes D0 and hands it on to a
+        // shared exit that pops it: that routine returns to its caller.
+        {"a loop around a push handed on to a shared exit that pops it",
+         "        KEEPS func_001100, a0, a1\nfunc_001100:\n        bsr.w func_00110A\n        bsr.w func_001000\n"
+         "        bra.s func_001100\n        CHANGES func_00110A, func_001110\nfunc_00110A:\n        move.l d0,-(sp)\n"
+         "        SPLIT -4\n        bra.w func_001110\n        CHANGES func_001110\nfunc_001110:\n        move.l (sp)+,d0\n"
+         "        SPLIT 4\n        rts\n",
+         ""},
+        {"a loop around a routine that returns past its caller",
+         "        KEEPS func_001100, a0, a1\nfunc_001100:\n        bsr.w func_00110A\n        bsr.w func_001000\n"
+         "        bra.s func_001100\n        CHANGES func_00110A\nfunc_00110A:\n        addq.l #4,sp\n"
+         "        SPLIT 4\n        rts\n",
+         "the call of func_001000 at $001104 may leave a0 changed"},
+        {"a loop around a routine that leaves its caller for code that never returns",
+         "        KEEPS func_001100, a0, a1\nfunc_001100:\n        bsr.w func_00110A\n        bsr.w func_001000\n"
+         "        bra.s func_001100\n        CHANGES func_00110A, a0\nfunc_00110A:\n        movea.l (0x7F00).w,a0\n"
+         "        addq.l #4,sp\n        SPLIT 4\n        NEVER_RETURNS\n        jmp (a0)\n",
+         ""},
+        {"the same jump not marked",
+         "        KEEPS func_001100, a0, a1\nfunc_001100:\n        bsr.w func_00110A\n        bsr.w func_001000\n"
+         "        bra.s func_001100\n        CHANGES func_00110A, a0\nfunc_00110A:\n        movea.l (0x7F00).w,a0\n"
+         "        addq.l #4,sp\n        SPLIT 4\n        jmp (a0)\n",
+         "the call of func_001000 at $001104 may leave a0 changed"},
+        {"NEVER_RETURNS before a jump the code names",
+         "        CHANGES func_001100, func_001000\nfunc_001100:\n        NEVER_RETURNS\n        jmp (func_001000).l\n",
+         "NEVER_RETURNS must stand before a jump to an address that a register chooses"},
         {"a jump into it", "        CHANGES func_001100, d0\nfunc_001100:\n        bra.w func_001000\n",
          "the jump to func_001000 at $001100 may leave a0 changed"},
         {"a run on into the next routine",
@@ -616,6 +679,11 @@ func_001004:
         KEEPS_ONLY func_00100E, a0, a1, a6
 func_00100E:
         bra.s   func_00100E
+        CHANGES func_001010, d0
+        RANGED  func_001010
+func_001010:
+        jsr     (a0)
+        bra.s   func_001010
 )"}});
     ASSERT_EQ(b.status, 0) << b.errors;
     std::string out;
@@ -624,6 +692,7 @@ func_00100E:
              "func_001000 may change d0,a0; CHANGES d0,a0\n",
              "func_001004 may change d0,d1; takes in func_001000; CHANGES d1; KEEPS_AROUND func_001000 a0\n",
              "func_00100E may change d0,d1,d2,d3,d4,d5,d6,d7,a2,a3,a4,a5,usp; KEEPS_ONLY a0,a1,a6; never returns\n",
+             "func_001010 may change d0; CHANGES d0; RANGED; never returns but through a call by register\n",
          })
         EXPECT_TRUE(has(out, line)) << line << "\n" << out;
 }

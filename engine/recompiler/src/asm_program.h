@@ -36,6 +36,7 @@ enum AsmNoteKind : uint32_t {
     kNoteRanged = 15,           // RANGED: the contract holds for arguments in range
     kNoteRestores = 16,         // CONTRACT_EXCEPT: `arg` = the callee + (the register << 24) + (reason << 28)
     kNoteRestoresName = 17,     // a name that is no register after CONTRACT_EXCEPT (refused)
+    kNoteNeverReturns = 18,     // this jump to an address a register chooses goes where nothing returns
 };
 
 // True for the kinds that describe a routine rather than an instruction.

@@ -33,8 +33,11 @@ struct FlowEdge {
 struct CodeFlow {
     bool returns = false;  // a return, or a way out the code does not name (computed, or no routine there)
     bool unwinds = false;  // an exit that pops beyond the routine's own return address (SPLIT)
+    // What its own ways out that return (or go where no routine starts, or
+    // where a register chooses) have popped beyond its return address
+    // (their SPLIT, 0 without one).
+    std::set<int32_t> pops;
     bool computed = false; // a jump or call to an address that a register chooses
-    std::set<uint32_t> tails;  // entries it jumps, branches or runs on into
     std::set<uint32_t> calls;  // entries it calls
     bool calls_unknown = false;  // a call whose callee the code does not name
     std::vector<FlowEdge> edges;  // every named way out, tables' entries included
@@ -105,6 +108,7 @@ private:
     const std::map<uint32_t, std::vector<uint32_t>> extents_;
     std::map<uint32_t, CodeFlow> flows_;
     std::map<uint32_t, bool> comes_back_;  // the routine's own code may return to its caller
+    std::set<uint32_t> dead_runs_;          // run-ons after a call of a routine that never returns
 
     void fault(uint32_t addr, const std::string& what) {
         errors_.push_back(p_.where(addr) + ": " + routine_name(addr) + ": " + what);
@@ -209,14 +213,18 @@ private:
     CodeFlow flow_of(const std::vector<uint32_t>& instrs) const {
         CodeFlow f;
         const std::set<uint32_t> own(instrs.begin(), instrs.end());
+        auto popped = [&](uint32_t pc) {
+            uint32_t n = 0;
+            return p_.has_note(pc, kNoteSplit, &n) ? static_cast<int32_t>(n) : 0;
+        };
         auto leave = [&](uint32_t pc, uint32_t target, FlowEdge::Kind kind) {
             target &= 0xFFFFFFu;
             if (own.count(target)) return;
             if (entry(target)) {
-                f.tails.insert(target);
                 f.edges.push_back({pc, target, kind});
             } else {
                 f.returns = true;  // an address no routine of the program starts at
+                f.pops.insert(popped(pc));
             }
         };
         // A JMP or JSR through a table of BRA.W entries at a named address
@@ -238,17 +246,26 @@ private:
             const uint32_t pc = instrs[i];
             const M68KInstr& ins = p_.instrs.at(pc).ins;
             uint32_t split = 0;
-            if (p_.has_note(pc, kNoteSplit, &split) && static_cast<int32_t>(split) > 0) f.unwinds = true;
+            // A jump where nothing comes back (NEVER_RETURNS) neither returns
+            // nor unwinds, whatever it has popped before it.
+            const bool gone = p_.has_note(pc, kNoteNeverReturns);
+            if (!gone && p_.has_note(pc, kNoteSplit, &split) && static_cast<int32_t>(split) > 0) f.unwinds = true;
             if (writes_convention(ins)) f.own_writes.push_back(pc);
             switch (ins.mnemonic) {
-            case MN_RTS: case MN_RTR: case MN_RTE: f.returns = true; break;
+            case MN_RTS: case MN_RTR: case MN_RTE:
+                f.returns = true;
+                f.pops.insert(popped(pc));
+                break;
             case MN_BRA: case MN_Bcc: case MN_DBcc: leave(pc, ins.target_addr, FlowEdge::kJump); break;
             case MN_JMP:
                 if (ins.has_target) {
                     leave(pc, ins.target_addr, FlowEdge::kJump);
                 } else {
                     f.computed = true;
-                    f.returns = true;
+                    if (!gone) {
+                        f.returns = true;
+                        f.pops.insert(popped(pc));
+                    }
                     table(ins, FlowEdge::kTableJump);
                 }
                 break;
@@ -277,12 +294,25 @@ private:
     // out the code does not name, a call of a routine that may return past
     // its caller, or a jump into a routine that returns. What is left never
     // returns (an endless loop, a jump into the error halt).
+    //
+    // A routine returns past its caller (unwinds) when what it pops beyond
+    // its return address by the time it returns is more than nothing: its
+    // own returns' SPLIT, and through each jump or run-on the popped counts
+    // of the routine it goes on into, less what it pushed before it (the
+    // jump's SPLIT). A push handed on to a shared exit that pops it comes
+    // to nothing. A run-on after a call of a routine that never returns is
+    // never taken, which may in turn leave more routines never returning.
     void settle_returns() {
         // A routine decoded from inside another instruction has no flow here:
         // taken as returning and unwinding.
         auto flow = [&](uint32_t a) -> const CodeFlow* {
             auto it = flows_.find(a);
             return it == flows_.end() ? nullptr : &it->second;
+        };
+        // A jump or run-on into another routine; a run-on after a call of a
+        // routine that never returns is never taken.
+        auto onward = [&](const FlowEdge& e) {
+            return e.kind == FlowEdge::kJump || (e.kind == FlowEdge::kRunOn && !dead_runs_.count(e.pc));
         };
         // A routine gets `flag` when a routine it jumps or runs into has it
         // or has no flow, to a fixed point.
@@ -291,31 +321,74 @@ private:
                 changed = false;
                 for (auto& [a, f] : flows_) {
                     if (flag[a]) continue;
-                    for (uint32_t t : f.tails)
-                        if (!flow(t) || flag[t]) flag[a] = changed = true;
+                    for (const FlowEdge& e : f.edges)
+                        if (onward(e) && (!flow(e.target) || flag[e.target])) flag[a] = changed = true;
                 }
             }
         };
-        std::map<uint32_t, bool> unwinds;
-        for (const auto& [a, f] : flows_) unwinds[a] = f.unwinds;
-        through_tails(unwinds);
         std::map<uint32_t, bool> returns;
-        for (const auto& [a, f] : flows_) {
-            bool r = f.returns || f.calls_unknown;
-            for (uint32_t c : f.calls) r = r || !flow(c) || unwinds[c];
-            returns[a] = r;
+        for (;;) {
+            std::map<uint32_t, bool> unwinds;
+            std::map<uint32_t, std::set<int32_t>> pops;
+            std::set<uint32_t> wild;  // no flow, or counts that do not settle: taken as unwinding
+            for (const auto& [a, f] : flows_) pops[a] = f.pops;
+            for (bool changed = true; changed;) {
+                changed = false;
+                for (const auto& [a, f] : flows_) {
+                    if (wild.count(a)) continue;
+                    for (const FlowEdge& e : f.edges) {
+                        if (!onward(e)) continue;
+                        if (!flow(e.target) || wild.count(e.target)) {
+                            wild.insert(a);
+                            changed = true;
+                            break;
+                        }
+                        uint32_t n = 0;
+                        const int32_t pushed = p_.has_note(e.pc, kNoteSplit, &n) ? static_cast<int32_t>(n) : 0;
+                        for (int32_t k : std::set<int32_t>(pops[e.target])) changed = pops[a].insert(k + pushed).second || changed;
+                        std::set<int32_t>& own = pops[a];
+                        if (own.size() > 16 || (!own.empty() && (*own.begin() < -0x10000 || *own.rbegin() > 0x10000))) {
+                            wild.insert(a);
+                            changed = true;
+                            break;
+                        }
+                    }
+                }
+            }
+            for (const auto& [a, f] : flows_) unwinds[a] = wild.count(a) || (!pops[a].empty() && *pops[a].rbegin() > 0);
+            returns.clear();
+            for (const auto& [a, f] : flows_) {
+                bool r = f.returns || f.calls_unknown;
+                for (uint32_t c : f.calls) r = r || !flow(c) || unwinds[c];
+                returns[a] = r;
+            }
+            through_tails(returns);
+            // Without the calls whose callee the code does not name: a routine
+            // whose own code, and what it jumps into, never returns keeps nothing
+            // for a caller, whatever its contract says.
+            comes_back_.clear();
+            for (const auto& [a, f] : flows_) {
+                bool r = f.returns;
+                for (uint32_t c : f.calls) r = r || !flow(c) || unwinds[c];
+                comes_back_[a] = r;
+            }
+            through_tails(comes_back_);
+            std::set<uint32_t> dead;
+            for (const auto& [a, f] : flows_)
+                for (const FlowEdge& e : f.edges) {
+                    if (e.kind != FlowEdge::kRunOn) continue;
+                    const M68KInstr& in = p_.instrs.at(e.pc).ins;
+                    if (!(in.mnemonic == MN_BSR || (in.mnemonic == MN_JSR && in.has_target))) continue;
+                    const uint32_t c = in.target_addr & 0xFFFFFFu;
+                    if (flow(c) && !returns[c] && !unwinds[c]) dead.insert(e.pc);
+                }
+            if (dead == dead_runs_) break;
+            dead_runs_ = dead;
         }
-        through_tails(returns);
-        for (auto& [a, c] : out_) c.returns = !flows_.count(a) || returns[a];
-        // Without the calls whose callee the code does not name: a routine
-        // whose own code, and what it jumps into, never returns keeps nothing
-        // for a caller, whatever its contract says.
-        for (const auto& [a, f] : flows_) {
-            bool r = f.returns;
-            for (uint32_t c : f.calls) r = r || !flow(c) || unwinds[c];
-            comes_back_[a] = r;
+        for (auto& [a, c] : out_) {
+            c.returns = !flows_.count(a) || returns[a];
+            c.comes_back = !flows_.count(a) || comes_back_[a];
         }
-        through_tails(comes_back_);
     }
 
     // A branch or a jump to an address the instruction names.
@@ -477,6 +550,156 @@ private:
         return s;
     }
 
+    // The stack and the USP park as a routine's own instructions leave them
+    // on the way to one of its instructions: the registers of each push not
+    // yet popped, the oldest first, and the register whose value USP holds
+    // (parked by MOVE An,USP). `known` is false where the paths that meet
+    // there disagree, or after an instruction that moves the stack some
+    // other way.
+    struct Frame {
+        bool known = true;
+        std::vector<uint16_t> pushes;
+        int usp = -1;  // contract bit of the parked register, or -1
+        bool operator==(const Frame& o) const { return known == o.known && pushes == o.pushes && usp == o.usp; }
+    };
+    // A routine's instructions with where each goes next inside the
+    // routine, whether it leaves it (a return, a jump out, a run-on), and
+    // the frame on the way to it (none where no path from the entry goes).
+    struct Walk {
+        std::vector<std::vector<size_t>> next;
+        std::vector<bool> leaves;
+        std::vector<bool> reached;
+        std::vector<Frame> before;
+    };
+
+    static bool parks_in_usp(const M68KInstr& in) { return in.mnemonic == MN_MOVE_USP && !(in.words[0] & 8); }
+    static bool takes_from_usp(const M68KInstr& in) { return in.mnemonic == MN_MOVE_USP && (in.words[0] & 8); }
+
+    // The frame after the instruction.
+    Frame step_frame(Frame f, const M68KInstr& in) const {
+        if (!f.known) return f;
+        constexpr uint16_t kUsp = 1u << 15;
+        if (const uint16_t pushed = stacked(in, true)) {
+            f.pushes.push_back(pushed);
+        } else if (const uint16_t popped = stacked(in, false)) {
+            if (f.pushes.empty() || f.pushes.back() != popped) return Frame{false, {}, -1};
+            f.pushes.pop_back();
+        } else if (parks_in_usp(in)) {
+            f.usp = 8 + in.reg;
+        } else if (in.mnemonic == MN_JSR || in.mnemonic == MN_BSR) {
+            // A callee that may change USP, or one the code does not name,
+            // takes the parked value with it.
+            auto t = (in.mnemonic == MN_BSR || in.has_target) ? out_.find(in.target_addr & 0xFFFFFFu) : out_.end();
+            if (t == out_.end() || (t->second.returns && (t->second.may_change & kUsp))) f.usp = -1;
+        } else if (in.mnemonic == MN_TRAP || in.mnemonic == MN_TRAPV || in.mnemonic == MN_CHK) {
+            f.usp = -1;
+        } else if (touches_stack(in)) {
+            return Frame{false, {}, -1};
+        }
+        return f;
+    }
+
+    Walk walk_of(const std::vector<uint32_t>& instrs) const {
+        Walk w;
+        const size_t n = instrs.size();
+        w.next.resize(n);
+        w.leaves.assign(n, false);
+        w.reached.assign(n, false);
+        w.before.resize(n);
+        auto index = [&](uint32_t a) -> long {
+            auto it = std::lower_bound(instrs.begin(), instrs.end(), a & 0xFFFFFFu);
+            return it != instrs.end() && *it == (a & 0xFFFFFFu) ? it - instrs.begin() : -1;
+        };
+        for (size_t i = 0; i < n; ++i) {
+            const M68KInstr& in = p_.instrs.at(instrs[i]).ins;
+            auto go = [&](uint32_t a) {
+                const long j = index(a);
+                if (j < 0) w.leaves[i] = true;
+                else w.next[i].push_back(static_cast<size_t>(j));
+            };
+            switch (in.mnemonic) {
+            case MN_RTS: case MN_RTR: case MN_RTE: w.leaves[i] = true; break;
+            case MN_BRA: go(in.target_addr); break;
+            case MN_JMP:
+                if (in.has_target) go(in.target_addr);
+                else w.leaves[i] = true;
+                break;
+            case MN_Bcc: case MN_DBcc:
+                go(in.target_addr);
+                go(instrs[i] + in.byte_length);
+                break;
+            default:
+                if (ends_routine(in)) w.leaves[i] = true;
+                else go(instrs[i] + in.byte_length);
+                break;
+            }
+        }
+        if (n == 0) return w;
+        w.reached[0] = true;
+        std::vector<size_t> work = {0};
+        while (!work.empty()) {
+            const size_t i = work.back();
+            work.pop_back();
+            const Frame after = step_frame(w.before[i], p_.instrs.at(instrs[i]).ins);
+            for (size_t j : w.next[i]) {
+                Frame merged = after;
+                if (w.reached[j]) {
+                    const Frame& had = w.before[j];
+                    if (!had.known || !after.known || had.pushes != after.pushes) merged = Frame{false, {}, -1};
+                    else if (had.usp != after.usp) merged.usp = -1;
+                    if (merged == had) continue;
+                }
+                w.reached[j] = true;
+                w.before[j] = merged;
+                work.push_back(j);
+            }
+        }
+        return w;
+    }
+
+    // Of `regs`, those that the routine's own code gives back, on every path
+    // from the instruction at instrs[i] out of the routine, with the value
+    // they had before it: popped from a push made before it, or taken back
+    // from USP where they were parked before it (and nothing since could
+    // change USP). What a call there, or the instruction itself, does to
+    // them never reaches the routine's caller.
+    uint16_t given_back(const std::vector<uint32_t>& instrs, const Walk& w, size_t i, uint16_t regs) const {
+        if (!w.reached[i] || w.leaves[i]) return 0;
+        const Frame after = step_frame(w.before[i], p_.instrs.at(instrs[i]).ins);
+        if (!after.known) return 0;
+        uint16_t back = 0;
+        for (int r = 0; r < kContractRegisters; ++r) {
+            const uint16_t bit = static_cast<uint16_t>(1u << r);
+            if (!(regs & bit)) continue;
+            size_t depth = 0;  // the newest push that holds it, counted from the oldest
+            for (size_t k = after.pushes.size(); k > 0 && !depth; --k)
+                if (after.pushes[k - 1] & bit) depth = k;
+            const bool parked = after.usp == r;
+            if (!depth && !parked) continue;
+            auto gives_back = [&](size_t j) {
+                const Frame& s = w.before[j];
+                const M68KInstr& in = p_.instrs.at(instrs[j]).ins;
+                if (depth && s.pushes.size() == depth && stacked(in, false) == s.pushes.back()) return true;
+                return parked && takes_from_usp(in) && 8 + in.reg == r && s.usp == r;
+            };
+            std::vector<bool> seen(instrs.size(), false);
+            std::vector<size_t> work(w.next[i].begin(), w.next[i].end());
+            bool every_path = true;
+            while (!work.empty() && every_path) {
+                const size_t j = work.back();
+                work.pop_back();
+                if (seen[j]) continue;
+                seen[j] = true;
+                if (!w.before[j].known) every_path = false;
+                else if (gives_back(j)) continue;
+                else if (w.leaves[j]) every_path = false;
+                else work.insert(work.end(), w.next[j].begin(), w.next[j].end());
+            }
+            if (every_path) back |= bit;
+        }
+        return back;
+    }
+
     // Every call of `callee` in the routine stands between a push and a pop
     // of the same registers, `kept` among them, and no branch of the routine
     // goes to the call or the pop; the routine does not jump to `callee`.
@@ -604,18 +827,23 @@ private:
         // Registers saved over the whole body come back whatever the code between does.
         std::map<uint32_t, uint16_t> after;  // a shared exit's changes once it has popped them
         const uint16_t body = body_saved(addr, branched_to, after);
+        const Walk walk = walk_of(instrs);
+        auto index_of = [&](uint32_t pc) { return static_cast<size_t>(std::find(instrs.begin(), instrs.end(), pc) - instrs.begin()); };
         for (const FlowEdge& e : f->second.edges) {
             auto t = out_.find(e.target);
             auto back = comes_back_.find(e.target);
             if (t == out_.end() || !t->second.returns || (back != comes_back_.end() && !back->second))
                 continue;  // no contract to hold it to, or never back
+            if (e.kind == FlowEdge::kRunOn && dead_runs_.count(e.pc)) continue;  // never reached
             uint16_t theirs = static_cast<uint16_t>(t->second.may_change & ~body);
             if (e.kind != FlowEdge::kCall && e.kind != FlowEdge::kTableCall && after.count(e.target)) theirs |= after.at(e.target);
-            if (e.kind == FlowEdge::kCall) {
+            if (e.kind == FlowEdge::kCall || e.kind == FlowEdge::kTableCall) {
                 // What the code saves around the call comes back as it was.
-                const size_t i = static_cast<size_t>(std::find(instrs.begin(), instrs.end(), e.pc) - instrs.begin());
+                const size_t i = index_of(e.pc);
                 const Saved saved = saved_around(instrs, i, branched_to);
-                if (saved.pushed == saved.popped && !saved.entered) theirs &= static_cast<uint16_t>(~saved.pushed);
+                if (e.kind == FlowEdge::kCall && saved.pushed == saved.popped && !saved.entered)
+                    theirs &= static_cast<uint16_t>(~saved.pushed);
+                theirs &= static_cast<uint16_t>(~given_back(instrs, walk, i, theirs));
             }
             const uint16_t beyond = excuse(e.target, static_cast<uint16_t>(theirs & ~c.may_change));
             if (beyond)
@@ -625,9 +853,10 @@ private:
         }
         for (uint32_t pc : f->second.own_writes) {
             uint16_t written = static_cast<uint16_t>(writes_convention(p_.instrs.at(pc).ins) & ~c.may_change & ~body);
-            const size_t i = static_cast<size_t>(std::find(instrs.begin(), instrs.end(), pc) - instrs.begin());
+            const size_t i = index_of(pc);
             const Saved saved = saved_around(instrs, i, branched_to);
             if (saved.pushed == saved.popped && !saved.entered) written &= static_cast<uint16_t>(~saved.pushed);
+            written &= static_cast<uint16_t>(~given_back(instrs, walk, i, written));
             const uint16_t beyond = excuse(kRestoresSelf, written);
             if (beyond)
                 errors_.push_back(p_.where(pc) + ": " + head + ": the instruction at " + hex_at(pc) + " writes " +
@@ -682,6 +911,7 @@ std::string register_contract_line(uint32_t entry, const RegisterContract& c) {
         s += std::string("; CONTRACT_EXCEPT ") + (r.callee == kRestoresSelf ? "self" : routine_name(r.callee)) + " " +
              restore_how_name(r.how) + " " + contract_register_list(r.regs);
     if (!c.returns) s += "; never returns";
+    else if (!c.comes_back) s += "; never returns but through a call by register";
     return s;
 }
 

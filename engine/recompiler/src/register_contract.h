@@ -14,9 +14,11 @@
 // The contract must cover the code: whatever a routine that this one calls,
 // jumps, branches or runs on into may leave changed (and every entry of a
 // table of BRA.W entries that it indexes) lies within this one's contract,
-// unless it is saved around the call, the routine called never returns, or
-// a CONTRACT_EXCEPT exception names it; A6 and USP written by the routine's own
-// instructions likewise.
+// unless the routine's own code gives it back on every path after the call
+// (a pop of a push made before it, or MOVE USP,An of a register parked
+// there before it), the routine called never returns, or a CONTRACT_EXCEPT
+// exception names it; A6 and USP written by the routine's own instructions
+// likewise. A jump marked NEVER_RETURNS neither returns nor unwinds.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +38,8 @@ constexpr uint16_t kContractKeptByConvention = 0xC000;
 // Why a caller never sees a register that the check finds changed beyond a
 // contract (CONTRACT_EXCEPT).
 enum class RestoreHow : int {
-    kAtExit = 1,    // a shared exit pops what the routine pushed on entry
-    kReload = 2,    // loaded again with the one value it always holds (A6 := the VDP data port)
+    kAtExit = 1,    // a shared exit gives back what was saved before the callee ran (a pop, or USP)
+    kReload = 2,    // loaded again with the value it held (A6 := the VDP data port, A0 := the streamed layer)
     kNoReturn = 3,  // the callee never comes back (it leaves through a computed jump)
 };
 // CONTRACT_EXCEPT's callee for the routine's own instructions.
@@ -61,6 +63,7 @@ struct RegisterContract {
     bool ranged = false;            // the contract holds for arguments in range (RANGED)
     std::vector<RegisterRestore> restores;  // CONTRACT_EXCEPT exceptions
     bool returns = true;            // some path of the code returns to the caller
+    bool comes_back = true;         // so it does, calls by register aside (they may return past it)
     uint16_t may_change = 0;        // resolved: every register the routine may leave changed
 };
 
