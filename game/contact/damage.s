@@ -113,9 +113,7 @@ func_0B0648:
 | motion stops. Any other takes sound 52 and the behaviour's defeat (a
 | descriptor defeat value) or the burst: contact state $81 with the small
 | or large burst at its box's vertical centre.
-| Widened to what the code leaves changed (d0 through func_1FD922), to be settled
-| against the routine's interface.
-        CHANGES func_0B0690, d0
+        CHANGES func_0B0690
 func_0B0690:
         clr.b   object_keep(a0)
         movem.l d0-d7/a0-a5,-(sp)

@@ -215,9 +215,7 @@ func_0A8FC2:
 
 | A kind that has no update: the game stops in the error halt, which
 | never returns.
-| Widened to what the code leaves changed (d0,d1,d2,d3,d4,d5,d6,d7,a0,a1,a2,a3,a4,a5,usp through func_0A8FCC), to be settled
-| against the routine's interface.
-        CHANGES func_0A8FC6, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, usp, func_0B6D20
+        CHANGES func_0A8FC6, func_0B6D20
 func_0A8FC6:
         jsr     (func_0B6D20).l
 

@@ -20,9 +20,7 @@
 | In: A0 = layer record, A6 = VDP data port. Out: none; D0-D7, A1-A5
 | changed. The list leaves out USP, which the object placement run here
 | (func_0A7ACE, its entry reader's block path) leaves changed.
-| Widened to what the code leaves changed (a0 through func_0A7ACE), to be settled
-| against the routine's interface.
-        CHANGES func_0B2208, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, usp
+        CHANGES func_0B2208, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, usp
 func_0B2208:
         tst.b   (scroll_effect_flag).w
         beq.s   .row

@@ -32,9 +32,7 @@
 | larger one is marked 0 and streamed.
 | In: A0 = layer record, A6 = VDP data port. Out: none; D0-D7, A1-A5
 | changed.
-| Widened to what the code leaves changed (a0 through func_0B1E14), to be settled
-| against the routine's interface.
-        CHANGES func_0B1D7C, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, usp
+        CHANGES func_0B1D7C, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, usp
 func_0B1D7C:
         cmpi.w  #0x400,limit_x(a0)
         bhi.s   .streamed
@@ -69,9 +67,7 @@ func_0B1DB6:
 | test, any other to the driver.
 | In: A0 = layer record, A6 = VDP data port. Out: none; D0-D7, A1-A5
 | changed.
-| Widened to what the code leaves changed (a0 through func_0B1D7C; a0 through func_0B1E0E), to be settled
-| against the routine's interface.
-        CHANGES func_0B1DC6, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, usp
+        CHANGES func_0B1DC6, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, usp
 func_0B1DC6:
         tst.b   layer_geom_18(a0)
         bgt.s   func_0B1D7C
@@ -110,9 +106,7 @@ func_0B1DD0:
 | the window (byte +18 $FF), with it when not (0); runs on into the driver.
 | In: A0 = layer record, A6 = VDP data port. Out: none; D0-D7, A1-A5
 | changed.
-| Widened to what the code leaves changed (a0 through func_0B1E14), to be settled
-| against the routine's interface.
-        CHANGES func_0B1E0E, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, usp
+        CHANGES func_0B1E0E, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, usp
 func_0B1E0E:
         move.b  layer_geom_18(a0),(plane_stream_params).w
 
@@ -126,9 +120,7 @@ func_0B1E0E:
 | words.
 | In: A0 = layer record, A6 = VDP data port. Out: none; D0-D7, A1-A5
 | changed.
-| Widened to what the code leaves changed (a0 through func_0B1FDC; a0 through func_0B1FBA; a0 through func_0B2144; a0 through func_0B2124), to be settled
-| against the routine's interface.
-        CHANGES func_0B1E14, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, usp
+        CHANGES func_0B1E14, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, usp
 func_0B1E14:
         move.w  layer_last_row_2(a0),(plane_stream_params+2).w
         clr.l   (stream_extra_steps).w

@@ -34,9 +34,9 @@
 | A0 walks the ring, and the list's end in shared_params while A1 does.
 | In: D6.w = Wv, D7.w = Hv, A1 = the list's end. Out: through the common
 | exit, A0 kept. Clobbers D3-D7, A3-A5, USP, shared_params.
-| Widened to what the code leaves changed (a0,a1 through func_0B1A38), to be settled
-| against the routine's interface.
-        CHANGES func_0B19C4, d3, d4, d5, d6, d7, a0, a1, a3, a4, a5, usp, func_0B1C04, func_0B1C54
+        CHANGES func_0B19C4, d3, d4, d5, d6, d7, a3, a4, a5, usp, func_0B1C04, func_0B1C54
+| The side pointers take A1, which the common exit pops.
+        CONTRACT_EXCEPT func_0B19C4, func_0B1A38, at_exit, a1
 func_0B19C4:
         cmp.w   d6,d7
         bne.w   func_0B1C04                | not square
@@ -265,9 +265,9 @@ func_0B1B3E:
 | and the passes run 65,536 steps over whatever lies past the list.
 | In: A1 = the list's end. Out: through the common exit. Clobbers D3-D5,
 | A3, USP, random_seed.
-| Widened to what the code leaves changed (d0 through func_0B676A), to be settled
-| against the routine's interface.
-        CHANGES func_0B1B7A, d0, d3, d4, d5, a3, usp, func_0B1C54
+        CHANGES func_0B1B7A, d3, d4, d5, a3, usp, func_0B1C54
+| The random step takes D0, which the common exit pops.
+        CONTRACT_EXCEPT func_0B1B7A, func_0B676A, at_exit, d0
 func_0B1B7A:
         lea     (output_cell_list).w,a2
         move.l  a2,usp

@@ -23,9 +23,7 @@ func_0B5AF4:
         bra.w   func_0B5B04
 
 | Mode 1 is not allowed: the error halt.
-| Widened to what the code leaves changed (d0,d7,a0,a1,a2,a3 through func_0B5AFC), to be settled
-| against the routine's interface.
-        CHANGES func_0B5AF8, d0, d7, a0, a1, a2, a3, func_0B6D20
+        CHANGES func_0B5AF8, func_0B6D20
 func_0B5AF8:
         bsr.w   func_0B6D20
 
