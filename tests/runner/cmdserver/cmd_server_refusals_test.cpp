@@ -210,7 +210,7 @@ TEST_F(CmdRefusalsTest, NamesAreThoseThatCanBeSavedAndAFailedSaveSaysWhy) {
     for (size_t n : {243, 251, 252, 255}) {
         const std::string name = std::string(n - 4, 'n') + ".bin";
         expect_refused(R"({"id":1,"cmd":"save_state","path":")" + name + "\"}",
-                       "path has a file name longer than 242 characters");
+                       "path has a file name longer than 242 bytes");
     }
     const std::string longest = std::string(238, 'n') + ".bin";
     EXPECT_EQ(request(R"({"id":2,"cmd":"save_state","path":")" + longest + "\"}")["ok"], true);
