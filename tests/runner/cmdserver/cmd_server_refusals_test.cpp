@@ -338,8 +338,8 @@ const Malformed kMalformed[] = {
     {R"({"id":1,"cmd":"ws_set","on":2})", "on must be 0-1"},
     {R"({"id":1,"cmd":"ws_set","on":-4294967295})", "on must be 0-1"},
     {R"({"id":1,"cmd":["ping"]})", "cmd must be a text"},
-    {R"({"id":1,"cmd":"get_frame","frame":1099511627776})", "frame must be 0-4294967295"},
-    {R"({"id":1,"cmd":"frame_range","start":2147483648,"end":4294967296})", "end must be 0-4294967295"},
+    // Frame numbers beyond the counter's range: in the history tests, under
+    // a watchdog.
     {R"({"id":1,"cmd":"video_configure","window_width":2147483648})",
      "window_width must be an integer from -2147483648 to 2147483647"},
     {R"({"id":1,"cmd":"addr_history","addr":"FF","start":0,"end":1,"size":-2147483649})",
