@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -225,9 +226,10 @@ const json* field(const CmdRequest* r, const char* key) {
     return it == obj.end() ? nullptr : &*it;
 }
 
-// An integer of any width: 1 with its value, 0 when `v` is no integer. An
-// unsigned value beyond the signed 64-bit range reads as INT64_MAX; values
-// are only compared with a field's range, and none comes near that.
+// An integer of any width: 1 with its value, 0 when `v` is no integer. One
+// beyond the signed 64-bit range (the parser keeps a longer one as a
+// floating-point number) reads as INT64_MAX or INT64_MIN; values are only
+// compared with a field's range, and none comes near those.
 int integer_value(const json& v, int64_t* out) {
     if (v.is_number_unsigned()) {
         const uint64_t u = v.get<uint64_t>();
@@ -237,6 +239,13 @@ int integer_value(const json& v, int64_t* out) {
     if (v.is_number_integer()) {
         *out = v.get<int64_t>();
         return 1;
+    }
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) >= 0x1p63) {
+            *out = d > 0 ? INT64_MAX : INT64_MIN;
+            return 1;
+        }
     }
     return 0;
 }

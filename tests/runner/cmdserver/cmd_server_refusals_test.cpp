@@ -345,6 +345,8 @@ const Malformed kMalformed[] = {
     {R"({"id":1,"cmd":"addr_history","addr":"FF","start":0,"end":1,"size":-2147483649})",
      "size must be an integer from -2147483648 to 2147483647"},
     {R"({"id":1,"cmd":"read_memory","addr":"FF0000","size":4294967312})", "size must be 1-4096"},
+    {R"({"id":1,"cmd":"read_memory","addr":"FF0000","size":123456789012345678901234567890})", "size must be 1-4096"},
+    {R"({"id":1,"cmd":"io_log","enable":-123456789012345678901234567890})", "enable must be from -1 to 1"},
     {R"({"id":1,"cmd":"dump_vram","offset":4294967296,"size":16})", "offset+size exceeds 64KB VRAM"},
     {R"({"id":1,"cmd":"read_z80_ram","addr":0,"len":4294967297})", "addr/len out of Z80 RAM range"},
     {R"({"id":1,"cmd":"set_input","keys":4294967297})", R"(keys must be 0-255, hexadecimal text 00-FF, "off" or "release")"},
