@@ -81,8 +81,8 @@ void cmd_quit(const CmdRequest* r, CmdResult* out) {
 
 void cmd_run_frames(const CmdRequest* r, CmdResult* out) {
     int count = 0;
-    if (!req_int_or(r, "count", 0, &count)) return;
-    if (count < 1 || count > kRunFramesMax) {
+    if (!req_int_in(r, "count", 0, 1, kRunFramesMax, &count)) return;
+    if (count < 1) {
         send_err(r->id, "count must be 1-36000");
         return;
     }
@@ -115,8 +115,8 @@ void cmd_set_input(const CmdRequest* r, CmdResult* out) {
             return;
         }
     } else if (req_has(r, "keys")) {
-        int number = 0;
-        if (req_int(r, "keys", &number) != REQ_OK) return;
+        int64_t number = 0;
+        if (!req_int64_or(r, "keys", 0, &number)) return;
         if (number < 0 || number > 0xFF) {
             send_err(r->id, kBadKeys);
             return;

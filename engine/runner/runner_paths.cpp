@@ -242,8 +242,8 @@ const char* runner_confined_path(const char* path, char* buf, size_t cap, char* 
     if (leaf > kRunnerReplacedNameMax) {
         char text[160];
         snprintf(text, sizeof text,
-                 "has a file name longer than %zu characters (its temporary name NAME.tmp.XXXXXXXX must fit the "
-                 "system's limit of %zu)",
+                 "has a file name longer than %zu bytes (its temporary name NAME.tmp.XXXXXXXX must fit the "
+                 "system's limit of %zu bytes)",
                  kRunnerReplacedNameMax, kRunnerNameMax);
         return refuse_path(why, why_cap, text);
     }

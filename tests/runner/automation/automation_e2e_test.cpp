@@ -144,7 +144,7 @@ TEST_F(ScriptRun, MalformedScriptStopsTheRunNamingTheLine) {
         {"WAIT 1\n\nASSERT_RAM8 $FF0000 0\n", "input_script: parse error at line 3: ASSERT_RAM8 $FF0000 0\n"},
         {"# comment\nWAIT 0x\n", "input_script: parse error at line 2: WAIT 0x\n"},
         {"WAIT 1\n" + std::string(300, 'W') + "\n",
-         "input_script: parse error at line 2: line longer than 254 characters\n"},
+         "input_script: parse error at line 2: line longer than 254 bytes\n"},
         {"PLAYER 7\n", "input_script: parse error at line 1: PLAYER 7\n"},
     };
     for (const auto& c : cases) {

@@ -191,7 +191,10 @@ TEST_F(CmdCommandsTest, ReadsAndWrites) {
 TEST_F(CmdCommandsTest, WatchpointsPushOneEventPerChangeBeforeReplies) {
     EXPECT_EQ(request_text(R"({"id":1,"cmd":"watch","addr":"FF2799"})"),
               R"({"id":1,"ok":true,"slot":0,"addr":"0x2799"})");
-    EXPECT_EQ(request_text(R"({"id":2,"cmd":"watch","addr":"2799"})"), R"({"id":2,"ok":true,"slot":1,"addr":"0x2799"})");
+    // The 68000's bus has 24 bits: a 32-bit address whose upper eight bits
+    // are set (as a short absolute address reads) is the same RAM byte.
+    EXPECT_EQ(request_text(R"({"id":2,"cmd":"watch","addr":"FFFF2799"})"),
+              R"({"id":2,"ok":true,"slot":1,"addr":"0x2799"})");
     g_ram[0x2799] = 3;
     g_ram[0x2799] = 4;
     const std::vector<std::string> lines = [&] {
@@ -204,7 +207,7 @@ TEST_F(CmdCommandsTest, WatchpointsPushOneEventPerChangeBeforeReplies) {
     EXPECT_EQ(lines[2], R"({"id":3,"ok":true,"frame":0})");
     EXPECT_TRUE(drain().empty());  // reported once
 
-    EXPECT_EQ(request_text(R"({"id":4,"cmd":"unwatch","addr":"12799"})"),
+    EXPECT_EQ(request_text(R"({"id":4,"cmd":"unwatch","addr":"1FF2799"})"),
               R"({"id":4,"ok":false,"error":"watchpoint not found"})");
     EXPECT_EQ(request_text(R"({"id":5,"cmd":"unwatch","addr":"FF2799"})"), R"({"id":5,"ok":true,"cleared":"0x2799"})");
     for (int i = 0; i < 7; ++i) EXPECT_EQ(request(R"({"id":6,"cmd":"watch","addr":"FF0000"})")["ok"], true);

@@ -252,6 +252,38 @@ TEST(CmdServerExe, ClientFilesStayBesideTheExecutableAndNeverReplaceItsOwn) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
 }
 
+// A port another program holds: the run goes on without the server, as it
+// would without a debug.ini, says so on standard error, and ends with
+// status 0.
+TEST(CmdServerExe, APortInUseIsSaidAndTheRunGoesOnWithoutTheServer) {
+    const std::string dir = testasm::temp_dir();
+    copy_file(BRMK_TESTCART_IMAGE, dir + "/brmk.md");
+    std::ofstream(dir + "/debug.ini") << "port = 1\n";
+    const int holder = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(listen(holder, 1), 0);
+    ASSERT_EQ(getsockname(holder, reinterpret_cast<sockaddr*>(&a), &len), 0);
+    const std::string port = std::to_string(ntohs(a.sin_port));
+    const std::map<std::string, std::string> env{{"APPIMAGE", dir + "/brmk.AppImage"},
+                                                 {"SDL_VIDEODRIVER", "dummy"},
+                                                 {"SDL_AUDIODRIVER", "dummy"},
+                                                 {"HOME", dir}};
+    const testasm::Captured run =
+        testasm::run_captured({BRMK_TESTCART_EXE, "--port", port, "--turbo", "--max-frames", "3"}, env, dir);
+    close(holder);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("[cmd] Failed to bind port " + port +
+                           ": Address already in use; the run goes on without the command server\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("[cmd] Listening"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("[DONE] 3 frames completed"), std::string::npos) << run.err;
+}
+
 // A request for many extra frames keeps the program answering: SIGTERM in
 // the middle of them (sent a second after the request, however slowly the
 // machine started the program) ends the frames and the program long before

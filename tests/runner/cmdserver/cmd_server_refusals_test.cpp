@@ -210,7 +210,7 @@ TEST_F(CmdRefusalsTest, NamesAreThoseThatCanBeSavedAndAFailedSaveSaysWhy) {
     for (size_t n : {243, 251, 252, 255}) {
         const std::string name = std::string(n - 4, 'n') + ".bin";
         expect_refused(R"({"id":1,"cmd":"save_state","path":")" + name + "\"}",
-                       "path has a file name longer than 242 characters");
+                       "path has a file name longer than 242 bytes");
     }
     const std::string longest = std::string(238, 'n') + ".bin";
     EXPECT_EQ(request(R"({"id":2,"cmd":"save_state","path":")" + longest + "\"}")["ok"], true);
@@ -338,6 +338,29 @@ const Malformed kMalformed[] = {
     {R"({"id":1,"cmd":"ws_set","on":2})", "on must be 0-1"},
     {R"({"id":1,"cmd":"ws_set","on":-4294967295})", "on must be 0-1"},
     {R"({"id":1,"cmd":["ping"]})", "cmd must be a text"},
+    // Frame numbers beyond the counter's range: in the history tests, under
+    // a watchdog.
+    {R"({"id":1,"cmd":"video_configure","window_width":2147483648})",
+     "window_width must be an integer from -2147483648 to 2147483647"},
+    {R"({"id":1,"cmd":"addr_history","addr":"FF","start":0,"end":1,"size":-2147483649})",
+     "size must be an integer from -2147483648 to 2147483647"},
+    {R"({"id":1,"cmd":"read_memory","addr":"FF0000","size":4294967312})", "size must be 1-4096"},
+    {R"({"id":1,"cmd":"read_memory","addr":"FF0000","size":123456789012345678901234567890})", "size must be 1-4096"},
+    {R"({"id":1,"cmd":"io_log","enable":-123456789012345678901234567890})", "enable must be from -1 to 1"},
+    {R"({"id":1,"cmd":"dump_vram","offset":4294967296,"size":16})", "offset+size exceeds 64KB VRAM"},
+    {R"({"id":1,"cmd":"read_z80_ram","addr":0,"len":4294967297})", "addr/len out of Z80 RAM range"},
+    {R"({"id":1,"cmd":"set_input","keys":4294967297})", R"(keys must be 0-255, hexadecimal text 00-FF, "off" or "release")"},
+    {R"({"id":1,"cmd":"vdp_events","kind":4294967297})", "kind must be 0-255"},
+    // Watchpoints report bytes of work RAM: any other address is refused,
+    // never read as a RAM offset.
+    {R"({"id":1,"cmd":"watch","addr":"000001"})", "addr must be a work-RAM address (FF0000-FFFFFF)"},
+    {R"({"id":1,"cmd":"watch","addr":"C00000"})", "addr must be a work-RAM address (FF0000-FFFFFF)"},
+    {R"({"id":1,"cmd":"watch","addr":"FEFFFF"})", "addr must be a work-RAM address (FF0000-FFFFFF)"},
+    {R"({"id":1,"cmd":"watch","addr":"2799"})", "addr must be a work-RAM address (FF0000-FFFFFF)"},
+    {R"({"id":1,"cmd":"unwatch","addr":"2799"})", "addr must be a work-RAM address (FF0000-FFFFFF)"},
+    // Limits are stated in what they count: the bytes of a text.
+    {R"({"id":1,"cmd":"frame_timeseries","from":0,"to":1,"field":"éééééééééééééééééééééééééééééééé"})",
+     "field is longer than 63 bytes"},
 };
 
 TEST_F(CmdRefusalsTest, MalformedFieldsAreRefusedAndChangeNothing) {

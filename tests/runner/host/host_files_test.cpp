@@ -171,8 +171,8 @@ TEST_F(Files, AToolsPathHasNoLinkAndANameThatCanBeReplaced) {
         {"../x.bin", "has a '..' part"},
         {out_ + "/x.bin", "leads outside the executable's folder"},
         {std::string(kRunnerReplacedNameMax + 1, 'n'),
-         "has a file name longer than 242 characters (its temporary name NAME.tmp.XXXXXXXX must fit the system's "
-         "limit of 255)"},
+         "has a file name longer than 242 bytes (its temporary name NAME.tmp.XXXXXXXX must fit the system's "
+         "limit of 255 bytes)"},
         {std::string(kRunnerReplacedNameMax, 'n'), nullptr},
         {"sub/new/x.bin", nullptr},
         {"sub/x.bin", nullptr},

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -260,6 +261,38 @@ TEST_F(Outputs, HangUpsAndUnreadStandardErrorEndTheRunInOrder) {
     const int status =
         testasm::run_with_stderr_unread(command({"--turbo", "--max-frames", "30", "--wav", wav, "--framelog", log}), env());
     expect_finished("standard error unread", status, "");
+}
+
+// The end signals keep their promise from the program's start: one that
+// comes while start-up is still going on (here while a file picker is
+// open, before SDL is up) ends the run with the orderly end and status 0,
+// never with the signal's own death. The picker's half second leaves no
+// doubt about when the signal arrives.
+TEST_F(Outputs, EndSignalsDuringStartUpEndTheRunInOrder) {
+    const std::string bin = dir_ + "/bin";
+    ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
+    testasm::write_text(bin + "/zenity", "#!/bin/sh\n/bin/sleep 0.5\necho '" + dir_ + "/cart.bin'\n", true);
+    // A reported setting marks the moment start-up is under way.
+    testasm::write_text(dir_ + "/settings.ini", "[video]\nwindow_scale = 12\n");
+    const std::string wav = dir_ + "/a.wav";
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        std::map<std::string, std::string> vars = env();
+        vars["PATH"] = bin;
+        const Result r = testasm::run_captured({BRMK_TESTCART_EXE, "--wav", wav}, vars, dir_,
+                                               {sig, 0, nullptr, "[settings] video.window_scale"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("[audio] WAV capture stopped: "), std::string::npos) << r.err;
+        // The header gives the file's final sizes (no frame ran: no sound).
+        const std::vector<uint8_t> w = testasm::read_file(wav);
+        ASSERT_GE(w.size(), 44u) << r.err;
+        uint32_t riff = 0, data = 0;
+        memcpy(&riff, w.data() + 4, 4);
+        memcpy(&data, w.data() + 40, 4);
+        EXPECT_EQ(riff, w.size() - 8);
+        EXPECT_EQ(data, w.size() - 44);
+        std::filesystem::remove(wav);
+    }
 }
 
 TEST_F(Outputs, OutOfRangeSettingsAreReported) {
