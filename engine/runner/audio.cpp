@@ -45,6 +45,7 @@ uint32_t s_wav_limit = kAudioWavMaxDataBytes;
 char s_wav_name[512];      // the running capture's file, for its messages
 AudioWavFinish s_wav_finish;  // how its file is finished (null: closed)
 void* s_wav_ctx;
+int s_wav_errno;  // the system's reason for its first failure
 bool s_wav_failed = false;  // a write to the running capture did not reach its file
 uint32_t s_wav_incomplete = 0;
 AudioStats s_stats = {0, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFFu};
@@ -104,6 +105,7 @@ int wav_write_header(FILE* f, uint32_t sample_rate, uint32_t data_bytes) {
 void wav_failed(const char* what, int err) {
     if (s_wav_failed) return;
     s_wav_failed = true;
+    s_wav_errno = err;
     s_wav_incomplete += 1;
     fprintf(stderr, "[audio] WAV capture %s is incomplete: %s (%s)\n", s_wav_name, what,
             err ? strerror(err) : "a write error");
@@ -384,6 +386,8 @@ int audio_wav_stop() {
     if (s_wav_finish) {
         // Written under a temporary name: put in place only when whole.
         const bool whole = !s_wav_failed;
+        // The finish sees why the file is not whole.
+        if (!whole) errno = s_wav_errno;
         if (!s_wav_finish(s_wav_file, whole ? 1 : 0, s_wav_ctx) && whole)
             wav_failed("the file could not be put in place", errno);
         if (s_wav_failed)

@@ -95,7 +95,12 @@ void cmd_audio_wav(const CmdRequest* r, CmdResult*) {
         }
         send_ok(r->id);
     } else if (strcmp(action, "stop") == 0) {
-        audio_wav_stop();
+        // A capture whose file did not get all of it was not put in place.
+        runner_clear_file_error();
+        if (!audio_wav_stop()) {
+            send_file_error(r->id, "the capture was not completely written; what was there is kept");
+            return;
+        }
         send_ok(r->id);
     } else if (strcmp(action, "status") == 0) {
         char buf[96];
