@@ -368,6 +368,23 @@ void clear_nonblock(int fd) {
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
+// A descriptor opened for reading, looked at before anything is read: a
+// regular file of at most `max_bytes` becomes a stream (`mode`); a folder
+// is refused with EISDIR, a FIFO with `fifo_errno`, anything else with
+// EINVAL, a larger file with EFBIG. Takes `fd` over.
+FILE* checked_input(int fd, const char* mode, long long max_bytes, int fifo_errno) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return fail_file(fd, errno);
+    if (S_ISDIR(st.st_mode)) return fail_file(fd, EISDIR);
+    if (S_ISFIFO(st.st_mode)) return fail_file(fd, fifo_errno);
+    if (!S_ISREG(st.st_mode)) return fail_file(fd, EINVAL);
+    if (max_bytes >= 0 && st.st_size > max_bytes) return fail_file(fd, EFBIG);
+    clear_nonblock(fd);
+    FILE* f = fdopen(fd, mode);
+    if (!f) close(fd);
+    return f;
+}
+
 }  // namespace
 
 FILE* runner_open_output(const char* path, const char* mode, RunnerOwnName own) {
@@ -421,15 +438,7 @@ FILE* runner_open_regular(const char* path, const char* mode, long long max_byte
     // have passed runner_confined_path first.
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0) return fail_file(fd, errno);
-    if (S_ISDIR(st.st_mode)) return fail_file(fd, EISDIR);
-    if (!S_ISREG(st.st_mode)) return fail_file(fd, EINVAL);
-    if (max_bytes >= 0 && st.st_size > max_bytes) return fail_file(fd, EFBIG);
-    clear_nonblock(fd);
-    FILE* f = fdopen(fd, mode);
-    if (!f) close(fd);
-    return f;
+    return checked_input(fd, mode, max_bytes, EINVAL);
 }
 
 FILE* runner_open_named_input(const char* path, const char* mode, long long max_bytes) {
@@ -447,16 +456,7 @@ FILE* runner_open_named_input(const char* path, const char* mode, long long max_
     const int open_errno = errno;
     close(dir);
     if (fd < 0) return fail_file(-1, open_errno);
-    struct stat st;
-    if (fstat(fd, &st) != 0) return fail_file(fd, errno);
-    if (S_ISDIR(st.st_mode)) return fail_file(fd, EISDIR);
-    if (S_ISFIFO(st.st_mode)) return fail_file(fd, ESPIPE);
-    if (!S_ISREG(st.st_mode)) return fail_file(fd, EINVAL);
-    if (max_bytes >= 0 && st.st_size > max_bytes) return fail_file(fd, EFBIG);
-    clear_nonblock(fd);
-    FILE* f = fdopen(fd, mode);
-    if (!f) close(fd);
-    return f;
+    return checked_input(fd, mode, max_bytes, ESPIPE);
 }
 
 const char* runner_unread_reason(int err) {
