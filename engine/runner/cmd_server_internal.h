@@ -161,6 +161,10 @@ int cmd_output_fixed(int id, CmdFileKind kind, char* path, size_t path_cap);
 // The file named by the request's "path" for reading (default `def`): the
 // bare name placed in the executable's directory. 0 after the refusal.
 int cmd_input_file(const CmdRequest* r, const char* def, char* name, size_t name_cap, char* path, size_t path_cap);
+// The error reply of a file command that could not write: `what` and, when
+// one was noted (runner_last_file_error), why: "what: could not write
+// x.bin: No space left on device".
+void send_file_error(int id, const char* what);
 
 // ---------------------------------------------------------------------------
 // Replies. Each goes out as one line; without a client nothing is sent.

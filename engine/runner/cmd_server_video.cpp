@@ -79,22 +79,23 @@ void cmd_dump_vram(const CmdRequest* r, CmdResult*) {
         send_err(r->id, "offset+size exceeds 64KB VRAM");
         return;
     }
+    runner_clear_file_error();
     RunnerFileReplace file;
     FILE* f = runner_file_replace_begin(&file, path);
     if (!f) {
-        send_err(r->id, "cannot open file");
+        send_file_error(r->id, "cannot open file");
         return;
     }
     // The dump goes to a temporary name first, so a failed write leaves no
-    // partial file behind.
+    // partial file behind and an earlier dump as it was.
     const size_t n = static_cast<size_t>(size);
     if (n && fwrite(g_machine.vdp.vram + offset, 1, n, f) != n) {
         runner_file_replace_abort(&file);
-        send_err(r->id, "cannot write file");
+        send_file_error(r->id, "cannot write file");
         return;
     }
     if (!runner_file_replace_commit(&file)) {
-        send_err(r->id, "cannot write file");
+        send_file_error(r->id, "cannot write file");
         return;
     }
     runner_output_written(RUNNER_FILE_MEMORY_DUMP, path);

@@ -3,6 +3,7 @@
 // describe the same moment.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -130,8 +131,9 @@ int write_trailer(FILE* f, const void* bound_to, size_t bound_len) {
 int read_whole_file(const char* path, uint8_t** data, size_t* size) {
     *data = nullptr;
     *size = 0;
-    // A FIFO or a device is never waited on, nor read.
-    FILE* f = runner_open_regular(path, "rb");
+    // A FIFO or a device is never waited on, nor read; in the executable's
+    // folder no link is followed, so the file read is the one checked.
+    FILE* f = runner_open_named_input(path, "rb", kRunnerAnySize);
     if (!f) return 0;
     struct stat st;
     if (fstat(fileno(f), &st) != 0 || st.st_size < 0) {
@@ -241,7 +243,7 @@ int runner_save_state_at(const char* full) {
         std::fprintf(stderr, "[SAVE] unavailable: %s\n", why);
         return 0;
     }
-    char why[160];
+    char why[kRunnerWhyMax];
     if (!runner_output_allowed(RUNNER_FILE_STATE, full, why, sizeof why)) {
         std::fprintf(stderr, "[SAVE] refused %s: the path %s\n", full, why);
         return 0;
@@ -293,7 +295,13 @@ int runner_load_state_at(const char* full) {
     size_t size = 0;
     const int read = read_whole_file(full, &file, &size);
     if (read == 0) {
-        std::fprintf(stderr, "[LOAD] empty/missing %s\n", full);
+        // A missing file is said as always; anything else there (a folder,
+        // a FIFO, a link, an unreadable file) is named for what it is.
+        const int err = errno;
+        if (err == ENOENT) std::fprintf(stderr, "[LOAD] empty/missing %s\n", full);
+        else std::fprintf(stderr, "[LOAD] cannot read %s: %s\n", full, runner_unread_reason(err));
+        const char* slash = std::strrchr(full, '/');
+        runner_note_file_error_text("cannot read", slash ? slash + 1 : full, runner_unread_reason(err));
         return 0;
     }
     if (size < sizeof kStateFileMagic || std::memcmp(file, kStateFileMagic, sizeof kStateFileMagic) != 0) {

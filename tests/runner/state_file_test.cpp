@@ -144,7 +144,7 @@ TEST_F(StateFile, LayoutOfTheFile) {
     const Bytes image = saving_game::image();
     EXPECT_EQ(footer_word(f, 16), crc32_update(0, image.data(), image.size()));
     EXPECT_EQ(footer_word(f, 20), 1u);
-    EXPECT_FALSE(exists(path + ".tmp"));
+    EXPECT_FALSE(testasm::has_temporary(path));
 }
 
 TEST_F(StateFile, SaveRunLoadResumesExactly) {
@@ -494,7 +494,7 @@ TEST_F(StateFile, AFailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(saved, 0);
     EXPECT_EQ(err, "[SAVE] failed while writing " + path + "\n");
     EXPECT_EQ(read_file(path), old);
-    EXPECT_FALSE(exists(path + ".tmp"));
+    EXPECT_FALSE(testasm::has_temporary(path));
 
     // The new file cannot even be created (its directory is away for the
     // moment).

@@ -399,9 +399,9 @@ TEST_F(CmdCommandsTest, FileActionsAnswerWithTheFrontEndsResult) {
     EXPECT_EQ(shot["cmd"], "screenshot");
     EXPECT_EQ(shot["path"], "pic.png");
     EXPECT_TRUE(file_exists("pic.png"));
-    // A state file that is not there does not load.
+    // A state file that is not there does not load, and the reply says so.
     EXPECT_EQ(request_text(R"({"id":2,"cmd":"load_state","path":"missing.bin"})"),
-              R"({"id":2,"ok":false,"error":"load_state failed"})");
+              R"({"id":2,"ok":false,"error":"load_state failed: cannot read missing.bin: no such file"})");
 }
 
 // ---------------------------------------------------------------------------
@@ -424,9 +424,12 @@ TEST_F(CmdCommandsTest, AudioCommands) {
     expect_errors(errors, std::size(errors));
     EXPECT_EQ(request_text(R"({"id":3,"cmd":"audio_wav","action":"stop"})"), R"({"id":3,"ok":true})");
     EXPECT_EQ(request_text(R"({"id":4,"cmd":"audio_wav","action":"start"})"), R"({"id":4,"ok":true})");
-    EXPECT_TRUE(file_exists("audio_capture.wav"));
+    // The capture is written under a temporary name and put in place, whole,
+    // when it stops.
+    EXPECT_FALSE(file_exists("audio_capture.wav"));
     EXPECT_EQ(request_text(R"({"id":5,"cmd":"audio_wav","action":"status"})"), R"({"id":5,"ok":true,"active":1})");
     EXPECT_EQ(request_text(R"({"id":6,"cmd":"audio_wav","action":"stop"})"), R"({"id":6,"ok":true})");
+    EXPECT_TRUE(file_exists("audio_capture.wav"));
     EXPECT_EQ(request_text(R"({"id":7,"cmd":"audio_wav","action":"status"})"), R"({"id":7,"ok":true,"active":0})");
 
     EXPECT_EQ(request_text(R"({"id":8,"cmd":"audio_delivery_dump"})"),

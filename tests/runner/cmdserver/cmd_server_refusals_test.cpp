@@ -7,16 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <csignal>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "asm.h"
@@ -228,6 +231,87 @@ TEST_F(CmdRefusalsTest, NamesAreThoseThatCanBeSavedAndAFailedSaveSaysWhy) {
     EXPECT_EQ(r["ok"], false);
     EXPECT_EQ(r.value("error", ""), "save_state failed: could not write big.bin: File too large");
     EXPECT_FALSE(file_exists("big.bin"));
+}
+
+// Every dump the server writes goes to a temporary name and replaces the
+// earlier file only when whole: on a full disk (a file system that takes
+// no more than 16 bytes of a file) the earlier file stays as it was, no
+// temporary is left, and the reply says why.
+TEST_F(CmdRefusalsTest, ADumpThatCannotBeWrittenKeepsTheEarlierFileAndSaysWhy) {
+    const struct {
+        const char* name;
+        std::string earlier;
+        std::vector<std::string> requests;  // the last one fails
+        const char* error;
+    } cases[] = {
+        {"ring.txt", "# audio delivery rings of an earlier run\n",
+         {R"({"id":1,"cmd":"audio_delivery_dump","path":"ring.txt"})"},
+         "cannot write dump file: could not write ring.txt: File too large"},
+        {"vram.bin", std::string(65536, '\x22'), {R"({"id":1,"cmd":"dump_vram","path":"vram.bin"})"},
+         "cannot write file: could not write vram.bin: File too large"},
+        {"cap.wav", std::string("RIFF\x24\0\0\0WAVE", 12) + " of an earlier capture",
+         {R"({"id":1,"cmd":"audio_wav","action":"start","path":"cap.wav"})",
+          R"({"id":1,"cmd":"audio_wav","action":"stop"})"},
+         "the capture was not completely written; what was there is kept: could not write cap.wav: File too large"},
+    };
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto old_handler = signal(SIGXFSZ, SIG_IGN);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(file_path(c.name), c.earlier);
+        const auto before = testasm::dir_snapshot(dir_);
+        struct rlimit small = old;
+        small.rlim_cur = 16;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        json r;
+        for (const std::string& req : c.requests) {
+            if (!r.is_null()) {
+                EXPECT_EQ(r["ok"], true) << r.dump();
+            }
+            r = request(req);
+        }
+        setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_EQ(r["ok"], false) << r.dump();
+        EXPECT_EQ(r.value("error", ""), c.error);
+        EXPECT_EQ(testasm::dir_snapshot(dir_), before);
+    }
+    signal(SIGXFSZ, old_handler);
+}
+
+// A load reads the very file the path names in the executable's folder:
+// with the name's file exchanged again and again for a link to a state
+// file outside it, every load takes the file that is there or refuses the
+// link, and none reads the outside file through the link.
+TEST_F(CmdRefusalsTest, ALoadNeverReadsThroughALinkSwappedInAfterTheCheck) {
+    constexpr uint32_t kMarker = 0xFF0100;
+    g_ram[kMarker & 0xFFFF] = 0xA1;
+    ASSERT_EQ(request(R"({"id":1,"cmd":"save_state","path":"x.bin"})")["ok"], true);
+    g_ram[kMarker & 0xFFFF] = 0xB2;
+    ASSERT_EQ(request(R"({"id":2,"cmd":"save_state","path":"theirs.bin"})")["ok"], true);
+    ASSERT_EQ(rename(file_path("theirs.bin").c_str(), (cwd_ + "/theirs.bin").c_str()), 0);
+    ASSERT_EQ(symlink((cwd_ + "/theirs.bin").c_str(), file_path("y.bin").c_str()), 0);
+    g_ram[kMarker & 0xFFFF] = 0;
+
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        const std::string x = file_path("x.bin"), y = file_path("y.bin");
+        while (!stop.load()) {
+            renameat2(AT_FDCWD, x.c_str(), AT_FDCWD, y.c_str(), RENAME_EXCHANGE);
+            std::this_thread::yield();
+        }
+    });
+    int loaded = 0, refused = 0, outside = 0;
+    for (int i = 0; i < 100; ++i) {
+        const json r = request(R"({"id":3,"cmd":"load_state","path":"x.bin"})");
+        (r["ok"] == true ? loaded : refused) += 1;
+        if (g_ram[kMarker & 0xFFFF] == 0xB2) outside += 1;
+        g_ram[kMarker & 0xFFFF] = 0;
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_EQ(outside, 0) << loaded << " loaded, " << refused << " refused";
+    EXPECT_GT(loaded, 0);
 }
 
 struct Malformed {
