@@ -177,18 +177,25 @@ func_0AAEC4:
         ENDS_AT func_0AAEC4, 0x0AAEC4, 0x0AAED2
 
 | The throw: the player free, marked thrown, struck hard; sound 55.
-| In: A0 = the object, A2 = the player. Out: none. Clobbers D1-D7,
-| A3-A5; D0 kept.
-        CHANGES func_0AAED2, func_0B356A
+| A hit that takes the shield's last hit breaks it, and the break leaves
+| A1 on its own tables; the main routine must come back with the type
+| descriptor still in A1, which the generic update reads next, so A1 is
+| kept around the hit. The room holds that save in place of the one of
+| D0 around the sound: the hit's result in D0 is read by nobody (the
+| closing routine loads D0 before it reads it).
+| In: A0 = the object, A2 = the player. Out: none. Clobbers D0-D7,
+| A3-A5 (the hit's and the sound's); A1 kept.
+        CHANGES func_0AAED2, func_0B356A, func_1FD922
+        KEEPS_AROUND func_0AAED2, func_0B356A, a1
 func_0AAED2:
         clr.b   player_control_lock(a2)
         st      player_thrown(a2)
+        move.l  a1,-(sp)
         jsr     (func_0B356A).l
+        movea.l (sp)+,a1
         st      object_arm_out(a0)
-        move.l  d0,-(sp)
         move.w  #55,d0
         jsr     (func_1FD922).l
-        move.l  (sp)+,d0
         rts
         ENDS_AT func_0AAED2, 0x0AAED2, 0x0AAEF4
 
