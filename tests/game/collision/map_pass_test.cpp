@@ -2,11 +2,13 @@
 // examples as case files (cases/head_*: the head cell, the flat-face search
 // and its reload, the push with its hit, sound and speed; cases/map_pass_*:
 // the box forcing, the early returns, the surface search and climb, the
-// landing rules), the pass with the real head probe and wall resolution
-// against the floor over random maps of flat, sloped and corner blocks and
-// random moves, and a flow of a player falling frame by frame onto a sloped
-// floor. The hit, the sound request, the landing's bounce hooks and its
-// impact check are journalled stand-ins.
+// landing rules, and a harmful ceiling that spends the shield's last hit
+// before a wall, with the real hit, break and spawn), the pass with the
+// real head probe and wall resolution against the floor over random maps
+// of flat, sloped and corner blocks and random moves, and a flow of a
+// player falling frame by frame onto a sloped floor. Elsewhere the hit,
+// the sound request, the landing's bounce hooks and its impact check are
+// journalled stand-ins.
 //
 // The case files' fixture: the block table at $1C0000, the cells in column 6
 // (X 96-111, the feet at X 100 read profile column 4), profile 5 rising 0-15
@@ -140,70 +142,6 @@ TEST(MapPass, AgreesWithTheFloorOverRandomMapsAndMoves) {
             c.call(kMapPass, regs({{8, kRecord}}));
         }
     });
-}
-
-TEST(MapPass, AHarmfulCeilingThatBreaksTheShieldLeavesTheWallsTheirTables) {
-    // The player rises into a harmful ceiling (cell $6E01: block 1, class
-    // $2E00, its ceiling face offset 20 on profile 5) with a shield on its
-    // last hit, and a wall (cell $4002: block 2, its left face offset 20 on
-    // profile 5) stands in the row above his feet. The hit, the shield's
-    // break and the spawn of its pieces run as the game runs them (the sound
-    // answers by RTS): the head probe pushes the feet down to Y 201, the
-    // break spends the shield and sends out its piece, and the wall
-    // resolution then reads its profile and shape-type tables through A3
-    // and A4 as the pass loaded them: row 9 of profile 5 is 9, so the wall
-    // stands at 96 - 16 + 20 + 9 + 4 = 113 and the feet go there.
-    constexpr uint16_t kPiece = 0x0811;
-    bench::Case c;
-    c.name = "a harmful ceiling breaks the shield, then a wall";
-    std::vector<uint8_t> table(3 * 8, 0);
-    table[8 + 2] = 20;  // block 1: its ceiling face, offset 20, shape 5
-    table[8 + 3] = 5;
-    table[16 + 6] = 20;  // block 2: its left face, offset 20, shape 5
-    table[16 + 7] = 5;
-    c.piece_bytes(kBlockTable, table);
-    std::vector<uint8_t> types(32, 0);
-    types[5] = 10;
-    c.piece_bytes(brmk::block_shape_types, types);
-    std::vector<uint8_t> profiles(6 * 16, 0);
-    for (int col = 0; col < 16; ++col) profiles[5 * 16 + col] = static_cast<uint8_t>(col);
-    c.piece_bytes(brmk::block_shape_tables, profiles);
-    c.piece_bytes(brmk::wall_shake_table, {0, 0, 0, 0, 0, 0});
-    c.piece_bytes(brmk::shield_pieces_1, arith::be_words({kPiece, 0x0000, 0x8000}));
-    c.piece_bytes(brmk::direction_angle_table, arith::be_words({0x0000}));
-    bench::Registers declined;
-    declined.d[0] = 0;
-    declined.flags_set = kZ;
-    c.stand_in(kPlayEffect, bench::StandInKind::Return)
-        .stand_in(kMainBounce, bench::StandInKind::Registers, declined)
-        .stand_in(kSecondBounce, bench::StandInKind::Registers, declined)
-        .stand_in(kImpactCheck, bench::StandInKind::Return);
-    for (uint32_t at : {kPlayEffect, kMainBounce, kSecondBounce, kImpactCheck}) c.bypass.push_back(at);
-    plane_a(c);
-    c.ram32(brmk::block_table_ptr, kBlockTable);
-    c.ram16(brmk::level_map + 10 * 128 + 6 * 2, 0x6E01);  // the ceiling over the head
-    c.ram16(brmk::level_map + 11 * 128 + 6 * 2, 0x4002);  // the wall beside the body
-    c.ram16(brmk::probe_pos, 100).ram16(brmk::probe_pos + 4, 200);
-    c.ram16(brmk::probe_origin, 100).ram16(brmk::probe_origin + 2, 204);
-    c.ram32(brmk::player_object_ptr, kRecord)
-        .ram32(brmk::object_free_stack, brmk::object_pool + 0xFF000000u + brmk::object_record_size)
-        .ram32(brmk::object_free_stack + 4, brmk::object_pool + 0xFF000000u)
-        .ram32(brmk::object_free_stack_top, 0xFF000000u | (brmk::object_free_stack + 8));
-    c.ram16(kRecord + brmk::object_half_width, 8).ram16(kRecord + brmk::object_height, 32);
-    c.ram32(kRecord + brmk::object_x_speed, 0x00100000).ram32(kRecord + brmk::object_y_speed, 0x00030000);
-    c.ram8(kRecord + brmk::object_x_dir, 1)
-        .ram8(kRecord + brmk::object_y_dir, 0xFF)
-        .ram8(kRecord + brmk::object_airborne, 0xFF)
-        .ram8(kRecord + brmk::player_protect_count, 1)
-        .ram8(kRecord + brmk::player_protect_hits, 1);
-    c.call(kMapPass, regs({{8, kRecord}}));
-    const bench::Result r = benchtest::expect_case(c);
-    const auto& m = r.final;
-    EXPECT_EQ(benchtest::ram8(m, kRecord + brmk::player_protect_count), 0) << "the shield broken";
-    EXPECT_EQ(benchtest::ram16(m, brmk::object_pool + brmk::object_kind), kPiece) << "its piece";
-    EXPECT_EQ(benchtest::ram16(m, brmk::probe_pos + 4), 201) << "the feet under the ceiling";
-    EXPECT_EQ(benchtest::ram8(m, kRecord + brmk::object_map_flags), 0x05) << "the head and a wall on the left";
-    EXPECT_EQ(benchtest::ram16(m, brmk::probe_pos), 113) << "out of the wall, by its own profile";
 }
 
 TEST(MapPass, PlayerDroppedOntoASlopeFallsFrameByFrameAndLands) {
