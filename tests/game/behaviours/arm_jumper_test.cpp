@@ -3,9 +3,11 @@
 // the player held to 160-480, and the hit check with its hit pairs and
 // bursts (the case files in cases/: jumper_); the grab arm's turn toward
 // the player, its retract, drag, homecoming and grab, and its chain's
-// display positions (cases/: arm_); both main routines from random records
-// and the chain for every count of path points against the floor; and two
-// flows from the launch: out and back empty-handed, and a grab dragged home.
+// display positions (cases/: arm_); a throw on the shield's last hit with
+// the real hit, break and spawn, after which the frame routine still holds
+// A0 and A1; both main routines from random records and the chain for
+// every count of path points against the floor; and two flows from the
+// launch: out and back empty-handed, and a grab dragged home.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 // func_0A38FE (allocate), func_0A3A00 (mark), func_0A39CA / func_0A39DA
 // (the cell request list), func_0A393C (rebuild the free runs) and
 // func_0A385E (upload a piece into a RAM slot): the worked examples as
-// tables, the allocator and the rebuild against the floor, and frames of
-// the slots' life.
+// tables (one through the real DMA queue while it is full), the allocator
+// and the rebuild against the floor, and frames of the slots' life.
 #include <gtest/gtest.h>
 
 #include <random>

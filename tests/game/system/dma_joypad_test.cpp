@@ -1,6 +1,7 @@
 // The DMA services, the Z80 bus hold and the joypad read on the routine
 // bench: the case files, then the checks that need tables or many calls
-// (the full queue, the bus bracket of every routine that holds the bus),
+// (the full queue, every add keeping every register, the bus bracket of
+// every routine that holds the bus),
 // and the translation against the floor from seeded random states.
 #include <gtest/gtest.h>
 
