@@ -16,7 +16,9 @@
 | jumper only closes. The state is not checked: only 0-7 may be stored.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D7, A3-A5.
-| A frame routine: A0 and A1 kept, any other register may change.
+| A frame routine: A0 and A1 kept, any other register may change. A1
+| holds through the throw too: the throw saves it around the player's hit,
+| whose break of a shield on its last hit would change it.
         KEEPS func_0AAD80, a0, a1
 func_0AAD80:
         move.w  #jumper_y_limit,(layer_a+limit_y).w

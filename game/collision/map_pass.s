@@ -290,8 +290,8 @@ func_0B8612:
 | block_shape_tables, A4 = block_shape_types, head_box_height = the box
 | height; probe_pos.
 | Out: probe_pos's Y, the record's contact flags, head layer and vertical
-| speed. Clobbers D0-D7, A1, A5 and what else the hit changes; A0, A2-A4
-| kept.
+| speed. Clobbers D0-D7, A1 and A5 (the hit changes no more once D6 and
+| A3-A5 are saved around it); A0, A2-A4 kept.
         CHANGES func_0BA19E, d0, d1, d2, d3, d4, d5, d6, d7, a1, a5, func_0B356A
         KEEPS_AROUND func_0BA19E, func_0B356A, d6, a3, a4, a5
 func_0BA19E:
