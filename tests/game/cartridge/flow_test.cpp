@@ -19,6 +19,7 @@
 #include "fixture_cartridge.h"
 #include "fixture_flow.h"
 #include "flow_reach.h"
+#include "flow_unlaid.h"
 #include "recomp_dispatch.h"
 
 namespace {
@@ -185,6 +186,117 @@ TEST_F(FixtureImage, RideLayerRecordNamesTheRideWindow) {
     EXPECT_EQ(y_mask, (rows - 1) * 16) << y_mask;
 }
 
+// Each level's layer layouts cover the level, as the object streaming reads
+// them: for every row the streaming places (row r while 2r is below the
+// layer's limit Y / 8) the row table holds its two words, every row offset
+// of the table is even and lies inside the table (its entries, up to the
+// end word), and each row's entries stand in X order within the layer's
+// width. The layer's limit Y is its layout's height, or the height the arm
+// jumper's main routine gives layer A every frame when the level places a
+// jumper (through a layout entry of kinds 4-7 or 22-25, or an object
+// group's member). Every header row the fixture lays whole is checked: its
+// pair of levels reads it.
+TEST_F(FixtureImage, EveryLevelsLayoutsCoverTheLevel) {
+    bench::Case c;
+    std::string error;
+    ASSERT_TRUE(fixturecart::lay(c, &error)) << error;
+    std::vector<bool> laid(image_->size());
+    for (const bench::Piece& p : c.image)
+        for (size_t i = 0; i < p.bytes.size() && p.at + i < laid.size(); ++i) laid[p.at + i] = true;
+    const auto hex = [](uint32_t v, int digits) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "$%0*X", digits, v);
+        return std::string(buf);
+    };
+    constexpr uint32_t kRowSize = 13;
+    constexpr uint32_t kJumperMain = 0x0AAD80;  // the arm jumper's main routine: it holds layer A's height
+    const uint32_t rows_in_table = (brmk::level_trigger_lists - brmk::level_header_rows) / kRowSize;
+
+    // The main routines of a layout entry's objects: its type's, or each
+    // member's of its object group.
+    const auto routine_of = [this](uint16_t word) { return long_at(brmk::type_descriptor_table + static_cast<uint32_t>(
+        static_cast<int16_t>(word_at(brmk::type_descriptor_table + 2 * (word & 0x7Fu)))) + 8); };
+    const auto routines_placed = [&](uint16_t word) {
+        std::vector<uint32_t> out;
+        const unsigned kind = (word >> 8) & 0x7F;
+        if ((kind >= 4 && kind <= 7) || (kind >= 22 && kind <= 25)) out.push_back(routine_of(word));
+        if (kind == 20) {
+            uint32_t at = brmk::object_group_table +
+                          static_cast<uint32_t>(static_cast<int16_t>(word_at(brmk::object_group_table + 2 * (word & 0xFFu))));
+            const uint16_t first = word_at(at);
+            out.push_back(routine_of(first));
+            for (at += 2; word_at(at) != 0; at += 6)
+                out.push_back(routine_of(word_at(at) & 0x8000 ? first : word_at(at)));
+        }
+        return out;
+    };
+
+    int checked = 0;
+    for (uint32_t row = 0; row < rows_in_table; ++row) {
+        const uint32_t header = brmk::level_header_rows + kRowSize * row;
+        if (!std::all_of(laid.begin() + header, laid.begin() + header + kRowSize, [](bool b) { return b; })) continue;
+        const std::string levels = "levels " + std::to_string(2 * row) + " and " + std::to_string(2 * row + 1) +
+                                   " (header row " + std::to_string(row) + ")";
+        struct Layer {
+            char name;
+            uint32_t at;
+            uint16_t limit_x, limit_y;
+        };
+        Layer layers[2];
+        bool jumper = false;
+        for (int l = 0; l < 2; ++l) {
+            const uint8_t index = (*image_)[header + l];
+            const uint32_t at = long_at(brmk::layout_addresses + 4u * index) & 0xFFFFFF;
+            layers[l] = {static_cast<char>('A' + l), at, word_at(at + brmk::layout_limit_x),
+                         word_at(at + brmk::layout_limit_y)};
+            SCOPED_TRACE(levels + ", layer " + layers[l].name + " (layout " + std::to_string(index) + " at " +
+                         hex(at, 6) + ")");
+            ASSERT_EQ(word_at(at), brmk::layout_form_stored) << "the check reads layouts stored unpacked";
+            const uint16_t rows = static_cast<uint16_t>(layers[l].limit_y >> 4);
+            const uint16_t end = word_at(at + brmk::layout_rows + 2u * rows);
+            for (uint32_t r = 0; r + 1 <= rows; ++r)
+                for (uint32_t e = at + word_at(at + brmk::layout_rows + 2 * r);
+                     e < at + word_at(at + brmk::layout_rows + 2 * r + 2) && e < at + end; e += 4)
+                    for (uint32_t routine : routines_placed(word_at(e))) jumper = jumper || routine == kJumperMain;
+        }
+        if (jumper) layers[0].limit_y = std::max<uint16_t>(layers[0].limit_y, brmk::jumper_y_limit);
+        for (const Layer& layer : layers) {
+            const std::string where = levels + ", layer " + layer.name + " (layout at " + hex(layer.at, 6) + ")";
+            const uint16_t rows = static_cast<uint16_t>(word_at(layer.at + brmk::layout_limit_y) >> 4);
+            const uint32_t index_end = brmk::layout_rows + 2u * (rows + 1u);
+            const uint16_t end = word_at(layer.at + brmk::layout_rows + 2u * rows);
+            // The rows the streaming places, each with its two words in the table.
+            const uint32_t placed = (layer.limit_y >> 3) == 0 ? 0 : (((layer.limit_y >> 3) - 1u) >> 1) + 1u;
+            EXPECT_LE(placed, rows) << where << ": row " << rows << " of the " << placed << " its limit Y "
+                                    << hex(layer.limit_y, 4) << " reaches"
+                                    << (jumper && layer.name == 'A' ? " (the arm jumper's)" : "")
+                                    << " lies past its row table of " << rows << " rows (height "
+                                    << hex(word_at(layer.at + brmk::layout_limit_y), 4) << ")";
+            for (uint32_t r = 0; r <= rows; ++r) {
+                const uint16_t offset = word_at(layer.at + brmk::layout_rows + 2 * r);
+                EXPECT_TRUE(offset % 2 == 0 && offset >= index_end && offset <= end)
+                    << where << ": row " << r << "'s offset " << hex(offset, 4) << " is odd or outside its table ("
+                    << hex(index_end, 4) << "-" << hex(end, 4) << ")";
+            }
+            for (uint32_t r = 0; r < rows; ++r) {
+                const uint16_t first = word_at(layer.at + brmk::layout_rows + 2 * r);
+                const uint16_t past = word_at(layer.at + brmk::layout_rows + 2 * r + 2);
+                EXPECT_LE(first, past) << where << ": row " << r << " ends before it starts";
+                uint16_t last_x = 0;
+                for (uint32_t e = first; e + 4 <= past && e + 4 <= end; e += 4) {
+                    const uint16_t x = word_at(layer.at + e + 2);
+                    EXPECT_TRUE(x >= last_x && x < layer.limit_x)
+                        << where << ": row " << r << "'s entry at X " << hex(x, 4)
+                        << " is out of X order or past the layer's width " << hex(layer.limit_x, 4);
+                    last_x = x;
+                }
+            }
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << "no header row laid whole";
+}
+
 // The list of unreached entries: one "func_XXXXXX  reason" a line,
 // ascending; comments and blank lines skipped; each fault named with its
 // line.
@@ -217,6 +329,57 @@ TEST(FixtureReachRules, TheUnreachedListIsReadLineByLine) {
     for (const Row& row : rows) {
         faults.clear();
         fixtureflow::read_unreached(row.text, &faults);
+        ASSERT_EQ(faults.size(), 1u) << row.text;
+        EXPECT_EQ(faults[0].rfind(row.fault, 0), 0u) << faults[0];
+    }
+}
+
+// The list of unlaid reads: one "FLOW  $LOWEST-$HIGHEST  reason" a line, a
+// single address for a range of one byte, and a routine's name before the
+// reason for that routine's reads alone; comments and blank lines skipped;
+// each fault named with its line.
+TEST(FixtureReachRules, TheUnlaidListIsReadLineByLine) {
+    std::vector<std::string> faults;
+    const auto list = fixtureflow::read_listed_reads(
+        "# comment\n"
+        "main  $097790-$097791  a table the flow reads\n"
+        "\n"
+        "free_play\t$097790-$0A778F\tfunc_09F510\tthe title's read\n"
+        "level6_life  $0A0001  one byte\n",
+        &faults);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    ASSERT_EQ(list.size(), 3u);
+    struct Want {
+        const char* flow;
+        uint32_t lo, hi, routine;
+        const char* reason;
+    };
+    const Want want[] = {{"main", 0x097790, 0x097791, 0, "a table the flow reads"},
+                         {"free_play", 0x097790, 0x0A778F, 0x09F510, "the title's read"},
+                         {"level6_life", 0x0A0001, 0x0A0001, 0, "one byte"}};
+    for (size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list[i].flow, want[i].flow);
+        EXPECT_EQ(list[i].range.lo, want[i].lo);
+        EXPECT_EQ(list[i].range.hi, want[i].hi);
+        EXPECT_EQ(list[i].range.routine, want[i].routine);
+        EXPECT_EQ(list[i].reason, want[i].reason);
+    }
+
+    struct Row {
+        const char* text;
+        const char* fault;
+    };
+    const Row rows[] = {
+        {"main  $097790-$097791\n", "unlaid.txt line 1: main $097790-$097791 has no reason"},
+        {"main  $097790-$097791  func_09F510\n", "unlaid.txt line 1: main $097790-$097791 has no reason"},
+        {"main  $097790-$097791  func_09f510  lower case\n", "unlaid.txt line 1: func_09f510 is not a routine's name"},
+        {"main  $097790-$097791  func_9F510  five digits\n", "unlaid.txt line 1: func_9F510 is not a routine's name"},
+        {"main  $097791-$097790  descending\n", "unlaid.txt line 1: not \"FLOW  $LOWEST-$HIGHEST  reason\""},
+        {"\nmain  097790  no dollar\n", "unlaid.txt line 2: not \"FLOW  $LOWEST-$HIGHEST  reason\""},
+    };
+    for (const Row& row : rows) {
+        faults.clear();
+        fixtureflow::read_listed_reads(row.text, &faults);
         ASSERT_EQ(faults.size(), 1u) << row.text;
         EXPECT_EQ(faults[0].rfind(row.fault, 0), 0u) << faults[0];
     }

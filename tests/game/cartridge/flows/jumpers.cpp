@@ -161,7 +161,10 @@ FIXTURE_FLOW(jumpers, 4800) {
                 EXPECT_EQ(ram_byte(ram, r + 61), 0xFF);
             }
             const uint32_t arm = record_of(ram, kArm);
-            if (launched < 0 && arm) {
+            // Its spawn done: a video frame may end inside the game's frame
+            // that allocates the arm, before its set-up writes +92 over the
+            // free record's $DEAD.
+            if (launched < 0 && arm && ram_word(ram, arm + 92) != 0xDEAD) {
                 launched = f;
                 EXPECT_EQ(ram_long(ram, arm + 80) & 0xFFFFFF, r);
                 EXPECT_EQ(ram_word(ram, arm + 92), ram_word(ram, r));
