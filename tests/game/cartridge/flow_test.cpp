@@ -196,105 +196,118 @@ TEST_F(FixtureImage, RideLayerRecordNamesTheRideWindow) {
 // jumper (through a layout entry of kinds 4-7 or 22-25, or an object
 // group's member). Every header row the fixture lays whole is checked: its
 // pair of levels reads it.
-TEST_F(FixtureImage, EveryLevelsLayoutsCoverTheLevel) {
+class FixtureLayouts : public FixtureImage {
+protected:
+    struct Layer {
+        char name;
+        uint32_t at;  // the layout in the cartridge
+        uint16_t limit_x, limit_y;
+        const char* limit_by;  // what gives the layer its limit Y
+    };
+
+    static std::string hex(uint32_t v, int digits) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "$%0*X", digits, v);
+        return buf;
+    }
+    static uint16_t height(const Layer& l) { return word_at(l.at + brmk::layout_limit_y); }
+    static uint16_t row_word(const Layer& l, uint32_t r) { return word_at(l.at + brmk::layout_rows + 2 * r); }
+
+    // The main routine of an object's type.
+    static uint32_t routine_of(uint16_t word) {
+        const auto offset = static_cast<int16_t>(word_at(brmk::type_descriptor_table + 2 * (word & 0x7Fu)));
+        return long_at(brmk::type_descriptor_table + static_cast<uint32_t>(offset) + 8);
+    }
+    // Whether a layout entry places an object whose type runs `routine`:
+    // its own, or a member of its object group.
+    static bool places(uint16_t word, uint32_t routine) {
+        const unsigned kind = (word >> 8) & 0x7F;
+        if ((kind >= 4 && kind <= 7) || (kind >= 22 && kind <= 25)) return routine_of(word) == routine;
+        if (kind != 20) return false;
+        const auto offset = static_cast<int16_t>(word_at(brmk::object_group_table + 2 * (word & 0xFFu)));
+        uint32_t at = brmk::object_group_table + static_cast<uint32_t>(offset);
+        const uint16_t first = word_at(at);
+        bool found = routine_of(first) == routine;
+        for (at += 2; word_at(at) != 0; at += 6)
+            found = found || routine_of(word_at(at) & 0x8000 ? first : word_at(at)) == routine;
+        return found;
+    }
+    static bool layout_places(const Layer& l, uint32_t routine) {
+        const uint32_t rows = height(l) >> 4;
+        for (uint32_t r = 0; r < rows; ++r)
+            for (uint32_t e = row_word(l, r); e < row_word(l, r + 1) && e < row_word(l, rows); e += 4)
+                if (places(word_at(l.at + e), routine)) return true;
+        return false;
+    }
+
+    // What keeps the layer's layout from covering its level, one line each.
+    static std::vector<std::string> faults(const std::string& where, const Layer& l) {
+        std::vector<std::string> out;
+        const uint32_t rows = height(l) >> 4;
+        const uint32_t index_end = brmk::layout_rows + 2 * (rows + 1);
+        const uint16_t end = row_word(l, rows);
+        const uint32_t placed = (l.limit_y >> 3) == 0 ? 0 : (((l.limit_y >> 3) - 1u) >> 1) + 1;
+        if (placed > rows)
+            out.push_back(where + ": row " + std::to_string(rows) + " of the " + std::to_string(placed) +
+                          " its limit Y " + hex(l.limit_y, 4) + " (" + l.limit_by + ") reaches lies past its row " +
+                          "table of " + std::to_string(rows) + " rows (height " + hex(height(l), 4) + ")");
+        for (uint32_t r = 0; r <= rows; ++r)
+            if (row_word(l, r) % 2 != 0 || row_word(l, r) < index_end || row_word(l, r) > end)
+                out.push_back(where + ": row " + std::to_string(r) + "'s offset " + hex(row_word(l, r), 4) +
+                              " is odd or outside its table (" + hex(index_end, 4) + "-" + hex(end, 4) + ")");
+        for (uint32_t r = 0; r < rows; ++r) {
+            if (row_word(l, r) > row_word(l, r + 1))
+                out.push_back(where + ": row " + std::to_string(r) + " ends before it starts");
+            uint16_t last_x = 0;
+            for (uint32_t e = row_word(l, r); e + 4 <= row_word(l, r + 1) && e + 4 <= end; e += 4) {
+                const uint16_t x = word_at(l.at + e + 2);
+                if (x < last_x || x >= l.limit_x)
+                    out.push_back(where + ": row " + std::to_string(r) + "'s entry at X " + hex(x, 4) +
+                                  " is out of X order or past the layer's width " + hex(l.limit_x, 4));
+                last_x = x;
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(FixtureLayouts, EveryLevelsLayoutsCoverTheLevel) {
+    constexpr uint32_t kRowSize = 13;
+    constexpr uint32_t kJumperMain = 0x0AAD80;  // the arm jumper's main routine: it holds layer A's height
     bench::Case c;
     std::string error;
     ASSERT_TRUE(fixturecart::lay(c, &error)) << error;
     std::vector<bool> laid(image_->size());
     for (const bench::Piece& p : c.image)
         for (size_t i = 0; i < p.bytes.size() && p.at + i < laid.size(); ++i) laid[p.at + i] = true;
-    const auto hex = [](uint32_t v, int digits) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "$%0*X", digits, v);
-        return std::string(buf);
-    };
-    constexpr uint32_t kRowSize = 13;
-    constexpr uint32_t kJumperMain = 0x0AAD80;  // the arm jumper's main routine: it holds layer A's height
-    const uint32_t rows_in_table = (brmk::level_trigger_lists - brmk::level_header_rows) / kRowSize;
 
-    // The main routines of a layout entry's objects: its type's, or each
-    // member's of its object group.
-    const auto routine_of = [this](uint16_t word) { return long_at(brmk::type_descriptor_table + static_cast<uint32_t>(
-        static_cast<int16_t>(word_at(brmk::type_descriptor_table + 2 * (word & 0x7Fu)))) + 8); };
-    const auto routines_placed = [&](uint16_t word) {
-        std::vector<uint32_t> out;
-        const unsigned kind = (word >> 8) & 0x7F;
-        if ((kind >= 4 && kind <= 7) || (kind >= 22 && kind <= 25)) out.push_back(routine_of(word));
-        if (kind == 20) {
-            uint32_t at = brmk::object_group_table +
-                          static_cast<uint32_t>(static_cast<int16_t>(word_at(brmk::object_group_table + 2 * (word & 0xFFu))));
-            const uint16_t first = word_at(at);
-            out.push_back(routine_of(first));
-            for (at += 2; word_at(at) != 0; at += 6)
-                out.push_back(routine_of(word_at(at) & 0x8000 ? first : word_at(at)));
-        }
-        return out;
-    };
-
-    int checked = 0;
-    for (uint32_t row = 0; row < rows_in_table; ++row) {
-        const uint32_t header = brmk::level_header_rows + kRowSize * row;
-        if (!std::all_of(laid.begin() + header, laid.begin() + header + kRowSize, [](bool b) { return b; })) continue;
-        const std::string levels = "levels " + std::to_string(2 * row) + " and " + std::to_string(2 * row + 1) +
-                                   " (header row " + std::to_string(row) + ")";
-        struct Layer {
-            char name;
-            uint32_t at;
-            uint16_t limit_x, limit_y;
-        };
-        Layer layers[2];
-        bool jumper = false;
-        for (int l = 0; l < 2; ++l) {
-            const uint8_t index = (*image_)[header + l];
-            const uint32_t at = long_at(brmk::layout_addresses + 4u * index) & 0xFFFFFF;
-            layers[l] = {static_cast<char>('A' + l), at, word_at(at + brmk::layout_limit_x),
-                         word_at(at + brmk::layout_limit_y)};
-            SCOPED_TRACE(levels + ", layer " + layers[l].name + " (layout " + std::to_string(index) + " at " +
-                         hex(at, 6) + ")");
-            ASSERT_EQ(word_at(at), brmk::layout_form_stored) << "the check reads layouts stored unpacked";
-            const uint16_t rows = static_cast<uint16_t>(layers[l].limit_y >> 4);
-            const uint16_t end = word_at(at + brmk::layout_rows + 2u * rows);
-            for (uint32_t r = 0; r + 1 <= rows; ++r)
-                for (uint32_t e = at + word_at(at + brmk::layout_rows + 2 * r);
-                     e < at + word_at(at + brmk::layout_rows + 2 * r + 2) && e < at + end; e += 4)
-                    for (uint32_t routine : routines_placed(word_at(e))) jumper = jumper || routine == kJumperMain;
-        }
-        if (jumper) layers[0].limit_y = std::max<uint16_t>(layers[0].limit_y, brmk::jumper_y_limit);
-        for (const Layer& layer : layers) {
-            const std::string where = levels + ", layer " + layer.name + " (layout at " + hex(layer.at, 6) + ")";
-            const uint16_t rows = static_cast<uint16_t>(word_at(layer.at + brmk::layout_limit_y) >> 4);
-            const uint32_t index_end = brmk::layout_rows + 2u * (rows + 1u);
-            const uint16_t end = word_at(layer.at + brmk::layout_rows + 2u * rows);
-            // The rows the streaming places, each with its two words in the table.
-            const uint32_t placed = (layer.limit_y >> 3) == 0 ? 0 : (((layer.limit_y >> 3) - 1u) >> 1) + 1u;
-            EXPECT_LE(placed, rows) << where << ": row " << rows << " of the " << placed << " its limit Y "
-                                    << hex(layer.limit_y, 4) << " reaches"
-                                    << (jumper && layer.name == 'A' ? " (the arm jumper's)" : "")
-                                    << " lies past its row table of " << rows << " rows (height "
-                                    << hex(word_at(layer.at + brmk::layout_limit_y), 4) << ")";
-            for (uint32_t r = 0; r <= rows; ++r) {
-                const uint16_t offset = word_at(layer.at + brmk::layout_rows + 2 * r);
-                EXPECT_TRUE(offset % 2 == 0 && offset >= index_end && offset <= end)
-                    << where << ": row " << r << "'s offset " << hex(offset, 4) << " is odd or outside its table ("
-                    << hex(index_end, 4) << "-" << hex(end, 4) << ")";
-            }
-            for (uint32_t r = 0; r < rows; ++r) {
-                const uint16_t first = word_at(layer.at + brmk::layout_rows + 2 * r);
-                const uint16_t past = word_at(layer.at + brmk::layout_rows + 2 * r + 2);
-                EXPECT_LE(first, past) << where << ": row " << r << " ends before it starts";
-                uint16_t last_x = 0;
-                for (uint32_t e = first; e + 4 <= past && e + 4 <= end; e += 4) {
-                    const uint16_t x = word_at(layer.at + e + 2);
-                    EXPECT_TRUE(x >= last_x && x < layer.limit_x)
-                        << where << ": row " << r << "'s entry at X " << hex(x, 4)
-                        << " is out of X order or past the layer's width " << hex(layer.limit_x, 4);
-                    last_x = x;
-                }
-            }
-        }
-        ++checked;
+    std::vector<uint32_t> rows_laid;
+    for (uint32_t row = 0; row < (brmk::level_trigger_lists - brmk::level_header_rows) / kRowSize; ++row) {
+        const auto header = laid.begin() + brmk::level_header_rows + kRowSize * row;
+        if (std::all_of(header, header + kRowSize, [](bool b) { return b; })) rows_laid.push_back(row);
     }
-    EXPECT_GT(checked, 0) << "no header row laid whole";
+    ASSERT_FALSE(rows_laid.empty()) << "no header row laid whole";
+    for (uint32_t row : rows_laid) {
+        const uint32_t header = brmk::level_header_rows + kRowSize * row;
+        std::vector<Layer> layers;
+        for (char name : {'A', 'B'}) {
+            const uint8_t index = (*image_)[header + static_cast<uint32_t>(name - 'A')];
+            const uint32_t at = long_at(brmk::layout_addresses + 4u * index) & 0xFFFFFF;
+            ASSERT_EQ(word_at(at), brmk::layout_form_stored)
+                << "header row " << row << ", layer " << name << ": the check reads layouts stored unpacked";
+            layers.push_back(
+                {name, at, word_at(at + brmk::layout_limit_x), word_at(at + brmk::layout_limit_y), "its height"});
+        }
+        if ((layout_places(layers[0], kJumperMain) || layout_places(layers[1], kJumperMain)) &&
+            brmk::jumper_y_limit > layers[0].limit_y)
+            layers[0] = {'A', layers[0].at, layers[0].limit_x, brmk::jumper_y_limit, "the arm jumper's"};
+        for (const Layer& l : layers) {
+            const std::string where = "levels " + std::to_string(2 * row) + " and " + std::to_string(2 * row + 1) +
+                                      " (header row " + std::to_string(row) + "), layer " + l.name +
+                                      " (layout at " + hex(l.at, 6) + ")";
+            for (const std::string& fault : faults(where, l)) ADD_FAILURE() << fault;
+        }
+    }
 }
 
 // The list of unreached entries: one "func_XXXXXX  reason" a line,
