@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -310,6 +311,24 @@ TEST_F(FixtureLayouts, EveryLevelsLayoutsCoverTheLevel) {
     }
 }
 
+// A list's text with one fault each, and how that fault begins.
+struct ListFault {
+    const char* text;
+    const char* fault;
+};
+
+// Each text, read alone by `read` (a list's reader), gives one fault, the
+// one its row names.
+template <typename Read>
+void expect_one_fault_each(std::initializer_list<ListFault> rows, Read read) {
+    for (const ListFault& row : rows) {
+        std::vector<std::string> faults;
+        read(row.text, &faults);
+        ASSERT_EQ(faults.size(), 1u) << row.text;
+        EXPECT_EQ(faults[0].rfind(row.fault, 0), 0u) << faults[0];
+    }
+}
+
 // The list of unreached entries: one "func_XXXXXX  reason" a line,
 // ascending; comments and blank lines skipped; each fault named with its
 // line.
@@ -328,23 +347,15 @@ TEST(FixtureReachRules, TheUnreachedListIsReadLineByLine) {
     EXPECT_EQ(list[1].at, 0x0A0020u);
     EXPECT_EQ(list[1].reason, "not reached by any flow yet");
 
-    struct Row {
-        const char* text;
-        const char* fault;
-    };
-    const Row rows[] = {
-        {"func_0A0010\n", "unreached.txt line 1: func_0A0010 has no reason"},
-        {"func_0a0010  lower case\n", "unreached.txt line 1: \"func_0a0010\" is not a routine's name"},
-        {"0A0010  no name\n", "unreached.txt line 1: \"0A0010\" is not a routine's name"},
-        {"func_0A0020  b\nfunc_0A0010  a\n", "unreached.txt line 2: func_0A0010 is out of order"},
-        {"func_0A0010  a\nfunc_0A0010  a\n", "unreached.txt line 2: func_0A0010 is out of order"},
-    };
-    for (const Row& row : rows) {
-        faults.clear();
-        fixtureflow::read_unreached(row.text, &faults);
-        ASSERT_EQ(faults.size(), 1u) << row.text;
-        EXPECT_EQ(faults[0].rfind(row.fault, 0), 0u) << faults[0];
-    }
+    expect_one_fault_each(
+        {
+            {"func_0A0010\n", "unreached.txt line 1: func_0A0010 has no reason"},
+            {"func_0a0010  lower case\n", "unreached.txt line 1: \"func_0a0010\" is not a routine's name"},
+            {"0A0010  no name\n", "unreached.txt line 1: \"0A0010\" is not a routine's name"},
+            {"func_0A0020  b\nfunc_0A0010  a\n", "unreached.txt line 2: func_0A0010 is out of order"},
+            {"func_0A0010  a\nfunc_0A0010  a\n", "unreached.txt line 2: func_0A0010 is out of order"},
+        },
+        [](const std::string& text, std::vector<std::string>* f) { fixtureflow::read_unreached(text, f); });
 }
 
 // The list of unlaid reads: one "FLOW  $LOWEST-$HIGHEST  reason" a line, a
@@ -378,24 +389,18 @@ TEST(FixtureReachRules, TheUnlaidListIsReadLineByLine) {
         EXPECT_EQ(list[i].reason, want[i].reason);
     }
 
-    struct Row {
-        const char* text;
-        const char* fault;
-    };
-    const Row rows[] = {
-        {"main  $097790-$097791\n", "unlaid.txt line 1: main $097790-$097791 has no reason"},
-        {"main  $097790-$097791  func_09F510\n", "unlaid.txt line 1: main $097790-$097791 has no reason"},
-        {"main  $097790-$097791  func_09f510  lower case\n", "unlaid.txt line 1: func_09f510 is not a routine's name"},
-        {"main  $097790-$097791  func_9F510  five digits\n", "unlaid.txt line 1: func_9F510 is not a routine's name"},
-        {"main  $097791-$097790  descending\n", "unlaid.txt line 1: not \"FLOW  $LOWEST-$HIGHEST  reason\""},
-        {"\nmain  097790  no dollar\n", "unlaid.txt line 2: not \"FLOW  $LOWEST-$HIGHEST  reason\""},
-    };
-    for (const Row& row : rows) {
-        faults.clear();
-        fixtureflow::read_listed_reads(row.text, &faults);
-        ASSERT_EQ(faults.size(), 1u) << row.text;
-        EXPECT_EQ(faults[0].rfind(row.fault, 0), 0u) << faults[0];
-    }
+    expect_one_fault_each(
+        {
+            {"main  $097790-$097791\n", "unlaid.txt line 1: main $097790-$097791 has no reason"},
+            {"main  $097790-$097791  func_09F510\n", "unlaid.txt line 1: main $097790-$097791 has no reason"},
+            {"main  $097790-$097791  func_09f510  lower case\n",
+             "unlaid.txt line 1: func_09f510 is not a routine's name"},
+            {"main  $097790-$097791  func_9F510  five digits\n",
+             "unlaid.txt line 1: func_9F510 is not a routine's name"},
+            {"main  $097791-$097790  descending\n", "unlaid.txt line 1: not \"FLOW  $LOWEST-$HIGHEST  reason\""},
+            {"\nmain  097790  no dollar\n", "unlaid.txt line 2: not \"FLOW  $LOWEST-$HIGHEST  reason\""},
+        },
+        [](const std::string& text, std::vector<std::string>* f) { fixtureflow::read_listed_reads(text, f); });
 }
 
 // Every entry of the table is entered by a flow or listed, never both, and
