@@ -294,6 +294,8 @@ TEST_F(FixtureLayouts, EveryLevelsLayoutsCoverTheLevel) {
         for (char name : {'A', 'B'}) {
             const uint8_t index = (*image_)[header + static_cast<uint32_t>(name - 'A')];
             const uint32_t at = long_at(brmk::layout_addresses + 4u * index) & 0xFFFFFF;
+            ASSERT_TRUE(laid[brmk::layout_addresses + 4u * index] && at + brmk::layout_rows < laid.size() && laid[at])
+                << "header row " << row << ", layer " << name << ": layout " << int{index} << " is not laid";
             ASSERT_EQ(word_at(at), brmk::layout_form_stored)
                 << "header row " << row << ", layer " << name << ": the check reads layouts stored unpacked";
             layers.push_back(
