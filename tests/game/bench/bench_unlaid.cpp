@@ -48,11 +48,13 @@ uint16_t dma_read(void* user, uint32_t addr) {
     return s_dma_read(user, addr);
 }
 
-// The range of the case's list `addr` lies in, or -1.
-int listed(uint32_t addr) {
-    const std::vector<Range>& v = g_run->c->unlaid_listed;
+// The range of the case's list that names a read of `addr` by `routine`,
+// or -1.
+int listed(uint32_t addr, uint32_t routine) {
+    const std::vector<ListedRange>& v = g_run->c->unlaid_listed;
     for (size_t i = 0; i < v.size(); ++i)
-        if (addr >= v[i].lo && addr <= v[i].hi) return static_cast<int>(i);
+        if (addr >= v[i].lo && addr <= v[i].hi && (v[i].routine == 0 || v[i].routine == routine))
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -112,7 +114,7 @@ Where where_now(uint32_t skip_addr) {
 
 void unlaid_met(UnlaidKind kind, uint32_t addr, uint64_t count, const Where& w) {
     Run& run = *g_run;
-    const int in_list = listed(addr);
+    const int in_list = listed(addr, w.routine);
     const auto key = std::make_tuple(static_cast<int>(kind), w.routine, w.caller, in_list);
     auto [row, fresh] = run.unlaid_of.try_emplace(key, run.r->unlaid.size());
     if (fresh) {

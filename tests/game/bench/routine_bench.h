@@ -113,6 +113,15 @@ struct Range {
     uint32_t hi = 0;
 };
 
+// Cartridge bytes [lo, hi] that a case reads unlaid on purpose: read by
+// any routine, or only by the routine that begins at `routine` (the
+// watch's Unlaid::routine).
+struct ListedRange {
+    uint32_t lo = 0;
+    uint32_t hi = 0;
+    uint32_t routine = 0;  // 0: any routine
+};
+
 struct Dump {
     Space space = Space::Ram;
     uint32_t at = 0;
@@ -183,8 +192,9 @@ struct Case {
     // code is of laid bytes.
     bool watch_unlaid = false;
     // Cartridge ranges the case reads unlaid on purpose: what the watch
-    // meets there is reported with the range's index (Unlaid::listed).
-    std::vector<Range> unlaid_listed;
+    // meets there (by the range's routine, when it names one) is reported
+    // with the range's index (Unlaid::listed).
+    std::vector<ListedRange> unlaid_listed;
     // End the run with the frame in which the watch first met something
     // outside those ranges.
     bool stop_at_unlaid = false;
@@ -288,7 +298,7 @@ struct Unlaid {
     uint32_t caller = 0;   // the routine that called it (0: not known)
     uint32_t pc = 0;       // the floor's instruction there, when the floor ran it (else 0)
     uint64_t count = 0;    // bytes read, words moved, jumps
-    int listed = -1;       // the index of the Case::unlaid_listed range it lies in, or -1
+    int listed = -1;       // the index of the Case::unlaid_listed range that names it, or -1
 };
 
 enum class End { Returned, Arrived, FrameLimit };

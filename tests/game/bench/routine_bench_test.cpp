@@ -523,10 +523,13 @@ TEST(BenchContracts, TheWatchReportsACallThatChangesWhatItsContractKeeps) {
 // The unlaid-data watch: a data read of the cartridge's filler, translated
 // and in the floor, a DMA from outside the image and work RAM or from
 // filler, and a jump into filler are each met once, with where the game
-// was; bytes a piece lays, and ranges the case lists, are not findings.
+// was; bytes a piece lays, and ranges the case lists (for any routine or
+// for the one that reads them), are not findings, and a range listed for
+// another routine does not cover the read.
 TEST(BenchUnlaid, TheWatchMeetsReadsDmaAndJumpsOnBytesNobodyLaid) {
     constexpr uint32_t kDirectionVector = 0x0BA2CE;
     constexpr uint32_t kFiller = 0x1FF800;
+    constexpr uint32_t kAnyRoutine = 1;
     const std::string dma = "        move.w  #0x8174,(0xC00004).l\n"  // display and DMA on
                             "        move.l  #0x93019400,(0xC00004).l\n";  // one word
     struct Row {
@@ -534,26 +537,31 @@ TEST(BenchUnlaid, TheWatchMeetsReadsDmaAndJumpsOnBytesNobodyLaid) {
         std::string code;             // at kCaseCode, a floor stand-in; empty: call the direction vector
         bool floor;                   // the direction vector bypassed
         bool laid;                    // its table laid by a piece
-        bool listed;                  // its table listed
+        uint32_t listed;              // its table listed for this routine (kAnyRoutine: any); 0: not listed
         bench::UnlaidKind kind;
         uint32_t at;                  // 0: nothing met
         uint64_t count;
         uint32_t routine;
     };
     const Row rows[] = {
-        {"a translated read", "", false, false, false, bench::UnlaidKind::Read, 0x111286, 8, kDirectionVector},
-        {"a read in the floor", "", true, false, false, bench::UnlaidKind::Read, 0x111286, 8, kDirectionVector},
-        {"a read of laid bytes", "", false, true, false, bench::UnlaidKind::Read, 0, 0, 0},
-        {"a read of a listed range", "", false, false, true, bench::UnlaidKind::Read, 0x111286, 8, kDirectionVector},
+        {"a translated read", "", false, false, 0, bench::UnlaidKind::Read, 0x111286, 8, kDirectionVector},
+        {"a read in the floor", "", true, false, 0, bench::UnlaidKind::Read, 0x111286, 8, kDirectionVector},
+        {"a read of laid bytes", "", false, true, 0, bench::UnlaidKind::Read, 0, 0, 0},
+        {"a read of a listed range", "", false, false, kAnyRoutine, bench::UnlaidKind::Read, 0x111286, 8,
+         kDirectionVector},
+        {"a read of a range listed for its routine", "", false, false, kDirectionVector, bench::UnlaidKind::Read,
+         0x111286, 8, kDirectionVector},
+        {"a read of a range listed for another routine", "", false, false, kCaseCode, bench::UnlaidKind::Read,
+         0x111286, 8, kDirectionVector},
         {"a DMA from the Z80 area", dma + "        move.l  #0x95009600,(0xC00004).l\n"
                                           "        move.w  #0x9750,(0xC00004).l\n"
                                           "        move.l  #0x40000080,(0xC00004).l\n        rts\n",
-         false, false, false, bench::UnlaidKind::Dma, 0xA00000, 1, kCaseCode},
+         false, false, 0, bench::UnlaidKind::Dma, 0xA00000, 1, kCaseCode},
         {"a DMA from filler", dma + "        move.l  #0x950096FC,(0xC00004).l\n"
                                     "        move.w  #0x970F,(0xC00004).l\n"
                                     "        move.l  #0x40000080,(0xC00004).l\n        rts\n",
-         false, false, false, bench::UnlaidKind::Dma, kFiller, 1, kCaseCode},
-        {"a jump into filler", "        jmp     (0x1FF800).l\n", false, false, false, bench::UnlaidKind::Jump, kFiller,
+         false, false, 0, bench::UnlaidKind::Dma, kFiller, 1, kCaseCode},
+        {"a jump into filler", "        jmp     (0x1FF800).l\n", false, false, 0, bench::UnlaidKind::Jump, kFiller,
          1, kCaseCode},
     };
     for (const Row& row : rows) {
@@ -571,7 +579,9 @@ TEST(BenchUnlaid, TheWatchMeetsReadsDmaAndJumpsOnBytesNobodyLaid) {
         }
         if (row.floor) c.bypass.push_back(kDirectionVector);
         if (row.laid) c.piece_bytes(direction_vectors, std::vector<uint8_t>(24, 0));
-        if (row.listed) c.unlaid_listed.push_back({direction_vectors, direction_vectors + 0x3FF});
+        if (row.listed)
+            c.unlaid_listed.push_back(
+                {direction_vectors, direction_vectors + 0x3FF, row.listed == kAnyRoutine ? 0 : row.listed});
         const bench::Result r = bench::run(c);
         ASSERT_EQ(r.error, "");
         if (!row.at) {
@@ -585,7 +595,7 @@ TEST(BenchUnlaid, TheWatchMeetsReadsDmaAndJumpsOnBytesNobodyLaid) {
         EXPECT_EQ(u.count, row.count);
         EXPECT_EQ(u.routine, row.routine);
         EXPECT_EQ(u.frame, 0);
-        EXPECT_EQ(u.listed, row.listed ? 0 : -1);
+        EXPECT_EQ(u.listed, row.listed == kAnyRoutine || row.listed == row.routine ? 0 : -1);
         EXPECT_EQ(u.pc != 0, row.floor || !row.code.empty()) << "the floor's instruction";
     }
     // Without the watch, nothing is reported.

@@ -87,6 +87,10 @@ constexpr uint32_t kGroundedFlags = 0x00020000;
 // rows 12 and 13, a wall cell at each end on row 11; in layer A the
 // objects' cells on row 12 (each object stands on the floor, 8 pixels right
 // of its cell), the jumper's as its group's entry. Layer B shows nothing.
+// Layer A is as tall as the height the jumper gives the level while it
+// fights (jumper_y_limit): the object streaming places every row above
+// that limit, so its row table reaches that far, the rows below the floor
+// empty.
 constexpr uint8_t kGraphicsSet = flow_graphics_set(9);
 constexpr uint16_t kFloorChunk = 2;
 constexpr uint16_t kWidth = 0x0800;
@@ -96,8 +100,11 @@ constexpr uint16_t kSpoutCellX = 0x0700;
 constexpr uint16_t kSpinnerCellX = 0x0780;
 constexpr uint16_t kJumperCellX = 0x01F8;
 
+constexpr size_t kRows = 14;
+constexpr size_t kRowsA = (brmk::jumper_y_limit + 15) / 16;
+
 std::vector<uint8_t> layout(bool objects) {
-    std::vector<levelfix::Row> rows(14);
+    std::vector<levelfix::Row> rows(objects ? kRowsA : kRows);
     if (objects) {
         for (uint16_t x = 0; x < kWidth; x += 0x0010) {
             rows[12].entries.push_back({kFloorChunk, x});

@@ -205,10 +205,10 @@ void lay_pools(bench::Case& c) {
         at += 10;
     }
     bytes(c, brmk::group_table, table);
-    // The kind-9 block: its look 2 (cart_blocks.cpp), struck it would show
-    // the same look and hand out a resting kind-8 object.
-    words(c, brmk::kind9_type_table + 4 * uint32_t{kBlockType},
-          {2, word(9, kBlockType), 2, word(8, kRestingKind8Type)});
+    // The kind-9 block: its look 2 (cart_blocks.cpp), shown from the start;
+    // struck, it hands out its content, a resting kind-8 object, and
+    // becomes the empty block.
+    words(c, brmk::kind9_type_table + 4 * uint32_t{kBlockType}, {2, word(8, kRestingKind8Type)});
     // The action blocks' types, and what their actions hand out: the
     // bursts' and the shower's motion records (whole pixels a frame and
     // direction, X then Y; up and to either side), the random contents.

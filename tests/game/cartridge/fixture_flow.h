@@ -32,7 +32,7 @@ struct Options {
     // flow reads unlaid on purpose; optionally ending the play with the
     // frame in which it first met something else.
     bool watch_unlaid = false;
-    std::vector<bench::Range> unlaid_listed;
+    std::vector<bench::ListedRange> unlaid_listed;
     bool stop_at_unlaid = false;
     // Cartridge ranges whose pieces the fixture leaves out: every piece
     // that touches one is not laid.

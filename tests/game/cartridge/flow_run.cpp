@@ -73,7 +73,7 @@ void expect_laid(const Play& p, const char* run) {
 // The flow's lines of unlaid.txt.
 std::vector<ListedRead> flow_listed_reads(const std::string& name) {
     std::vector<std::string> faults;
-    std::vector<ListedRead> mine = listed_reads(name, &faults);
+    std::vector<ListedRead> mine = listed_reads({name}, &faults);
     for (const std::string& f : faults) ADD_FAILURE() << f;
     return mine;
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "fixture_cartridge.h"
 #include "fixture_flow.h"
 #include "flow_reach.h"
+#include "flow_unlaid.h"
 #include "recomp_dispatch.h"
 
 namespace {
@@ -264,6 +266,150 @@ TEST_F(FixtureImage, RideLayerRecordNamesTheRideWindow) {
     EXPECT_EQ(y_mask, (rows - 1) * 16) << y_mask;
 }
 
+// Each level's layer layouts cover the level, as the object streaming reads
+// them: for every row the streaming places (row r while 2r is below the
+// layer's limit Y / 8) the row table holds its two words, every row offset
+// of the table is even and lies inside the table (its entries, up to the
+// end word), and each row's entries stand in X order within the layer's
+// width. The layer's limit Y is its layout's height, or the height the arm
+// jumper's main routine gives layer A every frame when the level places a
+// jumper (through a layout entry of kinds 4-7 or 22-25, or an object
+// group's member). Every header row the fixture lays whole is checked: its
+// pair of levels reads it.
+class FixtureLayouts : public FixtureImage {
+protected:
+    struct Layer {
+        char name;
+        uint32_t at;  // the layout in the cartridge
+        uint16_t limit_x, limit_y;
+        const char* limit_by;  // what gives the layer its limit Y
+    };
+
+    static std::string hex(uint32_t v, int digits) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "$%0*X", digits, v);
+        return buf;
+    }
+    static uint16_t height(const Layer& l) { return word_at(l.at + brmk::layout_limit_y); }
+    static uint16_t row_word(const Layer& l, uint32_t r) { return word_at(l.at + brmk::layout_rows + 2 * r); }
+
+    // The main routine of an object's type.
+    static uint32_t routine_of(uint16_t word) {
+        const auto offset = static_cast<int16_t>(word_at(brmk::type_descriptor_table + 2 * (word & 0x7Fu)));
+        return long_at(brmk::type_descriptor_table + static_cast<uint32_t>(offset) + 8);
+    }
+    // Whether a layout entry places an object whose type runs `routine`:
+    // its own, or a member of its object group.
+    static bool places(uint16_t word, uint32_t routine) {
+        const unsigned kind = (word >> 8) & 0x7F;
+        if ((kind >= 4 && kind <= 7) || (kind >= 22 && kind <= 25)) return routine_of(word) == routine;
+        if (kind != 20) return false;
+        const auto offset = static_cast<int16_t>(word_at(brmk::object_group_table + 2 * (word & 0xFFu)));
+        uint32_t at = brmk::object_group_table + static_cast<uint32_t>(offset);
+        const uint16_t first = word_at(at);
+        bool found = routine_of(first) == routine;
+        for (at += 2; word_at(at) != 0; at += 6)
+            found = found || routine_of(word_at(at) & 0x8000 ? first : word_at(at)) == routine;
+        return found;
+    }
+    static bool layout_places(const Layer& l, uint32_t routine) {
+        const uint32_t rows = height(l) >> 4;
+        for (uint32_t r = 0; r < rows; ++r)
+            for (uint32_t e = row_word(l, r); e < row_word(l, r + 1) && e < row_word(l, rows); e += 4)
+                if (places(word_at(l.at + e), routine)) return true;
+        return false;
+    }
+
+    // What keeps the layer's layout from covering its level, one line each.
+    static std::vector<std::string> faults(const std::string& where, const Layer& l) {
+        std::vector<std::string> out;
+        const uint32_t rows = height(l) >> 4;
+        const uint32_t index_end = brmk::layout_rows + 2 * (rows + 1);
+        const uint16_t end = row_word(l, rows);
+        const uint32_t placed = (l.limit_y >> 3) == 0 ? 0 : (((l.limit_y >> 3) - 1u) >> 1) + 1;
+        if (placed > rows)
+            out.push_back(where + ": row " + std::to_string(rows) + " of the " + std::to_string(placed) +
+                          " its limit Y " + hex(l.limit_y, 4) + " (" + l.limit_by + ") reaches lies past its row " +
+                          "table of " + std::to_string(rows) + " rows (height " + hex(height(l), 4) + ")");
+        for (uint32_t r = 0; r <= rows; ++r)
+            if (row_word(l, r) % 2 != 0 || row_word(l, r) < index_end || row_word(l, r) > end)
+                out.push_back(where + ": row " + std::to_string(r) + "'s offset " + hex(row_word(l, r), 4) +
+                              " is odd or outside its table (" + hex(index_end, 4) + "-" + hex(end, 4) + ")");
+        for (uint32_t r = 0; r < rows; ++r) {
+            if (row_word(l, r) > row_word(l, r + 1))
+                out.push_back(where + ": row " + std::to_string(r) + " ends before it starts");
+            uint16_t last_x = 0;
+            for (uint32_t e = row_word(l, r); e + 4 <= row_word(l, r + 1) && e + 4 <= end; e += 4) {
+                const uint16_t x = word_at(l.at + e + 2);
+                if (x < last_x || x >= l.limit_x)
+                    out.push_back(where + ": row " + std::to_string(r) + "'s entry at X " + hex(x, 4) +
+                                  " is out of X order or past the layer's width " + hex(l.limit_x, 4));
+                last_x = x;
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(FixtureLayouts, EveryLevelsLayoutsCoverTheLevel) {
+    constexpr uint32_t kRowSize = 13;
+    constexpr uint32_t kJumperMain = 0x0AAD80;  // the arm jumper's main routine: it holds layer A's height
+    bench::Case c;
+    std::string error;
+    ASSERT_TRUE(fixturecart::lay(c, &error)) << error;
+    std::vector<bool> laid(image_->size());
+    for (const bench::Piece& p : c.image)
+        for (size_t i = 0; i < p.bytes.size() && p.at + i < laid.size(); ++i) laid[p.at + i] = true;
+
+    std::vector<uint32_t> rows_laid;
+    for (uint32_t row = 0; row < (brmk::level_trigger_lists - brmk::level_header_rows) / kRowSize; ++row) {
+        const auto header = laid.begin() + brmk::level_header_rows + kRowSize * row;
+        if (std::all_of(header, header + kRowSize, [](bool b) { return b; })) rows_laid.push_back(row);
+    }
+    ASSERT_FALSE(rows_laid.empty()) << "no header row laid whole";
+    for (uint32_t row : rows_laid) {
+        const uint32_t header = brmk::level_header_rows + kRowSize * row;
+        std::vector<Layer> layers;
+        for (char name : {'A', 'B'}) {
+            const uint8_t index = (*image_)[header + static_cast<uint32_t>(name - 'A')];
+            const uint32_t at = long_at(brmk::layout_addresses + 4u * index) & 0xFFFFFF;
+            ASSERT_TRUE(laid[brmk::layout_addresses + 4u * index] && at + brmk::layout_rows < laid.size() && laid[at])
+                << "header row " << row << ", layer " << name << ": layout " << int{index} << " is not laid";
+            ASSERT_EQ(word_at(at), brmk::layout_form_stored)
+                << "header row " << row << ", layer " << name << ": the check reads layouts stored unpacked";
+            layers.push_back(
+                {name, at, word_at(at + brmk::layout_limit_x), word_at(at + brmk::layout_limit_y), "its height"});
+        }
+        if ((layout_places(layers[0], kJumperMain) || layout_places(layers[1], kJumperMain)) &&
+            brmk::jumper_y_limit > layers[0].limit_y)
+            layers[0] = {'A', layers[0].at, layers[0].limit_x, brmk::jumper_y_limit, "the arm jumper's"};
+        for (const Layer& l : layers) {
+            const std::string where = "levels " + std::to_string(2 * row) + " and " + std::to_string(2 * row + 1) +
+                                      " (header row " + std::to_string(row) + "), layer " + l.name +
+                                      " (layout at " + hex(l.at, 6) + ")";
+            for (const std::string& fault : faults(where, l)) ADD_FAILURE() << fault;
+        }
+    }
+}
+
+// A list's text with one fault each, and how that fault begins.
+struct ListFault {
+    const char* text;
+    const char* fault;
+};
+
+// Each text, read alone by `read` (a list's reader), gives one fault, the
+// one its row names.
+template <typename Read>
+void expect_one_fault_each(std::initializer_list<ListFault> rows, Read read) {
+    for (const ListFault& row : rows) {
+        std::vector<std::string> faults;
+        read(row.text, &faults);
+        ASSERT_EQ(faults.size(), 1u) << row.text;
+        EXPECT_EQ(faults[0].rfind(row.fault, 0), 0u) << faults[0];
+    }
+}
+
 // The list of unreached entries: one "func_XXXXXX  reason" a line,
 // ascending; comments and blank lines skipped; each fault named with its
 // line.
@@ -282,23 +428,60 @@ TEST(FixtureReachRules, TheUnreachedListIsReadLineByLine) {
     EXPECT_EQ(list[1].at, 0x0A0020u);
     EXPECT_EQ(list[1].reason, "not reached by any flow yet");
 
-    struct Row {
-        const char* text;
-        const char* fault;
+    expect_one_fault_each(
+        {
+            {"func_0A0010\n", "unreached.txt line 1: func_0A0010 has no reason"},
+            {"func_0a0010  lower case\n", "unreached.txt line 1: \"func_0a0010\" is not a routine's name"},
+            {"0A0010  no name\n", "unreached.txt line 1: \"0A0010\" is not a routine's name"},
+            {"func_0A0020  b\nfunc_0A0010  a\n", "unreached.txt line 2: func_0A0010 is out of order"},
+            {"func_0A0010  a\nfunc_0A0010  a\n", "unreached.txt line 2: func_0A0010 is out of order"},
+        },
+        [](const std::string& text, std::vector<std::string>* f) { fixtureflow::read_unreached(text, f); });
+}
+
+// The list of unlaid reads: one "FLOW  $LOWEST-$HIGHEST  reason" a line, a
+// single address for a range of one byte, and a routine's name before the
+// reason for that routine's reads alone; comments and blank lines skipped;
+// each fault named with its line.
+TEST(FixtureReachRules, TheUnlaidListIsReadLineByLine) {
+    std::vector<std::string> faults;
+    const auto list = fixtureflow::read_listed_reads(
+        "# comment\n"
+        "main  $097790-$097791  a table the flow reads\n"
+        "\n"
+        "free_play\t$097790-$0A778F\tfunc_09F510\tthe title's read\n"
+        "level6_life  $0A0001  one byte\n",
+        &faults);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    ASSERT_EQ(list.size(), 3u);
+    struct Want {
+        const char* flow;
+        uint32_t lo, hi, routine;
+        const char* reason;
     };
-    const Row rows[] = {
-        {"func_0A0010\n", "unreached.txt line 1: func_0A0010 has no reason"},
-        {"func_0a0010  lower case\n", "unreached.txt line 1: \"func_0a0010\" is not a routine's name"},
-        {"0A0010  no name\n", "unreached.txt line 1: \"0A0010\" is not a routine's name"},
-        {"func_0A0020  b\nfunc_0A0010  a\n", "unreached.txt line 2: func_0A0010 is out of order"},
-        {"func_0A0010  a\nfunc_0A0010  a\n", "unreached.txt line 2: func_0A0010 is out of order"},
-    };
-    for (const Row& row : rows) {
-        faults.clear();
-        fixtureflow::read_unreached(row.text, &faults);
-        ASSERT_EQ(faults.size(), 1u) << row.text;
-        EXPECT_EQ(faults[0].rfind(row.fault, 0), 0u) << faults[0];
+    const Want want[] = {{"main", 0x097790, 0x097791, 0, "a table the flow reads"},
+                         {"free_play", 0x097790, 0x0A778F, 0x09F510, "the title's read"},
+                         {"level6_life", 0x0A0001, 0x0A0001, 0, "one byte"}};
+    for (size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list[i].flow, want[i].flow);
+        EXPECT_EQ(list[i].range.lo, want[i].lo);
+        EXPECT_EQ(list[i].range.hi, want[i].hi);
+        EXPECT_EQ(list[i].range.routine, want[i].routine);
+        EXPECT_EQ(list[i].reason, want[i].reason);
     }
+
+    expect_one_fault_each(
+        {
+            {"main  $097790-$097791\n", "unlaid.txt line 1: main $097790-$097791 has no reason"},
+            {"main  $097790-$097791  func_09F510\n", "unlaid.txt line 1: main $097790-$097791 has no reason"},
+            {"main  $097790-$097791  func_09f510  lower case\n",
+             "unlaid.txt line 1: func_09f510 is not a routine's name"},
+            {"main  $097790-$097791  func_9F510  five digits\n",
+             "unlaid.txt line 1: func_9F510 is not a routine's name"},
+            {"main  $097791-$097790  descending\n", "unlaid.txt line 1: not \"FLOW  $LOWEST-$HIGHEST  reason\""},
+            {"\nmain  097790  no dollar\n", "unlaid.txt line 2: not \"FLOW  $LOWEST-$HIGHEST  reason\""},
+        },
+        [](const std::string& text, std::vector<std::string>* f) { fixtureflow::read_listed_reads(text, f); });
 }
 
 // Every entry of the table is entered by a flow or listed, never both, and

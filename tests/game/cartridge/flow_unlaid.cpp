@@ -2,6 +2,7 @@
 
 #include "flow_reach.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -37,6 +38,17 @@ std::vector<ListedRead> read_listed_reads(const std::string& text, std::vector<s
         std::string span;
         fields >> r.flow >> span;
         std::getline(fields >> std::ws, r.reason);
+        // A routine's name may come before the reason: only its reads there.
+        if (r.reason.rfind("func_", 0) == 0) {
+            const size_t end = std::min(r.reason.find_first_of(" \t"), r.reason.size());
+            const std::string name = r.reason.substr(0, end);
+            if (name.size() != 11 || !parse_hex(name.substr(5), &r.range.routine) || r.range.routine == 0) {
+                faults->push_back(where + name + " is not a routine's name (func_ and six upper-case hex digits)");
+                continue;
+            }
+            const size_t rest = r.reason.find_first_not_of(" \t", end);
+            r.reason = rest == std::string::npos ? "" : r.reason.substr(rest);
+        }
         const size_t dash = span.find('-');
         const bool range_ok = dash == std::string::npos
                                   ? parse_address(span, &r.range.lo) && parse_address(span, &r.range.hi)
@@ -55,13 +67,13 @@ std::vector<ListedRead> read_listed_reads(const std::string& text, std::vector<s
     return out;
 }
 
-std::vector<ListedRead> listed_reads(const std::string& name, std::vector<std::string>* faults) {
+std::vector<ListedRead> listed_reads(const std::vector<std::string>& names, std::vector<std::string>* faults) {
     std::ifstream in(BRMK_UNLAID_LIST, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) faults->push_back(std::string("cannot read ") + BRMK_UNLAID_LIST);
     std::vector<ListedRead> mine;
     for (const ListedRead& r : read_listed_reads(text, faults))
-        if (r.flow == name) mine.push_back(r);
+        if (std::find(names.begin(), names.end(), r.flow) != names.end()) mine.push_back(r);
     return mine;
 }
 

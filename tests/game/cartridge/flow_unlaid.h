@@ -13,21 +13,26 @@
 
 namespace fixtureflow {
 
+// The list's name for every free-play set-up at once.
+inline constexpr const char* kAnyFreePlay = "free_play";
+
 struct ListedRead {
-    std::string flow;
-    bench::Range range;  // [lo, hi], inclusive
+    std::string flow;  // a flow, a free-play set-up ("level2_main") or kAnyFreePlay
+    bench::ListedRange range;  // [lo, hi], inclusive, and the one routine that reads it (0: any)
     std::string reason;
 };
 
 // The list's text: one "FLOW  $LOWEST-$HIGHEST  reason" (or "FLOW  $ADDRESS
-// reason") a line; blank lines and lines starting with '#' are comments.
-// Faults (with their line numbers) go to `faults`.
+// reason") a line, where a routine's name may come before the reason
+// ("FLOW  $LOWEST-$HIGHEST  func_XXXXXX  reason": only that routine's reads
+// there); blank lines and lines starting with '#' are comments. Faults
+// (with their line numbers) go to `faults`.
 std::vector<ListedRead> read_listed_reads(const std::string& text, std::vector<std::string>* faults);
 
-// The lines of unlaid.txt that name `name`: a flow, or a free-play set-up
-// ("level2_main"). Faults of the list (an unreadable file, a malformed
-// line) go to `faults`.
-std::vector<ListedRead> listed_reads(const std::string& name, std::vector<std::string>* faults);
+// The lines of unlaid.txt that name one of `names`: a flow, a free-play
+// set-up ("level2_main"), kAnyFreePlay. Faults of the list (an unreadable
+// file, a malformed line) go to `faults`.
+std::vector<ListedRead> listed_reads(const std::vector<std::string>& names, std::vector<std::string>* faults);
 
 // One row of the watch as a line of a failure: its frame, what met which
 // address, and where the game was.

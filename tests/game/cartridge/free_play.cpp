@@ -132,7 +132,8 @@ FreePlay free_play(const FreePlayStart& start, uint64_t seed, const FreePlayOpti
     o.floor = fo.floor;
     o.watch_contracts = fo.watch && !fo.floor;
     o.watch_unlaid = fo.watch;
-    for (const ListedRead& r : listed_reads(free_play_name(start), &f.list_faults)) o.unlaid_listed.push_back(r.range);
+    for (const ListedRead& r : listed_reads({free_play_name(start), kAnyFreePlay}, &f.list_faults))
+        o.unlaid_listed.push_back(r.range);
     o.script = script_of(start.flow);
     // The set-up: the level in play, its frame body run in this frame (its
     // frame count moved), with the frames the set-up asks for counted.

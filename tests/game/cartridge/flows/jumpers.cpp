@@ -165,7 +165,10 @@ FIXTURE_FLOW(jumpers, 4800) {
                 EXPECT_EQ(ram_byte(ram, r + 61), 0xFF);
             }
             const uint32_t arm = record_of(ram, kArm);
-            if (launched < 0 && arm) {
+            // Its spawn done: a video frame may end inside the game's frame
+            // that allocates the arm, before its set-up writes +92 over the
+            // free record's $DEAD.
+            if (launched < 0 && arm && ram_word(ram, arm + 92) != 0xDEAD) {
                 launched = f;
                 EXPECT_EQ(ram_long(ram, arm + 80) & 0xFFFFFF, r);
                 EXPECT_EQ(ram_word(ram, arm + 92), ram_word(ram, r));
@@ -191,10 +194,12 @@ FIXTURE_FLOW(jumpers, 4800) {
                 EXPECT_EQ(ram_byte(ram, kPlayer + brmk::player_protect_count), 1) << "his shield";
                 EXPECT_EQ(ram_byte(ram, kPlayer + brmk::player_protect_hits), 1);
             }
-            if (held > 0 && thrown < 0 && ram_byte(ram, kPlayer + 217) == 0xFF) {
+            // The throw is read once its routine has run to its end (the arm's
+            // mark set after the hit): a video frame may end inside the hit,
+            // while the shield's break spawns its pieces.
+            if (held > 0 && thrown < 0 && ram_byte(ram, kPlayer + 217) == 0xFF && ram_byte(ram, r + 76) == 0xFF) {
                 thrown = f;
                 EXPECT_EQ(ram_byte(ram, kPlayer + brmk::player_control_lock), 0);
-                EXPECT_EQ(ram_byte(ram, r + 76), 0xFF);
                 EXPECT_EQ(ram_byte(ram, kPlayer + brmk::player_protect_count), 0) << "the shield broken";
                 EXPECT_EQ(ram_byte(ram, kPlayer + brmk::player_protect_hits), 0);
                 EXPECT_EQ(ram_word(ram, kPlayer + brmk::player_health), ram_word(ms.at(f - 1).m.ram, kPlayer + brmk::player_health));
