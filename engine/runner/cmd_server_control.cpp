@@ -139,7 +139,18 @@ void cmd_load_state(const CmdRequest* r, CmdResult*) {
     char name[kFileNameMax + 1];
     char path[kRunnerPathMax];
     if (!cmd_input_file(r, cmd_file_default_name(CMD_FILE_STATE), name, sizeof name, path, sizeof path)) return;
-    reply_file_action(r, "load_state", name, path, runner_load_state_at);
+    if (runner_load_state_at(path)) {
+        send_file_action_result(r->id, "load_state", name, 1);
+        return;
+    }
+    // The reason the "[LOAD]" line gives (a refusal, a damaged file...),
+    // whole whatever the length of the path it names.
+    JBuf j;
+    jb_init(&j);
+    jb_printf(&j, "{\"id\":%d,\"ok\":false,\"error\":\"load_state failed: ", r->id);
+    jb_append_escaped(&j, runner_last_load_failure());
+    jb_puts(&j, "\"}");
+    send_jbuf(r->id, &j);
 }
 
 void cmd_screenshot(const CmdRequest* r, CmdResult*) {

@@ -35,6 +35,7 @@
 #include "game_spec.h"
 #include "glue_internal.h"
 #include "le_bytes.h"
+#include "m68k_decoder.h"
 
 namespace {
 
@@ -429,6 +430,58 @@ int glue_fiber_resumable_at(uint32_t resume_pc) {
     SiteSearch search;
     recomp_tail_frame_walk(find_site, &search);
     return search.site && search.site->resume_pc == (resume_pc & 0xFFFFFF) ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Where the game stands, read from its 68000 stack. JSR and BSR push the
+// address of the instruction after them, so the stack holds one return
+// address per call level the game is in, innermost first, among the
+// registers and values the routines keep there.
+
+namespace {
+
+constexpr uint32_t kWorkRam = 0xFF0000;
+constexpr uint32_t kRamTop = 0x1000000;
+
+// Whether an instruction of the image that ends at `ret` is a call (BSR or
+// JSR, two to six bytes long).
+bool follows_a_call(uint32_t ret) {
+    GenesisRom image{};
+    image.rom_data = g_rom;
+    image.rom_size = g_rom_size;
+    for (uint32_t length = 2; length <= 6 && length <= ret; length += 2) {
+        M68KInstr ins;
+        if (m68k_decode_68000(&image, ret - length, &ins) && ins.byte_length == length && m68k_is_call(&ins))
+            return true;
+    }
+    return false;
+}
+
+// The site whose code a call returns to at `ret`, or null.
+const GameResumeSite* site_returned_to(uint32_t ret) {
+    for (int i = 0; i < g_game_spec.resume_site_count; ++i) {
+        const GameResumeSite& s = g_game_spec.resume_sites[i];
+        if (ret > s.routine && ret <= s.end) return follows_a_call(ret) ? &s : nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int glue_stack_resumable_at(const uint8_t* ram, uint32_t sp, uint32_t resume_pc) {
+    if (resume_pc == 0) return 0;
+    if (!g_game_spec.resume_sites || g_game_spec.resume_site_count <= 0) return 1;
+    uint32_t at = sp & 0xFFFFFF;
+    if (at == 0) at = kRamTop;  // nothing pushed: the first push lands at $FFFFFC
+    if (at < kWorkRam || (at & 1) != 0) return 0;
+    for (; at + 4 <= kRamTop; at += 2) {
+        const uint8_t* p = ram + (at - kWorkRam);
+        const uint32_t v = static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+                           static_cast<uint32_t>(p[2]) << 8 | p[3];
+        if (const GameResumeSite* site = site_returned_to(v))
+            return site->resume_pc != 0 && site->resume_pc == (resume_pc & 0xFFFFFF) ? 1 : 0;
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------------------

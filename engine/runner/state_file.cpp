@@ -3,6 +3,8 @@
 // describe the same moment.
 #include <sys/stat.h>
 
+#include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,25 +40,40 @@ constexpr uint32_t kOriginResumable = 1;
 constexpr uint64_t kFileMax = kPortableRoom + 16 + kTrailerMax + kOriginSize;
 
 int s_last_load_exact;
+// Why the last load failed, as its "[LOAD]" line says it ("" after a load
+// that succeeded).
+char s_load_failure[kRunnerPathMax + 160];
 
 // The cartridge image as the runtime holds it.
 uint32_t image_crc() { return crc32_update(0, g_rom, g_rom_size); }
 
-// The address the portable resume restarts the game at for the live RAM
-// (0: it does not restart the game fiber).
-uint32_t portable_resume_pc() {
+// The address the portable resume restarts the game at for the work RAM
+// `ram` (0: it does not restart the game fiber).
+uint32_t portable_resume_pc(const uint8_t* ram) {
+    const uint32_t mode_at = g_game_layout.game_mode_addr & 0xFFFFFF;
+    const uint8_t mode = mode_at >= 0xFF0000 ? ram[mode_at & 0xFFFF] : 0;
     uint32_t pc = 0;
-    if (g_game_spec.save_resume_pc) pc = g_game_spec.save_resume_pc(glue_peek8(g_game_layout.game_mode_addr));
+    if (g_game_spec.save_resume_pc) pc = g_game_spec.save_resume_pc(mode);
     if (pc == 0) pc = g_game_spec.resume_main_loop_pc;
     return pc;
 }
 
-// The footer of a state of the live game.
+// Whether the portable resume takes up the game that the work RAM `ram` and
+// the stack pointer `sp` hold: the state itself says where the game stood.
+bool stack_takes_up(const uint8_t* ram, uint32_t sp) {
+    return glue_stack_resumable_at(ram, sp, portable_resume_pc(ram)) != 0;
+}
+
+// The footer of a state of the live game. It says the portable resume takes
+// the game up only when both the game fiber and the state's own stack say so:
+// a new session, which has only the stack, then agrees with it.
 void origin_now(uint8_t out[kOriginSize]) {
     std::memcpy(out, kOriginMagic, sizeof kOriginMagic);
     le_put64(out + 8, kOriginBody);
     le_put32(out + 16, image_crc());
-    le_put32(out + 20, glue_fiber_resumable_at(portable_resume_pc()) ? kOriginResumable : 0);
+    const bool resumable =
+        glue_fiber_resumable_at(portable_resume_pc(g_ram)) && stack_takes_up(g_ram, g_cpu.A[7]);
+    le_put32(out + 20, resumable ? kOriginResumable : 0);
 }
 
 // Reads the footer from `tail`, a file's last kOriginSize bytes (null when
@@ -196,7 +213,7 @@ int read_trailer(const uint8_t* rest, size_t n, const uint8_t** blob, uint64_t* 
 void portable_resume() {
     audio_event_queue_reset();
     if (g_game_spec.portable_load_fixup) g_game_spec.portable_load_fixup();
-    const uint32_t pc = portable_resume_pc();
+    const uint32_t pc = portable_resume_pc(g_ram);
     if (pc != 0) glue_restart_game_fiber(pc);
 }
 
@@ -213,6 +230,16 @@ bool blob_resumes(const uint8_t* file, size_t size, size_t portable_len, bool fo
     const bool exact = genesis_rb_load_bound(blob, blob_len, bound, portable_len + kOriginSize) != 0;
     std::free(bound);
     return exact;
+}
+
+// Says why a load failed ("[LOAD] " and the reason on standard error) and
+// keeps the reason for runner_last_load_failure.
+[[gnu::format(printf, 1, 2)]] void load_failed(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(s_load_failure, sizeof s_load_failure, fmt, ap);
+    va_end(ap);
+    std::fprintf(stderr, "[LOAD] %s\n", s_load_failure);
 }
 
 // Puts the machine back as it was before the load began.
@@ -280,24 +307,25 @@ int runner_load_state_file(const char* path) {
     char buf[kRunnerPathMax];
     const char* full = resolve_runner_path(path, buf, sizeof buf);
     if (full) return runner_load_state_at(full);
-    std::fprintf(stderr, "[LOAD] empty/missing %s\n", path ? path : "");
+    load_failed("empty/missing %s", path ? path : "");
     return 0;
 }
 
 int runner_load_state_at(const char* full) {
+    s_load_failure[0] = '\0';
     if (const char* why = unavailable_reason()) {
-        std::fprintf(stderr, "[LOAD] unavailable: %s\n", why);
+        load_failed("unavailable: %s", why);
         return 0;
     }
     uint8_t* file = nullptr;
     size_t size = 0;
     const int read = read_whole_file(full, &file, &size);
     if (read == 0) {
-        std::fprintf(stderr, "[LOAD] empty/missing %s\n", full);
+        load_failed("empty/missing %s", full);
         return 0;
     }
     if (size < sizeof kStateFileMagic || std::memcmp(file, kStateFileMagic, sizeof kStateFileMagic) != 0) {
-        std::fprintf(stderr, "[LOAD] %s is not an own-backend save (old format?)\n", full);
+        load_failed("%s is not an own-backend save (old format?)", full);
         std::free(file);
         return 0;
     }
@@ -306,13 +334,13 @@ int runner_load_state_at(const char* full) {
     StateFileOrigin origin;
     const bool has_tail = size >= sizeof kStateFileMagic + kOriginSize;
     if (read < 0 || parse_origin(has_tail ? file + size - kOriginSize : nullptr, &origin) < 0) {
-        std::fprintf(stderr, "[LOAD] failed/truncated %s\n", full);
+        load_failed("failed/truncated %s", full);
         std::free(file);
         return 0;
     }
     if (origin.present && origin.image_crc != image_crc()) {
-        std::fprintf(stderr, "[LOAD] refused %s: made with another cartridge image (CRC-32 %08X, this one %08X)\n",
-                     full, origin.image_crc, image_crc());
+        load_failed("refused %s: made with another cartridge image (CRC-32 %08X, this one %08X)", full,
+                    origin.image_crc, image_crc());
         std::free(file);
         return 0;
     }
@@ -324,7 +352,7 @@ int runner_load_state_at(const char* full) {
     if (!m) {
         std::free(file);
         std::free(backup);
-        std::fprintf(stderr, "[LOAD] could not preserve current state: %s\n", full);
+        load_failed("could not preserve current state: %s", full);
         return 0;
     }
 
@@ -338,7 +366,7 @@ int runner_load_state_at(const char* full) {
         restore_backup(backup, backup_len);
         std::free(backup);
         std::free(file);
-        std::fprintf(stderr, "[LOAD] failed/truncated %s\n", full);
+        load_failed("failed/truncated %s", full);
         return 0;
     }
 
@@ -347,15 +375,20 @@ int runner_load_state_at(const char* full) {
     // with; a blob it refuses has changed nothing, and the portable sections
     // already loaded describe the same moment. Without it the game restarts
     // at a main loop, which takes it up only where the save found it in a
-    // pass of that loop: anywhere else the live game is put back.
+    // pass of that loop: the file's own stack must show the game there (its
+    // footer's word alone may be forged or cut off), and a footer that says
+    // otherwise is believed too. Anywhere else the live game is put back.
     const bool exact = blob && blob_resumes(file, size, portable_len, origin.present, blob, blob_len);
     std::free(file);
-    if (!exact && origin.present && !origin.resumable) {
+    if (!exact && (!stack_takes_up(g_ram, g_cpu.A[7]) || (origin.present && !origin.resumable))) {
         restore_backup(backup, backup_len);
         std::free(backup);
-        std::fprintf(stderr,
-                     "[LOAD] refused %s: saved during a screen that resumes only in the session that saved it\n",
-                     full);
+        if (origin.present)
+            load_failed("refused %s: saved during a screen that resumes only in the session that saved it", full);
+        else
+            load_failed("refused %s: names no cartridge image and was not saved in a pass of one of the game's main "
+                        "loops",
+                        full);
         return 0;
     }
     std::free(backup);
@@ -370,22 +403,35 @@ int runner_load_state_at(const char* full) {
     return 1;
 }
 
+const char* runner_last_load_failure() { return s_load_failure; }
+
 int runner_state_file_origin(const char* full, StateFileOrigin* out) {
     *out = StateFileOrigin{};
     FILE* f = runner_open_regular(full, "rb");
     if (!f) return 0;
-    char magic[sizeof kStateFileMagic];
+    // The magic, the runtime section (its register file first) and work RAM:
+    // where the game stood, as a portable load reads it.
+    constexpr size_t kHead = sizeof kStateFileMagic + kGlueStateSectionSize + kRamBytes;
+    auto* head = static_cast<uint8_t*>(std::malloc(kHead));
     uint8_t tail[kOriginSize];
     struct stat st;
-    bool ok = std::fread(magic, sizeof magic, 1, f) == 1 &&
-              std::memcmp(magic, kStateFileMagic, sizeof kStateFileMagic) == 0 && fstat(fileno(f), &st) == 0;
+    bool ok = head && fstat(fileno(f), &st) == 0 && std::fread(head, sizeof kStateFileMagic, 1, f) == 1 &&
+              std::memcmp(head, kStateFileMagic, sizeof kStateFileMagic) == 0;
     const bool has_tail = ok && static_cast<uint64_t>(st.st_size) >= sizeof kStateFileMagic + kOriginSize;
     if (has_tail) {
         ok = std::fseek(f, st.st_size - static_cast<long>(kOriginSize), SEEK_SET) == 0 &&
              std::fread(tail, sizeof tail, 1, f) == 1;
     }
+    ok = ok && parse_origin(has_tail ? tail : nullptr, out) >= 0;
+    if (ok && out->present && out->resumable) {
+        const bool whole = std::fseek(f, 0, SEEK_SET) == 0 && std::fread(head, kHead, 1, f) == 1;
+        const uint8_t* ram = head + sizeof kStateFileMagic + kGlueStateSectionSize;
+        const uint32_t sp = le_get32(head + sizeof kStateFileMagic + offsetof(M68KState, A) + 7 * 4);
+        out->resumable = whole && stack_takes_up(ram, sp) ? 1 : 0;
+    }
     std::fclose(f);
-    return ok && parse_origin(has_tail ? tail : nullptr, out) >= 0 ? 1 : 0;
+    std::free(head);
+    return ok ? 1 : 0;
 }
 
 int runner_state_file_session_only(const char* full) {

@@ -8,12 +8,15 @@
 #include <iterator>
 
 #include "brmk_layout.h"
+#include "brmk_resume_sites.h"
 #include "cart_data.h"
 #include "cart_kind8.h"
 #include "fixture_flows.h"
 #include "flow_reach.h"
 #include "flow_unlaid.h"
+#include "genesis_runtime.h"
 #include "recomp_dispatch.h"
+#include "test_adapter.h"
 
 namespace fixtureflow {
 
@@ -76,6 +79,37 @@ std::vector<ListedRead> flow_listed_reads(const std::string& name) {
     std::vector<ListedRead> mine = listed_reads(name, &faults);
     for (const std::string& f : faults) ADD_FAILURE() << f;
     return mine;
+}
+
+// Where each frame's end finds the game, as a state saved there shows it to
+// a new session: a restart at either main loop must take the game up by
+// the state's own stack (the return addresses on it) only where the game
+// fiber's call levels, which only the saving process knows, say so too.
+// Frames where the stack cannot tell and the fiber can (a main loop's own
+// instructions running, no call of it pending) are counted for the report.
+struct StackVerdicts {
+    std::vector<std::string> unsound;  // the stack takes up what the fiber does not
+    int loop_frames = 0;               // frames a restart at the loop of the game's mode takes up
+    int refused_loop_frames = 0;       // of them, the ones the stack cannot tell
+};
+
+void judge_frame(int frame, StackVerdicts* v) {
+    testadapter::spec.resume_sites = kBrmkResumeSites;
+    testadapter::spec.resume_site_count = static_cast<int>(std::size(kBrmkResumeSites));
+    const uint8_t mode = g_ram[brmk::game_mode & 0xFFFF];
+    for (uint32_t pc : {kBrmkMapModeLoop, kBrmkLevelPlayLoop}) {
+        const int fiber = glue_fiber_resumable_at(pc);
+        const int stack = glue_stack_resumable_at(g_ram, g_cpu.A[7], pc);
+        if (stack && !fiber)
+            v->unsound.push_back("frame " + std::to_string(frame) + ": the stack takes the game up at $" + hex(pc, 6) +
+                                 ", the innermost routine $" + hex(bench::innermost_routine(), 6));
+        if (pc == (mode == 0 ? kBrmkMapModeLoop : kBrmkLevelPlayLoop) && fiber) {
+            v->loop_frames += 1;
+            if (!stack) v->refused_loop_frames += 1;
+        }
+    }
+    testadapter::spec.resume_sites = nullptr;
+    testadapter::spec.resume_site_count = 0;
 }
 
 void write_result(const std::string& name, const Play& p) {
@@ -200,7 +234,10 @@ void play_flow(const std::string& name) {
     o.watch_unlaid = true;
     const std::vector<ListedRead> listed = flow_listed_reads(name);
     for (const ListedRead& r : listed) o.unlaid_listed.push_back(r.range);
-    const Play t = play(o);
+    StackVerdicts verdicts;
+    Options judged = o;
+    judged.after_frame = [&verdicts](int frame) { judge_frame(frame, &verdicts); };
+    const Play t = play(judged);
     expect_clean(t, "translated", flow);
     expect_laid(t, "translated");
     if (::testing::Test::HasFatalFailure()) return;
@@ -208,6 +245,9 @@ void play_flow(const std::string& name) {
     std::printf("flow %s: entered %zu of %u routine entries\n", name.c_str(), t.result.entered.size(),
                 game_dispatch_table_size());
     expect_contracts_kept(t);
+    for (const std::string& u : verdicts.unsound) ADD_FAILURE() << u;
+    std::printf("flow %s: a new session resumes the states of %d of the %d frames in a main loop's pass\n",
+                name.c_str(), verdicts.loop_frames - verdicts.refused_loop_frames, verdicts.loop_frames);
 
     flow.checks(FlowRun(o, t));
 

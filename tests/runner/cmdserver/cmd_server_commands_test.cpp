@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "audio.h"
@@ -396,9 +397,39 @@ TEST_F(CmdCommandsTest, FileActionsAnswerWithTheFrontEndsResult) {
     EXPECT_EQ(shot["cmd"], "screenshot");
     EXPECT_EQ(shot["path"], "pic.png");
     EXPECT_TRUE(file_exists("pic.png"));
-    // A state file that is not there does not load.
-    EXPECT_EQ(request_text(R"({"id":2,"cmd":"load_state","path":"missing.bin"})"),
-              R"({"id":2,"ok":false,"error":"load_state failed"})");
+    // A state file that does not load: the reply gives the reason the
+    // "[LOAD]" line gives.
+    std::ofstream(file_path("nope.bin")) << "NOPE";
+    {
+        // A state's magic and a footer that names another image.
+        std::ofstream other(file_path("other.bin"), std::ios::binary);
+        const char head[8] = {'C', 'F', 'O', 'W', 'N', 'S', '2', 0};
+        const char footer[24] = {'C', 'F', 'O', 'R', 'G', '1', 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0x78, 0x56, 0x34, 0x12};
+        other.write(head, sizeof head);
+        other << std::string(100, '\0');
+        other.write(footer, sizeof footer);
+    }
+    struct Case {
+        const char* name;
+        std::string error;  // the reply's error begins with it
+    };
+    const Case cases[] = {
+        {"missing.bin", "load_state failed: empty/missing " + file_path("missing.bin")},
+        {"nope.bin", "load_state failed: " + file_path("nope.bin") + " is not an own-backend save (old format?)"},
+        {"other.bin", "load_state failed: refused " + file_path("other.bin") +
+                          ": made with another cartridge image (CRC-32 12345678, this one "},
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        const json r = request(std::string(R"({"id":2,"cmd":"load_state","path":")") + c.name + "\"}");
+        EXPECT_EQ(r["ok"], false) << c.name;
+        EXPECT_EQ(r["error"].get<std::string>().substr(0, c.error.size()), c.error) << c.name;
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("[LOAD] refused " + file_path("other.bin") + ": made with another cartridge image (CRC-32 "
+                                                                     "12345678, this one "),
+              std::string::npos)
+        << err;
 }
 
 // ---------------------------------------------------------------------------

@@ -153,7 +153,8 @@ TEST(CmdServerExe, DrivesTheFrameLoop) {
         EXPECT_EQ(c.call(R"({"id":15,"cmd":"run_frames","count":3})")["frames_run"], 3);
         EXPECT_EQ(c.call(R"({"id":16,"cmd":"load_state","path":"tcp_save.bin"})"),
                   json::parse(R"({"id":16,"ok":true,"cmd":"load_state","path":"tcp_save.bin"})"));
-        EXPECT_EQ(c.call(R"({"id":17,"cmd":"load_state","path":"nothing.bin"})")["error"], "load_state failed");
+        EXPECT_EQ(c.call(R"({"id":17,"cmd":"load_state","path":"nothing.bin"})")["error"],
+                  "load_state failed: empty/missing " + dir + "/nothing.bin");
 
         EXPECT_EQ(c.call(R"({"id":18,"cmd":"quit"})"), json::parse(R"({"id":18,"ok":true})"));
     } else {
