@@ -11,13 +11,8 @@
 //
 // Each row gives the routine, the address just past its code and the resume
 // address. The saver finds the innermost routine among the game fiber's
-// call levels; a new session finds it among the return addresses on the
-// saved 68000 stack, the first row whose code holds one deciding. That stack
-// shows a routine only while it waits for a call to come back, so the map
-// pass's call of the map change has a row of its own ahead of the pass: its
-// return address there means that the map change runs, whatever its own
-// code is doing. No routine begins at that call, so the fiber's search never
-// meets the row.
+// call levels; a new session finds it by the return addresses on the saved
+// 68000 stack and the one just below it (glue_stack_resumable_at).
 #pragma once
 
 #include <cstdint>
@@ -28,7 +23,6 @@ constexpr uint32_t kBrmkMapModeLoop = 0x0A1E5E;    // map mode's per-frame loop
 constexpr uint32_t kBrmkLevelPlayLoop = 0x0B72C8;  // head of the level-play loop
 
 inline constexpr GameResumeSite kBrmkResumeSites[] = {
-    {0x0A1E6C, 0x0A1E72, 0},                              // the map pass's call of the map change
     {kBrmkMapModeLoop, 0x0A1F36, kBrmkMapModeLoop},       // map mode's pass
     {kBrmkLevelPlayLoop, 0x0B731E, kBrmkLevelPlayLoop},   // the level loop's head
     {0x0B731E, 0x0B75DC, kBrmkLevelPlayLoop},             // the level frame body, the pause inline

@@ -39,11 +39,7 @@ struct GameDebugCommand {
 // takes it up (a screen whose work a restart would skip). The routine's code
 // lies from its entry up to `end`: a return address on the 68000 stack
 // above the entry and at most `end` (a call that is the routine's last
-// instruction returns to `end`) belongs to a call the routine made. Rows
-// are searched in order and the first whose code holds the return address
-// decides, so a row ahead of a site may cover one call instruction of its
-// code alone (`routine` the call's address, `end` the address after it) to
-// say what runs while that call has not come back.
+// instruction returns to `end`) belongs to a call the routine made.
 struct GameResumeSite {
     uint32_t routine;    // 68000 entry address
     uint32_t end;        // the address just past its code

@@ -82,30 +82,56 @@ std::vector<ListedRead> flow_listed_reads(const std::string& name) {
 }
 
 // Where each frame's end finds the game, as a state saved there shows it to
-// a new session: a restart at either main loop must take the game up by
-// the state's own stack (the return addresses on it) only where the game
-// fiber's call levels, which only the saving process knows, say so too.
-// Frames where the stack cannot tell and the fiber can (a main loop's own
-// instructions running, no call of it pending) are counted for the report.
+// a new session. The saver knows the game fiber's call levels; a new session
+// has only the saved 68000 stack (glue_stack_resumable_at), which shows every
+// level that waits on a call and, by its last call, the level that runs.
+// From it, a restart at either main loop may take the game up only where the
+// fiber says so too; and wherever the innermost level of the game's sequence
+// waits on a call, the two say the same (its routine's code holds the return
+// address). Frames in a main loop's pass that the stack cannot show are
+// counted for the report.
 struct StackVerdicts {
-    std::vector<std::string> unsound;  // the stack takes up what the fiber does not
-    int loop_frames = 0;               // frames a restart at the loop of the game's mode takes up
-    int refused_loop_frames = 0;       // of them, the ones the stack cannot tell
+    std::vector<std::string> faults;
+    int loop_frames = 0;         // frames a restart at the loop of the game's mode takes up
+    int unseen_loop_frames = 0;  // of them, the ones the stack cannot show
 };
+
+// The innermost call level that runs a routine of the game's sequence, and
+// whether a level inside it (a call it waits for) runs too.
+struct SequenceLevel {
+    uint32_t routine = 0;
+    bool waits = false;
+};
+
+SequenceLevel sequence_level() {
+    SequenceLevel found;
+    bool inner = false;
+    for (const RecompTailFrame* f = g_recomp_tail_frame; f; f = f->prev) {
+        const uint32_t addr = f->addr & 0xFFFFFF;
+        for (const GameResumeSite& site : kBrmkResumeSites) {
+            if (site.routine == addr) return {addr, inner};
+        }
+        inner = true;
+    }
+    return found;
+}
 
 void judge_frame(int frame, StackVerdicts* v) {
     testadapter::spec.resume_sites = kBrmkResumeSites;
     testadapter::spec.resume_site_count = static_cast<int>(std::size(kBrmkResumeSites));
     const uint8_t mode = g_ram[brmk::game_mode & 0xFFFF];
+    const SequenceLevel level = sequence_level();
     for (uint32_t pc : {kBrmkMapModeLoop, kBrmkLevelPlayLoop}) {
         const int fiber = glue_fiber_resumable_at(pc);
         const int stack = glue_stack_resumable_at(g_ram, g_cpu.A[7], pc);
-        if (stack && !fiber)
-            v->unsound.push_back("frame " + std::to_string(frame) + ": the stack takes the game up at $" + hex(pc, 6) +
-                                 ", the innermost routine $" + hex(bench::innermost_routine(), 6));
+        if (stack > fiber || (level.waits && stack != fiber))
+            v->faults.push_back("frame " + std::to_string(frame) + ": a restart at $" + hex(pc, 6) +
+                                (fiber ? " takes up" : " does not take up") + " the game in $" +
+                                hex(level.routine, 6) + (level.waits ? " (waiting on a call)" : "") +
+                                ", the stack says otherwise");
         if (pc == (mode == 0 ? kBrmkMapModeLoop : kBrmkLevelPlayLoop) && fiber) {
             v->loop_frames += 1;
-            if (!stack) v->refused_loop_frames += 1;
+            if (!stack) v->unseen_loop_frames += 1;
         }
     }
     testadapter::spec.resume_sites = nullptr;
@@ -245,9 +271,9 @@ void play_flow(const std::string& name) {
     std::printf("flow %s: entered %zu of %u routine entries\n", name.c_str(), t.result.entered.size(),
                 game_dispatch_table_size());
     expect_contracts_kept(t);
-    for (const std::string& u : verdicts.unsound) ADD_FAILURE() << u;
-    std::printf("flow %s: a new session resumes the states of %d of the %d frames in a main loop's pass\n",
-                name.c_str(), verdicts.loop_frames - verdicts.refused_loop_frames, verdicts.loop_frames);
+    for (const std::string& f : verdicts.faults) ADD_FAILURE() << f;
+    std::printf("flow %s: the stack shows %d of the %d frames in a main loop's pass\n", name.c_str(),
+                verdicts.loop_frames - verdicts.unseen_loop_frames, verdicts.loop_frames);
 
     flow.checks(FlowRun(o, t));
 
