@@ -25,12 +25,12 @@ void put32(std::vector<uint8_t>& rom, uint32_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) rom[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
 }
 
-// The program, from $200: a start-up screen called once (a countdown of
-// about a frame and a half), which then installs the pass's work routine in
-// RAM, and the main loop, which calls one pass at a time; the pass calls
-// the installed routine, which counts in D0, stores the count at $FFF000
-// and waits a little. Only the start-up's installation makes a pass work: a
-// pass run over the screen's RAM calls address 0 instead.
+// The program, from $200: a start-up screen called once (a countdown that
+// lasts about a frame and a half), after which the start-up installs the
+// pass's work routine in RAM, and the main loop, which calls one pass at a
+// time; the pass calls the installed routine, which counts in D0, stores
+// the count at $FFF000 and waits a little. Only the start-up's installation
+// makes a pass work: a pass run over the screen's RAM calls address 0.
 const uint8_t kProgram[] = {
     0x60, 0x04,                                      // $200        bra.s   start
     0x61, 0x1A,                                      // $202 loop:  bsr.s   pass
@@ -38,7 +38,7 @@ const uint8_t kProgram[] = {
     0x61, 0x0A,                                      // $206 start: bsr.s   screen
     0x21, 0xFC, 0x00, 0x00, 0x02, 0x26, 0xF0, 0x04,  // $208        move.l  #work,($F004).w
     0x60, 0xF0,                                      // $210        bra.s   loop
-    0x22, 0x3C, 0x00, 0x00, 0x32, 0xC8,              // $212 screen: move.l #13000,d1
+    0x22, 0x3C, 0x00, 0x00, 0x88, 0xB8,              // $212 screen: move.l #35000,d1
     0x53, 0x81,                                      // $218 .down: subq.l  #1,d1
     0x66, 0xFC,                                      // $21A        bne.s   .down
     0x4E, 0x75,                                      // $21C        rts
