@@ -43,6 +43,9 @@ FILE* s_wav_file = nullptr;
 uint32_t s_wav_data_bytes = 0;
 uint32_t s_wav_limit = kAudioWavMaxDataBytes;
 char s_wav_name[512];      // the running capture's file, for its messages
+AudioWavFinish s_wav_finish;  // how its file is finished (null: closed)
+void* s_wav_ctx;
+int s_wav_errno;  // the system's reason for its first failure
 bool s_wav_failed = false;  // a write to the running capture did not reach its file
 uint32_t s_wav_incomplete = 0;
 AudioStats s_stats = {0, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFFu};
@@ -102,6 +105,7 @@ int wav_write_header(FILE* f, uint32_t sample_rate, uint32_t data_bytes) {
 void wav_failed(const char* what, int err) {
     if (s_wav_failed) return;
     s_wav_failed = true;
+    s_wav_errno = err;
     s_wav_incomplete += 1;
     fprintf(stderr, "[audio] WAV capture %s is incomplete: %s (%s)\n", s_wav_name, what,
             err ? strerror(err) : "a write error");
@@ -349,14 +353,17 @@ int audio_wav_start(const char* path) {
     return audio_wav_start_stream(f, path);
 }
 
-int audio_wav_start_stream(FILE* file, const char* name) {
+int audio_wav_start_stream(FILE* file, const char* name, AudioWavFinish finish, void* ctx) {
     if (s_wav_file) audio_wav_stop();
     if (!file) return 0;
     if (!wav_write_header(file, kAudioWavRate, 0)) {
-        fclose(file);
+        if (finish) finish(file, 0, ctx);
+        else fclose(file);
         return 0;
     }
     s_wav_file = file;
+    s_wav_finish = finish;
+    s_wav_ctx = ctx;
     s_wav_data_bytes = 0;
     s_wav_failed = false;
     snprintf(s_wav_name, sizeof s_wav_name, "%s", name ? name : "");
@@ -376,8 +383,21 @@ int audio_wav_stop() {
                            wav_write_header(s_wav_file, kAudioWavRate, s_wav_data_bytes) && fflush(s_wav_file) == 0;
     if (!header_ok) wav_failed("its header could not be completed", errno);
     errno = 0;
-    if (fclose(s_wav_file) != 0) wav_failed("the file could not be closed", errno);
+    if (s_wav_finish) {
+        // Written under a temporary name: put in place only when whole.
+        const bool whole = !s_wav_failed;
+        // The finish sees why the file is not whole.
+        if (!whole) errno = s_wav_errno;
+        if (!s_wav_finish(s_wav_file, whole ? 1 : 0, s_wav_ctx) && whole)
+            wav_failed("the file could not be put in place", errno);
+        if (s_wav_failed)
+            fprintf(stderr, "[audio] WAV capture %s was not put in place; what was there is kept\n", s_wav_name);
+    } else if (fclose(s_wav_file) != 0) {
+        wav_failed("the file could not be closed", errno);
+    }
     s_wav_file = nullptr;
+    s_wav_finish = nullptr;
+    s_wav_ctx = nullptr;
     fprintf(stderr, "[audio] WAV capture stopped: %u bytes\n", s_wav_data_bytes);
     return s_wav_failed ? 0 : 1;
 }
@@ -430,6 +450,11 @@ int audio_delivery_dump(const char* path) { return audio_delivery_dump_stream(pa
 
 int audio_delivery_dump_stream(FILE* f) {
     if (!f) return -1;
+    const bool failed = audio_delivery_write(f) != 0;
+    return fclose(f) == 0 && !failed ? 0 : -1;
+}
+
+int audio_delivery_write(FILE* f) {
     fprintf(f, "# audio delivery rings \xE2\x80\x94 queue depth at flush entry + anomaly events\n");
     fprintf(f, "# stats: flushes=%u dropped=%u turbo_dropped=%u underruns=%u min_queued=%u\n", s_stats.total_flushes,
             s_stats.dropped_flushes, s_stats.turbo_dropped_flushes, s_stats.underrun_flushes, s_stats.min_queued_bytes);
@@ -449,6 +474,5 @@ int audio_delivery_dump_stream(FILE* f) {
         const AudioDepthRecord& d = s_depth_ring[(s_depth_head + kDepthRing - depths + k) % kDepthRing];
         fprintf(f, "DEPTH frame=%u queued=%u dt_us=%u\n", d.wall_frame, d.queued_bytes, d.wall_dt_us);
     }
-    const bool failed = ferror(f) != 0;
-    return fclose(f) == 0 && !failed ? 0 : -1;
+    return ferror(f) ? -1 : 0;
 }

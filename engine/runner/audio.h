@@ -84,10 +84,15 @@ void audio_set_extra_source(AudioExtraSource src);
 // A capture stops by itself, with a message, before its data would outgrow
 // what the header's 32-bit sizes can describe.
 int audio_wav_start(const char* path);
+// How a capture's file is finished when the capture stops: `ok` is 0 when
+// something did not reach it; returns 1 when the file is finished (closed,
+// or put in place when it was written under a temporary name).
+using AudioWavFinish = int (*)(FILE* file, int ok, void* ctx);
 // The same on a file the caller opened for writing (it then belongs to the
-// capture, and is closed when the header cannot be written); `name` is
-// only for the message.
-int audio_wav_start_stream(FILE* file, const char* name);
+// capture); `name` is only for the messages. The capture's end (and a
+// header that cannot be written at its start) hands the file to `finish`
+// with `ctx` (null: it is closed).
+int audio_wav_start_stream(FILE* file, const char* name, AudioWavFinish finish = nullptr, void* ctx = nullptr);
 // Finishes the running capture: the rest of its sound, then the header with
 // the final sizes. 1 when every byte of it reached the file (also when none
 // runs), 0 when something did not (said on standard error, once a capture).
@@ -114,6 +119,9 @@ int audio_delivery_dump(const char* path);
 // The same into a stream the caller opened (null: -1), which it closes: 0,
 // or -1 when the stream is null or a write failed.
 int audio_delivery_dump_stream(FILE* f);
+// The report into a stream the caller opened and still owns: 0, or -1
+// when a write failed.
+int audio_delivery_write(FILE* f);
 
 struct rab_bridge;
 // For tools and tests: takes the device lock and returns the bridge, or null

@@ -187,6 +187,12 @@ void cmd_memory_write_log(const CmdRequest* r, CmdResult*) {
     case REQ_LIST_MISSING: send_err(r->id, "missing addrs array"); return;
     case REQ_LIST_NOT_ARRAY: send_err(r->id, "addrs must be an array"); return;
     case REQ_LIST_BAD_ITEM: send_err(r->id, "addrs items must be addresses (numbers or hexadecimal texts)"); return;
+    case REQ_LIST_TOO_MANY: {
+        char msg[64];
+        snprintf(msg, sizeof msg, "addrs must hold at most %d addresses", kMaxRanges);
+        send_err(r->id, msg);
+        return;
+    }
     case REQ_LIST_OK: break;
     }
     if (n == 0) {

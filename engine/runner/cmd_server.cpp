@@ -3,10 +3,10 @@
 // request to its command, the reply queue, and the deferred reply of
 // "run_frames".
 //
-// A line that is not a JSON object ends the connection before anything on
-// it runs: a web page that points a browser at the port can make it send an
-// HTTP request, whose first line is never JSON, so nothing such a page
-// sends is ever executed.
+// A line that is not a JSON object is answered with what is wrong with it,
+// then the connection ends before anything after it runs: a web page that
+// points a browser at the port can make it send an HTTP request, whose
+// first line is never JSON, so nothing such a page sends is ever executed.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -176,11 +176,16 @@ void merge_result(CmdResult* into, const CmdResult& r) {
     if (r.input_release) into->input_release = true;
 }
 
-// Runs one request line. 0 when the line is not a JSON object.
-int dispatch_command(const char* line, size_t len, CmdResult* result) {
+// Runs one request line. 0 when the line is not a JSON object, with the
+// reply that says why in `refusal`.
+int dispatch_command(const char* line, size_t len, CmdResult* result, char* refusal, size_t refusal_cap) {
     *result = CmdResult{};
     CmdRequest req;
-    if (!cmd_request_open(&req, line, len)) return 0;
+    char why[320];
+    if (!cmd_request_open(&req, line, len, why, sizeof why)) {
+        snprintf(refusal, refusal_cap, "request is not a JSON object: %s; connection closed", why);
+        return 0;
+    }
     char cmd[64];
     ReqStatus got = REQ_BAD;
     if (!cmd_request_id_ok(&req)) {
@@ -233,14 +238,11 @@ void receive() {
     }
 }
 
-// A line longer than the server takes: the client is told so (its id is
-// not known yet: 0), then the connection closes. The reply goes out before
-// the end of the connection does, and what the client already sent of the
-// line is read away first, so that closing does not reset the connection
-// under the reply.
-void refuse_overlong_line() {
-    char msg[96];
-    snprintf(msg, sizeof msg, "request line longer than %zu bytes; connection closed", kRequestLineMax);
+// A line the server does not take: the client is told why (its id is not
+// known: 0), then the connection closes. The reply goes out before the end
+// of the connection does, and what the client already sent is read away
+// first, so that closing does not reset the connection under the reply.
+void refuse_and_close(const char* msg, const char* log) {
     send_err(0, msg);
     flush_out();
     if (s_client >= 0) {
@@ -251,7 +253,13 @@ void refuse_overlong_line() {
         while (drained < kRefusalDrain && (n = recv(s_client, sink, sizeof sink, MSG_DONTWAIT)) > 0)
             drained += static_cast<size_t>(n);
     }
-    drop_client("[cmd] Request line too long; client disconnected\n");
+    drop_client(log);
+}
+
+void refuse_overlong_line() {
+    char msg[96];
+    snprintf(msg, sizeof msg, "request line longer than %zu bytes; connection closed", kRequestLineMax);
+    refuse_and_close(msg, "[cmd] Request line too long; client disconnected\n");
 }
 
 // Serves every complete line in the buffer, in order, while the reply queue
@@ -267,8 +275,9 @@ void serve_lines(CmdResult* merged) {
         start = static_cast<int>(nl - s_recv_buf) + 1;
         if (blank_line(line, len)) continue;
         CmdResult r;
-        if (!dispatch_command(line, len, &r)) {
-            drop_client("[cmd] Request is not a JSON object; client disconnected\n");
+        char refusal[400];
+        if (!dispatch_command(line, len, &r, refusal, sizeof refusal)) {
+            refuse_and_close(refusal, "[cmd] Request is not a JSON object; client disconnected\n");
             return;
         }
         merge_result(merged, r);
@@ -319,9 +328,11 @@ void cmd_server_init(int port) {
     s_listen = -1;
     s_port = 0;
     s_pending_frame_id = -1;
+    // Without a listener the run goes on as it would without a debug.ini.
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
-        fputs("[cmd] Failed to create socket\n", stderr);
+        fprintf(stderr, "[cmd] Failed to create socket: %s; the run goes on without the command server\n",
+                strerror(errno));
         return;
     }
     const int one = 1;
@@ -332,7 +343,8 @@ void cmd_server_init(int port) {
     addr.sin_port = htons(static_cast<uint16_t>(port));
     if (port < 0 || port > 65535 || bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
         listen(fd, 1) != 0) {
-        fprintf(stderr, "[cmd] Failed to bind port %d\n", port);
+        const char* why = port < 0 || port > 65535 ? "no such port" : strerror(errno);
+        fprintf(stderr, "[cmd] Failed to bind port %d: %s; the run goes on without the command server\n", port, why);
         close(fd);
         return;
     }

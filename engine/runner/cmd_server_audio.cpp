@@ -8,11 +8,17 @@
 #include "audio.h"
 #include "cmd_server_internal.h"
 #include "genesis_machine.h"
+#include "runner_output.h"
 #include "runner_paths.h"
+#include "state_file.h"
 
 namespace {
 
 constexpr const char* kChipStateRefused = "chip-state snapshot is dev/oracle-only (not on the own backend)";
+
+// The file of a capture this server started, under its temporary name
+// until the capture stops.
+RunnerFileReplace s_wav_file{nullptr, -1, -1, {}, {}};
 
 // Sends the reply `{"id":..,"ok":true,"<key>":"<name>"}`.
 void reply_name(int id, const char* key, const char* name) {
@@ -44,10 +50,22 @@ void cmd_audio_delivery_dump(const CmdRequest* r, CmdResult*) {
     char name[260];
     char path[kRunnerPathMax];
     if (!cmd_output_file(r, CMD_FILE_DELIVERY_DUMP, name, sizeof name, path, sizeof path)) return;
-    // Opened as every output is: a regular file with no second name, never
-    // through a link and never waiting on a FIFO.
-    if (audio_delivery_dump_stream(runner_open_output(path, "w")) != 0) {
-        send_err(r->id, "cannot open dump file");
+    // Written under a temporary name and renamed over an earlier dump only
+    // when whole: a full disk leaves the earlier one as it was.
+    runner_clear_file_error();
+    RunnerFileReplace out;
+    FILE* f = runner_file_replace_begin(&out, path);
+    if (!f) {
+        send_file_error(r->id, "cannot open dump file");
+        return;
+    }
+    if (audio_delivery_write(f) != 0) {
+        runner_file_replace_abort(&out);
+        send_file_error(r->id, "cannot write dump file");
+        return;
+    }
+    if (!runner_file_replace_commit(&out)) {
+        send_file_error(r->id, "cannot write dump file");
         return;
     }
     reply_name(r->id, "path", name);
@@ -65,16 +83,24 @@ void cmd_audio_wav(const CmdRequest* r, CmdResult*) {
         char name[256];
         char path[kRunnerPathMax];
         if (!cmd_output_file(r, CMD_FILE_WAV, name, sizeof name, path, sizeof path)) return;
-        // A running capture ends first (it may be this very file); the new
-        // one is opened as every output is, and answers 1 when it runs.
+        // A running capture ends first (it may be this very file). The new
+        // one is written under a temporary name and put in place when it
+        // stops, whole; answers 1 when it runs.
         if (audio_wav_active()) audio_wav_stop();
-        if (audio_wav_start_stream(runner_open_output(path, "wb"), path) != 1) {
-            send_err(r->id, "cannot open wav file");
+        runner_clear_file_error();
+        FILE* f = runner_file_replace_begin(&s_wav_file, path);
+        if (!f || audio_wav_start_stream(f, path, runner_output_finish_replace, &s_wav_file) != 1) {
+            send_file_error(r->id, "cannot open wav file");
             return;
         }
         send_ok(r->id);
     } else if (strcmp(action, "stop") == 0) {
-        audio_wav_stop();
+        // A capture whose file did not get all of it was not put in place.
+        runner_clear_file_error();
+        if (!audio_wav_stop()) {
+            send_file_error(r->id, "the capture was not completely written; what was there is kept");
+            return;
+        }
         send_ok(r->id);
     } else if (strcmp(action, "status") == 0) {
         char buf[96];

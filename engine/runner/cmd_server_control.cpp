@@ -81,8 +81,8 @@ void cmd_quit(const CmdRequest* r, CmdResult* out) {
 
 void cmd_run_frames(const CmdRequest* r, CmdResult* out) {
     int count = 0;
-    if (!req_int_or(r, "count", 0, &count)) return;
-    if (count < 1 || count > kRunFramesMax) {
+    if (!req_int_in(r, "count", 0, 1, kRunFramesMax, &count)) return;
+    if (count < 1) {
         send_err(r->id, "count must be 1-36000");
         return;
     }
@@ -115,8 +115,8 @@ void cmd_set_input(const CmdRequest* r, CmdResult* out) {
             return;
         }
     } else if (req_has(r, "keys")) {
-        int number = 0;
-        if (req_int(r, "keys", &number) != REQ_OK) return;
+        int64_t number = 0;
+        if (!req_int64_or(r, "keys", 0, &number)) return;
         if (number < 0 || number > 0xFF) {
             send_err(r->id, kBadKeys);
             return;
@@ -139,18 +139,7 @@ void cmd_load_state(const CmdRequest* r, CmdResult*) {
     char name[kFileNameMax + 1];
     char path[kRunnerPathMax];
     if (!cmd_input_file(r, cmd_file_default_name(CMD_FILE_STATE), name, sizeof name, path, sizeof path)) return;
-    if (runner_load_state_at(path)) {
-        send_file_action_result(r->id, "load_state", name, 1);
-        return;
-    }
-    // The reason the "[LOAD]" line gives (a refusal, a damaged file...),
-    // whole whatever the length of the path it names.
-    JBuf j;
-    jb_init(&j);
-    jb_printf(&j, "{\"id\":%d,\"ok\":false,\"error\":\"load_state failed: ", r->id);
-    jb_append_escaped(&j, runner_last_load_failure());
-    jb_puts(&j, "\"}");
-    send_jbuf(r->id, &j);
+    reply_file_action(r, "load_state", name, path, runner_load_state_at);
 }
 
 void cmd_screenshot(const CmdRequest* r, CmdResult*) {

@@ -50,9 +50,9 @@ bool has_extension(const char* name, const char* ext) {
 // Checks that writing `path` is allowed for the kind; sends the refusal
 // (naming `subject`) and returns 0 otherwise.
 int writable(int id, CmdFileKind kind, const char* subject, const char* path) {
-    char why[160];
+    char why[kRunnerWhyMax];
     if (runner_output_allowed(info(kind).kind, path, why, sizeof why)) return 1;
-    char msg[256];
+    char msg[kRunnerWhyMax + 64];
     snprintf(msg, sizeof msg, "%s %s; refused", subject, why);
     send_err(id, msg);
     return 0;
@@ -61,9 +61,9 @@ int writable(int id, CmdFileKind kind, const char* subject, const char* path) {
 // Places the bare name `name` beside the executable under the confined
 // rule; sends the refusal and returns 0 otherwise.
 int placed(int id, const char* name, char* path, size_t path_cap) {
-    char why[192];
+    char why[kRunnerWhyMax];
     if (runner_confined_path(name, path, path_cap, why, sizeof why)) return 1;
-    char msg[256];
+    char msg[kRunnerWhyMax + 64];
     snprintf(msg, sizeof msg, "path %s; refused", why);
     send_err(id, msg);
     return 0;
@@ -96,4 +96,15 @@ int cmd_output_fixed(int id, CmdFileKind kind, char* path, size_t path_cap) {
 
 int cmd_input_file(const CmdRequest* r, const char* def, char* name, size_t name_cap, char* path, size_t path_cap) {
     return req_file_name(r, "path", def, name, name_cap) && placed(r->id, name, path, path_cap);
+}
+
+void send_file_error(int id, const char* what) {
+    const char* why = runner_last_file_error();
+    if (!*why) {
+        send_err(id, what);
+        return;
+    }
+    char msg[640];
+    snprintf(msg, sizeof msg, "%s: %s", what, why);
+    send_err(id, msg);
 }

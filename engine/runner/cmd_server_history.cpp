@@ -29,21 +29,6 @@ const FrameRecord* frame_lookup(int64_t f) {
     return static_cast<int64_t>(rec.frame) == f ? &rec : nullptr;
 }
 
-// The "start"/"end" pair of the range commands; sends the error and returns
-// 0 when it is refused.
-int request_range(const CmdRequest* r, int* start, int* end) {
-    if (!req_int_or(r, "start", -1, start) || !req_int_or(r, "end", -1, end)) return 0;
-    if (*start < 0 || *end < 0 || *end < *start) {
-        send_err(r->id, "invalid start/end");
-        return 0;
-    }
-    if (*end - *start > static_cast<int>(kRing) - 1) {
-        send_err(r->id, "max 600 frames per request");
-        return 0;
-    }
-    return 1;
-}
-
 void frame_range_element(JBuf* j, const FrameRecord* rec) {
     const VelkoGameData v = velko_extras_view(rec);
     jb_printf(j, "{\"frame\":%u,\"game_mode\":%u,\"yvel\":%d,\"routine\":%u,\"joy\":%u,\"scroll_x\":%u}", rec->frame,
@@ -60,19 +45,19 @@ void velko_element(JBuf* j, const FrameRecord* rec) {
 }
 
 void range_reply(const CmdRequest* r, void (*element)(JBuf*, const FrameRecord*)) {
-    int start = 0;
-    int end = 0;
-    if (!request_range(r, &start, &end)) return;
+    int64_t start = 0;
+    int64_t end = 0;
+    if (!req_frame_range(r, "start", "end", "invalid start/end", "max 600 frames per request", &start, &end)) return;
     JBuf j;
     if (!jb_init(&j)) {
         send_err(r->id, "alloc failed");
         return;
     }
     jb_printf(&j, "{\"id\":%d,\"ok\":true,\"frames\":[", r->id);
-    for (int f = start; f <= end; ++f) {
+    for (int64_t f = start; f <= end; ++f) {
         if (f != start) jb_puts(&j, ",");
         if (const FrameRecord* rec = frame_lookup(f)) element(&j, rec);
-        else jb_printf(&j, "{\"frame\":%d,\"available\":false}", f);
+        else jb_printf(&j, "{\"frame\":%lld,\"available\":false}", static_cast<long long>(f));
     }
     jb_puts(&j, "]}");
     send_jbuf(r->id, &j);
@@ -163,6 +148,20 @@ int series_value(const FrameRecord* rec, const char* field, char* out, size_t ca
 
 }  // namespace
 
+int req_frame_range(const CmdRequest* r, const char* first_key, const char* last_key, const char* invalid,
+                    const char* too_many, int64_t* first, int64_t* last) {
+    if (!req_frame(r, first_key, first) || !req_frame(r, last_key, last)) return 0;
+    if (*first < 0 || *last < 0 || *last < *first) {
+        send_err(r->id, invalid);
+        return 0;
+    }
+    if (*last - *first > static_cast<int64_t>(kRing) - 1) {
+        send_err(r->id, too_many);
+        return 0;
+    }
+    return 1;
+}
+
 void cmd_server_record_frame(uint32_t frame_num) {
     s_current_frame = frame_num;
     FrameRecord& rec = s_frame_history[frame_num % kRing];
@@ -198,8 +197,8 @@ void cmd_frame_info(const CmdRequest* r, CmdResult*) {
 }
 
 void cmd_get_frame(const CmdRequest* r, CmdResult*) {
-    int frame = -1;
-    if (!req_int_or(r, "frame", -1, &frame)) return;
+    int64_t frame = -1;
+    if (!req_frame(r, "frame", &frame)) return;
     if (frame < 0) {
         send_err(r->id, "missing or invalid frame");
         return;
@@ -243,17 +242,9 @@ void cmd_frame_range(const CmdRequest* r, CmdResult*) { range_reply(r, frame_ran
 void cmd_velko_history(const CmdRequest* r, CmdResult*) { range_reply(r, velko_element); }
 
 void cmd_frame_timeseries(const CmdRequest* r, CmdResult*) {
-    int from = -1;
-    int to = -1;
-    if (!req_int_or(r, "from", -1, &from) || !req_int_or(r, "to", -1, &to)) return;
-    if (from < 0 || to < 0 || to < from) {
-        send_err(r->id, "invalid from/to");
-        return;
-    }
-    if (to - from > static_cast<int>(kRing) - 1) {
-        send_err(r->id, "range exceeds ring");
-        return;
-    }
+    int64_t from = -1;
+    int64_t to = -1;
+    if (!req_frame_range(r, "from", "to", "invalid from/to", "range exceeds ring", &from, &to)) return;
     char field[64];
     const ReqStatus got = req_text(r, "field", field, sizeof field);
     if (got != REQ_OK) {
@@ -274,7 +265,7 @@ void cmd_frame_timeseries(const CmdRequest* r, CmdResult*) {
     jb_printf(&j, "{\"id\":%d,\"ok\":true,\"field\":\"", r->id);
     jb_append_escaped(&j, field);
     jb_puts(&j, "\",\"values\":[");
-    for (int f = from; f <= to; ++f) {
+    for (int64_t f = from; f <= to; ++f) {
         char value[24];
         const FrameRecord* rec = frame_lookup(f);
         if (f != from) jb_puts(&j, ",");

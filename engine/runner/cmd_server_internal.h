@@ -60,10 +60,11 @@ struct CmdRequest {
 };
 
 // Parses `line` (`len` bytes) as one JSON object. For a key named more than
-// once the first occurrence counts. 0 when the text is not a JSON object.
+// once the first occurrence counts. 0 when the text is not a JSON object,
+// with what is wrong (and at which byte) in `why`, printable ASCII.
 // The id is 0 when the request has none or a bad one; cmd_request_id_ok
 // tells which.
-int cmd_request_open(CmdRequest* r, const char* line, size_t len);
+int cmd_request_open(CmdRequest* r, const char* line, size_t len, char* why, size_t why_cap);
 void cmd_request_close(CmdRequest* r);
 // 0 when the request gives an "id" that is not an integer within the int
 // range.
@@ -75,13 +76,31 @@ int cmd_request_id_ok(const CmdRequest* r);
 // that reply and answers REQ_BAD (or 0 for the forms with a default).
 enum ReqStatus : int { REQ_BAD = -1, REQ_MISSING = 0, REQ_OK = 1 };
 
-// An integer (a JSON number without fraction or exponent, of any size,
-// pinned to the int range so that the command's own range check refuses
-// what lies beyond it). Any other type: "<key> must be an integer".
+// An integer (a JSON number without fraction or exponent) within the int
+// range; one beyond it is refused, never pinned into it ("<key> must be an
+// integer from -2147483648 to 2147483647"). Any other type: "<key> must be
+// an integer".
 ReqStatus req_int(const CmdRequest* r, const char* key, int* out);
+// Any integer as it is (`def` when missing), for a command that checks its
+// range itself: 1 with the value, 0 after "<key> must be an integer". An
+// unsigned value beyond the signed 64-bit range reads as INT64_MAX, which
+// no field's range reaches.
+int req_int64_or(const CmdRequest* r, const char* key, int64_t def, int64_t* out);
+// A frame number: -1 when missing, a negative integer as it is (for the
+// command's own error), at most 4,294,967,295 (the frame counter's range;
+// beyond it: "<key> must be 0-4294967295"). 1 with the value, 0 after the
+// refusal.
+int req_frame(const CmdRequest* r, const char* key, int64_t* out);
+// A range of frames given by two such fields ("start"/"end", "from"/"to"):
+// both 0 or more (else the error `invalid`), the last not before the first,
+// and at most as many frames as the history keeps (else `too_many`). The
+// work a range request asks for is so bounded by the history, whatever the
+// numbers. 1 with the two, 0 after the refusal.
+int req_frame_range(const CmdRequest* r, const char* first_key, const char* last_key, const char* invalid,
+                    const char* too_many, int64_t* first, int64_t* last);
 // A text of at most `out_sz` - 1 bytes, copied into `out`. Refused when it
 // is no text ("<key> must be a text"), longer ("<key> is longer than N
-// characters") or holds a NUL character.
+// bytes") or holds a NUL character.
 ReqStatus req_text(const CmdRequest* r, const char* key, char* out, size_t out_sz);
 // A hexadecimal address text read by hex_text_strict; anything else
 // (another type included): "<key> must be hexadecimal text within 32 bits".
@@ -103,10 +122,12 @@ enum ReqListStatus : int {
     REQ_LIST_MISSING = 1,    // no such field
     REQ_LIST_NOT_ARRAY = 2,  // the field is not an array
     REQ_LIST_BAD_ITEM = 3,   // an item is not an address
+    REQ_LIST_TOO_MANY = 4,   // more than `max` items
 };
 // An array of addresses: integers from 0 to $FFFFFFFF, or texts in the form
 // "read_memory" takes ("FF0000", "0xFF0000": hexadecimal within 32 bits).
-// Every item is checked; at most `max` are stored, further ones ignored.
+// Every item is checked; an array of more than `max` items is refused
+// whole, never cut.
 ReqListStatus req_addr_list(const CmdRequest* r, const char* key, uint32_t* out, int max, int* n);
 
 // A file name a client sends: a bare name (no "/", no "..", not starting
@@ -140,6 +161,10 @@ int cmd_output_fixed(int id, CmdFileKind kind, char* path, size_t path_cap);
 // The file named by the request's "path" for reading (default `def`): the
 // bare name placed in the executable's directory. 0 after the refusal.
 int cmd_input_file(const CmdRequest* r, const char* def, char* name, size_t name_cap, char* path, size_t path_cap);
+// The error reply of a file command that could not write: `what` and, when
+// one was noted (runner_last_file_error), why: "what: could not write
+// x.bin: No space left on device".
+void send_file_error(int id, const char* what);
 
 // ---------------------------------------------------------------------------
 // Replies. Each goes out as one line; without a client nothing is sent.

@@ -29,14 +29,22 @@ int request_addr(const CmdRequest* r, uint32_t* addr) {
     return got == REQ_OK;
 }
 
-// The request's "size", 1 to 4,096; sends the error and returns 0 otherwise.
-int request_size(const CmdRequest* r, int def, int* size) {
-    if (!req_int_or(r, "size", def, size)) return 0;
-    if (*size < 1 || *size > kMaxDumpSize) {
-        send_err(r->id, "size must be 1-4096");
+// The request's "addr" for a watchpoint: an address of work RAM
+// ($FF0000-$FFFFFF on the 68000's 24-bit bus, so the upper eight bits of
+// a 32-bit address do not count). An event reports a byte of work RAM, so
+// any other address is refused rather than read as a RAM offset.
+int request_ram_addr(const CmdRequest* r, uint32_t* addr) {
+    if (!request_addr(r, addr)) return 0;
+    if ((*addr & 0xFFFFFF) < 0xFF0000) {
+        send_err(r->id, "addr must be a work-RAM address (FF0000-FFFFFF)");
         return 0;
     }
     return 1;
+}
+
+// The request's "size", 1 to 4,096; sends the error and returns 0 otherwise.
+int request_size(const CmdRequest* r, int def, int* size) {
+    return req_int_in(r, "size", def, 1, kMaxDumpSize, size);
 }
 
 int hex_value(char c) {
@@ -126,7 +134,7 @@ void cmd_read_ram(const CmdRequest* r, CmdResult*) {
 
 void cmd_watch(const CmdRequest* r, CmdResult*) {
     uint32_t addr = 0;
-    if (!request_addr(r, &addr)) return;
+    if (!request_ram_addr(r, &addr)) return;
     for (int i = 0; i < kWatchSlots; ++i) {
         Watchpoint& w = s_watchpoints[i];
         if (w.active) continue;
@@ -143,7 +151,7 @@ void cmd_watch(const CmdRequest* r, CmdResult*) {
 
 void cmd_unwatch(const CmdRequest* r, CmdResult*) {
     uint32_t addr = 0;
-    if (!request_addr(r, &addr)) return;
+    if (!request_ram_addr(r, &addr)) return;
     for (Watchpoint& w : s_watchpoints) {
         if (!w.active || w.addr != addr) continue;
         w.active = false;
@@ -157,19 +165,12 @@ void cmd_unwatch(const CmdRequest* r, CmdResult*) {
 
 void cmd_addr_history(const CmdRequest* r, CmdResult*) {
     uint32_t addr = 0;
-    int start = -1;
-    int end = -1;
+    int64_t start = -1;
+    int64_t end = -1;
     int size = 1;  // read for its type only: the command does not use it
-    if (!request_addr(r, &addr) || !req_int_or(r, "start", -1, &start) || !req_int_or(r, "end", -1, &end) ||
+    if (!request_addr(r, &addr) ||
+        !req_frame_range(r, "start", "end", "invalid start/end", "max 600 frames per request", &start, &end) ||
         !req_int_or(r, "size", 1, &size)) {
-        return;
-    }
-    if (start < 0 || end < 0 || end < start) {
-        send_err(r->id, "invalid start/end");
-        return;
-    }
-    if (end - start > kCmdHistoryFrames - 1) {
-        send_err(r->id, "max 600 frames per request");
         return;
     }
     send_err(r->id, "addr_history requires watchpoint recording (use watch + velko_history for now)");

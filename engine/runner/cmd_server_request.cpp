@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -225,29 +226,96 @@ const json* field(const CmdRequest* r, const char* key) {
     return it == obj.end() ? nullptr : &*it;
 }
 
-// An integer of any width pinned to [lo, hi]; 0 when `v` is no integer.
-int integer_value(const json& v, int64_t lo, int64_t hi, int64_t* out) {
+// An integer of any width: 1 with its value, 0 when `v` is no integer. One
+// beyond the signed 64-bit range (the parser keeps a longer one as a
+// floating-point number) reads as INT64_MAX or INT64_MIN; values are only
+// compared with a field's range, and none comes near those.
+int integer_value(const json& v, int64_t* out) {
     if (v.is_number_unsigned()) {
         const uint64_t u = v.get<uint64_t>();
-        *out = u > static_cast<uint64_t>(hi) ? hi : static_cast<int64_t>(u);
+        *out = u > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(u);
         return 1;
     }
     if (v.is_number_integer()) {
-        const int64_t s = v.get<int64_t>();
-        *out = s < lo ? lo : (s > hi ? hi : s);
+        *out = v.get<int64_t>();
         return 1;
+    }
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) >= 0x1p63) {
+            *out = d > 0 ? INT64_MAX : INT64_MIN;
+            return 1;
+        }
     }
     return 0;
 }
 
+// Records only where and why a line is not JSON, for the reply that says
+// so; every value is passed over.
+struct ErrorOnlySax : nlohmann::json_sax<json> {
+    size_t position = 0;
+    std::string what;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t pos, const std::string&, const nlohmann::detail::exception& ex) override {
+        position = pos;
+        what = ex.what();
+        return false;
+    }
+};
+
+// The parser's account of what is wrong, without its tag, its line and
+// column (a request is one line; the byte is given instead) and the raw
+// bytes it last read (which may be anything), in printable ASCII.
+std::string parse_problem(const std::string& what) {
+    std::string s = what;
+    if (const size_t tag = s.find("] "); s.rfind("[json.exception.", 0) == 0 && tag != std::string::npos)
+        s.erase(0, tag + 2);
+    if (s.rfind("parse error", 0) == 0) {
+        if (const size_t colon = s.find(": "); colon != std::string::npos) s.erase(0, colon + 2);
+    }
+    if (const size_t read = s.find("; last read: '"); read != std::string::npos) {
+        const size_t expected = s.rfind("'; expected ");
+        s = s.substr(0, read) + (expected != std::string::npos && expected >= read ? s.substr(expected + 1) : "");
+    }
+    for (char& c : s) {
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
+    }
+    return s;
+}
+
+const char* json_type_name(const json& v) {
+    switch (v.type()) {
+    case json::value_t::array: return "an array";
+    case json::value_t::string: return "a text";
+    case json::value_t::boolean: return "a boolean";
+    case json::value_t::null: return "null";
+    default: return "a number";
+    }
+}
+
 }  // namespace
 
-int cmd_request_open(CmdRequest* r, const char* line, size_t len) {
+int cmd_request_open(CmdRequest* r, const char* line, size_t len, char* why, size_t why_cap) {
     r->id = 0;
     r->line = line;
     r->object = nullptr;
     // The parser would take a NUL byte for the end of its input.
-    if (memchr(line, 0, len)) return 0;
+    if (const void* nul = memchr(line, 0, len)) {
+        snprintf(why, why_cap, "the line holds a NUL byte (at byte %zu)",
+                 static_cast<size_t>(static_cast<const char*>(nul) - line) + 1);
+        return 0;
+    }
     // The first occurrence of a top-level key counts: later ones are dropped
     // while parsing instead of replacing it.
     std::vector<std::string> seen;
@@ -261,16 +329,28 @@ int cmd_request_open(CmdRequest* r, const char* line, size_t len) {
         return true;
     };
     auto* p = new (std::nothrow) ParsedRequest;
-    if (!p) return 0;
+    if (!p) {
+        snprintf(why, why_cap, "no memory to read it");
+        return 0;
+    }
     p->value = json::parse(line, line + len, keep_first, /*allow_exceptions=*/false);
-    if (p->value.is_discarded() || !p->value.is_object()) {
+    if (p->value.is_discarded()) {
+        // A second reading says why and where (bytes counted from 1, as the
+        // parser counts them).
+        ErrorOnlySax sax;
+        json::sax_parse(line, line + len, &sax);
+        snprintf(why, why_cap, "%s (at byte %zu)", parse_problem(sax.what).c_str(), sax.position);
+        delete p;
+        return 0;
+    }
+    if (!p->value.is_object()) {
+        snprintf(why, why_cap, "the line holds %s, not an object", json_type_name(p->value));
         delete p;
         return 0;
     }
     r->object = p;
     int64_t id = 0;
-    if (const json* v = field(r, "id"); v && integer_value(*v, INT64_MIN, INT64_MAX, &id) && id >= INT_MIN &&
-                                        id <= INT_MAX) {
+    if (const json* v = field(r, "id"); v && integer_value(*v, &id) && id >= INT_MIN && id <= INT_MAX) {
         r->id = static_cast<int>(id);
     }
     return 1;
@@ -285,7 +365,7 @@ int cmd_request_id_ok(const CmdRequest* r) {
     const json* v = field(r, "id");
     int64_t id = 0;
     if (!v) return 1;
-    return integer_value(*v, INT64_MIN, INT64_MAX, &id) && id >= INT_MIN && id <= INT_MAX;
+    return integer_value(*v, &id) && id >= INT_MIN && id <= INT_MAX;
 }
 
 namespace {
@@ -302,12 +382,38 @@ ReqStatus req_int(const CmdRequest* r, const char* key, int* out) {
     const json* v = field(r, key);
     if (!v) return REQ_MISSING;
     int64_t n = 0;
-    if (!integer_value(*v, INT_MIN, INT_MAX, &n)) {
+    if (!integer_value(*v, &n)) {
         refuse(r, key, "must be an integer");
+        return REQ_BAD;
+    }
+    if (n < INT_MIN || n > INT_MAX) {
+        refuse(r, key, "must be an integer from -2147483648 to 2147483647");
         return REQ_BAD;
     }
     *out = static_cast<int>(n);
     return REQ_OK;
+}
+
+int req_int64_or(const CmdRequest* r, const char* key, int64_t def, int64_t* out) {
+    const json* v = field(r, key);
+    if (!v) {
+        *out = def;
+        return 1;
+    }
+    if (!integer_value(*v, out)) {
+        refuse(r, key, "must be an integer");
+        return 0;
+    }
+    return 1;
+}
+
+int req_frame(const CmdRequest* r, const char* key, int64_t* out) {
+    if (!req_int64_or(r, key, -1, out)) return 0;
+    if (*out > static_cast<int64_t>(UINT32_MAX)) {
+        refuse(r, key, "must be 0-4294967295");
+        return 0;
+    }
+    return 1;
 }
 
 ReqStatus req_text(const CmdRequest* r, const char* key, char* out, size_t out_sz) {
@@ -320,7 +426,7 @@ ReqStatus req_text(const CmdRequest* r, const char* key, char* out, size_t out_s
     const std::string& s = v->get_ref<const std::string&>();
     if (s.size() >= out_sz) {
         char what[64];
-        snprintf(what, sizeof what, "is longer than %zu characters", out_sz - 1);
+        snprintf(what, sizeof what, "is longer than %zu bytes", out_sz - 1);
         refuse(r, key, what);
         return REQ_BAD;
     }
@@ -363,7 +469,7 @@ int req_int_in(const CmdRequest* r, const char* key, int def, int lo, int hi, in
         return 1;
     }
     int64_t n = 0;
-    if (!integer_value(*v, INT64_MIN, INT64_MAX, &n)) {
+    if (!integer_value(*v, &n)) {
         refuse(r, key, "must be an integer");
         return 0;
     }
@@ -393,7 +499,8 @@ ReqListStatus req_addr_list(const CmdRequest* r, const char* key, uint32_t* out,
     for (const json& item : *v) {
         int64_t value = 0;
         uint32_t a = 0;
-        if (integer_value(item, INT64_MIN, INT64_MAX, &value)) {
+        if (count == max) return REQ_LIST_TOO_MANY;
+        if (integer_value(item, &value)) {
             if (value < 0 || value > 0xFFFFFFFFll) return REQ_LIST_BAD_ITEM;
             a = static_cast<uint32_t>(value);
         } else if (!item.is_string() || item.get_ref<const std::string&>().find('\0') != std::string::npos ||
@@ -402,7 +509,7 @@ ReqListStatus req_addr_list(const CmdRequest* r, const char* key, uint32_t* out,
             // digits, with or without "0x".
             return REQ_LIST_BAD_ITEM;
         }
-        if (count < max) out[count++] = a;
+        out[count++] = a;
     }
     *n = count;
     return REQ_LIST_OK;

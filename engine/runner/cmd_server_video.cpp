@@ -32,11 +32,7 @@ void cmd_read_vram(const CmdRequest* r, CmdResult*) {
         return;
     }
     int size = 32;
-    if (!req_int_or(r, "size", 32, &size)) return;
-    if (size < 1 || size > kMaxDumpSize) {
-        send_err(r->id, "size must be 1-4096");
-        return;
-    }
+    if (!req_int_in(r, "size", 32, 1, kMaxDumpSize, &size)) return;
     if (addr >= kVramSize || static_cast<uint32_t>(size) > kVramSize - addr) {
         send_err(r->id, "addr+size exceeds 64KB VRAM");
         return;
@@ -73,33 +69,33 @@ void cmd_read_vsram(const CmdRequest* r, CmdResult*) {
 void cmd_dump_vram(const CmdRequest* r, CmdResult*) {
     char name[256];
     char path[kRunnerPathMax];
-    int offset = 0;
-    int size = static_cast<int>(kVramSize);
+    int64_t offset = 0;
+    int64_t size = kVramSize;
     if (!cmd_output_file(r, CMD_FILE_VRAM_DUMP, name, sizeof name, path, sizeof path) ||
-        !req_int_or(r, "offset", 0, &offset) || !req_int_or(r, "size", static_cast<int>(kVramSize), &size)) {
+        !req_int64_or(r, "offset", 0, &offset) || !req_int64_or(r, "size", kVramSize, &size)) {
         return;
     }
-    if (offset < 0 || size < 0 || static_cast<uint32_t>(offset) > kVramSize ||
-        static_cast<uint32_t>(size) > kVramSize - static_cast<uint32_t>(offset)) {
+    if (offset < 0 || size < 0 || offset > kVramSize || size > kVramSize - offset) {
         send_err(r->id, "offset+size exceeds 64KB VRAM");
         return;
     }
+    runner_clear_file_error();
     RunnerFileReplace file;
     FILE* f = runner_file_replace_begin(&file, path);
     if (!f) {
-        send_err(r->id, "cannot open file");
+        send_file_error(r->id, "cannot open file");
         return;
     }
     // The dump goes to a temporary name first, so a failed write leaves no
-    // partial file behind.
+    // partial file behind and an earlier dump as it was.
     const size_t n = static_cast<size_t>(size);
     if (n && fwrite(g_machine.vdp.vram + offset, 1, n, f) != n) {
         runner_file_replace_abort(&file);
-        send_err(r->id, "cannot write file");
+        send_file_error(r->id, "cannot write file");
         return;
     }
     if (!runner_file_replace_commit(&file)) {
-        send_err(r->id, "cannot write file");
+        send_file_error(r->id, "cannot write file");
         return;
     }
     runner_output_written(RUNNER_FILE_MEMORY_DUMP, path);
@@ -107,7 +103,7 @@ void cmd_dump_vram(const CmdRequest* r, CmdResult*) {
     jb_init(&j);
     jb_printf(&j, "{\"id\":%d,\"ok\":true,\"path\":\"", r->id);
     jb_append_escaped(&j, name);
-    jb_printf(&j, "\",\"offset\":%d,\"size\":%d}", offset, size);
+    jb_printf(&j, "\",\"offset\":%d,\"size\":%d}", static_cast<int>(offset), static_cast<int>(size));
     send_jbuf(r->id, &j);
 }
 
@@ -127,13 +123,9 @@ void cmd_vdp_events(const CmdRequest* r, CmdResult*) {
     int count = 256;
     int kind = 0;
     // A count of 0 shows one event, as the ring's readers always did.
-    if (!req_int_in(r, "count", 256, 0, static_cast<int>(kGvdpEventCount), &count) ||
-        !req_int_or(r, "kind", 0, &kind)) {
-        return;
-    }
     // Events carry their kind in a byte; 0 asks for every kind.
-    if (kind < 0 || kind > 255) {
-        send_err(r->id, "kind must be 0-255");
+    if (!req_int_in(r, "count", 256, 0, static_cast<int>(kGvdpEventCount), &count) ||
+        !req_int_in(r, "kind", 0, 0, 255, &kind)) {
         return;
     }
     if (count < 1) count = 1;
@@ -184,9 +176,9 @@ void cmd_z80_state(const CmdRequest* r, CmdResult*) {
 }
 
 void cmd_read_z80_ram(const CmdRequest* r, CmdResult*) {
-    int addr = 0;
-    int len = 16;
-    if (!req_int_or(r, "addr", 0, &addr) || !req_int_or(r, "len", 16, &len)) return;
+    int64_t addr = 0;
+    int64_t len = 16;
+    if (!req_int64_or(r, "addr", 0, &addr) || !req_int64_or(r, "len", 16, &len)) return;
     if (addr < 0 || len < 0 || addr > kZ80RamSize || len > kZ80RamSize - addr) {
         send_err(r->id, "addr/len out of Z80 RAM range");
         return;
@@ -194,7 +186,8 @@ void cmd_read_z80_ram(const CmdRequest* r, CmdResult*) {
     z80_snapshot(&s_z80);
     JBuf j;
     jb_init(&j);
-    jb_printf(&j, "{\"id\":%d,\"ok\":true,\"addr\":%d,\"len\":%d,\"data\":\"", r->id, addr, len);
+    jb_printf(&j, "{\"id\":%d,\"ok\":true,\"addr\":%d,\"len\":%d,\"data\":\"", r->id, static_cast<int>(addr),
+              static_cast<int>(len));
     jb_append_hex(&j, s_z80.ram + addr, static_cast<size_t>(len));
     jb_puts(&j, "\"}");
     send_jbuf(r->id, &j);

@@ -247,11 +247,16 @@ bool step(const TickMemory& mem, uint64_t frame) {
     return true;
 }
 
-// Takes the oldest pending request of kind `op`.
-bool take(OpCode op, char* out, size_t cap) {
+// A request that is not a file action: any kind.
+constexpr OpCode kAnyRequest = OP_EXIT;
+
+// Takes the oldest pending request of kind `op` (kAnyRequest: of any kind);
+// its kind in *taken.
+bool take(OpCode op, char* out, size_t cap, OpCode* taken = nullptr) {
     for (size_t i = 0; i < s_pending.size(); ++i) {
         const ScriptOp& req = s_ops[static_cast<size_t>(s_pending[i])];
-        if (req.op != op) continue;
+        if (op != kAnyRequest && req.op != op) continue;
+        if (taken) *taken = req.op;
         if (out && cap > 0) {
             const char* path = op_path(req);
             const size_t n = std::min(std::strlen(path), cap - 1);
@@ -293,6 +298,30 @@ uint8_t input_script_held_mask() { return s_active ? s_held_mask[0] : 0; }
 
 bool input_script_should_exit() { return s_exit_pending; }
 int input_script_exit_code() { return s_exit_code; }
+
+const char* input_script_action_name(InputScriptAction action) {
+    switch (action) {
+    case INPUT_SCRIPT_SCREENSHOT: return request_name(OP_SCREENSHOT);
+    case INPUT_SCRIPT_SAVE_STATE: return request_name(OP_SAVE_STATE);
+    case INPUT_SCRIPT_LOAD_STATE: return request_name(OP_LOAD_STATE);
+    case INPUT_SCRIPT_DUMP_RAM: return request_name(OP_DUMP_RAM);
+    case INPUT_SCRIPT_DUMP_VRAM: return request_name(OP_DUMP_VRAM);
+    }
+    return "";
+}
+
+bool input_script_take_request(InputScriptAction* action, char* out, size_t cap) {
+    OpCode op = kAnyRequest;
+    if (!take(kAnyRequest, out, cap, &op)) return false;
+    switch (op) {
+    case OP_SCREENSHOT: *action = INPUT_SCRIPT_SCREENSHOT; break;
+    case OP_SAVE_STATE: *action = INPUT_SCRIPT_SAVE_STATE; break;
+    case OP_LOAD_STATE: *action = INPUT_SCRIPT_LOAD_STATE; break;
+    case OP_DUMP_RAM: *action = INPUT_SCRIPT_DUMP_RAM; break;
+    default: *action = INPUT_SCRIPT_DUMP_VRAM; break;
+    }
+    return true;
+}
 
 bool input_script_take_save_state(char* out, size_t cap) { return take(OP_SAVE_STATE, out, cap); }
 bool input_script_take_load_state(char* out, size_t cap) { return take(OP_LOAD_STATE, out, cap); }

@@ -62,6 +62,23 @@ uint8_t input_script_held_mask();
 bool input_script_should_exit();
 int input_script_exit_code();
 
+// The file actions a script asks the front end for.
+enum InputScriptAction : int {
+    INPUT_SCRIPT_SCREENSHOT,
+    INPUT_SCRIPT_SAVE_STATE,
+    INPUT_SCRIPT_LOAD_STATE,
+    INPUT_SCRIPT_DUMP_RAM,
+    INPUT_SCRIPT_DUMP_VRAM,
+};
+// Its keyword ("SAVE_STATE").
+const char* input_script_action_name(InputScriptAction action);
+
+// Takes the oldest pending request of any kind, so that the front end
+// carries out a tick's file actions in the order the script gives them:
+// its kind in *action, the path as the takers below copy it. None pending:
+// false.
+bool input_script_take_request(InputScriptAction* action, char* out, size_t cap);
+
 // Each takes the oldest pending request of its kind (a tick may leave
 // several of one kind; each is kept until taken): copies the path into
 // `out` (cut to cap - 1 characters), removes the request and returns true;

@@ -343,7 +343,7 @@ int input_script_load(const char* path) {
         line_no += 1;
         if (too_long || has_nul) {
             if (too_long)
-                std::fprintf(stderr, "input_script: parse error at line %d: line longer than %zu characters\n",
+                std::fprintf(stderr, "input_script: parse error at line %d: line longer than %zu bytes\n",
                              line_no, kInputScriptLineMax);
             else
                 std::fprintf(stderr, "input_script: parse error at line %d: line holds a NUL character\n", line_no);

@@ -63,8 +63,10 @@ struct RunnerSession {
     int server_on;   // "debug.ini" exists
     int screen_map;  // colour model applied at presentation
     ColorLut lut;
+    RunnerRequestedOutput wav;       // --wav, handed to the capture once it starts
     RunnerRequestedOutput framelog;  // --framelog
     RunnerRequestedOutput coverage;  // --exec-coverage-out, written at the end
+    int outputs_live;                // the run began: its outputs are put in place at its end
     int digest_every;
     uint64_t frequency;
     FramePacer pacer;

@@ -76,10 +76,22 @@ int drain_events_only() {
 // Whether a script's file action may use `path`; says why not.
 bool script_path_ok(const char* action, const char* path) {
     char full[kRunnerPathMax];
-    char why[96];
+    char why[kRunnerWhyMax];
     if (runner_confined_path(path, full, sizeof full, why, sizeof why)) return true;
     fprintf(stderr, "[input_script] %s refused: the path %s %s\n", action, path, why);
     return false;
+}
+
+// Carries out one file action; 1 when it succeeded.
+int script_file_action(InputScriptAction action, const char* path) {
+    switch (action) {
+    case INPUT_SCRIPT_SAVE_STATE: return runner_save_state_file(path);
+    case INPUT_SCRIPT_LOAD_STATE: return runner_load_state_file(path);
+    case INPUT_SCRIPT_DUMP_RAM: return runner_dump_ram(path);
+    case INPUT_SCRIPT_DUMP_VRAM: return runner_dump_vram(path);
+    case INPUT_SCRIPT_SCREENSHOT: return runner_write_screenshot_file(path);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -87,29 +99,30 @@ bool script_path_ok(const char* action, const char* path) {
 void runner_script_file_actions(RunnerSession* s) {
     // Each action reports its own failure; the run goes on, and its exit
     // status tells at the end that a requested file was lost.
-    // Every request is carried out, several of one kind in the order they
-    // were made; a path is placed as the writers place it (relative names
-    // beside the executable), and a writer refuses to replace the program's
-    // own files or a file of another kind, which counts as a failure.
+    // Every request is carried out in the order the script made it, so that
+    // a LOAD_STATE followed by a SAVE_STATE saves what was loaded, and a
+    // SCREENSHOT followed by a DUMP_RAM of the same name leaves the picture
+    // (the dump then refuses to replace it). A path is placed as the writers
+    // place it (relative names beside the executable), and a writer refuses
+    // to replace the program's own files or a file of another kind, which
+    // counts as a failure.
     // A script's paths stay inside the executable's folder: a path with a
     // ".." part, or one that leads elsewhere (an absolute path, a link), is
     // refused like a request the command server refuses, and counts as a
-    // failed action.
+    // failed action. One that fails says why (the system's reason).
     char path[kScriptPathCap];
-    while (input_script_take_save_state(path, sizeof path)) {
-        if (!script_path_ok("SAVE_STATE", path) || !runner_save_state_file(path)) s->script_files_lost += 1;
-    }
-    while (input_script_take_load_state(path, sizeof path)) {
-        if (!script_path_ok("LOAD_STATE", path) || !runner_load_state_file(path)) s->script_files_lost += 1;
-    }
-    while (input_script_take_ram_dump(path, sizeof path)) {
-        if (!script_path_ok("DUMP_RAM", path) || !runner_dump_ram(path)) s->script_files_lost += 1;
-    }
-    while (input_script_take_vram_dump(path, sizeof path)) {
-        if (!script_path_ok("DUMP_VRAM", path) || !runner_dump_vram(path)) s->script_files_lost += 1;
-    }
-    while (input_script_take_screenshot(path, sizeof path)) {
-        if (!script_path_ok("SCREENSHOT", path) || !runner_write_screenshot_file(path)) s->script_files_lost += 1;
+    InputScriptAction action;
+    while (input_script_take_request(&action, path, sizeof path)) {
+        const char* name = input_script_action_name(action);
+        if (!script_path_ok(name, path)) {
+            s->script_files_lost += 1;
+            continue;
+        }
+        runner_clear_file_error();
+        if (script_file_action(action, path)) continue;
+        s->script_files_lost += 1;
+        if (*runner_last_file_error())
+            fprintf(stderr, "[input_script] %s %s failed: %s\n", name, path, runner_last_file_error());
     }
 }
 

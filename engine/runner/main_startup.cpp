@@ -2,6 +2,7 @@
 // command line, settings, cartridge image and its identity, SDL, window,
 // renderer, texture, audio, machine, runtime, tools), the frame loop, the
 // end-of-run reports and the shutdown in reverse order of dependency.
+#include <pthread.h>
 #include <time.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "app_config.h"
 #include "audio.h"
@@ -250,7 +252,7 @@ bool print_benchmark_line(const RunnerSession& s, uint64_t start, double cpu_sta
 void write_coverage(RunnerRequestedOutput* c) {
     FILE* f = c->file;
     if (!f) return;
-    fprintf(f, "# executed-PC coverage from the Tier-3 interpreter (m68k_interp). One word-aligned address per line.\n");
+    fprintf(f, "%s (m68k_interp). One word-aligned address per line.\n", kCoverageHeading);
     fprintf(f,
             "# force_interp=%d \xE2\x80\x94 with GENESIS_FORCE_INTERP=1 this is the\n# complete set for the run; "
             "otherwise it is floor capsules only.\n",
@@ -268,21 +270,59 @@ void write_coverage(RunnerRequestedOutput* c) {
 }
 
 // The files the command line names for the run to write (the WAV capture,
-// the frame log, the coverage file) are opened before anything starts, as
-// every output is: one that cannot be opened ends the program with status
-// 2 and a message naming it, rather than a run whose output silently goes
-// nowhere. The capture's file goes to the audio output once it starts.
-bool open_outputs(RunnerSession& s, RunnerRequestedOutput* wav) {
+// the frame log, the coverage file) are begun before anything starts, as
+// every output is: one that cannot be begun ends the program with status 2
+// and a message naming it, rather than a run whose output silently goes
+// nowhere or replaces what it must not. Two of them, or one of them and a
+// file the run reads (the image, the input script), that name one file are
+// refused the same way. Each is written under a temporary name and put in
+// place at the end of the run. The capture's file goes to the audio output
+// once it starts.
+bool open_outputs(RunnerSession& s, const char* image_path) {
     const RunnerOptions& o = s.opt;
-    if (runner_output_open_requested(wav, o.wav, "wb", "[WAV]", "--wav") &&
-        runner_output_open_requested(&s.framelog, o.framelog, "w", "[framelog]", "--framelog") &&
-        runner_output_open_requested(&s.coverage, o.coverage, "w", "[EXECCOV]", "--exec-coverage-out"))
-        return true;
-    for (RunnerRequestedOutput* out : {wav, &s.framelog, &s.coverage}) {
-        if (out->file) fclose(out->file);
-        out->file = nullptr;
+    struct Output {
+        RunnerRequestedOutput* out;
+        const char* path;
+        RunnerFileKind kind;
+        const char* tag;
+        const char* option;
+    };
+    const Output outputs[] = {
+        {&s.wav, o.wav, RUNNER_FILE_WAV, "[WAV]", "--wav"},
+        {&s.framelog, o.framelog, RUNNER_FILE_FRAME_LOG, "[framelog]", "--framelog"},
+        {&s.coverage, o.coverage, RUNNER_FILE_COVERAGE, "[EXECCOV]", "--exec-coverage-out"},
+    };
+    const struct {
+        const char* path;
+        const char* what;
+    } inputs[] = {{image_path, "the cartridge image"}, {o.input_script, "the input script (--input-script)"}};
+    RunnerFilePlace placed[3];
+    for (int i = 0; i < 3; ++i) {
+        const Output& out = outputs[i];
+        if (!out.path) continue;
+        runner_file_place(out.path, &placed[i]);
+        char same[96] = "";
+        for (const auto& in : inputs) {
+            RunnerFilePlace p;
+            if (!in.path) continue;
+            runner_file_place(in.path, &p);
+            if (runner_same_file(placed[i], p)) snprintf(same, sizeof same, "%s", in.what);
+        }
+        for (int j = 0; j < i && !same[0]; ++j) {
+            if (outputs[j].path && runner_same_file(placed[i], placed[j]))
+                snprintf(same, sizeof same, "the file %s writes", outputs[j].option);
+        }
+        if (same[0]) {
+            fprintf(stderr, "%s cannot open '%s' (%s) for writing: it is %s\n", out.tag, out.path, out.option, same);
+            return false;
+        }
     }
-    return false;
+    for (const Output& out : outputs) {
+        if (runner_output_open_requested(out.out, out.path, out.kind, out.tag, out.option)) continue;
+        for (const Output& begun : outputs) runner_output_drop_requested(begun.out);
+        return false;
+    }
+    return true;
 }
 
 void report_lost_actions(const RunnerSession& s) {
@@ -317,6 +357,51 @@ void hangup_ends_the_run() {
     sigaction(SIGHUP, &sa, nullptr);
 }
 
+// SIGTERM, SIGINT and SIGHUP end the run in order from the moment the
+// program starts, not only once SDL has installed its handlers (which turn
+// SIGTERM and SIGINT into its quit event). Until then a handler of the
+// program's own notes the first one to arrive, and start-up goes on. Around
+// SDL_Init they are held back while SDL installs its handlers; then the
+// noted one is raised again and what was held is let through, so the frame
+// loop ends at its first pass with the orderly end. A signal the program
+// was started to ignore stays ignored.
+constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+volatile sig_atomic_t s_early_signal;
+bool s_early_caught[std::size(kEndSignals)];
+
+void note_early_signal(int sig) {
+    if (!s_early_signal) s_early_signal = sig;
+}
+
+void catch_end_signals_early() {
+    for (size_t i = 0; i < std::size(kEndSignals); ++i) {
+        struct sigaction old{};
+        if (sigaction(kEndSignals[i], nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
+        struct sigaction sa{};
+        sa.sa_handler = note_early_signal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        s_early_caught[i] = sigaction(kEndSignals[i], &sa, nullptr) == 0;
+    }
+}
+
+// Before SDL_Init: the signals wait, and those caught early have their
+// default back, which SDL replaces with its own handlers.
+void hold_end_signals(sigset_t* held) {
+    sigemptyset(held);
+    for (int sig : kEndSignals) sigaddset(held, sig);
+    pthread_sigmask(SIG_BLOCK, held, nullptr);
+    for (size_t i = 0; i < std::size(kEndSignals); ++i) {
+        if (s_early_caught[i]) signal(kEndSignals[i], SIG_DFL);
+    }
+}
+
+// Once SDL and the hang-up relay are in place.
+void release_end_signals(const sigset_t* held) {
+    if (s_early_signal) raise(s_early_signal);
+    pthread_sigmask(SIG_UNBLOCK, held, nullptr);
+}
+
 // A failed input-script assertion ends the process at once after its crash
 // report: the file actions the script asked for in that frame, before the
 // assertion, are carried out first, then the outputs are finished.
@@ -328,21 +413,58 @@ void assertion_exit() {
     runner_flush_before_exit();
 }
 
-}  // namespace
-
-void runner_flush_before_exit() {
-    if (runner_sram_dirty()) runner_sram_flush();
+// The outputs the command line named, finished and put in place: at every
+// end of the run, also one after a fatal condition (its crash report) ends
+// the process through exit().
+// A program that ends before its run began (SDL cannot start, no audio
+// device for a measured run) replaces nothing: its outputs are dropped.
+void finish_requested_outputs() {
+    if (s_active && !s_active->outputs_live) {
+        for (RunnerRequestedOutput* out : {&s_active->wav, &s_active->framelog, &s_active->coverage})
+            runner_output_drop_requested(out);
+        return;
+    }
     if (audio_wav_active()) audio_wav_stop();
     if (s_active) {
         write_coverage(&s_active->coverage);
         runner_output_close_requested(&s_active->framelog);
     }
+}
+
+// Temporaries that a killed run left beside the files it was replacing:
+// those in the executable's folder (state files, slots, screenshots,
+// dumps) and in the folders of the outputs this run names. Only this
+// program's temporaries that no running writer holds are removed.
+void remove_stale_temporaries(const RunnerOptions& o) {
+    char folder[kRunnerPathMax];
+    auto clean = [](const char* dir) {
+        const int n = runner_remove_stale_temporaries(dir);
+        if (n > 0) fprintf(stderr, "[startup] removed %d temporary file(s) a run left unfinished in %s\n", n, dir);
+    };
+    clean(runner_exe_dir());
+    for (const char* out : {o.wav, o.framelog, o.coverage}) {
+        if (!out) continue;
+        const char* slash = strrchr(out, '/');
+        const size_t len = slash ? static_cast<size_t>(slash - out) + 1 : 0;
+        if (len >= sizeof folder) continue;
+        memcpy(folder, out, len);
+        folder[len] = 0;
+        clean(len ? folder : ".");
+    }
+}
+
+}  // namespace
+
+void runner_flush_before_exit() {
+    if (runner_sram_dirty()) runner_sram_flush();
+    finish_requested_outputs();
     if (g_yield_log_file) fflush(g_yield_log_file);
     fflush(stdout);
     fflush(stderr);
 }
 
 int runner_main(int argc, char** argv) {
+    catch_end_signals_early();
     // A write to a closed pipe (standard error read by a program that has
     // quit) fails as an error of that write; it never ends the run without
     // its orderly end.
@@ -397,16 +519,22 @@ int runner_main(int argc, char** argv) {
     // A script that does not load would leave the run unscripted, which is
     // never what its author asked for.
     if (o.input_script && !input_script_load(o.input_script)) return 2;
+    // The script the run follows is, like the image, no tool's to write.
+    if (o.input_script) runner_protect_file(o.input_script);
     input_script_set_shutdown_hook(assertion_exit);
     load_crash_symbols(image_path);
-    RunnerRequestedOutput wav;
-    if (!open_outputs(s, &wav)) return 2;
+    remove_stale_temporaries(o);
+    if (!open_outputs(s, image_path)) return 2;
+    atexit(finish_requested_outputs);
 
+    sigset_t held;
+    hold_end_signals(&held);
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return 1;
     }
     hangup_ends_the_run();
+    release_end_signals(&held);
     gamepad_init_players(g_game_spec.logical_players);
     widescreen_requests();
 
@@ -461,13 +589,15 @@ int runner_main(int argc, char** argv) {
     if (s.server_on) cmd_server_init(port);
     pacing_mode(o.pacing, ini.pacing);
     if (o.mem_write_log) arm_mem_write_log(o.mem_write_log);
-    // The capture and the frame log were opened at start-up.
-    if (wav.file && !audio_wav_start_stream(wav.file, o.wav)) {
+    // The capture and the frame log were begun at start-up; the capture's
+    // file is put in place when it stops.
+    if (s.wav.file &&
+        !audio_wav_start_stream(s.wav.file, o.wav, runner_output_finish_replace, &s.wav.replace)) {
         fprintf(stderr, "[WAV] failed to open %s\n", o.wav);
         SDL_Quit();
         return 2;
     }
-    wav.file = nullptr;
+    s.wav.file = nullptr;
     if (o.yield_log || yield_env) open_yield_log();
     rb_probe_set_resim_hooks(genesis_main_resim_hooks());
     s.digest_every = env_switch_on("GENESIS_RB_DIGEST_EVERY");
@@ -485,6 +615,7 @@ int runner_main(int argc, char** argv) {
         cpu_start = benchmark_process_cpu_seconds();
     }
 
+    s.outputs_live = 1;
     runner_frame_loop(&s);
 
     if (s.script_exit) return final_status(s, s.script_exit_code);

@@ -133,7 +133,7 @@ int runner_write_screenshot_file(const char* path) {
 }
 
 int runner_write_screenshot_at(const char* p) {
-    char why[160];
+    char why[kRunnerWhyMax];
     if (!runner_output_allowed(RUNNER_FILE_PNG, p, why, sizeof why)) {
         fprintf(stderr, "[SCREENSHOT] refused %s: the path %s\n", p, why);
         return 0;
@@ -209,7 +209,7 @@ bool runner_write_frame_log(FILE* f, uint32_t frame) {
 
 int runner_dump_ram(const char* path) {
     char resolved[kRunnerPathMax];
-    char why[160];
+    char why[kRunnerWhyMax];
     const int r = dump_bytes(path, g_ram, resolved, sizeof resolved, why, sizeof why);
     if (r == 1) fprintf(stderr, "[RAMDUMP] wrote %s\n", resolved);
     else if (r == 0) fprintf(stderr, "[RAMDUMP] failed while writing %s\n", resolved);
@@ -221,7 +221,7 @@ int runner_dump_ram(const char* path) {
 int runner_dump_vram(const char* path) {
     char resolved[kRunnerPathMax];
     const GVDP& v = g_machine.vdp;
-    char why[160];
+    char why[kRunnerWhyMax];
     const int r = dump_bytes(path, v.vram, resolved, sizeof resolved, why, sizeof why);
     if (r == 1) {
         fprintf(stderr,

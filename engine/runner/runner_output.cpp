@@ -22,8 +22,10 @@ constexpr size_t kHeadBytes = 64;
 
 const char* const kWhat[] = {
     "a state file",       "a PNG picture",      "a RAM or VRAM dump", "an audio delivery dump",
-    "a WAV file",         "a memory-write log", "an FM trace",
+    "a WAV file",         "a memory-write log", "an FM trace",        "a frame log",
+    "a coverage file",
 };
+static_assert(sizeof kWhat / sizeof kWhat[0] == RUNNER_FILE_COVERAGE + 1, "one text for each kind");
 
 // Files this process wrote as memory dumps (any size), so that the same
 // name may be dumped to again in the same run. A file is known by more
@@ -69,6 +71,22 @@ bool written_here(const struct stat& st) {
     return false;
 }
 
+bool is_hex_upper(uint8_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
+// A frame log's first line begins "F" and the frame number (three digits or
+// more), " wh=" and the RAM hash (sixteen hexadecimal digits), " mode=".
+bool frame_log_head(const uint8_t* head, size_t n) {
+    size_t at = 1;
+    if (n < 1 || head[0] != 'F') return false;
+    while (at < n && head[at] >= '0' && head[at] <= '9') ++at;
+    if (at < 4 || !text_starts_with(head + at, n - at, " wh=")) return false;
+    at += 4;
+    for (size_t i = 0; i < 16; ++i, ++at) {
+        if (at >= n || !is_hex_upper(head[at])) return false;
+    }
+    return text_starts_with(head + at, n - at, " mode=");
+}
+
 bool of_kind(RunnerFileKind kind, const uint8_t* head, size_t n, const struct stat& st) {
     if (st.st_size == 0) return true;
     switch (kind) {
@@ -79,6 +97,8 @@ bool of_kind(RunnerFileKind kind, const uint8_t* head, size_t n, const struct st
     case RUNNER_FILE_WAV: return n >= 12 && memcmp(head, "RIFF", 4) == 0 && memcmp(head + 8, "WAVE", 4) == 0;
     case RUNNER_FILE_MEM_WRITE_LOG: return text_starts_with(head, n, "# wall_frame internal_frame");
     case RUNNER_FILE_FM_TRACE: return text_starts_with(head, n, "# frame master_cycle");
+    case RUNNER_FILE_FRAME_LOG: return frame_log_head(head, n);
+    case RUNNER_FILE_COVERAGE: return text_starts_with(head, n, kCoverageHeading);
     }
     return false;
 }
@@ -125,12 +145,33 @@ unsigned s_lost;
 
 const char* reason(int err) { return err ? strerror(err) : "a write error"; }
 
-// The first failure of an output: said, closed, counted.
+// The first failure of an output: said, its temporary removed (what was
+// there is kept), counted.
 void lose(RunnerRequestedOutput* o, const char* what, int err) {
-    fprintf(stderr, "%s '%s' (%s) is incomplete: %s (%s)\n", o->tag, o->path, o->option, what, reason(err));
-    if (o->file) fclose(o->file);
+    fprintf(stderr, "%s '%s' (%s) is incomplete: %s (%s); what was there is kept\n", o->tag, o->path, o->option,
+            what, reason(err));
+    runner_file_replace_abort(&o->replace);
     o->file = nullptr;
     s_lost += 1;
+}
+
+// What a file that is not a regular one is, for a refusal.
+const char* not_regular(mode_t mode) {
+    if (S_ISLNK(mode)) return "names a symbolic link";
+    if (S_ISDIR(mode)) return "names a folder";
+    if (S_ISFIFO(mode)) return "names a FIFO";
+    return "names something other than a regular file (a device or a socket)";
+}
+
+// The slot number of a save slot's state file ("native_save_N.bin") or of
+// its thumbnail (`thumb`: the same with ".thumb"); 0 for any other name.
+int slot_of(const char* name, bool* thumb) {
+    static constexpr char kPrefix[] = "native_save_";
+    const size_t p = sizeof kPrefix - 1;
+    if (std::strncmp(name, kPrefix, p) != 0 || name[p] < '1' || name[p] > '9') return 0;
+    const char* rest = name + p + 1;
+    *thumb = std::strcmp(rest, ".bin.thumb") == 0;
+    return *thumb || std::strcmp(rest, ".bin") == 0 ? name[p] - '0' : 0;
 }
 
 int refuse(char* why, size_t cap, const char* text) {
@@ -158,8 +199,14 @@ int runner_output_allowed(RunnerFileKind kind, const char* path, char* why, size
     }
     if (!runner_may_write_at(dir, name, owner_of(kind))) {
         return refuse_closing(dir, why, why_cap,
-                              "names one of the program's own files (the image, the executable, settings.ini, "
-                              "debug.ini, brmk.md, the SRAM file or a log it writes)");
+                              "names one of the program's own files (the image, the executable, the input script, "
+                              "settings.ini, debug.ini, brmk.md, the SRAM file or a log it writes)");
+    }
+    bool thumb = false;
+    if (runner_folder_is_exe_dir(dir) && slot_of(name, &thumb) && (thumb || kind != RUNNER_FILE_STATE)) {
+        return refuse_closing(dir, why, why_cap,
+                              thumb ? "names a save slot's thumbnail, which only the slot writes"
+                                    : "names a save slot, which holds only a state file");
     }
     struct stat st;
     if (fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -167,7 +214,7 @@ int runner_output_allowed(RunnerFileKind kind, const char* path, char* why, size
         close(dir);
         return err == ENOENT ? 1 : refuse(why, why_cap, "cannot be checked");
     }
-    if (!S_ISREG(st.st_mode)) return refuse_closing(dir, why, why_cap, "names a link or something other than a regular file");
+    if (!S_ISREG(st.st_mode)) return refuse_closing(dir, why, why_cap, not_regular(st.st_mode));
     uint8_t head[kHeadBytes];
     size_t n = 0;
     const int fd = openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -178,7 +225,7 @@ int runner_output_allowed(RunnerFileKind kind, const char* path, char* why, size
         close(fd);
     }
     if (fd < 0 || !of_kind(kind, head, n, st)) {
-        char text[96];
+        char text[kRunnerWhyMax];
         snprintf(text, sizeof text, "names an existing file that is not %s", kWhat[kind]);
         return refuse(why, why_cap, text);
     }
@@ -204,22 +251,76 @@ void runner_output_written(RunnerFileKind kind, const char* path) {
     s_written[at] = {st.st_dev, st.st_ino, st.st_size, st.st_ctim, st.st_mtim};
 }
 
-int runner_output_open_requested(RunnerRequestedOutput* o, const char* path, const char* mode, const char* tag,
-                                 const char* option) {
-    *o = RunnerRequestedOutput{nullptr, path, tag, option};
-    if (!path) return 1;
-    FILE* f = runner_open_output(path, mode);
-    const char* why = f ? nullptr : strerror(errno);
-    if (f && kernel_interface(fileno(f))) {
-        fclose(f);
-        f = nullptr;
-        why = "a kernel interface, not a file on a disk";
+void runner_file_place(const char* path, RunnerFilePlace* out) {
+    *out = RunnerFilePlace{};
+    const int dir = runner_open_folder(path, out->name);
+    if (dir < 0) return;
+    struct stat d;
+    if (fstat(dir, &d) == 0) {
+        out->known = true;
+        out->dir_dev = d.st_dev;
+        out->dir_ino = d.st_ino;
+        struct stat st;
+        if (fstatat(dir, out->name, &st, 0) == 0) {
+            out->exists = true;
+            out->dev = st.st_dev;
+            out->ino = st.st_ino;
+        }
     }
-    if (!f) {
-        fprintf(stderr, "%s cannot open '%s' (%s) for writing: %s\n", tag, path, option, why);
+    close(dir);
+}
+
+bool runner_same_file(const RunnerFilePlace& a, const RunnerFilePlace& b) {
+    if (!a.known || !b.known) return false;
+    if (a.dir_dev == b.dir_dev && a.dir_ino == b.dir_ino && std::strcmp(a.name, b.name) == 0) return true;
+    return a.exists && b.exists && a.dev == b.dev && a.ino == b.ino;
+}
+
+namespace {
+
+// Why the output `path` cannot be begun beyond what runner_output_allowed
+// says: a kernel interface for a folder, or a file with a second name
+// (whose other name would keep what this one replaced, unlike what its
+// user meant). Null when neither.
+const char* requested_refusal(const char* path) {
+    char name[kRunnerNameMax + 1];
+    const int dir = runner_open_folder(path, name);
+    if (dir < 0) return nullptr;
+    const char* why = nullptr;
+    struct stat st;
+    if (kernel_interface(dir)) why = "a kernel interface, not a file on a disk";
+    else if (fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1)
+        why = "the path names a file with a second name (a hard link)";
+    close(dir);
+    return why;
+}
+
+}  // namespace
+
+int runner_output_open_requested(RunnerRequestedOutput* o, const char* path, RunnerFileKind kind, const char* tag,
+                                 const char* option) {
+    *o = RunnerRequestedOutput{};
+    o->replace.dir = -1;
+    o->replace.lock = -1;
+    o->path = path;
+    o->tag = tag;
+    o->option = option;
+    if (!path) return 1;
+    char why[kRunnerWhyMax + 16];
+    const char* refused = requested_refusal(path);
+    if (!refused && !runner_output_allowed(kind, path, why + 9, sizeof why - 9)) {
+        std::memcpy(why, "the path ", 9);
+        refused = why;
+    }
+    if (!refused) {
+        runner_clear_file_error();
+        o->file = runner_file_replace_begin(&o->replace, path);
+        if (!o->file) refused = runner_last_file_error();
+    }
+    if (refused) {
+        fprintf(stderr, "%s cannot open '%s' (%s) for writing: %s\n", tag, path, option, refused);
         return 0;
     }
-    o->file = f;
     return 1;
 }
 
@@ -236,13 +337,28 @@ bool runner_output_close_requested(RunnerRequestedOutput* o) {
         lose(o, "its end could not be written", errno);
         return false;
     }
-    FILE* f = o->file;
     o->file = nullptr;
-    if (fclose(f) != 0) {
-        lose(o, "it could not be closed", errno);
+    runner_clear_file_error();
+    if (!runner_file_replace_commit(&o->replace)) {
+        fprintf(stderr, "%s '%s' (%s) is incomplete: it could not be put in place (%s); what was there is kept\n",
+                o->tag, o->path, o->option, runner_last_file_error());
+        s_lost += 1;
         return false;
     }
     return true;
+}
+
+void runner_output_drop_requested(RunnerRequestedOutput* o) {
+    if (o->replace.file) runner_file_replace_abort(&o->replace);
+    o->file = nullptr;
+}
+
+int runner_output_finish_replace(FILE* f, int ok, void* ctx) {
+    auto* r = static_cast<RunnerFileReplace*>(ctx);
+    if (!r || r->file != f) return 0;
+    if (ok) return runner_file_replace_commit(r);
+    runner_file_replace_abort(r);
+    return 0;
 }
 
 unsigned runner_outputs_lost() { return s_lost; }

@@ -5,8 +5,13 @@
 // replace one of the program's own files or a user's file of another kind.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdio>
+
+#include "runner_paths.h"
+#include "state_file.h"
 
 enum RunnerFileKind : int {
     RUNNER_FILE_STATE,           // a state file: begins with the state-file magic
@@ -16,7 +21,12 @@ enum RunnerFileKind : int {
     RUNNER_FILE_WAV,             // a WAV capture: a RIFF WAVE header
     RUNNER_FILE_MEM_WRITE_LOG,   // the memory-write log: begins with its header line
     RUNNER_FILE_FM_TRACE,        // the FM trace: begins with its header line
+    RUNNER_FILE_FRAME_LOG,       // the frame log: begins with a line "F<frame> wh=<16 hex digits> mode="
+    RUNNER_FILE_COVERAGE,        // the executed-PC coverage: begins with kCoverageHeading
 };
+
+// The first words of a coverage file (--exec-coverage-out).
+constexpr char kCoverageHeading[] = "# executed-PC coverage from the Tier-3 interpreter";
 
 // Whether `path` may be written as a file of `kind`: 1 when nothing is there
 // yet, or when what is there is a regular file (not a link) of that kind
@@ -24,43 +34,81 @@ enum RunnerFileKind : int {
 // file holds nothing to lose and counts for every kind. A memory dump holds
 // raw bytes with no mark of its own; an existing file counts as one when
 // it has exactly the 65,536 bytes of a whole RAM or VRAM image, or when
-// this process wrote it as a dump (runner_output_written). Otherwise 0,
-// with the reason (completing "path ...") in `why`.
+// this process wrote it as a dump (runner_output_written). In the
+// executable's folder the save slots' names belong to them whether a file
+// is there or not: "native_save_N.bin" (N 1-9) only to a state file, its
+// thumbnail "native_save_N.bin.thumb" to no output at all. Otherwise 0,
+// with the reason (completing "path ...", at most kRunnerWhyMax) in `why`.
 int runner_output_allowed(RunnerFileKind kind, const char* path, char* why, size_t why_cap);
+
+// Where a path leads: the folder that holds it and the name in it, and the
+// file that is there (its identity, links followed) when there is one. Two
+// paths that lead to one place, or to one file by two names, name one
+// file.
+struct RunnerFilePlace {
+    bool known;   // the folder could be opened
+    dev_t dir_dev;
+    ino_t dir_ino;
+    char name[kRunnerNameMax + 1];
+    bool exists;  // a file is there: dev and ino
+    dev_t dev;
+    ino_t ino;
+};
+// Fills *out for `path` (out->known false when its folder cannot be
+// opened, then nothing can be said).
+void runner_file_place(const char* path, RunnerFilePlace* out);
+bool runner_same_file(const RunnerFilePlace& a, const RunnerFilePlace& b);
 
 // Records that this process has just written `path` as a file of `kind`.
 void runner_output_written(RunnerFileKind kind, const char* path);
 
 // The files the command line names for the run to write (the WAV capture,
-// the frame log, the coverage file). Each is opened before anything starts
-// and every write to it is checked: an output that was asked for and did
-// not get all that was written to it (a full disk, a write error) is said
-// once, naming the file and the option, and the run then ends with status 2
+// the frame log, the coverage file). Each follows the rule of every other
+// output (runner_output_allowed for its kind) and is refused before
+// anything starts; the run writes it under a temporary name beside it
+// (runner_file_replace_begin), and it is put in place, over an earlier file
+// of its kind, only when the run ends and it is whole: until then, and
+// whenever it was not completely written, what was there is kept. Every
+// write to it is checked: an output that was asked for and did not get all
+// that was written to it (a full disk, a write error) is said once, naming
+// the file and the option, and the run then ends with status 2
 // (runner_outputs_lost).
 struct RunnerRequestedOutput {
-    FILE* file;          // null when not asked for, handed on, or finished
-    const char* path;    // as the command line gives it
-    const char* tag;     // "[framelog]"
-    const char* option;  // "--framelog"
+    FILE* file;                 // the temporary; null when not asked for, handed on, or finished
+    RunnerFileReplace replace;  // the temporary and the file it replaces
+    const char* path;           // as the command line gives it
+    const char* tag;            // "[framelog]"
+    const char* option;         // "--framelog"
 };
 
-// Opens `path` for writing (`mode` "w" or "wb") as every output is opened
-// (runner_open_output), and only when it is a file on a disk: the kernel's
-// interface files under /proc, /sys and the like look like regular files
-// but take writes as commands. A null `path` opens nothing (1). 0 when it
-// cannot be opened, with a message naming it and the option.
-int runner_output_open_requested(RunnerRequestedOutput* o, const char* path, const char* mode, const char* tag,
+// Begins the output `path` of `kind` as every output is begun, and only
+// when it is a file on a disk (the kernel's interface files under /proc,
+// /sys and the like look like regular files but take writes as commands)
+// with no second name. A null `path` begins nothing (1). 0 when it cannot
+// be begun, with a message naming it, the option and why.
+int runner_output_open_requested(RunnerRequestedOutput* o, const char* path, RunnerFileKind kind, const char* tag,
                                  const char* option);
 
 // The result of one write to the output (`ok` false when it did not reach
 // the file whole): on the first failure the output is said to be
-// incomplete, closed and counted lost. Returns whether it is still open.
+// incomplete, its temporary removed (the earlier file is kept) and it is
+// counted lost. Returns whether it is still open.
 bool runner_output_wrote(RunnerRequestedOutput* o, bool ok);
 
-// Flushes and closes the output; a failure is said and counted as for a
-// write. True when the output was open and everything written to it
-// reached the file.
+// Flushes and syncs the output and puts it in place; a failure is said and
+// counted as for a write. True when the output was open and everything
+// written to it reached the file.
 bool runner_output_close_requested(RunnerRequestedOutput* o);
+
+// Drops the output unwritten (the run did not start): its temporary is
+// removed, nothing is replaced.
+void runner_output_drop_requested(RunnerRequestedOutput* o);
+
+// Finishes a stream handed on to another writer (the WAV capture, which
+// calls it when it stops), `ctx` being its RunnerFileReplace: a whole one
+// (`ok` non-zero) is put in place, one that is not is removed with the
+// earlier file kept. 1 when it was put in place.
+int runner_output_finish_replace(FILE* f, int ok, void* ctx);
 
 // Outputs opened here that were not completely written, this run.
 unsigned runner_outputs_lost();

@@ -240,10 +240,10 @@ const char* runner_confined_path(const char* path, char* buf, size_t cap, char* 
     const size_t leaf = strlen(slash ? slash + 1 : buf);
     if (leaf == 0) return refuse_path(why, why_cap, "names a folder");
     if (leaf > kRunnerReplacedNameMax) {
-        char text[160];
+        char text[kRunnerWhyMax];
         snprintf(text, sizeof text,
-                 "has a file name longer than %zu characters (its temporary name NAME.tmp.XXXXXXXX must fit the "
-                 "system's limit of %zu)",
+                 "has a file name longer than %zu bytes (its temporary name NAME.tmp.XXXXXXXX must fit the "
+                 "system's limit of %zu bytes)",
                  kRunnerReplacedNameMax, kRunnerNameMax);
         return refuse_path(why, why_cap, text);
     }
@@ -318,6 +318,8 @@ int runner_open_folder(const char* path, char* name) {
     return open(folders, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
+int runner_folder_is_exe_dir(int dir) { return is_exe_dir(dir) ? 1 : 0; }
+
 int runner_may_write_at(int dir, const char* name, RunnerOwnName own) {
     if (is_exe_dir(dir)) {
         for (int k = 0; k < RUNNER_OWN_COUNT; ++k) {
@@ -364,6 +366,23 @@ int checked_output(int fd) {
 void clear_nonblock(int fd) {
     const int flags = fcntl(fd, F_GETFL);
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+// A descriptor opened for reading, looked at before anything is read: a
+// regular file of at most `max_bytes` becomes a stream (`mode`); a folder
+// is refused with EISDIR, a FIFO with `fifo_errno`, anything else with
+// EINVAL, a larger file with EFBIG. Takes `fd` over.
+FILE* checked_input(int fd, const char* mode, long long max_bytes, int fifo_errno) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return fail_file(fd, errno);
+    if (S_ISDIR(st.st_mode)) return fail_file(fd, EISDIR);
+    if (S_ISFIFO(st.st_mode)) return fail_file(fd, fifo_errno);
+    if (!S_ISREG(st.st_mode)) return fail_file(fd, EINVAL);
+    if (max_bytes >= 0 && st.st_size > max_bytes) return fail_file(fd, EFBIG);
+    clear_nonblock(fd);
+    FILE* f = fdopen(fd, mode);
+    if (!f) close(fd);
+    return f;
 }
 
 }  // namespace
@@ -419,15 +438,36 @@ FILE* runner_open_regular(const char* path, const char* mode, long long max_byte
     // have passed runner_confined_path first.
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0) return fail_file(fd, errno);
-    if (S_ISDIR(st.st_mode)) return fail_file(fd, EISDIR);
-    if (!S_ISREG(st.st_mode)) return fail_file(fd, EINVAL);
-    if (max_bytes >= 0 && st.st_size > max_bytes) return fail_file(fd, EFBIG);
-    clear_nonblock(fd);
-    FILE* f = fdopen(fd, mode);
-    if (!f) close(fd);
-    return f;
+    return checked_input(fd, mode, max_bytes, EINVAL);
+}
+
+FILE* runner_open_named_input(const char* path, const char* mode, long long max_bytes) {
+    if (!path) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    if (!below_exe_dir(path)) return runner_open_regular(path, mode, max_bytes);
+    char name[kRunnerNameMax + 1];
+    const int dir = runner_open_folder(path, name);
+    if (dir < 0) return nullptr;
+    // The file itself is never followed either: a link there fails with
+    // ELOOP. A FIFO is opened without blocking and refused below.
+    const int fd = openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int open_errno = errno;
+    close(dir);
+    if (fd < 0) return fail_file(-1, open_errno);
+    return checked_input(fd, mode, max_bytes, ESPIPE);
+}
+
+const char* runner_unread_reason(int err) {
+    switch (err) {
+    case ENOENT: return "no such file";
+    case EISDIR: return "a folder";
+    case ESPIPE: return "a FIFO";
+    case ELOOP: return "a symbolic link";
+    case EINVAL: return "not a regular file";
+    default: return strerror(err);
+    }
 }
 
 void runner_report_unread(const char* tag, const char* path, long long max_bytes) {
@@ -445,5 +485,9 @@ const char* runner_last_file_error() { return s_file_error; }
 void runner_clear_file_error() { s_file_error[0] = 0; }
 
 void runner_note_file_error(const char* what, const char* name, int err) {
-    snprintf(s_file_error, sizeof s_file_error, "%s %s: %s", what, name ? name : "", strerror(err));
+    runner_note_file_error_text(what, name, strerror(err));
+}
+
+void runner_note_file_error_text(const char* what, const char* name, const char* text) {
+    snprintf(s_file_error, sizeof s_file_error, "%s %s: %s", what, name ? name : "", text);
 }

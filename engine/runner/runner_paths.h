@@ -21,6 +21,8 @@ constexpr size_t kRunnerNameMax = 255;
 // The longest name a replaced file may have: its temporary,
 // "NAME.tmp.XXXXXXXX", must fit the system's limit too.
 constexpr size_t kRunnerReplacedNameMax = kRunnerNameMax - sizeof ".tmp.XXXXXXXX" + 1;
+// Room for any reason these functions give (`why`), whole.
+constexpr size_t kRunnerWhyMax = 256;
 
 // Finds the executable's directory (with its trailing separator): the value
 // of APPIMAGE when set and non-empty, else the target of /proc/self/exe,
@@ -97,6 +99,8 @@ int runner_file_is_protected(const char* path);
 // path's folder is opened as the system finds it. The name may not be
 // empty, "." or ".." (EISDIR). The descriptor, or -1 with errno.
 int runner_open_folder(const char* path, char* name);
+// Whether the open folder `dir` is the executable's folder.
+int runner_folder_is_exe_dir(int dir);
 // Whether a file called `name` in the open folder `dir` may be created or
 // replaced by the writer that owns `own`: 0 (errno EPERM) when it is
 // another of the program's own files by name, or one of the protected files
@@ -112,6 +116,23 @@ int runner_may_write_at(int dir, const char* name, RunnerOwnName own);
 // which would carry the writes to its other name: EMLINK), without ever
 // blocking on it. Nothing is emptied before the checks pass.
 FILE* runner_open_output(const char* path, const char* mode, RunnerOwnName own = RUNNER_OWN_NONE);
+
+// Opens for reading a file a tool named (an input script's LOAD_STATE, the
+// command server's load_state) the way outputs are opened: a path in the
+// executable's folder is opened one part at a time from that folder, the
+// file itself included, never through a symbolic link (ELOOP) nor up
+// through ".." (EPERM), so that a link swapped in after the path was
+// checked cannot lead the read elsewhere. Any other path is opened as the
+// system finds it. What was opened is then looked at on its descriptor, as
+// runner_open_regular looks: only a regular file of at most `max_bytes` is
+// read (EISDIR for a folder, EINVAL for anything else, EFBIG when larger).
+// Never blocks on a FIFO. Null on failure.
+FILE* runner_open_named_input(const char* path, const char* mode, long long max_bytes);
+// What a read of a file refused by runner_open_named_input or
+// runner_open_regular with `err` met, for a message: "no such file",
+// "a folder", "a FIFO", "a symbolic link", "not a regular file", or the
+// system's text for `err`.
+const char* runner_unread_reason(int err);
 
 // No size limit for runner_open_regular.
 constexpr long long kRunnerAnySize = -1;
@@ -137,3 +158,5 @@ const char* runner_last_file_error();
 void runner_clear_file_error();
 // Notes why a write failed: "`what` `name`: <the system's text for err>".
 void runner_note_file_error(const char* what, const char* name, int err);
+// The same with a reason of its own in place of the system's text.
+void runner_note_file_error_text(const char* what, const char* name, const char* text);

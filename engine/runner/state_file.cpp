@@ -3,7 +3,7 @@
 // describe the same moment.
 #include <sys/stat.h>
 
-#include <cstdarg>
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -40,9 +40,6 @@ constexpr uint32_t kOriginResumable = 1;
 constexpr uint64_t kFileMax = kPortableRoom + 16 + kTrailerMax + kOriginSize;
 
 int s_last_load_exact;
-// Why the last load failed, as its "[LOAD]" line says it ("" after a load
-// that succeeded).
-char s_load_failure[kRunnerPathMax + 160];
 
 // The cartridge image as the runtime holds it.
 uint32_t image_crc() { return crc32_update(0, g_rom, g_rom_size); }
@@ -147,8 +144,9 @@ int write_trailer(FILE* f, const void* bound_to, size_t bound_len) {
 int read_whole_file(const char* path, uint8_t** data, size_t* size) {
     *data = nullptr;
     *size = 0;
-    // A FIFO or a device is never waited on, nor read.
-    FILE* f = runner_open_regular(path, "rb");
+    // A FIFO or a device is never waited on, nor read; in the executable's
+    // folder no link is followed, so the file read is the one checked.
+    FILE* f = runner_open_named_input(path, "rb", kRunnerAnySize);
     if (!f) return 0;
     struct stat st;
     if (fstat(fileno(f), &st) != 0 || st.st_size < 0) {
@@ -232,15 +230,21 @@ bool blob_resumes(const uint8_t* file, size_t size, size_t portable_len, bool fo
     return exact;
 }
 
-// Says why a load failed ("[LOAD] " and the reason on standard error) and
-// keeps the reason for runner_last_load_failure.
-[[gnu::format(printf, 1, 2)]] void load_failed(const char* fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
-    std::vsnprintf(s_load_failure, sizeof s_load_failure, fmt, ap);
-    va_end(ap);
-    std::fprintf(stderr, "[LOAD] %s\n", s_load_failure);
+// The name a reply or a script's report gives the file: its last part.
+const char* file_name(const char* full) {
+    const char* slash = std::strrchr(full, '/');
+    return slash ? slash + 1 : full;
 }
+
+// A load that did not happen says why: its "[LOAD]" line names the file and
+// the reason, and the reason is noted for a reply or a script's report
+// (runner_last_file_error): "refused NAME: why" for a file refused for what
+// it holds, "cannot load NAME: why" for one that does not load.
+void load_refused(const char* full, const char* why) {
+    std::fprintf(stderr, "[LOAD] refused %s: %s\n", full, why);
+    runner_note_file_error_text("refused", file_name(full), why);
+}
+void load_failed(const char* full, const char* why) { runner_note_file_error_text("cannot load", file_name(full), why); }
 
 // Puts the machine back as it was before the load began.
 void restore_backup(const void* backup, size_t len) {
@@ -268,7 +272,7 @@ int runner_save_state_at(const char* full) {
         std::fprintf(stderr, "[SAVE] unavailable: %s\n", why);
         return 0;
     }
-    char why[160];
+    char why[kRunnerWhyMax];
     if (!runner_output_allowed(RUNNER_FILE_STATE, full, why, sizeof why)) {
         std::fprintf(stderr, "[SAVE] refused %s: the path %s\n", full, why);
         return 0;
@@ -307,25 +311,31 @@ int runner_load_state_file(const char* path) {
     char buf[kRunnerPathMax];
     const char* full = resolve_runner_path(path, buf, sizeof buf);
     if (full) return runner_load_state_at(full);
-    load_failed("empty/missing %s", path ? path : "");
+    std::fprintf(stderr, "[LOAD] empty/missing %s\n", path ? path : "");
     return 0;
 }
 
 int runner_load_state_at(const char* full) {
-    s_load_failure[0] = '\0';
     if (const char* why = unavailable_reason()) {
-        load_failed("unavailable: %s", why);
+        std::fprintf(stderr, "[LOAD] unavailable: %s\n", why);
+        load_failed(full, why);
         return 0;
     }
     uint8_t* file = nullptr;
     size_t size = 0;
     const int read = read_whole_file(full, &file, &size);
     if (read == 0) {
-        load_failed("empty/missing %s", full);
+        // A missing file is said as always; anything else there (a folder,
+        // a FIFO, a link, an unreadable file) is named for what it is.
+        const int err = errno;
+        if (err == ENOENT) std::fprintf(stderr, "[LOAD] empty/missing %s\n", full);
+        else std::fprintf(stderr, "[LOAD] cannot read %s: %s\n", full, runner_unread_reason(err));
+        runner_note_file_error_text("cannot read", file_name(full), runner_unread_reason(err));
         return 0;
     }
     if (size < sizeof kStateFileMagic || std::memcmp(file, kStateFileMagic, sizeof kStateFileMagic) != 0) {
-        load_failed("%s is not an own-backend save (old format?)", full);
+        std::fprintf(stderr, "[LOAD] %s is not an own-backend save (old format?)\n", full);
+        load_failed(full, "not an own-backend save (old format?)");
         std::free(file);
         return 0;
     }
@@ -334,13 +344,16 @@ int runner_load_state_at(const char* full) {
     StateFileOrigin origin;
     const bool has_tail = size >= sizeof kStateFileMagic + kOriginSize;
     if (read < 0 || parse_origin(has_tail ? file + size - kOriginSize : nullptr, &origin) < 0) {
-        load_failed("failed/truncated %s", full);
+        std::fprintf(stderr, "[LOAD] failed/truncated %s\n", full);
+        load_failed(full, "failed/truncated");
         std::free(file);
         return 0;
     }
     if (origin.present && origin.image_crc != image_crc()) {
-        load_failed("refused %s: made with another cartridge image (CRC-32 %08X, this one %08X)", full,
-                    origin.image_crc, image_crc());
+        char why[80];
+        std::snprintf(why, sizeof why, "made with another cartridge image (CRC-32 %08X, this one %08X)",
+                      origin.image_crc, image_crc());
+        load_refused(full, why);
         std::free(file);
         return 0;
     }
@@ -352,7 +365,8 @@ int runner_load_state_at(const char* full) {
     if (!m) {
         std::free(file);
         std::free(backup);
-        load_failed("could not preserve current state: %s", full);
+        std::fprintf(stderr, "[LOAD] could not preserve current state: %s\n", full);
+        load_failed(full, "could not preserve current state");
         return 0;
     }
 
@@ -366,7 +380,8 @@ int runner_load_state_at(const char* full) {
         restore_backup(backup, backup_len);
         std::free(backup);
         std::free(file);
-        load_failed("failed/truncated %s", full);
+        std::fprintf(stderr, "[LOAD] failed/truncated %s\n", full);
+        load_failed(full, "failed/truncated");
         return 0;
     }
 
@@ -383,12 +398,9 @@ int runner_load_state_at(const char* full) {
     if (!exact && (!stack_takes_up(g_ram, g_cpu.A[7]) || (origin.present && !origin.resumable))) {
         restore_backup(backup, backup_len);
         std::free(backup);
-        if (origin.present)
-            load_failed("refused %s: saved during a screen that resumes only in the session that saved it", full);
-        else
-            load_failed("refused %s: names no cartridge image and was not saved in a pass of one of the game's main "
-                        "loops",
-                        full);
+        load_refused(full, origin.present ? "saved during a screen that resumes only in the session that saved it"
+                                          : "names no cartridge image and was not saved in a pass of one of the "
+                                            "game's main loops");
         return 0;
     }
     std::free(backup);
@@ -402,8 +414,6 @@ int runner_load_state_at(const char* full) {
     audio_discard_playback();
     return 1;
 }
-
-const char* runner_last_load_failure() { return s_load_failure; }
 
 int runner_state_file_origin(const char* full, StateFileOrigin* out) {
     *out = StateFileOrigin{};

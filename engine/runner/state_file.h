@@ -28,10 +28,9 @@
 //
 // Every file these functions write replaces the previous one atomically: the
 // new content goes to a temporary file created for it beside the target
-// ("<path>.tmp", or "<path>.tmp.<random>" when that name is taken), is
-// flushed and synced, and is renamed over the old file only when complete,
-// so a failed write leaves the old file as it was and no existing file but
-// the target is ever touched.
+// ("<name>.tmp.<mark>", below), is flushed and synced, and is renamed over
+// the old file only when complete, so a failed write leaves the old file as
+// it was and no existing file but the target is ever touched.
 #pragma once
 
 #include <cstddef>
@@ -43,7 +42,9 @@
 // 1 saved / 0 failed (the previous file at that path is then unchanged).
 // `path` is resolved with resolve_runner_path.
 int runner_save_state_file(const char* path);
-// 1 loaded / 0 failed (the live machine is then exactly as before the call).
+// 1 loaded / 0 failed (the live machine is then exactly as before the call;
+// the reason its "[LOAD]" line gives is noted for runner_last_file_error:
+// "refused NAME: ...", "cannot load NAME: ..." or "cannot read NAME: ...").
 int runner_load_state_file(const char* path);
 // The same at a path that is used as it is (already placed by the caller).
 int runner_save_state_at(const char* full_path);
@@ -51,9 +52,6 @@ int runner_load_state_at(const char* full_path);
 // 1 when the last load that succeeded resumed the game fiber exactly, 0
 // when it resumed portably.
 int runner_last_load_exact();
-// Why the last load failed, in the words of its "[LOAD]" line (without the
-// tag and the newline); "" after a load that succeeded.
-const char* runner_last_load_failure();
 
 // What a state file's footer says.
 struct StateFileOrigin {
@@ -94,11 +92,20 @@ void runner_sram_flush();
 // the slot thumbnails, screenshots and dumps. Both files are reached
 // through their folder, opened once (runner_open_folder), so that the
 // temporary and the rename stay in the folder that was checked.
+//
+// A temporary is named "<name>.tmp.<mark>", the mark being eight hexadecimal
+// digits that only this program gives that name (a hash of the name and a
+// number 0-15, so that two runs writing one file at once each have one),
+// and its writer holds an exclusive lock (flock) on it from before the
+// name is made visible to another run's clean-up until it is renamed or
+// removed. A run killed while writing leaves its temporary behind, unlocked;
+// runner_remove_stale_temporaries removes such files at a later start.
 struct RunnerFileReplace {
     FILE* file;                         // open on the temporary file while writing
     int dir;                            // the folder of both files; -1 when none is open
+    int lock;                           // holds the temporary's lock until it is renamed; -1 when none
     char name[kRunnerNameMax + 1];      // the file to replace, in `dir`
-    char tmp_name[kRunnerNameMax + 1];  // name + ".tmp", or ".tmp.<8 hex digits>"
+    char tmp_name[kRunnerNameMax + 1];  // name + ".tmp." + the mark
 };
 // Creates the temporary file (exclusively: never an existing name) and
 // opens it for writing; null when that fails (nothing changed). Refused
@@ -114,3 +121,12 @@ int runner_file_replace_commit(RunnerFileReplace* r);
 void runner_file_replace_abort(RunnerFileReplace* r);
 // The whole sequence for `size` bytes; 1 on success.
 int runner_file_replace_bytes(const char* path, const void* data, size_t size);
+// Whether `name` is a temporary this program makes: "<target>.tmp.<mark>"
+// with the mark of that target's name.
+bool runner_is_temporary_name(const char* name);
+// Removes from the folder `folder` the temporaries (runner_is_temporary_name)
+// that no running writer holds: those of a run that was killed while it
+// wrote them. A file of any other name, a link, a file with a second name,
+// or a temporary whose lock a live writer holds is never touched. Returns
+// how many were removed (-1 when the folder cannot be opened).
+int runner_remove_stale_temporaries(const char* folder);

@@ -1,56 +1,151 @@
 // Atomic replacement of a file: write a temporary beside it, flush and sync
-// it, then rename it over the target. A crash, a full disk or any write
-// error at worst leaves a stray temporary, never a damaged target. Both
+// it, then rename it over the target. A full disk or any write error leaves
+// the target as it was and removes the temporary; a run killed while it
+// writes leaves a temporary that nobody holds, which a later start removes
+// (runner_remove_stale_temporaries), never a damaged target. Both
 // names are used relative to their folder, opened once, so that nothing
 // renamed or linked into the path while the file is written can move the
 // write or the rename to another folder.
+#include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "fnv1a64.h"
 #include "state_file.h"
 
 namespace {
 
-void close_dir(RunnerFileReplace* r) {
-    if (r->dir >= 0) close(r->dir);
-    r->dir = -1;
+constexpr char kTmpInfix[] = ".tmp.";
+constexpr size_t kMarkDigits = 8;
+// Marks a target may have: two runs writing one file at the same moment each
+// take one, and a temporary another writer holds is passed over.
+constexpr uint32_t kMarks = 16;
+
+// The mark of the temporary number `k` of the file `name`: a hash that only
+// this program puts after ".tmp.", so that a file of that form is known for
+// one of its temporaries and nothing else.
+uint32_t temporary_mark(const char* name, size_t len, uint32_t k) {
+    static constexpr char kKey[] = "brmk temporary";
+    uint64_t h = fnv1a64_update(kFnv1a64Basis, kKey, sizeof kKey);
+    h = fnv1a64_update(h, name, len);
+    h = fnv1a64_le(h, k, 4);
+    return static_cast<uint32_t>(h) ^ static_cast<uint32_t>(h >> 32);
 }
 
-// Creates the temporary: "<name>.tmp" when that name is free, else
-// "<name>.tmp.<random>". Whatever already has one of these names (a user's
-// file, a link planted there, a temporary left by a run that crashed) is
-// never removed, followed or written. The descriptor, or -1 with errno.
+void close_fd(int* fd) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+}
+
+void close_dir(RunnerFileReplace* r) {
+    close_fd(&r->dir);
+    close_fd(&r->lock);
+}
+
+// Creates the temporary "<name>.tmp.<mark>" with the first of the marks
+// whose name is free. Whatever already has one of these names (a user's
+// file, a link planted there, a temporary another run holds) is never
+// removed, followed or written. The temporary is locked before the folder
+// is let go, so that another run's clean-up (which holds the folder
+// exclusively while it looks) never sees it unlocked. The descriptor, or -1
+// with errno.
 int create_temporary(RunnerFileReplace* r) {
+    // A folder that cannot be locked (a file system without locks) is
+    // written all the same; its clean-up then never runs (it needs the lock).
+    const bool held = flock(r->dir, LOCK_SH) == 0;
     int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        int n;
-        if (attempt == 0) {
-            n = std::snprintf(r->tmp_name, sizeof r->tmp_name, "%s.tmp", r->name);
-        } else {
-            uint32_t suffix = 0;
-            if (getrandom(&suffix, sizeof suffix, 0) != static_cast<ssize_t>(sizeof suffix))
-                suffix = static_cast<uint32_t>(getpid()) * 2654435761u + static_cast<uint32_t>(attempt);
-            n = std::snprintf(r->tmp_name, sizeof r->tmp_name, "%s.tmp.%08x", r->name, suffix);
-        }
+    int err = EEXIST;
+    for (uint32_t k = 0; k < kMarks && fd < 0; ++k) {
+        const int n = std::snprintf(r->tmp_name, sizeof r->tmp_name, "%s%s%08x", r->name, kTmpInfix,
+                                    temporary_mark(r->name, std::strlen(r->name), k));
         if (n < 0 || static_cast<size_t>(n) >= sizeof r->tmp_name) {
-            errno = ENAMETOOLONG;
+            err = ENAMETOOLONG;
             break;
         }
         fd = openat(r->dir, r->tmp_name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
+        err = errno;
+        if (fd < 0 && err != EEXIST) break;
     }
+    if (fd >= 0) {
+        flock(fd, LOCK_EX | LOCK_NB);
+        // The lock stays with this descriptor's twin until the temporary is
+        // renamed or removed, after the stream itself is closed.
+        r->lock = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    }
+    if (held) flock(r->dir, LOCK_UN);
+    errno = err;
     return fd;
 }
 
+bool is_mark_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
 }  // namespace
+
+bool runner_is_temporary_name(const char* name) {
+    const size_t n = std::strlen(name);
+    const size_t tail = sizeof kTmpInfix - 1 + kMarkDigits;
+    if (n <= tail) return false;
+    const size_t base = n - tail;
+    if (std::memcmp(name + base, kTmpInfix, sizeof kTmpInfix - 1) != 0) return false;
+    const char* digits = name + n - kMarkDigits;
+    for (size_t i = 0; i < kMarkDigits; ++i) {
+        if (!is_mark_digit(digits[i])) return false;
+    }
+    char want[kMarkDigits + 1];
+    for (uint32_t k = 0; k < kMarks; ++k) {
+        std::snprintf(want, sizeof want, "%08x", temporary_mark(name, base, k));
+        if (std::memcmp(digits, want, kMarkDigits) == 0) return true;
+    }
+    return false;
+}
+
+int runner_remove_stale_temporaries(const char* folder) {
+    const int dir = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return -1;
+    // Held exclusively while looking: a writer creates and locks its
+    // temporary while it holds the folder shared, so every temporary seen
+    // here unlocked has no writer.
+    if (flock(dir, LOCK_EX) != 0) {
+        close(dir);
+        return 0;
+    }
+    const int listing = fcntl(dir, F_DUPFD_CLOEXEC, 0);
+    DIR* d = listing >= 0 ? fdopendir(listing) : nullptr;
+    if (!d) {
+        if (listing >= 0) close(listing);
+        close(dir);
+        return -1;
+    }
+    int removed = 0;
+    while (const dirent* e = readdir(d)) {
+        if (!runner_is_temporary_name(e->d_name)) continue;
+        struct stat named;
+        if (fstatat(dir, e->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+            named.st_nlink != 1 || !runner_may_write_at(dir, e->d_name, RUNNER_OWN_NONE))
+            continue;
+        const int fd = openat(dir, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened;
+        // Only the very file looked at, and only when no writer holds it.
+        if (fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0 && unlinkat(dir, e->d_name, 0) == 0)
+            removed += 1;
+        close(fd);
+    }
+    closedir(d);
+    close(dir);
+    return removed;
+}
 
 FILE* runner_file_replace_begin(RunnerFileReplace* r, const char* path, RunnerOwnName own) {
     r->file = nullptr;
+    r->lock = -1;
     r->name[0] = 0;
     r->tmp_name[0] = 0;
     r->dir = runner_open_folder(path, r->name);

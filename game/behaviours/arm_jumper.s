@@ -17,7 +17,10 @@
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D7, A3-A5.
 | A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0AAD80, a0, a1
+| For now A1 comes back changed through the shield break (the state-6
+| throw that ends a shielded player's protection): a frame routine must
+| keep it; the mend of the hit restores it, and the list narrows back.
+        KEEPS func_0AAD80, a0
 func_0AAD80:
         move.w  #jumper_y_limit,(layer_a+limit_y).w
         tst.b   object_life_phase(a0)

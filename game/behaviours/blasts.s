@@ -82,8 +82,9 @@ func_0A98EA:
 | Otherwise the object moves by its movement mode.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0 and what the move does.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0A99F6, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0A99F6, a0, a1, a6
 func_0A99F6:
         tst.b   (alt_character_flag).w
         bne.s   .move

@@ -91,8 +91,9 @@ func_0ACBD2:
 | moves by its mode.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D7, A2, A5 and what the effect and the move do.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0ACC04, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0ACC04, a0, a1, a6
 func_0ACC04:
         subq.w  #1,object_toss_delay(a0)
         bpl.w   .move

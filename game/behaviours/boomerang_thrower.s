@@ -19,8 +19,9 @@
 | its return, so the handler's RTS ends in the closing routine.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D6, A2-A5.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0AC524, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0AC524, a0, a1, a6
 func_0AC524:
         move.w  #50,object_throw_reload(a0)
         pea     (func_0AC53E).l
@@ -102,8 +103,9 @@ func_0AC5A2:
 | A plain mover: the move of its movement mode, then the closing routine.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers what
 | the move does.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0AC5DA, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0AC5DA, a0, a1, a6
 func_0AC5DA:
         bsr.w   func_0A9484
         bra.w   func_0A94EE

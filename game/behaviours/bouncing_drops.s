@@ -17,8 +17,9 @@
 | is none) and is deleted through the delete tail.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D6, A2-A5.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0ABB3A, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0ABB3A, a0, a1, a6
 func_0ABB3A:
         tst.b   object_set_up(a0)
         bne.s   .touch
@@ -62,8 +63,9 @@ func_0ABB3A:
 | landing shows effect 17 and deletes it through the delete tail.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D6, A2-A5.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0ABBC2, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0ABBC2, a0, a1, a6
 func_0ABBC2:
         tst.b   object_set_up(a0)
         bne.s   .touch

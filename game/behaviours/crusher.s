@@ -11,8 +11,9 @@
 | behind (not checked: a state past 9 runs what lies there), then the box.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers D0
 | and what the handler does.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0ACCBC, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0ACCBC, a0, a1, a6
 func_0ACCBC:
         moveq   #0,d0
         move.b  object_state(a0),d0

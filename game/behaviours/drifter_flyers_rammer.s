@@ -22,8 +22,9 @@
 | the frame pushed as its return.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0 and what the handler does.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0AC076, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0AC076, a0, a1, a6
 func_0AC076:
         pea     (drifter_frame_end).l
         moveq   #0,d0
@@ -116,8 +117,9 @@ func_0AC0D4:
 | face the player.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D7, A4, A5 and what the handler does.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0AC13C, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0AC13C, a0, a1, a6
 func_0AC13C:
         clr.l   object_cruise_speed(a0)
         move.w  #90,object_flap_length(a0)
@@ -132,8 +134,9 @@ func_0AC13C:
 | runs on into the state machine, whose end is its end.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D7, A4 and what the handler does.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0AC154, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0AC154, a0, a1, a6
 func_0AC154:
         move.l  #0x00010000,object_cruise_speed(a0)
         moveq   #20,d0
@@ -147,8 +150,9 @@ func_0AC154:
 | frame pushed as its return.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers D0
 | and what the handler does.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0AC170, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0AC170, a0, a1, a6
 func_0AC170:
         pea     (flyer_frame_end).l
         moveq   #0,d0

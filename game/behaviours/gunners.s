@@ -17,8 +17,9 @@
 | two stubs); then the closing routine.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D6, A2-A5.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0AB858, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0AB858, a0, a1, a6
 func_0AB858:
         tst.b   object_hold_count(a0)
         beq.s   .state

@@ -15,8 +15,9 @@
 | variant 0) when nothing asked again; then the move of its mode.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers what
 | the move does.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0AC9AE, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0AC9AE, a0, a1, a6
 func_0AC9AE:
         move.w  #1,object_x_speed(a0)
         move.b  object_pose_request(a0),object_type_state(a0)

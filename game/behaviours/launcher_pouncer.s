@@ -16,8 +16,9 @@
 | closing routine pushed as its return.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D6, A2-A5.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0ACF76, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0ACF76, a0, a1, a6
 func_0ACF76:
         move.w  #50,object_launch_wait(a0)
         pea     (func_0ACF90).l
@@ -106,8 +107,9 @@ func_0AD000:
 | not checked), the facing left, the closing routine.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D6, A5 and what the handlers do.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0AD02E, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0AD02E, a0, a1, a6
 func_0AD02E:
         moveq   #0,d0
         move.b  object_state(a0),d0

@@ -15,8 +15,9 @@
 | handler of the state (none is checked); then the closing routine.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D7, A2-A5.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0AB572, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0AB572, a0, a1, a6
 func_0AB572:
         tst.b   object_handler_pause(a0)
         beq.s   .run
@@ -123,8 +124,9 @@ func_0AB608:
 | return; the tail shows the dash flag to the display list and closes.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D7, A2-A5.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0AB650, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0AB650, a0, a1, a6
 func_0AB650:
         tst.b   object_handler_pause(a0)
         beq.s   .run

@@ -29,8 +29,9 @@
 | the frame pushed as its return.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D6, A5 and what the handler does.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0AC2B6, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0AC2B6, a0, a1, a6
 func_0AC2B6:
         move.b  #10,object_pose_length(a0)
         move.w  #50,object_fire_reload(a0)
@@ -172,8 +173,9 @@ func_0AC3B6:
 | the frame pushed as its return.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0 and what the handler does.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0AC402, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0AC402, a0, a1, a6
 func_0AC402:
         pea     (walker_frame_end).l
         moveq   #0,d0
@@ -263,8 +265,9 @@ func_0AC47E:
 | for the next frame, and the closing routine.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0, D3, D6, A5 and what the move does.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0AC4B8, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0AC4B8, a0, a1, a6
 func_0AC4B8:
         tst.b   object_set_up(a0)
         bne.s   .hang

@@ -17,8 +17,9 @@
 | mode and the closing routine.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers A5
 | and what the move and the closing routine do.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0AD0F0, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0AD0F0, a0, a1, a6
 func_0AD0F0:
         clr.l   object_x_speed(a0)
         movea.l (player_object_ptr).w,a5

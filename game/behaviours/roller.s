@@ -21,8 +21,9 @@
 | display list, and the closing routine.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D7, A2-A5.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0AC666, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0AC666, a0, a1, a6
 func_0AC666:
         clr.b   object_roll_flag(a0)
         subq.b  #1,object_roll_count(a0)

@@ -16,8 +16,9 @@
 | closing routine.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D6, A2-A5.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0AB1EA, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0AB1EA, a0, a1, a6
 func_0AB1EA:
         moveq   #0x7F,d0
         and.b   object_type_state(a0),d0

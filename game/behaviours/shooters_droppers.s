@@ -21,8 +21,9 @@
 | pushed, so that the handler's return closes the frame.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D6, A2-A5.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0ABC34, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0ABC34, a0, a1, a6
 func_0ABC34:
         move.b  #2,object_salvo_shots(a0)
         move.b  #25,object_shot_period(a0)
@@ -157,8 +158,9 @@ func_0ABD32:
 | a settled weight never moves again.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D6, A2-A5.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0ABD38, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0ABD38, a0, a1, a6
 func_0ABD38:
         tst.b   object_release(a0)
         bne.s   .dropped
@@ -298,8 +300,9 @@ func_0ABF18:
 | frame.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D6, A2-A5.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0ABF6C, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0ABF6C, a0, a1, a6
 func_0ABF6C:
         moveq   #0,d0
         move.b  object_state(a0),d0

@@ -16,8 +16,9 @@
 | ones too; then the closing routine.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0, D1, A2-A5 and what the move changes.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0ABA46, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0ABA46, a0, a1, a6
 func_0ABA46:
         tst.b   object_hold_count(a0)
         beq.s   .state

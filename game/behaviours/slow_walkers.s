@@ -10,8 +10,9 @@
 | ground, none while airborne, then the move of its mode (which closes).
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers what
 | the move does.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0ACE92, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0ACE92, a0, a1, a6
 func_0ACE92:
         move.l  #0x00010000,object_x_speed(a0)
         tst.b   object_airborne(a0)
@@ -31,8 +32,9 @@ func_0ACE92:
 | with the picture's jolt (27 frames) and sound 57.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
 | D0-D6, A4, A5 and what the move does.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0ACEAA, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0ACEAA, a0, a1, a6
 func_0ACEAA:
         subq.w  #1,object_drop_delay(a0)
         bpl.w   .hop
@@ -98,8 +100,9 @@ func_0ACEAA:
 | routine.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers what
 | the move and the closing routine do.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0ACF66, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0ACF66, a0, a1, a6
 func_0ACF66:
         move.l  #0x00010000,object_x_speed(a0)
         bsr.w   func_0A9484

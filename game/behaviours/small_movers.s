@@ -28,8 +28,9 @@ func_0ACA8A:
 | five bits clear (one in 32), then the move of its mode.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers D0
 | and what the move does.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0ACAAE, a0, a1
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0ACAAE, a0, a1, a6
 func_0ACAAE:
         move.w  (random_seed).w,d0
         andi.w  #0x1F,d0

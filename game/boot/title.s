@@ -126,7 +126,8 @@ func_09F510:
         bne.s   .start
         bset    #0,(joypad_latch).w
 | Start leaves for the selected entry's action without coming back: the
-| caller's return address goes first.
+| caller's return address goes first. None of the three actions returns
+| (each goes on into the game, the options page or the title again).
 .start: tst.b   (button_flags).w
         beq.s   .move
         move.w  (menu_cursor).w,d0
@@ -135,6 +136,7 @@ func_09F510:
         movea.l 0(a0,d0.w),a0
         addq.l  #4,sp
         SPLIT   4
+        NEVER_RETURNS
         jmp     (a0)
         RESUME_AT func_09F510, 0x09F510, 0x09F6CE
         .fill   6,2,0x4AFC                     | title_actions: the cartridge's

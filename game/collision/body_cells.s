@@ -21,7 +21,9 @@
 | In: A0 = the player record, A6 = VDP data port.
 | Out: the map, the record and what the cells' actions change. Clobbers
 | D0-D7, A1 and, through the actions, A5.
-        CHANGES func_0BA2F0, d0, d1, d2, d3, d4, d5, d6, d7, a1, a5
+| A2-A4 come back changed through the cell handlers' calls (the block
+| tables of the probe); no caller reads them after it.
+        CHANGES func_0BA2F0, d0, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5
 func_0BA2F0:
         lea     (level_map).l,a1
         move.w  object_box_left(a0),d0

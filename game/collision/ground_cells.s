@@ -78,6 +78,8 @@ func_0BA57C:
 | from the stack: this contract and the next three say what changes for
 | that caller.
         CHANGES func_0BA580, d4, d6, d7, func_0BA5A2, func_0BA5AA
+| The test's registers are pushed by the entry before it and popped by the answers.
+        CONTRACT_EXCEPT func_0BA580, func_0B93C0, at_exit, d2, d3
 func_0BA580:
         jsr     (func_0B93C0).l
         cmpi.b  #0x7F,d6
@@ -85,12 +87,16 @@ func_0BA580:
         jmp     (func_0BA5AA).l
 | Mode 2.
         CHANGES func_0BA594, d4, d6, d7, func_0BA5A2, func_0BA5AA
+| The test's registers are pushed by the entry before it and popped by the answers.
+        CONTRACT_EXCEPT func_0BA594, func_0B901E, at_exit, d2, d3
 func_0BA594:
         bsr.w   func_0B901E
         bpl.s   func_0BA5AA
         bra.s   func_0BA5A2
 | Mode 1, running on into the answer no for a corner.
         CHANGES func_0BA59C, d4, d6, d7, func_0BA5A2, func_0BA5AA
+| The test's registers are pushed by the entry before it and popped by the answers.
+        CONTRACT_EXCEPT func_0BA59C, func_0B8AAE, at_exit, d2, d3
 func_0BA59C:
         bsr.w   func_0B8AAE
         bpl.s   func_0BA5AA

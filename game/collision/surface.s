@@ -33,11 +33,15 @@ func_0B88BC:
 | without a direction takes the push whole. Then the impact check, the
 | vertical stop and the landing marks.
 | In: A0 = the player record, D0.w = the surface's direction index, D7 =
-| the surface cell (kept: the hooks and the impact check keep it).
-| Out: the record, landing_flag. Clobbers D0-D4, A1.
+| the surface cell. Out: the record, landing_flag. Clobbers D0-D4, A1, and
+| what the bounce hooks and the impact check change.
 | The list names D0-D4; the direction vector its step 2 calls also changes
-| A1.
-        CHANGES func_0B88C8, d0, d1, d2, d3, d4, func_0BA2CE
+| A1. D7 comes back as it was on every path without a hit; a fall of 512
+| or more with the bouncing item or a hazard's hit reaches the player hit,
+| which changes D5-D7 and A3-A5 (and A1 through the shield break), as the
+| hit's own contract says: that holds over the landing reaction's "D7
+| unchanged", and no caller reads those registers after it.
+        CHANGES func_0B88C8, d0, d1, d2, d3, d4, func_0BA2CE, func_0B3820, func_0B388A, func_0B34DC
 func_0B88C8:
         tst.b   (alt_character_flag).w
         bne.w   .second

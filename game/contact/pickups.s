@@ -251,7 +251,7 @@ func_0AFDDE:
 | the level by one with the sound 13; the same type at level 5 or more
 | pays the weapon points table's long of the type (no sound of its own).
 | The item is removed. D0.w := the type (times 4 on the points path, with
-| A1 := the table).
+| A5 := the table; the removal then changes A5 again).
         CHANGES func_0AFDE0, d0, d3, func_0B02D6, func_1FD922, func_0B02BE, func_0B02AC
 func_0AFDE0:
         beq.s   .no_button

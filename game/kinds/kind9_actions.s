@@ -341,8 +341,9 @@ func_0A776A:
 | every register kept around it, effect 14 at the record A0 points to
 | after the script, and the script's ending block.
 | In: A0 = block. Out: none. Changes D0 and what the sound and the type
-| change change.
-        CHANGES func_0A7798, d0, func_1FD922, func_0A7620
+| change change, and USP, which the level script may change: it is not
+| among the registers saved around the call.
+        CHANGES func_0A7798, d0, usp, func_1FD922, func_0A7620
 func_0A7798:
         move.w  d0,-(sp)
         moveq   #16,d0

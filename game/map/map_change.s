@@ -17,6 +17,8 @@
 | what the services change (A4, A5 and USP, which the sprite table build
 | and the plane streaming use).
         CHANGES func_0BC1C4, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, usp
+| The sprite table build gives A6 back as the VDP port it came in as.
+        CONTRACT_EXCEPT func_0BC1C4, func_0A3336, reload, a6
 func_0BC1C4:
         jsr     (func_0A2A2E).l            | free every effect
         jsr     (func_0A2750).l            | the map's display records

@@ -396,9 +396,9 @@ func_0BCFE4:
 
 | An earned amount: line 3 flashed toward the earning palette, the sound,
 | the amount shown in the flash's colours.
-| In: D1 = the amount.
+| In: D1 = the amount. D1 is saved around the flash only to reach the
+| text, whose number conversion changes it in turn: it comes back changed.
         CHANGES func_0BD082, func_0BD124, func_1FD922, func_0BD09E
-        KEEPS_AROUND func_0BD082, func_0BD124, d1
 func_0BD082:
         move.l  (level_palette_ptrs+8).w,(menu_tally_fade_source).w
         move.l  d1,-(sp)

@@ -16,9 +16,10 @@
 | the X speed loses $6000 unless the object has stopped.
 | In: A0 = the object. Out: D0 = 1 still bouncing, 0 died out, -1 removed
 | by the impact effects (flags from D0); A5 kept. Clobbers D1-D7.
-| The impact effects may leave A4 at object_run_split; the list of
-| changed registers leaves it out.
-        CHANGES func_0AEA88, d0, d1, d2, d3, d4, d5, d6, d7, a4
+| The impact effects may leave A4 at object_run_split, and A3 as the
+| set-up routine of the object they release leaves it; the list of
+| changed registers leaves both out.
+        CHANGES func_0AEA88, d0, d1, d2, d3, d4, d5, d6, d7, a3, a4
 func_0AEA88:
         tst.b   object_impact_budget(a0)
         bgt.s   .reflect
@@ -82,8 +83,10 @@ func_0AEA88:
 | Every counted impact that does not find one alive bursts effect 20 and
 | effects 21 at 8 pixels above the object.
 | In: A0 = the object. Out: D1.w = the impact speed. The type-3 branch
-| keeps D0-D7 and A5 but leaves A4 at object_run_split when it counts.
-        CHANGES func_0AEB12, d1, a4, func_0AEC0E
+| keeps D0-D7 and A5 but leaves A4 at object_run_split when it counts,
+| and A3 as the released object's set-up routine leaves it: the spawn
+| gives back D0-D7/A0-A2 only.
+        CHANGES func_0AEB12, d1, a3, a4, func_0AEC0E
 func_0AEB12:
         move.w  object_x_speed(a0),d1
         add.w   object_y_speed(a0),d1

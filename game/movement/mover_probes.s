@@ -70,6 +70,9 @@ func_0AEDAE:
 | Out: D0 = -1, 0, 1 or -2 (flags from D0); A0, A1 and A7 kept.
 | Clobbers D1-D7, probe_cell+4, work_count, probe_result.
         CHANGES func_0AEDD6, d0, d1, d2, d3, d4, d5, d6, d7, func_0AEF10
+| A1 is pushed before the probes; the shared exits pop it first.
+        CONTRACT_EXCEPT func_0AEDD6, func_0AF070, at_exit, a1
+        CONTRACT_EXCEPT func_0AEDD6, func_0AEF0E, at_exit, a1
 func_0AEDD6:
         move.w  object_x(a0),d1
         andi.w  #0x03F0,d1

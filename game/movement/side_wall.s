@@ -24,11 +24,12 @@
 | about the wall.
 | In: A0 = the object, A2-A5 the probe's tables (A1 parked in USP).
 | Out: D0 = 1 pushed, 0 nothing, -1 the object was removed (flags from
-| D0); A1 and A5 kept. Clobbers D1-D7, probe_cell, work_count, and A4
-| when the impact effects count the live objects.
+| D0); A1 and A5 kept. Clobbers D1-D7, probe_cell, work_count, A4 when
+| the impact effects count the live objects and A3 when they release one.
 | USP holds A1 afterwards, and the impact effects may leave A4 at
-| object_run_split; the list of changed registers leaves both out.
-        CHANGES func_0AE73E, d0, d1, d2, d3, d4, d5, d6, d7, a4, usp
+| object_run_split and A3 as the set-up routine of the object they
+| release leaves it; the list of changed registers leaves all three out.
+        CHANGES func_0AE73E, d0, d1, d2, d3, d4, d5, d6, d7, a3, a4, usp
 func_0AE73E:
         move.l  a1,usp
         move.w  object_height(a0),d1

@@ -14,14 +14,27 @@
 | Reads an entry of the initial placement: a block is stamped by
 | func_0A7F2E (the entry read last wins) unless its right edge lies past
 | the window's right bound.
-| In: A0 = the layer, D0.w = layout word, D1.l = its slot, D3.w = X,
-| D5.w = the window's right bound in pixels, D6.w = 2 x row, D7.w = the
-| row's byte offset in the ring maps. Out: A0 = the layer; A1, A3 and the
-| low words of D6 and D7 kept. Clobbers D0-D5, A2, A4, A5.
-| A0 is reloaded from stream_layer_ptr, which the callers keep equal to
-| it, and D6 and D7 keep their low words. The block path leaves A1 in
-| USP, which the list of changed registers leaves out.
-        CHANGES func_0A7E9E, d0, d1, d2, d3, d4, d5, d6, d7, a0, a2, a4, a5, usp, func_0A8098
+| In: A0 = the layer (the one in stream_layer_ptr), D0.w = layout word,
+| D1.l = its slot, D3.w = X, D5.w = the window's right bound in pixels,
+| D6.w = 2 x row, D7.w = the row's byte offset in the ring maps.
+| Out: A0 = the layer; A1 and the low words of D6 and D7 kept; A3 kept by
+| a block and by the rows that place no object. Clobbers D0-D5, A2, A4,
+| A5, USP, the high words of D6 and D7 on the block path, and A3 as an
+| object's set-up routine leaves it.
+| A3 is the end of the row's entries for the initial placement, which
+| relies on it as it was; but an object's placer (the spawn API) restores
+| only D0-D7/A0-A2 around the type's set-up routine, which may leave A3-A6
+| as it likes. That rule of the spawn API holds here: A3 comes back as the
+| set-up routines of the cartridge's types leave it.
+| The block path gives back what its set-up changes: A1 from USP, where
+| the set-up parks it, and A0 from stream_layer_ptr, which the streaming
+| entries (layer A's and layer B's) set to the layer they pass in A0
+| before anything reaches here, and which nothing changes while a layer
+| streams (the message window, which shares the long, runs only from the
+| frame loops).
+        CHANGES func_0A7E9E, d0, d1, d2, d3, d4, d5, d6, d7, a2, a4, a5, usp, func_0A8098
+        CONTRACT_EXCEPT func_0A7E9E, func_0A7F06, reload, a0
+        CONTRACT_EXCEPT func_0A7E9E, func_0A7F06, at_exit, a1
 func_0A7E9E:
         lea     func_0A7F2E(pc),a4
         move.w  d0,d2
@@ -55,11 +68,13 @@ func_0A7E9E:
 | bound, with the stamper given in A4.
 | In: A0 = the layer, A4 = the stamper, D0.w = layout word, D1.l = its
 | slot, D3.w = X, D6.w = 2 x row, D7.w = the row's byte offset in the ring
-| maps. Out and clobbers: as func_0A7E9E.
-| A0 is reloaded from stream_layer_ptr, which the callers keep equal to
-| it, and D6 and D7 keep their low words. The block path leaves A1 in
-| USP, which the list of changed registers leaves out.
-        CHANGES func_0A7EDC, d0, d1, d2, d3, d4, d5, d6, d7, a0, a2, a4, a5, usp, func_0A8098
+| maps. Out and clobbers: as func_0A7E9E, A3 too (the column streaming
+| does not read it after the call).
+| The block path gives A1 back from USP and A0 from stream_layer_ptr, as
+| in func_0A7E9E.
+        CHANGES func_0A7EDC, d0, d1, d2, d3, d4, d5, d6, d7, a2, a4, a5, usp, func_0A8098
+        CONTRACT_EXCEPT func_0A7EDC, func_0A7F06, reload, a0
+        CONTRACT_EXCEPT func_0A7EDC, func_0A7F06, at_exit, a1
 func_0A7EDC:
         move.w  d0,d2
         cmpi.w  #0x0400,d0

@@ -36,8 +36,9 @@ func_0C147E:
 | password_leave_flag. No music is started. The frame that sets the flag
 | is completed, its message included.
 | In: none. Out: password_leave_flag, password_chars.
-| Keeps D0-D7 and A0-A6.
-        CHANGES func_0C14B0
+| Keeps D0-D7 and A0-A6 (saved at entry, restored at the exit). USP is
+| not among them: a frame's message (the message window) may change it.
+        CHANGES func_0C14B0, usp
 func_0C14B0:
         movem.l d0-d7/a0-a6,-(sp)
         lea     (vdp_data_port).l,a6

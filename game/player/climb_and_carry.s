@@ -134,7 +134,8 @@ func_0B49A8:
 | begins with D7 = the carry-mode index, (mode - 1) x 4: the jump action
 | through its table, else the item button.
 | In: A0 = player record. Out: D7.w = the index, through the chain.
-| Clobbers D0-D7, A1-A6 as the physics and the chain do.
+| Clobbers D0-D7, A1-A5 and USP as the physics and the chain do; A6
+| kept.
         CHANGES func_0B4B04, d7, func_0B4FA6, func_0B419A, func_0B361C, func_0B416C, func_0B4BC2, func_0B4B46, func_0B4B4A, func_0B4B4E
         RANGED  func_0B4B04
 func_0B4B04:

@@ -27,6 +27,13 @@
 | slot or 0, D3.w = X, D6.w = Y / 8. Out: Z clear = made (its record in
 | last_pool_b_entity), Z set = none made; D0-D7/A0-A5 kept. Clobbers USP.
         CHANGES func_0A40DA, usp
+| The entry pushes D0-D7/A0-A5 once the gate is open; every exit pops them.
+        CONTRACT_EXCEPT func_0A40DA, func_0A4304, at_exit, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5
+        CONTRACT_EXCEPT func_0A40DA, func_0A4496, at_exit, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5
+        CONTRACT_EXCEPT func_0A40DA, func_0A38FE, at_exit, d0, d1, d2, a1
+        CONTRACT_EXCEPT func_0A40DA, func_0A4346, at_exit, d0, d1, d2, a0, a5
+        CONTRACT_EXCEPT func_0A40DA, func_0A42D4, at_exit, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5
+        CONTRACT_EXCEPT func_0A40DA, func_0A4302, at_exit, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5
 func_0A40DA:
         tst.b   (level_header_bytes+1).w   | the level's pool-B gate
         beq.s   .open

@@ -15,6 +15,11 @@
 | Out: D0.w = $FFFF when Start cut the screen short (N set), 0 when it ran
 | to its end (Z set); A6 = VDP data port. Clobbers every other register.
         KEEPS   func_0C4846, a6
+| The decoder's start and resume leave A6 on its state; the frame copy sets
+| it back to the VDP port, which A6 held on entry.
+        CONTRACT_EXCEPT func_0C4846, func_0C4A90, reload, a6
+        CONTRACT_EXCEPT func_0C4846, func_0C4A78, reload, a6
+        CONTRACT_EXCEPT func_0C4846, func_0C4986, reload, a6
 func_0C4846:
         jsr     (func_0AE278).l            | CRAM black
         clr.b   (vdp_scroll_mode).w        | whole-screen scrolling

@@ -48,6 +48,8 @@ func_0C4BB4:
 | In: A5 = text_page_context, its timer and flag clear.
 | Keeps A6; every other register, USP too, may change.
         CHANGES func_0C4BFC, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5, usp
+| The sprite table build gives A6 back as the VDP port it came in as.
+        CONTRACT_EXCEPT func_0C4BFC, func_0A3336, reload, a6
 func_0C4BFC:
         lea     text_page_script(pc),a4
         move.w  #500,page_timer(a5)
@@ -114,7 +116,8 @@ func_0C4CB0:
         move.w  #0xFFFF,(display_attr_word).w
         rts
 
-| The picture and frame tiles to VRAM $0020 (tiles 1-178). Clobbers D0-D3.
+| The picture and frame tiles to VRAM $0020 (tiles 1-178). Clobbers D0-D3,
+| and D4 through the transfer.
         CHANGES func_0C4CD8, d0, d1, d2, d3, func_0B5E08
 func_0C4CD8:
         move.l  #page_tiles,d0
@@ -126,7 +129,8 @@ func_0C4CD8:
 
 | The font to VRAM $F000 and the printer's settings: one cell a
 | character, tiles from $780, the font table, plane A, palette line 3,
-| the cursor at 0 and no text. Clobbers D0-D3.
+| the cursor at 0 and no text. Clobbers D0-D3, and D4 through the
+| transfer.
         CHANGES func_0C4CF2, d0, d1, d2, d3, func_0B5E08
 func_0C4CF2:
         move.l  #page_font_tiles,d0
@@ -145,7 +149,7 @@ func_0C4CF2:
         rts
 
 | Plane A cleared: a DMA fill of 4096 zero bytes from VRAM $C000.
-| Clobbers D0-D3.
+| Clobbers D0-D3, and D4 through the fill.
         CHANGES func_0C4D3C, d0, d1, d2, d3, func_0B5EBC
 func_0C4D3C:
         move.l  #0xC000,d0

@@ -37,6 +37,9 @@
 | Outside the region: returns at once, D3/D4/A3/A4 changed. Else: jumps to
 | the dispatcher, which returns with D0-D2/A1-A2 kept, D3-D7/A3-A5 changed.
         CHANGES func_0B15E2, d3, d4, d5, d6, d7, a3, a4, a5, func_0B14BE, func_0B1C5E, func_0B186C
+| The cell listing changes D1 and advances A1 after the push of D0-D2/A1-A2
+| that the dispatcher's common exit pops.
+        CONTRACT_EXCEPT func_0B15E2, func_0B1826, at_exit, d1, a1
 func_0B15E2:
         move.w  d2,d3
         andi.w  #0x1FF,d3                  | the piece number
@@ -428,6 +431,8 @@ func_0B190A:
 | D0-D2, A1 and A2 come back from the placement's frame (see the
 | dispatcher).
         CHANGES func_0B1984, d3, a3, func_0B190A
+| The debris of each cell takes D0-D2, which the common exit pops.
+        CONTRACT_EXCEPT func_0B1984, func_0A4D26, at_exit, d0, d1, d2
 func_0B1984:
         tst.w   (work_count_b).w
         bne.s   func_0B190A

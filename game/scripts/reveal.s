@@ -35,6 +35,8 @@
 | In: D6.w = Wv, D7.w = Hv, A1 = the list's end. Out: through the common
 | exit, A0 kept. Clobbers D3-D7, A3-A5, USP, shared_params.
         CHANGES func_0B19C4, d3, d4, d5, d6, d7, a3, a4, a5, usp, func_0B1C04, func_0B1C54
+| The side pointers take A1, which the common exit pops.
+        CONTRACT_EXCEPT func_0B19C4, func_0B1A38, at_exit, a1
 func_0B19C4:
         cmp.w   d6,d7
         bne.w   func_0B1C04                | not square
@@ -264,6 +266,8 @@ func_0B1B3E:
 | In: A1 = the list's end. Out: through the common exit. Clobbers D3-D5,
 | A3, USP, random_seed.
         CHANGES func_0B1B7A, d3, d4, d5, a3, usp, func_0B1C54
+| The random step takes D0, which the common exit pops.
+        CONTRACT_EXCEPT func_0B1B7A, func_0B676A, at_exit, d0
 func_0B1B7A:
         lea     (output_cell_list).w,a2
         move.l  a2,usp

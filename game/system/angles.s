@@ -198,8 +198,9 @@ func_0B65C4:
         bra.w   func_0B6622
 
 | Quadrant 0: D1 = 2VT[i], D2 = 2VT[127-i], D3 = 0, D4 low byte $FF.
-| In: A1 = the table, D0.w = 2i, D7.w = V. Out: D5.w = 2(127 - i).
-        CHANGES func_0B65C8, d0, d1, d2, d3, d4, d5
+| In: A1 = the table, D0.w = 2i, D7.w = V. Out: D5.w = 2(127 - i); D0
+| kept.
+        CHANGES func_0B65C8, d1, d2, d3, d4, d5
 func_0B65C8:
         move.w  d0,d5
         not.w   d5
@@ -233,8 +234,9 @@ func_0B65E6:
         rts
 
 | Quadrant 2: D1 = 2VT[i], D2 = 2VT[127-i], D3 low byte $FF, D4 = 0.
-| In: A1 = the table, D0.w = 2i, D7.w = V. Out: D5.w = 2(127 - i).
-        CHANGES func_0B6604, d0, d1, d2, d3, d4, d5
+| In: A1 = the table, D0.w = 2i, D7.w = V. Out: D5.w = 2(127 - i); D0
+| kept.
+        CHANGES func_0B6604, d1, d2, d3, d4, d5
 func_0B6604:
         move.w  d0,d5
         not.w   d5

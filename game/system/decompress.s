@@ -22,6 +22,9 @@
 | unpacked length, N and Z from it; D1-D7 and A0-A5 as on entry (A6 is not
 | touched).
         CHANGES func_0B6D3E, d0
+| The entry pushes D1-D7/A0-A5; the shared exit pops them.
+        CONTRACT_EXCEPT func_0B6D3E, func_0B6D8A, at_exit, d5, a0
+        CONTRACT_EXCEPT func_0B6D3E, func_0B6D6A, at_exit, d1, d2, d3, d5, a0, a3
 func_0B6D3E:
         movem.l d1-d7/a0-a5,-(sp)
         pea     func_0B6DE6(pc)

@@ -1,6 +1,7 @@
 | A small program for the register-contract check: a routine that changes
 | A0, two callers of it that both claim to keep A0 (one saves it around
-| the call, the other loses it), and two routines under the behaviours'
+| the call, the other loses it through a call the build cannot see: a
+| named call would be refused), and two routines under the behaviours'
 | frame contract (KEEPS a0, a1), one of which clears A6.
         .include "recomp_macros.inc"
 
@@ -23,10 +24,12 @@ func_001010:
         rts
 
         CODE    0x1020
-| Calls it without saving A0, under a contract that keeps A0.
-        CHANGES func_001020, d0
+| Calls it through a register, which the build cannot follow, without
+| saving A0, under a contract that keeps A0.
+        CHANGES func_001020, d0, a1
 func_001020:
-        bsr.w   func_001000
+        lea     func_001000(pc),a1
+        jsr     (a1)
         rts
 
         CODE    0x1030
@@ -38,9 +41,18 @@ func_001030:
         rts
 
         CODE    0x1040
-| The same, clearing A6.
+| The same, clearing A6 through a call the build cannot follow (its own
+| write of A6, or a named call, would be refused).
         KEEPS   func_001040, a0, a1
 func_001040:
         moveq   #-1,d7
+        lea     func_001050(pc),a5
+        jsr     (a5)
+        rts
+
+        CODE    0x1050
+| Clears A6.
+        CHANGES func_001050, a6
+func_001050:
         suba.l  a6,a6
         rts

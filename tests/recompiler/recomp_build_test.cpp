@@ -495,11 +495,11 @@ TEST_F(RecompBuild, RegistersSavedAroundACallAreKeptOnlyWhereTheCodeSavesThem) {
     };
     const std::vector<Case> cases = {
         {"the save removed", program("", call, pop, kept),
-         "a.s:6: error: func_001000: KEEPS_AROUND func_001020 a0: the call at $001000: the instruction before it "
-         "does not push a0"},
+         "a.s:6: error: func_001000: KEEPS_AROUND func_001020 a0: the call at $001000: the instructions before it "
+         "do not push a0"},
         {"the restore dropped", program(push, call, "        addq.l  #4,sp\n", kept),
-         "a.s:7: error: func_001000: KEEPS_AROUND func_001020 a0: the call at $001002: the instruction after it "
-         "does not pop a0"},
+         "a.s:7: error: func_001000: KEEPS_AROUND func_001020 a0: the call at $001002: the instructions after it "
+         "do not pop a0"},
         {"a push and a pop of other lists",
          program("        movem.l a0/a1,-(sp)\n", call, "        movem.l (sp)+,a0\n", kept),
          "the call at $001004: the push before it and the pop after it name other registers"},
@@ -518,6 +518,183 @@ TEST_F(RecompBuild, RegistersSavedAroundACallAreKeptOnlyWhereTheCodeSavesThem) {
         EXPECT_NE(b.status, 0) << c.what;
         EXPECT_TRUE(has(b.errors, c.expect)) << c.what << ": expected\n  " << c.expect << "\ngot\n" << b.errors;
     }
+}
+
+// The contract covers the code: whatever a routine called, jumped or run
+// on into, or an entry of a table of BRA.W entries indexed by the routine,
+// may leave changed lies within it, unless the code gives it back on every
+// path after the call (a pop of a push before it, USP where it was parked)
+// or saves it over the whole routine, the routine never returns (a run-on
+// after a call that never returns is never taken; a push handed on to a
+// shared exit that pops it, or a jump marked NEVER_RETURNS, returns past
+// nobody), or an exception names it; a KEEPS list keeps A6 and USP through
+// its callees and its own instructions. Each refusal names the routine,
+// the call and the registers.
+TEST_F(RecompBuild, AContractMustCoverEveryRoutineItsCodeReaches) {
+    // func_001000 changes D0 and A0; func_001010 clears A6 and USP.
+    const std::string callees =
+        "        CODE 0x1000\n        CHANGES func_001000, d0, a0\nfunc_001000:\n        moveq #1,d0\n"
+        "        suba.l a0,a0\n        rts\n        CODE 0x1010\n        CHANGES func_001010, a6, usp\n"
+        "func_001010:\n        suba.l a6,a6\n        move.l a6,usp\n        rts\n";
+    auto program = [&](const std::string& routine) { return Sources{{"a.s", callees + "        CODE 0x1100\n" + routine}}; };
+    struct Case {
+        const char* what;
+        std::string routine;
+        std::string refusal;  // "" when the build accepts it
+    };
+    const std::vector<Case> cases = {
+        {"a call of a routine the contract does not take in",
+         "        CHANGES func_001100, d0\nfunc_001100:\n        bsr.w func_001000\n        rts\n",
+         "a.s:17): the call of func_001000 at $001100 may leave a0 changed"},
+        {"taken in", "        CHANGES func_001100, func_001000\nfunc_001100:\n        bsr.w func_001000\n        rts\n", ""},
+        {"a CHANGES list that forgot the callee but covers what it changes",
+         "        CHANGES func_001100, d0, a0\nfunc_001100:\n        bsr.w func_001000\n        rts\n", ""},
+        {"saved around the call, an argument loaded between",
+         "        CHANGES func_001100, d0\nfunc_001100:\n        move.l a0,-(sp)\n        moveq #3,d0\n"
+         "        bsr.w func_001000\n        movea.l (sp)+,a0\n        rts\n",
+         ""},
+        {"saved over the whole routine",
+         "        CHANGES func_001100\nfunc_001100:\n        movem.l d0/a0,-(sp)\n        bsr.w func_001000\n"
+         "        bsr.w func_001000\n        movem.l (sp)+,d0/a0\n        rts\n",
+         ""},
+        {"given back on every path after the call, with branches between",
+         "        CHANGES func_001100, d0\nfunc_001100:\n        move.l a0,-(sp)\n        bsr.w func_001000\n"
+         "        tst.w d0\n        beq.s .other\n        movea.l (sp)+,a0\n        rts\n.other: movea.l (sp)+,a0\n"
+         "        moveq #0,d0\n        rts\n",
+         ""},
+        {"a path after the call that drops the push",
+         "        CHANGES func_001100, d0\nfunc_001100:\n        move.l a0,-(sp)\n        bsr.w func_001000\n"
+         "        tst.w d0\n        beq.s .out\n        movea.l (sp)+,a0\n        rts\n.out:   addq.l #4,sp\n        rts\n",
+         "the call of func_001000 at $001102 may leave a0 changed"},
+        {"saved over the routine from its second instruction",
+         "        CHANGES func_001100\nfunc_001100:\n        clr.w (0x7F00).w\n        movem.l d0/a0,-(sp)\n"
+         "        bsr.w func_001000\n        beq.s .done\n        bsr.w func_001000\n.done:  movem.l (sp)+,d0/a0\n"
+         "        rts\n",
+         ""},
+        {"parked in USP around the call",
+         "        CHANGES func_001100, d0, usp\nfunc_001100:\n        move.l a0,usp\n        bsr.w func_001000\n"
+         "        move.l usp,a0\n        rts\n",
+         ""},
+        {"parked in USP, which a callee between changes",
+         "        CHANGES func_001100, d0, func_001010\nfunc_001100:\n        move.l a0,usp\n        bsr.w func_001010\n"
+         "        bsr.w func_001000\n        move.l usp,a0\n        rts\n",
+         "the call of func_001000 at $001106 may leave a0 changed"},
+        {"a run on after a call of a routine that never returns",
+         "        CHANGES func_001100\nfunc_001100:\n        tst.w d0\n        bne.s .halt\n        rts\n"
+         ".halt:  bsr.w func_001110\n        CHANGES func_00110A, d0, a0\nfunc_00110A:\n        moveq #1,d0\n"
+         "        suba.l a0,a0\n        rts\n        CHANGES func_001110\nfunc_001110:\n        bra.s func_001110\n",
+         ""},
+        {"a run on after a call of a routine that returns",
+         "        CHANGES func_001100\nfunc_001100:\n        tst.w d0\n        bne.s .halt\n        rts\n"
+         ".halt:  bsr.w func_001110\n        CHANGES func_00110A, d0, a0\nfunc_00110A:\n        moveq #1,d0\n"
+         "        suba.l a0,a0\n        rts\n        CHANGES func_001110\nfunc_001110:\n        rts\n",
+         "the run on into func_00110A at $001106 may leave d0,a0 changed"},
+        // An endless loop keeps nothing for anyone, so its contract does not
+        // hold it; it calls a routine that pushes D0 and hands it on to a
+        // shared exit that pops it: that routine returns to its caller.
+        {"a loop around a push handed on to a shared exit that pops it",
+         "        KEEPS func_001100, a0, a1\nfunc_001100:\n        bsr.w func_00110A\n        bsr.w func_001000\n"
+         "        bra.s func_001100\n        CHANGES func_00110A, func_001110\nfunc_00110A:\n        move.l d0,-(sp)\n"
+         "        SPLIT -4\n        bra.w func_001110\n        CHANGES func_001110\nfunc_001110:\n        move.l (sp)+,d0\n"
+         "        SPLIT 4\n        rts\n",
+         ""},
+        {"a loop around a routine that returns past its caller",
+         "        KEEPS func_001100, a0, a1\nfunc_001100:\n        bsr.w func_00110A\n        bsr.w func_001000\n"
+         "        bra.s func_001100\n        CHANGES func_00110A\nfunc_00110A:\n        addq.l #4,sp\n"
+         "        SPLIT 4\n        rts\n",
+         "the call of func_001000 at $001104 may leave a0 changed"},
+        {"a loop around a routine that leaves its caller for code that never returns",
+         "        KEEPS func_001100, a0, a1\nfunc_001100:\n        bsr.w func_00110A\n        bsr.w func_001000\n"
+         "        bra.s func_001100\n        CHANGES func_00110A, a0\nfunc_00110A:\n        movea.l (0x7F00).w,a0\n"
+         "        addq.l #4,sp\n        SPLIT 4\n        NEVER_RETURNS\n        jmp (a0)\n",
+         ""},
+        {"the same jump not marked",
+         "        KEEPS func_001100, a0, a1\nfunc_001100:\n        bsr.w func_00110A\n        bsr.w func_001000\n"
+         "        bra.s func_001100\n        CHANGES func_00110A, a0\nfunc_00110A:\n        movea.l (0x7F00).w,a0\n"
+         "        addq.l #4,sp\n        SPLIT 4\n        jmp (a0)\n",
+         "the call of func_001000 at $001104 may leave a0 changed"},
+        {"NEVER_RETURNS before a jump the code names",
+         "        CHANGES func_001100, func_001000\nfunc_001100:\n        NEVER_RETURNS\n        jmp (func_001000).l\n",
+         "NEVER_RETURNS must stand before a jump to an address that a register chooses"},
+        {"a jump into it", "        CHANGES func_001100, d0\nfunc_001100:\n        bra.w func_001000\n",
+         "the jump to func_001000 at $001100 may leave a0 changed"},
+        {"a run on into the next routine",
+         "        CHANGES func_001100, d1\nfunc_001100:\n        moveq #0,d1\n        CHANGES func_001102, d0, d1, a0\n"
+         "func_001102:\n        moveq #1,d0\n        suba.l a0,a0\n        rts\n",
+         "the run on into func_001102 at $001100 may leave d0,a0 changed"},
+        {"a table of BRA.W entries indexed by the routine",
+         "        CHANGES func_001100, d0\nfunc_001100:\n        jsr func_00110A(pc,d0.w)\n        rts\n"
+         "        nop\n        nop\n        CHANGES func_00110A\nfunc_00110A:\n        bra.w func_001112\n"
+         "        CHANGES func_00110E, func_001000\nfunc_00110E:\n        bra.w func_001000\n"
+         "        CHANGES func_001112\nfunc_001112:\n        rts\n",
+         "the call through the table entry func_00110E at $001100 may leave a0 changed"},
+        {"a KEEPS routine that loses A6 and USP through a callee",
+         "        KEEPS func_001100, a0, a1\nfunc_001100:\n        bsr.w func_001010\n        rts\n",
+         "the call of func_001010 at $001100 may leave a6,usp changed"},
+        {"a KEEPS routine that writes A6 itself",
+         "        KEEPS func_001100, a0, a1\nfunc_001100:\n        lea (0xC00004).l,a6\n        rts\n",
+         "the instruction at $001100 writes a6, which the contract keeps"},
+        {"a KEEPS_ONLY list that lets them change",
+         "        KEEPS_ONLY func_001100, a0, a1\nfunc_001100:\n        bsr.w func_001010\n        rts\n", ""},
+        {"an exception: A6 reloaded with the one value it holds",
+         "        KEEPS_ONLY func_001100, a0, a1, a6\n        CONTRACT_EXCEPT func_001100, func_001010, reload, a6\n"
+         "        CONTRACT_EXCEPT func_001100, self, reload, a6\n"
+         "func_001100:\n        bsr.w func_001010\n        lea (0xC00000).l,a6\n        rts\n",
+         ""},
+        {"an exception that excuses nothing",
+         "        CHANGES func_001100, func_001000\n        CONTRACT_EXCEPT func_001100, func_001000, at_exit, a0\n"
+         "func_001100:\n        bsr.w func_001000\n        rts\n",
+         "func_001100: CONTRACT_EXCEPT func_001000 at_exit a0: nothing there leaves them changed beyond the contract"},
+        {"an exception without a known reason",
+         "        CHANGES func_001100, d0\n        CONTRACT_EXCEPT func_001100, func_001000, unread, a0\n"
+         "func_001100:\n        bsr.w func_001000\n        rts\n",
+         "CONTRACT_EXCEPT: the reason is at_exit, reload or no_return"},
+    };
+    for (const Case& c : cases) {
+        const Built b = run(program(c.routine));
+        if (c.refusal.empty()) {
+            EXPECT_EQ(b.status, 0) << c.what << "\n" << b.errors;
+        } else {
+            EXPECT_NE(b.status, 0) << c.what;
+            EXPECT_TRUE(has(b.errors, c.refusal)) << c.what << ": expected\n  " << c.refusal << "\ngot\n" << b.errors;
+        }
+    }
+}
+
+// The recompiler prints the resolved contracts, one line a routine.
+TEST_F(RecompBuild, TheResolvedContractsArePrinted) {
+    const Built b = run({{"a.s", R"(
+        CODE    0x1000
+        CHANGES func_001000, d0, a0
+func_001000:
+        moveq   #1,d0
+        rts
+        CHANGES func_001004, d1, func_001000
+        KEEPS_AROUND func_001004, func_001000, a0
+func_001004:
+        move.l  a0,-(sp)
+        bsr.w   func_001000
+        movea.l (sp)+,a0
+        rts
+        KEEPS_ONLY func_00100E, a0, a1, a6
+func_00100E:
+        bra.s   func_00100E
+        CHANGES func_001010, d0
+        RANGED  func_001010
+func_001010:
+        jsr     (a0)
+        bra.s   func_001010
+)"}});
+    ASSERT_EQ(b.status, 0) << b.errors;
+    std::string out;
+    ASSERT_EQ(testasm::run({BRMK_RECOMP, "contracts", "--elf", b.dir + "/t.elf", "--image-size", "0x10000"}, &out), 0) << out;
+    for (const char* line : {
+             "func_001000 may change d0,a0; CHANGES d0,a0\n",
+             "func_001004 may change d0,d1; takes in func_001000; CHANGES d1; KEEPS_AROUND func_001000 a0\n",
+             "func_00100E may change d0,d1,d2,d3,d4,d5,d6,d7,a2,a3,a4,a5,usp; KEEPS_ONLY a0,a1,a6; never returns\n",
+             "func_001010 may change d0; CHANGES d0; RANGED; never returns but through a call by register\n",
+         })
+        EXPECT_TRUE(has(out, line)) << line << "\n" << out;
 }
 
 // Six files of three routines, each calling the first routine of the next

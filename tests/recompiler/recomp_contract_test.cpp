@@ -66,9 +66,10 @@ TEST(RegisterContractProof, TheCheckSeesALostA0AndAClearedA6) {
     const Row rows[] = {
         {0x001000, "the routine that changes A0", 0},
         {0x001010, "A0 saved around the call of it", 0},
-        {0x001020, "A0 kept by the contract and lost to the call", kA0},
+        {0x001020, "A0 kept by the contract and lost to a call through a register", kA0},
         {0x001030, "a frame routine", 0},
         {0x001040, "a frame routine that clears A6", kA6},
+        {0x001050, "the routine that clears A6", 0},
     };
     for (const Row& row : rows)
         EXPECT_EQ(contract_register_list(beyond_contract(row.at)), contract_register_list(row.beyond)) << row.what;

@@ -117,7 +117,7 @@ TEST_F(Sram, AChangeAtPass101IsFlushedAtPass131AndTheFileReplacedAtomically) {
     Bytes now = read_file(srm);
     ASSERT_EQ(now.size(), kSramBytes);
     EXPECT_EQ(now[10], 0x42);
-    EXPECT_FALSE(exists(srm + ".tmp"));
+    EXPECT_FALSE(testasm::has_temporary(srm));
     // A new file took the name; whoever had the old one open still sees it whole.
     EXPECT_NE(inode(srm), old_inode);
     uint8_t old_byte = 0xFF;
@@ -218,7 +218,7 @@ TEST_F(Sram, AFailedWriteKeepsThePreviousFile) {
     std::signal(SIGXFSZ, old_handler);
     EXPECT_EQ(out, "[SRAM] atomic flush failed: " + srm + "\n");
     EXPECT_EQ(read_file(srm), Bytes(kSramBytes, 0x33));
-    EXPECT_FALSE(exists(srm + ".tmp"));
+    EXPECT_FALSE(testasm::has_temporary(srm));
     EXPECT_EQ(runner_sram_dirty(), 1);
 }
 
@@ -260,7 +260,7 @@ TEST(FileReplace, ReplacesWholeOrNotAtAll) {
     ASSERT_EQ(runner_file_replace_bytes(path.c_str(), "second!", 7), 1);
     EXPECT_EQ(read_file(path), Bytes({'s', 'e', 'c', 'o', 'n', 'd', '!'}));
     EXPECT_NE(inode(path), first);
-    EXPECT_FALSE(exists(path + ".tmp"));
+    EXPECT_FALSE(testasm::has_temporary(path));
 
     // An abandoned write leaves the old file and no temporary.
     RunnerFileReplace r;
@@ -269,7 +269,7 @@ TEST(FileReplace, ReplacesWholeOrNotAtAll) {
     std::fputs("partial", f);
     runner_file_replace_abort(&r);
     EXPECT_EQ(read_file(path).size(), 7u);
-    EXPECT_FALSE(exists(path + ".tmp"));
+    EXPECT_FALSE(testasm::has_temporary(path));
 
     // No directory to write in.
     EXPECT_EQ(runner_file_replace_bytes((dir + "/none/x").c_str(), "x", 1), 0);

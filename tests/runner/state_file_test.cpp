@@ -144,7 +144,7 @@ TEST_F(StateFile, LayoutOfTheFile) {
     const Bytes image = saving_game::image();
     EXPECT_EQ(footer_word(f, 16), crc32_update(0, image.data(), image.size()));
     EXPECT_EQ(footer_word(f, 20), 1u);
-    EXPECT_FALSE(exists(path + ".tmp"));
+    EXPECT_FALSE(testasm::has_temporary(path));
 }
 
 TEST_F(StateFile, SaveRunLoadResumesExactly) {
@@ -368,8 +368,10 @@ TEST_F(StateFile, AForgedOrCutFooterDoesNotMakeAStateResume) {
         testadapter::spec.resume_sites = c.sites;
         write_file(path, c.file);
         EXPECT_EQ(runner_state_file_session_only(path.c_str()), c.reason == session_only ? 1 : 0);
+        runner_clear_file_error();
         EXPECT_EQ(load(path, 0), "[LOAD] refused " + path + ": " + c.reason + "\n");
-        EXPECT_EQ(runner_last_load_failure(), "refused " + path + ": " + c.reason);
+        // The reason a script's report or a server reply gives.
+        EXPECT_EQ(runner_last_file_error(), "refused native_save_1.bin: " + c.reason);
         EXPECT_TRUE(same(digest(), before)) << saving_game::diff(digest(), before);
     }
     EXPECT_EQ(s_fixups + s_loaded_hooks, 0);
@@ -382,7 +384,6 @@ TEST_F(StateFile, AForgedOrCutFooterDoesNotMakeAStateResume) {
     write_file(path, in_loop);
     saving_game::run(2);
     expect_portable(load(path, 1), path, in_loop);
-    EXPECT_STREQ(runner_last_load_failure(), "");
 }
 
 TEST_F(StateFile, AFileFromAnotherProcessResumesPortably) {
@@ -511,12 +512,16 @@ TEST_F(StateFile, DamagedFilesAreRefusedAndChangeNothing) {
     };
     for (const Case& c : cases) {
         write_file(path, c.file);
+        runner_clear_file_error();
         std::string err = load(path, 0);
         char want[8192];
         std::snprintf(want, sizeof want, c.message, path.c_str());
         EXPECT_EQ(err.substr(err.size() < std::strlen(want) ? 0 : err.size() - std::strlen(want)), want) << c.what;
-        // The reason a server reply gives: the same words.
-        EXPECT_EQ("[LOAD] " + std::string(runner_last_load_failure()) + "\n", want) << c.what;
+        // The reason a script's report or a server reply gives: the same words.
+        EXPECT_EQ(runner_last_file_error(), std::string("cannot load native_save_1.bin: ") +
+                                                (c.message == failed ? "failed/truncated"
+                                                                     : "not an own-backend save (old format?)"))
+            << c.what;
         GenesisRbDigest after = digest();
         EXPECT_TRUE(same(after, before)) << c.what << ": " << saving_game::diff(after, before);
     }
@@ -559,7 +564,7 @@ TEST_F(StateFile, AFailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(saved, 0);
     EXPECT_EQ(err, "[SAVE] failed while writing " + path + "\n");
     EXPECT_EQ(read_file(path), old);
-    EXPECT_FALSE(exists(path + ".tmp"));
+    EXPECT_FALSE(testasm::has_temporary(path));
 
     // The new file cannot even be created (its directory is away for the
     // moment).

@@ -290,6 +290,18 @@ std::vector<uint8_t> z80(const std::string& source) {
     return bytes;
 }
 
+bool has_temporary(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp";
+    DIR* d = opendir(dir.c_str());
+    if (!d) return false;
+    bool found = false;
+    while (const dirent* e = readdir(d)) found = found || std::string(e->d_name).rfind(prefix, 0) == 0;
+    closedir(d);
+    return found;
+}
+
 std::map<std::string, std::string> dir_snapshot(const std::string& dir) {
     std::map<std::string, std::string> out;
     DIR* d = opendir(dir.c_str());

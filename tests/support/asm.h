@@ -89,6 +89,10 @@ void write_text(const std::string& path, const std::string& text, bool executabl
 // removed, replaced or changed.
 std::map<std::string, std::string> dir_snapshot(const std::string& dir);
 
+// Whether a temporary of the file at `path` is beside it: a file of its
+// folder whose name is the file's own followed by ".tmp" (and anything).
+bool has_temporary(const std::string& path);
+
 // The program's own files, which no tool of it may write over: an image
 // ("cart.bin"), the executable as APPIMAGE names it ("brmk.AppImage"),
 // "settings.ini" and "debug.ini", made in `dir` with small distinct

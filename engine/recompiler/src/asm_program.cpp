@@ -215,7 +215,7 @@ bool asm_program_load(const ElfFile& elf, uint32_t image_size, const std::vector
     for (const AsmNote& n : raw_notes) {
         const std::string w = out.where(n.addr);
         const bool known = n.kind == kNotePoll || n.kind == kNoteSplit || n.kind == kNoteAt || n.kind == kNoteEntry ||
-                           n.kind == kNoteOpcode || n.kind == kNoteInnerEntry;
+                           n.kind == kNoteOpcode || n.kind == kNoteInnerEntry || n.kind == kNoteNeverReturns;
         if (asm_note_is_contract(n.kind)) {
             out.notes.emplace(n.addr, n);  // checked against the entries by register_contracts_read
             continue;
@@ -231,6 +231,10 @@ bool asm_program_load(const ElfFile& elf, uint32_t image_size, const std::vector
         }
         if (n.kind == kNoteAt && n.addr != n.arg) {
             errors.push_back(w + ": this instruction landed at " + hex_addr(n.addr) + " but must be at " + hex_addr(n.arg));
+            continue;
+        }
+        if (n.kind == kNoteNeverReturns && !(in->second.ins.mnemonic == MN_JMP && !in->second.ins.has_target)) {
+            errors.push_back(w + ": NEVER_RETURNS must stand before a jump to an address that a register chooses");
             continue;
         }
         if (n.kind == kNoteInnerEntry) {

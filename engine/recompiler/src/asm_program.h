@@ -26,7 +26,7 @@ enum AsmNoteKind : uint32_t {
     kNoteInnerEntry = 7,  // a routine entry lies `arg` bytes into this instruction's own bytes
     // Register contracts (CHANGES, KEEPS, DEPARTS): these notes stand at the
     // routine they describe, not at an instruction.
-    kNoteContract = 8,          // a routine's contract: `arg` 0 lists what changes, 1 what is kept
+    kNoteContract = 8,          // a routine's contract: `arg` 0 lists what changes, 1 what is kept, 2 all that is kept
     kNoteContractRegister = 9,  // a register of that list (d0-d7 0-7, a0-a6 8-14, usp 15)
     kNoteContractRoutine = 10,  // a routine of that list: what its contract changes changes too
     kNoteDeparts = 11,          // a register changed beyond the contract (no form of the room keeps it)
@@ -34,10 +34,13 @@ enum AsmNoteKind : uint32_t {
     kNoteKeptAround = 13,       // KEEPS_AROUND: `arg` = the callee + (the register << 24)
     kNoteKeptAroundName = 14,   // a name that is no register after KEEPS_AROUND (refused)
     kNoteRanged = 15,           // RANGED: the contract holds for arguments in range
+    kNoteRestores = 16,         // CONTRACT_EXCEPT: `arg` = the callee + (the register << 24) + (reason << 28)
+    kNoteRestoresName = 17,     // a name that is no register after CONTRACT_EXCEPT (refused)
+    kNoteNeverReturns = 18,     // this jump to an address a register chooses goes where nothing returns
 };
 
 // True for the kinds that describe a routine rather than an instruction.
-inline bool asm_note_is_contract(uint32_t kind) { return kind >= kNoteContract && kind <= kNoteRanged; }
+inline bool asm_note_is_contract(uint32_t kind) { return kind >= kNoteContract && kind <= kNoteRestoresName; }
 
 struct AsmNote {
     uint32_t kind;

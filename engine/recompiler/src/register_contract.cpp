@@ -1,5 +1,6 @@
 #include "register_contract.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -19,16 +20,65 @@ std::string hex_at(uint32_t addr) {
     return buf;
 }
 
+// A way out of a routine to another routine's entry.
+struct FlowEdge {
+    enum Kind { kCall, kJump, kRunOn, kTableCall, kTableJump };
+    uint32_t pc;      // the instruction
+    uint32_t target;  // the entry
+    Kind kind;
+};
+
 // What a routine's own code does with control, as far as it decides it:
 // where it ends up besides its own instructions.
 struct CodeFlow {
     bool returns = false;  // a return, or a way out the code does not name (computed, or no routine there)
     bool unwinds = false;  // an exit that pops beyond the routine's own return address (SPLIT)
+    // What its own ways out that return (or go where no routine starts, or
+    // where a register chooses) have popped beyond its return address
+    // (their SPLIT, 0 without one).
+    std::set<int32_t> pops;
     bool computed = false; // a jump or call to an address that a register chooses
-    std::set<uint32_t> tails;  // entries it jumps, branches or runs on into
     std::set<uint32_t> calls;  // entries it calls
     bool calls_unknown = false;  // a call whose callee the code does not name
+    std::vector<FlowEdge> edges;  // every named way out, tables' entries included
+    std::vector<uint32_t> own_writes;  // instructions that write A6 or USP (not a pop)
 };
+
+// The registers of the KEEPS convention (A6, USP) that the instruction
+// writes, as contract bits; a pop from the stack (a restore) writes none.
+uint16_t writes_convention(const M68KInstr& ins) {
+    constexpr uint16_t kA6 = 1u << 14, kUsp = 1u << 15;
+    constexpr int kPostincSp = 3 * 8 + 7;
+    const uint16_t op = ins.words[0];
+    auto a6_mode = [](int ea) { return ea == 3 * 8 + 6 || ea == 4 * 8 + 6; };  // (A6)+, -(A6)
+    uint16_t w = 0;
+    if (a6_mode(ins.src_ea) || a6_mode(ins.dst_ea)) w |= kA6;
+    switch (ins.mnemonic) {
+    case MN_MOVE_USP:
+        if (op & 8) w |= ins.reg == 6 ? kA6 : 0;  // USP to An
+        else w |= kUsp;
+        break;
+    case MN_MOVEA:
+        if (ins.reg == 6 && ins.src_ea != kPostincSp) w |= kA6;
+        break;
+    case MN_LEA: case MN_ADDA: case MN_SUBA: case MN_LINK: case MN_UNLK:
+        if (ins.reg == 6) w |= kA6;
+        break;
+    case MN_EXG: {
+        const int mode = (op >> 3) & 0x1F, rx = (op >> 9) & 7, ry = op & 7;
+        if ((mode == 0x09 && (rx == 6 || ry == 6)) || (mode == 0x11 && ry == 6)) w |= kA6;
+        break;
+    }
+    case MN_MOVEM:
+        if ((op & 0x0400) && (ins.words[1] & kA6) && ins.src_ea != kPostincSp) w |= kA6;
+        break;
+    case MN_ADDX: case MN_SUBX: case MN_ABCD: case MN_SBCD: case MN_CMPM:
+        if ((ins.predec_mem_form || ins.mnemonic == MN_CMPM) && (ins.reg == 6 || (op & 7) == 6)) w |= kA6;
+        break;
+    default: break;
+    }
+    return w;
+}
 
 class Resolver {
 public:
@@ -47,6 +97,7 @@ public:
         }
         resolve(0, out_);
         check_departures();
+        for (const auto& [addr, c] : out_) check_covered(addr, c);
         return errors_.size() == before;
     }
 
@@ -56,6 +107,8 @@ private:
     std::vector<std::string>& errors_;
     const std::map<uint32_t, std::vector<uint32_t>> extents_;
     std::map<uint32_t, CodeFlow> flows_;
+    std::map<uint32_t, bool> comes_back_;  // the routine's own code may return to its caller
+    std::set<uint32_t> dead_runs_;          // run-ons after a call of a routine that never returns
 
     void fault(uint32_t addr, const std::string& what) {
         errors_.push_back(p_.where(addr) + ": " + routine_name(addr) + ": " + what);
@@ -66,6 +119,7 @@ private:
         switch (kind) {
         case kNoteKeptAround: case kNoteKeptAroundName: return "KEEPS_AROUND";
         case kNoteRanged: return "RANGED";
+        case kNoteRestores: case kNoteRestoresName: return "CONTRACT_EXCEPT";
         default: return "DEPARTS";
         }
     }
@@ -86,7 +140,9 @@ private:
                 fault(n.addr, "has two register contracts");
                 continue;
             }
-            out_[n.addr].keeps = n.arg == 1;
+            if (n.arg > 2) fault(n.addr, "a register contract of an unknown form");
+            out_[n.addr].keeps = n.arg >= 1;
+            out_[n.addr].keeps_only = n.arg == 2;
         }
         for (const AsmNote& n : notes) {
             if (n.kind == kNoteContract) continue;
@@ -126,6 +182,28 @@ private:
             break;
         }
         case kNoteRanged: c.ranged = true; break;
+        case kNoteRestores: {
+            const uint32_t callee = n.arg & 0xFFFFFFu;
+            const uint32_t reg = (n.arg >> 24) & 0xF;
+            const uint32_t how = n.arg >> 28;
+            if (how < static_cast<uint32_t>(RestoreHow::kAtExit) || how > static_cast<uint32_t>(RestoreHow::kNoReturn)) {
+                fault(n.addr, "CONTRACT_EXCEPT: the reason is at_exit, reload or no_return");
+                break;
+            }
+            if (callee != kRestoresSelf && !entry(callee)) {
+                fault(n.addr, "CONTRACT_EXCEPT names " + routine_name(callee) + ", which is no routine entry");
+                break;
+            }
+            const uint16_t bit = static_cast<uint16_t>(1u << reg);
+            for (RegisterRestore& r : c.restores)
+                if (r.callee == callee && r.how == static_cast<RestoreHow>(how)) {
+                    r.regs |= bit;
+                    return;
+                }
+            c.restores.push_back({callee, static_cast<RestoreHow>(how), bit});
+            break;
+        }
+        case kNoteRestoresName: fault(n.addr, "CONTRACT_EXCEPT names registers only after the routine called and the reason"); break;
         case kNoteKeptAroundName: fault(n.addr, "KEEPS_AROUND names registers only after the routine called"); break;
         default: fault(n.addr, "DEPARTS names registers only"); break;
         }
@@ -135,38 +213,79 @@ private:
     CodeFlow flow_of(const std::vector<uint32_t>& instrs) const {
         CodeFlow f;
         const std::set<uint32_t> own(instrs.begin(), instrs.end());
-        auto leave = [&](uint32_t target) {
+        auto popped = [&](uint32_t pc) {
+            uint32_t n = 0;
+            return p_.has_note(pc, kNoteSplit, &n) ? static_cast<int32_t>(n) : 0;
+        };
+        auto leave = [&](uint32_t pc, uint32_t target, FlowEdge::Kind kind) {
             target &= 0xFFFFFFu;
             if (own.count(target)) return;
-            if (entry(target)) f.tails.insert(target);
-            else f.returns = true;  // an address no routine of the program starts at
+            if (entry(target)) {
+                f.edges.push_back({pc, target, kind});
+            } else {
+                f.returns = true;  // an address no routine of the program starts at
+                f.pops.insert(popped(pc));
+            }
+        };
+        // A JMP or JSR through a table of BRA.W entries at a named address
+        // outside the routine (`jsr func_0AADC0(pc,d0.w)`): every entry of
+        // the run of BRA.W that starts there is a way out. The table's length
+        // is not in the code; the run ends at the first other instruction.
+        auto table = [&](const M68KInstr& ins, FlowEdge::Kind kind) {
+            if (ins.src_ea != M68K_EA_PCIX) return;
+            const uint32_t base = (ins.addr + 2 + static_cast<uint32_t>(static_cast<int8_t>(ins.words[1] & 0xFF))) & 0xFFFFFFu;
+            if (own.count(base)) return;  // the routine's own BRA.W, ways out already
+            for (uint32_t at = base;; at += 4) {
+                auto it = p_.instrs.find(at);
+                if (it == p_.instrs.end() || it->second.ins.mnemonic != MN_BRA || it->second.ins.byte_length != 4) break;
+                const uint32_t to = entry(at) ? at : it->second.ins.target_addr & 0xFFFFFFu;
+                if (entry(to)) f.edges.push_back({ins.addr, to, kind});
+            }
         };
         for (size_t i = 0; i < instrs.size(); ++i) {
             const uint32_t pc = instrs[i];
             const M68KInstr& ins = p_.instrs.at(pc).ins;
             uint32_t split = 0;
-            if (p_.has_note(pc, kNoteSplit, &split) && static_cast<int32_t>(split) > 0) f.unwinds = true;
+            // A jump where nothing comes back (NEVER_RETURNS) neither returns
+            // nor unwinds, whatever it has popped before it.
+            const bool gone = p_.has_note(pc, kNoteNeverReturns);
+            if (!gone && p_.has_note(pc, kNoteSplit, &split) && static_cast<int32_t>(split) > 0) f.unwinds = true;
+            if (writes_convention(ins)) f.own_writes.push_back(pc);
             switch (ins.mnemonic) {
-            case MN_RTS: case MN_RTR: case MN_RTE: f.returns = true; break;
-            case MN_BRA: case MN_Bcc: case MN_DBcc: leave(ins.target_addr); break;
+            case MN_RTS: case MN_RTR: case MN_RTE:
+                f.returns = true;
+                f.pops.insert(popped(pc));
+                break;
+            case MN_BRA: case MN_Bcc: case MN_DBcc: leave(pc, ins.target_addr, FlowEdge::kJump); break;
             case MN_JMP:
                 if (ins.has_target) {
-                    leave(ins.target_addr);
+                    leave(pc, ins.target_addr, FlowEdge::kJump);
                 } else {
                     f.computed = true;
-                    f.returns = true;
+                    if (!gone) {
+                        f.returns = true;
+                        f.pops.insert(popped(pc));
+                    }
+                    table(ins, FlowEdge::kTableJump);
                 }
                 break;
             case MN_JSR: case MN_BSR:
-                if (ins.mnemonic == MN_JSR && !ins.has_target) f.computed = true;
-                if ((ins.mnemonic == MN_BSR || ins.has_target) && entry(ins.target_addr)) f.calls.insert(ins.target_addr & 0xFFFFFFu);
-                else f.calls_unknown = true;
+                if (ins.mnemonic == MN_JSR && !ins.has_target) {
+                    f.computed = true;
+                    table(ins, FlowEdge::kTableCall);
+                }
+                if ((ins.mnemonic == MN_BSR || ins.has_target) && entry(ins.target_addr)) {
+                    f.calls.insert(ins.target_addr & 0xFFFFFFu);
+                    f.edges.push_back({pc, ins.target_addr & 0xFFFFFFu, FlowEdge::kCall});
+                } else {
+                    f.calls_unknown = true;
+                }
                 break;
             case MN_TRAP: case MN_TRAPV: case MN_CHK: f.calls_unknown = true; break;
             default: break;
             }
             const bool last = i + 1 == instrs.size();
-            if (last && !ends_routine(ins)) leave(pc + ins.byte_length);  // runs on
+            if (last && !ends_routine(ins)) leave(pc, pc + ins.byte_length, FlowEdge::kRunOn);
         }
         return f;
     }
@@ -175,12 +294,25 @@ private:
     // out the code does not name, a call of a routine that may return past
     // its caller, or a jump into a routine that returns. What is left never
     // returns (an endless loop, a jump into the error halt).
+    //
+    // A routine returns past its caller (unwinds) when what it pops beyond
+    // its return address by the time it returns is more than nothing: its
+    // own returns' SPLIT, and through each jump or run-on the popped counts
+    // of the routine it goes on into, less what it pushed before it (the
+    // jump's SPLIT). A push handed on to a shared exit that pops it comes
+    // to nothing. A run-on after a call of a routine that never returns is
+    // never taken, which may in turn leave more routines never returning.
     void settle_returns() {
         // A routine decoded from inside another instruction has no flow here:
         // taken as returning and unwinding.
         auto flow = [&](uint32_t a) -> const CodeFlow* {
             auto it = flows_.find(a);
             return it == flows_.end() ? nullptr : &it->second;
+        };
+        // A jump or run-on into another routine; a run-on after a call of a
+        // routine that never returns is never taken.
+        auto onward = [&](const FlowEdge& e) {
+            return e.kind == FlowEdge::kJump || (e.kind == FlowEdge::kRunOn && !dead_runs_.count(e.pc));
         };
         // A routine gets `flag` when a routine it jumps or runs into has it
         // or has no flow, to a fixed point.
@@ -189,22 +321,74 @@ private:
                 changed = false;
                 for (auto& [a, f] : flows_) {
                     if (flag[a]) continue;
-                    for (uint32_t t : f.tails)
-                        if (!flow(t) || flag[t]) flag[a] = changed = true;
+                    for (const FlowEdge& e : f.edges)
+                        if (onward(e) && (!flow(e.target) || flag[e.target])) flag[a] = changed = true;
                 }
             }
         };
-        std::map<uint32_t, bool> unwinds;
-        for (const auto& [a, f] : flows_) unwinds[a] = f.unwinds;
-        through_tails(unwinds);
         std::map<uint32_t, bool> returns;
-        for (const auto& [a, f] : flows_) {
-            bool r = f.returns || f.calls_unknown;
-            for (uint32_t c : f.calls) r = r || !flow(c) || unwinds[c];
-            returns[a] = r;
+        for (;;) {
+            std::map<uint32_t, bool> unwinds;
+            std::map<uint32_t, std::set<int32_t>> pops;
+            std::set<uint32_t> wild;  // no flow, or counts that do not settle: taken as unwinding
+            for (const auto& [a, f] : flows_) pops[a] = f.pops;
+            for (bool changed = true; changed;) {
+                changed = false;
+                for (const auto& [a, f] : flows_) {
+                    if (wild.count(a)) continue;
+                    for (const FlowEdge& e : f.edges) {
+                        if (!onward(e)) continue;
+                        if (!flow(e.target) || wild.count(e.target)) {
+                            wild.insert(a);
+                            changed = true;
+                            break;
+                        }
+                        uint32_t n = 0;
+                        const int32_t pushed = p_.has_note(e.pc, kNoteSplit, &n) ? static_cast<int32_t>(n) : 0;
+                        for (int32_t k : std::set<int32_t>(pops[e.target])) changed = pops[a].insert(k + pushed).second || changed;
+                        std::set<int32_t>& own = pops[a];
+                        if (own.size() > 16 || (!own.empty() && (*own.begin() < -0x10000 || *own.rbegin() > 0x10000))) {
+                            wild.insert(a);
+                            changed = true;
+                            break;
+                        }
+                    }
+                }
+            }
+            for (const auto& [a, f] : flows_) unwinds[a] = wild.count(a) || (!pops[a].empty() && *pops[a].rbegin() > 0);
+            returns.clear();
+            for (const auto& [a, f] : flows_) {
+                bool r = f.returns || f.calls_unknown;
+                for (uint32_t c : f.calls) r = r || !flow(c) || unwinds[c];
+                returns[a] = r;
+            }
+            through_tails(returns);
+            // Without the calls whose callee the code does not name: a routine
+            // whose own code, and what it jumps into, never returns keeps nothing
+            // for a caller, whatever its contract says.
+            comes_back_.clear();
+            for (const auto& [a, f] : flows_) {
+                bool r = f.returns;
+                for (uint32_t c : f.calls) r = r || !flow(c) || unwinds[c];
+                comes_back_[a] = r;
+            }
+            through_tails(comes_back_);
+            std::set<uint32_t> dead;
+            for (const auto& [a, f] : flows_)
+                for (const FlowEdge& e : f.edges) {
+                    if (e.kind != FlowEdge::kRunOn) continue;
+                    const M68KInstr& in = p_.instrs.at(e.pc).ins;
+                    if (!(in.mnemonic == MN_BSR || (in.mnemonic == MN_JSR && in.has_target))) continue;
+                    const uint32_t c = in.target_addr & 0xFFFFFFu;
+                    if (flow(c) && !returns[c] && !unwinds[c]) dead.insert(e.pc);
+                }
+            if (dead == dead_runs_) break;
+            dead_runs_ = dead;
         }
-        through_tails(returns);
-        for (auto& [a, c] : out_) c.returns = !flows_.count(a) || returns[a];
+        for (auto& [a, c] : out_) {
+            c.returns = !flows_.count(a) || returns[a];
+            c.comes_back = !flows_.count(a) || comes_back_[a];
+        }
     }
 
     // A branch or a jump to an address the instruction names.
@@ -235,6 +419,285 @@ private:
             if (!push && to_registers && ins.src_ea == kPostincSp) return mask & 0x7FFF;
         }
         return 0;
+    }
+
+    // An instruction that moves or addresses the stack pointer (a call or
+    // a return aside).
+    static bool touches_stack(const M68KInstr& in) {
+        auto sp = [](int ea) { return ea == 0x0F || (ea >= 0x10 && ea < 0x38 && (ea & 7) == 7); };  // A7 in any mode
+        const bool to_sp = in.reg == 7 && (in.mnemonic == MN_LEA || in.mnemonic == MN_ADDA ||
+                                           in.mnemonic == MN_SUBA || in.mnemonic == MN_MOVEA);
+        return sp(in.src_ea) || sp(in.dst_ea) || to_sp || in.mnemonic == MN_PEA || in.mnemonic == MN_LINK ||
+               in.mnemonic == MN_UNLK;
+    }
+    static bool changes_flow(const M68KInstr& in) {
+        return m68k_is_terminator(&in) || m68k_is_call(&in) || in.mnemonic == MN_Bcc || in.mnemonic == MN_DBcc ||
+               in.mnemonic == MN_TRAP || in.mnemonic == MN_TRAPV || in.mnemonic == MN_CHK;
+    }
+
+    // Whether the routine gives back the registers `saved` that its
+    // caller's entry pushed and handed on to it: it pops them after
+    // instructions that touch neither the stack nor the flow (a shared exit),
+    // then returns or jumps on, or it leaves the stack alone and only jumps
+    // or runs on into routines that do. `after` gets what may change once
+    // they are back (what the shared exit jumps on into changes).
+    bool hands_back(uint32_t addr, uint16_t saved, int depth, uint16_t& after) const {
+        auto ext = extents_.find(addr);
+        auto f = flows_.find(addr);
+        if (depth > 8 || ext == extents_.end() || f == flows_.end() || ext->second.empty()) return false;
+        const std::vector<uint32_t>& instrs = ext->second;
+        for (size_t i = 0; i < instrs.size(); ++i) {
+            const M68KInstr& in = p_.instrs.at(instrs[i]).ins;
+            const uint16_t popped = stacked(in, false);
+            if (popped == saved && i + 1 < instrs.size() && instrs[i] + in.byte_length == instrs[i + 1]) {
+                const M68KInstr& next = p_.instrs.at(instrs[i + 1]).ins;
+                if (next.mnemonic == MN_RTS) return true;
+                if ((next.mnemonic == MN_BRA || (next.mnemonic == MN_JMP && next.has_target)) && entry(next.target_addr)) {
+                    auto t = out_.find(next.target_addr & 0xFFFFFFu);
+                    if (t == out_.end()) return false;
+                    if (t->second.returns) after |= t->second.may_change;
+                    return true;
+                }
+                return false;
+            }
+            if (popped || touches_stack(in) || changes_flow(in)) break;
+        }
+        if (f->second.returns || f->second.unwinds || f->second.edges.empty()) return false;
+        for (uint32_t pc : instrs)
+            if (touches_stack(p_.instrs.at(pc).ins)) return false;
+        for (const FlowEdge& e : f->second.edges)
+            if ((e.kind == FlowEdge::kJump || e.kind == FlowEdge::kRunOn || e.kind == FlowEdge::kTableJump) &&
+                !hands_back(e.target, saved, depth + 1, after))
+                return false;
+        return true;
+    }
+
+    // The registers the routine saves over its whole body: its first
+    // instruction pushes them, and every way out gives them back, by a
+    // return right after a pop of them or by a jump or run-on that hands the
+    // push on (SPLIT) to a shared exit that pops them.
+    uint16_t body_saved(uint32_t addr, const std::set<uint32_t>& branched_to, std::map<uint32_t, uint16_t>& after) const {
+        const std::vector<uint32_t>& instrs = extents_.at(addr);
+        const CodeFlow& f = flows_.at(addr);
+        if (instrs.empty() || f.unwinds) return 0;
+        const uint16_t saved = stacked(p_.instrs.at(instrs.front()).ins, true);
+        if (!saved || branched_to.count(instrs.front())) return 0;
+        int bytes = 0;
+        for (int b = 0; b < kContractRegisters; ++b) bytes += (saved >> b) & 1 ? 4 : 0;
+        bool exits = false;
+        for (size_t i = 0; i < instrs.size(); ++i) {
+            const M68KInstr& in = p_.instrs.at(instrs[i]).ins;
+            if (in.mnemonic == MN_RTS || in.mnemonic == MN_RTR || in.mnemonic == MN_RTE) {
+                const bool popped = i > 0 && instrs[i - 1] + p_.instrs.at(instrs[i - 1]).ins.byte_length == instrs[i] &&
+                                    stacked(p_.instrs.at(instrs[i - 1]).ins, false) == saved;
+                if (!popped || branched_to.count(instrs[i])) return 0;
+                exits = true;
+            } else if (in.mnemonic == MN_JMP && !in.has_target) {
+                return 0;
+            } else if ((in.mnemonic == MN_BRA || in.mnemonic == MN_Bcc || in.mnemonic == MN_DBcc || in.mnemonic == MN_JMP) &&
+                       !std::binary_search(instrs.begin(), instrs.end(), in.target_addr & 0xFFFFFFu) &&
+                       !entry(in.target_addr)) {
+                return 0;  // out to an address no routine starts at
+            }
+        }
+        for (const FlowEdge& e : f.edges) {
+            if (e.kind == FlowEdge::kCall || e.kind == FlowEdge::kTableCall) continue;
+            uint32_t split = 0;
+            uint16_t later = 0;
+            if (!p_.has_note(e.pc, kNoteSplit, &split) || static_cast<int32_t>(split) != -bytes ||
+                !hands_back(e.target, saved, 0, later))
+                return 0;
+            after[e.target] |= later;
+            exits = true;
+        }
+        return exits ? saved : 0;
+    }
+
+    // What the code saves around the instruction at instrs[i] (a call, or
+    // a write of A6): the registers of the last push before it and of the
+    // first pop after it, where the instructions between neither touch the
+    // stack nor branch (they load the callee's arguments, or call other
+    // routines, which give the stack back as they found it). `entered` when
+    // a branch of the routine goes to an instruction after the push, up to
+    // the pop.
+    struct Saved {
+        uint16_t pushed = 0, popped = 0;
+        bool entered = false;
+    };
+    Saved saved_around(const std::vector<uint32_t>& instrs, size_t i, const std::set<uint32_t>& branched_to) const {
+        auto plain = [](const M68KInstr& in) {
+            const bool named_call = (in.mnemonic == MN_BSR || (in.mnemonic == MN_JSR && in.has_target));
+            return !touches_stack(in) && (named_call || !changes_flow(in));
+        };
+        auto next_in_bytes = [&](size_t j) {
+            return j + 1 < instrs.size() && instrs[j] + p_.instrs.at(instrs[j]).ins.byte_length == instrs[j + 1];
+        };
+        Saved s;
+        if (branched_to.count(instrs[i])) s.entered = true;
+        for (size_t j = i; j-- > 0;) {
+            const M68KInstr& in = p_.instrs.at(instrs[j]).ins;
+            if (!next_in_bytes(j)) break;
+            if ((s.pushed = stacked(in, true)) != 0) break;
+            if (!plain(in)) break;
+            if (branched_to.count(instrs[j])) s.entered = true;
+        }
+        for (size_t j = i; next_in_bytes(j);) {
+            const M68KInstr& in = p_.instrs.at(instrs[++j]).ins;
+            if (branched_to.count(instrs[j])) s.entered = true;
+            if ((s.popped = stacked(in, false)) != 0) break;
+            if (!plain(in)) break;
+        }
+        return s;
+    }
+
+    // The stack and the USP park as a routine's own instructions leave them
+    // on the way to one of its instructions: the registers of each push not
+    // yet popped, the oldest first, and the register whose value USP holds
+    // (parked by MOVE An,USP). `known` is false where the paths that meet
+    // there disagree, or after an instruction that moves the stack some
+    // other way.
+    struct Frame {
+        bool known = true;
+        std::vector<uint16_t> pushes;
+        int usp = -1;  // contract bit of the parked register, or -1
+        bool operator==(const Frame& o) const { return known == o.known && pushes == o.pushes && usp == o.usp; }
+    };
+    // A routine's instructions with where each goes next inside the
+    // routine, whether it leaves it (a return, a jump out, a run-on), and
+    // the frame on the way to it (none where no path from the entry goes).
+    struct Walk {
+        std::vector<std::vector<size_t>> next;
+        std::vector<bool> leaves;
+        std::vector<bool> reached;
+        std::vector<Frame> before;
+    };
+
+    static bool parks_in_usp(const M68KInstr& in) { return in.mnemonic == MN_MOVE_USP && !(in.words[0] & 8); }
+    static bool takes_from_usp(const M68KInstr& in) { return in.mnemonic == MN_MOVE_USP && (in.words[0] & 8); }
+
+    // The frame after the instruction.
+    Frame step_frame(Frame f, const M68KInstr& in) const {
+        if (!f.known) return f;
+        constexpr uint16_t kUsp = 1u << 15;
+        if (const uint16_t pushed = stacked(in, true)) {
+            f.pushes.push_back(pushed);
+        } else if (const uint16_t popped = stacked(in, false)) {
+            if (f.pushes.empty() || f.pushes.back() != popped) return Frame{false, {}, -1};
+            f.pushes.pop_back();
+        } else if (parks_in_usp(in)) {
+            f.usp = 8 + in.reg;
+        } else if (in.mnemonic == MN_JSR || in.mnemonic == MN_BSR) {
+            // A callee that may change USP, or one the code does not name,
+            // takes the parked value with it.
+            auto t = (in.mnemonic == MN_BSR || in.has_target) ? out_.find(in.target_addr & 0xFFFFFFu) : out_.end();
+            if (t == out_.end() || (t->second.returns && (t->second.may_change & kUsp))) f.usp = -1;
+        } else if (in.mnemonic == MN_TRAP || in.mnemonic == MN_TRAPV || in.mnemonic == MN_CHK) {
+            f.usp = -1;
+        } else if (touches_stack(in)) {
+            return Frame{false, {}, -1};
+        }
+        return f;
+    }
+
+    Walk walk_of(const std::vector<uint32_t>& instrs) const {
+        Walk w;
+        const size_t n = instrs.size();
+        w.next.resize(n);
+        w.leaves.assign(n, false);
+        w.reached.assign(n, false);
+        w.before.resize(n);
+        auto index = [&](uint32_t a) -> long {
+            auto it = std::lower_bound(instrs.begin(), instrs.end(), a & 0xFFFFFFu);
+            return it != instrs.end() && *it == (a & 0xFFFFFFu) ? it - instrs.begin() : -1;
+        };
+        for (size_t i = 0; i < n; ++i) {
+            const M68KInstr& in = p_.instrs.at(instrs[i]).ins;
+            auto go = [&](uint32_t a) {
+                const long j = index(a);
+                if (j < 0) w.leaves[i] = true;
+                else w.next[i].push_back(static_cast<size_t>(j));
+            };
+            switch (in.mnemonic) {
+            case MN_RTS: case MN_RTR: case MN_RTE: w.leaves[i] = true; break;
+            case MN_BRA: go(in.target_addr); break;
+            case MN_JMP:
+                if (in.has_target) go(in.target_addr);
+                else w.leaves[i] = true;
+                break;
+            case MN_Bcc: case MN_DBcc:
+                go(in.target_addr);
+                go(instrs[i] + in.byte_length);
+                break;
+            default:
+                if (ends_routine(in)) w.leaves[i] = true;
+                else go(instrs[i] + in.byte_length);
+                break;
+            }
+        }
+        if (n == 0) return w;
+        w.reached[0] = true;
+        std::vector<size_t> work = {0};
+        while (!work.empty()) {
+            const size_t i = work.back();
+            work.pop_back();
+            const Frame after = step_frame(w.before[i], p_.instrs.at(instrs[i]).ins);
+            for (size_t j : w.next[i]) {
+                Frame merged = after;
+                if (w.reached[j]) {
+                    const Frame& had = w.before[j];
+                    if (!had.known || !after.known || had.pushes != after.pushes) merged = Frame{false, {}, -1};
+                    else if (had.usp != after.usp) merged.usp = -1;
+                    if (merged == had) continue;
+                }
+                w.reached[j] = true;
+                w.before[j] = merged;
+                work.push_back(j);
+            }
+        }
+        return w;
+    }
+
+    // Of `regs`, those that the routine's own code gives back, on every path
+    // from the instruction at instrs[i] out of the routine, with the value
+    // they had before it: popped from a push made before it, or taken back
+    // from USP where they were parked before it (and nothing since could
+    // change USP). What a call there, or the instruction itself, does to
+    // them never reaches the routine's caller.
+    uint16_t given_back(const std::vector<uint32_t>& instrs, const Walk& w, size_t i, uint16_t regs) const {
+        if (!w.reached[i] || w.leaves[i]) return 0;
+        const Frame after = step_frame(w.before[i], p_.instrs.at(instrs[i]).ins);
+        if (!after.known) return 0;
+        uint16_t back = 0;
+        for (int r = 0; r < kContractRegisters; ++r) {
+            const uint16_t bit = static_cast<uint16_t>(1u << r);
+            if (!(regs & bit)) continue;
+            size_t depth = 0;  // the newest push that holds it, counted from the oldest
+            for (size_t k = after.pushes.size(); k > 0 && !depth; --k)
+                if (after.pushes[k - 1] & bit) depth = k;
+            const bool parked = after.usp == r;
+            if (!depth && !parked) continue;
+            auto gives_back = [&](size_t j) {
+                const Frame& s = w.before[j];
+                const M68KInstr& in = p_.instrs.at(instrs[j]).ins;
+                if (depth && s.pushes.size() == depth && stacked(in, false) == s.pushes.back()) return true;
+                return parked && takes_from_usp(in) && 8 + in.reg == r && s.usp == r;
+            };
+            std::vector<bool> seen(instrs.size(), false);
+            std::vector<size_t> work(w.next[i].begin(), w.next[i].end());
+            bool every_path = true;
+            while (!work.empty() && every_path) {
+                const size_t j = work.back();
+                work.pop_back();
+                if (seen[j]) continue;
+                seen[j] = true;
+                if (!w.before[j].known) every_path = false;
+                else if (gives_back(j)) continue;
+                else if (w.leaves[j]) every_path = false;
+                else work.insert(work.end(), w.next[j].begin(), w.next[j].end());
+            }
+            if (every_path) back |= bit;
+        }
+        return back;
     }
 
     // Every call of `callee` in the routine stands between a push and a pop
@@ -273,15 +736,12 @@ private:
                 }
                 if (!call || (ins.target_addr & 0xFFFFFFu) != callee) continue;
                 ++calls;
-                const bool adjacent_before = i > 0 && instrs[i - 1] + p_.instrs.at(instrs[i - 1]).ins.byte_length == pc;
-                const bool adjacent_after = i + 1 < instrs.size() && pc + ins.byte_length == instrs[i + 1];
-                const uint16_t pushed = adjacent_before ? stacked(p_.instrs.at(instrs[i - 1]).ins, true) : 0;
-                const uint16_t popped = adjacent_after ? stacked(p_.instrs.at(instrs[i + 1]).ins, false) : 0;
+                const Saved s = saved_around(instrs, i, branched_to);
                 std::string wrong;
-                if ((pushed & kept) != kept) wrong = "the instruction before it does not push " + contract_register_list(kept & ~pushed);
-                else if ((popped & kept) != kept) wrong = "the instruction after it does not pop " + contract_register_list(kept & ~popped);
-                else if (pushed != popped) wrong = "the push before it and the pop after it name other registers";
-                else if (branched_to.count(pc) || branched_to.count(instrs[i + 1])) wrong = "a branch of the routine goes past the push or the pop";
+                if ((s.pushed & kept) != kept) wrong = "the instructions before it do not push " + contract_register_list(kept & ~s.pushed);
+                else if ((s.popped & kept) != kept) wrong = "the instructions after it do not pop " + contract_register_list(kept & ~s.popped);
+                else if (s.pushed != s.popped) wrong = "the push before it and the pop after it name other registers";
+                else if (s.entered) wrong = "a branch of the routine goes past the push or the pop";
                 if (!wrong.empty())
                     errors_.push_back(p_.where(pc) + ": " + routine_name(addr) + ": " + what + ": the call at " +
                                       hex_at(pc) + ": " + wrong);
@@ -302,7 +762,8 @@ private:
     // `without_departs`: that routine's own departures left out.
     void resolve(uint32_t without_departs, std::map<uint32_t, RegisterContract>& all) const {
         auto own = [&](uint32_t a, const RegisterContract& c) {
-            uint16_t m = c.keeps ? static_cast<uint16_t>(~(c.listed | kContractKeptByConvention)) : c.listed;
+            const uint16_t kept = c.keeps_only ? c.listed : static_cast<uint16_t>(c.listed | kContractKeptByConvention);
+            uint16_t m = c.keeps ? static_cast<uint16_t>(~kept) : c.listed;
             if (a != without_departs) m |= c.departs;
             return m;
         };
@@ -329,6 +790,88 @@ private:
         }
     }
 
+    static const char* edge_words(FlowEdge::Kind k) {
+        switch (k) {
+        case FlowEdge::kCall: return "the call of";
+        case FlowEdge::kJump: return "the jump to";
+        case FlowEdge::kRunOn: return "the run on into";
+        case FlowEdge::kTableCall: return "the call through the table entry";
+        default: return "the jump through the table entry";
+        }
+    }
+
+    // Whatever the routines this one calls or goes on into may leave
+    // changed, and the A6 and USP its own instructions write, lie within its
+    // contract, unless saved around the call, never returned with, or
+    // excused by a CONTRACT_EXCEPT; every exception excuses something.
+    void check_covered(uint32_t addr, const RegisterContract& c) {
+        auto f = flows_.find(addr);
+        if (f == flows_.end()) return;  // an entry inside another instruction: no code of its own here
+        if (!comes_back_.at(addr)) return;  // it never returns: its contract keeps nothing for anyone
+        std::vector<uint16_t> used(c.restores.size(), 0);
+        auto excuse = [&](uint32_t callee, uint16_t beyond) {
+            for (size_t i = 0; i < c.restores.size(); ++i) {
+                if (c.restores[i].callee != callee) continue;
+                used[i] |= beyond & c.restores[i].regs;
+                beyond &= static_cast<uint16_t>(~c.restores[i].regs);
+            }
+            return beyond;
+        };
+        const std::string head = routine_name(addr) + " (" + p_.where(addr) + ")";
+        const std::vector<uint32_t>& instrs = extents_.at(addr);
+        std::set<uint32_t> branched_to;
+        for (uint32_t pc : instrs) {
+            const M68KInstr& ins = p_.instrs.at(pc).ins;
+            if (named_jump(ins)) branched_to.insert(ins.target_addr & 0xFFFFFFu);
+        }
+        // Registers saved over the whole body come back whatever the code between does.
+        std::map<uint32_t, uint16_t> after;  // a shared exit's changes once it has popped them
+        const uint16_t body = body_saved(addr, branched_to, after);
+        const Walk walk = walk_of(instrs);
+        auto index_of = [&](uint32_t pc) { return static_cast<size_t>(std::find(instrs.begin(), instrs.end(), pc) - instrs.begin()); };
+        for (const FlowEdge& e : f->second.edges) {
+            auto t = out_.find(e.target);
+            auto back = comes_back_.find(e.target);
+            if (t == out_.end() || !t->second.returns || (back != comes_back_.end() && !back->second))
+                continue;  // no contract to hold it to, or never back
+            if (e.kind == FlowEdge::kRunOn && dead_runs_.count(e.pc)) continue;  // never reached
+            uint16_t theirs = static_cast<uint16_t>(t->second.may_change & ~body);
+            if (e.kind != FlowEdge::kCall && e.kind != FlowEdge::kTableCall && after.count(e.target)) theirs |= after.at(e.target);
+            if (e.kind == FlowEdge::kCall || e.kind == FlowEdge::kTableCall) {
+                // What the code saves around the call comes back as it was.
+                const size_t i = index_of(e.pc);
+                const Saved saved = saved_around(instrs, i, branched_to);
+                if (e.kind == FlowEdge::kCall && saved.pushed == saved.popped && !saved.entered)
+                    theirs &= static_cast<uint16_t>(~saved.pushed);
+                theirs &= static_cast<uint16_t>(~given_back(instrs, walk, i, theirs));
+            }
+            const uint16_t beyond = excuse(e.target, static_cast<uint16_t>(theirs & ~c.may_change));
+            if (beyond)
+                errors_.push_back(p_.where(e.pc) + ": " + head + ": " + edge_words(e.kind) + " " + routine_name(e.target) +
+                                  " at " + hex_at(e.pc) + " may leave " + contract_register_list(beyond) +
+                                  " changed, which the contract keeps (take it in, save them around the call, or name them in a CONTRACT_EXCEPT)");
+        }
+        for (uint32_t pc : f->second.own_writes) {
+            uint16_t written = static_cast<uint16_t>(writes_convention(p_.instrs.at(pc).ins) & ~c.may_change & ~body);
+            const size_t i = index_of(pc);
+            const Saved saved = saved_around(instrs, i, branched_to);
+            if (saved.pushed == saved.popped && !saved.entered) written &= static_cast<uint16_t>(~saved.pushed);
+            written &= static_cast<uint16_t>(~given_back(instrs, walk, i, written));
+            const uint16_t beyond = excuse(kRestoresSelf, written);
+            if (beyond)
+                errors_.push_back(p_.where(pc) + ": " + head + ": the instruction at " + hex_at(pc) + " writes " +
+                                  contract_register_list(beyond) + ", which the contract keeps");
+        }
+        for (size_t i = 0; i < c.restores.size(); ++i) {
+            const RegisterRestore& r = c.restores[i];
+            const uint16_t idle = static_cast<uint16_t>(r.regs & ~used[i]);
+            if (idle)
+                fault(addr, std::string("CONTRACT_EXCEPT ") + (r.callee == kRestoresSelf ? "self" : routine_name(r.callee)) + " " +
+                                restore_how_name(r.how) + " " + contract_register_list(idle) +
+                                ": nothing there leaves them changed beyond the contract");
+        }
+    }
+
     // A departure must be from something: a register the routine's contract,
     // with what it takes in, already allows is refused.
     void check_departures() {
@@ -344,6 +887,33 @@ private:
 };
 
 }  // namespace
+
+const char* restore_how_name(RestoreHow how) {
+    switch (how) {
+    case RestoreHow::kAtExit: return "at_exit";
+    case RestoreHow::kReload: return "reload";
+    default: return "no_return";
+    }
+}
+
+std::string register_contract_line(uint32_t entry, const RegisterContract& c) {
+    std::string s = routine_name(entry) + " may change " + contract_register_list(c.may_change);
+    if (!c.takes_in.empty()) {
+        s += "; takes in";
+        for (uint32_t t : c.takes_in) s += " " + routine_name(t);
+    }
+    s += std::string("; ") + (c.keeps_only ? "KEEPS_ONLY " : c.keeps ? "KEEPS " : "CHANGES ") + contract_register_list(c.listed);
+    for (const auto& [callee, regs] : c.kept_around)
+        s += "; KEEPS_AROUND " + routine_name(callee) + " " + contract_register_list(regs);
+    if (c.departs) s += "; DEPARTS " + contract_register_list(c.departs);
+    if (c.ranged) s += "; RANGED";
+    for (const RegisterRestore& r : c.restores)
+        s += std::string("; CONTRACT_EXCEPT ") + (r.callee == kRestoresSelf ? "self" : routine_name(r.callee)) + " " +
+             restore_how_name(r.how) + " " + contract_register_list(r.regs);
+    if (!c.returns) s += "; never returns";
+    else if (!c.comes_back) s += "; never returns but through a call by register";
+    return s;
+}
 
 const char* contract_register_name(int bit) {
     static const char* const names[kContractRegisters] = {"d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7",

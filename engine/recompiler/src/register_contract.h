@@ -1,14 +1,24 @@
 // The routines' register contracts, as the source's CHANGES, KEEPS,
-// KEEPS_AROUND, DEPARTS and RANGED notes give them and the code bears them
-// out: for each routine, the registers it may leave changed when it returns
-// to its caller.
+// KEEPS_ONLY, KEEPS_AROUND, DEPARTS, RANGED and CONTRACT_EXCEPT notes give them and
+// the code bears them out: for each routine, the registers it may leave
+// changed when it returns to its caller.
 //
 // A routine that takes in another routine's contract ("and what func_0A8810
 // changes") gets that routine's registers too, through any depth, less the
 // registers it saves and restores around its calls of it (KEEPS_AROUND,
 // checked against the code). A routine taken in whose code never returns to
 // its caller (the error halt, endless loops) adds nothing. A KEEPS list
-// keeps A6 and USP besides what it names.
+// keeps A6 and USP besides what it names; a KEEPS_ONLY list keeps what it
+// names and nothing else.
+//
+// The contract must cover the code: whatever a routine that this one calls,
+// jumps, branches or runs on into may leave changed (and every entry of a
+// table of BRA.W entries that it indexes) lies within this one's contract,
+// unless the routine's own code gives it back on every path after the call
+// (a pop of a push made before it, or MOVE USP,An of a register parked
+// there before it), the routine called never returns, or a CONTRACT_EXCEPT
+// exception names it; A6 and USP written by the routine's own instructions
+// likewise. A jump marked NEVER_RETURNS neither returns nor unwinds.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +35,25 @@ constexpr uint16_t kContractAll = 0xFFFF;
 // register of the routines that say so): a KEEPS list keeps them.
 constexpr uint16_t kContractKeptByConvention = 0xC000;
 
+// Why a caller never sees a register that the check finds changed beyond a
+// contract (CONTRACT_EXCEPT).
+enum class RestoreHow : int {
+    kAtExit = 1,    // a shared exit gives back what was saved before the callee ran (a pop, or USP)
+    kReload = 2,    // loaded again with the value it held (A6 := the VDP data port, A0 := the streamed layer)
+    kNoReturn = 3,  // the callee never comes back (it leaves through a computed jump)
+};
+// CONTRACT_EXCEPT's callee for the routine's own instructions.
+constexpr uint32_t kRestoresSelf = 0xFFFFFF;
+
+struct RegisterRestore {
+    uint32_t callee;  // a routine entry, or kRestoresSelf
+    RestoreHow how;
+    uint16_t regs;
+};
+
 struct RegisterContract {
-    bool keeps = false;             // the list names what is kept (KEEPS), not what changes
+    bool keeps = false;             // the list names what is kept (KEEPS, KEEPS_ONLY), not what changes
+    bool keeps_only = false;        // KEEPS_ONLY: A6 and USP are not kept unless named
     uint16_t listed = 0;            // the registers the list names
     std::vector<uint32_t> takes_in; // routines whose contracts this one takes in
     // Taken-in routines whose calls this one brackets with a save and a
@@ -34,9 +61,14 @@ struct RegisterContract {
     std::map<uint32_t, uint16_t> kept_around;
     uint16_t departs = 0;           // changed beyond the contract (DEPARTS)
     bool ranged = false;            // the contract holds for arguments in range (RANGED)
+    std::vector<RegisterRestore> restores;  // CONTRACT_EXCEPT exceptions
     bool returns = true;            // some path of the code returns to the caller
+    bool comes_back = true;         // so it does, calls by register aside (they may return past it)
     uint16_t may_change = 0;        // resolved: every register the routine may leave changed
 };
+
+// "at_exit", "reload" or "no_return".
+const char* restore_how_name(RestoreHow how);
 
 // The name of contract register `bit` ("d0".."d7", "a0".."a6", "usp").
 const char* contract_register_name(int bit);
@@ -49,8 +81,14 @@ std::string contract_register_list(uint16_t mask);
 // routine, a KEEPS_AROUND names a routine its CHANGES list takes in and
 // every call of it stands between the push and the pop of the registers
 // named, a RANGED routine makes a jump or call that an argument chooses,
-// and DEPARTS names registers that the resolved contract does not already
-// allow. Faults go to `errors`, each naming its source line; false when
+// DEPARTS names registers that the resolved contract does not already
+// allow, the contract covers the code (above) and each CONTRACT_EXCEPT excuses
+// something. Faults go to `errors`, each naming its source line; false when
 // there were any.
 bool register_contracts_resolve(const AsmProgram& program, std::map<uint32_t, RegisterContract>& out,
                                 std::vector<std::string>& errors);
+
+// One line of a resolved contract, for people: the routine, what it may
+// leave changed, what it takes in and its notes ("func_0AAD80 may change
+// d0,...; takes in func_0A94EE; KEEPS a0,a1; never returns").
+std::string register_contract_line(uint32_t entry, const RegisterContract& c);

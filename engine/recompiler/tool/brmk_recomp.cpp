@@ -17,6 +17,11 @@
 //       every-routine, a routine without a register contract is a fault
 //   brmk_recomp table --name N --out-dir DIR [--hook-sites HEADER] SOURCE...
 //       the dispatch table of routines written by hand with the kit (tests)
+//   brmk_recomp contracts --elf FILE --image-size BYTES [--hook-sites HEADER]
+//       prints every routine's resolved register contract, one line a
+//       routine in address order: what it may leave changed, what it takes
+//       in, the list as written and its notes (KEEPS_AROUND, DEPARTS,
+//       RANGED, CONTRACT_EXCEPT, never returns); the faults after them
 //
 // Faults are printed as "file:line: error: message", all of them, and the
 // exit status is 1; nothing is written then. The assembler and linker run
@@ -245,6 +250,28 @@ int cmd_translate(const Args& a) {
     return report(errors);
 }
 
+int cmd_contracts(const Args& a) {
+    if (!need(a, {"--elf", "--image-size"})) return 2;
+    std::vector<std::string> errors;
+    const unsigned long image_size = std::strtoul(a.opts.at("--image-size").c_str(), nullptr, 0);
+    if (image_size == 0 || image_size > 0x400000 || (image_size & 1)) {
+        std::fprintf(stderr, "brmk_recomp: an even --image-size up to 4 MiB\n");
+        return 2;
+    }
+    std::vector<uint32_t> sites;
+    hook_sites(a, sites, errors);
+    ElfFile elf;
+    std::string err;
+    if (!elf_read(a.opts.at("--elf"), elf, err)) errors.push_back(err);
+    AsmProgram program;
+    if (errors.empty()) asm_program_load(elf, static_cast<uint32_t>(image_size), sites, program, errors);
+    if (!errors.empty()) return report(errors);
+    std::map<uint32_t, RegisterContract> contracts;
+    register_contracts_resolve(program, contracts, errors);
+    for (const auto& [entry, c] : contracts) std::printf("%s\n", register_contract_line(entry, c).c_str());
+    return report(errors);
+}
+
 int cmd_table(const Args& a) {
     if (!need(a, {"--name", "--out-dir"})) return 2;
     std::vector<std::string> errors;
@@ -260,7 +287,7 @@ int cmd_table(const Args& a) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: brmk_recomp assemble|layout|link|translate|table [options]\n");
+        std::fprintf(stderr, "usage: brmk_recomp assemble|layout|link|translate|table|contracts [options]\n");
         return 2;
     }
     Args a;
@@ -271,6 +298,7 @@ int main(int argc, char** argv) {
     if (cmd == "link") return cmd_link(a);
     if (cmd == "translate") return cmd_translate(a);
     if (cmd == "table") return cmd_table(a);
+    if (cmd == "contracts") return cmd_contracts(a);
     std::fprintf(stderr, "brmk_recomp: unknown command '%s'\n", cmd.c_str());
     return 2;
 }

@@ -2,9 +2,11 @@
 // messages (the pause's level-end question, which the window's set-up has
 // composed when the level asks it, and the map message), the map message's
 // alternative last segment and distance texts, and the complete texts of
-// the six languages; the window's frame tiles, which its openings and
-// closings draw; the text cursor's tiles; the menu engine's pages, palettes
-// and star colours; the status page's lines, texts, prize and icon.
+// the six languages; the messages the game opens at its first-time
+// pickups, abilities, level starts and level ends; the window's frame
+// tiles, which its openings and closings draw; the text cursor's tiles; the
+// menu engine's pages, palettes and star colours; the status page's lines,
+// texts, prize and icon.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -76,9 +78,55 @@ void lay_status_page(bench::Case& c) {
     bytes(c, brmk::prize_icon_lives, icon);
 }
 
+// The messages the game's own code opens by their addresses (the level's
+// pickups and abilities, the level's opening and its end), each its header
+// (left, top, width, height, graphic, style, graphic layout) and text
+// selector 0, then its text: one line, shorter than the box's text line (a
+// character typed into the line's last cell breaks the line, which in a box
+// 4 rows high puts the cursor below the box). Style 0 is skipped with the
+// messages option on, the others are always shown; graphic 1 beside the
+// text needs a box of at least 10 x 10, above the text one of at least
+// 10 x 13. (The other pickups' messages are laid with the contacts flow's
+// level, the password's with the password screens, the endings' with the
+// closing screens.)
+struct Message {
+    uint32_t at;
+    uint8_t left, top, width, height, graphic, style, layout;
+    const char* text;
+};
+const Message kMessages[] = {
+    {brmk::carrier_message, 5, 8, 28, 10, 1, 1, 1, "HOLD THE CARRIER"},
+    {brmk::fuel_pack_message, 10, 6, 20, 14, 1, 0, 0, "A FUEL PACK"},
+    {brmk::lift_pack_message, 8, 10, 24, 4, 0, 0, 0, "THE LIFT PACK RISES"},
+    {brmk::shield_message_a, 8, 10, 24, 4, 0, 0, 0, "A SHIELD OF SHELL"},
+    {brmk::shield_message_b, 8, 12, 24, 4, 0, 1, 0, "THE SHELL GUARDS"},
+    {brmk::capacity_message, 8, 10, 24, 4, 0, 0, 0, "MORE HEALTH ROOM"},
+    {brmk::station_message, 6, 9, 28, 6, 0, 1, 0, "NO ONE CAN COME YET"},
+    {brmk::fuel_empty_message, 8, 10, 24, 4, 0, 0, 0, "THE FUEL IS GONE"},
+    {brmk::follower_message, 8, 10, 24, 4, 0, 0, 0, "A FRIEND FOLLOWS"},
+    {brmk::level_item_message, 8, 10, 24, 4, 0, 1, 0, "THE LEVEL KEY"},
+    {brmk::four_set_message, 8, 10, 24, 4, 0, 0, 0, "ONE PIECE OF FOUR"},
+    {brmk::extra_life_message, 8, 10, 24, 4, 0, 1, 0, "ONE MORE LIFE"},
+    {brmk::first_catch_message, 8, 10, 24, 4, 0, 1, 0, "NOW YOU CAN CATCH"},
+    {brmk::collect_message_123, 8, 10, 24, 4, 0, 0, 0, "A BIG CATCH"},
+    {brmk::collect_message_121, 8, 10, 24, 4, 0, 0, 0, "A SMALL CATCH"},
+    {brmk::release_message, 8, 10, 24, 4, 0, 0, 0, "LET IT GO"},
+    {brmk::level_end_message_a, 6, 9, 28, 6, 0, 1, 0, "THE REEF IS SAFE"},
+    {brmk::level_end_message_b, 6, 9, 28, 6, 0, 1, 0, "CALM WATERS AHEAD"},
+    {brmk::level_end_message_c, 6, 9, 28, 6, 0, 1, 0, "THE TIDE GOES OUT"},
+    {brmk::opening_message_header, 6, 10, 28, 6, 0, 1, 0, "THE CURRENT IS STRONG"},
+    {brmk::opening_message_level46, 6, 10, 28, 6, 0, 1, 0, "THE LAST DEEP"},
+};
+
 }  // namespace
 
 void lay_message(bench::Case& c) {
+    for (const Message& m : kMessages)
+        text(c, m.at, std::string{static_cast<char>(m.left), static_cast<char>(m.top), static_cast<char>(m.width),
+                                  static_cast<char>(m.height), static_cast<char>(m.graphic),
+                                  static_cast<char>(m.style), static_cast<char>(m.layout), 0} +
+                          m.text);
+
     // Left 5, top 8, 30 x 12 cells (a row lower and two shorter without
     // the extra line, still tall enough for the graphic beside the text),
     // graphic 1 beside the text, framed (style 1, not skippable),

@@ -182,18 +182,22 @@ void lay_password(bench::Case& c) {
     bytes(c, brmk::shared_picture_palette_1,
           be_words(palette({0, 0, 0, 0, 0x080, 0x0E0, 0, 0x600, 0, 0, 0, 0, 0x808, 0xE0E})));
 
-    // The leaving message: left 2, top 4, 36 x 10 cells (the plane under
-    // it saved in work_buffer below the composed level-end question), no
+    // The two password messages: left 2, 36 x 10 cells (the plane under
+    // them saved in work_buffer below the composed level-end question), no
     // graphic, style 1, text selector 0; the title, then character k at
-    // column 2 + 3k (k < 11) of row 4 and the rest on row 7.
-    std::string leave = {2, 4, 36, 10, 0, 1, 0, 0};
-    leave += "YOUR PASSWORD";
-    for (int k = 0; k < 22; ++k) {
-        leave += static_cast<char>(0x80 + k);
-        leave += static_cast<char>(2 + 3 * (k % 11));
-        leave += static_cast<char>(k < 11 ? 4 : 7);
-    }
-    text(c, brmk::level_leave_message, leave);
+    // column 2 + 3k (k < 11) of row 4 and the rest on row 7. The leaving
+    // message at top 4, the other one at top 6.
+    const auto password = [&c](uint32_t at, char top, const std::string& title) {
+        std::string m = std::string{2, top, 36, 10, 0, 1, 0, 0} + title;
+        for (int k = 0; k < 22; ++k) {
+            m += static_cast<char>(0x80 + k);
+            m += static_cast<char>(2 + 3 * (k % 11));
+            m += static_cast<char>(k < 11 ? 4 : 7);
+        }
+        text(c, at, m);
+    };
+    password(brmk::level_leave_message, 4, "YOUR PASSWORD");
+    password(brmk::password_message, 6, "THE PASSKEY");
 
     // The entry screen's rejection: left 8, top 10, 24 x 4 cells, no
     // graphic, style 1, text selector 0.

@@ -125,6 +125,85 @@ TEST(FixtureCartridge, InterruptVectorsLeadToTheRamJumpSlots) {
     EXPECT_EQ(long_at(0x000078) & 0xFFFFFF, brmk::ram_vblank_vector) << "level 6";
 }
 
+// Every message the game's code opens by its descriptor's address (and the
+// special levels' opening messages, through their table) is laid in the
+// window's form: the seven header bytes, the text selector and what it
+// selects (the text to its zero byte; an end script's long before it; a
+// list of text addresses to its negative end mark, each text laid), with a
+// box the window's set-up accepts: at least 10 wide with a graphic; at
+// least 10 high with the graphic beside the text, 13 with it above; at most
+// 512 cells, 836 for the map's message, which map mode shows.
+TEST(FixtureCartridge, EveryMessageTheGameOpensIsLaid) {
+    bench::Case c;
+    std::string error;
+    ASSERT_TRUE(fixturecart::lay(c, &error)) << error;
+    std::vector<int> laid(0x200000, -1);
+    for (const bench::Piece& piece : c.image)
+        for (size_t i = 0; i < piece.bytes.size() && piece.at + i < laid.size(); ++i)
+            laid[piece.at + i] = piece.bytes[i];
+    auto long_at = [&laid](uint32_t a) {
+        uint32_t v = 0;
+        for (uint32_t i = 0; i < 4; ++i) v = v << 8 | static_cast<uint32_t>(laid[a + i] & 0xFF);
+        return v;
+    };
+    // The text from `at` is laid to its zero byte.
+    auto text_laid = [&laid](uint32_t at) {
+        for (uint32_t a = at; a < laid.size() && a < at + 0x400; ++a) {
+            if (laid[a] < 0) return false;
+            if (laid[a] == 0) return true;
+        }
+        return false;
+    };
+    std::vector<uint32_t> messages = {
+        brmk::pause_message,          brmk::map_message,             brmk::level_leave_message,
+        brmk::password_message,       brmk::password_rejected_message, brmk::end_message_usual,
+        brmk::end_message_alt,        brmk::ending1_message,         brmk::ending1_message_hidden,
+        brmk::ending2_message,        brmk::ending3_message,         brmk::level_end_message_a,
+        brmk::level_end_message_b,    brmk::level_end_message_c,     brmk::opening_message_header,
+        brmk::opening_message_level46, brmk::release_message,        brmk::fuel_empty_message,
+        brmk::fuel_pack_message,      brmk::jump_item_message,       brmk::lift_pack_message,
+        brmk::station_message,        brmk::capacity_message,        brmk::power_up_message,
+        brmk::held_weapon_message,    brmk::extra_life_message,      brmk::follower_message,
+        brmk::level_item_message,     brmk::four_set_message,        brmk::single_piece_message_a,
+        brmk::single_piece_message_b, brmk::seven_set_first_message, brmk::seven_set_more_message,
+        brmk::seven_set_done_message, brmk::five_set_first_message,  brmk::five_set_more_message,
+        brmk::five_set_done_message,  brmk::first_catch_message,     brmk::collect_message_123,
+        brmk::collect_message_121,    brmk::shield_message_a,        brmk::shield_message_b,
+        brmk::carrier_message,
+    };
+    for (uint32_t k = 0; k < 4; ++k) {
+        ASSERT_GE(laid[brmk::opening_message_table + 4 * k + 3], 0) << "opening message table entry " << k;
+        messages.push_back(long_at(brmk::opening_message_table + 4 * k) & 0xFFFFFF);
+    }
+    for (const uint32_t m : messages) {
+        SCOPED_TRACE(::testing::Message() << "the message at $" << std::hex << m);
+        bool header = true;
+        for (uint32_t i = 0; i < 8; ++i) header = header && laid[m + i] >= 0;
+        if (!header) {
+            ADD_FAILURE() << "its header is not laid";
+            continue;
+        }
+        const int width = laid[m + 2], height = laid[m + 3], graphic = laid[m + 4], style = laid[m + 5],
+                  beside = laid[m + 6], selector = laid[m + 7];
+        EXPECT_TRUE(!graphic || width >= 10) << "width " << width << " with a graphic";
+        EXPECT_TRUE(!beside || height >= 10) << "height " << height << " with the graphic beside the text";
+        EXPECT_TRUE(!graphic || beside || height >= 13) << "height " << height << " with the graphic above the text";
+        EXPECT_TRUE(style == 0xFE || width * height <= (m == brmk::map_message ? 0x344 : 0x200))
+            << width << " x " << height << " cells";
+        if (selector == 0) {
+            EXPECT_TRUE(text_laid(m + 8)) << "its text is not laid to its end";
+        } else if (selector == 0xFF) {
+            uint32_t entry = m + 8;
+            for (; laid[entry] >= 0 && laid[entry] < 0x80; entry += 4)
+                EXPECT_TRUE(text_laid(long_at(entry) & 0xFFFFFF)) << "its text at $" << long_at(entry);
+            EXPECT_GE(laid[entry + 3], 0) << "its list's end mark is not laid";
+        } else {
+            EXPECT_GE(laid[m + 11], 0) << "its end script's address is not laid";
+            EXPECT_TRUE(text_laid(m + 12)) << "its text is not laid to its end";
+        }
+    }
+}
+
 // What the program runs of the cartridge's data as code or reads as its
 // records, checked in the image the fixture lays.
 class FixtureImage : public ::testing::Test {

@@ -137,17 +137,22 @@ FreePlay free_play(const FreePlayStart& start, uint64_t seed, const FreePlayOpti
     // The set-up: the level in play, its frame body run in this frame (its
     // frame count moved), with the frames the set-up asks for counted.
     uint16_t last_count = 0;
-    o.set_up_reached = [&start, &last_count](int frame) {
+    o.set_up_reached = [&start, &last_count, &fo](int frame) {
         const uint16_t count = glue_peek16(brmk::loop_frame_counter);
         const bool moved = count != last_count;
         last_count = count;
         const bool reached = glue_peek16(brmk::level_number) == start.level &&
                              glue_peek8(brmk::presentation_state) == 1 && moved && count >= start.level_frames;
-        if (reached) s_playing.free_from = frame + 1;
+        if (reached) {
+            s_playing.free_from = frame + 1;
+            if (fo.scene) fo.scene();
+        }
         return reached;
     };
     RandomPads pads(seed);
-    o.free_pads = [&pads](int) -> std::array<uint16_t, 2> { return {pads.next(), 0}; };
+    o.free_pads = [&pads, &fo](int frame) -> std::array<uint16_t, 2> {
+        return {fo.pads ? fo.pads(frame - s_playing.free_from) : pads.next(), 0};
+    };
     o.after_frame = [&fo](int frame) {
         s_playing.frame = frame;
         if (s_playing.free_from >= 0 && frame >= s_playing.free_from && fo.after_frame) fo.after_frame(frame);

@@ -79,6 +79,13 @@ struct FreePlayOptions {
     bool watch = true;  // the register contracts (translated) and the unlaid bytes watched
     // Called after every frame of the random input (the machine readable).
     std::function<void(int frame)> after_frame;
+    // Directed play instead of the random input: `scene`, called once at
+    // the end of the set-up's frame, sets a scene by writes into work RAM
+    // (the player put somewhere, a flag cleared); `pads` gives player 1's
+    // pads of each frame of free play, counted from 0 (the machine
+    // readable). Either left empty: none, the seeded random pads.
+    std::function<void()> scene;
+    std::function<uint16_t(int frame)> pads;
 };
 
 // One free play: the set-up from reset by its flow's script, then `frames`

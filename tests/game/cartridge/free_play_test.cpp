@@ -1,12 +1,18 @@
 // Free play from every level the flows play (free_play.h): each set-up one
 // test, so that ctest runs them side by side. Each plays a few seeds of
 // random input from its set-up, translated with the register contracts
-// watched.
+// watched. And directed play that takes the first-time pickups whose
+// messages the flows mark as shown, so that their windows open.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
+#include <utility>
+#include <vector>
 
+#include "brmk_layout.h"
 #include "free_play.h"
+#include "genesis_runtime.h"
 
 namespace fixtureflow {
 
@@ -33,5 +39,89 @@ INSTANTIATE_TEST_SUITE_P(TheFlows, FreePlayFrom, ::testing::ValuesIn(fixtureflow
                          [](const ::testing::TestParamInfo<FreePlayStart>& info) {
                              return fixtureflow::free_play_name(info.param);
                          });
+
+// A first-time pickup played from its set-up: the scene's word writes
+// (the player put at the pickup; the pickup's first-time flag is clear in a
+// new game), the pads held for `hold` frames once `wait` frames have passed
+// and until the flag is set, nothing else; the flag and the message it
+// opens.
+struct FirstTimePickup {
+    const char* set_up;
+    std::vector<std::pair<uint32_t, uint16_t>> scene;
+    int wait, hold;
+    uint16_t pads;
+    uint32_t flag;
+    uint32_t message;
+};
+
+// A pickup as the test's name gives it.
+void PrintTo(const FirstTimePickup& p, std::ostream* os) { *os << p.set_up; }
+
+constexpr uint16_t kLeft = 4, kRight = 8, kC = 32;
+constexpr uint32_t kPlayerX = brmk::player_record_a + brmk::object_x;
+constexpr uint32_t kPlayerPrevX = brmk::player_record_a + brmk::player_prev_x;
+constexpr uint32_t kPlayerY = brmk::player_record_a + brmk::object_y;
+
+// Plane A's name table: 64 x 32 cells at VRAM $C000.
+constexpr size_t kPlaneA = 0xC000, kPlaneAEnd = 0xD000;
+
+// Enough frames for the pickup to be taken and its window to open, run its
+// graphic and text, wait out its end and close.
+constexpr int kFirstTimeFrames = 1200;
+
+class FirstTimeMessage : public ::testing::TestWithParam<FirstTimePickup> {};
+
+// The pickup is taken, its message opens with the descriptor's box (the
+// window's set-up read its header) and closes again over the background it
+// saved: plane A as it was at the end of the frame that asked for the
+// message. Nothing unlaid is read on the way.
+TEST_P(FirstTimeMessage, OpensAndClosesOnLaidData) {
+    const FirstTimePickup& p = GetParam();
+    const auto start = fixtureflow::free_play_start(p.set_up);
+    ASSERT_TRUE(start) << p.set_up;
+    fixtureflow::FreePlayOptions o;
+    o.frames = kFirstTimeFrames;
+    o.scene = [&p] {
+        for (const auto& [at, value] : p.scene) glue_poke16(at, value);
+    };
+    o.pads = [&p](int frame) -> uint16_t {
+        return frame >= p.wait && frame < p.wait + p.hold && glue_peek8(p.flag) == 0 ? p.pads : 0;
+    };
+    bool opened = false, closed = false;
+    uint8_t flag = 0;
+    uint32_t pointer = 0;
+    std::vector<uint8_t> plane_asked, plane_closed;
+    o.after_frame = [&](int) {
+        const uint32_t was = pointer;
+        flag = glue_peek8(p.flag);
+        pointer = glue_peek32(brmk::sequence_pointer);
+        if (pointer == p.message && glue_peek16(brmk::msg_width) == glue_peek8(p.message + 2) &&
+            glue_peek16(brmk::msg_height) == glue_peek8(p.message + 3))
+            opened = true;
+        if (was == pointer || (was != p.message && pointer != p.message)) return;
+        const std::vector<uint8_t> vram = bench::memories_now().vram;
+        (pointer == p.message ? plane_asked : plane_closed).assign(vram.begin() + kPlaneA, vram.begin() + kPlaneAEnd);
+        closed = pointer == 0 && opened;
+    };
+    const fixtureflow::FreePlay f = fixtureflow::free_play(*start, 0, o);
+    for (const std::string& fault : fixtureflow::free_play_faults(f, o)) ADD_FAILURE() << fault;
+    EXPECT_EQ(flag, 0xFF) << "the pickup was not taken";
+    EXPECT_TRUE(opened) << "no window of the message at $" << std::hex << p.message;
+    EXPECT_TRUE(closed) << "the message did not close";
+    EXPECT_TRUE(plane_asked == plane_closed) << "plane A not restored where the window stood";
+}
+
+// The prize carrier of level 29: the player put above it comes down onto
+// its top and holds it (Right tapped, as the jumpers flow does). The fuel
+// pack of level 36 (at X 256, facing left): the player put right of it, once
+// he has landed from the level's start, walks left into it with the action
+// button (C) held, facing as it does.
+INSTANTIATE_TEST_SUITE_P(
+    FreePlay, FirstTimeMessage,
+    ::testing::Values(FirstTimePickup{"level29_jumpers", {{kPlayerX, 0x0688}, {kPlayerPrevX, 0x0688}, {kPlayerY, 0x0080}},
+                                      30, 30, kRight, brmk::first_time_carrier, brmk::carrier_message},
+                      FirstTimePickup{"level36_contacts", {{kPlayerX, 0x0120}, {kPlayerPrevX, 0x0120}}, 60,
+                                      600, kLeft | kC, brmk::first_time_fuel_pack, brmk::fuel_pack_message}),
+    [](const ::testing::TestParamInfo<FirstTimePickup>& info) { return std::string(info.param.set_up); });
 
 }  // namespace

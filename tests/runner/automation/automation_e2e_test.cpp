@@ -7,10 +7,11 @@
 // anything starts; the run-done state hash repeats run for run and follows
 // the pads; and the probe's passes over a few hundred frames all agree.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -129,11 +130,21 @@ TEST_F(ScriptRun, ACrashReportNeverWaitsOnOrFollowsItsLog) {
     std::filesystem::remove_all(outside);
 }
 
+// EXIT's code is written as WAIT's frames are: decimal, hexadecimal after
+// "0x", octal after a leading "0".
 TEST_F(ScriptRun, ExitEndsWithItsCode) {
-    const Result r = script("WAIT 2\nEXIT 0x2A\nHOLD A\n");
-    EXPECT_EQ(r.status, 42) << r.err;
-    EXPECT_NE(r.err.find("[input_script] EXIT 42 at frame 3\n"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("[input_script] exiting per script directive (code=42)\n"), std::string::npos);
+    const struct {
+        const char* exit;
+        int status;
+    } cases[] = {{"EXIT 0x2A", 42}, {"EXIT 0377", 255}, {"EXIT 017", 15}, {"EXIT 255", 255}, {"EXIT", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exit);
+        const Result r = script(std::string("WAIT 2\n") + c.exit + "\nHOLD A\n");
+        EXPECT_EQ(r.status, c.status) << r.err;
+        const std::string code = std::to_string(c.status);
+        EXPECT_NE(r.err.find("[input_script] EXIT " + code + " at frame 3\n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("[input_script] exiting per script directive (code=" + code + ")\n"), std::string::npos);
+    }
 }
 
 TEST_F(ScriptRun, MalformedScriptStopsTheRunNamingTheLine) {
@@ -144,7 +155,7 @@ TEST_F(ScriptRun, MalformedScriptStopsTheRunNamingTheLine) {
         {"WAIT 1\n\nASSERT_RAM8 $FF0000 0\n", "input_script: parse error at line 3: ASSERT_RAM8 $FF0000 0\n"},
         {"# comment\nWAIT 0x\n", "input_script: parse error at line 2: WAIT 0x\n"},
         {"WAIT 1\n" + std::string(300, 'W') + "\n",
-         "input_script: parse error at line 2: line longer than 254 characters\n"},
+         "input_script: parse error at line 2: line longer than 254 bytes\n"},
         {"PLAYER 7\n", "input_script: parse error at line 1: PLAYER 7\n"},
     };
     for (const auto& c : cases) {
@@ -360,6 +371,91 @@ TEST_F(ScriptFiles, TheFileActionsOfAFailingAssertionsFrameAreCarriedOut) {
     EXPECT_NE(r.err.find("[input_script] 1 requested file action(s) failed\n"), std::string::npos) << r.err;
     EXPECT_EQ(testasm::read_text(coverage).rfind("# executed-PC coverage", 0), 0u) << r.err;
     EXPECT_EQ(testasm::file_hashes(own_), own_before_);
+}
+
+// A frame's file actions run in the script's order: a LOAD_STATE and then a
+// SAVE_STATE save the state just loaded; a SCREENSHOT and then a DUMP_RAM
+// of the same name leave the picture (the dump refuses to replace it).
+TEST_F(ScriptFiles, AFramesFileActionsRunInTheScriptsOrder) {
+    expect_run("WAIT 1\nSAVE_STATE map.bin\nWAIT 2\nWRITE_RAM8 FF0100 5A\nWAIT 1\n"
+               "LOAD_STATE map.bin\nSAVE_STATE copy.bin\nWAIT 1\nEXIT\n",
+               0);
+    // Work RAM follows the magic and the runtime section: the copy holds the
+    // loaded frame count (the cartridge's word at $FF0002) and not the byte
+    // written after the state was saved.
+    constexpr size_t kRam = 8 + 93;
+    const std::string map = testasm::read_text(app_ + "/map.bin");
+    const std::string copy = testasm::read_text(app_ + "/copy.bin");
+    ASSERT_GT(map.size(), kRam + 65536);
+    ASSERT_GT(copy.size(), kRam + 65536);
+    EXPECT_EQ(copy.substr(kRam + 2, 2), map.substr(kRam + 2, 2));
+    EXPECT_EQ(copy[kRam + 0x100], map[kRam + 0x100]);
+    EXPECT_NE(copy[kRam + 0x100], '\x5A');
+
+    const Result r = run("WAIT 1\nSCREENSHOT x.png\nDUMP_RAM x.png\nWAIT 1\nEXIT\n");
+    EXPECT_EQ(r.status, 4) << r.err;
+    EXPECT_EQ(testasm::read_text(app_ + "/x.png").substr(0, 8), "\x89PNG\r\n\x1A\n");
+    EXPECT_NE(r.err.find("[RAMDUMP] refused " + app_ + "/x.png: the path names an existing file that is not a RAM "
+                         "or VRAM dump\n"),
+              std::string::npos)
+        << r.err;
+}
+
+// What a failed action says is whole and names the reason: a refused
+// path's reason in full, what is at a path that cannot be loaded (a
+// folder, a FIFO, nothing), and the system's reason for a write that
+// failed on a full disk (here a limit on the size of the files the program
+// may write).
+TEST_F(ScriptFiles, AFailedActionSaysWhyInFull) {
+    ASSERT_EQ(mkdir((app_ + "/folder.bin").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo((app_ + "/fifo.bin").c_str(), 0600), 0);
+    const std::string long_name(243, 'n');
+    const Result r = run("WAIT 1\nSAVE_STATE " + long_name + "\nLOAD_STATE folder.bin\nLOAD_STATE fifo.bin\n"
+                         "LOAD_STATE none.bin\nWAIT 1\nEXIT\n");
+    EXPECT_EQ(r.status, 4) << r.err;
+    for (const std::string& said : {
+             "[input_script] SAVE_STATE refused: the path " + long_name + " has a file name longer than 242 "
+             "characters (its temporary name NAME.tmp.XXXXXXXX must fit the system's limit of 255)\n",
+             "[LOAD] cannot read " + app_ + "/folder.bin: a folder\n",
+             std::string("[input_script] LOAD_STATE folder.bin failed: cannot read folder.bin: a folder\n"),
+             "[LOAD] cannot read " + app_ + "/fifo.bin: a FIFO\n",
+             "[LOAD] empty/missing " + app_ + "/none.bin\n",
+             std::string("[input_script] LOAD_STATE none.bin failed: cannot read none.bin: no such file\n"),
+         }) {
+        EXPECT_NE(r.err.find(said), std::string::npos) << said << r.err;
+    }
+    unlink((app_ + "/fifo.bin").c_str());
+
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);  // kept ignored by the program's exec
+    testasm::write_text(app_ + "/kept.bin", std::string("CFOWNS2\0", 8) + "an earlier save");
+    const std::string kept = testasm::read_text(app_ + "/kept.bin");
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const Result full = run("WAIT 1\nSAVE_STATE kept.bin\nWAIT 1\nEXIT\n");
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(full.status, 4) << full.err;
+    EXPECT_NE(full.err.find("[input_script] SAVE_STATE kept.bin failed: could not write kept.bin: File too large\n"),
+              std::string::npos)
+        << full.err;
+    EXPECT_EQ(testasm::read_text(app_ + "/kept.bin"), kept);
+}
+
+// A path is the rest of the line after the keyword and its blanks, blanks
+// inside it included and those after it not; a "#" starts a comment
+// wherever it stands, also inside a path.
+TEST_F(ScriptFiles, APathIsTheRestOfTheLineUpToAComment) {
+    expect_run("WAIT 1\nSAVE_STATE    two words.bin   \nSAVE_STATE a#b.bin\nSAVE_STATE c.bin # slot c\nWAIT 1\nEXIT\n",
+               0);
+    for (const char* made : {"two words.bin", "a", "c.bin"}) {
+        EXPECT_EQ(testasm::read_text(app_ + "/" + made).substr(0, 8), std::string("CFOWNS2\0", 8)) << made;
+    }
+    for (const char* not_made : {"a#b.bin", "   two words.bin   ", "two words.bin   ", "c.bin # slot c"}) {
+        EXPECT_FALSE(std::filesystem::exists(app_ + "/" + not_made)) << not_made;
+    }
 }
 
 TEST_F(ScriptFiles, MalformedLinesAndADirectoryEndTheRunBeforeItStarts) {

@@ -136,7 +136,7 @@ TEST_F(InputScript, LoadAcceptsAndRefusesLines) {
         {"empty file", "", 0, "loaded 0 directives"},
         {"line at the length limit", at_limit, 0, "loaded 1 directives"},
         {"CR-LF line at the length limit", crlf_limit, 0, "loaded 2 directives"},
-        {"line over the length limit", over_limit, 1, "line longer than 254 characters"},
+        {"line over the length limit", over_limit, 1, "line longer than 254 bytes"},
         {"unknown keyword", "WAIT 1\nJUMP 3\n", 2, "parse error at line 2: JUMP 3"},
         {"unknown button", "\n\nHOLD X\n", 3, "parse error at line 3: HOLD X"},
         {"too few arguments", "PRESS A\n", 1, "parse error at line 1: PRESS A"},
@@ -224,7 +224,7 @@ TEST_F(InputScript, AnEndlessLineIsRefusedWithoutReadingIt) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(input_script_load(path.c_str()), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "input_script: parse error at line 2: line longer than 254 characters\n");
+              "input_script: parse error at line 2: line longer than 254 bytes\n");
     EXPECT_LT(bytes_read() - before, 1 << 20);
 }
 

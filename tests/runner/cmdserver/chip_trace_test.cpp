@@ -143,13 +143,15 @@ TEST_F(ChipTraceTest, MemoryWriteLogCommands) {
         {R"({"id":2,"cmd":"memory_write_log","action":"maybe"})", "action must be on or off"},
     };
     for (const Err& e : errors) EXPECT_EQ(request(e.request)["error"], e.error) << e.request;
+    // A log takes 32 addresses: a 33rd is refused, never dropped unsaid.
+    std::string list = "[\"FF2799\",\"0xFFFF\"";
+    for (int i = 2; i < 32; ++i) list += "," + std::to_string(0xFF1000 + i);
+    EXPECT_EQ(request(R"({"id":2,"cmd":"memory_write_log","action":"on","addrs":)" + list + ",16711680]}")["error"],
+              "addrs must hold at most 32 addresses");
     EXPECT_FALSE(file_exists("mem_write_log_native.log"));
 
-    // Forty addresses: the first 32 are used; texts are read as
-    // "read_memory" reads its address (hexadecimal, "0x" or not), numbers
-    // as numbers.
-    std::string list = "[\"FF2799\",\"0xFFFF\"";
-    for (int i = 2; i < 40; ++i) list += "," + std::to_string(0xFF1000 + i);
+    // Texts are read as "read_memory" reads its address (hexadecimal, "0x"
+    // or not), numbers as numbers.
     list += "]";
     EXPECT_EQ(request_text(R"({"id":3,"cmd":"memory_write_log","action":"on","addrs":)" + list + "}"),
               R"({"id":3,"ok":true,"file":"mem_write_log_native.log","max_frames":600,"addrs":32})");

@@ -192,7 +192,10 @@ TEST_F(CmdCommandsTest, ReadsAndWrites) {
 TEST_F(CmdCommandsTest, WatchpointsPushOneEventPerChangeBeforeReplies) {
     EXPECT_EQ(request_text(R"({"id":1,"cmd":"watch","addr":"FF2799"})"),
               R"({"id":1,"ok":true,"slot":0,"addr":"0x2799"})");
-    EXPECT_EQ(request_text(R"({"id":2,"cmd":"watch","addr":"2799"})"), R"({"id":2,"ok":true,"slot":1,"addr":"0x2799"})");
+    // The 68000's bus has 24 bits: a 32-bit address whose upper eight bits
+    // are set (as a short absolute address reads) is the same RAM byte.
+    EXPECT_EQ(request_text(R"({"id":2,"cmd":"watch","addr":"FFFF2799"})"),
+              R"({"id":2,"ok":true,"slot":1,"addr":"0x2799"})");
     g_ram[0x2799] = 3;
     g_ram[0x2799] = 4;
     const std::vector<std::string> lines = [&] {
@@ -205,7 +208,7 @@ TEST_F(CmdCommandsTest, WatchpointsPushOneEventPerChangeBeforeReplies) {
     EXPECT_EQ(lines[2], R"({"id":3,"ok":true,"frame":0})");
     EXPECT_TRUE(drain().empty());  // reported once
 
-    EXPECT_EQ(request_text(R"({"id":4,"cmd":"unwatch","addr":"12799"})"),
+    EXPECT_EQ(request_text(R"({"id":4,"cmd":"unwatch","addr":"1FF2799"})"),
               R"({"id":4,"ok":false,"error":"watchpoint not found"})");
     EXPECT_EQ(request_text(R"({"id":5,"cmd":"unwatch","addr":"FF2799"})"), R"({"id":5,"ok":true,"cleared":"0x2799"})");
     for (int i = 0; i < 7; ++i) EXPECT_EQ(request(R"({"id":6,"cmd":"watch","addr":"FF0000"})")["ok"], true);
@@ -397,7 +400,7 @@ TEST_F(CmdCommandsTest, FileActionsAnswerWithTheFrontEndsResult) {
     EXPECT_EQ(shot["cmd"], "screenshot");
     EXPECT_EQ(shot["path"], "pic.png");
     EXPECT_TRUE(file_exists("pic.png"));
-    // A state file that does not load: the reply gives the reason the
+    // A state file that does not load: the reply gives the reason its
     // "[LOAD]" line gives.
     std::ofstream(file_path("nope.bin")) << "NOPE";
     {
@@ -411,25 +414,24 @@ TEST_F(CmdCommandsTest, FileActionsAnswerWithTheFrontEndsResult) {
     }
     struct Case {
         const char* name;
-        std::string error;  // the reply's error begins with it
+        std::string line;   // what the "[LOAD]" line says (its start)
+        std::string reply;  // the reply's error (its start)
     };
     const Case cases[] = {
-        {"missing.bin", "load_state failed: empty/missing " + file_path("missing.bin")},
-        {"nope.bin", "load_state failed: " + file_path("nope.bin") + " is not an own-backend save (old format?)"},
-        {"other.bin", "load_state failed: refused " + file_path("other.bin") +
-                          ": made with another cartridge image (CRC-32 12345678, this one "},
+        {"missing.bin", "empty/missing " + file_path("missing.bin"), "load_state failed: cannot read missing.bin: no such file"},
+        {"nope.bin", file_path("nope.bin") + " is not an own-backend save (old format?)",
+         "load_state failed: cannot load nope.bin: not an own-backend save (old format?)"},
+        {"other.bin", "refused " + file_path("other.bin") + ": made with another cartridge image (CRC-32 12345678, this one ",
+         "load_state failed: refused other.bin: made with another cartridge image (CRC-32 12345678, this one "},
     };
-    testing::internal::CaptureStderr();
     for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
         const json r = request(std::string(R"({"id":2,"cmd":"load_state","path":")") + c.name + "\"}");
+        const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(r["ok"], false) << c.name;
-        EXPECT_EQ(r["error"].get<std::string>().substr(0, c.error.size()), c.error) << c.name;
+        EXPECT_EQ(r["error"].get<std::string>().substr(0, c.reply.size()), c.reply) << c.name;
+        EXPECT_NE(err.find("[LOAD] " + c.line), std::string::npos) << err;
     }
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("[LOAD] refused " + file_path("other.bin") + ": made with another cartridge image (CRC-32 "
-                                                                     "12345678, this one "),
-              std::string::npos)
-        << err;
 }
 
 // ---------------------------------------------------------------------------
@@ -452,9 +454,12 @@ TEST_F(CmdCommandsTest, AudioCommands) {
     expect_errors(errors, std::size(errors));
     EXPECT_EQ(request_text(R"({"id":3,"cmd":"audio_wav","action":"stop"})"), R"({"id":3,"ok":true})");
     EXPECT_EQ(request_text(R"({"id":4,"cmd":"audio_wav","action":"start"})"), R"({"id":4,"ok":true})");
-    EXPECT_TRUE(file_exists("audio_capture.wav"));
+    // The capture is written under a temporary name and put in place, whole,
+    // when it stops.
+    EXPECT_FALSE(file_exists("audio_capture.wav"));
     EXPECT_EQ(request_text(R"({"id":5,"cmd":"audio_wav","action":"status"})"), R"({"id":5,"ok":true,"active":1})");
     EXPECT_EQ(request_text(R"({"id":6,"cmd":"audio_wav","action":"stop"})"), R"({"id":6,"ok":true})");
+    EXPECT_TRUE(file_exists("audio_capture.wav"));
     EXPECT_EQ(request_text(R"({"id":7,"cmd":"audio_wav","action":"status"})"), R"({"id":7,"ok":true,"active":0})");
 
     EXPECT_EQ(request_text(R"({"id":8,"cmd":"audio_delivery_dump"})"),

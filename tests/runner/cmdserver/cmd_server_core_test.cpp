@@ -63,38 +63,65 @@ TEST_F(CmdCoreTest, RequestsInOnePacketAreAnsweredInOrderAndSplitOnesWhenComplet
     EXPECT_EQ(a, R"({"id":3,"ok":true,"frame":0})");
 }
 
-// Whatever is not a JSON object ends the connection, and neither it nor
-// anything after it runs.
-TEST_F(CmdCoreTest, NonRequestsCloseTheConnectionBeforeAnythingRuns) {
-    const char* bad_lines[] = {
-        "POST / HTTP/1.1\r\nHost: 127.0.0.1:4382\r\nContent-Type: text/plain\r\n\r\n"
-        "{\"cmd\":\"write_memory\",\"addr\":\"FF0010\",\"hex\":\"AB\"}\n",
-        "GET /?{\"cmd\":\"quit\"} HTTP/1.1\r\n\r\n",
-        "{\"cmd\":\"write_memory\",\"addr\":\"FF0010\",\"hex\":\"AB\"\n"
-        "{\"cmd\":\"write_memory\",\"addr\":\"FF0010\",\"hex\":\"AB\"}\n",
-        "[{\"cmd\":\"quit\"}]\n",
-        "\"quit\"\n",
-        "{\"cmd\":\"quit\"} {\"cmd\":\"quit\"}\n",
+struct NotJson {
+    std::string text;   // what the client sends
+    const char* error;  // the whole error of the reply
+};
+
+// Whatever is not a JSON object is answered with what is wrong with it (id
+// 0: a line that is not JSON has none), then the connection ends; neither
+// it nor anything after it runs.
+TEST_F(CmdCoreTest, NonRequestsAreAnsweredThenTheConnectionClosesBeforeAnythingRuns) {
+    const NotJson bad_lines[] = {
+        {"POST / HTTP/1.1\r\nHost: 127.0.0.1:4382\r\nContent-Type: text/plain\r\n\r\n"
+         "{\"cmd\":\"write_memory\",\"addr\":\"FF0010\",\"hex\":\"AB\"}\n",
+         "request is not a JSON object: syntax error while parsing value - invalid literal (at byte 1); connection "
+         "closed"},
+        {"GET /?{\"cmd\":\"quit\"} HTTP/1.1\r\n\r\n",
+         "request is not a JSON object: syntax error while parsing value - invalid literal (at byte 1); connection "
+         "closed"},
+        {"{\"cmd\":\"write_memory\",\"addr\":\"FF0010\",\"hex\":\"AB\"\n"
+         "{\"cmd\":\"write_memory\",\"addr\":\"FF0010\",\"hex\":\"AB\"}\n",
+         "request is not a JSON object: syntax error while parsing object - unexpected end of input; expected '}' (at "
+         "byte 49); connection closed"},
+        {"[{\"cmd\":\"quit\"}]\n", "request is not a JSON object: the line holds an array, not an object; connection closed"},
+        {"\"quit\"\n", "request is not a JSON object: the line holds a text, not an object; connection closed"},
+        {"{\"cmd\":\"quit\"} {\"cmd\":\"quit\"}\n",
+         "request is not a JSON object: syntax error while parsing value - unexpected '{'; expected end of input (at "
+         "byte 16); connection closed"},
+        {"{\"id\":1,\"cmd\":\"ping\"} x\n",
+         "request is not a JSON object: syntax error while parsing value - invalid literal; expected end of input (at "
+         "byte 23); connection closed"},
+        {"{\"id\":1,\"cmd\":\"quit\",\"note\":\"\xC3\x28\"}\n",
+         "request is not a JSON object: syntax error while parsing value - invalid string: ill-formed UTF-8 byte (at "
+         "byte 31); connection closed"},
+        {"{\"id\":1,\"cmd\":\"quit\",\"note\":\"\\ud800\"}\n",
+         "request is not a JSON object: syntax error while parsing value - invalid string: surrogate U+D800..U+DBFF "
+         "must be followed by U+DC00..U+DFFF (at byte 36); connection closed"},
+        {"{\"id\":1,\"cmd\":\"run_frames\",\"count\":1e400}\n",
+         "request is not a JSON object: number overflow parsing '1e400' (at byte 40); connection closed"},
+        {std::string("{\"cmd\":\"quit\"}\0x\n", 17),
+         "request is not a JSON object: the line holds a NUL byte (at byte 15); connection closed"},
     };
-    for (const char* text : bad_lines) {
+    for (const NotJson& bad : bad_lines) {
+        SCOPED_TRACE(bad.text);
         g_ram[0x0010] = 0;
         Pump pump;
-        ASSERT_TRUE(client.send_raw(text, &pump)) << text;
-        EXPECT_TRUE(client.closed_by_server(&pump)) << text;
-        EXPECT_FALSE(pump.merged.should_quit) << text;
-        EXPECT_EQ(g_ram[0x0010], 0) << text;
+        ASSERT_TRUE(client.send_raw(bad.text, &pump));
+        std::string reply;
+        ASSERT_TRUE(client.read_line(&reply, &pump));
+        EXPECT_EQ(nlohmann::json::parse(reply, nullptr, false),
+                  nlohmann::json({{"id", 0}, {"ok", false}, {"error", bad.error}}));
+        EXPECT_EQ(reply.rfind("{\"id\":0,\"ok\":false,", 0), 0u) << reply;
+        EXPECT_TRUE(client.closed_by_server(&pump));
+        EXPECT_FALSE(pump.merged.should_quit);
+        EXPECT_EQ(pump.merged.run_extra_frames, 0);
+        EXPECT_EQ(g_ram[0x0010], 0);
         EXPECT_FALSE(cmd_server_has_client());
         // The slot is free again for the next client.
         ASSERT_TRUE(client.connect(cmd_server_port()));
         EXPECT_EQ(request_text(R"({"id":1,"cmd":"ping"})"), R"({"id":1,"ok":true,"frame":0})");
     }
-}
-
-TEST_F(CmdCoreTest, NulInsideALineIsNotJson) {
-    Pump pump;
-    ASSERT_TRUE(client.send_raw(std::string("{\"cmd\":\"quit\"}\0x\n", 17), &pump));
-    EXPECT_TRUE(client.closed_by_server(&pump));
-    EXPECT_FALSE(pump.merged.should_quit);
 }
 
 TEST_F(CmdCoreTest, DeeplyNestedAndEscapedFieldsAreJustFields) {

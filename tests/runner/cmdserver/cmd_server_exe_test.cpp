@@ -154,7 +154,7 @@ TEST(CmdServerExe, DrivesTheFrameLoop) {
         EXPECT_EQ(c.call(R"({"id":16,"cmd":"load_state","path":"tcp_save.bin"})"),
                   json::parse(R"({"id":16,"ok":true,"cmd":"load_state","path":"tcp_save.bin"})"));
         EXPECT_EQ(c.call(R"({"id":17,"cmd":"load_state","path":"nothing.bin"})")["error"],
-                  "load_state failed: empty/missing " + dir + "/nothing.bin");
+                  "load_state failed: cannot read nothing.bin: no such file");
 
         EXPECT_EQ(c.call(R"({"id":18,"cmd":"quit"})"), json::parse(R"({"id":18,"ok":true})"));
     } else {
@@ -251,6 +251,38 @@ TEST(CmdServerExe, ClientFilesStayBesideTheExecutableAndNeverReplaceItsOwn) {
     const std::string err((std::istreambuf_iterator<char>(err_in)), {});
     ASSERT_TRUE(connected) << err;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+}
+
+// A port another program holds: the run goes on without the server, as it
+// would without a debug.ini, says so on standard error, and ends with
+// status 0.
+TEST(CmdServerExe, APortInUseIsSaidAndTheRunGoesOnWithoutTheServer) {
+    const std::string dir = testasm::temp_dir();
+    copy_file(BRMK_TESTCART_IMAGE, dir + "/brmk.md");
+    std::ofstream(dir + "/debug.ini") << "port = 1\n";
+    const int holder = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(listen(holder, 1), 0);
+    ASSERT_EQ(getsockname(holder, reinterpret_cast<sockaddr*>(&a), &len), 0);
+    const std::string port = std::to_string(ntohs(a.sin_port));
+    const std::map<std::string, std::string> env{{"APPIMAGE", dir + "/brmk.AppImage"},
+                                                 {"SDL_VIDEODRIVER", "dummy"},
+                                                 {"SDL_AUDIODRIVER", "dummy"},
+                                                 {"HOME", dir}};
+    const testasm::Captured run =
+        testasm::run_captured({BRMK_TESTCART_EXE, "--port", port, "--turbo", "--max-frames", "3"}, env, dir);
+    close(holder);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("[cmd] Failed to bind port " + port +
+                           ": Address already in use; the run goes on without the command server\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("[cmd] Listening"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("[DONE] 3 frames completed"), std::string::npos) << run.err;
 }
 
 // A request for many extra frames keeps the program answering: SIGTERM in

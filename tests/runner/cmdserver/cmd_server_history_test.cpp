@@ -4,6 +4,11 @@
 // commands must give back each frame's own registers and RAM.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +28,60 @@ struct Expected {
     uint32_t a2;
     uint8_t ram_200;
 };
+
+// The address space this process uses now, in bytes (0 when unknown).
+rlim_t address_space_now() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmSize:", 0) == 0) return static_cast<rlim_t>(std::stoull(line.substr(7))) * 1024;
+    }
+    return 0;
+}
+
+struct Huge {
+    const char* request;
+    long long first;    // the frame the reply's first element names, or -1 for an error
+    size_t elements;    // how many frames the reply gives
+    const char* error;  // the whole error text when refused
+};
+
+// Frame numbers at the far end of the frame counter and past the int range.
+const Huge kHuge[] = {
+    {R"({"id":1,"cmd":"frame_range","start":2147483647,"end":2147483647})", 2147483647, 1, nullptr},
+    {R"({"id":1,"cmd":"frame_range","start":2147483647,"end":2147484246})", 2147483647, 600, nullptr},
+    {R"({"id":1,"cmd":"frame_range","start":2147483648,"end":2147483648})", 2147483648, 1, nullptr},
+    {R"({"id":1,"cmd":"frame_range","start":4294967295,"end":4294967295})", 4294967295, 1, nullptr},
+    {R"({"id":1,"cmd":"frame_range","start":4294966696,"end":4294967295})", 4294966696, 600, nullptr},
+    {R"({"id":1,"cmd":"velko_history","start":2147483647,"end":2147483647})", 2147483647, 1, nullptr},
+    {R"({"id":1,"cmd":"velko_history","start":4294967295,"end":4294967295})", 4294967295, 1, nullptr},
+    {R"({"id":1,"cmd":"frame_timeseries","from":2147483647,"to":2147483647,"field":"game_mode"})", -1, 1, nullptr},
+    {R"({"id":1,"cmd":"frame_timeseries","from":4294967295,"to":4294967295,"field":"wram[0]"})", -1, 1, nullptr},
+    {R"({"id":1,"cmd":"frame_timeseries","from":4294966696,"to":4294967295,"field":"game_mode"})", -1, 600, nullptr},
+    {R"({"id":1,"cmd":"get_frame","frame":2147483647})", -1, 0, "frame not in ring buffer"},
+    {R"({"id":1,"cmd":"get_frame","frame":4294967295})", -1, 0, "frame not in ring buffer"},
+    {R"({"id":1,"cmd":"addr_history","addr":"FF0000","start":2147483647,"end":2147483647})", -1, 0,
+     "addr_history requires watchpoint recording (use watch + velko_history for now)"},
+    // Beyond the frame counter's range: refused, never pinned into it.
+    {R"({"id":1,"cmd":"get_frame","frame":1099511627776})", -1, 0, "frame must be 0-4294967295"},
+    {R"({"id":1,"cmd":"frame_range","start":4294967296,"end":4294967296})", -1, 0, "start must be 0-4294967295"},
+    {R"({"id":1,"cmd":"velko_history","start":0,"end":18446744073709551615})", -1, 0, "end must be 0-4294967295"},
+    {R"({"id":1,"cmd":"frame_timeseries","from":4294967296,"to":4294967296,"field":"game_mode"})", -1, 0,
+     "from must be 0-4294967295"},
+    {R"({"id":1,"cmd":"addr_history","addr":"FF0000","start":0,"end":4294967296})", -1, 0,
+     "end must be 0-4294967295"},
+};
+
+// What is wrong with the reply to one case; empty when it is right.
+std::string huge_mismatch(const Huge& c, const json& r) {
+    if (!r.is_object()) return "no reply";
+    if (c.error) return r.value("error", "") == c.error ? "" : "reply " + r.dump();
+    if (r.value("ok", false) != true) return "refused: " + r.dump();
+    const json& list = r.contains("frames") ? r["frames"] : r["values"];
+    if (!list.is_array() || list.size() != c.elements) return "not " + std::to_string(c.elements) + " frames";
+    if (c.first >= 0 && list[0] != json{{"frame", c.first}, {"available", false}}) return "first " + list[0].dump();
+    if (c.first < 0 && !list[0].is_null()) return "first " + list[0].dump();
+    return "";
+}
 
 class CmdHistoryTest : public ServerTest {
 protected:
@@ -60,6 +119,23 @@ protected:
             cmd_server_record_frame(f);
             expected.push_back({g_cpu.D[3], g_cpu.A[2], g_ram[0x0200]});
         }
+    }
+    // In the child: every case of kHuge, under the limits; the exit status
+    // says whether all were answered right.
+    [[noreturn]] void serve_huge_requests(rlim_t address_space) {
+        const struct rlimit as{address_space, address_space};
+        if (setrlimit(RLIMIT_AS, &as) != 0) _exit(3);
+        alarm(10);
+        int wrong = 0;
+        for (const Huge& c : kHuge) {
+            const std::string why = huge_mismatch(c, json::parse(request_text(c.request), nullptr, false));
+            if (!why.empty()) {
+                fprintf(stderr, "%s: %s\n", c.request, why.c_str());
+                wrong += 1;
+            }
+        }
+        fflush(stderr);
+        _exit(wrong ? 1 : 0);
     }
     std::vector<Expected> expected;
 };
@@ -132,7 +208,7 @@ TEST_F(CmdHistoryTest, RangesAndIncludes) {
         {R"({"id":4,"cmd":"frame_range","start":0,"end":600})", "max 600 frames per request"},
         {R"({"id":4,"cmd":"velko_history","start":2,"end":1})", "invalid start/end"},
         {R"({"id":4,"cmd":"frame_range","start":-1,"end":1})", "invalid start/end"},
-        {R"({"id":4,"cmd":"frame_range","start":0,"end":4294967296})", "max 600 frames per request"},
+        {R"({"id":4,"cmd":"frame_range","start":0,"end":4294967296})", "end must be 0-4294967295"},
         {R"({"id":4,"cmd":"frame_timeseries","from":0,"to":600,"field":"game_mode"})", "range exceeds ring"},
         {R"({"id":4,"cmd":"frame_timeseries","from":1,"to":0,"field":"game_mode"})", "invalid from/to"},
         {R"({"id":4,"cmd":"frame_timeseries","from":0,"to":1})", "missing field"},
@@ -154,6 +230,19 @@ TEST_F(CmdHistoryTest, RangesAndIncludes) {
     EXPECT_EQ(r["z80"]["ram"].get<std::string>().size(), 16384u);
     EXPECT_EQ(r["vdp"]["display"], 1);
     EXPECT_EQ(r["vdp"]["vint"], 1);
+}
+
+// Every history request answers at once, whatever its frame numbers: the
+// frames a reply covers are bounded by the frames kept, counted without
+// overflow, and the numbers are taken as given. The requests are served in
+// a child process whose address space may grow by 256 MiB at most and
+// which a watchdog ends after ten seconds, so a request that loops or grows
+// without end fails here rather than hanging the test.
+TEST_F(CmdHistoryTest, HugeFrameNumbersAreAnsweredAtOnceInBoundedMemory) {
+    run(3);
+    const rlim_t limit = address_space_now() + (rlim_t{256} << 20);
+    ASSERT_GT(limit, rlim_t{256} << 20);
+    EXPECT_EXIT(serve_huge_requests(limit), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(CmdHistoryTest, TimingRows) {

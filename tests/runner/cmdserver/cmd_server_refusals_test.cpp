@@ -7,16 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <csignal>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "asm.h"
@@ -210,7 +213,7 @@ TEST_F(CmdRefusalsTest, NamesAreThoseThatCanBeSavedAndAFailedSaveSaysWhy) {
     for (size_t n : {243, 251, 252, 255}) {
         const std::string name = std::string(n - 4, 'n') + ".bin";
         expect_refused(R"({"id":1,"cmd":"save_state","path":")" + name + "\"}",
-                       "path has a file name longer than 242 characters");
+                       "path has a file name longer than 242 bytes");
     }
     const std::string longest = std::string(238, 'n') + ".bin";
     EXPECT_EQ(request(R"({"id":2,"cmd":"save_state","path":")" + longest + "\"}")["ok"], true);
@@ -228,6 +231,87 @@ TEST_F(CmdRefusalsTest, NamesAreThoseThatCanBeSavedAndAFailedSaveSaysWhy) {
     EXPECT_EQ(r["ok"], false);
     EXPECT_EQ(r.value("error", ""), "save_state failed: could not write big.bin: File too large");
     EXPECT_FALSE(file_exists("big.bin"));
+}
+
+// Every dump the server writes goes to a temporary name and replaces the
+// earlier file only when whole: on a full disk (a file system that takes
+// no more than 16 bytes of a file) the earlier file stays as it was, no
+// temporary is left, and the reply says why.
+TEST_F(CmdRefusalsTest, ADumpThatCannotBeWrittenKeepsTheEarlierFileAndSaysWhy) {
+    const struct {
+        const char* name;
+        std::string earlier;
+        std::vector<std::string> requests;  // the last one fails
+        const char* error;
+    } cases[] = {
+        {"ring.txt", "# audio delivery rings of an earlier run\n",
+         {R"({"id":1,"cmd":"audio_delivery_dump","path":"ring.txt"})"},
+         "cannot write dump file: could not write ring.txt: File too large"},
+        {"vram.bin", std::string(65536, '\x22'), {R"({"id":1,"cmd":"dump_vram","path":"vram.bin"})"},
+         "cannot write file: could not write vram.bin: File too large"},
+        {"cap.wav", std::string("RIFF\x24\0\0\0WAVE", 12) + " of an earlier capture",
+         {R"({"id":1,"cmd":"audio_wav","action":"start","path":"cap.wav"})",
+          R"({"id":1,"cmd":"audio_wav","action":"stop"})"},
+         "the capture was not completely written; what was there is kept: could not write cap.wav: File too large"},
+    };
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto old_handler = signal(SIGXFSZ, SIG_IGN);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(file_path(c.name), c.earlier);
+        const auto before = testasm::dir_snapshot(dir_);
+        struct rlimit small = old;
+        small.rlim_cur = 16;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        json r;
+        for (const std::string& req : c.requests) {
+            if (!r.is_null()) {
+                EXPECT_EQ(r["ok"], true) << r.dump();
+            }
+            r = request(req);
+        }
+        setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_EQ(r["ok"], false) << r.dump();
+        EXPECT_EQ(r.value("error", ""), c.error);
+        EXPECT_EQ(testasm::dir_snapshot(dir_), before);
+    }
+    signal(SIGXFSZ, old_handler);
+}
+
+// A load reads the very file the path names in the executable's folder:
+// with the name's file exchanged again and again for a link to a state
+// file outside it, every load takes the file that is there or refuses the
+// link, and none reads the outside file through the link.
+TEST_F(CmdRefusalsTest, ALoadNeverReadsThroughALinkSwappedInAfterTheCheck) {
+    constexpr uint32_t kMarker = 0xFF0100;
+    g_ram[kMarker & 0xFFFF] = 0xA1;
+    ASSERT_EQ(request(R"({"id":1,"cmd":"save_state","path":"x.bin"})")["ok"], true);
+    g_ram[kMarker & 0xFFFF] = 0xB2;
+    ASSERT_EQ(request(R"({"id":2,"cmd":"save_state","path":"theirs.bin"})")["ok"], true);
+    ASSERT_EQ(rename(file_path("theirs.bin").c_str(), (cwd_ + "/theirs.bin").c_str()), 0);
+    ASSERT_EQ(symlink((cwd_ + "/theirs.bin").c_str(), file_path("y.bin").c_str()), 0);
+    g_ram[kMarker & 0xFFFF] = 0;
+
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        const std::string x = file_path("x.bin"), y = file_path("y.bin");
+        while (!stop.load()) {
+            renameat2(AT_FDCWD, x.c_str(), AT_FDCWD, y.c_str(), RENAME_EXCHANGE);
+            std::this_thread::yield();
+        }
+    });
+    int loaded = 0, refused = 0, outside = 0;
+    for (int i = 0; i < 100; ++i) {
+        const json r = request(R"({"id":3,"cmd":"load_state","path":"x.bin"})");
+        (r["ok"] == true ? loaded : refused) += 1;
+        if (g_ram[kMarker & 0xFFFF] == 0xB2) outside += 1;
+        g_ram[kMarker & 0xFFFF] = 0;
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_EQ(outside, 0) << loaded << " loaded, " << refused << " refused";
+    EXPECT_GT(loaded, 0);
 }
 
 struct Malformed {
@@ -338,6 +422,29 @@ const Malformed kMalformed[] = {
     {R"({"id":1,"cmd":"ws_set","on":2})", "on must be 0-1"},
     {R"({"id":1,"cmd":"ws_set","on":-4294967295})", "on must be 0-1"},
     {R"({"id":1,"cmd":["ping"]})", "cmd must be a text"},
+    // Frame numbers beyond the counter's range: in the history tests, under
+    // a watchdog.
+    {R"({"id":1,"cmd":"video_configure","window_width":2147483648})",
+     "window_width must be an integer from -2147483648 to 2147483647"},
+    {R"({"id":1,"cmd":"addr_history","addr":"FF","start":0,"end":1,"size":-2147483649})",
+     "size must be an integer from -2147483648 to 2147483647"},
+    {R"({"id":1,"cmd":"read_memory","addr":"FF0000","size":4294967312})", "size must be 1-4096"},
+    {R"({"id":1,"cmd":"read_memory","addr":"FF0000","size":123456789012345678901234567890})", "size must be 1-4096"},
+    {R"({"id":1,"cmd":"io_log","enable":-123456789012345678901234567890})", "enable must be from -1 to 1"},
+    {R"({"id":1,"cmd":"dump_vram","offset":4294967296,"size":16})", "offset+size exceeds 64KB VRAM"},
+    {R"({"id":1,"cmd":"read_z80_ram","addr":0,"len":4294967297})", "addr/len out of Z80 RAM range"},
+    {R"({"id":1,"cmd":"set_input","keys":4294967297})", R"(keys must be 0-255, hexadecimal text 00-FF, "off" or "release")"},
+    {R"({"id":1,"cmd":"vdp_events","kind":4294967297})", "kind must be 0-255"},
+    // Watchpoints report bytes of work RAM: any other address is refused,
+    // never read as a RAM offset.
+    {R"({"id":1,"cmd":"watch","addr":"000001"})", "addr must be a work-RAM address (FF0000-FFFFFF)"},
+    {R"({"id":1,"cmd":"watch","addr":"C00000"})", "addr must be a work-RAM address (FF0000-FFFFFF)"},
+    {R"({"id":1,"cmd":"watch","addr":"FEFFFF"})", "addr must be a work-RAM address (FF0000-FFFFFF)"},
+    {R"({"id":1,"cmd":"watch","addr":"2799"})", "addr must be a work-RAM address (FF0000-FFFFFF)"},
+    {R"({"id":1,"cmd":"unwatch","addr":"2799"})", "addr must be a work-RAM address (FF0000-FFFFFF)"},
+    // Limits are stated in what they count: the bytes of a text.
+    {R"({"id":1,"cmd":"frame_timeseries","from":0,"to":1,"field":"éééééééééééééééééééééééééééééééé"})",
+     "field is longer than 63 bytes"},
 };
 
 TEST_F(CmdRefusalsTest, MalformedFieldsAreRefusedAndChangeNothing) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -171,8 +172,8 @@ TEST_F(Files, AToolsPathHasNoLinkAndANameThatCanBeReplaced) {
         {"../x.bin", "has a '..' part"},
         {out_ + "/x.bin", "leads outside the executable's folder"},
         {std::string(kRunnerReplacedNameMax + 1, 'n'),
-         "has a file name longer than 242 characters (its temporary name NAME.tmp.XXXXXXXX must fit the system's "
-         "limit of 255)"},
+         "has a file name longer than 242 bytes (its temporary name NAME.tmp.XXXXXXXX must fit the system's "
+         "limit of 255 bytes)"},
         {std::string(kRunnerReplacedNameMax, 'n'), nullptr},
         {"sub/new/x.bin", nullptr},
         {"sub/x.bin", nullptr},
@@ -225,6 +226,112 @@ TEST_F(Files, ReadsAreOfBoundedRegularFilesAndNeverWait) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   c.reason ? "[t] " + path + " not read: " + c.reason + "\n" : std::string());
     }
+}
+
+// A file a tool names for reading, in the executable's folder, is opened
+// one part at a time from that folder and never through a link, the file
+// itself included: what is read is what the path names there, whatever is
+// swapped in after it was checked. A folder, a FIFO (never waited on) and a
+// missing file are told apart.
+TEST_F(Files, ANamedReadNeverFollowsALink) {
+    testasm::HangGuard guard;
+    testasm::write_text(out_ + "/theirs.bin", "outside");
+    testasm::write_text(in_exe("mine.bin"), "inside");
+    ASSERT_EQ(mkdir(in_exe("sub").c_str(), 0755), 0);
+    testasm::write_text(in_exe("sub/deep.bin"), "deep");
+    ASSERT_EQ(symlink((out_ + "/theirs.bin").c_str(), in_exe("link.bin").c_str()), 0);
+    ASSERT_EQ(symlink(out_.c_str(), in_exe("out").c_str()), 0);
+    ASSERT_EQ(mkfifo(in_exe("fifo.bin").c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        int err;              // 0: opened
+        const char* content;  // what is read
+        const char* reason;   // runner_unread_reason
+    } cases[] = {
+        {in_exe("mine.bin"), 0, "inside", nullptr},
+        {in_exe("sub/deep.bin"), 0, "deep", nullptr},
+        {in_exe("link.bin"), ELOOP, nullptr, "a symbolic link"},
+        {in_exe("out/theirs.bin"), ELOOP, nullptr, "a symbolic link"},
+        {in_exe("sub"), EISDIR, nullptr, "a folder"},
+        {in_exe("fifo.bin"), ESPIPE, nullptr, "a FIFO"},
+        {in_exe("none.bin"), ENOENT, nullptr, "no such file"},
+        // Outside the executable's folder a path is taken as the system finds it.
+        {out_ + "/theirs.bin", 0, "outside", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        errno = 0;
+        FILE* f = runner_open_named_input(c.path.c_str(), "rb", kRunnerAnySize);
+        ASSERT_EQ(f != nullptr, c.err == 0);
+        if (!f) {
+            EXPECT_EQ(errno, c.err);
+            EXPECT_STREQ(runner_unread_reason(c.err), c.reason);
+            continue;
+        }
+        char buf[16] = {};
+        EXPECT_GT(fread(buf, 1, sizeof buf - 1, f), 0u);
+        fclose(f);
+        EXPECT_STREQ(buf, c.content);
+    }
+}
+
+// The temporaries the writers make are known by their name alone (the
+// target's name, ".tmp." and a mark of that name) and held (flock) by their
+// writer until they are renamed: a later start removes those of a writer
+// that is gone, and nothing else: not a temporary a live writer holds, not
+// a user's file named like a temporary, not a link or a file with a second
+// name that bears a temporary's name.
+TEST_F(Files, OnlyTheTemporariesOfAWriterThatIsGoneAreRemoved) {
+    // Writers killed while writing (children that end without finishing):
+    // the name of the temporary each left.
+    auto left_by_killed_writer = [&](const std::string& target) {
+        const pid_t child = fork();
+        if (child == 0) {
+            RunnerFileReplace r;
+            _exit(runner_file_replace_begin(&r, in_exe(target).c_str()) ? 0 : 1);
+        }
+        int status = -1;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        for (const auto& e : std::filesystem::directory_iterator(exe_)) {
+            const std::string name = e.path().filename();
+            if (name.rfind(target + ".tmp.", 0) == 0) return name;
+        }
+        return std::string();
+    };
+    const std::string killed = left_by_killed_writer("killed.bin");
+    const std::string as_link = left_by_killed_writer("link.bin");
+    const std::string as_hard = left_by_killed_writer("hard.bin");
+    ASSERT_FALSE(killed.empty() || as_link.empty() || as_hard.empty());
+    EXPECT_TRUE(runner_is_temporary_name(killed.c_str()));
+    // A temporary's name on a link, and on a file with a second name.
+    testasm::write_text(out_ + "/target.txt", "kept");
+    ASSERT_EQ(unlink(in_exe(as_link).c_str()), 0);
+    ASSERT_EQ(symlink((out_ + "/target.txt").c_str(), in_exe(as_link).c_str()), 0);
+    ASSERT_EQ(link(in_exe(as_hard).c_str(), in_exe("hard.alias").c_str()), 0);
+    // A writer still at work.
+    RunnerFileReplace live;
+    FILE* f = runner_file_replace_begin(&live, in_exe("live.bin").c_str());
+    ASSERT_NE(f, nullptr);
+    ASSERT_GE(fputs("live", f), 0);
+    // A user's files named like temporaries.
+    testasm::write_text(in_exe("user.bin.tmp"), "a user's file");
+    testasm::write_text(in_exe("user.bin.tmp.0badf00d"), "a user's file");
+    EXPECT_FALSE(runner_is_temporary_name("user.bin.tmp.0badf00d"));
+    const std::string mark = killed.substr(std::string("killed.bin.tmp.").size());
+    EXPECT_FALSE(runner_is_temporary_name(("other.bin.tmp." + mark).c_str()));
+
+    EXPECT_EQ(runner_remove_stale_temporaries(exe_.c_str()), 1);
+    EXPECT_FALSE(exists(in_exe(killed)));
+    for (const std::string& kept : {std::string(live.tmp_name), as_link, as_hard, std::string("user.bin.tmp"),
+                                    std::string("user.bin.tmp.0badf00d")}) {
+        EXPECT_TRUE(exists(in_exe(kept))) << kept;
+    }
+    EXPECT_EQ(testasm::read_text(out_ + "/target.txt"), "kept");
+    // The live writer finishes as if nothing had happened.
+    ASSERT_EQ(runner_file_replace_commit(&live), 1);
+    EXPECT_EQ(testasm::read_text(in_exe("live.bin")), "live");
+    EXPECT_EQ(runner_remove_stale_temporaries(exe_.c_str()), 0);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -201,6 +202,121 @@ TEST_F(Outputs, OpenableOutputsAreWritten) {
     EXPECT_EQ(testasm::read_text(dir_ + "/cov.txt").rfind("# executed-PC coverage", 0), 0u);
 }
 
+// An output named on the command line follows the rule of every output: it
+// replaces only a file of its own kind (a WAV over a WAV, a frame log over
+// a frame log, a coverage file over a coverage file), never a save slot (its
+// state file or its thumbnail, there or not), a state file elsewhere, the
+// run's input script or its image; and two outputs, or an output and an
+// input, that name one file (by the same path or another spelling of it)
+// are refused. Each is refused before anything starts, with status 2 and a
+// message naming the file and why, and nothing is changed.
+TEST_F(Outputs, AnOutputReplacesOnlyAFileOfItsOwnKindAndNeverAnInput) {
+    const std::string state("CFOWNS2\0 a saved game", 21);
+    testasm::write_text(dir_ + "/native_save_1.bin", state);
+    testasm::write_text(dir_ + "/native_save_1.bin.thumb", std::string("GTHUMB1\0", 8));
+    testasm::write_text(dir_ + "/other.bin", state);
+    testasm::write_text(dir_ + "/script.txt", "WAIT 1\n");
+    testasm::write_text(dir_ + "/empty.txt", "");
+    // Outputs of an earlier run, each of its own kind.
+    ASSERT_EQ(run({"--wav", dir_ + "/old.wav", "--framelog", dir_ + "/old.log", "--exec-coverage-out",
+                   dir_ + "/old.cov"}).status, 0);
+    const std::vector<std::string> kept = {dir_ + "/native_save_1.bin", dir_ + "/native_save_1.bin.thumb",
+                                           dir_ + "/other.bin",         dir_ + "/script.txt",
+                                           dir_ + "/empty.txt",         dir_ + "/old.wav",
+                                           dir_ + "/old.log",           dir_ + "/old.cov",
+                                           dir_ + "/cart.bin"};
+    const auto before = testasm::file_hashes(kept);
+    const struct {
+        std::vector<std::string> args;
+        std::string said;  // "[TAG] cannot open 'PATH' (OPTION) for writing: WHY"
+    } cases[] = {
+        {{"--wav", "native_save_1.bin"},
+         "[WAV] cannot open 'native_save_1.bin' (--wav) for writing: the path names a save slot, which holds only a "
+         "state file"},
+        {{"--framelog", dir_ + "/native_save_2.bin"},
+         "[framelog] cannot open '" + dir_ + "/native_save_2.bin' (--framelog) for writing: the path names a save "
+         "slot, which holds only a state file"},
+        {{"--exec-coverage-out", "native_save_1.bin.thumb"},
+         "[EXECCOV] cannot open 'native_save_1.bin.thumb' (--exec-coverage-out) for writing: the path names a save "
+         "slot's thumbnail, which only the slot writes"},
+        {{"--wav", "other.bin"},
+         "[WAV] cannot open 'other.bin' (--wav) for writing: the path names an existing file that is not a WAV file"},
+        {{"--framelog", "old.wav"},
+         "[framelog] cannot open 'old.wav' (--framelog) for writing: the path names an existing file that is not a "
+         "frame log"},
+        {{"--exec-coverage-out", "old.log"},
+         "[EXECCOV] cannot open 'old.log' (--exec-coverage-out) for writing: the path names an existing file that "
+         "is not a coverage file"},
+        {{"--wav", "old.cov"},
+         "[WAV] cannot open 'old.cov' (--wav) for writing: the path names an existing file that is not a WAV file"},
+        {{"--input-script", "script.txt", "--wav", "script.txt"},
+         "[WAV] cannot open 'script.txt' (--wav) for writing: it is the input script (--input-script)"},
+        // An empty file counts for every kind: only its being the script
+        // keeps it.
+        {{"--input-script", dir_ + "/empty.txt", "--framelog", "./empty.txt"},
+         "[framelog] cannot open './empty.txt' (--framelog) for writing: it is the input script (--input-script)"},
+        {{"--exec-coverage-out", "cart.bin"},
+         "[EXECCOV] cannot open 'cart.bin' (--exec-coverage-out) for writing: it is the cartridge image"},
+        {{"--wav", "out.wav", "--framelog", "out.wav"},
+         "[framelog] cannot open 'out.wav' (--framelog) for writing: it is the file --wav writes"},
+        {{"--wav", "old.wav", "--exec-coverage-out", dir_ + "/./old.wav"},
+         "[EXECCOV] cannot open '" + dir_ + "/./old.wav' (--exec-coverage-out) for writing: it is the file --wav "
+         "writes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(c.said + "\n"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("[VIDEO] window"), std::string::npos) << r.err;
+        EXPECT_EQ(testasm::file_hashes(kept), before);
+    }
+    for (const char* made : {"native_save_2.bin", "out.wav"}) EXPECT_FALSE(std::filesystem::exists(dir_ + "/" + made));
+    // Each kind over its own kind is replaced.
+    const Result again = run({"--max-frames", "6", "--wav", "old.wav", "--framelog", "old.log",
+                              "--exec-coverage-out", "old.cov"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    const auto after = testasm::file_hashes({dir_ + "/old.wav", dir_ + "/old.log", dir_ + "/old.cov"});
+    for (const auto& [path, hash] : after) EXPECT_NE(hash, before.at(path)) << path;
+}
+
+// Nothing is emptied before it is known to be written: an output is written
+// under a temporary name and put in place when the run ends, so a run
+// killed outright leaves the earlier files as they were. The temporaries it
+// leaves are its own (the name of the file and a mark), held by nobody: a
+// later start removes them, and nothing else (a user's file named like a
+// temporary is kept).
+TEST_F(Outputs, AKilledRunKeepsTheEarlierOutputsAndALaterStartRemovesItsTemporaries) {
+    const std::vector<std::string> outputs = {dir_ + "/a.wav", dir_ + "/f.log", dir_ + "/c.cov"};
+    const std::vector<std::string> args = {"--wav", outputs[0], "--framelog", outputs[1], "--exec-coverage-out",
+                                           outputs[2]};
+    ASSERT_EQ(run(args).status, 0);
+    const auto before = testasm::file_hashes(outputs);
+    testasm::write_text(dir_ + "/a.wav.tmp", "a user's file");
+    testasm::write_text(dir_ + "/a.wav.tmp.0badf00d", "a user's file");
+    const auto users = testasm::file_hashes({dir_ + "/a.wav.tmp", dir_ + "/a.wav.tmp.0badf00d"});
+    // A paced run with no end of its own, killed a second into its frames.
+    const Result killed = testasm::run_captured(command(args), env(), dir_,
+                                                {SIGKILL, 1000, nullptr, "[pacer] target frame rate"});
+    ASSERT_EQ(killed.status, 128 + SIGKILL) << killed.err;
+    EXPECT_EQ(testasm::file_hashes(outputs), before);
+    size_t left = 0;
+    for (const auto& [name, content] : testasm::dir_snapshot(dir_)) left += name.find(".tmp.") != std::string::npos;
+    EXPECT_EQ(left, 4u);  // one for each output, and the user's
+    const Result later = run({});
+    EXPECT_EQ(later.status, 0) << later.err;
+    EXPECT_NE(later.err.find("[startup] removed 3 temporary file(s) a run left unfinished in " + dir_ + "/\n"),
+              std::string::npos)
+        << later.err;
+    for (const auto& [name, content] : testasm::dir_snapshot(dir_)) {
+        if (name.find(".tmp") != std::string::npos) {
+            EXPECT_TRUE(name == "a.wav.tmp" || name == "a.wav.tmp.0badf00d") << name;
+        }
+    }
+    EXPECT_EQ(testasm::file_hashes({dir_ + "/a.wav.tmp", dir_ + "/a.wav.tmp.0badf00d"}), users);
+    EXPECT_EQ(testasm::file_hashes(outputs), before);
+}
+
 // A full disk, here a limit on the size of the files the program may
 // write (writes past it fail as on a full disk): an output that did not get
 // all that was written to it is said once, naming it, and the run ends
@@ -260,6 +376,38 @@ TEST_F(Outputs, HangUpsAndUnreadStandardErrorEndTheRunInOrder) {
     const int status =
         testasm::run_with_stderr_unread(command({"--turbo", "--max-frames", "30", "--wav", wav, "--framelog", log}), env());
     expect_finished("standard error unread", status, "");
+}
+
+// The end signals keep their promise from the program's start: one that
+// comes while start-up is still going on (here while a file picker is
+// open, before SDL is up) ends the run with the orderly end and status 0,
+// never with the signal's own death. The picker's half second leaves no
+// doubt about when the signal arrives.
+TEST_F(Outputs, EndSignalsDuringStartUpEndTheRunInOrder) {
+    const std::string bin = dir_ + "/bin";
+    ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
+    testasm::write_text(bin + "/zenity", "#!/bin/sh\n/bin/sleep 0.5\necho '" + dir_ + "/cart.bin'\n", true);
+    // A reported setting marks the moment start-up is under way.
+    testasm::write_text(dir_ + "/settings.ini", "[video]\nwindow_scale = 12\n");
+    const std::string wav = dir_ + "/a.wav";
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        std::map<std::string, std::string> vars = env();
+        vars["PATH"] = bin;
+        const Result r = testasm::run_captured({BRMK_TESTCART_EXE, "--wav", wav}, vars, dir_,
+                                               {sig, 0, nullptr, "[settings] video.window_scale"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("[audio] WAV capture stopped: "), std::string::npos) << r.err;
+        // The header gives the file's final sizes (no frame ran: no sound).
+        const std::vector<uint8_t> w = testasm::read_file(wav);
+        ASSERT_GE(w.size(), 44u) << r.err;
+        uint32_t riff = 0, data = 0;
+        memcpy(&riff, w.data() + 4, 4);
+        memcpy(&data, w.data() + 40, 4);
+        EXPECT_EQ(riff, w.size() - 8);
+        EXPECT_EQ(data, w.size() - 44);
+        std::filesystem::remove(wav);
+    }
 }
 
 TEST_F(Outputs, OutOfRangeSettingsAreReported) {
