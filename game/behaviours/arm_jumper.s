@@ -16,11 +16,10 @@
 | jumper only closes. The state is not checked: only 0-7 may be stored.
 | In: A0 = the object, A1 = its type descriptor, A2 = the player.
 | Out: none. Clobbers D0-D7, A3-A5.
-| A frame routine: A0 and A1 kept, any other register may change.
-| For now A1 comes back changed through the shield break (the state-6
-| throw that ends a shielded player's protection): a frame routine must
-| keep it; the mend of the hit restores it, and the list narrows back.
-        KEEPS func_0AAD80, a0
+| A frame routine: A0 and A1 kept, any other register may change. A1
+| holds through the throw too: the throw saves it around the player's hit,
+| whose break of a shield on its last hit would change it.
+        KEEPS func_0AAD80, a0, a1
 func_0AAD80:
         move.w  #jumper_y_limit,(layer_a+limit_y).w
         tst.b   object_life_phase(a0)
@@ -180,18 +179,25 @@ func_0AAEC4:
         ENDS_AT func_0AAEC4, 0x0AAEC4, 0x0AAED2
 
 | The throw: the player free, marked thrown, struck hard; sound 55.
-| In: A0 = the object, A2 = the player. Out: none. Clobbers D1-D7,
-| A3-A5; D0 kept.
-        CHANGES func_0AAED2, func_0B356A
+| A hit that takes the shield's last hit breaks it, and the break leaves
+| A1 on its own tables; the main routine must come back with the type
+| descriptor still in A1, which the generic update reads next, so A1 is
+| kept around the hit. The room holds that save in place of the one of
+| D0 around the sound: the hit's result in D0 is read by nobody (the
+| closing routine loads D0 before it reads it).
+| In: A0 = the object, A2 = the player. Out: none. Clobbers D0-D7,
+| A3-A5 (the hit's and the sound's); A1 kept.
+        CHANGES func_0AAED2, func_0B356A, func_1FD922
+        KEEPS_AROUND func_0AAED2, func_0B356A, a1
 func_0AAED2:
         clr.b   player_control_lock(a2)
         st      player_thrown(a2)
+        move.l  a1,-(sp)
         jsr     (func_0B356A).l
+        movea.l (sp)+,a1
         st      object_arm_out(a0)
-        move.l  d0,-(sp)
         move.w  #55,d0
         jsr     (func_1FD922).l
-        move.l  (sp)+,d0
         rts
         ENDS_AT func_0AAED2, 0x0AAED2, 0x0AAEF4
 

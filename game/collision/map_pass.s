@@ -282,13 +282,18 @@ func_0B8612:
 | corner the feet go down to it. The two harmful classes hurt, unless
 | +32 holds it off; the head contact is marked with its layer, the bump
 | sounds on its first frame and a vertical motion stops.
+| The hit is made with D6 and A3-A5 saved around it: a hit that spends a
+| shield's last hit breaks the shield, whose pieces' spawn leaves A3 and
+| A4 on a piece, and the map pass goes on to the wall resolution with the
+| shape tables in A3 and A4.
 | In: A0 = the player record, A2 = the block table, A3 =
 | block_shape_tables, A4 = block_shape_types, head_box_height = the box
 | height; probe_pos.
 | Out: probe_pos's Y, the record's contact flags, head layer and vertical
-| speed. Clobbers D0-D7, A1, A5 and what the hit changes; A0, A2-A4
-| kept.
+| speed. Clobbers D0-D7, A1 and A5 (the hit changes no more once D6 and
+| A3-A5 are saved around it); A0, A2-A4 kept.
         CHANGES func_0BA19E, d0, d1, d2, d3, d4, d5, d6, d7, a1, a5, func_0B356A
+        KEEPS_AROUND func_0BA19E, func_0B356A, d6, a3, a4, a5
 func_0BA19E:
         move.w  (probe_pos).w,d0
         move.w  (probe_pos+4).w,d1
@@ -371,11 +376,9 @@ func_0BA19E:
         cmpi.w  #0x2E00,d0
         bne.s   .contact
 .hurt:
-        move.l  d6,-(sp)
-        move.l  a5,-(sp)
+        movem.l d6/a3-a5,-(sp)
         jsr     (func_0B356A).l
-        movea.l (sp)+,a5
-        move.l  (sp)+,d6
+        movem.l (sp)+,d6/a3-a5
 .contact:
         bset    #0,object_map_flags(a0)
         move.l  (collision_layer_ptr).w,player_block_top(a0)

@@ -3,9 +3,11 @@
 // the player held to 160-480, and the hit check with its hit pairs and
 // bursts (the case files in cases/: jumper_); the grab arm's turn toward
 // the player, its retract, drag, homecoming and grab, and its chain's
-// display positions (cases/: arm_); both main routines from random records
-// and the chain for every count of path points against the floor; and two
-// flows from the launch: out and back empty-handed, and a grab dragged home.
+// display positions (cases/: arm_); a throw on the shield's last hit with
+// the real hit, break and spawn, after which the frame routine still holds
+// A0 and A1; both main routines from random records and the chain for
+// every count of path points against the floor; and two flows from the
+// launch: out and back empty-handed, and a grab dragged home.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -144,6 +146,61 @@ TEST(ArmJumper, TenHitsFiveBurstsThenDefeat) {
     EXPECT_EQ(benchtest::ram16(m, brmk::timed_effect_hook_count), 15);
     EXPECT_EQ(benchtest::ram8(m, kPlayer + brmk::player_control_lock), 1);
     benchtest::expect_floor_agrees(c);
+}
+
+// The throw (state 6) of a player whose shield takes its last hit: the
+// hit, the shield's break and the spawn of its pieces run as the game runs
+// them (only the sound answers by RTS), and the break leaves A1 on its
+// own tables. The frame routine comes back with A0 and A1 as the generic
+// update gave them, since the update reads the descriptor's post routine
+// through A1 right after; the shield is gone, its two pieces fly (three
+// free records stacked), the player is free and marked thrown, and the
+// jumper's arm flag is set.
+TEST(ArmJumper, AThrowThatBreaksTheShieldKeepsA0AndA1) {
+    constexpr uint32_t kPieceA = 0x0811, kPieceB = 0x0812;
+    bench::Case c;
+    c.name = "state 6, the shield's last hit";
+    c.stand_in(0x1FD922, bench::StandInKind::Return);
+    c.bypass.push_back(0x1FD922);
+    c.piece_bytes(brmk::shield_pieces_1, arith::be_words({kPieceA, 0x0000, kPieceB, 0x0100, 0x8000}));
+    c.piece_bytes(brmk::direction_angle_table, arith::be_words({0x0000}));
+    c.ram32(brmk::player_object_ptr, kPlayer)
+        .ram32(brmk::object_free_stack, kOther + 2 * brmk::object_record_size)
+        .ram32(brmk::object_free_stack + 4, kOther + brmk::object_record_size)
+        .ram32(brmk::object_free_stack + 8, kOther)
+        .ram32(brmk::object_free_stack_top, 0xFF000000u | (brmk::object_free_stack + 12))
+        .ram16(kPlayer + brmk::object_x, 200)
+        .ram16(kPlayer + brmk::object_y, 300)
+        .ram8(kPlayer + brmk::player_control_lock, 0xFF)
+        .ram8(kPlayer + brmk::player_protect_count, 1)
+        .ram8(kPlayer + brmk::player_protect_hits, 1)
+        .ram8(kSelf + brmk::object_life_phase, 0xFF)
+        .ram8(kSelf + brmk::object_keep, 100)
+        .ram8(kSelf + brmk::object_state, 6)
+        .ram16(kSelf + brmk::object_delay, 0)
+        .ram16(kSelf + brmk::object_x, 260)
+        .ram16(kSelf + brmk::object_y, 300);
+    bench::Registers in = behaviour_registers(kSelf);
+    in.a[3] = 0x33333333;
+    in.a[4] = 0x44444444;
+    in.a[5] = 0x55555555;
+    c.call(kJumper, in);
+    c.watch_contracts = true;
+    c.expect = nlohmann::json::parse(R"({"clobbers": ["d0","d1","d2","d3","d4","d5","d6","d7","a3","a4","a5"]})");
+    const bench::Result r = benchtest::expect_case(c);
+    EXPECT_TRUE(r.contract_breaches.empty()) << (r.contract_breaches.empty() ? "" : bench::describe_breach(r.contract_breaches[0]));
+    const auto& m = r.final;
+    EXPECT_EQ(benchtest::ram8(m, kPlayer + brmk::player_protect_count), 0) << "the shield broken";
+    EXPECT_EQ(benchtest::ram8(m, kPlayer + brmk::player_protect_hits), 0);
+    EXPECT_EQ(benchtest::ram16(m, kPlayer + brmk::object_invuln_timer), 100);
+    EXPECT_EQ(benchtest::ram8(m, kPlayer + brmk::player_control_lock), 0);
+    EXPECT_EQ(benchtest::ram8(m, kPlayer + brmk::player_thrown), 0xFF);
+    EXPECT_EQ(benchtest::ram8(m, kSelf + brmk::object_arm_out), 0xFF);
+    EXPECT_EQ(benchtest::ram8(m, kSelf + brmk::object_state), 0);
+    std::vector<uint16_t> pieces;
+    for (uint32_t rec = kOther; rec < kOther + 4 * brmk::object_record_size; rec += brmk::object_record_size)
+        pieces.push_back(benchtest::ram16(m, rec + brmk::object_kind));
+    EXPECT_EQ(pieces, (std::vector<uint16_t>{kPieceA, kPieceB, 0, 0})) << "the two pieces, from the free stack";
 }
 
 // A routine of the family called on the record at kSelf from 32 seeded

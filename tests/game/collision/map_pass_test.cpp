@@ -2,11 +2,13 @@
 // examples as case files (cases/head_*: the head cell, the flat-face search
 // and its reload, the push with its hit, sound and speed; cases/map_pass_*:
 // the box forcing, the early returns, the surface search and climb, the
-// landing rules), the pass with the real head probe and wall resolution
-// against the floor over random maps of flat, sloped and corner blocks and
-// random moves, and a flow of a player falling frame by frame onto a sloped
-// floor. The hit, the sound request, the landing's bounce hooks and its
-// impact check are journalled stand-ins.
+// landing rules, and a harmful ceiling that spends the shield's last hit
+// before a wall, with the real hit, break and spawn), the pass with the
+// real head probe and wall resolution against the floor over random maps
+// of flat, sloped and corner blocks and random moves, and a flow of a
+// player falling frame by frame onto a sloped floor. Elsewhere the hit,
+// the sound request, the landing's bounce hooks and its impact check are
+// journalled stand-ins.
 //
 // The case files' fixture: the block table at $1C0000, the cells in column 6
 // (X 96-111, the feet at X 100 read profile column 4), profile 5 rising 0-15

@@ -279,6 +279,23 @@ TEST(MapNodes, NodeLogicTargetsListAndDecorations) {
         EXPECT_EQ(s.front(), (Spawn{kMarkerKinds[1], 100, 100 - 7, 0})) << "the node's own marker, class 1: kind 13, 5 higher";
     }
     {
+        // A cleared node with a plain neighbour each way: each direction's
+        // target is its own neighbour, open, right-hand one included, and
+        // the list holds the four in the order up, down, left, right.
+        Map m;
+        m.nodes[10] = {0, 200, 200, {11, 12, 13, 14}};
+        m.nodes[11] = {0, 200, 140, {}};
+        m.nodes[12] = {0, 200, 260, {}};
+        m.nodes[13] = {0, 140, 200, {}};
+        m.nodes[14] = {0, 260, 200, {}};
+        m.flags = {{10, 0x80}};
+        const bench::Result r = benchtest::expect_case(logic_case("open every way", m, 10, 10));
+        EXPECT_EQ(targets_of(r.final), (std::vector<uint8_t>{11, 1, 12, 1, 13, 1, 14, 1}));
+        std::vector<uint8_t> list;
+        for (uint32_t i = 0; i < 8; ++i) list.push_back(ram8(r.final, brmk::map_link_list + i));
+        EXPECT_EQ(list, (std::vector<uint8_t>{11, 1, 12, 1, 13, 1, 14, 1}));
+    }
+    {
         // An uncleared node offers only its cleared neighbours.
         Map m;
         m.nodes[6] = {0, 50, 50, {7, 8, 0xFF, 0xFF}};

@@ -124,12 +124,19 @@ TEST(MenuEngine, StatusEntryLeavesTheValuesAndTheTallysStart) {
     }
 }
 
-TEST(MenuEngine, SetUpChoosesTheModesPalettesAndKeepsPresentationState) {
+TEST(MenuEngine, SetUpChoosesTheModesPalettesKeepsPresentationStateAndZeroesBothPlanesScrolls) {
     bench::Case c;
     c.name = "set-up, mode $FE";
     lay_data(c);
     c.ram8(brmk::menu_mode, 0xFE);
     c.ram8(brmk::presentation_state, 1);
+    // Both planes' scroll words (horizontal and vertical) left by a screen
+    // before, and the words on either side of each pair.
+    for (const uint32_t layer : {brmk::layer_a, brmk::layer_b}) {
+        c.ram16(layer + brmk::layer_hscroll - 2, 0xA5A5);
+        c.ram32(layer + brmk::layer_hscroll, 0x01230456);
+        c.ram16(layer + brmk::layer_vscroll + 2, 0x5A5A);
+    }
     c.call(kSetUp);
     const bench::Result r = benchtest::expect_case(c);
     const std::vector<uint32_t> want = {brmk::script_text_palette, brmk::menu_palette_3, brmk::menu_palette_1, brmk::script_text_palette};
@@ -140,6 +147,12 @@ TEST(MenuEngine, SetUpChoosesTheModesPalettesAndKeepsPresentationState) {
     EXPECT_EQ(ram8(r.final, brmk::presentation_state), 0);
     EXPECT_EQ(ram8(r.final, brmk::shared_params + 32), 1);
     EXPECT_NE(ram16(r.final, brmk::vdp_reg1_mirror) & 0x40, 0) << "display on";
+    for (const uint32_t layer : {brmk::layer_a, brmk::layer_b}) {
+        EXPECT_EQ(ram16(r.final, layer + brmk::layer_hscroll), 0) << std::hex << layer << ": horizontal scroll";
+        EXPECT_EQ(ram16(r.final, layer + brmk::layer_vscroll), 0) << std::hex << layer << ": vertical scroll";
+        EXPECT_EQ(ram16(r.final, layer + brmk::layer_hscroll - 2), 0xA5A5) << std::hex << layer;
+        EXPECT_EQ(ram16(r.final, layer + brmk::layer_vscroll + 2), 0x5A5A) << std::hex << layer;
+    }
 }
 
 // --- the scrolling text ---

@@ -3,8 +3,8 @@
 // func_0A38FE (allocate), func_0A3A00 (mark), func_0A39CA / func_0A39DA
 // (the cell request list), func_0A393C (rebuild the free runs) and
 // func_0A385E (upload a piece into a RAM slot): the worked examples as
-// tables, the allocator and the rebuild against the floor, and frames of
-// the slots' life.
+// tables (one through the real DMA queue while it is full), the allocator
+// and the rebuild against the floor, and frames of the slots' life.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -380,6 +380,35 @@ TEST(SpriteTiles, UploadCutsThePieceIntoSprites) {
         EXPECT_EQ(ram16(r.final, brmk::shared_params), row.width / 8) << row.name;
         EXPECT_EQ(ram32(r.final, brmk::upload_source_ptr), row.source_after) << row.name;
     }
+}
+
+TEST(SpriteTiles, UploadThroughAFullQueueKeepsItsBandsAndSendsEachSpriteAtOnce) {
+    // 40 x 40 as above, two bands, its tiles in work RAM, with the DMA queue
+    // already full: each add makes its transfer at once through the
+    // immediate transfer, which changes registers of its own, and the add
+    // gives back every register; the band loop goes on with its counts, so
+    // the list is the one above and VRAM from unit 64 on holds the tiles
+    // in source order.
+    constexpr uint32_t kSource = 0xFFFF8000;
+    constexpr uint32_t kBytes = 0x320;  // 4 x 4 + 1 x 4 + 1 x 4 + 1 x 1 tiles
+    bench::Case c;
+    c.name = "40 x 40 through a full queue";
+    c.stand_in(kEmptyReport, bench::StandInKind::Return);
+    c.bypass = {kEmptyReport};
+    units(c, 64, {});
+    upload_record(c, 40, 40, 0x0014);
+    std::vector<uint8_t> tiles(kBytes);
+    for (size_t i = 0; i < tiles.size(); ++i) tiles[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
+    c.patches.push_back({bench::Space::Ram, kSource & 0xFFFFFF, tiles});
+    c.ram32(brmk::dma_queue_ptr, brmk::dma_queue_full_ptr);
+    c.call(kRebuild).call(kUpload, upload_in(20, kSource));
+    const bench::Result r = benchtest::expect_case(c);
+    const uint32_t list = brmk::ram_tile_buffer + 16 * 20;
+    const std::vector<uint16_t> want = {0x9E40, 0x2644, 0x3845, 0x2046, 0};
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(ram16(r.final, list + 2 * static_cast<uint32_t>(i)), want[i]) << "word " << i;
+    EXPECT_EQ(std::vector<uint8_t>(r.final.vram.begin() + 64 * 128, r.final.vram.begin() + 64 * 128 + kBytes), tiles);
+    EXPECT_EQ(ram32(r.final, brmk::dma_queue_ptr), brmk::dma_queue_full_ptr) << "nothing queued";
 }
 
 TEST(SpriteTiles, UploadStopsAfterSixteenSprites) {

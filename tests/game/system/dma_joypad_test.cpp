@@ -1,6 +1,7 @@
 // The DMA services, the Z80 bus hold and the joypad read on the routine
 // bench: the case files, then the checks that need tables or many calls
-// (the full queue, the bus bracket of every routine that holds the bus),
+// (the full queue, every add keeping every register, the bus bracket of
+// every routine that holds the bus),
 // and the translation against the floor from seeded random states.
 #include <gtest/gtest.h>
 
@@ -56,14 +57,25 @@ std::vector<uint32_t> dma_commands(const std::vector<bench::Write>& writes) {
 }
 
 // The words at $FF1000 + 2i are $A000 + i; add number i queues one word
-// from there to VRAM $4000 + 2i.
+// from there to VRAM $4000 + 2i. Every other register holds a value of its
+// own (A6 too, which an add need not have set), for the adds to keep.
 bench::Case queue_of(int adds) {
     bench::Case c;
     c.name = std::to_string(adds) + " transfer adds";
     for (int i = 0; i <= 128; ++i) c.ram16(0xFF1000 + 2 * i, static_cast<uint16_t>(0xA000 + i));
-    for (int i = 0; i < adds; ++i)
-        c.call(kQueueTransfer, regs({{0, 0xFFFF1000u + 2 * i}, {1, 0x4000u + 2 * i}, {2, kVramWrite}, {3, 1}}));
+    for (int i = 0; i < adds; ++i) {
+        Registers in = regs({{0, 0xFFFF1000u + 2 * i}, {1, 0x4000u + 2 * i}, {2, kVramWrite}, {3, 1},
+                             {4, 0x44444444}, {5, 0x55555555}, {6, 0x66666666}, {7, 0x77777777}});
+        for (int a = 0; a <= 6; ++a) in.a[a] = 0xA0A0A0A0u + 0x01010101u * a;
+        c.call(kQueueTransfer, in);
+    }
     return c;
+}
+
+// Every add of the case comes back with every register as it found it.
+void expect_every_register_kept(bench::Case& c) {
+    c.expect = {{"calls", nlohmann::json::array()}};
+    for (size_t i = 0; i < c.calls.size(); ++i) c.expect["calls"].push_back({{"registers", nlohmann::json::object()}});
 }
 
 TEST(DmaJoypad, Cases) {
@@ -72,13 +84,18 @@ TEST(DmaJoypad, Cases) {
 }
 
 TEST(DmaQueue, HoldsAHundredAndTwentyEightEntriesThenTransfersAtOnce) {
-    const bench::Result full = benchtest::expect_case(queue_of(128));
+    bench::Case filled = queue_of(128);
+    expect_every_register_kept(filled);
+    const bench::Result full = benchtest::expect_case(filled);
     EXPECT_EQ(long_at(full.final.ram, dma_queue_ptr), 0xFFFF68AEu);
     EXPECT_EQ(full.final.ram[(dma_queue_buffer + kQueueBytes) & 0xFFFF], 0xFF) << "the 128th entry's end marker";
     for (int i = 0; i < 128; ++i) ASSERT_EQ(word_at(full.final.vram, 0x4000 + 2 * i), 0) << "entry " << i;
 
-    // The 129th add reaches VRAM at once and leaves the queue as it was.
-    const bench::Result over = benchtest::expect_case(queue_of(129));
+    // The 129th add reaches VRAM at once, through the immediate transfer,
+    // and leaves the queue and every register as they were.
+    bench::Case overfull = queue_of(129);
+    expect_every_register_kept(overfull);
+    const bench::Result over = benchtest::expect_case(overfull);
     EXPECT_EQ(word_at(over.final.vram, 0x4100), 0xA080);
     EXPECT_EQ(word_at(over.final.vram, 0x40FE), 0);
     const auto queue = [](const bench::Result& r) {
@@ -91,7 +108,9 @@ TEST(DmaQueue, HoldsAHundredAndTwentyEightEntriesThenTransfersAtOnce) {
 
     // The next run sends the 128 in append order, after the immediate one.
     bench::Case run = queue_of(129);
-    run.call(kQueueRun);
+    Registers data_port;
+    data_port.a[6] = vdp_data_port;
+    run.call(kQueueRun, data_port);
     run.trace.push_back({vdp_ctrl_port, vdp_ctrl_port + 3});
     const bench::Result sent = benchtest::expect_case(run);
     const std::vector<uint32_t> commands = dma_commands(sent.writes);
@@ -102,10 +121,11 @@ TEST(DmaQueue, HoldsAHundredAndTwentyEightEntriesThenTransfersAtOnce) {
     EXPECT_EQ(long_at(sent.final.ram, dma_queue_ptr), 0xFFFF63AEu);
 }
 
-TEST(DmaQueue, AFullCopyQueueCopiesAtOnceAndLeavesTheAutoIncrementAt1) {
+TEST(DmaQueue, AFullCopyQueueCopiesAtOnceKeepsTheRegistersAndLeavesTheAutoIncrementAt1) {
     bench::Case c = queue_of(128);
     c.patches.push_back({bench::Space::Vram, 0x2000, {0x12, 0x34, 0x56}});
-    c.call(kQueueCopy, regs({{0, 0x2000}, {1, 0x3000}, {3, 3}}));
+    c.call(kQueueCopy, regs({{0, 0x2000}, {1, 0x3000}, {2, 0xD2D2D2D2}, {3, 3}}));
+    expect_every_register_kept(c);
     const bench::Result r = benchtest::expect_case(c);
     EXPECT_EQ(word_at(r.final.vram, 0x3000), 0x1234);
     EXPECT_EQ(r.final.vram[0x3002], 0x56);

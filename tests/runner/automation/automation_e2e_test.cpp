@@ -415,7 +415,7 @@ TEST_F(ScriptFiles, AFailedActionSaysWhyInFull) {
     EXPECT_EQ(r.status, 4) << r.err;
     for (const std::string& said : {
              "[input_script] SAVE_STATE refused: the path " + long_name + " has a file name longer than 242 "
-             "characters (its temporary name NAME.tmp.XXXXXXXX must fit the system's limit of 255)\n",
+             "bytes (its temporary name NAME.tmp.XXXXXXXX must fit the system's limit of 255 bytes)\n",
              "[LOAD] cannot read " + app_ + "/folder.bin: a folder\n",
              std::string("[input_script] LOAD_STATE folder.bin failed: cannot read folder.bin: a folder\n"),
              "[LOAD] cannot read " + app_ + "/fifo.bin: a FIFO\n",

@@ -19,6 +19,7 @@ using fixtureflow::kind4_records;
 using fixtureflow::ram_byte;
 using fixtureflow::ram_long;
 using fixtureflow::ram_word;
+using fixtureflow::records_of;
 
 constexpr uint8_t kJumper = fixturecart::flow_kind4_type(13);
 constexpr uint8_t kSpinner = kJumper + 3;
@@ -137,7 +138,10 @@ FIXTURE_FLOW(jumpers, 4800) {
     // frame up and (384 - 512) / 64 = 2 pixels a frame left for 64 frames;
     // its arm, spawned 33 pixels above it, the launch point the chain's
     // anchor; the arm's grab, the player dragged home along its path; the
-    // jumper holding him as it comes home, then throwing him off.
+    // jumper holding him as it comes home (a shield of level 1 on its last
+    // hit given him on the way), then throwing him off: the throw's hit
+    // spends the shield, which breaks into the four pieces of its list (two
+    // of the gunner's shots, two resting objects), no health lost.
     const int jumper_put = first_frame(fr, 0x0180);
     ASSERT_GT(jumper_put, 0) << "the player left of the jumper";
     int thrown = -1;
@@ -184,11 +188,18 @@ FIXTURE_FLOW(jumpers, 4800) {
                 held = f;
                 EXPECT_EQ(ram_byte(ram, kPlayer + 217), 0) << "his thrown mark cleared";
                 EXPECT_EQ(ram_byte(ram, kPlayer + brmk::player_control_lock), 0xFF);
+                EXPECT_EQ(ram_byte(ram, kPlayer + brmk::player_protect_count), 1) << "his shield";
+                EXPECT_EQ(ram_byte(ram, kPlayer + brmk::player_protect_hits), 1);
             }
             if (held > 0 && thrown < 0 && ram_byte(ram, kPlayer + 217) == 0xFF) {
                 thrown = f;
                 EXPECT_EQ(ram_byte(ram, kPlayer + brmk::player_control_lock), 0);
                 EXPECT_EQ(ram_byte(ram, r + 76), 0xFF);
+                EXPECT_EQ(ram_byte(ram, kPlayer + brmk::player_protect_count), 0) << "the shield broken";
+                EXPECT_EQ(ram_byte(ram, kPlayer + brmk::player_protect_hits), 0);
+                EXPECT_EQ(ram_word(ram, kPlayer + brmk::player_health), ram_word(ms.at(f - 1).m.ram, kPlayer + brmk::player_health));
+                EXPECT_EQ(records_of(ram, 0x0400 | fixturecart::kShotType).size(), 2u) << "the shield's shots";
+                EXPECT_EQ(records_of(ram, 0x0800 | fixturecart::kRestingType).size(), 2u) << "its resting pieces";
             }
         }
         EXPECT_GT(jumped, 0) << "the jump";
