@@ -7,6 +7,7 @@
 #include "brmk_spec.h"
 
 #include "brmk_layout.h"
+#include "brmk_resume_sites.h"
 #include "recomp_dispatch.h"
 
 #ifndef BRMK_ROM_CRC32
@@ -15,51 +16,7 @@
 
 namespace {
 
-constexpr uint32_t kResetEntry = 0x000200;        // the cartridge's reset code
-constexpr uint32_t kMapModeLoop = 0x0A1E5E;       // map mode's per-frame loop
-constexpr uint32_t kLevelPlayLoop = 0x0B72C8;     // head of the level-play loop
-
-// The game's sequence: the routines that never return to a caller (boot,
-// the front end, the game start, the level flow, map mode, the endings)
-// and the map change, which map mode's pass calls and which runs for many
-// frames. A state saved while the innermost of them that the game is in is
-// a pass of one of the two main loops restarts portably at that loop's
-// resume address; saved in any other of them (a start-up screen, the
-// title, a level's start-up with its pages, a lost life's restart, a map
-// change, an ending), it resumes only in the process that saved it.
-constexpr GameResumeSite kResumeSites[] = {
-    {kMapModeLoop, kMapModeLoop},      // map mode's pass
-    {kLevelPlayLoop, kLevelPlayLoop},  // the level loop's head
-    {0x0B731E, kLevelPlayLoop},        // the level frame body, the pause inline
-    {kResetEntry, 0},                  // the reset entry and the start-up logo
-    {0x001052, 0},                     // the boot hand-off and the start-up page
-    {0x09F4B8, 0},                     // the front-end restart
-    {0x09F4CE, 0},                     // the attract chain
-    {0x09F50A, 0},                     // the title step
-    {0x09F846, 0},                     // the main menu's new game
-    {0x09F86C, 0},                     // its options
-    {0x09F89A, 0},                     // its password entry
-    {0x0B7042, 0},                     // the new game
-    {0x0B707C, 0},                     // the password start
-    {0x0B70D2, 0},                     // the game start's set-up
-    {0x0B7274, 0},                     // the level entry: a level's start-up and its pages
-    {0x0B72C4, 0},                     // the loop restart
-    {0x0B7234, 0},                     // the message sub-loop
-    {0x0B71C0, 0},                     // the life restart
-    {0x0A1D44, 0},                     // the map start
-    {0x0BC1C4, 0},                     // the map change
-    {0x0A0784, 0},                     // the level-end dispatch
-    {0x0A07A6, 0},                     // the endings
-    {0x0A07AC, 0},
-    {0x0A07B4, 0},
-    {0x0A0800, 0},
-    {0x0A0806, 0},
-    {0x0A080A, 0},
-    {0x0A0838, 0},
-    {0x0A083E, 0},
-    {0x0A0842, 0},
-    {0x0C575E, 0},                     // the closing screen
-};
+constexpr uint32_t kResetEntry = 0x000200;  // the cartridge's reset code
 
 constexpr const char* kTrainerLabels[] = {
     "INFINITE LIVES",        "INFINITE HEALTH",          "INFINITE FROG LIVES",   "INFINITE JUMPS",
@@ -80,7 +37,7 @@ constexpr GameSpec make_spec() {
     s.call_entry_point = brmk_call_entry_point;
     s.call_vblank = brmk_call_vblank;
     s.call_hblank = brmk_call_hblank;
-    s.resume_main_loop_pc = kMapModeLoop;
+    s.resume_main_loop_pc = kBrmkMapModeLoop;
     s.portable_load_fixup = brmk_portable_load_fixup;
     s.save_resume_pc = brmk_save_resume_pc;
     s.dispatch_main_loop_pc = 0;
@@ -103,8 +60,8 @@ constexpr GameSpec make_spec() {
     s.rb_state_save = brmk_rb_state_save;
     s.rb_state_load = brmk_rb_state_load;
     // Where a portable load can take the game up (see kResumeSites).
-    s.resume_sites = kResumeSites;
-    s.resume_site_count = static_cast<int>(sizeof kResumeSites / sizeof kResumeSites[0]);
+    s.resume_sites = kBrmkResumeSites;
+    s.resume_site_count = static_cast<int>(sizeof kBrmkResumeSites / sizeof kBrmkResumeSites[0]);
     return s;
 }
 
@@ -131,4 +88,4 @@ void brmk_call_vblank() { recomp_call_addr(brmk::ram_vblank_vector); }
 
 void brmk_call_hblank() { recomp_call_addr(brmk::ram_hblank_vector); }
 
-uint32_t brmk_save_resume_pc(uint8_t game_mode) { return game_mode == 0 ? kMapModeLoop : kLevelPlayLoop; }
+uint32_t brmk_save_resume_pc(uint8_t game_mode) { return game_mode == 0 ? kBrmkMapModeLoop : kBrmkLevelPlayLoop; }

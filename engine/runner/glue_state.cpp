@@ -27,14 +27,17 @@
 #include <pthread.h>
 #include <sodium.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "fnv1a64.h"
 #include "game_spec.h"
 #include "glue_internal.h"
 #include "le_bytes.h"
+#include "m68k_decoder.h"
 
 namespace {
 
@@ -429,6 +432,139 @@ int glue_fiber_resumable_at(uint32_t resume_pc) {
     SiteSearch search;
     recomp_tail_frame_walk(find_site, &search);
     return search.site && search.site->resume_pc == (resume_pc & 0xFFFFFF) ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Where the game stands, read from its 68000 stack. JSR and BSR push the
+// address of the instruction after them, so the stack holds one return
+// address per call level the game waits on, innermost first, among the
+// registers and values the routines keep there. The level that runs shows
+// nothing of itself there; but the return address of its last call, popped
+// when that call came back, stays just below the stack pointer until the
+// level pushes something again.
+
+namespace {
+
+constexpr uint32_t kWorkRam = 0xFF0000;
+constexpr uint32_t kRamTop = 0x1000000;
+
+GenesisRom image_view() {
+    GenesisRom image{};
+    image.rom_data = g_rom;
+    image.rom_size = g_rom_size;
+    return image;
+}
+
+// Whether an instruction of the image that ends at `ret` is a call (BSR or
+// JSR, two to six bytes long).
+bool follows_a_call(uint32_t ret) {
+    const GenesisRom image = image_view();
+    for (uint32_t length = 2; length <= 6 && length <= ret; length += 2) {
+        M68KInstr ins;
+        if (m68k_decode_68000(&image, ret - length, &ins) && ins.byte_length == length && m68k_is_call(&ins))
+            return true;
+    }
+    return false;
+}
+
+// The site whose code a call returns to at `ret`, or null.
+const GameResumeSite* site_returned_to(uint32_t ret) {
+    for (int i = 0; i < g_game_spec.resume_site_count; ++i) {
+        const GameResumeSite& s = g_game_spec.resume_sites[i];
+        if (ret > s.routine && ret <= s.end) return follows_a_call(ret) ? &s : nullptr;
+    }
+    return nullptr;
+}
+
+constexpr int kA7 = 0x0F, kA7PostInc = 0x1F, kA7PreDec = 0x27;
+
+// Whether the instruction moves the stack pointer or writes through it (a
+// push, a pop, A7 as an operand or the address register it names).
+bool moves_the_stack(const M68KInstr& ins) {
+    for (int ea : {ins.src_ea, ins.dst_ea})
+        if (ea == kA7 || ea == kA7PostInc || ea == kA7PreDec) return true;
+    switch (ins.mnemonic) {
+        case MN_MOVEA: case MN_ADDA: case MN_SUBA: case MN_LEA: return ins.reg == 7;
+        case MN_PEA: case MN_LINK: case MN_UNLK: case MN_EXG: return true;
+        default: return false;
+    }
+}
+
+// Whether the routine of `site`, from `from` on, can only make a call:
+// every path through its code reaches a JSR or BSR before it could leave
+// the code (a jump, a branch or a run past its end, a return, a trap) or
+// move the stack pointer. Then a level whose last call returned to `from`,
+// and that has pushed nothing since, still runs that routine.
+bool only_calls_ahead(const GameResumeSite& site, uint32_t from) {
+    const GenesisRom image = image_view();
+    std::vector<uint32_t> todo = {from};
+    std::vector<uint32_t> seen;
+    while (!todo.empty()) {
+        const uint32_t at = todo.back();
+        todo.pop_back();
+        if (at < site.routine || at >= site.end) return false;
+        if (std::find(seen.begin(), seen.end(), at) != seen.end()) continue;
+        seen.push_back(at);
+        M68KInstr ins;
+        if (!m68k_decode_68000(&image, at, &ins)) return false;
+        if (m68k_is_call(&ins)) continue;
+        if (moves_the_stack(ins)) return false;
+        switch (ins.mnemonic) {
+            case MN_BRA: case MN_JMP:
+                if (!ins.has_target) return false;
+                todo.push_back(ins.target_addr);
+                break;
+            case MN_Bcc: case MN_DBcc:
+                if (!ins.has_target) return false;
+                todo.push_back(ins.target_addr);
+                todo.push_back(at + ins.byte_length);
+                break;
+            case MN_RTS: case MN_RTE: case MN_RTR: case MN_TRAP: case MN_TRAPV: case MN_CHK: case MN_STOP:
+            case MN_RESET: case MN_ILLEGAL: case MN_OTHER:
+                return false;
+            default:
+                todo.push_back(at + ins.byte_length);
+                break;
+        }
+    }
+    return true;
+}
+
+uint32_t stack_long(const uint8_t* ram, uint32_t at) {
+    const uint8_t* p = ram + (at - kWorkRam);
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
+           p[3];
+}
+
+bool takes_up(const GameResumeSite& site, uint32_t resume_pc) {
+    return site.resume_pc != 0 && site.resume_pc == (resume_pc & 0xFFFFFF);
+}
+
+}  // namespace
+
+int glue_stack_resumable_at(const uint8_t* ram, uint32_t sp, uint32_t resume_pc) {
+    if (resume_pc == 0) return 0;
+    if (!g_game_spec.resume_sites || g_game_spec.resume_site_count <= 0) return 1;
+    uint32_t top = sp & 0xFFFFFF;
+    if (top == 0) top = kRamTop;  // nothing pushed: the first push lands at $FFFFFC
+    if (top < kWorkRam || (top & 1) != 0) return 0;
+    // The running level: when its last call returned into a site's code and
+    // the site can only call again from there, it runs that site; when that
+    // site could have gone on elsewhere without a call, the stack cannot
+    // tell where.
+    if (top - 4 >= kWorkRam) {
+        const uint32_t last = stack_long(ram, top - 4);
+        if (const GameResumeSite* site = site_returned_to(last))
+            return only_calls_ahead(*site, last) && takes_up(*site, resume_pc) ? 1 : 0;
+    }
+    // Otherwise it is taken to run a routine outside the game's sequence,
+    // called by the innermost level that waits on a call from a site's code
+    // (a routine of the sequence it jumped to that has not called anything
+    // yet is not seen).
+    for (uint32_t at = top; at + 4 <= kRamTop; at += 2) {
+        if (const GameResumeSite* site = site_returned_to(stack_long(ram, at))) return takes_up(*site, resume_pc) ? 1 : 0;
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,21 +44,33 @@ int s_last_load_exact;
 // The cartridge image as the runtime holds it.
 uint32_t image_crc() { return crc32_update(0, g_rom, g_rom_size); }
 
-// The address the portable resume restarts the game at for the live RAM
-// (0: it does not restart the game fiber).
-uint32_t portable_resume_pc() {
+// The address the portable resume restarts the game at for the work RAM
+// `ram` (0: it does not restart the game fiber).
+uint32_t portable_resume_pc(const uint8_t* ram) {
+    const uint32_t mode_at = g_game_layout.game_mode_addr & 0xFFFFFF;
+    const uint8_t mode = mode_at >= 0xFF0000 ? ram[mode_at & 0xFFFF] : 0;
     uint32_t pc = 0;
-    if (g_game_spec.save_resume_pc) pc = g_game_spec.save_resume_pc(glue_peek8(g_game_layout.game_mode_addr));
+    if (g_game_spec.save_resume_pc) pc = g_game_spec.save_resume_pc(mode);
     if (pc == 0) pc = g_game_spec.resume_main_loop_pc;
     return pc;
 }
 
-// The footer of a state of the live game.
+// Whether the portable resume takes up the game that the work RAM `ram` and
+// the stack pointer `sp` hold: the state itself says where the game stood.
+bool stack_takes_up(const uint8_t* ram, uint32_t sp) {
+    return glue_stack_resumable_at(ram, sp, portable_resume_pc(ram)) != 0;
+}
+
+// The footer of a state of the live game. It says the portable resume takes
+// the game up only when both the game fiber and the state's own stack say so:
+// a new session, which has only the stack, then agrees with it.
 void origin_now(uint8_t out[kOriginSize]) {
     std::memcpy(out, kOriginMagic, sizeof kOriginMagic);
     le_put64(out + 8, kOriginBody);
     le_put32(out + 16, image_crc());
-    le_put32(out + 20, glue_fiber_resumable_at(portable_resume_pc()) ? kOriginResumable : 0);
+    const bool resumable =
+        glue_fiber_resumable_at(portable_resume_pc(g_ram)) && stack_takes_up(g_ram, g_cpu.A[7]);
+    le_put32(out + 20, resumable ? kOriginResumable : 0);
 }
 
 // Reads the footer from `tail`, a file's last kOriginSize bytes (null when
@@ -198,7 +211,7 @@ int read_trailer(const uint8_t* rest, size_t n, const uint8_t** blob, uint64_t* 
 void portable_resume() {
     audio_event_queue_reset();
     if (g_game_spec.portable_load_fixup) g_game_spec.portable_load_fixup();
-    const uint32_t pc = portable_resume_pc();
+    const uint32_t pc = portable_resume_pc(g_ram);
     if (pc != 0) glue_restart_game_fiber(pc);
 }
 
@@ -216,6 +229,22 @@ bool blob_resumes(const uint8_t* file, size_t size, size_t portable_len, bool fo
     std::free(bound);
     return exact;
 }
+
+// The name a reply or a script's report gives the file: its last part.
+const char* file_name(const char* full) {
+    const char* slash = std::strrchr(full, '/');
+    return slash ? slash + 1 : full;
+}
+
+// A load that did not happen says why: its "[LOAD]" line names the file and
+// the reason, and the reason is noted for a reply or a script's report
+// (runner_last_file_error): "refused NAME: why" for a file refused for what
+// it holds, "cannot load NAME: why" for one that does not load.
+void load_refused(const char* full, const char* why) {
+    std::fprintf(stderr, "[LOAD] refused %s: %s\n", full, why);
+    runner_note_file_error_text("refused", file_name(full), why);
+}
+void load_failed(const char* full, const char* why) { runner_note_file_error_text("cannot load", file_name(full), why); }
 
 // Puts the machine back as it was before the load began.
 void restore_backup(const void* backup, size_t len) {
@@ -289,6 +318,7 @@ int runner_load_state_file(const char* path) {
 int runner_load_state_at(const char* full) {
     if (const char* why = unavailable_reason()) {
         std::fprintf(stderr, "[LOAD] unavailable: %s\n", why);
+        load_failed(full, why);
         return 0;
     }
     uint8_t* file = nullptr;
@@ -300,12 +330,12 @@ int runner_load_state_at(const char* full) {
         const int err = errno;
         if (err == ENOENT) std::fprintf(stderr, "[LOAD] empty/missing %s\n", full);
         else std::fprintf(stderr, "[LOAD] cannot read %s: %s\n", full, runner_unread_reason(err));
-        const char* slash = std::strrchr(full, '/');
-        runner_note_file_error_text("cannot read", slash ? slash + 1 : full, runner_unread_reason(err));
+        runner_note_file_error_text("cannot read", file_name(full), runner_unread_reason(err));
         return 0;
     }
     if (size < sizeof kStateFileMagic || std::memcmp(file, kStateFileMagic, sizeof kStateFileMagic) != 0) {
         std::fprintf(stderr, "[LOAD] %s is not an own-backend save (old format?)\n", full);
+        load_failed(full, "not an own-backend save (old format?)");
         std::free(file);
         return 0;
     }
@@ -315,12 +345,15 @@ int runner_load_state_at(const char* full) {
     const bool has_tail = size >= sizeof kStateFileMagic + kOriginSize;
     if (read < 0 || parse_origin(has_tail ? file + size - kOriginSize : nullptr, &origin) < 0) {
         std::fprintf(stderr, "[LOAD] failed/truncated %s\n", full);
+        load_failed(full, "failed/truncated");
         std::free(file);
         return 0;
     }
     if (origin.present && origin.image_crc != image_crc()) {
-        std::fprintf(stderr, "[LOAD] refused %s: made with another cartridge image (CRC-32 %08X, this one %08X)\n",
-                     full, origin.image_crc, image_crc());
+        char why[80];
+        std::snprintf(why, sizeof why, "made with another cartridge image (CRC-32 %08X, this one %08X)",
+                      origin.image_crc, image_crc());
+        load_refused(full, why);
         std::free(file);
         return 0;
     }
@@ -333,6 +366,7 @@ int runner_load_state_at(const char* full) {
         std::free(file);
         std::free(backup);
         std::fprintf(stderr, "[LOAD] could not preserve current state: %s\n", full);
+        load_failed(full, "could not preserve current state");
         return 0;
     }
 
@@ -347,6 +381,7 @@ int runner_load_state_at(const char* full) {
         std::free(backup);
         std::free(file);
         std::fprintf(stderr, "[LOAD] failed/truncated %s\n", full);
+        load_failed(full, "failed/truncated");
         return 0;
     }
 
@@ -355,15 +390,17 @@ int runner_load_state_at(const char* full) {
     // with; a blob it refuses has changed nothing, and the portable sections
     // already loaded describe the same moment. Without it the game restarts
     // at a main loop, which takes it up only where the save found it in a
-    // pass of that loop: anywhere else the live game is put back.
+    // pass of that loop: the file's own stack must show the game there (its
+    // footer's word alone may be forged or cut off), and a footer that says
+    // otherwise is believed too. Anywhere else the live game is put back.
     const bool exact = blob && blob_resumes(file, size, portable_len, origin.present, blob, blob_len);
     std::free(file);
-    if (!exact && origin.present && !origin.resumable) {
+    if (!exact && (!stack_takes_up(g_ram, g_cpu.A[7]) || (origin.present && !origin.resumable))) {
         restore_backup(backup, backup_len);
         std::free(backup);
-        std::fprintf(stderr,
-                     "[LOAD] refused %s: saved during a screen that resumes only in the session that saved it\n",
-                     full);
+        load_refused(full, origin.present ? "saved during a screen that resumes only in the session that saved it"
+                                          : "names no cartridge image and was not saved in a pass of one of the "
+                                            "game's main loops");
         return 0;
     }
     std::free(backup);
@@ -382,18 +419,29 @@ int runner_state_file_origin(const char* full, StateFileOrigin* out) {
     *out = StateFileOrigin{};
     FILE* f = runner_open_regular(full, "rb");
     if (!f) return 0;
-    char magic[sizeof kStateFileMagic];
+    // The magic, the runtime section (its register file first) and work RAM:
+    // where the game stood, as a portable load reads it.
+    constexpr size_t kHead = sizeof kStateFileMagic + kGlueStateSectionSize + kRamBytes;
+    auto* head = static_cast<uint8_t*>(std::malloc(kHead));
     uint8_t tail[kOriginSize];
     struct stat st;
-    bool ok = std::fread(magic, sizeof magic, 1, f) == 1 &&
-              std::memcmp(magic, kStateFileMagic, sizeof kStateFileMagic) == 0 && fstat(fileno(f), &st) == 0;
+    bool ok = head && fstat(fileno(f), &st) == 0 && std::fread(head, sizeof kStateFileMagic, 1, f) == 1 &&
+              std::memcmp(head, kStateFileMagic, sizeof kStateFileMagic) == 0;
     const bool has_tail = ok && static_cast<uint64_t>(st.st_size) >= sizeof kStateFileMagic + kOriginSize;
     if (has_tail) {
         ok = std::fseek(f, st.st_size - static_cast<long>(kOriginSize), SEEK_SET) == 0 &&
              std::fread(tail, sizeof tail, 1, f) == 1;
     }
+    ok = ok && parse_origin(has_tail ? tail : nullptr, out) >= 0;
+    if (ok && out->present && out->resumable) {
+        const bool whole = std::fseek(f, 0, SEEK_SET) == 0 && std::fread(head, kHead, 1, f) == 1;
+        const uint8_t* ram = head + sizeof kStateFileMagic + kGlueStateSectionSize;
+        const uint32_t sp = le_get32(head + sizeof kStateFileMagic + offsetof(M68KState, A) + 7 * 4);
+        out->resumable = whole && stack_takes_up(ram, sp) ? 1 : 0;
+    }
     std::fclose(f);
-    return ok && parse_origin(has_tail ? tail : nullptr, out) >= 0 ? 1 : 0;
+    std::free(head);
+    return ok ? 1 : 0;
 }
 
 int runner_state_file_session_only(const char* full) {

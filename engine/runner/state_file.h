@@ -16,10 +16,15 @@
 // from its sections, or is refused with the machine unchanged: a file made
 // with another image before anything changes, and a state that was saved
 // elsewhere in the game (a start-up screen, the title, a level's start-up,
-// a map change...), since only the process that saved it can resume it. A
-// file written before footers existed has none and loads as it always did;
-// a reader of that time refuses a file with a footer as damaged, with its
-// machine unchanged.
+// a map change...), since only the process that saved it can resume it.
+// Where the game stood is read from the state itself, from the return
+// addresses on its 68000 stack (glue_stack_resumable_at), and the footer's
+// flag can only narrow that: a flag set on any other state, a footer cut
+// off, a state of another program, are all refused. A file written before
+// footers existed has none: nothing in it names its image, and it resumes
+// only when its own stack shows the game in a pass of a main loop; a reader
+// of that time refuses a file with a footer as damaged, with its machine
+// unchanged.
 //
 // Every file these functions write replaces the previous one atomically: the
 // new content goes to a temporary file created for it beside the target
@@ -37,7 +42,9 @@
 // 1 saved / 0 failed (the previous file at that path is then unchanged).
 // `path` is resolved with resolve_runner_path.
 int runner_save_state_file(const char* path);
-// 1 loaded / 0 failed (the live machine is then exactly as before the call).
+// 1 loaded / 0 failed (the live machine is then exactly as before the call;
+// the reason its "[LOAD]" line gives is noted for runner_last_file_error:
+// "refused NAME: ...", "cannot load NAME: ..." or "cannot read NAME: ...").
 int runner_load_state_file(const char* path);
 // The same at a path that is used as it is (already placed by the caller).
 int runner_save_state_at(const char* full_path);
@@ -50,10 +57,12 @@ int runner_last_load_exact();
 struct StateFileOrigin {
     int present;         // 0: a file from before footers (then nothing else is known)
     uint32_t image_crc;  // CRC-32 of the cartridge image it was made with
-    int resumable;       // a portable load (in another session) takes the game up
+    int resumable;       // a portable load (in another session) takes the game up:
+                         // the footer says so and the state's own stack agrees
 };
-// Reads the magic and the footer of the state file at `full_path` (nothing
-// else): 1 with *out, 0 when it is no state file or cannot be read.
+// Reads the magic and the footer of the state file at `full_path`, and,
+// when the footer says it resumes, its registers and work RAM: 1 with *out,
+// 0 when it is no state file or cannot be read.
 int runner_state_file_origin(const char* full_path, StateFileOrigin* out);
 // 1 when the state file at `full_path` resumes only in the session that
 // saved it (a portable load refuses it).

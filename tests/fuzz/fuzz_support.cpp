@@ -25,6 +25,37 @@ void put32(std::vector<uint8_t>& rom, uint32_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) rom[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
 }
 
+// The program, from $200: a start-up screen called once (a countdown that
+// lasts about a frame and a half), after which the start-up installs the
+// pass's work routine in RAM, and the main loop, which calls one pass at a
+// time; the pass calls the installed routine, which counts in D0, stores
+// the count at $FFF000 and waits a little. Only the start-up's installation
+// makes a pass work: a pass run over the screen's RAM calls address 0.
+const uint8_t kProgram[] = {
+    0x60, 0x04,                                      // $200        bra.s   start
+    0x61, 0x1A,                                      // $202 loop:  bsr.s   pass
+    0x60, 0xFC,                                      // $204        bra.s   loop
+    0x61, 0x0A,                                      // $206 start: bsr.s   screen
+    0x21, 0xFC, 0x00, 0x00, 0x02, 0x26, 0xF0, 0x04,  // $208        move.l  #work,($F004).w
+    0x60, 0xF0,                                      // $210        bra.s   loop
+    0x22, 0x3C, 0x00, 0x00, 0x88, 0xB8,              // $212 screen: move.l #35000,d1
+    0x53, 0x81,                                      // $218 .down: subq.l  #1,d1
+    0x66, 0xFC,                                      // $21A        bne.s   .down
+    0x4E, 0x75,                                      // $21C        rts
+    0x20, 0x78, 0xF0, 0x04,                          // $21E pass:  movea.l ($F004).w,a0
+    0x4E, 0x90,                                      // $222        jsr     (a0)
+    0x4E, 0x75,                                      // $224        rts
+    0x52, 0x80,                                      // $226 work:  addq.l  #1,d0
+    0x31, 0xC0, 0xF0, 0x00,                          // $228        move.w  d0,($F000).w
+    0x34, 0x3C, 0x00, 0xC8,                          // $22C        move.w  #200,d2
+    0x51, 0xCA, 0xFF, 0xFE,                          // $230 .wait: dbra    d2,.wait
+    0x4E, 0x75,                                      // $234        rts
+};
+
+// Where a portable load takes the program up: in a pass of its loop (the
+// loop's code lies from $200 to the start-up), never in the start-up.
+const GameResumeSite kSites[] = {{0x000200, 0x000206, kLoopPc}, {0x000206, 0x000212, 0}};
+
 }  // namespace
 
 const std::string& dir() {
@@ -41,25 +72,26 @@ const std::string& dir() {
     return s_dir;
 }
 
-void start_machine() {
+void start_machine(void (*in_start_up)()) {
     static bool started = false;
     if (started) return;
     started = true;
     dir();
-    // Stack at the top of work RAM, and at $200 a loop that never ends.
     static std::vector<uint8_t> rom(0x1000, 0);
     put32(rom, 0, 0x00FFFE00);
     put32(rom, 4, 0x200);
-    const uint8_t program[] = {0x52, 0x80,  // loop: addq.l #1,d0
-                               0x31, 0xC0, 0xF0, 0x00,  // move.w d0,($F000).w
-                               0x60, 0xF8};  // bra.s loop
-    memcpy(rom.data() + 0x200, program, sizeof program);
+    memcpy(rom.data() + 0x200, kProgram, sizeof kProgram);
     testadapter::use_cart(static_cast<uint32_t>(rom.size()), 0);
+    testadapter::spec.save_resume_pc = [](uint8_t) { return kLoopPc; };
+    testadapter::spec.resume_sites = kSites;
+    testadapter::spec.resume_site_count = 2;
     machine_init();
     glue_init(rom.data(), rom.size());
     audio_mixer_init();
     audio_event_queue_reset();
-    run_frames(3);
+    run_frames(1);
+    if (in_start_up) in_start_up();
+    run_frames(2);
 }
 
 void run_frames(int n) {

@@ -1,7 +1,9 @@
 // What the fuzz targets share: a small running machine on the test
-// cartridge's adapter (a program that loops forever, run by the interpreter
-// floor), a private directory that is both the executable's directory and
-// the working directory, and damaged copies of a good file.
+// cartridge's adapter (a program run by the interpreter floor: a start-up
+// screen, then a main loop that counts its passes for ever, with the resume
+// sites that say a portable load takes it up only in that loop), a private
+// directory that is both the executable's directory and the working
+// directory, and damaged copies of a good file.
 #pragma once
 
 #include <cstddef>
@@ -11,13 +13,18 @@
 
 namespace fuzz {
 
+// Where a portable load restarts the program: the head of its main loop.
+constexpr uint32_t kLoopPc = 0x000202;
+
 // Once per process: the directory, then the machine, runtime and mixer,
-// run for a few frames so that the game fiber is suspended mid-program.
-void start_machine();
+// run for a few frames so that the game fiber is suspended in the main
+// loop. `in_start_up`, when given, is called after the first frame, while
+// the program is in its start-up screen.
+void start_machine(void (*in_start_up)() = nullptr);
 // Runs `n` frames.
 void run_frames(int n);
-// Runs a frame and tells whether the program ran in it (its loop counts in
-// D0 and stores the count at $FFF000).
+// Runs a frame and tells whether the program ran its main loop in it (the
+// loop counts in D0 and stores the count at $FFF000).
 bool game_runs_on();
 // The private directory, with its trailing '/' (removed at exit). Since it
 // becomes the working directory, corpus directories must be given to a

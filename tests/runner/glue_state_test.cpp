@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "asm.h"
 #include "call_levels.h"
 #include "glue_harness.h"
 #include "forked_bytes.h"
@@ -248,10 +249,10 @@ TEST_F(StateTest, ExecDigestFoldsTheExecutionStateOnly) {
 // decides, whatever lies outside it (a sequence left for good by a jump).
 TEST_F(StateTest, TheInnermostSiteOfTheFiberDecidesWhereARestartTakesTheGameUp) {
     static const GameResumeSite kSites[] = {
-        {0x001000, 0x001000},  // loop A's pass
-        {0x002000, 0x001000},  // more of loop A
-        {0x003000, 0},         // a screen no restart takes up
-        {0x004000, 0x004000},  // loop B's pass
+        {0x001000, 0x001100, 0x001000},  // loop A's pass
+        {0x002000, 0x002100, 0x001000},  // more of loop A
+        {0x003000, 0x003100, 0},         // a screen no restart takes up
+        {0x004000, 0x004100, 0x004000},  // loop B's pass
     };
     struct Case {
         const char* what;
@@ -280,6 +281,100 @@ TEST_F(StateTest, TheInnermostSiteOfTheFiberDecidesWhereARestartTakesTheGameUp) 
         testadapter::spec.resume_site_count = 0;
         EXPECT_EQ(glue_fiber_resumable_at(c.resume_pc), c.resume_pc != 0 ? 1 : 0);
     }
+}
+
+// The same question asked of a state's own 68000 stack: every call the game
+// waits on left its return address there, among the registers and values
+// its routines keep, and the level that runs left its last call's return
+// address just below the stack pointer. A long counts as a return address
+// only when it lies in a site's code and follows a call instruction of the
+// image.
+TEST_F(StateTest, TheStackShowsWhereARestartTakesTheGameUp) {
+    // Loop A from $1000: calls return to $1004 and $100A (only calls ahead
+    // of both), to $100E (a push ahead) and $1012 (a jump out ahead). The
+    // screen from $1018; loop B from $4000, whose last instruction is a call.
+    std::vector<uint8_t> image(0x5000, 0);
+    const auto place = [&image](uint32_t at, const char* source) {
+        const std::vector<uint8_t> code = testasm::m68k(source, at);
+        std::copy(code.begin(), code.end(), image.begin() + at);
+    };
+    place(0x1000,
+          "a: bsr.w a\n jsr (0x4800).l\n bra.s a\n jsr (%a0)\n move.l %d0,-(%sp)\n bsr.s a\n jmp (0x4000).l\n");
+    place(0x1018, "s: jsr (0x4800).l\n bra.s s\n");
+    place(0x4000, "b: bsr.s b\n jsr (%a0)\n");
+    place(0x4800, "rts\n");
+    glue_harness::stop();
+    glue_harness::start(image);
+    static const GameResumeSite kSites[] = {
+        {0x001000, 0x001018, 0x001000},  // loop A's pass
+        {0x001018, 0x001020, 0},         // a screen no restart takes up
+        {0x004000, 0x004004, 0x004000},  // loop B's pass
+    };
+    struct Item {
+        int width;  // 2 or 4 bytes on the stack
+        uint32_t value;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Item> stack;  // innermost first, the last ending at the top of work RAM
+        uint32_t below;           // the long just below the stack pointer
+        uint32_t resume_pc;
+        int want;
+    };
+    const Case cases[] = {
+        {"a call of loop A's pass", {{4, 0x1004}}, 0, 0x001000, 1},
+        {"deeper calls, registers kept among them", {{4, 0x4802}, {4, 0x12345678}, {2, 0x2000}, {4, 0x100A}}, 0,
+         0x001000, 1},
+        {"a call that is the last instruction of loop B's code", {{4, 0x4004}}, 0, 0x004000, 1},
+        {"a call of the screen's code", {{4, 0x101E}, {4, 0x1004}}, 0, 0x001000, 0},
+        {"loop A's code, restarted at loop B", {{4, 0x1004}}, 0, 0x004000, 0},
+        {"loop B entered by a jump out of loop A's pass", {{4, 0x4002}, {4, 0x1004}}, 0, 0x004000, 1},
+        {"values in loop A's code that follow no call", {{4, 0x1002}, {4, 0x100C}, {4, 0x101E}}, 0, 0x001000, 0},
+        {"a return address with its upper byte set", {{4, 0x01001004}, {4, 0x101E}}, 0, 0x001000, 0},
+        {"no return into a site", {{4, 0x4802}, {4, 0}}, 0, 0x001000, 0},
+        {"nothing on the stack", {}, 0, 0x001000, 0},
+        {"no resume address", {{4, 0x1004}}, 0, 0, 0},
+        // The running level, by its last call's return address.
+        {"loop A's own instructions, only calls ahead", {}, 0x1004, 0x001000, 1},
+        {"loop A's own instructions after a branch back, only calls ahead", {}, 0x100A, 0x001000, 1},
+        {"loop A's own instructions, a push ahead", {}, 0x100E, 0x001000, 0},
+        {"loop A's own instructions, a jump out ahead", {}, 0x1012, 0x001000, 0},
+        {"the screen's own instructions", {}, 0x101E, 0x001000, 0},
+        {"the screen's own instructions above loop A's call", {{4, 0x1004}}, 0x101E, 0x001000, 0},
+        {"loop A's own instructions above the screen's call", {{4, 0x101E}}, 0x1004, 0x001000, 1},
+        {"a routine's own instructions above loop A's call", {{4, 0x1004}}, 0x4802, 0x001000, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> ram(0x10000, 0);
+        uint32_t sp = 0x1000000;
+        for (auto it = c.stack.rbegin(); it != c.stack.rend(); ++it) {
+            sp -= static_cast<uint32_t>(it->width);
+            for (int i = 0; i < it->width; ++i)
+                ram[(sp + static_cast<uint32_t>(i)) & 0xFFFF] = static_cast<uint8_t>(it->value >> (8 * (it->width - 1 - i)));
+        }
+        for (int i = 0; i < 4; ++i) ram[(sp - 4 + static_cast<uint32_t>(i)) & 0xFFFF] = static_cast<uint8_t>(c.below >> (24 - 8 * i));
+        testadapter::spec.resume_sites = kSites;
+        testadapter::spec.resume_site_count = 3;
+        EXPECT_EQ(glue_stack_resumable_at(ram.data(), sp & 0xFFFFFF, c.resume_pc), c.want);
+        // The 68000's addresses are 24 bits: the same stack seen through an
+        // A7 with its upper byte set.
+        EXPECT_EQ(glue_stack_resumable_at(ram.data(), sp | 0xFF000000u, c.resume_pc), c.want);
+        // An adapter without sites takes any restart address.
+        testadapter::spec.resume_sites = nullptr;
+        testadapter::spec.resume_site_count = 0;
+        EXPECT_EQ(glue_stack_resumable_at(ram.data(), sp, c.resume_pc), c.resume_pc != 0 ? 1 : 0);
+    }
+    // A stack pointer that is odd or outside work RAM holds no stack.
+    std::vector<uint8_t> ram(0x10000, 0);
+    ram[0xFFFC] = 0x00, ram[0xFFFD] = 0x00, ram[0xFFFE] = 0x10, ram[0xFFFF] = 0x04;
+    testadapter::spec.resume_sites = kSites;
+    testadapter::spec.resume_site_count = 3;
+    EXPECT_EQ(glue_stack_resumable_at(ram.data(), 0xFFFFFC, 0x001000), 1);
+    EXPECT_EQ(glue_stack_resumable_at(ram.data(), 0xFFFFFB, 0x001000), 0);
+    EXPECT_EQ(glue_stack_resumable_at(ram.data(), 0xFEFFFC, 0x001000), 0);
+    testadapter::spec.resume_sites = nullptr;
+    testadapter::spec.resume_site_count = 0;
 }
 
 TEST_F(StateTest, SchedRecordLengthsAndLayout) {

@@ -18,7 +18,10 @@ namespace saving_game {
 namespace {
 
 const char* kProgram = R"(
-        move.w  #0x2700,%sr
+        bra.s   start
+loop:   bsr.s   pass                        | one pass a frame
+        bra.s   loop
+start:  move.w  #0x2700,%sr
         lea     0xC00004,%a5
         lea     0xC00000,%a6
         move.w  #0x8164,(%a5)               | display and V-interrupt on
@@ -26,7 +29,8 @@ const char* kProgram = R"(
         move.l  #0x40000000,(%a5)           | VRAM write from 0
         move.l  #0x12345678,%d7
         move.w  #0x2000,%sr
-loop:   move.l  %d7,%d0                     | xorshift32 in d7
+        bra.s   loop
+pass:   move.l  %d7,%d0                     | xorshift32 in d7
         moveq   #13,%d1
         lsl.l   %d1,%d0
         eor.l   %d0,%d7
@@ -48,7 +52,7 @@ loop:   move.l  %d7,%d0                     | xorshift32 in d7
         addq.l  #1,%d6
         move.l  %d6,%d0
         andi.w  #31,%d0
-        bne.s   loop
+        bne.s   pass
         move.b  %d7,0xC00011                | PSG
         move.b  #0x28,0xA04000              | FM key on/off
         move.b  %d6,%d0
@@ -57,7 +61,7 @@ loop:   move.l  %d7,%d0                     | xorshift32 in d7
 wait:   tst.w   0xFFF010
         beq.s   wait
         clr.w   0xFFF010
-        bra     loop
+        rts
 )";
 
 // The V-blank handler: counts frames, releases the wait, and sets a PSG

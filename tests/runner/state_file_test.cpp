@@ -209,16 +209,19 @@ TEST_F(StateFile, ATrailerOfLengthZeroMeansNoBlob) {
     expect_portable(load(path, 1), path, f);
 }
 
-// A file written before footers existed loads as it always did: exactly in
-// the process that saved it, portably anywhere else (here: without its
-// blob), whatever the game was doing.
-TEST_F(StateFile, AFileWithoutAFooterLoadsAsBefore) {
-    static const GameResumeSite kNowhere[] = {{0x000200, 0}};
-    testadapter::spec.resume_sites = kNowhere;
+// A file written before footers existed names no image; it loads exactly in
+// the process that saved it (its blob bound to its sections alone), and
+// portably elsewhere (here: without its blob) only when its own stack shows
+// the game in a pass of the loop the restart takes up. Anywhere else it is
+// refused, with the live game kept.
+TEST_F(StateFile, AFileWithoutAFooterResumesOnlyWhereItsStackShowsTheGameInItsLoop) {
+    static const GameResumeSite kInItsLoop[] = {saving_game::kLoopSite};
+    static const GameResumeSite kNowhere[] = {{0x000200, 0x000206, 0}};
+    testadapter::spec.resume_sites = kInItsLoop;
     testadapter::spec.resume_site_count = 1;
     save();
     const Bytes saved = read_file(path);
-    ASSERT_EQ(footer_word(saved, 20), 0u);
+    ASSERT_EQ(footer_word(saved, 20), 1u);
     // Written as before: the portable sections, then the trailer with a
     // blob bound to them alone.
     Bytes old_format(saved.begin(), saved.begin() + static_cast<long>(psg_end(saved)));
@@ -232,11 +235,19 @@ TEST_F(StateFile, AFileWithoutAFooterLoadsAsBefore) {
     old_format.insert(old_format.end(), blob.begin(), blob.begin() + static_cast<long>(blob_len));
     write_file(path, old_format);
     saving_game::run(3);
+    testadapter::spec.resume_sites = kNowhere;
     EXPECT_EQ(load(path, 1), "[LOAD] exact fiber resume\n[LOAD] loaded " + path + "\n");
     const Bytes old = without_footer(without_blob(saved));
     write_file(path, old);
     s_fixups = s_loaded_hooks = 0;
     saving_game::run(3);
+    const GenesisRbDigest before = digest();
+    EXPECT_EQ(load(path, 0), "[LOAD] refused " + path +
+                                 ": names no cartridge image and was not saved in a pass of one of the game's main "
+                                 "loops\n");
+    EXPECT_TRUE(same(digest(), before)) << saving_game::diff(digest(), before);
+    EXPECT_EQ(s_fixups + s_loaded_hooks, 0);
+    testadapter::spec.resume_sites = kInItsLoop;
     expect_portable(load(path, 1), path, old);
 }
 
@@ -269,8 +280,8 @@ TEST_F(StateFile, AStateOfAnotherImageIsRefused) {
 // loads exactly in the process that saved it and is refused elsewhere,
 // with the live game kept as it was.
 TEST_F(StateFile, AStateSavedWhereNoRestartTakesItUpResumesOnlyInItsSession) {
-    static const GameResumeSite kElsewhere[] = {{0x000200, 0}};
-    static const GameResumeSite kInItsLoop[] = {{0x000200, 0x000200}};
+    static const GameResumeSite kElsewhere[] = {{0x000200, 0x000206, 0}};
+    static const GameResumeSite kInItsLoop[] = {saving_game::kLoopSite};
     testadapter::spec.resume_sites = kElsewhere;
     testadapter::spec.resume_site_count = 1;
     save();
@@ -318,6 +329,59 @@ TEST_F(StateFile, AStateSavedWhereNoRestartTakesItUpResumesOnlyInItsSession) {
     EXPECT_EQ(runner_state_file_session_only(path.c_str()), 0);
     write_file(path, in_loop);
     s_fixups = s_loaded_hooks = 0;
+    saving_game::run(2);
+    expect_portable(load(path, 1), path, in_loop);
+}
+
+// A new session decides from the state itself where the game stood, not
+// from its footer's word alone: a flag set to 1, a footer cut off (the file
+// then looks like an earlier version's), a state of a program whose calls
+// lead nowhere in this game's loops: each is refused with the live game
+// kept, never restarted at a loop it was not in.
+TEST_F(StateFile, AForgedOrCutFooterDoesNotMakeAStateResume) {
+    static const GameResumeSite kElsewhere[] = {{0x000200, 0x000206, 0}};
+    static const GameResumeSite kOtherProgram[] = {{0x003000, 0x003100, 0x000200}};
+    testadapter::spec.resume_sites = kElsewhere;
+    testadapter::spec.resume_site_count = 1;
+    save();
+    const Bytes saved = without_blob(read_file(path));  // as another session sees it
+    ASSERT_EQ(footer_word(saved, 20), 0u);
+    Bytes flagged = saved;
+    set_footer_word(flagged, 20, 1);
+    const std::string session_only = "saved during a screen that resumes only in the session that saved it";
+    const std::string no_image = "names no cartridge image and was not saved in a pass of one of the game's main loops";
+    struct Case {
+        const char* what;
+        Bytes file;
+        const GameResumeSite* sites;  // of the loading session's adapter
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"the flag set", flagged, kElsewhere, session_only},
+        {"the footer cut off", without_footer(saved), kElsewhere, no_image},
+        {"the footer cut off, another program", without_footer(saved), kOtherProgram, no_image},
+    };
+    saving_game::run(4);
+    const GenesisRbDigest before = digest();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testadapter::spec.resume_sites = c.sites;
+        write_file(path, c.file);
+        EXPECT_EQ(runner_state_file_session_only(path.c_str()), c.reason == session_only ? 1 : 0);
+        runner_clear_file_error();
+        EXPECT_EQ(load(path, 0), "[LOAD] refused " + path + ": " + c.reason + "\n");
+        // The reason a script's report or a server reply gives.
+        EXPECT_EQ(runner_last_file_error(), "refused native_save_1.bin: " + c.reason);
+        EXPECT_TRUE(same(digest(), before)) << saving_game::diff(digest(), before);
+    }
+    EXPECT_EQ(s_fixups + s_loaded_hooks, 0);
+    // The same footer cut off a state saved in a pass of its loop: the
+    // earlier version's promise holds, and the game runs on from it.
+    static const GameResumeSite kInItsLoop[] = {saving_game::kLoopSite};
+    testadapter::spec.resume_sites = kInItsLoop;
+    save();
+    const Bytes in_loop = without_footer(without_blob(read_file(path)));
+    write_file(path, in_loop);
     saving_game::run(2);
     expect_portable(load(path, 1), path, in_loop);
 }
@@ -448,10 +512,16 @@ TEST_F(StateFile, DamagedFilesAreRefusedAndChangeNothing) {
     };
     for (const Case& c : cases) {
         write_file(path, c.file);
+        runner_clear_file_error();
         std::string err = load(path, 0);
         char want[8192];
         std::snprintf(want, sizeof want, c.message, path.c_str());
         EXPECT_EQ(err.substr(err.size() < std::strlen(want) ? 0 : err.size() - std::strlen(want)), want) << c.what;
+        // The reason a script's report or a server reply gives: the same words.
+        EXPECT_EQ(runner_last_file_error(), std::string("cannot load native_save_1.bin: ") +
+                                                (c.message == failed ? "failed/truncated"
+                                                                     : "not an own-backend save (old format?)"))
+            << c.what;
         GenesisRbDigest after = digest();
         EXPECT_TRUE(same(after, before)) << c.what << ": " << saving_game::diff(after, before);
     }

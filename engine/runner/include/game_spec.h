@@ -36,9 +36,13 @@ struct GameDebugCommand {
 // never returns to a caller: boot, front end, level entry, the main loops,
 // the endings) and the address at which a portable state load takes the game
 // up while it runs there: the loop it is a pass of, or 0 where no restart
-// takes it up (a screen whose work a restart would skip).
+// takes it up (a screen whose work a restart would skip). The routine's code
+// lies from its entry up to `end`: a return address on the 68000 stack
+// above the entry and at most `end` (a call that is the routine's last
+// instruction returns to `end`) belongs to a call the routine made.
 struct GameResumeSite {
     uint32_t routine;    // 68000 entry address
+    uint32_t end;        // the address just past its code
     uint32_t resume_pc;  // 0: no portable resume from here
 };
 
@@ -104,8 +108,10 @@ struct GameSpec {
     void (*netplay_config_image)(uint8_t* buffer, size_t size);
     int (*netplay_config_adopt)(const char* text);
     // Where the game may stand when a state is saved for a portable load in
-    // another session to take it up (glue_fiber_resumable_at); without a
-    // table every state counts as resumable wherever it was saved.
+    // another session to take it up (glue_fiber_resumable_at when it is
+    // saved, glue_stack_resumable_at when it is saved and when it is
+    // loaded); without a table every state counts as resumable wherever it
+    // was saved.
     const GameResumeSite* resume_sites;
     int resume_site_count;
 };

@@ -251,4 +251,28 @@ uint64_t glue_rb_exec_digest(uint64_t h);
 // not reached its sequence yet, or runs in the interpreter), and when
 // `resume_pc` is 0. An adapter without resume sites gets 1 for any address.
 int glue_fiber_resumable_at(uint32_t resume_pc);
+// The same question asked of what a state holds, so that a state file can
+// answer it itself: whether the 68000 stack in `ram` (work RAM, 68000 byte
+// order) at the stack pointer `sp` shows the game standing where a restart
+// at `resume_pc` takes it up. Every call the game has not returned from left
+// its return address on the stack (a jump leaves none), and the level that
+// runs left the return address of its last call just below the stack
+// pointer, until it pushes again. A return address is a long whose value
+// lies in a resume site's code (`routine` < value <= `end`) and follows a
+// call instruction (BSR or JSR) of the cartridge image.
+// - When the long below the stack pointer returns into a site, the running
+//   level last called from that site: it still runs it when every path of
+//   the site's code from there reaches a call before it could jump or
+//   branch out, return, run past its end or move the stack pointer; then
+//   the answer is whether that site is one of this very restart address.
+//   Otherwise the level may have gone on anywhere in the game's sequence:
+//   0.
+// - Else the innermost return address on the stack into a site names the
+//   innermost level that runs one, and decides the same way; a routine of
+//   the sequence that the running level jumped to and that has not called
+//   anything yet is not seen.
+// - 0 with no return address into a site, with `sp` odd or outside work
+//   RAM, and with `resume_pc` 0. An adapter without resume sites gets 1 for
+//   any address.
+int glue_stack_resumable_at(const uint8_t* ram, uint32_t sp, uint32_t resume_pc);
 void rb_exec_visit(int pending, uint32_t addr, void* user);

@@ -8,12 +8,15 @@
 #include <iterator>
 
 #include "brmk_layout.h"
+#include "brmk_resume_sites.h"
 #include "cart_data.h"
 #include "cart_kind8.h"
 #include "fixture_flows.h"
 #include "flow_reach.h"
 #include "flow_unlaid.h"
+#include "genesis_runtime.h"
 #include "recomp_dispatch.h"
+#include "test_adapter.h"
 
 namespace fixtureflow {
 
@@ -76,6 +79,63 @@ std::vector<ListedRead> flow_listed_reads(const std::string& name) {
     std::vector<ListedRead> mine = listed_reads({name}, &faults);
     for (const std::string& f : faults) ADD_FAILURE() << f;
     return mine;
+}
+
+// Where each frame's end finds the game, as a state saved there shows it to
+// a new session. The saver knows the game fiber's call levels; a new session
+// has only the saved 68000 stack (glue_stack_resumable_at), which shows every
+// level that waits on a call and, by its last call, the level that runs.
+// From it, a restart at either main loop may take the game up only where the
+// fiber says so too; and wherever the innermost level of the game's sequence
+// waits on a call, the two say the same (its routine's code holds the return
+// address). Frames in a main loop's pass that the stack cannot show are
+// counted for the report.
+struct StackVerdicts {
+    std::vector<std::string> faults;
+    int loop_frames = 0;         // frames a restart at the loop of the game's mode takes up
+    int unseen_loop_frames = 0;  // of them, the ones the stack cannot show
+};
+
+// The innermost call level that runs a routine of the game's sequence, and
+// whether a level inside it (a call it waits for) runs too.
+struct SequenceLevel {
+    uint32_t routine = 0;
+    bool waits = false;
+};
+
+SequenceLevel sequence_level() {
+    SequenceLevel found;
+    bool inner = false;
+    for (const RecompTailFrame* f = g_recomp_tail_frame; f; f = f->prev) {
+        const uint32_t addr = f->addr & 0xFFFFFF;
+        for (const GameResumeSite& site : kBrmkResumeSites) {
+            if (site.routine == addr) return {addr, inner};
+        }
+        inner = true;
+    }
+    return found;
+}
+
+void judge_frame(int frame, StackVerdicts* v) {
+    testadapter::spec.resume_sites = kBrmkResumeSites;
+    testadapter::spec.resume_site_count = static_cast<int>(std::size(kBrmkResumeSites));
+    const uint8_t mode = g_ram[brmk::game_mode & 0xFFFF];
+    const SequenceLevel level = sequence_level();
+    for (uint32_t pc : {kBrmkMapModeLoop, kBrmkLevelPlayLoop}) {
+        const int fiber = glue_fiber_resumable_at(pc);
+        const int stack = glue_stack_resumable_at(g_ram, g_cpu.A[7], pc);
+        if (stack > fiber || (level.waits && stack != fiber))
+            v->faults.push_back("frame " + std::to_string(frame) + ": a restart at $" + hex(pc, 6) +
+                                (fiber ? " takes up" : " does not take up") + " the game in $" +
+                                hex(level.routine, 6) + (level.waits ? " (waiting on a call)" : "") +
+                                ", the stack says otherwise");
+        if (pc == (mode == 0 ? kBrmkMapModeLoop : kBrmkLevelPlayLoop) && fiber) {
+            v->loop_frames += 1;
+            if (!stack) v->unseen_loop_frames += 1;
+        }
+    }
+    testadapter::spec.resume_sites = nullptr;
+    testadapter::spec.resume_site_count = 0;
 }
 
 void write_result(const std::string& name, const Play& p) {
@@ -200,7 +260,10 @@ void play_flow(const std::string& name) {
     o.watch_unlaid = true;
     const std::vector<ListedRead> listed = flow_listed_reads(name);
     for (const ListedRead& r : listed) o.unlaid_listed.push_back(r.range);
-    const Play t = play(o);
+    StackVerdicts verdicts;
+    Options judged = o;
+    judged.after_frame = [&verdicts](int frame) { judge_frame(frame, &verdicts); };
+    const Play t = play(judged);
     expect_clean(t, "translated", flow);
     expect_laid(t, "translated");
     if (::testing::Test::HasFatalFailure()) return;
@@ -208,6 +271,9 @@ void play_flow(const std::string& name) {
     std::printf("flow %s: entered %zu of %u routine entries\n", name.c_str(), t.result.entered.size(),
                 game_dispatch_table_size());
     expect_contracts_kept(t);
+    for (const std::string& f : verdicts.faults) ADD_FAILURE() << f;
+    std::printf("flow %s: the stack shows %d of the %d frames in a main loop's pass\n", name.c_str(),
+                verdicts.loop_frames - verdicts.unseen_loop_frames, verdicts.loop_frames);
 
     flow.checks(FlowRun(o, t));
 

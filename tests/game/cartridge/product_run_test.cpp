@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -159,33 +160,73 @@ protected:
 };
 
 // ---------------------------------------------------------------------------
-// States saved along the first flow, each loaded in a new process: a state
-// saved in a pass of one of the two main loops (map mode, level play past
-// its start-up) resumes there, and the flow's own script plays on from it
-// to its next stored picture; a state saved anywhere else is refused with
-// its reason, the file action counting as failed (status 4), and the new
-// process's game goes on exactly as without the load.
+// States saved along the flows, each loaded in a new process: a state saved
+// in a pass of one of the two main loops (map mode, level play past its
+// start-up) resumes there, and the flow's own script plays on from it to its
+// next stored picture; a state saved anywhere else is refused with its
+// reason, the file action counting as failed (status 4), and the new
+// process's game goes on exactly as without the load. The new session
+// decides from the state itself: a copy with its footer cut off (as an
+// earlier version wrote it, naming no image) or with its flag set to say it
+// resumes anywhere is refused just the same, and a state the test
+// cartridge's program made is refused with or without its footer.
 
 struct StatePoint {
+    const char* flow;
     const char* name;
     std::vector<std::string> after;  // the script lines, found in turn, after which it is saved
+    const char* then;                // more script before the save, not the flow's own ("" when none)
     const char* resume_to;           // null: refused; else the line the flow's script plays on to
 };
 
 const StatePoint kStatePoints[] = {
-    {"startup_logo", {"SCREENSHOT logo.png"}, nullptr},
-    {"title", {"SCREENSHOT title.png"}, nullptr},
-    {"map", {"SCREENSHOT map.png"}, "SCREENSHOT level.png"},
-    {"level_start_page", {"WAIT_RAM8 FFD9BA FF"}, nullptr},
-    {"level", {"SCREENSHOT level.png"}, "SCREENSHOT pause.png"},
-    {"pause_message", {"SCREENSHOT message.png"}, "SCREENSHOT message_graphic.png"},
-    {"status_page", {"SCREENSHOT status.png"}, nullptr},
-    {"life_restart", {"WAIT_RAM16 FFFA9E 0003", "WAIT_RAM8 FFFCF5 00"}, nullptr},
+    {"main", "startup_logo", {"SCREENSHOT logo.png"}, "", nullptr},
+    {"main", "title", {"SCREENSHOT title.png"}, "", nullptr},
+    {"main", "map", {"SCREENSHOT map.png"}, "", "SCREENSHOT level.png"},
+    {"main", "level_start_page", {"WAIT_RAM8 FFD9BA FF"}, "", nullptr},
+    {"main", "level", {"SCREENSHOT level.png"}, "", "SCREENSHOT pause.png"},
+    {"main", "pause_message", {"SCREENSHOT message.png"}, "", "SCREENSHOT message_graphic.png"},
+    {"main", "status_page", {"SCREENSHOT status.png"}, "", nullptr},
+    {"main", "life_restart", {"WAIT_RAM16 FFFA9E 0003", "WAIT_RAM8 FFFCF5 00"}, "", nullptr},
+    // The map-to-map change, some frames into its wipe.
+    {"map", "map_change", {"WAIT_RAM8 FF2799 FF"}, "WAIT 20\n", nullptr},
 };
 
-std::vector<std::string> script_lines() {
+// A copy of a saved state, changed: its 24-byte footer cut off, or the
+// footer's flag (its last word) set.
+using Bytes = std::vector<uint8_t>;
+Bytes footer_cut(Bytes f) {
+    f.resize(f.size() - 24);
+    return f;
+}
+Bytes flag_set(Bytes f) {
+    f[f.size() - 4] = 1;
+    return f;
+}
+
+struct DamagedState {
+    const char* point;
+    const char* copy;  // the name of the copy
+    Bytes (*change)(Bytes);
+    bool refused;  // else it resumes as its point does
+};
+
+const DamagedState kDamagedStates[] = {
+    {"title", "title_no_footer", footer_cut, true},
+    {"level_start_page", "level_start_page_no_footer", footer_cut, true},
+    {"map_change", "map_change_no_footer", footer_cut, true},
+    {"title", "title_flag_set", flag_set, true},
+    {"map_change", "map_change_flag_set", flag_set, true},
+    // An earlier version's state saved in map mode's pass still resumes.
+    {"map", "map_no_footer", footer_cut, false},
+};
+
+constexpr const char* kSessionOnly = "saved during a screen that resumes only in the session that saved it";
+constexpr const char* kNoImage = "names no cartridge image and was not saved in a pass of one of the game's main loops";
+
+std::vector<std::string> script_lines(const std::string& flow_name) {
     std::vector<std::string> lines;
-    std::ifstream in(script());
+    std::ifstream in(std::string(BRMK_FLOWS_DIR) + "/" + flow_name + ".script");
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
@@ -204,38 +245,75 @@ std::string run_done_state(const std::string& err) {
 
 class ProductStates : public ProductRun {
 protected:
-    Result run(const std::string& name, const std::string& text, std::vector<std::string> extra = {}) {
+    Result run(const std::string& name, const std::string& text, std::vector<std::string> extra = {},
+               const char* exe = BRMK_FIXTURE_EXE, const char* image = BRMK_FIXTURE_IMAGE) {
         const std::string path = dir_ + "/" + name;
         testasm::write_file(path, std::vector<uint8_t>(text.begin(), text.end()));
-        std::vector<std::string> argv = {BRMK_FIXTURE_EXE, BRMK_FIXTURE_IMAGE, "--input-script", path, "--turbo"};
+        std::vector<std::string> argv = {exe, image, "--input-script", path, "--turbo"};
         argv.insert(argv.end(), extra.begin(), extra.end());
         return testasm::run_captured(argv, env_);
+    }
+    // Loads `file` 30 frames into a new session, which must refuse it for
+    // `reason` and go on exactly as its own game without a load.
+    void expect_refused(const std::string& file, const std::string& reason, const std::string& own_state) {
+        const Result r = run(file + ".script", "WAIT 30\nLOAD_STATE " + file + "\n", {"--max-frames", "90"});
+        EXPECT_EQ(r.status, 4) << r.err;
+        EXPECT_NE(r.err.find("[LOAD] refused " + dir_ + "/" + file + ": " + reason + "\n"), std::string::npos)
+            << r.err;
+        EXPECT_EQ(run_done_state(r.err), own_state) << r.err;
+    }
+    // Loads `file`, saved at `p` (`at` its line in the flow's script), 30
+    // frames into a new session: the game resumes portably and the flow's
+    // script plays on from there to the picture it shows next.
+    void expect_resumes(const std::string& file, const StatePoint& p, const std::vector<std::string>& lines,
+                        size_t at) {
+        const size_t to = static_cast<size_t>(
+            std::find(lines.begin() + static_cast<long>(at), lines.end(), std::string(p.resume_to)) - lines.begin());
+        ASSERT_LT(to, lines.size()) << p.resume_to;
+        const Result r =
+            run(file + ".script", "WAIT 30\nLOAD_STATE " + file + "\n" + joined(lines, at, to + 1) + "EXIT 0\n");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("[LOAD] loaded " + dir_ + "/" + file + "\n"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("exact fiber resume"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("dispatch miss"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("[input_script] exiting per script directive (code=0)\n"), std::string::npos) << r.err;
+        const std::string shot = std::string(p.resume_to).substr(sizeof "SCREENSHOT " - 1);
+        Picture got, want;
+        ASSERT_TRUE(read_png(dir_ + "/" + shot, &got)) << shot;
+        ASSERT_TRUE(read_png(std::string(BRMK_FIXTURE_PICTURES) + "/" + p.flow + "/" + shot, &want)) << shot;
+        EXPECT_TRUE(got == want) << shot << " differs after the resume";
+        std::filesystem::remove(dir_ + "/" + shot);
     }
 };
 
 TEST_F(ProductStates, ResumeInANewSessionOnlyWhereAMainLoopTakesThemUp) {
-    if (flow() != "main") GTEST_SKIP() << "the states are taken along the first flow";
-    const std::vector<std::string> lines = script_lines();
-    // Where each point's state is saved: after the line its lines lead to.
-    std::vector<size_t> at;
-    size_t from = 0;
+    if (flow() != "main") GTEST_SKIP() << "the states are taken along the first flows";
+    // Each flow's script, played up to each of its points with a save there.
+    std::map<std::string, std::vector<std::string>> lines;
+    std::map<std::string, size_t> at;  // the point's line in its flow's script
+    std::map<std::string, std::string> saving;
+    std::map<std::string, size_t> done;
     for (const StatePoint& p : kStatePoints) {
+        if (!lines.count(p.flow)) lines[p.flow] = script_lines(p.flow);
+        const std::vector<std::string>& l = lines[p.flow];
+        size_t from = done[p.flow];
         for (const std::string& line : p.after) {
-            from = static_cast<size_t>(std::find(lines.begin() + static_cast<long>(from), lines.end(), line) -
-                                       lines.begin());
-            ASSERT_LT(from, lines.size()) << p.name << ": no line " << line;
+            from = static_cast<size_t>(std::find(l.begin() + static_cast<long>(from), l.end(), line) - l.begin());
+            ASSERT_LT(from, l.size()) << p.name << ": no line " << line;
             from += 1;
         }
-        at.push_back(from);
+        at[p.name] = from;
+        saving[p.flow] += joined(l, done[p.flow], from) + p.then + "SAVE_STATE " + p.name + ".bin\n";
+        done[p.flow] = from;
     }
-    std::string saving;
-    size_t done = 0;
-    for (size_t i = 0; i < at.size(); ++i) {
-        saving += joined(lines, done, at[i]) + "SAVE_STATE " + kStatePoints[i].name + ".bin\n";
-        done = at[i];
+    for (const auto& [flow_name, text] : saving) {
+        const Result saved = run("saving_" + flow_name + ".script", text + "EXIT 0\n");
+        ASSERT_EQ(saved.status, 0) << saved.err;
     }
-    const Result saved = run("saving.script", saving + "EXIT 0\n");
-    ASSERT_EQ(saved.status, 0) << saved.err;
+    // A state of the test cartridge's program, saved by its own executable.
+    const Result other = run("testcart.script", "WAIT 60\nSAVE_STATE testcart.bin\nEXIT 0\n", {}, BRMK_TESTCART_EXE,
+                             BRMK_TESTCART_IMAGE);
+    ASSERT_EQ(other.status, 0) << other.err;
 
     // The new session's own game after 90 frames, without a load.
     env_["GENESIS_RUN_DONE"] = "1";
@@ -244,36 +322,35 @@ TEST_F(ProductStates, ResumeInANewSessionOnlyWhereAMainLoopTakesThemUp) {
     const std::string own_state = run_done_state(plain.err);
     ASSERT_FALSE(own_state.empty()) << plain.err;
 
-    for (size_t i = 0; i < at.size(); ++i) {
-        const StatePoint& p = kStatePoints[i];
+    for (const StatePoint& p : kStatePoints) {
         SCOPED_TRACE(p.name);
-        const std::string load = std::string("WAIT 30\nLOAD_STATE ") + p.name + ".bin\n";
-        const std::string file = dir_ + "/" + p.name + ".bin";
-        if (!p.resume_to) {
-            const Result r = run(std::string(p.name) + ".script", load, {"--max-frames", "90"});
-            EXPECT_EQ(r.status, 4) << r.err;
-            EXPECT_NE(r.err.find("[LOAD] refused " + file +
-                                 ": saved during a screen that resumes only in the session that saved it\n"),
-                      std::string::npos)
-                << r.err;
-            EXPECT_EQ(run_done_state(r.err), own_state) << r.err;
-            continue;
-        }
-        const size_t to = static_cast<size_t>(std::find(lines.begin() + static_cast<long>(at[i]), lines.end(),
-                                                        std::string(p.resume_to)) -
-                                              lines.begin());
-        ASSERT_LT(to, lines.size()) << p.resume_to;
-        const Result r = run(std::string(p.name) + ".script", load + joined(lines, at[i], to + 1) + "EXIT 0\n");
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_NE(r.err.find("[LOAD] loaded " + file + "\n"), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find("exact fiber resume"), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find("dispatch miss"), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("[input_script] exiting per script directive (code=0)\n"), std::string::npos) << r.err;
-        const std::string shot = std::string(p.resume_to).substr(sizeof "SCREENSHOT " - 1);
-        Picture got, want;
-        ASSERT_TRUE(read_png(dir_ + "/" + shot, &got)) << shot;
-        ASSERT_TRUE(read_png(pictures() + "/" + shot, &want)) << shot;
-        EXPECT_TRUE(got == want) << shot << " differs after the resume";
+        if (p.resume_to) expect_resumes(std::string(p.name) + ".bin", p, lines[p.flow], at[p.name]);
+        else expect_refused(std::string(p.name) + ".bin", kSessionOnly, own_state);
+    }
+    for (const DamagedState& d : kDamagedStates) {
+        SCOPED_TRACE(d.copy);
+        const auto p = std::find_if(std::begin(kStatePoints), std::end(kStatePoints),
+                                    [&d](const StatePoint& sp) { return std::string(sp.name) == d.point; });
+        ASSERT_NE(p, std::end(kStatePoints));
+        const std::string copy = std::string(d.copy) + ".bin";
+        testasm::write_file(dir_ + "/" + copy, d.change(testasm::read_file(dir_ + "/" + d.point + ".bin")));
+        if (d.refused) expect_refused(copy, d.change == footer_cut ? kNoImage : kSessionOnly, own_state);
+        else expect_resumes(copy, *p, lines[p->flow], at[p->name]);
+    }
+    {
+        SCOPED_TRACE("the test cartridge's state");
+        const Bytes theirs = testasm::read_file(dir_ + "/testcart.bin");
+        ASSERT_GT(theirs.size(), 24u);
+        uint32_t their_crc = 0;
+        std::memcpy(&their_crc, theirs.data() + theirs.size() - 8, 4);
+        const Bytes image = testasm::read_file(BRMK_FIXTURE_IMAGE);
+        const auto our_crc = static_cast<uint32_t>(crc32(0, image.data(), static_cast<uInt>(image.size())));
+        char reason[128];
+        std::snprintf(reason, sizeof reason, "made with another cartridge image (CRC-32 %08X, this one %08X)",
+                      their_crc, our_crc);
+        expect_refused("testcart.bin", reason, own_state);
+        testasm::write_file(dir_ + "/testcart_no_footer.bin", footer_cut(theirs));
+        expect_refused("testcart_no_footer.bin", kNoImage, own_state);
     }
 }
 

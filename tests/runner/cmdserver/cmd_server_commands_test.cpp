@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "audio.h"
@@ -399,9 +400,38 @@ TEST_F(CmdCommandsTest, FileActionsAnswerWithTheFrontEndsResult) {
     EXPECT_EQ(shot["cmd"], "screenshot");
     EXPECT_EQ(shot["path"], "pic.png");
     EXPECT_TRUE(file_exists("pic.png"));
-    // A state file that is not there does not load, and the reply says so.
-    EXPECT_EQ(request_text(R"({"id":2,"cmd":"load_state","path":"missing.bin"})"),
-              R"({"id":2,"ok":false,"error":"load_state failed: cannot read missing.bin: no such file"})");
+    // A state file that does not load: the reply gives the reason its
+    // "[LOAD]" line gives.
+    std::ofstream(file_path("nope.bin")) << "NOPE";
+    {
+        // A state's magic and a footer that names another image.
+        std::ofstream other(file_path("other.bin"), std::ios::binary);
+        const char head[8] = {'C', 'F', 'O', 'W', 'N', 'S', '2', 0};
+        const char footer[24] = {'C', 'F', 'O', 'R', 'G', '1', 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0x78, 0x56, 0x34, 0x12};
+        other.write(head, sizeof head);
+        other << std::string(100, '\0');
+        other.write(footer, sizeof footer);
+    }
+    struct Case {
+        const char* name;
+        std::string line;   // what the "[LOAD]" line says (its start)
+        std::string reply;  // the reply's error (its start)
+    };
+    const Case cases[] = {
+        {"missing.bin", "empty/missing " + file_path("missing.bin"), "load_state failed: cannot read missing.bin: no such file"},
+        {"nope.bin", file_path("nope.bin") + " is not an own-backend save (old format?)",
+         "load_state failed: cannot load nope.bin: not an own-backend save (old format?)"},
+        {"other.bin", "refused " + file_path("other.bin") + ": made with another cartridge image (CRC-32 12345678, this one ",
+         "load_state failed: refused other.bin: made with another cartridge image (CRC-32 12345678, this one "},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        const json r = request(std::string(R"({"id":2,"cmd":"load_state","path":")") + c.name + "\"}");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(r["ok"], false) << c.name;
+        EXPECT_EQ(r["error"].get<std::string>().substr(0, c.reply.size()), c.reply) << c.name;
+        EXPECT_NE(err.find("[LOAD] " + c.line), std::string::npos) << err;
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -621,7 +621,7 @@ TEST_F(LocalStates, EmptySlotDoesNothingAndFailuresShowInTheStatusLine) {
 // loads in the session that saved it, and without what only that session
 // has (its rollback blob) the load is refused and play goes on unchanged.
 TEST_F(LocalStates, SlotsThatResumeOnlyInTheirSessionAreMarked) {
-    const GameResumeSite nowhere[] = {{glue_peek32(4) & 0xFFFFFF, 0}};
+    const GameResumeSite nowhere[] = {{glue_peek32(4) & 0xFFFFFF, 0x400000, 0}};
     testadapter::spec.resume_sites = nowhere;
     testadapter::spec.resume_site_count = 1;
     frame();
@@ -656,7 +656,11 @@ TEST_F(LocalStates, SlotsThatResumeOnlyInTheirSessionAreMarked) {
     EXPECT_EQ(digest(), before);
     EXPECT_NE(log_.find("saved during a screen that resumes only in the session that saved it"), std::string::npos)
         << log_;
+    // The menu asks each file what a new session would do with it, now that
+    // the whole program is a screen no restart takes up: slot 3 resumes only
+    // in its session too.
     looks[1] = {true, t1.data(), true};
+    looks[2] = {true, t1.data(), true};
     expect_panel(overlay(), expected_slot_menu(looks, 1, "LOAD FAILED"), "refused");
     genesis_local_states_cancel();
 }
