@@ -963,7 +963,7 @@ TEST(BenchFloor, KeepsTheStackWhereABudgetRunsOutAtAPassedCall) {
     ASSERT_EQ(first.frame_ends.size(), 2u);
     const int passes = 0xFFFF - static_cast<int>(first.frame_ends[1].cpu.D[7] & 0xFFFF) - 69;
     ASSERT_GT(passes, 0);
-    bool at_the_charge = false;
+    bool in_the_motion = false;
     for (int nops = 0; nops <= kNops; nops += 2) {
         const bench::Comparison cmp = benchtest::expect_floor_agrees(step_after(nops, static_cast<uint16_t>(passes)));
         const bench::Result& t = cmp.translated;
@@ -971,9 +971,9 @@ TEST(BenchFloor, KeepsTheStackWhereABudgetRunsOutAtAPassedCall) {
         // its own return, the charge of its call) the step's return address
         // is still on the stack, 8 bytes below the bench's call.
         if (t.end == End::FrameLimit && t.calls.size() == 2 && t.frame_ends.size() == 2)
-            at_the_charge = at_the_charge || t.frame_ends[1].cpu.A[7] == t.calls[1].in.A[7] - 8;
+            in_the_motion = in_the_motion || t.frame_ends[1].cpu.A[7] == t.calls[1].in.A[7] - 8;
     }
-    EXPECT_TRUE(at_the_charge) << "no frame ended inside the motion's level";
+    EXPECT_TRUE(in_the_motion) << "no frame ended inside the motion's level";
 }
 
 // Three blanks whose handler calls the sound tick by name: a `floor`
