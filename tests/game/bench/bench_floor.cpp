@@ -50,10 +50,18 @@ void charge(uint32_t c) {
     check();
 }
 
-// A level's end: the calls a continuation dropped beyond it, each with the
-// check that follows it, then the level's own call.
-void charge_level(const FloorLevel& level) {
+// The calls a continuation dropped beyond a level, each with the check that
+// follows it. The translation charges them in the JSR templates the unwind
+// passes, before the level's own template takes its return address off the
+// 68000 stack, so they come before that pop here too: a scanline's budget
+// that runs out at one of them leaves A7 where the translation leaves it.
+void charge_dropped(const FloorLevel& level) {
     for (uint32_t d : level.deferred) charge(d);
+}
+
+// A level's end where nothing is popped: its dropped calls, then its own.
+void charge_level(const FloorLevel& level) {
+    charge_dropped(level);
     charge(level.call_figure);
 }
 
@@ -142,9 +150,10 @@ private:
         }
         const Level ended = std::move(levels_.back());
         levels_.pop_back();
+        charge_dropped(ended);
         g_cpu.PC = ended.ret;
         if (g_cpu.A[7] != ended.slot + 4) g_cpu.A[7] += 4;
-        charge_level(ended);
+        charge(ended.call_figure);
         run_on();
     }
 
@@ -339,17 +348,27 @@ private:
             // back, as the translation's JSR template does. The address is
             // the one the call pushed, whatever the routine wrote over it
             // since: the native return goes back to the call site.
+            // The levels the return passes are charged as the unwind passes
+            // their JSR templates, before the template of the level it
+            // returns out of takes the address off.
             const uint32_t to = levels_[levels_.size() - levels].ret;
             m68k_account(static_cast<uint32_t>(figure));
+            for (size_t i = 1; i < levels; ++i) {
+                charge_level(levels_.back());
+                levels_.pop_back();
+            }
+            charge_dropped(levels_.back());
             g_cpu.PC = to;
             g_cpu.A[7] += 4;
+            charge(levels_.back().call_figure);
+            levels_.pop_back();
         } else {
             const int status = executed(pc, ins);
             if (status != 0 || hooked_) return status;
-        }
-        for (size_t i = 0; i < levels; ++i) {
-            charge_level(levels_.back());
-            levels_.pop_back();
+            for (size_t i = 0; i < levels; ++i) {
+                charge_level(levels_.back());
+                levels_.pop_back();
+            }
         }
         run_on();
         return 0;

@@ -914,6 +914,68 @@ TEST(BenchFloor, AReturnPastADroppedCallGoesOnAtThePushedPoint) {
     EXPECT_EQ(cmp.floor.calls[0].cycles, cmp.translated.calls[0].cycles);
 }
 
+TEST(BenchFloor, KeepsTheStackWhereABudgetRunsOutAtAPassedCall) {
+    // The pool-B step calls its motion through the jump table; motion 1's
+    // ride gate finds the entity waiting for a rider, drops its own return
+    // and returns past the motion handler, straight into the step. The
+    // translation charges the gate's call as the unwind passes the
+    // handler's JSR template, while the step's own return address is still
+    // on the stack; only then does the step's template take it off. A
+    // scanline whose budget runs out at that charge must leave A7 there in
+    // the floor too. Budgets run out between instructions only once the
+    // cycle count is past the mark above which every instruction checks
+    // them (below it only memory accesses do), so a register-only loop runs
+    // the count past the mark and on into frame 1 before the step. A first
+    // run finds how many passes of the loop frame 1's end comes after; the
+    // loop is cut short by that, less what the calls and the step take up
+    // to the gate's return (69 passes' worth), and a run of NOPs before it
+    // moves the step 8 cycles at a time, less than the gate call's 18, so
+    // that some frame end lands on that call's charge.
+    constexpr uint32_t kEntity = 0xFF8000;
+    constexpr uint32_t kLeadIn = kCaseCode + 0x200;
+    constexpr int kNops = 20;
+    std::string lead_in;
+    for (int i = 0; i < kNops; ++i) lead_in += "nop\n";
+    lead_in += "1: dbf d7,1b\nrts\n";
+    const auto step_after = [&](int nops, uint16_t passes) {
+        bench::Case c;
+        c.name = "the step after " + std::to_string(nops) + " NOPs and " + std::to_string(passes) + " passes";
+        c.frame_limit = 2;
+        c.piece_asm(kLeadIn, lead_in);
+        const uint32_t entry = kLeadIn + 2 * static_cast<uint32_t>(kNops - nops);
+        c.stand_in(entry, bench::StandInKind::Floor);
+        c.piece_bytes(pool_b_type_table + 8, {0, 0, 0, 1, 0, 0, 0, 0});  // type 1: motion 1
+        c.ram8(kEntity + pool_b_type, 1);
+        c.ram8(kEntity + pool_b_solid, (1 << pool_b_ride_gate_bit) | (1 << pool_b_keep_moving_bit));
+        c.ram32(player_record_a + ride_target, 0);  // nobody rides it
+        bench::Registers count;
+        count.d[7] = passes;
+        c.call(entry, count);
+        bench::Registers set;
+        set.a[0] = kEntity;
+        set.a[2] = player_record_a;
+        c.call(0x0A3C9E, set);
+        return c;
+    };
+    bench::Case sizing = step_after(0, 0xFFFF);
+    sizing.keep_frames = true;
+    const bench::Result first = bench::run(sizing);
+    ASSERT_EQ(first.frame_ends.size(), 2u);
+    const int passes = 0xFFFF - static_cast<int>(first.frame_ends[1].cpu.D[7] & 0xFFFF) - 69;
+    ASSERT_GT(passes, 0);
+    bool in_the_motion = false;
+    for (int nops = 0; nops <= kNops; nops += 2) {
+        const bench::Comparison cmp = benchtest::expect_floor_agrees(step_after(nops, static_cast<uint16_t>(passes)));
+        const bench::Result& t = cmp.translated;
+        // Inside the motion's level (the handler, the gate once it dropped
+        // its own return, the charge of its call) the step's return address
+        // is still on the stack, 8 bytes below the bench's call.
+        if (t.end == End::FrameLimit && t.calls.size() == 2 && t.frame_ends.size() == 2)
+            in_the_motion = in_the_motion || t.frame_ends[1].cpu.A[7] == t.calls[1].in.A[7] - 8;
+    }
+    EXPECT_TRUE(in_the_motion) << "no frame ended inside the motion's level";
+}
+
 // Three blanks whose handler calls the sound tick by name: a `floor`
 // stand-in of the case's own that runs a translated routine (the fade
 // tail, whose call of the driver's entry meets that entry's stand-in) and
