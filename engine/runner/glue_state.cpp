@@ -476,24 +476,10 @@ const GameResumeSite* site_returned_to(uint32_t ret) {
     return nullptr;
 }
 
-constexpr int kA7 = 0x0F, kA7PostInc = 0x1F, kA7PreDec = 0x27;
-
-// Whether the instruction moves the stack pointer or writes through it (a
-// push, a pop, A7 as an operand or the address register it names).
-bool moves_the_stack(const M68KInstr& ins) {
-    for (int ea : {ins.src_ea, ins.dst_ea})
-        if (ea == kA7 || ea == kA7PostInc || ea == kA7PreDec) return true;
-    switch (ins.mnemonic) {
-        case MN_MOVEA: case MN_ADDA: case MN_SUBA: case MN_LEA: return ins.reg == 7;
-        case MN_PEA: case MN_LINK: case MN_UNLK: case MN_EXG: return true;
-        default: return false;
-    }
-}
-
 // Whether the routine of `site`, from `from` on, can only make a call:
 // every path through its code reaches a JSR or BSR before it could leave
 // the code (a jump, a branch or a run past its end, a return, a trap) or
-// move the stack pointer. Then a level whose last call returned to `from`,
+// use the stack pointer (m68k_uses_stack_pointer). Then a level whose last call returned to `from`,
 // and that has pushed nothing since, still runs that routine.
 bool only_calls_ahead(const GameResumeSite& site, uint32_t from) {
     const GenesisRom image = image_view();
@@ -508,7 +494,7 @@ bool only_calls_ahead(const GameResumeSite& site, uint32_t from) {
         M68KInstr ins;
         if (!m68k_decode_68000(&image, at, &ins)) return false;
         if (m68k_is_call(&ins)) continue;
-        if (moves_the_stack(ins)) return false;
+        if (m68k_uses_stack_pointer(&ins)) return false;
         switch (ins.mnemonic) {
             case MN_BRA: case MN_JMP:
                 if (!ins.has_target) return false;

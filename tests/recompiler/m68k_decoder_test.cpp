@@ -155,6 +155,29 @@ TEST(M68kDecoder, InterfaceEdges) {
     }
 }
 
+// The stack pointer moved or reached through, calls and returns aside.
+TEST(M68kDecoder, UsesOfTheStackPointer) {
+    const struct { uint16_t op, ext; bool uses; const char* what; } rows[] = {
+        {0x2F00, 0, true, "move.l d0,-(sp)"},      {0x201F, 0, true, "move.l (sp)+,d0"},
+        {0x202F, 4, true, "move.l 4(sp),d0"},      {0x2017, 0, true, "move.l (sp),d0"},
+        {0x48E7, 0xC000, true, "movem.l d0-d1,-(sp)"}, {0x4CDF, 0x0003, true, "movem.l (sp)+,d0-d1"},
+        {0x4FEF, 8, true, "lea 8(sp),sp"},         {0x4FE8, 8, true, "lea 8(a0),sp"},
+        {0x41EF, 4, true, "lea 4(sp),a0"},         {0xDEFC, 8, true, "adda.w #8,sp"},
+        {0x2E48, 0, true, "movea.l a0,sp"},        {0x4857, 0, true, "pea (sp)"},
+        {0x4850, 0, true, "pea (a0)"},             {0x4E56, 0xFFF8, true, "link a6,#-8"},
+        {0x4E5E, 0, true, "unlk a6"},              {0x4E6F, 0, true, "move usp,sp"},
+        {0xC18F, 0, true, "exg d0,sp"},            {0xCF48, 0, true, "exg sp,a0"},
+        {0xC149, 0, false, "exg a0,a1"},           {0x4E68, 0, false, "move usp,a0"},
+        {0x2E00, 0, false, "move.l d0,d7"},        {0x41E8, 4, false, "lea 4(a0),a0"},
+        {0x4E90, 0, false, "jsr (a0)"},            {0x4E75, 0, false, "rts"},
+    };
+    for (const auto& r : rows) {
+        const M68KInstr d = decode({r.op, r.ext, 0x0000});
+        EXPECT_EQ(m68k_uses_stack_pointer(&d), r.uses) << r.what;
+    }
+    EXPECT_FALSE(m68k_uses_stack_pointer(nullptr));
+}
+
 // --- the whole opcode space against objdump -------------------------------
 
 // Each opcode word gets a 16-byte slot: the word, four zero extension words,

@@ -431,3 +431,21 @@ bool m68k_is_terminator(const M68KInstr* ins) {
 bool m68k_is_call(const M68KInstr* ins) {
     return ins && (ins->mnemonic == MN_JSR || ins->mnemonic == MN_BSR);
 }
+
+bool m68k_uses_stack_pointer(const M68KInstr* ins) {
+    if (!ins) return false;
+    // A7 direct or any memory mode through it (modes 1-6 with register 7).
+    auto a7 = [](int ea) { return ea == 0x0F || (ea >= 0x10 && ea < 0x38 && (ea & 7) == 7); };
+    if (a7(ins->src_ea) || a7(ins->dst_ea)) return true;
+    const uint16_t op = ins->words[0];
+    switch (ins->mnemonic) {
+        case MN_MOVEA: case MN_ADDA: case MN_SUBA: case MN_LEA: return ins->reg == 7;
+        case MN_PEA: case MN_LINK: case MN_UNLK: return true;
+        case MN_MOVE_USP: return (op & 8) != 0 && ins->reg == 7;  // USP to A7
+        case MN_EXG: {
+            const int mode = (op >> 3) & 0x1F, rx = (op >> 9) & 7, ry = op & 7;
+            return (mode == 0x09 && (rx == 7 || ry == 7)) || (mode == 0x11 && ry == 7);
+        }
+        default: return false;
+    }
+}

@@ -69,3 +69,8 @@ int m68k_decode_68000(const GenesisRom* rom, uint32_t addr, M68KInstr* out);
 
 bool m68k_is_terminator(const M68KInstr* ins);
 bool m68k_is_call(const M68KInstr* ins);
+// Whether the instruction moves the stack pointer or reaches memory through
+// it, a call or a return aside: A7 in any addressing mode of its operands,
+// A7 loaded, added to or exchanged, a PEA, LINK or UNLK, or USP moved into
+// A7.
+bool m68k_uses_stack_pointer(const M68KInstr* ins);

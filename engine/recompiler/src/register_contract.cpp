@@ -421,15 +421,6 @@ private:
         return 0;
     }
 
-    // An instruction that moves or addresses the stack pointer (a call or
-    // a return aside).
-    static bool touches_stack(const M68KInstr& in) {
-        auto sp = [](int ea) { return ea == 0x0F || (ea >= 0x10 && ea < 0x38 && (ea & 7) == 7); };  // A7 in any mode
-        const bool to_sp = in.reg == 7 && (in.mnemonic == MN_LEA || in.mnemonic == MN_ADDA ||
-                                           in.mnemonic == MN_SUBA || in.mnemonic == MN_MOVEA);
-        return sp(in.src_ea) || sp(in.dst_ea) || to_sp || in.mnemonic == MN_PEA || in.mnemonic == MN_LINK ||
-               in.mnemonic == MN_UNLK;
-    }
     static bool changes_flow(const M68KInstr& in) {
         return m68k_is_terminator(&in) || m68k_is_call(&in) || in.mnemonic == MN_Bcc || in.mnemonic == MN_DBcc ||
                in.mnemonic == MN_TRAP || in.mnemonic == MN_TRAPV || in.mnemonic == MN_CHK;
@@ -460,11 +451,11 @@ private:
                 }
                 return false;
             }
-            if (popped || touches_stack(in) || changes_flow(in)) break;
+            if (popped || m68k_uses_stack_pointer(&in) || changes_flow(in)) break;
         }
         if (f->second.returns || f->second.unwinds || f->second.edges.empty()) return false;
         for (uint32_t pc : instrs)
-            if (touches_stack(p_.instrs.at(pc).ins)) return false;
+            if (m68k_uses_stack_pointer(&p_.instrs.at(pc).ins)) return false;
         for (const FlowEdge& e : f->second.edges)
             if ((e.kind == FlowEdge::kJump || e.kind == FlowEdge::kRunOn || e.kind == FlowEdge::kTableJump) &&
                 !hands_back(e.target, saved, depth + 1, after))
@@ -527,7 +518,7 @@ private:
     Saved saved_around(const std::vector<uint32_t>& instrs, size_t i, const std::set<uint32_t>& branched_to) const {
         auto plain = [](const M68KInstr& in) {
             const bool named_call = (in.mnemonic == MN_BSR || (in.mnemonic == MN_JSR && in.has_target));
-            return !touches_stack(in) && (named_call || !changes_flow(in));
+            return !m68k_uses_stack_pointer(&in) && (named_call || !changes_flow(in));
         };
         auto next_in_bytes = [&](size_t j) {
             return j + 1 < instrs.size() && instrs[j] + p_.instrs.at(instrs[j]).ins.byte_length == instrs[j + 1];
@@ -593,7 +584,7 @@ private:
             if (t == out_.end() || (t->second.returns && (t->second.may_change & kUsp))) f.usp = -1;
         } else if (in.mnemonic == MN_TRAP || in.mnemonic == MN_TRAPV || in.mnemonic == MN_CHK) {
             f.usp = -1;
-        } else if (touches_stack(in)) {
+        } else if (m68k_uses_stack_pointer(&in)) {
             return Frame{false, {}, -1};
         }
         return f;

@@ -206,23 +206,35 @@ void check_contracts(const AsmProgram& program, bool every_routine, std::vector<
         std::fprintf(stderr, "brmk_recomp: %zu routines have no register contract\n", missing);
 }
 
+// The program of --elf over an image of --image-size bytes, with the hook
+// sites of --hook-sites (their header's text in `hooks`): 0, or the exit
+// status (2 for a wrong --image-size, 1 with the faults reported).
+int load_program(const Args& a, std::string& hooks, AsmProgram& program, std::vector<std::string>& errors) {
+    const unsigned long image_size = std::strtoul(a.opts.at("--image-size").c_str(), nullptr, 0);
+    if (image_size == 0 || image_size > 0x400000 || (image_size & 1)) {
+        std::fprintf(stderr, "brmk_recomp: an even --image-size up to 4 MiB\n");
+        return 2;
+    }
+    std::vector<uint32_t> sites;
+    hooks = hook_sites(a, sites, errors);
+    ElfFile elf;
+    std::string err;
+    if (!elf_read(a.opts.at("--elf"), elf, err)) errors.push_back(err);
+    if (errors.empty()) asm_program_load(elf, static_cast<uint32_t>(image_size), sites, program, errors);
+    return errors.empty() ? 0 : report(errors);
+}
+
 int cmd_translate(const Args& a) {
     if (!need(a, {"--elf", "--name", "--parts", "--image-size", "--out-dir"})) return 2;
     std::vector<std::string> errors;
     const int parts = std::atoi(a.opts.at("--parts").c_str());
-    const unsigned long image_size = std::strtoul(a.opts.at("--image-size").c_str(), nullptr, 0);
-    if (parts < 1 || parts > 999 || image_size == 0 || image_size > 0x400000 || (image_size & 1)) {
-        std::fprintf(stderr, "brmk_recomp: --parts 1-999 and an even --image-size up to 4 MiB\n");
+    if (parts < 1 || parts > 999) {
+        std::fprintf(stderr, "brmk_recomp: --parts 1-999\n");
         return 2;
     }
-    std::vector<uint32_t> sites;
-    const std::string hooks = hook_sites(a, sites, errors);
-    ElfFile elf;
-    std::string err;
-    if (!elf_read(a.opts.at("--elf"), elf, err)) errors.push_back(err);
-    if (!errors.empty()) return report(errors);
+    std::string hooks;
     AsmProgram program;
-    if (!asm_program_load(elf, static_cast<uint32_t>(image_size), sites, program, errors)) return report(errors);
+    if (const int status = load_program(a, hooks, program, errors); status != 0) return status;
     const std::vector<EmittedRoutine> routines = emit_routines(program, errors);
     if (!errors.empty()) return report(errors);
     std::string contracts = "optional";
@@ -253,19 +265,9 @@ int cmd_translate(const Args& a) {
 int cmd_contracts(const Args& a) {
     if (!need(a, {"--elf", "--image-size"})) return 2;
     std::vector<std::string> errors;
-    const unsigned long image_size = std::strtoul(a.opts.at("--image-size").c_str(), nullptr, 0);
-    if (image_size == 0 || image_size > 0x400000 || (image_size & 1)) {
-        std::fprintf(stderr, "brmk_recomp: an even --image-size up to 4 MiB\n");
-        return 2;
-    }
-    std::vector<uint32_t> sites;
-    hook_sites(a, sites, errors);
-    ElfFile elf;
-    std::string err;
-    if (!elf_read(a.opts.at("--elf"), elf, err)) errors.push_back(err);
+    std::string hooks;
     AsmProgram program;
-    if (errors.empty()) asm_program_load(elf, static_cast<uint32_t>(image_size), sites, program, errors);
-    if (!errors.empty()) return report(errors);
+    if (const int status = load_program(a, hooks, program, errors); status != 0) return status;
     std::map<uint32_t, RegisterContract> contracts;
     register_contracts_resolve(program, contracts, errors);
     for (const auto& [entry, c] : contracts) std::printf("%s\n", register_contract_line(entry, c).c_str());
