@@ -296,19 +296,19 @@ bool open_outputs(RunnerSession& s, const char* image_path) {
         const char* path;
         const char* what;
     } inputs[] = {{image_path, "the cartridge image"}, {o.input_script, "the input script (--input-script)"}};
-    RunnerFilePlace placed[3];
-    for (int i = 0; i < 3; ++i) {
+    RunnerFilePlace read[std::size(inputs)]{};  // unknown where no path is given
+    for (size_t k = 0; k < std::size(inputs); ++k)
+        if (inputs[k].path) runner_file_place(inputs[k].path, &read[k]);
+    RunnerFilePlace placed[std::size(outputs)]{};
+    for (size_t i = 0; i < std::size(outputs); ++i) {
         const Output& out = outputs[i];
         if (!out.path) continue;
         runner_file_place(out.path, &placed[i]);
         char same[96] = "";
-        for (const auto& in : inputs) {
-            RunnerFilePlace p;
-            if (!in.path) continue;
-            runner_file_place(in.path, &p);
-            if (runner_same_file(placed[i], p)) snprintf(same, sizeof same, "%s", in.what);
+        for (size_t k = 0; k < std::size(inputs); ++k) {
+            if (runner_same_file(placed[i], read[k])) snprintf(same, sizeof same, "%s", inputs[k].what);
         }
-        for (int j = 0; j < i && !same[0]; ++j) {
+        for (size_t j = 0; j < i && !same[0]; ++j) {
             if (outputs[j].path && runner_same_file(placed[i], placed[j]))
                 snprintf(same, sizeof same, "the file %s writes", outputs[j].option);
         }
