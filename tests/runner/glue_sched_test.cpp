@@ -84,6 +84,51 @@ TEST_F(SchedTest, HandlerCyclesArePaidByTheFollowingChunks) {
     EXPECT_EQ(s_irq_cycle_debt_level, 0);
 }
 
+// A debt of a whole line takes that line and no more; a cycle more spills
+// one cycle into the next line; a cycle less leaves the game one cycle of
+// the line, scaled by the speed ratio, with the fraction carried on.
+TEST_F(SchedTest, DebtAtTheEdgeOfALine) {
+    constexpr int32_t kSkipped = -1;  // the chunk returned without resuming the game
+    struct Line {
+        int32_t budget;
+        uint32_t debt;
+        int level;
+        uint32_t remainder;
+    };
+    struct Case {
+        uint32_t handler_cycles;
+        Line lines[3];
+    };
+    const Case cases[] = {
+        {487, {{1, 0, 0, 1}, {610, 0, 0, 1}, {610, 0, 0, 1}}},
+        {488, {{kSkipped, 0, 0, 0}, {610, 0, 0, 0}, {610, 0, 0, 0}}},
+        {489, {{kSkipped, 1, 6, 0}, {608, 0, 0, 3}, {610, 0, 0, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handler_cycles);
+        glue_harness::stop();
+        glue_harness::start();
+        static uint32_t s_handler_cycles;
+        s_handler_cycles = c.handler_cycles;
+        testadapter::spec.call_vblank = [] { m68k_account(s_handler_cycles); };
+        budgets.clear();
+        record_budgets();
+        glue_run_game_chunk(488);
+        g_cpu.SR = 0x2000;
+        glue_own_interrupt(6, &vdp);
+        ASSERT_EQ(s_irq_cycle_debt, c.handler_cycles);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const size_t ran = budgets.size();
+            glue_run_game_chunk(488);
+            EXPECT_EQ(budgets.size() == ran ? kSkipped : budgets.back(), c.lines[i].budget);
+            EXPECT_EQ(s_irq_cycle_debt, c.lines[i].debt);
+            EXPECT_EQ(s_irq_cycle_debt_level, c.lines[i].level);
+            EXPECT_EQ(s_main_cpu_clock.remainder, c.lines[i].remainder);
+        }
+    }
+}
+
 TEST_F(SchedTest, DebtLevelOfAnHBlankHandlerDoesNotOverrideAVBlankOne) {
     g_cpu.SR = 0x2000;
     testadapter::spec.call_vblank = [] { m68k_account(100); };

@@ -254,26 +254,64 @@ TEST_F(VdpTest, FillsTheMemoryItsCodeSelects) {
     }
 }
 
-TEST_F(VdpTest, CopyMovesVramBytes) {
-    reg(1, 0x10);
-    reg(15, 1);
-    reg(19, 3);
-    reg(20, 0);
-    reg(21, 0x00);
-    reg(22, 0x20);
-    reg(23, 0xC0);
-    v->vram[0x2000] = 1;
-    v->vram[0x2001] = 2;
-    v->vram[0x2002] = 3;
-    gvdp_vram_changed();
-    access(CODE_VRAM_WRITE | 0x20, 0x3000);
-    EXPECT_EQ(v->vram[0x3000], 1);
-    EXPECT_EQ(v->vram[0x3001], 2);
-    EXPECT_EQ(v->vram[0x3002], 3);
-    EXPECT_EQ(v->address, 0x3003);
-    EXPECT_EQ(last_event().kind, GVDP_EVT_DMA_COPY);
-    EXPECT_EQ(last_event().src, 0x2000u);
-    EXPECT_EQ(gvdp_consume_68k_stall(v.get()), 0u);
+// A copy moves bytes, not words: each step takes the byte at the source, by
+// its own byte address with no swap, and stores it at the destination; the
+// source then advances by 1 and the destination by the auto-increment, both
+// wrapping at the end of VRAM. The steps run in order, so a destination
+// ahead of the source copies bytes the copy itself has just written. Every
+// VRAM byte not listed must keep its value.
+TEST_F(VdpTest, CopyAdvancesTheSourceByOneAndTheDestinationByTheIncrement) {
+    struct Store {
+        uint16_t address;
+        uint16_t from;  // the address whose byte, as it was before the copy, lands there
+    };
+    struct Case {
+        const char* what;
+        uint8_t increment;
+        uint16_t length;
+        uint16_t source, address;
+        std::vector<Store> stores;
+        uint16_t address_after;
+    };
+    const Case cases[] = {
+        {"increment 1, a plain block", 1, 3, 0x2000, 0x3000, {{0x3000, 0x2000}, {0x3001, 0x2001}, {0x3002, 0x2002}},
+         0x3003},
+        {"increment 2 from even addresses: every other destination byte", 2, 4, 0x2000, 0x3000,
+         {{0x3000, 0x2000}, {0x3002, 0x2001}, {0x3004, 0x2002}, {0x3006, 0x2003}}, 0x3008},
+        {"increment 2 from odd addresses", 2, 3, 0x2001, 0x3001,
+         {{0x3001, 0x2001}, {0x3003, 0x2002}, {0x3005, 0x2003}}, 0x3007},
+        {"increment 0: every byte to one address, the last one stays", 0, 3, 0x2000, 0x3000, {{0x3000, 0x2002}},
+         0x3000},
+        {"increment 3, the destination wrapping at 64 KiB", 3, 3, 0x1000, 0xFFFC,
+         {{0xFFFC, 0x1000}, {0xFFFF, 0x1001}, {0x0002, 0x1002}}, 0x0005},
+        {"the source wrapping at 64 KiB", 2, 3, 0xFFFE, 0x4000, {{0x4000, 0xFFFE}, {0x4002, 0xFFFF}, {0x4004, 0x0000}},
+         0x4006},
+        {"a destination one byte ahead repeats the first byte", 1, 3, 0x2000, 0x2001,
+         {{0x2001, 0x2000}, {0x2002, 0x2000}, {0x2003, 0x2000}}, 0x2004},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (size_t i = 0; i < sizeof v->vram; ++i) v->vram[i] = static_cast<uint8_t>(i * 7 + 3);
+        gvdp_vram_changed();
+        GVDP want = *v;
+        for (const Store& s : c.stores) want.vram[s.address] = v->vram[s.from];
+        reg(1, 0x10);
+        reg(15, c.increment);
+        reg(19, static_cast<uint8_t>(c.length));
+        reg(20, static_cast<uint8_t>(c.length >> 8));
+        reg(21, static_cast<uint8_t>(c.source));
+        reg(22, static_cast<uint8_t>(c.source >> 8));
+        reg(23, 0xC0);
+        access(CODE_VRAM_WRITE | 0x20, c.address);
+        for (size_t i = 0; i < sizeof v->vram; ++i) ASSERT_EQ(v->vram[i], want.vram[i]) << std::hex << i;
+        EXPECT_EQ(v->address, c.address_after);
+        EXPECT_EQ(last_event().kind, GVDP_EVT_DMA_COPY);
+        EXPECT_EQ(last_event().addr, c.address);
+        EXPECT_EQ(last_event().src, c.source);
+        EXPECT_EQ(last_event().inc, c.increment);
+        EXPECT_EQ(last_event().len, c.length);
+        EXPECT_EQ(gvdp_consume_68k_stall(v.get()), 0u);
+    }
 }
 
 // A 68000 source that answers each word with its own address / 2 and keeps
