@@ -221,6 +221,52 @@ TEST_F(CmdCoreTest, RunFramesOwesOneReplyWithTheFramesRun) {
     EXPECT_EQ(client.lines_ready(1), std::vector<std::string>{R"({"id":20,"ok":true,"frames_run":0})"});
 }
 
+// File commands take at most one frame's worth of file work per poll: the
+// first is served, and it and every request after a file command waits for
+// the next poll, so a client's pipeline of saves cannot stop the frames and
+// its replies keep the order of its requests.
+TEST_F(CmdCoreTest, OneFileCommandAPollInTheClientsOrder) {
+    ASSERT_TRUE(client.send_raw("{\"id\":1,\"cmd\":\"dump_vram\",\"path\":\"a.bin\"}\n"
+                                "{\"id\":2,\"cmd\":\"ping\"}\n"
+                                "{\"id\":3,\"cmd\":\"audio_delivery_dump\",\"path\":\"b.txt\"}\n"
+                                "{\"id\":4,\"cmd\":\"ping\"}\n"
+                                "{\"id\":5,\"cmd\":\"dump_vram\",\"path\":\"../c.bin\"}\n"
+                                "{\"id\":6,\"cmd\":\"dump_vram\",\"path\":\"d.bin\"}\n",
+                                &last));
+    client.lines_ready();
+    struct Poll {
+        std::vector<int> ids;  // the replies each poll sends, in order
+    };
+    const Poll polls[] = {{{1, 2}}, {{3, 4}}, {{5}}, {{6}}};
+    for (const Poll& p : polls) {
+        last.once();
+        std::vector<int> got;
+        for (const std::string& l : client.lines_ready(p.ids.size())) got.push_back(json::parse(l)["id"].get<int>());
+        EXPECT_EQ(got, p.ids);
+    }
+    EXPECT_TRUE(file_exists("a.bin") && file_exists("b.txt") && file_exists("d.bin"));
+}
+
+// A client that floods the server with file commands is served one a poll
+// and read no faster: what waits stays in the system's socket buffers, and
+// every request is answered in order.
+TEST_F(CmdCoreTest, AFloodOfFileCommandsIsServedOneAPollInOrder) {
+    constexpr int kRequests = 400;  // some 20 KB of requests, more than the server reads at once
+    std::string batch;
+    for (int i = 0; i < kRequests; ++i)
+        batch += "{\"id\":" + std::to_string(i) + ",\"cmd\":\"dump_vram\",\"path\":\"flood.bin\",\"size\":16}\n";
+    Pump pump;
+    ASSERT_TRUE(client.send_raw(batch, &pump));
+    int next = 0;
+    std::string line;
+    while (next < kRequests && client.read_line(&line, &pump)) {
+        ASSERT_EQ(json::parse(line)["id"], next) << line;
+        ++next;
+    }
+    EXPECT_EQ(next, kRequests);
+    EXPECT_GE(pump.polls, kRequests);
+}
+
 void game_ping(int id, const char* line) {
     char buf[256];
     snprintf(buf, sizeof buf, "{\"id\":%d,\"ok\":true,\"game\":%zu}", id, strlen(line));
