@@ -16,6 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -41,8 +42,13 @@ constexpr size_t kRefusalDrain = 64u << 10;
 constexpr size_t kOutSoftLimit = 1u << 20;
 constexpr size_t kOutHardLimit = 64u << 20;
 constexpr size_t kOutFlushAt = 64u << 10;
-// File commands served per poll (per frame).
+// File commands served per poll (per frame), and the time they may take on
+// average: each poll adds this much to a credit (never above it), a file
+// command starts only while the credit is above 0, and what it took is
+// taken off. A state file synced to disk can take longer than a frame; it
+// then leaves the next frames without file work, and the pacer catches up.
 constexpr int kFileCommandsPerPoll = 1;
+constexpr int64_t kFileWorkPerPollUs = 8000;
 // At the run's end: how long the lines already received may take to be
 // served, and how long the replies may take to reach the client, counted
 // from the start of the shutdown. A client that does not read is not
@@ -57,6 +63,7 @@ char s_recv_buf[kRecvBufSize];
 int s_recv_len = 0;
 std::string s_out;      // reply bytes not yet sent
 size_t s_out_head = 0;  // how many of them went out already
+int64_t s_file_credit_us = kFileWorkPerPollUs;
 
 // The commands that only read, served while an outside owner of execution
 // holds the machine. The three "rdb_" names have no command and end as
@@ -182,11 +189,13 @@ void queue_line(const char* text, size_t n) {
     if (out_pending() >= kOutFlushAt) flush_out();
 }
 
-uint64_t now_ms() {
+int64_t now_us() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+    return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
+
+uint64_t now_ms() { return static_cast<uint64_t>(now_us() / 1000); }
 
 // Milliseconds left until `deadline`, for poll().
 int ms_until(uint64_t deadline) {
@@ -297,11 +306,15 @@ Dispatch dispatch_command(const char* line, size_t len, const DispatchLimits& li
             if (strcmp(b.name, cmd) != 0) continue;
             served = true;
             if (b.file_work && limits.file_budget) {
-                if (*limits.file_budget <= 0) {
+                if (*limits.file_budget <= 0 || s_file_credit_us <= 0) {
                     outcome = Dispatch::kDeferred;
                     break;
                 }
                 *limits.file_budget -= 1;
+                const int64_t began = now_us();
+                b.handler(&req, result);
+                s_file_credit_us -= now_us() - began;
+                break;
             }
             b.handler(&req, result);
         }
@@ -366,8 +379,9 @@ void send_frames_run(int frames_run) {
 
 // Serves the complete lines in the buffer, in order. A poll serves them
 // while the reply queue has room and, of the commands that work on files,
-// only the first: the next file command and every line after it wait for
-// later polls, one frame each, so replies keep the order of the requests.
+// one at most, and none while the file work of earlier polls has used more
+// than its share of their time: the next file command and every line after
+// it wait for later polls, so replies keep the order of the requests.
 // What waits stays in the fixed buffer (the client's further lines stay in
 // the system's socket buffer, unread), so a flood takes no more memory.
 // At the run's end (`at_end`) no frame is held up any more: every line
@@ -375,6 +389,7 @@ void send_frames_run(int frames_run) {
 // after that are answered without running.
 void serve_lines(CmdResult* merged, bool at_end, uint64_t serve_until) {
     int file_budget = kFileCommandsPerPoll;
+    if (!at_end) s_file_credit_us = std::min(s_file_credit_us + kFileWorkPerPollUs, kFileWorkPerPollUs);
     int start = 0;
     while (s_client >= 0) {
         if (out_pending() >= kOutSoftLimit) {
@@ -432,6 +447,7 @@ void try_accept() {
     s_recv_buf[0] = 0;
     s_out.clear();
     s_out_head = 0;
+    s_file_credit_us = kFileWorkPerPollUs;
     fputs("[cmd] Client connected\n", stderr);
 }
 

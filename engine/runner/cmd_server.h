@@ -33,8 +33,9 @@ constexpr int kCmdHistoryFrames = 600;
 void cmd_server_init(int port);
 // Serves the client once: accepts one when there is none, pushes watchpoint
 // events, receives, and runs the complete request lines in order, of the
-// commands that work on files only the first (the rest wait for later
-// polls), so that a poll takes at most one file's work.
+// commands that work on files one at most, and on average no more than
+// 8 ms of them a poll (the rest, and the lines after them, wait for later
+// polls), so that a client's file commands cannot hold up the frames.
 CmdResult cmd_server_poll();
 // Sends the owed reply of "run_frames" with the frames that were run.
 void cmd_server_send_frame_result(int frames_run);

@@ -3,8 +3,11 @@
 // reply that "run_frames" owes, and the connection's life.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "cmd_client.h"
 #include "cmd_server.h"
@@ -222,9 +225,10 @@ TEST_F(CmdCoreTest, RunFramesOwesOneReplyWithTheFramesRun) {
 }
 
 // File commands take at most one frame's worth of file work per poll: the
-// first is served, and it and every request after a file command waits for
-// the next poll, so a client's pipeline of saves cannot stop the frames and
-// its replies keep the order of its requests.
+// first is served with the requests before the next file command, which
+// waits with every request after it for a later poll (more than one when
+// the file work took long), so a client's pipeline of saves cannot stop the
+// frames and its replies keep the order of its requests.
 TEST_F(CmdCoreTest, OneFileCommandAPollInTheClientsOrder) {
     ASSERT_TRUE(client.send_raw("{\"id\":1,\"cmd\":\"dump_vram\",\"path\":\"a.bin\"}\n"
                                 "{\"id\":2,\"cmd\":\"ping\"}\n"
@@ -234,16 +238,22 @@ TEST_F(CmdCoreTest, OneFileCommandAPollInTheClientsOrder) {
                                 "{\"id\":6,\"cmd\":\"dump_vram\",\"path\":\"d.bin\"}\n",
                                 &last));
     client.lines_ready();
-    struct Poll {
-        std::vector<int> ids;  // the replies each poll sends, in order
-    };
-    const Poll polls[] = {{{1, 2}}, {{3, 4}}, {{5}}, {{6}}};
-    for (const Poll& p : polls) {
+    const std::set<int> file_ids = {1, 3, 5, 6};
+    std::vector<std::vector<int>> polls;  // the replies of each poll that sent any
+    std::vector<int> all;
+    for (int i = 0; i < 200 && all.size() < 6; ++i) {
         last.once();
         std::vector<int> got;
-        for (const std::string& l : client.lines_ready(p.ids.size())) got.push_back(json::parse(l)["id"].get<int>());
-        EXPECT_EQ(got, p.ids);
+        for (const std::string& l : client.lines_ready(0, 5)) got.push_back(json::parse(l)["id"].get<int>());
+        if (got.empty()) continue;
+        polls.push_back(got);
+        all.insert(all.end(), got.begin(), got.end());
     }
+    EXPECT_EQ(all, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    ASSERT_FALSE(polls.empty());
+    EXPECT_EQ(polls[0], (std::vector<int>{1, 2}));
+    for (const std::vector<int>& p : polls)
+        EXPECT_LE(std::count_if(p.begin(), p.end(), [&](int id) { return file_ids.count(id) > 0; }), 1);
     EXPECT_TRUE(file_exists("a.bin") && file_exists("b.txt") && file_exists("d.bin"));
 }
 
