@@ -260,8 +260,9 @@ enum class Dispatch {
 };
 
 // What a line may do: `file_budget` counts the file commands this poll may
-// still serve (null: no limit); with `run_nothing` set, a request is
-// answered with `kNotServed` instead of running.
+// still serve; at the run's end (null budget) file commands no longer run,
+// and with `run_nothing` set no request does: each is answered with
+// `kNotServed` instead.
 struct DispatchLimits {
     int* file_budget;
     bool run_nothing;
@@ -305,7 +306,11 @@ Dispatch dispatch_command(const char* line, size_t len, const DispatchLimits& li
             const BuiltinCommand& b = kBuiltins[i];
             if (strcmp(b.name, cmd) != 0) continue;
             served = true;
-            if (b.file_work && limits.file_budget) {
+            if (b.file_work && !limits.file_budget) {
+                send_err(req.id, kNotServed);
+                break;
+            }
+            if (b.file_work) {
                 if (*limits.file_budget <= 0 || s_file_credit_us <= 0) {
                     outcome = Dispatch::kDeferred;
                     break;
@@ -385,8 +390,10 @@ void send_frames_run(int frames_run) {
 // What waits stays in the fixed buffer (the client's further lines stay in
 // the system's socket buffer, unread), so a flood takes no more memory.
 // At the run's end (`at_end`) no frame is held up any more: every line
-// already received is served, file commands too, until `serve_until`; lines
-// after that are answered without running.
+// already received is served until `serve_until`, except file commands (the
+// run's own outputs are being put in place, and no client file may take
+// their turn); those, and lines after that time, are answered without
+// running.
 void serve_lines(CmdResult* merged, bool at_end, uint64_t serve_until) {
     int file_budget = kFileCommandsPerPoll;
     if (!at_end) s_file_credit_us = std::min(s_file_credit_us + kFileWorkPerPollUs, kFileWorkPerPollUs);

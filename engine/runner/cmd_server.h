@@ -40,7 +40,8 @@ CmdResult cmd_server_poll();
 // Sends the owed reply of "run_frames" with the frames that were run.
 void cmd_server_send_frame_result(int frames_run);
 int cmd_server_is_paused();
-// Serves the requests already received (a "run_frames" gets none run),
+// Serves the requests already received (a "run_frames" gets none run, a
+// file command is answered without running),
 // sends every reply before the connection closes (waiting a few seconds at
 // most for a client that does not read), closes the sockets and reports the
 // dispatch-miss evidence. Called once, at the run's end.

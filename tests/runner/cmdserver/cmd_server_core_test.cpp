@@ -257,6 +257,30 @@ TEST_F(CmdCoreTest, OneFileCommandAPollInTheClientsOrder) {
     EXPECT_TRUE(file_exists("a.bin") && file_exists("b.txt") && file_exists("d.bin"));
 }
 
+// At the run's end the requests already received are answered before the
+// connection closes: the others run, a file command (which waited for its
+// frame) no longer does, and an owed "run_frames" gets none run.
+TEST_F(CmdCoreTest, TheRunsEndAnswersWhatWasReceivedThenCloses) {
+    ASSERT_TRUE(client.send_raw("{\"id\":1,\"cmd\":\"dump_vram\",\"path\":\"a.bin\"}\n"
+                                "{\"id\":2,\"cmd\":\"dump_vram\",\"path\":\"b.bin\"}\n"
+                                "{\"id\":3,\"cmd\":\"run_frames\",\"count\":5}\n"
+                                "{\"id\":4,\"cmd\":\"ping\"}\n",
+                                &last));
+    client.lines_ready();
+    last.once();
+    cmd_server_shutdown();
+    const std::vector<std::string> lines = client.lines_ready(4);
+    const std::vector<std::string> want = {
+        R"({"id":1,"ok":true,"path":"a.bin","offset":0,"size":65536})",
+        R"({"id":2,"ok":false,"error":"not served: the run ended before this request's turn"})",
+        R"({"id":3,"ok":true,"frames_run":0})",
+        R"({"id":4,"ok":true,"frame":0})",
+    };
+    EXPECT_EQ(lines, want);
+    EXPECT_FALSE(file_exists("b.bin"));
+    EXPECT_TRUE(client.closed_by_server(&last, 5));
+}
+
 // A client that floods the server with file commands is served one a poll
 // and read no faster: what waits stays in the system's socket buffers, and
 // every request is answered in order.
