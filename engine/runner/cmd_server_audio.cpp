@@ -91,14 +91,14 @@ void cmd_audio_wav(const CmdRequest* r, CmdResult*) {
         char name[256];
         char path[kRunnerPathMax];
         // One capture runs at a time. The command line's (--wav) runs for
-        // the whole run and is never cut short by a client; a capture this
-        // server started ends first (it may be this very file).
+        // the whole run and is never cut short by a client.
         if (command_line_capture_runs()) {
             send_err(r->id, kCommandLineCapture);
             return;
         }
         if (!cmd_output_file(r, CMD_FILE_WAV, name, sizeof name, path, sizeof path)) return;
-        // The new capture is written under a temporary name and put in
+        // A capture this server started ends first (it may be this very
+        // file). The new one is written under a temporary name and put in
         // place when it stops, whole.
         if (audio_wav_active()) audio_wav_stop();
         runner_clear_file_error();
