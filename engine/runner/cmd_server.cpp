@@ -390,7 +390,8 @@ void send_frames_run(int frames_run) {
 // What waits stays in the fixed buffer (the client's further lines stay in
 // the system's socket buffer, unread), so a flood takes no more memory.
 // At the run's end (`at_end`) no frame is held up any more: every line
-// already received is served until `serve_until`, except file commands (the
+// already received is served until `serve_until` (a bound on the work, not
+// a wait: nothing waits on the client then), except file commands (the
 // run's own outputs are being put in place, and no client file may take
 // their turn); those, and lines after that time, are answered without
 // running.
@@ -398,14 +399,9 @@ void serve_lines(CmdResult* merged, bool at_end, uint64_t serve_until) {
     int file_budget = kFileCommandsPerPoll;
     if (!at_end) s_file_credit_us = std::min(s_file_credit_us + kFileWorkPerPollUs, kFileWorkPerPollUs);
     int start = 0;
-    while (s_client >= 0) {
-        if (out_pending() >= kOutSoftLimit) {
-            if (!at_end) break;
-            // Past `serve_until` the lines left are answered without
-            // running, in short replies.
-            flush_within(serve_until);
-            if (s_client < 0) break;
-        }
+    // At the end the replies are all queued at once, so that serving does
+    // not wait on the client: the buffer's size bounds what they can hold.
+    while (s_client >= 0 && (at_end || out_pending() < kOutSoftLimit)) {
         char* nl = static_cast<char*>(memchr(s_recv_buf + start, '\n', static_cast<size_t>(s_recv_len - start)));
         if (!nl) break;
         *nl = 0;

@@ -373,7 +373,7 @@ TEST(CmdServerExe, EveryRequestReceivedIsAnsweredAtTheRunsEnd) {
     };
     const End ends[] = {
         {"SIGTERM", SIGTERM, nullptr},
-        {"script EXIT", 0, "WAIT 60\nEXIT 0\n"},
+        {"script EXIT", 0, "WAIT 120\nEXIT 0\n"},
     };
     constexpr int kRequests = 100;
     std::string batch;
@@ -396,13 +396,15 @@ TEST(CmdServerExe, EveryRequestReceivedIsAnsweredAtTheRunsEnd) {
         if (connected) c.send_line(batch.substr(0, batch.size() - 1));
         sent = true;
         // The client reads nothing until the run has ended (the signal came
-        // 300 ms after the requests, the script's EXIT one second into the
+        // 300 ms after the requests, the script's EXIT two seconds into the
         // run).
-        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(3000));
         int answered = 0;
         for (json r; connected && (r = c.next_reply()).is_object(); ++answered) {
-            ASSERT_EQ(r["id"], answered) << end.name;
-            ASSERT_EQ(r["ok"], true) << end.name << " " << r.dump().substr(0, 200);
+            if (r["id"] != answered || r["ok"] != true) {
+                ADD_FAILURE() << end.name << " reply " << answered << ": " << r.dump().substr(0, 200);
+                break;
+            }
         }
         program.join();
         ASSERT_TRUE(connected) << end.name << run.err;
