@@ -406,6 +406,8 @@ uint32_t audio_wav_incomplete_count() { return s_wav_incomplete; }
 
 int audio_wav_active() { return s_wav_file != nullptr; }
 
+const void* audio_wav_context() { return s_wav_file ? s_wav_ctx : nullptr; }
+
 void audio_wav_set_size_limit(uint32_t bytes) {
     s_wav_limit = bytes < kAudioWavMaxDataBytes ? bytes : kAudioWavMaxDataBytes;
 }

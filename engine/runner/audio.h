@@ -98,6 +98,9 @@ int audio_wav_start_stream(FILE* file, const char* name, AudioWavFinish finish =
 // runs), 0 when something did not (said on standard error, once a capture).
 int audio_wav_stop();
 int audio_wav_active();
+// The `ctx` the running capture was started with (null when none runs), so
+// that its starter can tell its own capture from another one.
+const void* audio_wav_context();
 // Captures whose file did not get all that was written to it (a full disk,
 // a write error): each stops at its failure, with a header that describes
 // what the file holds, and is counted here.

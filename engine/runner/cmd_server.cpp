@@ -10,12 +10,17 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <linux/sockios.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "cmd_server_internal.h"
@@ -37,6 +42,19 @@ constexpr size_t kRefusalDrain = 64u << 10;
 constexpr size_t kOutSoftLimit = 1u << 20;
 constexpr size_t kOutHardLimit = 64u << 20;
 constexpr size_t kOutFlushAt = 64u << 10;
+// File commands served per poll (per frame), and the time they may take on
+// average: each poll adds this much to a credit (never above it), a file
+// command starts only while the credit is above 0, and what it took is
+// taken off. A state file synced to disk can take longer than a frame; it
+// then leaves the next frames without file work, and the pacer catches up.
+constexpr int kFileCommandsPerPoll = 1;
+constexpr int64_t kFileWorkPerPollUs = 8000;
+// At the run's end: how long the lines already received may take to be
+// served, and how long the replies may take to reach the client, counted
+// from the start of the shutdown. A client that does not read is not
+// waited on longer.
+constexpr uint64_t kEndServeMs = 2000;
+constexpr uint64_t kEndSendMs = 5000;
 
 int s_listen = -1;
 int s_client = -1;
@@ -45,6 +63,7 @@ char s_recv_buf[kRecvBufSize];
 int s_recv_len = 0;
 std::string s_out;      // reply bytes not yet sent
 size_t s_out_head = 0;  // how many of them went out already
+int64_t s_file_credit_us = kFileWorkPerPollUs;
 
 // The commands that only read, served while an outside owner of execution
 // holds the machine. The three "rdb_" names have no command and end as
@@ -58,18 +77,22 @@ const char* const kOnlineAllowed[] = {
     "coverage_dump", "quit",
 };
 
+// Commands that read or write a file (a state file synced to disk takes
+// many milliseconds) are marked: at most one of them is served per poll, so
+// that a client's pipeline of them cannot hold up the frames.
 struct BuiltinCommand {
     const char* name;
     CmdHandler handler;
+    bool file_work = false;
 };
 
 const BuiltinCommand kBuiltins[] = {
     {"pause", cmd_pause},
     {"continue", cmd_continue},
     {"ping", cmd_ping},
-    {"save_state", cmd_save_state},
-    {"load_state", cmd_load_state},
-    {"screenshot", cmd_screenshot},
+    {"save_state", cmd_save_state, true},
+    {"load_state", cmd_load_state, true},
+    {"screenshot", cmd_screenshot, true},
     {"video_configure", cmd_video_configure},
     {"ws_set", cmd_ws_set},
     {"get_registers", cmd_get_registers},
@@ -90,10 +113,10 @@ const BuiltinCommand kBuiltins[] = {
     {"addr_history", cmd_addr_history},
     {"read_vram", cmd_read_vram},
     {"read_cram", cmd_read_cram},
-    {"dump_vram", cmd_dump_vram},
+    {"dump_vram", cmd_dump_vram, true},
     {"audio_stats", cmd_audio_stats},
-    {"audio_delivery_dump", cmd_audio_delivery_dump},
-    {"audio_wav", cmd_audio_wav},
+    {"audio_delivery_dump", cmd_audio_delivery_dump, true},
+    {"audio_wav", cmd_audio_wav, true},
     {"snd_dump", cmd_snd_dump},
     {"io_log", cmd_io_log},
     {"read_joypad_port", cmd_read_joypad_port},
@@ -109,8 +132,8 @@ const BuiltinCommand kBuiltins[] = {
     {"read_vsram", cmd_read_vsram},
     {"dispatch_miss_info", cmd_dispatch_miss_info},
     {"coverage_dump", cmd_coverage_dump},
-    {"fm_trace", cmd_fm_trace},
-    {"memory_write_log", cmd_memory_write_log},
+    {"fm_trace", cmd_fm_trace, true},
+    {"memory_write_log", cmd_memory_write_log, true},
     {"quit", cmd_quit},
 };
 
@@ -166,6 +189,59 @@ void queue_line(const char* text, size_t n) {
     if (out_pending() >= kOutFlushAt) flush_out();
 }
 
+int64_t now_us() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+uint64_t now_ms() { return static_cast<uint64_t>(now_us() / 1000); }
+
+// Milliseconds left until `deadline`, for poll().
+int ms_until(uint64_t deadline) {
+    const uint64_t now = now_ms();
+    return now >= deadline ? 0 : static_cast<int>(deadline - now);
+}
+
+// Sends the queued replies, waiting for the socket while it is full, until
+// they are all out or `deadline` has come.
+void flush_within(uint64_t deadline) {
+    for (;;) {
+        flush_out();
+        if (s_client < 0 || out_pending() == 0) return;
+        const int wait = ms_until(deadline);
+        if (wait == 0) return;
+        pollfd p{s_client, POLLOUT, 0};
+        if (poll(&p, 1, wait) < 0 && errno != EINTR) return;
+    }
+}
+
+// Ends the connection once the client has everything: the end of the
+// stream follows the last reply, and the connection closes when the
+// client's side has acknowledged it all (or at `deadline`). What the client
+// sends meanwhile is read and dropped, since closing a socket with unread
+// input resets the connection, and a reset can throw away replies the
+// client has not read yet.
+void close_when_delivered(uint64_t deadline) {
+    shutdown(s_client, SHUT_WR);
+    char sink[4096];
+    for (;;) {
+        ssize_t n;
+        while ((n = recv(s_client, sink, sizeof sink, MSG_DONTWAIT)) > 0) {
+        }
+        // A connection the client reset takes nothing more.
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
+        int unacknowledged = 0;
+        if (ioctl(s_client, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged == 0) break;
+        const int wait = ms_until(deadline);
+        if (wait == 0) break;
+        pollfd p{s_client, POLLIN, 0};
+        poll(&p, 1, wait < 10 ? wait : 10);
+    }
+    close(s_client);
+    s_client = -1;
+}
+
 void merge_result(CmdResult* into, const CmdResult& r) {
     if (r.should_quit) into->should_quit = true;
     if (r.run_extra_frames > 0) into->run_extra_frames = r.run_extra_frames;
@@ -176,20 +252,41 @@ void merge_result(CmdResult* into, const CmdResult& r) {
     if (r.input_release) into->input_release = true;
 }
 
-// Runs one request line. 0 when the line is not a JSON object, with the
-// reply that says why in `refusal`.
-int dispatch_command(const char* line, size_t len, CmdResult* result, char* refusal, size_t refusal_cap) {
+// How one request line fared.
+enum class Dispatch {
+    kServed,    // answered (or, for "run_frames", its reply is owed)
+    kNotJson,   // not a JSON object: the reply that says why is in `refusal`
+    kDeferred,  // a file command after this poll's one: left for a later poll, unanswered
+};
+
+// What a line may do: `file_budget` counts the file commands this poll may
+// still serve; at the run's end (null budget) file commands no longer run,
+// and with `run_nothing` set no request does: each is answered with
+// `kNotServed` instead.
+struct DispatchLimits {
+    int* file_budget;
+    bool run_nothing;
+};
+
+constexpr const char* kNotServed = "not served: the run ended before this request's turn";
+
+// Runs one request line.
+Dispatch dispatch_command(const char* line, size_t len, const DispatchLimits& limits, CmdResult* result,
+                          char* refusal, size_t refusal_cap) {
     *result = CmdResult{};
     CmdRequest req;
     char why[320];
     if (!cmd_request_open(&req, line, len, why, sizeof why)) {
         snprintf(refusal, refusal_cap, "request is not a JSON object: %s; connection closed", why);
-        return 0;
+        return Dispatch::kNotJson;
     }
     char cmd[64];
     ReqStatus got = REQ_BAD;
+    Dispatch outcome = Dispatch::kServed;
     if (!cmd_request_id_ok(&req)) {
         send_err(0, "id must be an integer within 32 bits");
+    } else if (limits.run_nothing) {
+        send_err(req.id, kNotServed);
     } else if ((got = req_text(&req, "cmd", cmd, sizeof cmd)) != REQ_OK) {
         if (got == REQ_MISSING) send_err(req.id, "missing cmd");
     } else if (g_cmd_server_online && g_cmd_server_online() && !online_allowed(cmd)) {
@@ -206,15 +303,30 @@ int dispatch_command(const char* line, size_t len, CmdResult* result, char* refu
             }
         }
         for (size_t i = 0; !served && i < sizeof kBuiltins / sizeof kBuiltins[0]; ++i) {
-            if (strcmp(kBuiltins[i].name, cmd) == 0) {
-                kBuiltins[i].handler(&req, result);
-                served = true;
+            const BuiltinCommand& b = kBuiltins[i];
+            if (strcmp(b.name, cmd) != 0) continue;
+            served = true;
+            if (b.file_work && !limits.file_budget) {
+                send_err(req.id, kNotServed);
+                break;
             }
+            if (b.file_work) {
+                if (*limits.file_budget <= 0 || s_file_credit_us <= 0) {
+                    outcome = Dispatch::kDeferred;
+                    break;
+                }
+                *limits.file_budget -= 1;
+                const int64_t began = now_us();
+                b.handler(&req, result);
+                s_file_credit_us -= now_us() - began;
+                break;
+            }
+            b.handler(&req, result);
         }
         if (!served) send_err(req.id, "unknown command");
     }
     cmd_request_close(&req);
-    return 1;
+    return outcome;
 }
 
 bool blank_line(const char* line, size_t len) {
@@ -262,25 +374,59 @@ void refuse_overlong_line() {
     refuse_and_close(msg, "[cmd] Request line too long; client disconnected\n");
 }
 
-// Serves every complete line in the buffer, in order, while the reply queue
-// has room. The buffer's size bounds what one poll can be asked to do.
-void serve_lines(CmdResult* merged) {
+void send_frames_run(int frames_run) {
+    char buf[128];
+    snprintf(buf, sizeof buf, "{\"id\":%d,\"ok\":true,\"frames_run\":%d}", s_pending_frame_id, frames_run);
+    s_pending_frame_id = -1;
+    send_response(buf);
+    flush_out();
+}
+
+// Serves the complete lines in the buffer, in order. A poll serves them
+// while the reply queue has room and, of the commands that work on files,
+// one at most, and none while the file work of earlier polls has used more
+// than its share of their time: the next file command and every line after
+// it wait for later polls, so replies keep the order of the requests.
+// What waits stays in the fixed buffer (the client's further lines stay in
+// the system's socket buffer, unread), so a flood takes no more memory.
+// At the run's end (`at_end`) no frame is held up any more: every line
+// already received is served until `serve_until` (a bound on the work, not
+// a wait: nothing waits on the client then), except file commands (the
+// run's own outputs are being put in place, and no client file may take
+// their turn); those, and lines after that time, are answered without
+// running.
+void serve_lines(CmdResult* merged, bool at_end, uint64_t serve_until) {
+    int file_budget = kFileCommandsPerPoll;
+    if (!at_end) s_file_credit_us = std::min(s_file_credit_us + kFileWorkPerPollUs, kFileWorkPerPollUs);
     int start = 0;
-    while (s_client >= 0 && out_pending() < kOutSoftLimit) {
+    // At the end the replies are all queued at once, so that serving does
+    // not wait on the client: the buffer's size bounds what they can hold.
+    while (s_client >= 0 && (at_end || out_pending() < kOutSoftLimit)) {
         char* nl = static_cast<char*>(memchr(s_recv_buf + start, '\n', static_cast<size_t>(s_recv_len - start)));
         if (!nl) break;
         *nl = 0;
         const char* line = s_recv_buf + start;
         const size_t len = static_cast<size_t>(nl - line);
-        start = static_cast<int>(nl - s_recv_buf) + 1;
-        if (blank_line(line, len)) continue;
+        if (blank_line(line, len)) {
+            start = static_cast<int>(nl - s_recv_buf) + 1;
+            continue;
+        }
         CmdResult r;
         char refusal[400];
-        if (!dispatch_command(line, len, &r, refusal, sizeof refusal)) {
+        const DispatchLimits limits{at_end ? nullptr : &file_budget, at_end && now_ms() >= serve_until};
+        const Dispatch d = dispatch_command(line, len, limits, &r, refusal, sizeof refusal);
+        if (d == Dispatch::kDeferred) {
+            *nl = '\n';
+            break;
+        }
+        if (d == Dispatch::kNotJson) {
             refuse_and_close(refusal, "[cmd] Request is not a JSON object; client disconnected\n");
             return;
         }
+        start = static_cast<int>(nl - s_recv_buf) + 1;
         merge_result(merged, r);
+        // No frame runs any more: a "run_frames" is answered with none run.
+        if (at_end && s_pending_frame_id >= 0) send_frames_run(0);
     }
     if (s_client < 0) return;
     memmove(s_recv_buf, s_recv_buf + start, static_cast<size_t>(s_recv_len - start));
@@ -304,15 +450,8 @@ void try_accept() {
     s_recv_buf[0] = 0;
     s_out.clear();
     s_out_head = 0;
+    s_file_credit_us = kFileWorkPerPollUs;
     fputs("[cmd] Client connected\n", stderr);
-}
-
-void send_frames_run(int frames_run) {
-    char buf[128];
-    snprintf(buf, sizeof buf, "{\"id\":%d,\"ok\":true,\"frames_run\":%d}", s_pending_frame_id, frames_run);
-    s_pending_frame_id = -1;
-    send_response(buf);
-    flush_out();
 }
 
 }  // namespace
@@ -371,7 +510,7 @@ CmdResult cmd_server_poll() {
     if (s_client < 0) return merged;
     cmd_watchpoints_push();
     if (out_pending() < kOutSoftLimit) receive();
-    serve_lines(&merged);
+    serve_lines(&merged, false, 0);
     flush_out();
     return merged;
 }
@@ -388,9 +527,16 @@ int cmd_server_port() { return s_listen >= 0 ? s_port : 0; }
 int cmd_server_has_client() { return s_client >= 0; }
 
 void cmd_server_shutdown() {
+    // Every request already received gets its reply, and the replies reach
+    // the client before the connection closes, within a bounded wait.
+    const uint64_t start = now_ms();
     if (s_pending_frame_id >= 0) send_frames_run(0);
-    flush_out();
-    if (s_client >= 0) close(s_client);
+    if (s_client >= 0) {
+        CmdResult ignored{};
+        serve_lines(&ignored, true, start + kEndServeMs);
+    }
+    if (s_client >= 0) flush_within(start + kEndSendMs);
+    if (s_client >= 0) close_when_delivered(start + kEndSendMs);
     s_client = -1;
     s_recv_len = 0;
     s_out.clear();

@@ -32,12 +32,19 @@ constexpr int kCmdHistoryFrames = 600;
 // listener, so that polls do nothing.
 void cmd_server_init(int port);
 // Serves the client once: accepts one when there is none, pushes watchpoint
-// events, receives, and runs every complete request line.
+// events, receives, and runs the complete request lines in order, of the
+// commands that work on files one at most, and on average no more than
+// 8 ms of them a poll (the rest, and the lines after them, wait for later
+// polls), so that a client's file commands cannot hold up the frames.
 CmdResult cmd_server_poll();
 // Sends the owed reply of "run_frames" with the frames that were run.
 void cmd_server_send_frame_result(int frames_run);
 int cmd_server_is_paused();
-// Closes the sockets and reports the dispatch-miss evidence.
+// Serves the requests already received (a "run_frames" gets none run, a
+// file command is answered without running),
+// sends every reply before the connection closes (waiting a few seconds at
+// most for a client that does not read), closes the sockets and reports the
+// dispatch-miss evidence. Called once, at the run's end.
 void cmd_server_shutdown();
 // The port the listener is bound to; 0 without a listener.
 int cmd_server_port();

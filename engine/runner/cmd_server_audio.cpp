@@ -20,6 +20,14 @@ constexpr const char* kChipStateRefused = "chip-state snapshot is dev/oracle-onl
 // until the capture stops.
 RunnerFileReplace s_wav_file{nullptr, -1, -1, {}, {}};
 
+constexpr const char* kCommandLineCapture =
+    "the command line's capture (--wav) is running; it runs to the end of the run, and a client's capture "
+    "cannot start or stop meanwhile";
+
+// Whether the running capture is another's than this server's: the one the
+// command line started.
+bool command_line_capture_runs() { return audio_wav_active() && audio_wav_context() != &s_wav_file; }
+
 // Sends the reply `{"id":..,"ok":true,"<key>":"<name>"}`.
 void reply_name(int id, const char* key, const char* name) {
     JBuf j;
@@ -82,10 +90,16 @@ void cmd_audio_wav(const CmdRequest* r, CmdResult*) {
     if (strcmp(action, "start") == 0) {
         char name[256];
         char path[kRunnerPathMax];
+        // One capture runs at a time. The command line's (--wav) runs for
+        // the whole run and is never cut short by a client.
+        if (command_line_capture_runs()) {
+            send_err(r->id, kCommandLineCapture);
+            return;
+        }
         if (!cmd_output_file(r, CMD_FILE_WAV, name, sizeof name, path, sizeof path)) return;
-        // A running capture ends first (it may be this very file). The new
-        // one is written under a temporary name and put in place when it
-        // stops, whole; answers 1 when it runs.
+        // A capture this server started ends first (it may be this very
+        // file). The new one is written under a temporary name and put in
+        // place when it stops, whole.
         if (audio_wav_active()) audio_wav_stop();
         runner_clear_file_error();
         FILE* f = runner_file_replace_begin(&s_wav_file, path);
@@ -95,6 +109,10 @@ void cmd_audio_wav(const CmdRequest* r, CmdResult*) {
         }
         send_ok(r->id);
     } else if (strcmp(action, "stop") == 0) {
+        if (command_line_capture_runs()) {
+            send_err(r->id, kCommandLineCapture);
+            return;
+        }
         // A capture whose file did not get all of it was not put in place.
         runner_clear_file_error();
         if (!audio_wav_stop()) {

@@ -14,7 +14,7 @@ constexpr int kMaxDumpSize = 4096;
 constexpr int kWatchSlots = 8;
 
 struct Watchpoint {
-    uint32_t addr;  // as the client gave it; its low 16 bits pick the work-RAM byte
+    uint32_t addr;  // the 24-bit work-RAM address; its low 16 bits pick the byte
     uint8_t prev;
     bool active;
 };
@@ -31,11 +31,13 @@ int request_addr(const CmdRequest* r, uint32_t* addr) {
 
 // The request's "addr" for a watchpoint: an address of work RAM
 // ($FF0000-$FFFFFF on the 68000's 24-bit bus, so the upper eight bits of
-// a 32-bit address do not count). An event reports a byte of work RAM, so
+// a 32-bit address do not count), kept as its 24 bits: "FFFF2799" and
+// "FF2799" name one watchpoint. An event reports a byte of work RAM, so
 // any other address is refused rather than read as a RAM offset.
 int request_ram_addr(const CmdRequest* r, uint32_t* addr) {
     if (!request_addr(r, addr)) return 0;
-    if ((*addr & 0xFFFFFF) < 0xFF0000) {
+    *addr &= 0xFFFFFF;
+    if (*addr < 0xFF0000) {
         send_err(r->id, "addr must be a work-RAM address (FF0000-FFFFFF)");
         return 0;
     }
@@ -142,7 +144,7 @@ void cmd_watch(const CmdRequest* r, CmdResult*) {
         w.prev = g_ram[addr & 0xFFFF];
         w.active = true;
         char buf[96];
-        snprintf(buf, sizeof buf, "{\"id\":%d,\"ok\":true,\"slot\":%d,\"addr\":\"0x%04X\"}", r->id, i, addr & 0xFFFF);
+        snprintf(buf, sizeof buf, "{\"id\":%d,\"ok\":true,\"slot\":%d,\"addr\":\"0x%06X\"}", r->id, i, addr);
         send_response(buf);
         return;
     }
@@ -156,7 +158,7 @@ void cmd_unwatch(const CmdRequest* r, CmdResult*) {
         if (!w.active || w.addr != addr) continue;
         w.active = false;
         char buf[96];
-        snprintf(buf, sizeof buf, "{\"id\":%d,\"ok\":true,\"cleared\":\"0x%04X\"}", r->id, addr & 0xFFFF);
+        snprintf(buf, sizeof buf, "{\"id\":%d,\"ok\":true,\"cleared\":\"0x%06X\"}", r->id, addr);
         send_response(buf);
         return;
     }
@@ -210,8 +212,8 @@ void cmd_watchpoints_push() {
         const uint8_t now = g_ram[w.addr & 0xFFFF];
         if (now == w.prev) continue;
         char buf[128];
-        snprintf(buf, sizeof buf, "{\"watchpoint\":{\"addr\":\"0x%04X\",\"old\":%u,\"new\":%u,\"frame\":%u}}",
-                 w.addr & 0xFFFF, static_cast<unsigned>(w.prev), static_cast<unsigned>(now), s_current_frame);
+        snprintf(buf, sizeof buf, "{\"watchpoint\":{\"addr\":\"0x%06X\",\"old\":%u,\"new\":%u,\"frame\":%u}}",
+                 w.addr, static_cast<unsigned>(w.prev), static_cast<unsigned>(now), s_current_frame);
         send_response(buf);
         w.prev = now;
     }

@@ -183,6 +183,14 @@ int run_extra_frames(RunnerSession* s, int n, int* stopped) {
     return run;
 }
 
+// How many of `wanted` extra frames the frame limit leaves when `done`
+// frames have run (a limit of 0: none).
+int frames_left(uint32_t limit, uint32_t done, int wanted) {
+    if (limit == 0) return wanted;
+    if (done >= limit) return 0;
+    return limit - done < static_cast<uint32_t>(wanted) ? static_cast<int>(limit - done) : wanted;
+}
+
 void hash_lines(RunnerSession* s, uint32_t f1) {
     static int s_have_mode;
     static uint8_t s_last_mode;
@@ -402,9 +410,11 @@ void runner_frame_loop(RunnerSession* s) {
         }
         cmd_server_mem_write_log_tick();
 
-        // 15. Extra frames.
+        // 15. Extra frames, no more than --max-frames leaves: the reply
+        // says how many ran.
         if (extra > 0) {
-            const int run = tick_stopped ? 0 : run_extra_frames(s, extra, &tick_stopped);
+            const int allowed = frames_left(o.max_frames, s->frame + 1, extra);
+            const int run = tick_stopped || allowed == 0 ? 0 : run_extra_frames(s, allowed, &tick_stopped);
             cmd_server_send_frame_result(run);
             s->frame += static_cast<uint32_t>(run);
             if (s->script_exit || s->quit_requested) return;

@@ -411,6 +411,7 @@ void assertion_exit() {
         report_lost_actions(*s_active);
     }
     runner_flush_before_exit();
+    if (s_active && s_active->server_on) cmd_server_shutdown();
 }
 
 // The outputs the command line named, finished and put in place: at every
@@ -618,7 +619,11 @@ int runner_main(int argc, char** argv) {
     s.outputs_live = 1;
     runner_frame_loop(&s);
 
-    if (s.script_exit) return final_status(s, s.script_exit_code);
+    if (s.script_exit) {
+        // The client's replies go out before the process ends.
+        if (s.server_on) cmd_server_shutdown();
+        return final_status(s, s.script_exit_code);
+    }
     const bool timing_dump = host_timing_dump_requested() != 0;
     if (s.quit_requested) {
         SDL_HideWindow(s.window);

@@ -191,11 +191,11 @@ TEST_F(CmdCommandsTest, ReadsAndWrites) {
 
 TEST_F(CmdCommandsTest, WatchpointsPushOneEventPerChangeBeforeReplies) {
     EXPECT_EQ(request_text(R"({"id":1,"cmd":"watch","addr":"FF2799"})"),
-              R"({"id":1,"ok":true,"slot":0,"addr":"0x2799"})");
+              R"({"id":1,"ok":true,"slot":0,"addr":"0xFF2799"})");
     // The 68000's bus has 24 bits: a 32-bit address whose upper eight bits
     // are set (as a short absolute address reads) is the same RAM byte.
     EXPECT_EQ(request_text(R"({"id":2,"cmd":"watch","addr":"FFFF2799"})"),
-              R"({"id":2,"ok":true,"slot":1,"addr":"0x2799"})");
+              R"({"id":2,"ok":true,"slot":1,"addr":"0xFF2799"})");
     g_ram[0x2799] = 3;
     g_ram[0x2799] = 4;
     const std::vector<std::string> lines = [&] {
@@ -203,18 +203,46 @@ TEST_F(CmdCommandsTest, WatchpointsPushOneEventPerChangeBeforeReplies) {
         return drain();
     }();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], R"({"watchpoint":{"addr":"0x2799","old":0,"new":4,"frame":0}})");
-    EXPECT_EQ(lines[1], R"({"watchpoint":{"addr":"0x2799","old":0,"new":4,"frame":0}})");
+    EXPECT_EQ(lines[0], R"({"watchpoint":{"addr":"0xFF2799","old":0,"new":4,"frame":0}})");
+    EXPECT_EQ(lines[1], R"({"watchpoint":{"addr":"0xFF2799","old":0,"new":4,"frame":0}})");
     EXPECT_EQ(lines[2], R"({"id":3,"ok":true,"frame":0})");
     EXPECT_TRUE(drain().empty());  // reported once
 
-    EXPECT_EQ(request_text(R"({"id":4,"cmd":"unwatch","addr":"1FF2799"})"),
-              R"({"id":4,"ok":false,"error":"watchpoint not found"})");
-    EXPECT_EQ(request_text(R"({"id":5,"cmd":"unwatch","addr":"FF2799"})"), R"({"id":5,"ok":true,"cleared":"0x2799"})");
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(request(R"({"id":6,"cmd":"watch","addr":"FF0000"})")["ok"], true);
+    // Two slots watch the byte: each unwatch clears one.
+    EXPECT_EQ(request_text(R"({"id":4,"cmd":"unwatch","addr":"FF2799"})"), R"({"id":4,"ok":true,"cleared":"0xFF2799"})");
+    EXPECT_EQ(request_text(R"({"id":5,"cmd":"unwatch","addr":"1FF2799"})"), R"({"id":5,"ok":true,"cleared":"0xFF2799"})");
+    EXPECT_EQ(request_text(R"({"id":6,"cmd":"unwatch","addr":"FF2799"})"),
+              R"({"id":6,"ok":false,"error":"watchpoint not found"})");
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(request(R"({"id":6,"cmd":"watch","addr":"FF0000"})")["ok"], true);
     EXPECT_EQ(request_text(R"({"id":7,"cmd":"watch","addr":"FF0001"})"),
               R"({"id":7,"ok":false,"error":"all 8 watchpoint slots full"})");
     EXPECT_EQ(request(R"({"id":8,"cmd":"watch"})")["error"], "missing addr");
+}
+
+// "unwatch" reads an address as "watch" does: the upper eight bits of 32 do
+// not count, and the address a watch reply names, sent back, clears it.
+TEST_F(CmdCommandsTest, UnwatchFindsTheWatchByItsTwentyFourBits) {
+    struct Case {
+        const char* watch;    // the address the watch was set with
+        const char* named;    // the address its reply names
+        const char* unwatch;  // the address that clears it
+    };
+    const Case cases[] = {
+        {"FFFF0000", "0xFF0000", "FF0000"},
+        {"FF0000", "0xFF0000", "FFFF0000"},
+        {"0x1FF2799", "0xFF2799", "0xFF2799"},
+        {"FFFFFFFF", "0xFFFFFF", "0xFFFFFF"},
+    };
+    for (const Case& c : cases) {
+        const json set = request(std::string(R"({"id":1,"cmd":"watch","addr":")") + c.watch + "\"}");
+        EXPECT_EQ(set["addr"], c.named) << c.watch;
+        const json back = request(std::string(R"({"id":2,"cmd":"unwatch","addr":)") + set["addr"].dump() + "}");
+        EXPECT_EQ(back["ok"], true) << c.watch << " " << back.dump();
+        request(std::string(R"({"id":3,"cmd":"watch","addr":")") + c.watch + "\"}");
+        EXPECT_EQ(request_text(std::string(R"({"id":4,"cmd":"unwatch","addr":")") + c.unwatch + "\"}"),
+                  std::string(R"({"id":4,"ok":true,"cleared":")") + c.named + "\"}")
+            << c.watch;
+    }
 }
 
 TEST_F(CmdCommandsTest, AddrHistoryChecksThenRefuses) {
@@ -474,6 +502,27 @@ TEST_F(CmdCommandsTest, AudioCommands) {
                   R"({"id":9,"ok":false,"error":"snd_dump: the sound traces are not compiled into this build; nothing was written"})");
     }
     EXPECT_EQ(files().size(), before);
+}
+
+// The command line's capture (--wav) runs from the start of the run to its
+// end: a client can neither replace it with its own nor stop it, and is
+// told so.
+TEST_F(CmdCommandsTest, AClientCaptureNeverCutsTheCommandLinesShort) {
+    FILE* f = fopen(file_path("cap.wav").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(audio_wav_start_stream(f, "cap.wav"), 1);
+    const std::string refused =
+        "the command line's capture (--wav) is running; it runs to the end of the run, and a client's capture cannot "
+        "start or stop meanwhile";
+    for (const char* req : {R"({"id":1,"cmd":"audio_wav","action":"start","path":"mine.wav"})",
+                            R"({"id":1,"cmd":"audio_wav","action":"start"})", R"({"id":1,"cmd":"audio_wav","action":"stop"})"}) {
+        EXPECT_EQ(request(req)["error"], refused) << req;
+        EXPECT_TRUE(audio_wav_active()) << req;
+        EXPECT_EQ(audio_wav_context(), nullptr) << req;  // still the command line's
+    }
+    EXPECT_EQ(request_text(R"({"id":2,"cmd":"audio_wav","action":"status"})"), R"({"id":2,"ok":true,"active":1})");
+    EXPECT_FALSE(file_exists("mine.wav"));
+    EXPECT_EQ(audio_wav_stop(), 1);
 }
 
 }  // namespace

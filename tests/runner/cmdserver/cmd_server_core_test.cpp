@@ -3,8 +3,11 @@
 // reply that "run_frames" owes, and the connection's life.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "cmd_client.h"
 #include "cmd_server.h"
@@ -219,6 +222,83 @@ TEST_F(CmdCoreTest, RunFramesOwesOneReplyWithTheFramesRun) {
     EXPECT_TRUE(client.lines_ready().empty());
     last.once();
     EXPECT_EQ(client.lines_ready(1), std::vector<std::string>{R"({"id":20,"ok":true,"frames_run":0})"});
+}
+
+// File commands take at most one frame's worth of file work per poll: the
+// first is served with the requests before the next file command, which
+// waits with every request after it for a later poll (more than one when
+// the file work took long), so a client's pipeline of saves cannot stop the
+// frames and its replies keep the order of its requests.
+TEST_F(CmdCoreTest, OneFileCommandAPollInTheClientsOrder) {
+    ASSERT_TRUE(client.send_raw("{\"id\":1,\"cmd\":\"dump_vram\",\"path\":\"a.bin\"}\n"
+                                "{\"id\":2,\"cmd\":\"ping\"}\n"
+                                "{\"id\":3,\"cmd\":\"audio_delivery_dump\",\"path\":\"b.txt\"}\n"
+                                "{\"id\":4,\"cmd\":\"ping\"}\n"
+                                "{\"id\":5,\"cmd\":\"dump_vram\",\"path\":\"../c.bin\"}\n"
+                                "{\"id\":6,\"cmd\":\"dump_vram\",\"path\":\"d.bin\"}\n",
+                                &last));
+    client.lines_ready();
+    const std::set<int> file_ids = {1, 3, 5, 6};
+    std::vector<std::vector<int>> polls;  // the replies of each poll that sent any
+    std::vector<int> all;
+    for (int i = 0; i < 200 && all.size() < 6; ++i) {
+        last.once();
+        std::vector<int> got;
+        for (const std::string& l : client.lines_ready(0, 5)) got.push_back(json::parse(l)["id"].get<int>());
+        if (got.empty()) continue;
+        polls.push_back(got);
+        all.insert(all.end(), got.begin(), got.end());
+    }
+    EXPECT_EQ(all, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    ASSERT_FALSE(polls.empty());
+    EXPECT_EQ(polls[0], (std::vector<int>{1, 2}));
+    for (const std::vector<int>& p : polls)
+        EXPECT_LE(std::count_if(p.begin(), p.end(), [&](int id) { return file_ids.count(id) > 0; }), 1);
+    EXPECT_TRUE(file_exists("a.bin") && file_exists("b.txt") && file_exists("d.bin"));
+}
+
+// At the run's end the requests already received are answered before the
+// connection closes: the others run, a file command (which waited for its
+// frame) no longer does, and an owed "run_frames" gets none run.
+TEST_F(CmdCoreTest, TheRunsEndAnswersWhatWasReceivedThenCloses) {
+    ASSERT_TRUE(client.send_raw("{\"id\":1,\"cmd\":\"dump_vram\",\"path\":\"a.bin\"}\n"
+                                "{\"id\":2,\"cmd\":\"dump_vram\",\"path\":\"b.bin\"}\n"
+                                "{\"id\":3,\"cmd\":\"run_frames\",\"count\":5}\n"
+                                "{\"id\":4,\"cmd\":\"ping\"}\n",
+                                &last));
+    client.lines_ready();
+    last.once();
+    cmd_server_shutdown();
+    const std::vector<std::string> lines = client.lines_ready(4);
+    const std::vector<std::string> want = {
+        R"({"id":1,"ok":true,"path":"a.bin","offset":0,"size":65536})",
+        R"({"id":2,"ok":false,"error":"not served: the run ended before this request's turn"})",
+        R"({"id":3,"ok":true,"frames_run":0})",
+        R"({"id":4,"ok":true,"frame":0})",
+    };
+    EXPECT_EQ(lines, want);
+    EXPECT_FALSE(file_exists("b.bin"));
+    EXPECT_TRUE(client.closed_by_server(&last, 5));
+}
+
+// A client that floods the server with file commands is served one a poll
+// and read no faster: what waits stays in the system's socket buffers, and
+// every request is answered in order.
+TEST_F(CmdCoreTest, AFloodOfFileCommandsIsServedOneAPollInOrder) {
+    constexpr int kRequests = 400;  // some 20 KB of requests, more than the server reads at once
+    std::string batch;
+    for (int i = 0; i < kRequests; ++i)
+        batch += "{\"id\":" + std::to_string(i) + ",\"cmd\":\"dump_vram\",\"path\":\"flood.bin\",\"size\":16}\n";
+    Pump pump;
+    ASSERT_TRUE(client.send_raw(batch, &pump));
+    int next = 0;
+    std::string line;
+    while (next < kRequests && client.read_line(&line, &pump)) {
+        ASSERT_EQ(json::parse(line)["id"], next) << line;
+        ++next;
+    }
+    EXPECT_EQ(next, kRequests);
+    EXPECT_GE(pump.polls, kRequests);
 }
 
 void game_ping(int id, const char* line) {

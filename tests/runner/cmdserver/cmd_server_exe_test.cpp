@@ -326,3 +326,91 @@ TEST(CmdServerExe, SignalsEndALongRunFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder with the test cartridge as "brmk.md" and a "debug.ini", and the
+// environment a headless run needs.
+std::map<std::string, std::string> headless_env(const std::string& dir) {
+    copy_file(BRMK_TESTCART_IMAGE, dir + "/brmk.md");
+    std::ofstream(dir + "/debug.ini") << "port = 1\n";
+    return {{"APPIMAGE", dir + "/brmk.AppImage"}, {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"},
+            {"HOME", dir}};
+}
+
+// "run_frames" runs no further than --max-frames: the reply says how many
+// ran, and the run ends at its limit.
+TEST(CmdServerExe, RunFramesStopsWhereMaxFramesSays) {
+    const std::string dir = testasm::temp_dir();
+    const auto env = headless_env(dir);
+    const int port = testasm::free_port();
+    testasm::Captured run;
+    std::thread program([&] {
+        run = testasm::run_captured({BRMK_TESTCART_EXE, "--port", std::to_string(port), "--max-frames", "120"}, env,
+                                    dir);
+    });
+    ExeClient c;
+    const bool connected = c.connect_within(port, 10000);
+    const json reply = connected ? c.call(R"({"id":1,"cmd":"run_frames","count":36000})") : json();
+    program.join();
+    ASSERT_TRUE(connected) << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(reply.is_object()) << run.err;
+    EXPECT_GT(reply["frames_run"].get<int>(), 0) << reply.dump();
+    EXPECT_LT(reply["frames_run"].get<int>(), 120) << reply.dump();
+    EXPECT_NE(run.err.find("[DONE] 120 frames completed\n"), std::string::npos) << run.err;
+}
+
+// At the run's end (SIGTERM, an input script's EXIT) every request the
+// server has received gets its reply, and the replies reach a client that
+// reads them only then: here a hundred replies of some 130 KB each, far
+// more than the system's socket buffers hold.
+TEST(CmdServerExe, EveryRequestReceivedIsAnsweredAtTheRunsEnd) {
+    struct End {
+        const char* name;
+        int signal;          // sent once the requests are out, or 0
+        const char* script;  // an input script, or null
+    };
+    const End ends[] = {
+        {"SIGTERM", SIGTERM, nullptr},
+        {"script EXIT", 0, "WAIT 120\nEXIT 0\n"},
+    };
+    constexpr int kRequests = 100;
+    std::string batch;
+    for (int i = 0; i < kRequests; ++i)
+        batch += "{\"id\":" + std::to_string(i) + ",\"cmd\":\"vdp_state\",\"include\":\"vram\"}\n";
+    for (const End& end : ends) {
+        const std::string dir = testasm::temp_dir();
+        const auto env = headless_env(dir);
+        const int port = testasm::free_port();
+        std::vector<std::string> args = {BRMK_TESTCART_EXE, "--port", std::to_string(port)};
+        if (end.script) {
+            std::ofstream(dir + "/end.txt") << end.script;
+            args.insert(args.end(), {"--input-script", dir + "/end.txt"});
+        }
+        std::atomic<bool> sent{false};
+        testasm::Captured run;
+        std::thread program([&] { run = testasm::run_captured(args, env, dir, {end.signal, 300, &sent}); });
+        ExeClient c;
+        const bool connected = c.connect_within(port, 10000);
+        if (connected) c.send_line(batch.substr(0, batch.size() - 1));
+        sent = true;
+        // The client reads nothing until the run has ended (the signal came
+        // 300 ms after the requests, the script's EXIT two seconds into the
+        // run).
+        std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+        int answered = 0;
+        for (json r; connected && (r = c.next_reply()).is_object(); ++answered) {
+            if (r["id"] != answered || r["ok"] != true) {
+                ADD_FAILURE() << end.name << " reply " << answered << ": " << r.dump().substr(0, 200);
+                break;
+            }
+        }
+        program.join();
+        ASSERT_TRUE(connected) << end.name << run.err;
+        EXPECT_EQ(run.status, 0) << end.name << run.err;
+        EXPECT_EQ(answered, kRequests) << end.name << run.err;
+    }
+}
+
+}  // namespace
