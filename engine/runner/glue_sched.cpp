@@ -257,7 +257,10 @@ void glue_sched_reset() {
     s_interleave_irq = -1;
     s_pace_insns_prev = 0;
     s_pace_bus_prev = 0;
-    if (s_frame_log_state == 0) s_frame_log_state = -1;
+    if (s_frame_log_state == 0) {
+        s_frame_log_state = -1;
+        s_frame_log = RunnerRequestedOutput{};
+    }
 }
 
 void glue_run_game_chunk(uint32_t cycles) {

@@ -365,13 +365,13 @@ int runner_output_open_requested(RunnerRequestedOutput* o, const char* path, Run
                                  const char* option) {
     release(o);
     *o = RunnerRequestedOutput{};
-    o->replace.dir = -1;
-    o->replace.lock = -1;
     o->path = path;
     o->tag = tag;
     o->option = option;
     o->kind = kind;
     if (!path) return 1;
+    o->replace.dir = -1;
+    o->replace.lock = -1;
     char why[kRunnerWhyMax + 16];
     const char* refused = requested_refusal(path);
     if (!refused && !runner_output_allowed(kind, path, why + 9, sizeof why - 9)) {
