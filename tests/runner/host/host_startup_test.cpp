@@ -389,8 +389,8 @@ TEST_F(Outputs, AnOutputNeverReplacesWhatWasPutAtItsNameDuringTheRun) {
         // state file is put at its name.
         std::thread other([&] {
             for (int tries = 0; tries < 3000 && !written; ++tries) {
-                for (const auto& [name, content] : testasm::dir_snapshot(dir_)) {
-                    if (name.rfind(std::string(c.name) + ".tmp.", 0) != 0) continue;
+                for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+                    if (e.path().filename().string().rfind(std::string(c.name) + ".tmp.", 0) != 0) continue;
                     testasm::write_text(target, state);
                     written = true;
                 }
