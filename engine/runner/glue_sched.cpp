@@ -12,7 +12,7 @@
 #include "game_spec.h"
 #include "genesis_machine.h"
 #include "glue_internal.h"
-#include "runner_paths.h"
+#include "runner_output.h"
 
 uint64_t s_chunk_cycles;
 unsigned s_main_cpu_speed_num = 1;
@@ -186,10 +186,14 @@ uint32_t ram_be32(uint32_t addr) {
 uint16_t ram_be16(uint32_t addr) { return static_cast<uint16_t>(g_ram[addr & 0xFFFF] << 8 | g_ram[(addr + 1) & 0xFFFF]); }
 
 // Frame log (GENESIS_FRAME_LOG): one line for each of the first 10,000 frames.
-FILE* s_frame_log;
+// Written under a temporary name and put in place at the end of the run,
+// as every log of the program (runner_outputs_end); its file is null once
+// it is finished.
+RunnerRequestedOutput s_frame_log;
 int s_frame_log_state = -1;  // -1 unread, 0 off, 1 open
 
 void frame_log_line(FILE* f, uint64_t frame) {
+    if (!f) return;
     const GameRamLayout& l = g_game_layout;
     fprintf(f, "F%03llu mode=%02X vbl=%02X cnt=%04X scrl=%04X plc=%04X fcnt=%08X obj0=%02X/%02X\n",
             static_cast<unsigned long long>(frame), g_ram[l.game_mode_addr & 0xFFFF], g_ram[l.vint_routine_addr & 0xFFFF],
@@ -200,11 +204,11 @@ void frame_log_line(FILE* f, uint64_t frame) {
 
 void frame_log_write() {
     if (s_frame_log_state < 0) {
-        const char* path = getenv("GENESIS_FRAME_LOG");
-        s_frame_log = (path && *path) ? runner_open_output(path, "w") : nullptr;
-        s_frame_log_state = s_frame_log ? 1 : 0;
+        const FILE* f =
+            runner_env_log_open(&s_frame_log, "GENESIS_FRAME_LOG", RUNNER_FILE_RUNTIME_FRAME_LOG, "[frame-log]");
+        s_frame_log_state = f ? 1 : 0;
     }
-    if (s_frame_log_state == 1 && g_frame_count < 10000) frame_log_line(s_frame_log, g_frame_count);
+    if (s_frame_log_state == 1 && g_frame_count < 10000) frame_log_line(s_frame_log.file, g_frame_count);
 }
 
 void stuck_report_plain(unsigned count) {
@@ -253,7 +257,10 @@ void glue_sched_reset() {
     s_interleave_irq = -1;
     s_pace_insns_prev = 0;
     s_pace_bus_prev = 0;
-    if (s_frame_log_state == 0) s_frame_log_state = -1;
+    if (s_frame_log_state == 0) {
+        s_frame_log_state = -1;
+        s_frame_log = RunnerRequestedOutput{};
+    }
 }
 
 void glue_run_game_chunk(uint32_t cycles) {
@@ -446,7 +453,7 @@ void glue_state_boundary_request(int requested) {
 int glue_state_boundary_ready() { return s_state_parked; }
 
 void glue_log_frame_state(uint64_t frame) {
-    if (s_frame_log_state == 1) frame_log_line(s_frame_log, frame);
+    if (s_frame_log_state == 1) frame_log_line(s_frame_log.file, frame);
 }
 
 void log_on_change(const char* label, uint32_t value) {

@@ -172,18 +172,26 @@ void arm_mem_write_log(const char* spec) {
     }
 }
 
+// The yield log is an output of the run like the command line's: its own
+// kind or a new file, never a slot, a state file or one of the program's
+// other files, written under a temporary name and put in place at the end.
+RunnerRequestedOutput s_yield_log;
+char s_yield_log_path[kRunnerPathMax];
+
 void open_yield_log() {
     const char* env = getenv("GENESIS_YIELD_LOG");
-    char path[kRunnerPathMax];
     const char* p = env;
-    const char* own = runner_own_name(RUNNER_OWN_YIELD_LOG);
-    if (!env || !*env || !strcmp(env, "1")) p = exe_relative(own, path, sizeof path);
-    g_yield_log_file = runner_open_output(p, "w", RUNNER_OWN_YIELD_LOG);
-    if (!g_yield_log_file) {
-        fprintf(stderr, "[yield-log] cannot open %s: %s\n", p ? p : own, strerror(errno));
+    if (!env || !*env || !strcmp(env, "1"))
+        p = exe_relative(runner_own_name(RUNNER_OWN_YIELD_LOG), s_yield_log_path, sizeof s_yield_log_path);
+    if (!p) {
+        fprintf(stderr, "[yield-log] the executable's folder is too long a path for it\n");
         return;
     }
-    fprintf(g_yield_log_file, "# frame cycle_acc v_vblank_count vbla_routine\n");
+    runner_output_open_requested(&s_yield_log, p, RUNNER_FILE_YIELD_LOG, "[yield-log]",
+                                 p == env ? "GENESIS_YIELD_LOG" : "--yield-log");
+    g_yield_log_file = s_yield_log.file;
+    if (!g_yield_log_file) return;
+    runner_output_wrote(&s_yield_log, fputs(kYieldLogHeading, g_yield_log_file) >= 0);
     fprintf(stderr, "[yield-log] writing %s\n", p);
 }
 
@@ -419,10 +427,13 @@ void assertion_exit() {
 // the process through exit().
 // A program that ends before its run began (SDL cannot start, no audio
 // device for a measured run) replaces nothing: its outputs are dropped.
+// The logs the environment names are finished the same way.
 void finish_requested_outputs() {
+    g_yield_log_file = nullptr;
     if (s_active && !s_active->outputs_live) {
         for (RunnerRequestedOutput* out : {&s_active->wav, &s_active->framelog, &s_active->coverage})
             runner_output_drop_requested(out);
+        runner_outputs_end(false);
         return;
     }
     if (audio_wav_active()) audio_wav_stop();
@@ -430,6 +441,7 @@ void finish_requested_outputs() {
         write_coverage(&s_active->coverage);
         runner_output_close_requested(&s_active->framelog);
     }
+    runner_outputs_end(true);
 }
 
 // Temporaries that a killed run left beside the files it was replacing:
@@ -441,6 +453,11 @@ void remove_stale_temporaries(const RunnerOptions& o) {
     auto clean = [](const char* dir) {
         const int n = runner_remove_stale_temporaries(dir);
         if (n > 0) fprintf(stderr, "[startup] removed %d temporary file(s) a run left unfinished in %s\n", n, dir);
+        if (n == kRunnerFolderBusy)
+            fprintf(stderr,
+                    "[startup] %s is locked by another program; temporaries a run left unfinished there wait for a "
+                    "later start\n",
+                    dir);
     };
     clean(runner_exe_dir());
     for (const char* out : {o.wav, o.framelog, o.coverage}) {
@@ -593,7 +610,7 @@ int runner_main(int argc, char** argv) {
     // The capture and the frame log were begun at start-up; the capture's
     // file is put in place when it stops.
     if (s.wav.file &&
-        !audio_wav_start_stream(s.wav.file, o.wav, runner_output_finish_replace, &s.wav.replace)) {
+        !audio_wav_start_stream(s.wav.file, o.wav, runner_output_finish_requested, &s.wav)) {
         fprintf(stderr, "[WAV] failed to open %s\n", o.wav);
         SDL_Quit();
         return 2;
@@ -661,6 +678,7 @@ int runner_main(int argc, char** argv) {
     if (s.server_on) cmd_server_shutdown();
     runner_output_close_requested(&s.framelog);
     if (audio_wav_active()) audio_wav_stop();
+    finish_requested_outputs();
     genesis_local_states_shutdown();
     glue_shutdown();
     audio_close();

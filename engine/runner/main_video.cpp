@@ -166,26 +166,32 @@ uint64_t framebuf_active_hash() {
     return h;
 }
 
+// The two files are outputs of the run like its logs: raw samples with no
+// mark, each a new file or one this run wrote, put in place at its end.
 void dump_predrc(size_t fm_frames, size_t psg_frames) {
     static int s_state;  // 0 unread, 1 off, 2 dumping
-    static FILE* s_fm;
-    static FILE* s_psg;
+    static RunnerRequestedOutput s_fm;
+    static RunnerRequestedOutput s_psg;
+    static char s_fm_name[kRunnerPathMax];
+    static char s_psg_name[kRunnerPathMax];
     if (s_state == 0) {
         s_state = 1;
         const char* prefix = getenv("GENESIS_AUDIO_PREDRC");
         if (prefix && *prefix) {
-            char name[kRunnerPathMax];
-            snprintf(name, sizeof name, "%s.fm.s16", prefix);
-            s_fm = runner_open_output(name, "wb");
-            snprintf(name, sizeof name, "%s.psg.s16", prefix);
-            s_psg = runner_open_output(name, "wb");
-            fprintf(stderr, "[PREDRC] dumping pre-resample mixer output to %s.{fm,psg}.s16\n", prefix);
+            const char* option = "GENESIS_AUDIO_PREDRC";
+            snprintf(s_fm_name, sizeof s_fm_name, "%s.fm.s16", prefix);
+            runner_output_open_requested(&s_fm, s_fm_name, RUNNER_FILE_RAW_SAMPLES, "[PREDRC]", option);
+            snprintf(s_psg_name, sizeof s_psg_name, "%s.psg.s16", prefix);
+            runner_output_open_requested(&s_psg, s_psg_name, RUNNER_FILE_RAW_SAMPLES, "[PREDRC]", option);
+            if (s_fm.file || s_psg.file)
+                fprintf(stderr, "[PREDRC] dumping pre-resample mixer output to %s.{fm,psg}.s16\n", prefix);
             s_state = 2;
         }
     }
     if (s_state != 2) return;
-    if (s_fm && fm_frames) fwrite(s_fm_accum, 4, fm_frames, s_fm);
-    if (s_psg && psg_frames) fwrite(s_psg_accum, 2, psg_frames, s_psg);
+    if (s_fm.file && fm_frames) runner_output_wrote(&s_fm, fwrite(s_fm_accum, 4, fm_frames, s_fm.file) == fm_frames);
+    if (s_psg.file && psg_frames)
+        runner_output_wrote(&s_psg, fwrite(s_psg_accum, 2, psg_frames, s_psg.file) == psg_frames);
 }
 
 bool runner_write_frame_log(FILE* f, uint32_t frame) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "runner_paths.h"
@@ -23,18 +24,21 @@ constexpr size_t kHeadBytes = 64;
 const char* const kWhat[] = {
     "a state file",       "a PNG picture",      "a RAM or VRAM dump", "an audio delivery dump",
     "a WAV file",         "a memory-write log", "an FM trace",        "a frame log",
-    "a coverage file",
+    "a coverage file",    "a yield log",        "a runtime frame log", "a sound write dump",
+    "a sound applied dump", "raw sound samples this run wrote",
 };
-static_assert(sizeof kWhat / sizeof kWhat[0] == RUNNER_FILE_COVERAGE + 1, "one text for each kind");
+static_assert(sizeof kWhat / sizeof kWhat[0] == RUNNER_FILE_RAW_SAMPLES + 1, "one text for each kind");
 
-// Files this process wrote as memory dumps (any size), so that the same
-// name may be dumped to again in the same run. A file is known by more
-// than its inode: the file system gives a freed inode (that of a dump
-// replaced by the next one) to the next file made, a state file or a
-// picture, which must not pass for the dump. The size and the times of the
-// change and of the last write, taken right after the dump was renamed into
-// place, must all still be the same.
+// Files this process wrote as memory dumps or raw samples (any size),
+// which have no mark of their own, so that the same name may be written
+// again in the same run. A file is known by more than its inode: the file
+// system gives a freed inode (that of a dump replaced by the next one) to
+// the next file made, a state file or a picture, which must not pass for
+// the dump. The size and the times of the change and of the last write,
+// taken right after the file was renamed into place, must all still be the
+// same, and it counts only for the kind it was written as.
 struct Written {
+    RunnerFileKind kind;
     dev_t dev;
     ino_t ino;
     off_t size;
@@ -64,23 +68,31 @@ bool text_starts_with(const uint8_t* head, size_t n, const char* prefix) {
     return starts_with(head, n, prefix, strlen(prefix));
 }
 
-bool written_here(const struct stat& st) {
+bool written_here(RunnerFileKind kind, const struct stat& st) {
     for (int i = 0; i < s_written_count; ++i) {
-        if (unchanged(s_written[i], st)) return true;
+        if (s_written[i].kind == kind && unchanged(s_written[i], st)) return true;
     }
     return false;
 }
 
 bool is_hex_upper(uint8_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
+// Where a line that begins with `lead`, a number of at least `digits`
+// digits and `then` goes on; 0 when `head` does not begin so.
+size_t numbered_line(const uint8_t* head, size_t n, const char* lead, size_t digits, const char* then) {
+    const size_t l = strlen(lead);
+    if (!text_starts_with(head, n, lead)) return 0;
+    size_t at = l;
+    while (at < n && head[at] >= '0' && head[at] <= '9') ++at;
+    if (at - l < digits || !text_starts_with(head + at, n - at, then)) return 0;
+    return at + strlen(then);
+}
+
 // A frame log's first line begins "F" and the frame number (three digits or
 // more), " wh=" and the RAM hash (sixteen hexadecimal digits), " mode=".
 bool frame_log_head(const uint8_t* head, size_t n) {
-    size_t at = 1;
-    if (n < 1 || head[0] != 'F') return false;
-    while (at < n && head[at] >= '0' && head[at] <= '9') ++at;
-    if (at < 4 || !text_starts_with(head + at, n - at, " wh=")) return false;
-    at += 4;
+    size_t at = numbered_line(head, n, "F", 3, " wh=");
+    if (at == 0) return false;
     for (size_t i = 0; i < 16; ++i, ++at) {
         if (at >= n || !is_hex_upper(head[at])) return false;
     }
@@ -92,13 +104,18 @@ bool of_kind(RunnerFileKind kind, const uint8_t* head, size_t n, const struct st
     switch (kind) {
     case RUNNER_FILE_STATE: return starts_with(head, n, kStateFileMagic, sizeof kStateFileMagic);
     case RUNNER_FILE_PNG: return starts_with(head, n, kPngSignature, sizeof kPngSignature);
-    case RUNNER_FILE_MEMORY_DUMP: return st.st_size == kWholeMemoryImage || written_here(st);
+    case RUNNER_FILE_MEMORY_DUMP: return st.st_size == kWholeMemoryImage || written_here(kind, st);
     case RUNNER_FILE_DELIVERY_DUMP: return text_starts_with(head, n, "# audio delivery rings");
     case RUNNER_FILE_WAV: return n >= 12 && memcmp(head, "RIFF", 4) == 0 && memcmp(head + 8, "WAVE", 4) == 0;
     case RUNNER_FILE_MEM_WRITE_LOG: return text_starts_with(head, n, "# wall_frame internal_frame");
     case RUNNER_FILE_FM_TRACE: return text_starts_with(head, n, "# frame master_cycle");
     case RUNNER_FILE_FRAME_LOG: return frame_log_head(head, n);
     case RUNNER_FILE_COVERAGE: return text_starts_with(head, n, kCoverageHeading);
+    case RUNNER_FILE_YIELD_LOG: return text_starts_with(head, n, kYieldLogHeading);
+    case RUNNER_FILE_RUNTIME_FRAME_LOG: return numbered_line(head, n, "F", 3, " mode=") != 0;
+    case RUNNER_FILE_SOUND_WRITE_DUMP: return numbered_line(head, n, "f=", 1, " sl=") != 0;
+    case RUNNER_FILE_SOUND_APPLIED_DUMP: return numbered_line(head, n, "f=", 1, " APP ") != 0;
+    case RUNNER_FILE_RAW_SAMPLES: return written_here(kind, st);
     }
     return false;
 }
@@ -108,6 +125,7 @@ RunnerOwnName owner_of(RunnerFileKind kind) {
     switch (kind) {
     case RUNNER_FILE_MEM_WRITE_LOG: return RUNNER_OWN_MEM_WRITE_LOG;
     case RUNNER_FILE_FM_TRACE: return RUNNER_OWN_FM_TRACE;
+    case RUNNER_FILE_YIELD_LOG: return RUNNER_OWN_YIELD_LOG;
     default: return RUNNER_OWN_NONE;
     }
 }
@@ -184,6 +202,53 @@ int refuse_closing(int dir, char* why, size_t cap, const char* text) {
     return refuse(why, cap, text);
 }
 
+// Where the file `name` in the open folder `dir` is (RunnerFilePlace).
+void place_at(int dir, const char* name, RunnerFilePlace* out) {
+    *out = RunnerFilePlace{};
+    snprintf(out->name, sizeof out->name, "%s", name);
+    struct stat d;
+    if (fstat(dir, &d) != 0) return;
+    out->known = true;
+    out->dir_dev = d.st_dev;
+    out->dir_ino = d.st_ino;
+    struct stat st;
+    if (fstatat(dir, name, &st, 0) == 0) {
+        out->exists = true;
+        out->dev = st.st_dev;
+        out->ino = st.st_ino;
+    }
+}
+
+// The outputs of the run begun and not yet finished: their names are held.
+constexpr int kOpenMax = 16;
+RunnerRequestedOutput* s_open[kOpenMax];
+int s_open_count;
+
+void hold(RunnerRequestedOutput* o) {
+    if (o->held || s_open_count == kOpenMax) return;
+    s_open[s_open_count++] = o;
+    o->held = true;
+}
+
+void release(RunnerRequestedOutput* o) {
+    if (!o->held) return;
+    o->held = false;
+    for (int i = 0; i < s_open_count; ++i) {
+        if (s_open[i] != o) continue;
+        memmove(s_open + i, s_open + i + 1, sizeof s_open[0] * static_cast<size_t>(s_open_count - i - 1));
+        s_open_count -= 1;
+        return;
+    }
+}
+
+// The output of the run that holds the place `p`, or null.
+const RunnerRequestedOutput* holder_of(const RunnerFilePlace& p) {
+    for (int i = 0; i < s_open_count; ++i) {
+        if (runner_same_file(s_open[i]->place, p)) return s_open[i];
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 int runner_output_allowed(RunnerFileKind kind, const char* path, char* why, size_t why_cap) {
@@ -207,6 +272,13 @@ int runner_output_allowed(RunnerFileKind kind, const char* path, char* why, size
         return refuse_closing(dir, why, why_cap,
                               thumb ? "names a save slot's thumbnail, which only the slot writes"
                                     : "names a save slot, which holds only a state file");
+    }
+    RunnerFilePlace place;
+    place_at(dir, name, &place);
+    if (const RunnerRequestedOutput* holder = holder_of(place)) {
+        char text[kRunnerWhyMax];
+        snprintf(text, sizeof text, "is the file %s writes when the run ends", holder->option);
+        return refuse_closing(dir, why, why_cap, text);
     }
     struct stat st;
     if (fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -233,7 +305,7 @@ int runner_output_allowed(RunnerFileKind kind, const char* path, char* why, size
 }
 
 void runner_output_written(RunnerFileKind kind, const char* path) {
-    if (kind != RUNNER_FILE_MEMORY_DUMP || !path) return;
+    if ((kind != RUNNER_FILE_MEMORY_DUMP && kind != RUNNER_FILE_RAW_SAMPLES) || !path) return;
     struct stat st;
     if (lstat(path, &st) != 0 || !S_ISREG(st.st_mode)) return;
     // A record of the same inode is of a file that is gone (its inode given
@@ -248,25 +320,17 @@ void runner_output_written(RunnerFileKind kind, const char* path) {
         }
         at = s_written_count++;
     }
-    s_written[at] = {st.st_dev, st.st_ino, st.st_size, st.st_ctim, st.st_mtim};
+    s_written[at] = {kind, st.st_dev, st.st_ino, st.st_size, st.st_ctim, st.st_mtim};
 }
 
 void runner_file_place(const char* path, RunnerFilePlace* out) {
-    *out = RunnerFilePlace{};
-    const int dir = runner_open_folder(path, out->name);
-    if (dir < 0) return;
-    struct stat d;
-    if (fstat(dir, &d) == 0) {
-        out->known = true;
-        out->dir_dev = d.st_dev;
-        out->dir_ino = d.st_ino;
-        struct stat st;
-        if (fstatat(dir, out->name, &st, 0) == 0) {
-            out->exists = true;
-            out->dev = st.st_dev;
-            out->ino = st.st_ino;
-        }
+    char name[kRunnerNameMax + 1];
+    const int dir = runner_open_folder(path, name);
+    if (dir < 0) {
+        *out = RunnerFilePlace{};
+        return;
     }
+    place_at(dir, name, out);
     close(dir);
 }
 
@@ -299,13 +363,15 @@ const char* requested_refusal(const char* path) {
 
 int runner_output_open_requested(RunnerRequestedOutput* o, const char* path, RunnerFileKind kind, const char* tag,
                                  const char* option) {
+    release(o);
     *o = RunnerRequestedOutput{};
-    o->replace.dir = -1;
-    o->replace.lock = -1;
     o->path = path;
     o->tag = tag;
     o->option = option;
+    o->kind = kind;
     if (!path) return 1;
+    o->replace.dir = -1;
+    o->replace.lock = -1;
     char why[kRunnerWhyMax + 16];
     const char* refused = requested_refusal(path);
     if (!refused && !runner_output_allowed(kind, path, why + 9, sizeof why - 9)) {
@@ -314,14 +380,24 @@ int runner_output_open_requested(RunnerRequestedOutput* o, const char* path, Run
     }
     if (!refused) {
         runner_clear_file_error();
-        o->file = runner_file_replace_begin(&o->replace, path);
+        o->file = runner_file_replace_begin(&o->replace, path, owner_of(kind));
         if (!o->file) refused = runner_last_file_error();
     }
     if (refused) {
         fprintf(stderr, "%s cannot open '%s' (%s) for writing: %s\n", tag, path, option, refused);
         return 0;
     }
+    runner_file_place(path, &o->place);
+    hold(o);
     return 1;
+}
+
+FILE* runner_env_log_open(RunnerRequestedOutput* o, const char* variable, RunnerFileKind kind, const char* tag) {
+    if (o->file) return o->file;  // begun already: it goes on
+    const char* path = getenv(variable);
+    if (!path || !*path) path = nullptr;
+    runner_output_open_requested(o, path, kind, tag, variable);
+    return o->file;
 }
 
 bool runner_output_wrote(RunnerRequestedOutput* o, bool ok) {
@@ -330,18 +406,48 @@ bool runner_output_wrote(RunnerRequestedOutput* o, bool ok) {
     return o->file != nullptr;
 }
 
+namespace {
+
+// Puts the whole temporary of `o` in place. Its name is let go first and
+// what is there now is looked at again: a file of another kind that was
+// put there during the run (by another program, or by a path this run
+// could not tell for the same) is kept, and the output is not put in
+// place. A file that appears between that look and the rename is kept
+// too. Says why when it is not put in place; true when it is.
+bool put_in_place(RunnerRequestedOutput* o) {
+    release(o);
+    char why[kRunnerWhyMax];
+    if (!runner_output_allowed(o->kind, o->path, why, sizeof why)) {
+        fprintf(stderr, "%s '%s' (%s) is not put in place: the path %s; what is there is kept\n", o->tag, o->path,
+                o->option, why);
+        runner_file_replace_abort(&o->replace);
+        errno = EEXIST;
+        return false;
+    }
+    RunnerFilePlace now;
+    runner_file_place(o->path, &now);
+    runner_clear_file_error();
+    if (!runner_file_replace_commit(&o->replace, !now.exists)) {
+        fprintf(stderr, "%s '%s' (%s) is incomplete: it could not be put in place (%s); what was there is kept\n",
+                o->tag, o->path, o->option, runner_last_file_error());
+        return false;
+    }
+    runner_output_written(o->kind, o->path);
+    return true;
+}
+
+}  // namespace
+
 bool runner_output_close_requested(RunnerRequestedOutput* o) {
     if (!o->file) return false;
     errno = 0;
     if (fflush(o->file) != 0 || ferror(o->file)) {
+        release(o);
         lose(o, "its end could not be written", errno);
         return false;
     }
     o->file = nullptr;
-    runner_clear_file_error();
-    if (!runner_file_replace_commit(&o->replace)) {
-        fprintf(stderr, "%s '%s' (%s) is incomplete: it could not be put in place (%s); what was there is kept\n",
-                o->tag, o->path, o->option, runner_last_file_error());
+    if (!put_in_place(o)) {
         s_lost += 1;
         return false;
     }
@@ -349,8 +455,19 @@ bool runner_output_close_requested(RunnerRequestedOutput* o) {
 }
 
 void runner_output_drop_requested(RunnerRequestedOutput* o) {
+    release(o);
     if (o->replace.file) runner_file_replace_abort(&o->replace);
     o->file = nullptr;
+}
+
+void runner_outputs_end(bool put) {
+    // Each call takes the output out of the list.
+    while (s_open_count > 0) {
+        RunnerRequestedOutput* o = s_open[0];
+        if (!o->file) release(o);  // handed on: its writer finishes it
+        else if (put) runner_output_close_requested(o);
+        else runner_output_drop_requested(o);
+    }
 }
 
 int runner_output_finish_replace(FILE* f, int ok, void* ctx) {
@@ -358,6 +475,15 @@ int runner_output_finish_replace(FILE* f, int ok, void* ctx) {
     if (!r || r->file != f) return 0;
     if (ok) return runner_file_replace_commit(r);
     runner_file_replace_abort(r);
+    return 0;
+}
+
+int runner_output_finish_requested(FILE* f, int ok, void* ctx) {
+    auto* o = static_cast<RunnerRequestedOutput*>(ctx);
+    if (!o || o->replace.file != f) return 0;
+    if (ok) return put_in_place(o) ? 1 : 0;
+    release(o);
+    runner_file_replace_abort(&o->replace);
     return 0;
 }
 

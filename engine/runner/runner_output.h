@@ -23,10 +23,17 @@ enum RunnerFileKind : int {
     RUNNER_FILE_FM_TRACE,        // the FM trace: begins with its header line
     RUNNER_FILE_FRAME_LOG,       // the frame log: begins with a line "F<frame> wh=<16 hex digits> mode="
     RUNNER_FILE_COVERAGE,        // the executed-PC coverage: begins with kCoverageHeading
+    RUNNER_FILE_YIELD_LOG,       // the yield log: begins with its header line
+    RUNNER_FILE_RUNTIME_FRAME_LOG,  // GENESIS_FRAME_LOG: begins with a line "F<frame> mode="
+    RUNNER_FILE_SOUND_WRITE_DUMP,   // GENESIS_AUDIO_WRITEDUMP: begins with a line "f=<frame> sl="
+    RUNNER_FILE_SOUND_APPLIED_DUMP, // GENESIS_AUDIO_APPLIEDDUMP: begins with a line "f=<frame> APP "
+    RUNNER_FILE_RAW_SAMPLES,     // GENESIS_AUDIO_PREDRC: raw samples with no mark of their own (below)
 };
 
 // The first words of a coverage file (--exec-coverage-out).
 constexpr char kCoverageHeading[] = "# executed-PC coverage from the Tier-3 interpreter";
+// The first line of a yield log.
+constexpr char kYieldLogHeading[] = "# frame cycle_acc v_vblank_count vbla_routine\n";
 
 // Whether `path` may be written as a file of `kind`: 1 when nothing is there
 // yet, or when what is there is a regular file (not a link) of that kind
@@ -34,7 +41,11 @@ constexpr char kCoverageHeading[] = "# executed-PC coverage from the Tier-3 inte
 // file holds nothing to lose and counts for every kind. A memory dump holds
 // raw bytes with no mark of its own; an existing file counts as one when
 // it has exactly the 65,536 bytes of a whole RAM or VRAM image, or when
-// this process wrote it as a dump (runner_output_written). In the
+// this process wrote it as a dump (runner_output_written); raw samples
+// have no mark at all and replace only what this process wrote as such. A
+// name that an output of the run holds (the command line's and the
+// environment's, below) is no other writer's until the run puts that
+// output in place: refused, naming the output. In the
 // executable's folder the save slots' names belong to them whether a file
 // is there or not: "native_save_N.bin" (N 1-9) only to a state file, its
 // thumbnail "native_save_N.bin.thumb" to no output at all. Otherwise 0,
@@ -63,22 +74,32 @@ bool runner_same_file(const RunnerFilePlace& a, const RunnerFilePlace& b);
 void runner_output_written(RunnerFileKind kind, const char* path);
 
 // The files the command line names for the run to write (the WAV capture,
-// the frame log, the coverage file). Each follows the rule of every other
-// output (runner_output_allowed for its kind) and is refused before
-// anything starts; the run writes it under a temporary name beside it
-// (runner_file_replace_begin), and it is put in place, over an earlier file
-// of its kind, only when the run ends and it is whole: until then, and
-// whenever it was not completely written, what was there is kept. Every
-// write to it is checked: an output that was asked for and did not get all
-// that was written to it (a full disk, a write error) is said once, naming
-// the file and the option, and the run then ends with status 2
-// (runner_outputs_lost).
+// the frame log, the coverage file) and the logs the environment names
+// (GENESIS_YIELD_LOG, GENESIS_FRAME_LOG, ...). Each follows the rule of
+// every other output (runner_output_allowed for its kind): the command
+// line's are refused before anything starts, a log of the environment is
+// refused where it opens and the run goes on without it. The run writes
+// each under a temporary name beside it (runner_file_replace_begin), and
+// it is put in place, over an earlier file of its kind, only when the run
+// ends and it is whole: until then, and whenever it was not completely
+// written, what was there is kept. From its start to its end its name is
+// held: no other writer of the program (a script, a client, another
+// output) makes or replaces a file there, and when it is put in place what
+// is there is looked at again, so that a file of another kind that
+// something put there meanwhile is never replaced. Every write to it is
+// checked: an output that was asked for and did not get all that was
+// written to it (a full disk, a write error), or that could not be put in
+// place, is said once, naming the file and the option, and the run then
+// ends with status 2 (runner_outputs_lost).
 struct RunnerRequestedOutput {
     FILE* file;                 // the temporary; null when not asked for, handed on, or finished
     RunnerFileReplace replace;  // the temporary and the file it replaces
     const char* path;           // as the command line gives it
     const char* tag;            // "[framelog]"
-    const char* option;         // "--framelog"
+    const char* option;         // "--framelog", or the environment variable naming it
+    RunnerFileKind kind;
+    RunnerFilePlace place;      // where it is put in place, held from its start to its end
+    bool held;
 };
 
 // Begins the output `path` of `kind` as every output is begun, and only
@@ -104,11 +125,26 @@ bool runner_output_close_requested(RunnerRequestedOutput* o);
 // removed, nothing is replaced.
 void runner_output_drop_requested(RunnerRequestedOutput* o);
 
+// The log that the environment variable `variable` names (its value a
+// path; nothing when it is unset or empty), begun as
+// runner_output_open_requested begins an output; the run goes on without
+// it when it is refused. Its file, or null.
+FILE* runner_env_log_open(RunnerRequestedOutput* o, const char* variable, RunnerFileKind kind, const char* tag);
+
+// Every output still open at the end of the run: put in place
+// (`put_in_place`) or dropped unwritten (the run did not start). A stream
+// handed on to another writer is that writer's to finish.
+void runner_outputs_end(bool put_in_place);
+
 // Finishes a stream handed on to another writer (the WAV capture, which
 // calls it when it stops), `ctx` being its RunnerFileReplace: a whole one
 // (`ok` non-zero) is put in place, one that is not is removed with the
 // earlier file kept. 1 when it was put in place.
 int runner_output_finish_replace(FILE* f, int ok, void* ctx);
+// The same for an output of the run handed on, `ctx` being its
+// RunnerRequestedOutput: put in place as runner_output_close_requested
+// puts it (its name looked at again first), and said when it is not.
+int runner_output_finish_requested(FILE* f, int ok, void* ctx);
 
 // Outputs opened here that were not completely written, this run.
 unsigned runner_outputs_lost();

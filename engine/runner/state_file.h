@@ -96,10 +96,13 @@ void runner_sram_flush();
 // A temporary is named "<name>.tmp.<mark>", the mark being eight hexadecimal
 // digits that only this program gives that name (a hash of the name and a
 // number 0-15, so that two runs writing one file at once each have one),
-// and its writer holds an exclusive lock (flock) on it from before the
-// name is made visible to another run's clean-up until it is renamed or
-// removed. A run killed while writing leaves its temporary behind, unlocked;
-// runner_remove_stale_temporaries removes such files at a later start.
+// and its writer holds an exclusive lock (flock) on it until it is renamed
+// or removed. A run killed while writing leaves its temporary behind,
+// unlocked; runner_remove_stale_temporaries removes such files at a later
+// start. No lock is ever waited for: a writer that finds the temporary it
+// just made locked by a clean-up, or gone, makes another, and a clean-up
+// that finds the folder busy leaves its temporaries to a later start, so
+// that no other program holding a lock there can stop a save or the start.
 struct RunnerFileReplace {
     FILE* file;                         // open on the temporary file while writing
     int dir;                            // the folder of both files; -1 when none is open
@@ -116,7 +119,9 @@ FILE* runner_file_replace_begin(RunnerFileReplace* r, const char* path, RunnerOw
 // Flushes, syncs and closes the temporary file and renames it over the
 // target; 1 on success. On any failure (a write error seen by the stream
 // included) the temporary file is removed and the target is unchanged.
-int runner_file_replace_commit(RunnerFileReplace* r);
+// With `only_new` the target must not exist: a file that appeared there
+// is kept (the failure noted as "found a file put there meanwhile").
+int runner_file_replace_commit(RunnerFileReplace* r, bool only_new = false);
 // Abandons the write: closes and removes the temporary file.
 void runner_file_replace_abort(RunnerFileReplace* r);
 // The whole sequence for `size` bytes; 1 on success.
@@ -127,6 +132,12 @@ bool runner_is_temporary_name(const char* name);
 // Removes from the folder `folder` the temporaries (runner_is_temporary_name)
 // that no running writer holds: those of a run that was killed while it
 // wrote them. A file of any other name, a link, a file with a second name,
-// or a temporary whose lock a live writer holds is never touched. Returns
-// how many were removed (-1 when the folder cannot be opened).
+// or a temporary whose lock a live writer holds is never touched. The
+// folder itself is locked (flock, exclusively) while it is looked at, so
+// that two starts never clean one folder at once; when that lock cannot be
+// had at once (another start cleaning, or any other program holding a lock
+// on the folder) nothing is removed and nothing waits. Returns how many
+// were removed, kRunnerFolderBusy for a busy folder, -1 when the folder
+// cannot be opened.
+constexpr int kRunnerFolderBusy = -2;
 int runner_remove_stale_temporaries(const char* folder);

@@ -48,17 +48,29 @@ void close_dir(RunnerFileReplace* r) {
     close_fd(&r->lock);
 }
 
+// Whether the temporary just made as `fd` is this writer's under `name`:
+// locked by it, and still the file of that name. A clean-up of another
+// start may find the file before its lock is taken; one that it holds, or
+// has removed (its name then gone or another file's), is left to it. A file
+// system without locks is written all the same.
+bool held_under_name(int dir, const char* name, int fd) {
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return false;
+    struct stat mine, named;
+    return fstat(fd, &mine) == 0 && fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
+}
+
 // Creates the temporary "<name>.tmp.<mark>" with the first of the marks
-// whose name is free. Whatever already has one of these names (a user's
-// file, a link planted there, a temporary another run holds) is never
-// removed, followed or written. The temporary is locked before the folder
-// is let go, so that another run's clean-up (which holds the folder
-// exclusively while it looks) never sees it unlocked. The descriptor, or -1
-// with errno.
+// whose name is free, and locks it. Whatever already has one of these
+// names (a user's file, a link planted there, a temporary another run
+// holds) is never removed, followed or written. The folder is held shared
+// while the temporary is made, so that no clean-up begins meanwhile, but
+// only when that can be had at once: whoever else holds the folder (a
+// clean-up, or any other program) never makes a save wait, and
+// held_under_name keeps the writer and a clean-up apart without it. The
+// descriptor, or -1 with errno.
 int create_temporary(RunnerFileReplace* r) {
-    // A folder that cannot be locked (a file system without locks) is
-    // written all the same; its clean-up then never runs (it needs the lock).
-    const bool held = flock(r->dir, LOCK_SH) == 0;
+    const bool held = flock(r->dir, LOCK_SH | LOCK_NB) == 0;
     int fd = -1;
     int err = EEXIST;
     for (uint32_t k = 0; k < kMarks && fd < 0; ++k) {
@@ -71,13 +83,15 @@ int create_temporary(RunnerFileReplace* r) {
         fd = openat(r->dir, r->tmp_name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         err = errno;
         if (fd < 0 && err != EEXIST) break;
+        if (fd >= 0 && !held_under_name(r->dir, r->tmp_name, fd)) {
+            close(fd);
+            fd = -1;
+            err = EEXIST;
+        }
     }
-    if (fd >= 0) {
-        flock(fd, LOCK_EX | LOCK_NB);
-        // The lock stays with this descriptor's twin until the temporary is
-        // renamed or removed, after the stream itself is closed.
-        r->lock = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    }
+    // The lock stays with this descriptor's twin until the temporary is
+    // renamed or removed, after the stream itself is closed.
+    if (fd >= 0) r->lock = fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (held) flock(r->dir, LOCK_UN);
     errno = err;
     return fd;
@@ -108,12 +122,14 @@ bool runner_is_temporary_name(const char* name) {
 int runner_remove_stale_temporaries(const char* folder) {
     const int dir = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return -1;
-    // Held exclusively while looking: a writer creates and locks its
-    // temporary while it holds the folder shared, so every temporary seen
-    // here unlocked has no writer.
-    if (flock(dir, LOCK_EX) != 0) {
+    // Held exclusively while looking, so that two starts never clean one
+    // folder at once and no writer makes a temporary meanwhile. Never
+    // waited for: a folder that another program holds keeps its
+    // temporaries until a later start finds it free.
+    if (flock(dir, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
         close(dir);
-        return 0;
+        return err == EWOULDBLOCK ? kRunnerFolderBusy : 0;
     }
     const int listing = fcntl(dir, F_DUPFD_CLOEXEC, 0);
     DIR* d = listing >= 0 ? fdopendir(listing) : nullptr;
@@ -131,10 +147,13 @@ int runner_remove_stale_temporaries(const char* folder) {
             continue;
         const int fd = openat(dir, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
-        struct stat opened;
-        // Only the very file looked at, and only when no writer holds it.
+        struct stat opened, still;
+        // Only the very file looked at, only when no writer holds it, and
+        // only while its name is still that file's (a writer that made it
+        // and lost it to this clean-up, or let it go, has moved on).
         if (fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
-            flock(fd, LOCK_EX | LOCK_NB) == 0 && unlinkat(dir, e->d_name, 0) == 0)
+            flock(fd, LOCK_EX | LOCK_NB) == 0 && fstatat(dir, e->d_name, &still, AT_SYMLINK_NOFOLLOW) == 0 &&
+            still.st_dev == opened.st_dev && still.st_ino == opened.st_ino && unlinkat(dir, e->d_name, 0) == 0)
             removed += 1;
         close(fd);
     }
@@ -176,7 +195,21 @@ FILE* runner_file_replace_begin(RunnerFileReplace* r, const char* path, RunnerOw
     return r->file;
 }
 
-int runner_file_replace_commit(RunnerFileReplace* r) {
+namespace {
+
+// Renames the temporary over the target; with `only_new` only where no
+// file is (a file system that cannot tell renames as it can).
+bool rename_into_place(RunnerFileReplace* r, bool only_new) {
+    if (only_new) {
+        if (renameat2(r->dir, r->tmp_name, r->dir, r->name, RENAME_NOREPLACE) == 0) return true;
+        if (errno != EINVAL && errno != ENOSYS) return false;
+    }
+    return renameat(r->dir, r->tmp_name, r->dir, r->name) == 0;
+}
+
+}  // namespace
+
+int runner_file_replace_commit(RunnerFileReplace* r, bool only_new) {
     if (!r->file) return 0;
     FILE* f = r->file;
     r->file = nullptr;
@@ -189,9 +222,10 @@ int runner_file_replace_commit(RunnerFileReplace* r) {
     if (std::fflush(f) != 0 || std::ferror(f)) fail("could not write");
     else if (fsync(fileno(f)) != 0) fail("could not sync");
     if (std::fclose(f) != 0 && !failed) fail("could not write");
-    if (!failed && renameat(r->dir, r->tmp_name, r->dir, r->name) != 0) fail("could not replace");
+    if (!failed && !rename_into_place(r, only_new)) fail("could not replace");
     if (failed) {
-        runner_note_file_error(failed, r->name, err);
+        if (err == EEXIST) runner_note_file_error_text("kept", r->name, "a file was put there while it was written");
+        else runner_note_file_error(failed, r->name, err);
         unlinkat(r->dir, r->tmp_name, 0);
         close_dir(r);
         return 0;

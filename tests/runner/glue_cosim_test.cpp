@@ -10,6 +10,7 @@
 #include <string>
 
 #include "glue_harness.h"
+#include "runner_output.h"
 
 namespace {
 
@@ -97,6 +98,8 @@ TEST(FrameLog, HoldsExactlyTheFirstTenThousandFrames) {
     g_ram[0xF681] = 0x07;
     for (int i = 0; i < 10005; ++i) glue_service_vblank();
     EXPECT_EQ(g_frame_count, 10005u);
+    // The log is put in place when the run ends.
+    runner_outputs_end(true);
     std::ifstream in(path);
     std::string first, l;
     std::getline(in, first);

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "le_bytes.h"
-#include "runner_paths.h"
+#include "runner_output.h"
 #include "sound_hash.h"
 
 uint64_t g_snd_frame = 0;
@@ -28,7 +28,9 @@ size_t s_tail = 0;  // oldest pending event
 uint64_t s_overflow_count = 0;
 
 bool s_dump_checked = false;
-FILE* s_dump = nullptr;
+// Written under a temporary name and put in place at the end of the run
+// (runner_outputs_end); its file is null when not asked for or finished.
+RunnerRequestedOutput s_dump;
 
 bool queue_full() { return ((s_head + 1) & kMask) == s_tail; }
 
@@ -42,16 +44,16 @@ void store_at_head(const AudioEvent& ev) {
 void dump_write(uint32_t stamp, uint8_t port, uint8_t value) {
     if (!s_dump_checked) {
         s_dump_checked = true;
-        const char* path = getenv("GENESIS_AUDIO_WRITEDUMP");
-        if (path && path[0]) s_dump = runner_open_output(path, "w");
+        runner_env_log_open(&s_dump, "GENESIS_AUDIO_WRITEDUMP", RUNNER_FILE_SOUND_WRITE_DUMP, "[audio]");
     }
-    if (!s_dump) return;
+    FILE* f = s_dump.file;
+    if (!f) return;
     unsigned long frame = (unsigned long)g_snd_frame;
     if (port == AUDIO_PORT_PSG) {
-        fprintf(s_dump, "f=%lu sl=%u PSG $%02X mc=%lu wf=%lu pcz=$%04X\n", frame,
+        fprintf(f, "f=%lu sl=%u PSG $%02X mc=%lu wf=%lu pcz=$%04X\n", frame,
                 stamp / kMasterCyclesPerLine, value, (unsigned long)stamp, frame, g_snd_pcz);
     } else {
-        fprintf(s_dump, "f=%lu sl=%u FM  p%u $%02X mc=%lu wf=%lu pcz=$%04X\n", frame,
+        fprintf(f, "f=%lu sl=%u FM  p%u $%02X mc=%lu wf=%lu pcz=$%04X\n", frame,
                 stamp / kMasterCyclesPerLine, port, value, (unsigned long)stamp, frame, g_snd_pcz);
     }
 }

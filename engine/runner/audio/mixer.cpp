@@ -11,7 +11,7 @@
 #include "event_order.h"
 #include "event_queue.h"
 #include "fm_shadow.h"
-#include "runner_paths.h"
+#include "runner_output.h"
 #include "sn76489.h"
 #include "ym2612.h"
 
@@ -33,7 +33,9 @@ struct MixerToggles {
 };
 MixerToggles s_toggles;
 bool s_toggles_read = false;
-FILE* s_applied_dump = nullptr;
+// Written under a temporary name and put in place at the end of the run
+// (runner_outputs_end); its file is null when not asked for or finished.
+RunnerRequestedOutput s_applied_dump;
 
 void mixer_read_toggles() {
     s_toggles_read = true;
@@ -45,8 +47,7 @@ void mixer_read_toggles() {
         fprintf(stderr, "[MIXER-TOGGLE] no_spread=%d no_pairguard=%d no_leftover=%d no_clamp=%d\n",
                 s_toggles.no_spread, s_toggles.no_pairguard, s_toggles.no_leftover, s_toggles.no_clamp);
     }
-    const char* path = getenv("GENESIS_AUDIO_APPLIEDDUMP");
-    if (path && path[0]) s_applied_dump = runner_open_output(path, "w");
+    runner_env_log_open(&s_applied_dump, "GENESIS_AUDIO_APPLIEDDUMP", RUNNER_FILE_SOUND_APPLIED_DUMP, "[audio]");
 }
 
 size_t collect() {
@@ -84,8 +85,8 @@ void apply_psg(const AudioOrderedEvent& ev, uint32_t* cursor) {
     if (t != *cursor) psg_advance(t - *cursor);
     psg_write(ev.e.value);
     *cursor = t;
-    if (s_applied_dump) {
-        fprintf(s_applied_dump, "f=%lu APP PSG $%02X cyc=%u pi=%u\n", (unsigned long)g_snd_frame,
+    if (s_applied_dump.file) {
+        fprintf(s_applied_dump.file, "f=%lu APP PSG $%02X cyc=%u pi=%u\n", (unsigned long)g_snd_frame,
                 ev.e.value, t, ev.idx);
     }
 }
@@ -99,8 +100,8 @@ void apply_fm(const AudioOrderedEvent& ev, uint32_t* cursor) {
     ym2612_write(ev.e.port, ev.e.value);
     fm_shadow_write(ev.e.port, ev.e.value);
     *cursor = t;
-    if (s_applied_dump) {
-        fprintf(s_applied_dump, "f=%lu APP FM  p%u $%02X cyc=%u pi=%u\n", (unsigned long)g_snd_frame,
+    if (s_applied_dump.file) {
+        fprintf(s_applied_dump.file, "f=%lu APP FM  p%u $%02X cyc=%u pi=%u\n", (unsigned long)g_snd_frame,
                 ev.e.port, ev.e.value, t, ev.idx);
     }
 }

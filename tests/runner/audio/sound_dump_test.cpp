@@ -9,6 +9,7 @@
 #include "asm.h"
 #include "event_queue.h"
 #include "mixer.h"
+#include "runner_output.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ TEST(SoundDumps, WriteAndAppliedDumpLines) {
     std::vector<int16_t> fm(2 * 4096), psg(16384);
     size_t nfm = 0, npsg = 0;
     audio_mixer_drain(895780, fm.data(), 4096, &nfm, psg.data(), 16384, &npsg);
-    fflush(nullptr);
+    // Both are put in place when the run ends.
+    runner_outputs_end(true);
 
     EXPECT_EQ(testasm::read_text(kWriteDump),
               "f=7 sl=0 FM  p0 $28 mc=1000 wf=7 pcz=$FFFF\n"

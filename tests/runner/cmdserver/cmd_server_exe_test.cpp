@@ -107,7 +107,8 @@ TEST(CmdServerExe, DrivesTheFrameLoop) {
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::vector<std::string> args = {BRMK_TESTCART_EXE, "--port", port_text};
+    // The capture's name is the command line's until the run ends.
+    std::vector<std::string> args = {BRMK_TESTCART_EXE, "--port", port_text, "--wav", dir + "/cap.bin"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -155,6 +156,11 @@ TEST(CmdServerExe, DrivesTheFrameLoop) {
                   json::parse(R"({"id":16,"ok":true,"cmd":"load_state","path":"tcp_save.bin"})"));
         EXPECT_EQ(c.call(R"({"id":17,"cmd":"load_state","path":"nothing.bin"})")["error"],
                   "load_state failed: cannot read nothing.bin: no such file");
+        for (const char* cmd : {"save_state", "dump_vram"}) {
+            EXPECT_EQ(c.call(std::string(R"({"id":19,"cmd":")") + cmd + R"(","path":"cap.bin"})")["error"],
+                      "path is the file --wav writes when the run ends; refused")
+                << cmd;
+        }
 
         EXPECT_EQ(c.call(R"({"id":18,"cmd":"quit"})"), json::parse(R"({"id":18,"ok":true})"));
     } else {
@@ -168,6 +174,7 @@ TEST(CmdServerExe, DrivesTheFrameLoop) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
     EXPECT_NE(err.find("[cmd] Listening on 127.0.0.1:" + port_text + "\n"), std::string::npos) << err;
     EXPECT_NE(err.find("[cmd] Shutdown\n"), std::string::npos) << err;
+    EXPECT_EQ(testasm::read_text(dir + "/cap.bin").rfind("RIFF", 0), 0u);
 }
 
 

@@ -4,9 +4,11 @@
 // by another writer, whether they exist or not; no write passes through a
 // symbolic link among a path's folders, nor into a file with a second name;
 // the rule a tool's paths pass refuses a link anywhere in them; and files
-// read are regular files of a bounded size, never waited on.
+// read are regular files of a bounded size, never waited on; no lock another
+// program holds on a folder makes a write or the clean-up wait.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -332,6 +334,39 @@ TEST_F(Files, OnlyTheTemporariesOfAWriterThatIsGoneAreRemoved) {
     ASSERT_EQ(runner_file_replace_commit(&live), 1);
     EXPECT_EQ(testasm::read_text(in_exe("live.bin")), "live");
     EXPECT_EQ(runner_remove_stale_temporaries(exe_.c_str()), 0);
+}
+
+// Another program's lock on the folder (flock, exclusive or shared) never
+// makes the program wait: a save is written all the same, and the clean-up
+// of the temporaries a killed run left finds the folder busy and leaves
+// them to a later start, which removes them once the folder is free.
+TEST_F(Files, NoLockOnTheFolderMakesAWriteOrTheCleanUpWait) {
+    testasm::HangGuard guard;
+    for (const int lock : {LOCK_EX, LOCK_SH}) {
+        SCOPED_TRACE(lock == LOCK_EX ? "exclusive" : "shared");
+        // A temporary a killed writer left (made and let go, unlocked).
+        const pid_t child = fork();
+        if (child == 0) {
+            RunnerFileReplace r;
+            _exit(runner_file_replace_begin(&r, in_exe("stale.bin").c_str()) ? 0 : 1);
+        }
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const int other = open(exe_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(flock(other, lock), 0);
+        const char saved[] = "CFOWNS2";
+        EXPECT_EQ(runner_file_replace_bytes(in_exe("save.bin").c_str(), saved, sizeof saved), 1);
+        EXPECT_EQ(testasm::read_text(in_exe("save.bin")), std::string(saved, sizeof saved));
+        EXPECT_EQ(runner_remove_stale_temporaries(exe_.c_str()), kRunnerFolderBusy);
+        size_t temporaries = 0;
+        for (const auto& e : std::filesystem::directory_iterator(exe_))
+            temporaries += runner_is_temporary_name(e.path().filename().c_str());
+        EXPECT_EQ(temporaries, 1u);
+        close(other);
+        EXPECT_EQ(runner_remove_stale_temporaries(exe_.c_str()), 1);
+    }
 }
 
 }  // namespace

@@ -13,15 +13,18 @@
 // value used.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "asm.h"
@@ -29,6 +32,8 @@
 namespace {
 
 using Result = testasm::Captured;
+
+constexpr char kCoverageStart[] = "# executed-PC coverage";
 
 size_t occurrences(const std::string& text, const std::string& part) {
     size_t n = 0;
@@ -138,17 +143,18 @@ TEST_F(Outputs, TheYieldLogWritesOnlyItsOwnFile) {
     ASSERT_EQ(link((dir_ + "/target.txt").c_str(), (dir_ + "/yield_log_native.log").c_str()), 0);
     const struct {
         const char* env;  // GENESIS_YIELD_LOG
-        std::string path;
-        const char* why;
+        std::string said;
     } cases[] = {
-        {"1", dir_ + "/yield_log_native.log", "Too many links"},
-        {"debug.ini", "debug.ini", "Operation not permitted"},
+        {"1", "[yield-log] cannot open '" + dir_ + "/yield_log_native.log' (--yield-log) for writing: the path names a "
+              "file with a second name (a hard link)"},
+        {"debug.ini", "[yield-log] cannot open 'debug.ini' (GENESIS_YIELD_LOG) for writing: the path names one of the "
+                      "program's own files"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.env);
         const Result r = run({"--yield-log"}, {{"GENESIS_YIELD_LOG", c.env}});
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_NE(r.err.find("[yield-log] cannot open " + c.path + ": " + c.why + "\n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
     }
     EXPECT_EQ(testasm::read_text(dir_ + "/target.txt"), "a user's file\n");
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/debug.ini"));
@@ -315,6 +321,177 @@ TEST_F(Outputs, AKilledRunKeepsTheEarlierOutputsAndALaterStartRemovesItsTemporar
     }
     EXPECT_EQ(testasm::file_hashes({dir_ + "/a.wav.tmp", dir_ + "/a.wav.tmp.0badf00d"}), users);
     EXPECT_EQ(testasm::file_hashes(outputs), before);
+}
+
+// From its start to the end of the run, an output's name is held: a file
+// action of the input script (a state, a dump, a picture) that names it is
+// refused with a message naming the output, the script's run ends with
+// status 4, and the output put in place at the end is of its own kind. The
+// logs the environment names hold their names the same way.
+TEST_F(Outputs, AnOutputsNameIsNoOtherWritersWhileTheRunLasts) {
+    const struct {
+        std::vector<std::string> args;
+        std::map<std::string, std::string> vars;
+        std::string action;  // "SAVE_STATE NAME"
+        std::string said;    // "[TAG] refused PATH: the path is the file OPTION writes when the run ends"
+        std::string begins;  // how the output begins at the end
+    } cases[] = {
+        {{"--wav", "out.bin"}, {}, "SAVE_STATE out.bin",
+         "[SAVE] refused " + dir_ + "/out.bin: the path is the file --wav", "RIFF"},
+        {{"--framelog", "frames.bin"}, {}, "SAVE_STATE frames.bin",
+         "[SAVE] refused " + dir_ + "/frames.bin: the path is the file --framelog", "F000 wh="},
+        {{"--exec-coverage-out", "cov.png"}, {}, "SCREENSHOT cov.png",
+         "[SCREENSHOT] refused " + dir_ + "/cov.png: the path is the file --exec-coverage-out", kCoverageStart},
+        {{"--wav", "ram.bin"}, {}, "DUMP_RAM ram.bin",
+         "[RAMDUMP] refused " + dir_ + "/ram.bin: the path is the file --wav", "RIFF"},
+        {{"--yield-log"}, {{"GENESIS_YIELD_LOG", "y.log"}}, "SAVE_STATE y.log",
+         "[SAVE] refused " + dir_ + "/y.log: the path is the file GENESIS_YIELD_LOG", "# frame cycle_acc"},
+    };
+    testasm::write_text(dir_ + "/script.txt", "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        testasm::write_text(dir_ + "/script.txt", "WAIT 1\n" + c.action + "\nWAIT 1\nEXIT 0\n");
+        std::vector<std::string> args{"--input-script", "script.txt"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = run(args, c.vars);
+        EXPECT_EQ(r.status, 4) << r.err;
+        EXPECT_NE(r.err.find(c.said + " writes when the run ends\n"), std::string::npos) << r.err;
+        const std::string name = c.action.substr(c.action.find(' ') + 1);
+        EXPECT_EQ(testasm::read_text(dir_ + "/" + name).rfind(c.begins, 0), 0u) << r.err;
+    }
+}
+
+// An output is put in place at the end only over what may be replaced: a
+// file of another kind that was put at its name during the run (here by
+// another program, a state file) is kept, the output is not put in place,
+// and the run ends with status 2, saying so.
+TEST_F(Outputs, AnOutputNeverReplacesWhatWasPutAtItsNameDuringTheRun) {
+    const std::string state("CFOWNS2\0 a saved game", 21);
+    const struct {
+        const char* option;
+        const char* name;
+        std::string said;
+    } cases[] = {
+        {"--wav", "a.wav",
+         "[WAV] 'a.wav' (--wav) is not put in place: the path names an existing file that is not a WAV file"},
+        {"--framelog", "f.log",
+         "[framelog] 'f.log' (--framelog) is not put in place: the path names an existing file that is not a "
+         "frame log"},
+        {"--exec-coverage-out", "c.cov",
+         "[EXECCOV] 'c.cov' (--exec-coverage-out) is not put in place: the path names an existing file that is not a "
+         "coverage file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        const std::string target = dir_ + "/" + c.name;
+        std::atomic<bool> written{false};
+        // Once the run has begun its output (its temporary is there), a
+        // state file is put at its name.
+        std::thread other([&] {
+            for (int tries = 0; tries < 3000 && !written; ++tries) {
+                for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+                    if (e.path().filename().string().rfind(std::string(c.name) + ".tmp.", 0) != 0) continue;
+                    testasm::write_text(target, state);
+                    written = true;
+                }
+                if (!written) usleep(10000);
+            }
+            written = true;
+        });
+        // A paced run with no end of its own, ended once the state is there.
+        const Result r = testasm::run_captured(command({c.option, c.name}), env(), dir_,
+                                               {SIGTERM, 200, &written, "[pacer] target frame rate"});
+        other.join();
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(c.said + "; what is there is kept\n"), std::string::npos) << r.err;
+        EXPECT_EQ(testasm::read_text(target), state);
+        for (const auto& [name, content] : testasm::dir_snapshot(dir_))
+            EXPECT_EQ(name.find(".tmp."), std::string::npos) << name;
+    }
+}
+
+// Every log the environment names follows the rule of every output: its
+// own kind or a new file, never a save slot, a state file or one of the
+// program's own files. One that is refused is said, naming it, its
+// variable and why, and the run goes on without it; one that is taken is
+// written whole and put in place at the end, over a log of its own kind.
+TEST_F(Outputs, TheLogsTheEnvironmentNamesFollowTheOutputRule) {
+    const std::string state("CFOWNS2\0 a saved game", 21);
+    testasm::write_text(dir_ + "/native_save_1.bin", state);
+    testasm::write_text(dir_ + "/state.bin", state);
+    testasm::write_text(dir_ + "/state.fm.s16", state);
+    const std::vector<std::string> kept = {dir_ + "/native_save_1.bin", dir_ + "/state.bin", dir_ + "/state.fm.s16"};
+    const auto before = testasm::file_hashes(kept);
+    const std::string slot = "the path names a save slot, which holds only a state file";
+    const struct {
+        const char* variable;
+        const char* value;
+        std::string said;  // "[TAG] cannot open 'PATH' (VARIABLE) for writing: WHY"
+    } refused[] = {
+        {"GENESIS_YIELD_LOG", "native_save_1.bin",
+         "[yield-log] cannot open 'native_save_1.bin' (GENESIS_YIELD_LOG) for writing: " + slot},
+        {"GENESIS_FRAME_LOG", "native_save_1.bin",
+         "[frame-log] cannot open 'native_save_1.bin' (GENESIS_FRAME_LOG) for writing: " + slot},
+        {"GENESIS_AUDIO_WRITEDUMP", "native_save_1.bin",
+         "[audio] cannot open 'native_save_1.bin' (GENESIS_AUDIO_WRITEDUMP) for writing: " + slot},
+        {"GENESIS_AUDIO_APPLIEDDUMP", "state.bin",
+         "[audio] cannot open 'state.bin' (GENESIS_AUDIO_APPLIEDDUMP) for writing: the path names an existing file "
+         "that is not a sound applied dump"},
+        {"GENESIS_AUDIO_PREDRC", "state",
+         "[PREDRC] cannot open 'state.fm.s16' (GENESIS_AUDIO_PREDRC) for writing: the path names an existing file "
+         "that is not raw sound samples this run wrote"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.variable);
+        const Result r = run({"--yield-log"}, {{c.variable, c.value}});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find(c.said + "\n"), std::string::npos) << r.err;
+        EXPECT_EQ(testasm::file_hashes(kept), before);
+    }
+    // New files, then the same names again: each replaces its own kind
+    // (raw samples, which have no mark, only what this run wrote: the
+    // earlier ones are removed first).
+    const std::map<std::string, std::string> logs = {{"GENESIS_YIELD_LOG", "y.log"},
+                                                     {"GENESIS_FRAME_LOG", "f.log"},
+                                                     {"GENESIS_AUDIO_WRITEDUMP", "w.log"},
+                                                     {"GENESIS_AUDIO_APPLIEDDUMP", "a.log"},
+                                                     {"GENESIS_AUDIO_PREDRC", "pre"}};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const char* raw : {"/pre.fm.s16", "/pre.psg.s16"}) std::filesystem::remove(dir_ + raw);
+        const Result r = run({"--yield-log"}, logs);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.find("cannot open"), std::string::npos) << r.err;
+        EXPECT_EQ(testasm::read_text(dir_ + "/y.log").rfind("# frame cycle_acc v_vblank_count vbla_routine\n", 0), 0u);
+        EXPECT_EQ(testasm::read_text(dir_ + "/f.log").rfind("F000 mode=", 0), 0u);
+        EXPECT_EQ(testasm::read_text(dir_ + "/w.log").rfind("f=", 0), 0u);
+        EXPECT_EQ(testasm::read_text(dir_ + "/a.log").rfind("f=", 0), 0u);
+        EXPECT_TRUE(std::filesystem::exists(dir_ + "/pre.fm.s16"));
+    }
+}
+
+// No lock another program holds on the executable's folder keeps the game
+// from starting or saving: the clean-up of killed runs' temporaries finds
+// the folder busy and leaves them to a later start, saying so, and a save
+// is written without waiting.
+TEST_F(Outputs, AnotherProgramsLockOnTheFolderStopsNothing) {
+    testasm::write_text(dir_ + "/script.txt", "WAIT 1\nSAVE_STATE s.bin\nEXIT 0\n");
+    for (const int lock : {LOCK_EX, LOCK_SH}) {
+        SCOPED_TRACE(lock == LOCK_EX ? "exclusive" : "shared");
+        const int held = open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(flock(held, lock), 0);
+        // A run that waited on the lock would be killed after twenty seconds.
+        const Result r = testasm::run_captured(command({"--turbo", "--input-script", "script.txt"}), env(), dir_,
+                                               {SIGKILL, 20000});
+        close(held);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("[startup] " + dir_ + "/ is locked by another program; temporaries a run left "
+                             "unfinished there wait for a later start\n"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(testasm::read_text(dir_ + "/s.bin").rfind("CFOWNS2", 0), 0u) << r.err;
+        std::filesystem::remove(dir_ + "/s.bin");
+    }
 }
 
 // A full disk, here a limit on the size of the files the program may
