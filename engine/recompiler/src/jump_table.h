@@ -11,11 +11,15 @@
 // slot behind it). The slots are read from the lowest index up; where the
 // values the code allows reach past the table, the table ends before a
 // slot that an earlier slot branches to (the handlers behind it), before a
-// slot that holds no branch, and after a slot that is the entry of a
-// longer routine (the slots beyond lie inside its code). An odd index is an
-// address error on the 68000 and reaches no slot. A routine whose contract
-// holds for arguments in range (RANGED) also skips a slot inside an
-// earlier slot's branch.
+// slot that holds no branch or lies outside the program's code, and after
+// a slot that is the entry of a longer routine (the slots beyond lie inside
+// its code). No slot is reached by a negative index where the code leaves
+// the sign open (the game indexes its tables from their start), by an odd
+// one (an address error on the 68000), by one that lands inside an earlier
+// slot's branch (an index out of range), nor at the jump itself (it jumps
+// again with the same index) or at ILLEGAL padding (it traps). A table
+// whose first slot lies outside the program's code goes there by address,
+// as a jump there does: no entries.
 #pragma once
 
 #include <cstdint>
