@@ -1,6 +1,7 @@
 #include "register_contract.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <set>
 
@@ -44,7 +45,7 @@ struct CodeFlow {
     std::set<uint32_t> calls;  // entries it calls
     bool calls_unknown = false;  // a call whose callee the code does not name
     std::vector<FlowEdge> edges;  // every named way out, tables' entries included
-    std::vector<uint32_t> own_writes;  // instructions that write a register (not a pop)
+    std::vector<uint32_t> own_writes;  // instructions that write a register (pops included)
     // Jumps and calls through a table that neither the build nor a TABLE
     // note reads, with why; and TABLE notes the build does not need.
     std::vector<std::pair<uint32_t, std::string>> unread_tables;
@@ -469,7 +470,7 @@ private:
     // word, popped in the same size into any register.
     static bool drops_one(uint16_t last, const M68KInstr& in) {
         if (in.mnemonic != MN_MOVE && in.mnemonic != MN_MOVEA) return false;
-        const int regs = __builtin_popcount(last & 0x7FFF);
+        const int regs = std::popcount(static_cast<unsigned>(last & 0x7FFF));
         if (regs != 1) return false;
         return (last & kWordPush) ? in.size == M68K_SIZE_W : in.size == M68K_SIZE_L;
     }
@@ -663,7 +664,7 @@ private:
             // ADDQ.L #n,SP dropping the last push whole, nothing given back.
             if (f.pushes.empty()) return Frame{false, {}, -1};
             const uint16_t last = f.pushes.back();
-            const int regs = __builtin_popcount(last & 0x7FFF);
+            const int regs = std::popcount(static_cast<unsigned>(last & 0x7FFF));
             const uint32_t bytes = (last & kWordPush) ? (regs == 1 ? 2u : 0u) : 4u * static_cast<uint32_t>(regs);
             if (bytes != in.imm32) return Frame{false, {}, -1};
             f.pushes.pop_back();
