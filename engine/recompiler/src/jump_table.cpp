@@ -130,6 +130,21 @@ public:
             t.read = true;  // where the program has no code: by address, as a jump there goes
             return t;
         }
+        return slots(t, values, jump.addr);
+    }
+
+private:
+    const AsmProgram& p_;
+    const std::map<uint32_t, std::vector<uint32_t>>& ext_;
+    const std::vector<uint32_t>& instrs_;
+    std::unique_ptr<Values[]> d_;
+    uint32_t a_[8] = {};
+    Flags flags_;
+
+    // The entries of the table at t.base for the index `values` (ascending)
+    // of the jump at `jump`, read slot by slot up to the table's end.
+    JumpTable slots(JumpTable t, const std::vector<int32_t>& values, uint32_t jump) const {
+        const uint32_t base = t.base;
         std::set<uint32_t> own(instrs_.begin(), instrs_.end());
         std::set<uint32_t> branched;  // where the slots read so far branch
         uint32_t covered_to = 0;       // the end of the last slot's instruction
@@ -146,7 +161,7 @@ public:
             // unused space (an ILLEGAL word traps): no way out.
             const bool illegal = ins ? ins->mnemonic == MN_ILLEGAL
                                      : slot + 1 < p_.image.size() && p_.image[slot] == 0x4A && p_.image[slot + 1] == 0xFC;
-            if (slot == jump.addr || illegal) {
+            if (slot == jump || illegal) {
                 covered_to = slot + (ins ? ins->byte_length : 2);
                 continue;
             }
@@ -178,14 +193,6 @@ public:
         t.read = true;
         return t;
     }
-
-private:
-    const AsmProgram& p_;
-    const std::map<uint32_t, std::vector<uint32_t>>& ext_;
-    const std::vector<uint32_t>& instrs_;
-    std::unique_ptr<Values[]> d_;
-    uint32_t a_[8] = {};
-    Flags flags_;
 
     const M68KInstr& at(size_t i) const { return p_.instrs.at(instrs_[i]).ins; }
     static std::string hex(uint32_t a) {
