@@ -92,9 +92,10 @@ func_0AB8B2:
 | past 1 runs what follows the two stubs). It does not run the closing
 | routine, so its box is not placed here.
 | In: A0 = the object, A1 = its type descriptor. Out: none. Clobbers
-| D0-D6, A2-A5.
-| A frame routine: A0 and A1 kept, any other register may change.
-        KEEPS func_0AB8EA, a0, a1
+| D0-D6, A2-A5, and USP through the walk of state 0.
+| A frame routine: A0 and A1 kept, any other register may change; the
+| mover's segment follower parks the host in USP, A6 stays the VDP port.
+        KEEPS_ONLY func_0AB8EA, a0, a1, a6
 func_0AB8EA:
         move.w  #150,object_reload_time(a0)
         tst.b   object_hold_count(a0)

@@ -424,6 +424,8 @@ func_0AC012:
 | speed step's registers change.
 | In: A0 = the object. Out: none. Clobbers D0, D1, A5 (the player).
         CHANGES func_0AC054, d0, d1, a5
+| The compare's step of A0 is taken back by the SUBQ after it.
+        CONTRACT_EXCEPT func_0AC054, self, reload, a0
 func_0AC054:
         move.l  #0x00002000,d0
         move.l  #0x00020000,d1

@@ -89,6 +89,8 @@ func_0AFA9C:
 | object again after it); the object removed. D1.w/D2.w := the display's
 | X and Y.
         CHANGES func_0AFAA2, d1, d2, func_0B3A10, func_0B02BE
+| A0 and A2 are exchanged around the extra life's call and exchanged back.
+        CONTRACT_EXCEPT func_0AFAA2, self, reload, a0, a2
 func_0AFAA2:
         tst.b   (option_bytes).w
         beq.s   .life

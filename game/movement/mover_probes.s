@@ -73,6 +73,8 @@ func_0AEDAE:
 | A1 is pushed before the probes; the shared exits pop it first.
         CONTRACT_EXCEPT func_0AEDD6, func_0AF070, at_exit, a1
         CONTRACT_EXCEPT func_0AEDD6, func_0AEF0E, at_exit, a1
+| Its own write of A1 comes back at those exits too.
+        CONTRACT_EXCEPT func_0AEDD6, self, at_exit, a1
 func_0AEDD6:
         move.w  object_x(a0),d1
         andi.w  #0x03F0,d1

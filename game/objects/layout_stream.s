@@ -17,6 +17,8 @@
         CHANGES func_0A7A5C
 | The entry pushes D0-D7/A0-A1; the shared clearing loop pops them.
         CONTRACT_EXCEPT func_0A7A5C, func_0A7A74, at_exit, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1
+| Its own D0 and A1 come back at the clearing loop's pop too.
+        CONTRACT_EXCEPT func_0A7A5C, self, at_exit, d0, a1
 func_0A7A5C:
         movem.l d0-d7/a0-a1,-(sp)
         lea     (level_map+0x4000).l,a1    | the end of both maps
@@ -28,6 +30,8 @@ func_0A7A5C:
         CHANGES func_0A7A6A
 | The entry pushes D0-D7/A0-A1; the shared clearing loop pops them.
         CONTRACT_EXCEPT func_0A7A6A, func_0A7A74, at_exit, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1
+| Its own D0 and A1 come back at the clearing loop's pop too.
+        CONTRACT_EXCEPT func_0A7A6A, self, at_exit, d0, a1
 func_0A7A6A:
         movem.l d0-d7/a0-a1,-(sp)
         lea     (layer_b_map+0x2000).w,a1  | the end of both maps

@@ -34,6 +34,8 @@
         CONTRACT_EXCEPT func_0A40DA, func_0A4346, at_exit, d0, d1, d2, a0, a5
         CONTRACT_EXCEPT func_0A40DA, func_0A42D4, at_exit, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5
         CONTRACT_EXCEPT func_0A40DA, func_0A4302, at_exit, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5
+| Its own writes of them, too, come back at those exits.
+        CONTRACT_EXCEPT func_0A40DA, self, at_exit, d0, d1, d2, d3, d4, d5, d6, d7, a0, a1, a2, a3, a4, a5
 func_0A40DA:
         tst.b   (level_header_bytes+1).w   | the level's pool-B gate
         beq.s   .open

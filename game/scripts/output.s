@@ -40,6 +40,8 @@
 | The cell listing changes D1 and advances A1 after the push of D0-D2/A1-A2
 | that the dispatcher's common exit pops.
         CONTRACT_EXCEPT func_0B15E2, func_0B1826, at_exit, d1, a1
+| Its own writes of D0-D2/A1-A2 come back from the placement's frame at the common exit.
+        CONTRACT_EXCEPT func_0B15E2, self, at_exit, d0, d1, d2, a1, a2
 func_0B15E2:
         move.w  d2,d3
         andi.w  #0x1FF,d3                  | the piece number
@@ -383,6 +385,8 @@ func_0B1906:
 | D0-D2, A1 and A2 come back from the placement's frame (see the
 | dispatcher).
         CHANGES func_0B190A, d3, a3, func_0B1C54
+| Its writes of A2 come back from the placement's frame at the common exit.
+        CONTRACT_EXCEPT func_0B190A, self, at_exit, a2
 func_0B190A:
         tst.w   (work_count_b).w
         beq.s   .taken_out
@@ -433,6 +437,8 @@ func_0B190A:
         CHANGES func_0B1984, d3, a3, func_0B190A
 | The debris of each cell takes D0-D2, which the common exit pops.
         CONTRACT_EXCEPT func_0B1984, func_0A4D26, at_exit, d0, d1, d2
+| Its writes of D0-D2 and A2 come back from the placement's frame at the common exit.
+        CONTRACT_EXCEPT func_0B1984, self, at_exit, d0, d1, d2, a2
 func_0B1984:
         tst.w   (work_count_b).w
         bne.s   func_0B190A

@@ -37,6 +37,8 @@
         CHANGES func_0B19C4, d3, d4, d5, d6, d7, a3, a4, a5, usp, func_0B1C04, func_0B1C54
 | The side pointers take A1, which the common exit pops.
         CONTRACT_EXCEPT func_0B19C4, func_0B1A38, at_exit, a1
+| Its writes of D0-D2, A1 and A2 come back from the placement's frame at the common exit.
+        CONTRACT_EXCEPT func_0B19C4, self, at_exit, d0, d1, d2, a1, a2
 func_0B19C4:
         cmp.w   d6,d7
         bne.w   func_0B1C04                | not square
@@ -109,6 +111,8 @@ func_0B1A38:
 | In: D6.w = Wv, D7.w = Hv. Out: through the common exit. Clobbers D3-D7,
 | A3-A5.
         CHANGES func_0B1A56, d3, d4, d5, d6, a3, a4, a5, func_0B1A9E, func_0B1C54
+| Its writes of D0, D2 and A1 come back from the placement's frame at the common exit.
+        CONTRACT_EXCEPT func_0B1A56, self, at_exit, d0, d2, a1
 func_0B1A56:
         lea     (output_cell_list).w,a1
         movea.l (vram_request_write_ptr).l,a3
@@ -170,6 +174,8 @@ func_0B1A9E:
 | In: D6.w = Wv, D7.w = Hv. Out: through the common exit. Clobbers D2-D7,
 | A3-A5.
         CHANGES func_0B1ABA, d3, d4, d5, d6, a3, a4, a5, func_0B1A9E, func_0B1C54
+| Its writes of D0, D2 and A1 come back from the placement's frame at the common exit.
+        CONTRACT_EXCEPT func_0B1ABA, self, at_exit, d0, d2, a1
 func_0B1ABA:
         lea     (output_cell_list).w,a1
         movea.l (vram_request_write_ptr).l,a3
@@ -211,6 +217,8 @@ func_0B1ABA:
 | In: D6.w = Wv, D7.w = Hv, A1 = the list's end. Out: through the common
 | exit. Clobbers D3, D6, D7, A3.
         CHANGES func_0B1B06, d3, d6, d7, a3, func_0B1C04, func_0B1C54
+| Its writes of D0, D1 and A1 come back from the placement's frame at the common exit.
+        CONTRACT_EXCEPT func_0B1B06, self, at_exit, d0, d1, a1
 func_0B1B06:
         cmpi.w  #8,d6
         bhi.w   func_0B1C04
@@ -236,6 +244,8 @@ func_0B1B06:
 | In: D6.w = Wv, D7.w = Hv. Out: through the common exit. Clobbers D3, D6,
 | D7, A3.
         CHANGES func_0B1B3E, d3, d6, d7, a3, func_0B1C04, func_0B1C54
+| Its writes of D0, D1 and A1 come back from the placement's frame at the common exit.
+        CONTRACT_EXCEPT func_0B1B3E, self, at_exit, d0, d1, a1
 func_0B1B3E:
         cmpi.w  #8,d6
         bhi.w   func_0B1C04
@@ -268,6 +278,8 @@ func_0B1B3E:
         CHANGES func_0B1B7A, d3, d4, d5, a3, usp, func_0B1C54
 | The random step takes D0, which the common exit pops.
         CONTRACT_EXCEPT func_0B1B7A, func_0B676A, at_exit, d0
+| Its writes of D1 and A2 come back from the placement's frame at the common exit.
+        CONTRACT_EXCEPT func_0B1B7A, self, at_exit, d1, a2
 func_0B1B7A:
         lea     (output_cell_list).w,a2
         move.l  a2,usp
@@ -312,6 +324,8 @@ func_0B1BBE:
 | In: D6.w = Wv, D7.w = Hv. Out: through the common exit. Clobbers D3-D7,
 | A3.
         CHANGES func_0B1BC4, d3, d4, d5, d6, d7, a3, func_0B1C54
+| Its writes of D0, D1 and A1 come back from the placement's frame at the common exit.
+        CONTRACT_EXCEPT func_0B1BC4, self, at_exit, d0, d1, a1
 func_0B1BC4:
         movea.l (vram_request_write_ptr).l,a3
         lea     (output_cell_list).w,a1
@@ -357,6 +371,8 @@ func_0B1C0A:
 | In: D6.w = Wv, D7.w = Hv. Out: through the common exit. Clobbers D3-D7,
 | A3.
         CHANGES func_0B1C10, d3, d4, d5, d6, d7, a3, func_0B1C54
+| Its writes of D0, D1 and A1 come back from the placement's frame at the common exit.
+        CONTRACT_EXCEPT func_0B1C10, self, at_exit, d0, d1, a1
 func_0B1C10:
         movea.l (vram_request_write_ptr).l,a3
         move.l  #vram_request_group,d0

@@ -267,6 +267,8 @@ func_0B8382:
 | shared body with D0.w and D1.w pushed.
 | In: A0, A2 at the entry.
         CHANGES func_0B83E2, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
+| D0.w, pushed here, comes back at the shared body's pop.
+        CONTRACT_EXCEPT func_0B83E2, self, at_exit, d0
 func_0B83E2:
         move.w  d0,-(sp)
         move.w  d1,-(sp)
@@ -280,6 +282,8 @@ func_0B83E2:
 | mirrored (no width is subtracted), the Y offset while the movement mode
 | byte is non-zero. Clobbers D4, D5.
         CHANGES func_0B83F2, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
+| D0.w comes back at this body's pop of the entry's push.
+        CONTRACT_EXCEPT func_0B83F2, self, at_exit, d0
 func_0B83F2:
         move.w  a3,d4
         subi.w  #128,d4
@@ -309,6 +313,8 @@ func_0B8422:
 
 | Command 63: the contact point from two word operands dx, dy.
         CHANGES func_0B842C, d1, d2, d3, d4, d5, d6, d7, a1, a2, a3, a4, a5, func_0B7B8A, func_0B7B12
+| D0.w, pushed here, comes back at the shared body's pop.
+        CONTRACT_EXCEPT func_0B842C, self, at_exit, d0
 func_0B842C:
         move.w  d0,-(sp)
         move.w  d1,-(sp)

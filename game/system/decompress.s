@@ -25,6 +25,8 @@
 | The entry pushes D1-D7/A0-A5; the shared exit pops them.
         CONTRACT_EXCEPT func_0B6D3E, func_0B6D8A, at_exit, d5, a0
         CONTRACT_EXCEPT func_0B6D3E, func_0B6D6A, at_exit, d1, d2, d3, d5, a0, a3
+| Its own writes of them come back at the epilogue's pop too.
+        CONTRACT_EXCEPT func_0B6D3E, self, at_exit, d1, d4, d5, d6, d7, a0, a2, a3, a4, a5
 func_0B6D3E:
         movem.l d1-d7/a0-a5,-(sp)
         pea     func_0B6DE6(pc)

@@ -96,6 +96,8 @@ func_0B5CE2:
 | In: A6 = VDP data port. Out: D0-D6 and A0 kept; the caller's interrupt
 | mask back.
         CHANGES func_0B5D3E
+| D0, pushed on entry, comes back at func_0B5DDC.
+        CONTRACT_EXCEPT func_0B5D3E, self, at_exit, d0
 func_0B5D3E:
         movem.l d0-d6/a0,-(sp)
         move.b  (z80_bus_request).l,d0
@@ -110,6 +112,8 @@ func_0B5D3E:
 | the entries with the interrupts masked. Runs on into func_0B5DDC.
 | D0-D6 and A0 come back from the stack as the run's caller had them.
         CHANGES func_0B5D54
+| What it writes of the caller's pushed D0-D6/A0 comes back from the stack at func_0B5DDC.
+        CONTRACT_EXCEPT func_0B5D54, self, at_exit, d0, d1, d2, d3, d4, d5, d6, a0
 func_0B5D54:
         movea.l #dma_queue_empty_ptr,a0
         move.l  a0,(dma_queue_ptr).w       | reset before anything is sent
@@ -183,6 +187,8 @@ func_0B5DEA:
 | A6 = VDP data port. Out: D1.l = the command; D2 and D4 changed; register
 | 15 = 2; SR as on entry.
         CHANGES func_0B5E08, d1, d2, d4, func_0B5EA0
+| D0 is parked in dma_command_saved while the bus is tested, then loaded back.
+        CONTRACT_EXCEPT func_0B5E08, self, reload, d0
 func_0B5E08:
         move.w  sr,-(sp)
         move.w  #0x2700,sr
@@ -316,6 +322,8 @@ func_0B5EBC:
 | bytes, A6 = VDP data port. Out: D1.l = the command; D2 and D4 changed;
 | register 15 = 1; SR as on entry.
         CHANGES func_0B5F5E, d1, d2, d4, func_0B5EA0
+| D0 is parked in dma_command_saved while the bus is tested, then loaded back.
+        CONTRACT_EXCEPT func_0B5F5E, self, reload, d0
 func_0B5F5E:
         move.w  sr,-(sp)
         move.w  #0x2700,sr

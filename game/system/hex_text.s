@@ -9,6 +9,8 @@
 | D0.w as it was (rotated a whole turn). Clobbers: D1.w = the last digit's
 | value, D7.w = $FFFF.
         CHANGES func_0B6832, d1, d7, a0, func_0B6846
+| D0.w is rotated a whole turn, back to the value it came with.
+        CONTRACT_EXCEPT func_0B6832, self, reload, d0
 func_0B6832:
         moveq   #3,d7
         lea     (number_text_buffer).w,a0

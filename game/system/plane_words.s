@@ -26,6 +26,8 @@ func_0B59F6:
 | registers as the caller had them.
 | D0 and D4 come back from the stack as the writer's caller had them.
         CHANGES func_0B5A10
+| It pops the D0 and D4 that the writer pushed before it jumped here.
+        CONTRACT_EXCEPT func_0B5A10, self, at_exit, d0, d4
 func_0B5A10:
         move.w  d0,d4
         rol.w   #2,d4                      | address bits 15-14 to bits 1-0

@@ -22,6 +22,8 @@ func_0B6014:
 | A1 = name-word table, A6 = VDP data port. Out: D0 kept. Clobbers D1-D3,
 | and D4, D5 with a tall font.
         CHANGES func_0B6018, d1, d2, d3, d4, d5
+| D0 is kept in D4 while the lower half's cell is written, then loaded back.
+        CONTRACT_EXCEPT func_0B6018, self, reload, d0
 func_0B6018:
         subi.w  #32,d1
         add.w   d1,d1                      | the byte offset of the entry

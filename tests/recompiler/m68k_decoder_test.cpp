@@ -178,6 +178,34 @@ TEST(M68kDecoder, UsesOfTheStackPointer) {
     EXPECT_FALSE(m68k_uses_stack_pointer(nullptr));
 }
 
+// The registers an instruction writes: destinations, loads and the address
+// register an operand steps; D0-D7 are bits 0-7, A0-A7 bits 8-15.
+TEST(M68kDecoder, RegistersWritten) {
+    const struct { uint16_t op, ext, ext2; uint16_t regs; const char* what; } rows[] = {
+        {0x7601, 0, 0, 0x0008, "moveq #1,d3"},           {0x2E00, 0, 0, 0x0080, "move.l d0,d7"},
+        {0x2218, 0, 0, 0x0102, "move.l (a0)+,d1"},       {0x3501, 0, 0, 0x0400, "move.w d1,-(a2)"},
+        {0x2640, 0, 0, 0x0800, "movea.l d0,a3"},         {0x43E8, 4, 0, 0x0200, "lea 4(a0),a1"},
+        {0xD240, 0, 0, 0x0002, "add.w d0,d1"},           {0xD350, 0, 0, 0x0000, "add.w d1,(a0)"},
+        {0x524C, 0, 0, 0x1000, "addq.w #1,a4"},          {0xB058, 0, 0, 0x0100, "cmp.w (a0)+,d0"},
+        {0xBB48, 0, 0, 0x2100, "cmpm.w (a0)+,(a5)+"},    {0xC189, 0, 0, 0x0201, "exg d0,a1"},
+        {0x4842, 0, 0, 0x0004, "swap d2"},               {0x51CD, 0xFFFE, 0, 0x0020, "dbf d5"},
+        {0x4CDF, 0x0103, 0, 0x8103, "movem.l (sp)+,d0-d1/a0"}, {0x48E7, 0x8080, 0, 0x8000, "movem.l d0/a0,-(sp)"},
+        {0xE54C, 0, 0, 0x0010, "lsl.w #2,d4"},           {0xE3D1, 0, 0, 0x0000, "lsl.w (a1)"},
+        {0x4E6A, 0, 0, 0x0400, "move usp,a2"},           {0x4E62, 0, 0, 0x0000, "move a2,usp"},
+        {0x4A40, 0, 0, 0x0000, "tst.w d0"},              {0x4206, 0, 0, 0x0040, "clr.b d6"},
+        {0x8EC0, 0, 0, 0x0080, "divu.w d0,d7"},          {0x4883, 0, 0, 0x0008, "ext.w d3"},
+        {0x08C2, 1, 0, 0x0004, "bset #1,d2"},            {0x0802, 1, 0, 0x0000, "btst #1,d2"},
+        {0xD549, 0, 0, 0x0600, "addx.w -(a1),-(a2)"},    {0x50C1, 0, 0, 0x0002, "st d1"},
+        {0x40C0, 0, 0, 0x0001, "move sr,d0"},            {0x4E55, 0xFFF8, 0, 0x2000, "link a5,#-8"},
+        {0x4E90, 0, 0, 0x0000, "jsr (a0)"},              {0x4E75, 0, 0, 0x0000, "rts"},
+    };
+    for (const auto& r : rows) {
+        const M68KInstr d = decode({r.op, r.ext, r.ext2});
+        EXPECT_EQ(m68k_written_registers(&d), r.regs) << r.what;
+    }
+    EXPECT_EQ(m68k_written_registers(nullptr), 0);
+}
+
 // --- the whole opcode space against objdump -------------------------------
 
 // Each opcode word gets a 16-byte slot: the word, four zero extension words,

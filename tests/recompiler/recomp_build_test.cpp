@@ -661,6 +661,111 @@ TEST_F(RecompBuild, AContractMustCoverEveryRoutineItsCodeReaches) {
     }
 }
 
+// Every way out of a routine is held to its contract: each entry of a table
+// it indexes, read from the index's arithmetic and the base (BRA.S entries,
+// a base at the jump, a table through an address register loaded by LEA),
+// a return point it pushes for a later RTS, and its own writes of every
+// register. A table the build cannot read is refused unless TABLE names its
+// entries. Each refusal has its twin with the register given back or named.
+TEST_F(RecompBuild, EveryWayOutOfARoutineIsHeldToItsContract) {
+    // func_001000 changes D0 and A0; func_001144 returns, func_001146
+    // changes A0; the stubs at $001140 and $001150 lead to them.
+    const std::string callees =
+        "        CODE 0x1000\n        CHANGES func_001000, d0, a0\nfunc_001000:\n        moveq #1,d0\n"
+        "        suba.l a0,a0\n        rts\n"
+        "        CODE 0x1140\n        CHANGES func_001140, func_001144\nfunc_001140:\n        bra.s func_001144\n"
+        "        CHANGES func_001142, func_001146\nfunc_001142:\n        bra.s func_001146\n"
+        "        CHANGES func_001144\nfunc_001144:\n        rts\n"
+        "        CHANGES func_001146, a0\nfunc_001146:\n        suba.l a0,a0\n        rts\n"
+        "        CODE 0x1150\n        CHANGES func_001150, func_001144\nfunc_001150:\n        bra.w func_001144\n"
+        "        CHANGES func_001154, func_001146\nfunc_001154:\n        bra.w func_001146\n";
+    auto program = [&](const std::string& routine) { return Sources{{"a.s", callees + "        CODE 0x1100\n" + routine}}; };
+    // A state 0 or 1 doubled: a table of two BRA.S entries.
+    const std::string bra_s_index = "        moveq #0,d0\n        move.b (0x7F00).w,d0\n        andi.w #1,d0\n        add.w d0,d0\n";
+    // A mode 1 or 2 (the branches bound it) times 4, from the jump itself.
+    const std::string at_jump =
+        "func_001100:\n        move.w (0x7F00).w,d0\n        ble.s .out\n        cmpi.w #2,d0\n        bls.s .go\n"
+        ".out:   rts\n.go:    lsl.w #2,d0\n.j:     jmp .j(pc,d0.w)\n        CHANGES func_001114, func_001144\n"
+        "func_001114:\n        bra.w func_001144\n        CHANGES func_001118, func_001146\nfunc_001118:\n        bra.w func_001146\n";
+    // A state 0 or 1 times 4, through A1.
+    const std::string lea_index = "        moveq #0,d0\n        move.b (0x7F00).w,d0\n        andi.w #1,d0\n        lsl.w #2,d0\n"
+                                  "        lea func_001150(pc),a1\n";
+    struct Case {
+        const char* what;
+        std::string routine;
+        std::string refusal;  // "" when the build accepts it
+    };
+    const std::vector<Case> cases = {
+        {"a table of BRA.S entries, one of which changes A0",
+         "        CHANGES func_001100, d0\nfunc_001100:\n" + bra_s_index + "        jsr func_001140(pc,d0.w)\n        rts\n",
+         "the call through the table entry func_001142 at $00110C may leave a0 changed"},
+        {"the same with A0 saved around the call",
+         "        CHANGES func_001100, d0\nfunc_001100:\n" + bra_s_index +
+             "        move.l a0,-(sp)\n        jsr func_001140(pc,d0.w)\n        movea.l (sp)+,a0\n        rts\n",
+         ""},
+        {"a table based at its jump", "        CHANGES func_001100, d0\n" + at_jump,
+         "the jump through the table entry func_001118 at $001110 may leave a0 changed"},
+        {"the same with A0 named", "        CHANGES func_001100, d0, a0\n" + at_jump, ""},
+        {"a table through an address register loaded by LEA",
+         "        CHANGES func_001100, d0, a1\nfunc_001100:\n" + lea_index + "        jsr 0(a1,d0.w)\n        rts\n",
+         "the call through the table entry func_001154 at $001110 may leave a0 changed"},
+        {"the same with A0 saved around the call",
+         "        CHANGES func_001100, d0, a1\nfunc_001100:\n" + lea_index +
+             "        move.l a0,-(sp)\n        jsr 0(a1,d0.w)\n        movea.l (sp)+,a0\n        rts\n",
+         ""},
+        {"a return point pushed for the handler's RTS",
+         "        CHANGES func_001100, func_001144\nfunc_001100:\n        pea func_001146(pc)\n        SPLIT -4\n"
+         "        bra.w func_001144\n",
+         "the return point func_001146 at $001100 may leave a0 changed"},
+        {"the same with A0 named",
+         "        CHANGES func_001100, a0, func_001144\nfunc_001100:\n        pea func_001146(pc)\n        SPLIT -4\n"
+         "        bra.w func_001144\n",
+         ""},
+        {"a write of a kept register", "        KEEPS func_001100, a0, a1\nfunc_001100:\n        suba.l a0,a0\n        rts\n",
+         "the instruction at $001100 writes a0, which the contract keeps"},
+        {"the same popped back",
+         "        KEEPS func_001100, a0, a1\nfunc_001100:\n        move.l a0,-(sp)\n        suba.l a0,a0\n"
+         "        movea.l (sp)+,a0\n        rts\n",
+         ""},
+        {"the same loaded back, named",
+         "        KEEPS func_001100, a0, a1\n        CONTRACT_EXCEPT func_001100, self, reload, a0\nfunc_001100:\n"
+         "        move.l a0,d7\n        suba.l a0,a0\n        movea.l d7,a0\n        rts\n",
+         ""},
+        {"a pop into another register than was pushed",
+         "        KEEPS func_001100, a0, a1\nfunc_001100:\n        move.l d0,-(sp)\n        movea.l (sp)+,a0\n        rts\n",
+         "the instruction at $001102 writes a0, which the contract keeps"},
+        {"a table the build cannot read",
+         "        CHANGES func_001100, d0, a0, a1\nfunc_001100:\n        movea.l (0x7F00).w,a1\n        jmp 0(a1,d0.w)\n",
+         "the table of the jump at $001104 cannot be read (the base register a1 is not loaded with an address on the "
+         "way to it): name its entries with TABLE"},
+        {"the same with its entries named",
+         "        CHANGES func_001100, d0, a0, a1\nfunc_001100:\n        movea.l (0x7F00).w,a1\n"
+         "        TABLE func_001150, func_001154\n        jmp 0(a1,d0.w)\n",
+         ""},
+        {"entries named that change a kept register",
+         "        CHANGES func_001100, d0, a1\nfunc_001100:\n        movea.l (0x7F00).w,a1\n"
+         "        TABLE func_001150, func_001154\n        jmp 0(a1,d0.w)\n",
+         "the jump through the table entry func_001154 at $001104 may leave a0 changed"},
+        {"entries named where the build reads the table",
+         "        CHANGES func_001100, d0, a0, a1\nfunc_001100:\n" + lea_index + "        TABLE func_001150\n"
+         "        jsr 0(a1,d0.w)\n        rts\n",
+         "TABLE before a jump whose table the build reads itself (2 entries from $001150)"},
+        {"TABLE before a jump through no table",
+         "        CHANGES func_001100, a1\nfunc_001100:\n        lea func_001144(pc),a1\n        TABLE func_001144\n"
+         "        jmp (a1)\n",
+         "TABLE must stand before a jump or call through a table"},
+    };
+    for (const Case& c : cases) {
+        const Built b = run(program(c.routine));
+        if (c.refusal.empty()) {
+            EXPECT_EQ(b.status, 0) << c.what << "\n" << b.errors;
+        } else {
+            EXPECT_NE(b.status, 0) << c.what;
+            EXPECT_TRUE(has(b.errors, c.refusal)) << c.what << ": expected\n  " << c.refusal << "\ngot\n" << b.errors;
+        }
+    }
+}
+
 // The recompiler prints the resolved contracts, one line a routine.
 TEST_F(RecompBuild, TheResolvedContractsArePrinted) {
     const Built b = run({{"a.s", R"(

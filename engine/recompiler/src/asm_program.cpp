@@ -215,7 +215,8 @@ bool asm_program_load(const ElfFile& elf, uint32_t image_size, const std::vector
     for (const AsmNote& n : raw_notes) {
         const std::string w = out.where(n.addr);
         const bool known = n.kind == kNotePoll || n.kind == kNoteSplit || n.kind == kNoteAt || n.kind == kNoteEntry ||
-                           n.kind == kNoteOpcode || n.kind == kNoteInnerEntry || n.kind == kNoteNeverReturns;
+                           n.kind == kNoteOpcode || n.kind == kNoteInnerEntry || n.kind == kNoteNeverReturns ||
+                           n.kind == kNoteTable;
         if (asm_note_is_contract(n.kind)) {
             out.notes.emplace(n.addr, n);  // checked against the entries by register_contracts_read
             continue;
@@ -236,6 +237,14 @@ bool asm_program_load(const ElfFile& elf, uint32_t image_size, const std::vector
         if (n.kind == kNoteNeverReturns && !(in->second.ins.mnemonic == MN_JMP && !in->second.ins.has_target)) {
             errors.push_back(w + ": NEVER_RETURNS must stand before a jump to an address that a register chooses");
             continue;
+        }
+        if (n.kind == kNoteTable) {
+            const M68KInstr& j = in->second.ins;
+            const int mode = (j.src_ea >> 3) & 7;
+            if (!((j.mnemonic == MN_JMP || j.mnemonic == MN_JSR) && (j.src_ea == M68K_EA_PCIX || mode == 6))) {
+                errors.push_back(w + ": TABLE must stand before a jump or call through a table (d8(PC,Xn) or d8(An,Xn))");
+                continue;
+            }
         }
         if (n.kind == kNoteInnerEntry) {
             const uint32_t length = in->second.ins.byte_length;

@@ -37,6 +37,7 @@ enum AsmNoteKind : uint32_t {
     kNoteRestores = 16,         // CONTRACT_EXCEPT: `arg` = the callee + (the register << 24) + (reason << 28)
     kNoteRestoresName = 17,     // a name that is no register after CONTRACT_EXCEPT (refused)
     kNoteNeverReturns = 18,     // this jump to an address a register chooses goes where nothing returns
+    kNoteTable = 19,            // TABLE: the routine `arg` is an entry of the table this jump or call indexes
 };
 
 // True for the kinds that describe a routine rather than an instruction.

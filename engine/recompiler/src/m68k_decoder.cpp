@@ -449,3 +449,62 @@ bool m68k_uses_stack_pointer(const M68KInstr* ins) {
         default: return false;
     }
 }
+
+uint16_t m68k_written_registers(const M68KInstr* ins) {
+    if (!ins) return 0;
+    const uint16_t op = ins->words[0];
+    auto d = [](int r) { return static_cast<uint16_t>(1u << (r & 7)); };
+    auto a = [](int r) { return static_cast<uint16_t>(1u << (8 + (r & 7))); };
+    // An operand's own address register, moved by (An)+ and -(An).
+    auto stepped = [&](int ea) -> uint16_t {
+        const int mode = (ea >> 3) & 7;
+        return ea >= 0 && (mode == 3 || mode == 4) ? a(ea) : 0;
+    };
+    // An operand written: a register direct, or the register it steps.
+    auto dest = [&](int ea) -> uint16_t {
+        if (ea < 0) return 0;
+        const int mode = (ea >> 3) & 7;
+        if (mode == 0) return d(ea);
+        if (mode == 1) return a(ea);
+        return stepped(ea);
+    };
+    switch (ins->mnemonic) {
+        case MN_MOVE: return static_cast<uint16_t>(stepped(ins->src_ea) | dest(ins->dst_ea));
+        case MN_MOVEA: return static_cast<uint16_t>(stepped(ins->src_ea) | a(ins->reg));
+        case MN_MOVEQ: return d(ins->reg);
+        case MN_LEA: return a(ins->reg);
+        case MN_ADD: case MN_SUB: case MN_AND: case MN_OR:
+            return (op & 0x0100) ? dest(ins->src_ea) : static_cast<uint16_t>(d(ins->reg) | stepped(ins->src_ea));
+        case MN_EOR: return dest(ins->src_ea);
+        case MN_ADDA: case MN_SUBA: return static_cast<uint16_t>(a(ins->reg) | stepped(ins->src_ea));
+        case MN_MULU: case MN_MULS: case MN_DIVU: case MN_DIVS:
+            return static_cast<uint16_t>(d(ins->reg) | stepped(ins->src_ea));
+        case MN_CMP: case MN_CMPA: case MN_TST: case MN_BTST: case MN_CHK: case MN_CMPI: case MN_PEA:
+        case MN_JMP: case MN_JSR:
+            return stepped(ins->src_ea);
+        case MN_CMPM: return static_cast<uint16_t>(a(ins->reg) | a(op));
+        case MN_ADDQ: case MN_SUBQ: case MN_ADDI: case MN_SUBI: case MN_ANDI: case MN_ORI: case MN_EORI:
+        case MN_CLR: case MN_NEG: case MN_NEGX: case MN_NOT: case MN_NBCD: case MN_TAS: case MN_Scc:
+        case MN_BCHG: case MN_BCLR: case MN_BSET:
+            return dest(ins->src_ea);
+        case MN_EXT: case MN_SWAP: case MN_DBcc: return d(ins->reg);
+        case MN_ASL: case MN_ASR: case MN_LSL: case MN_LSR: case MN_ROL: case MN_ROR: case MN_ROXL: case MN_ROXR:
+            return ins->mem_shift ? dest(ins->src_ea) : d(ins->reg);
+        case MN_EXG: {
+            const int mode = (op >> 3) & 0x1F, rx = (op >> 9) & 7, ry = op & 7;
+            if (mode == 0x08) return static_cast<uint16_t>(d(rx) | d(ry));
+            if (mode == 0x09) return static_cast<uint16_t>(a(rx) | a(ry));
+            return static_cast<uint16_t>(d(rx) | a(ry));
+        }
+        case MN_MOVEM:
+            if (op & 0x0400) return static_cast<uint16_t>(ins->words[1] | stepped(ins->src_ea));  // to registers
+            return stepped(ins->src_ea);
+        case MN_MOVEP: return (op & 0x0080) ? 0 : d(ins->reg);
+        case MN_LINK: case MN_UNLK: return a(ins->reg);
+        case MN_MOVE_USP: return (op & 8) ? a(ins->reg) : 0;
+        case MN_MOVE_SR: case MN_MOVE_CCR: return ins->dst_is_ea ? dest(ins->src_ea) : stepped(ins->src_ea);
+        case MN_ADDX: case MN_SUBX: case MN_ABCD: case MN_SBCD:
+            return ins->predec_mem_form ? static_cast<uint16_t>(a(ins->reg) | a(op)) : d(ins->reg);
+        default: return 0;
+    }
+}

@@ -74,3 +74,8 @@ bool m68k_is_call(const M68KInstr* ins);
 // A7 loaded, added to or exchanged, a PEA, LINK or UNLK, or USP moved into
 // A7.
 bool m68k_uses_stack_pointer(const M68KInstr* ins);
+// The registers the instruction writes, D0-D7 as bits 0-7 and A0-A7 as
+// bits 8-15: its destination, every register it loads, and the address
+// register of an operand it steps ((An)+, -(An)). The stack pointer moved
+// by a call, a return, PEA, LINK or UNLK is not counted; USP is no bit here.
+uint16_t m68k_written_registers(const M68KInstr* ins);

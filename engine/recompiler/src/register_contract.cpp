@@ -1,9 +1,11 @@
 #include "register_contract.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <set>
 
+#include "jump_table.h"
 #include "routine_emit.h"
 
 namespace {
@@ -22,7 +24,9 @@ std::string hex_at(uint32_t addr) {
 
 // A way out of a routine to another routine's entry.
 struct FlowEdge {
-    enum Kind { kCall, kJump, kRunOn, kTableCall, kTableJump };
+    // kReturnPoint: an address the routine pushes (PEA) for a later RTS to
+    // land on; it runs with the routine's own return address below it.
+    enum Kind { kCall, kJump, kRunOn, kTableCall, kTableJump, kReturnPoint };
     uint32_t pc;      // the instruction
     uint32_t target;  // the entry
     Kind kind;
@@ -41,43 +45,39 @@ struct CodeFlow {
     std::set<uint32_t> calls;  // entries it calls
     bool calls_unknown = false;  // a call whose callee the code does not name
     std::vector<FlowEdge> edges;  // every named way out, tables' entries included
-    std::vector<uint32_t> own_writes;  // instructions that write A6 or USP (not a pop)
+    std::vector<uint32_t> own_writes;  // instructions that write a register (pops included)
+    // Jumps and calls through a table that neither the build nor a TABLE
+    // note reads, with why; and TABLE notes the build does not need.
+    std::vector<std::pair<uint32_t, std::string>> unread_tables;
 };
 
-// The registers of the KEEPS convention (A6, USP) that the instruction
-// writes, as contract bits; a pop from the stack (a restore) writes none.
-uint16_t writes_convention(const M68KInstr& ins) {
-    constexpr uint16_t kA6 = 1u << 14, kUsp = 1u << 15;
-    constexpr int kPostincSp = 3 * 8 + 7;
-    const uint16_t op = ins.words[0];
-    auto a6_mode = [](int ea) { return ea == 3 * 8 + 6 || ea == 4 * 8 + 6; };  // (A6)+, -(A6)
-    uint16_t w = 0;
-    if (a6_mode(ins.src_ea) || a6_mode(ins.dst_ea)) w |= kA6;
-    switch (ins.mnemonic) {
-    case MN_MOVE_USP:
-        if (op & 8) w |= ins.reg == 6 ? kA6 : 0;  // USP to An
-        else w |= kUsp;
-        break;
-    case MN_MOVEA:
-        if (ins.reg == 6 && ins.src_ea != kPostincSp) w |= kA6;
-        break;
-    case MN_LEA: case MN_ADDA: case MN_SUBA: case MN_LINK: case MN_UNLK:
-        if (ins.reg == 6) w |= kA6;
-        break;
-    case MN_EXG: {
-        const int mode = (op >> 3) & 0x1F, rx = (op >> 9) & 7, ry = op & 7;
-        if ((mode == 0x09 && (rx == 6 || ry == 6)) || (mode == 0x11 && ry == 6)) w |= kA6;
-        break;
-    }
-    case MN_MOVEM:
-        if ((op & 0x0400) && (ins.words[1] & kA6) && ins.src_ea != kPostincSp) w |= kA6;
-        break;
-    case MN_ADDX: case MN_SUBX: case MN_ABCD: case MN_SBCD: case MN_CMPM:
-        if ((ins.predec_mem_form || ins.mnemonic == MN_CMPM) && (ins.reg == 6 || (op & 7) == 6)) w |= kA6;
-        break;
-    default: break;
-    }
+// The contract registers (D0-D7, A0-A6, USP) that the instruction writes,
+// pops from the stack included (whether a pop restores is the frame's to say).
+uint16_t writes_registers(const M68KInstr& ins) {
+    constexpr uint16_t kUsp = 1u << 15;
+    uint16_t w = static_cast<uint16_t>(m68k_written_registers(&ins) & 0x7FFF);  // A7, the stack, is no contract register
+    if (ins.mnemonic == MN_MOVE_USP && !(ins.words[0] & 8)) w |= kUsp;
     return w;
+}
+
+// A pop from the stack into registers (MOVE, MOVEA or MOVEM from (SP)+).
+bool pops_registers(const M68KInstr& ins) {
+    constexpr int kPostincSp = 3 * 8 + 7;
+    if ((ins.mnemonic == MN_MOVE || ins.mnemonic == MN_MOVEA) && ins.src_ea == kPostincSp && ins.dst_ea < 15) return true;
+    return ins.mnemonic == MN_MOVEM && (ins.words[0] & 0x0400) && ins.src_ea == kPostincSp;
+}
+
+// The address a PEA pushes, when the instruction names it.
+bool pushed_address(const M68KInstr& in, uint32_t& out) {
+    if (in.mnemonic != MN_PEA) return false;
+    switch (in.src_ea) {
+        case M68K_EA_PCDI: out = in.addr + 2 + static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(in.words[1]))); break;
+        case M68K_EA_ABSW: out = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(in.words[1]))); break;
+        case M68K_EA_ABSL: out = (static_cast<uint32_t>(in.words[1]) << 16) | in.words[2]; break;
+        default: return false;
+    }
+    out &= 0xFFFFFFu;
+    return true;
 }
 
 class Resolver {
@@ -90,6 +90,9 @@ public:
         out_.clear();
         read_notes();
         for (const auto& [entry, instrs] : extents_) flows_[entry] = flow_of(instrs);
+        for (const auto& [entry, f] : flows_)
+            for (const auto& [pc, why] : f.unread_tables)
+                errors_.push_back(p_.where(pc) + ": " + routine_name(entry) + ": " + why);
         settle_returns();
         for (auto& [addr, c] : out_) {
             check_kept_around(addr, c);
@@ -227,20 +230,32 @@ private:
                 f.pops.insert(popped(pc));
             }
         };
-        // A JMP or JSR through a table of BRA.W entries at a named address
-        // outside the routine (`jsr func_0AADC0(pc,d0.w)`): every entry of
-        // the run of BRA.W that starts there is a way out. The table's length
-        // is not in the code; the run ends at the first other instruction.
-        auto table = [&](const M68KInstr& ins, FlowEdge::Kind kind) {
-            if (ins.src_ea != M68K_EA_PCIX) return;
-            const uint32_t base = (ins.addr + 2 + static_cast<uint32_t>(static_cast<int8_t>(ins.words[1] & 0xFF))) & 0xFFFFFFu;
-            if (own.count(base)) return;  // the routine's own BRA.W, ways out already
-            for (uint32_t at = base;; at += 4) {
-                auto it = p_.instrs.find(at);
-                if (it == p_.instrs.end() || it->second.ins.mnemonic != MN_BRA || it->second.ins.byte_length != 4) break;
-                const uint32_t to = entry(at) ? at : it->second.ins.target_addr & 0xFFFFFFu;
-                if (entry(to)) f.edges.push_back({ins.addr, to, kind});
+        // A JMP or JSR through a table: every routine its slots reach is a
+        // way out, as the build reads the table or a TABLE note lists them.
+        auto table = [&](size_t i, FlowEdge::Kind kind) {
+            const uint32_t pc = instrs[i];
+            std::vector<uint32_t> noted;
+            for (auto [it, end] = p_.notes.equal_range(pc); it != end; ++it)
+                if (it->second.kind == kNoteTable) noted.push_back(it->second.arg & 0xFFFFFFu);
+            const JumpTable t = jump_table_read(p_, extents_, instrs, i);
+            if (!noted.empty()) {
+                if (t.read) {
+                    f.unread_tables.push_back({pc, "TABLE before a jump whose table the build reads itself (" +
+                                                       std::to_string(t.entries.size()) + " entries from " + hex_at(t.base) + ")"});
+                }
+                for (uint32_t e : noted) {
+                    if (!entry(e)) f.unread_tables.push_back({pc, "TABLE names " + routine_name(e) + ", which is no routine entry"});
+                    else f.edges.push_back({pc, e, kind});
+                }
+                return;
             }
+            if (!t.indexed) return;  // a call by register: no edges
+            if (!t.read) {
+                f.unread_tables.push_back({pc, "the table of the jump at " + hex_at(pc) + " cannot be read (" + t.why +
+                                                   "): name its entries with TABLE"});
+                return;
+            }
+            for (uint32_t e : t.entries) f.edges.push_back({pc, e, kind});
         };
         for (size_t i = 0; i < instrs.size(); ++i) {
             const uint32_t pc = instrs[i];
@@ -250,7 +265,10 @@ private:
             // nor unwinds, whatever it has popped before it.
             const bool gone = p_.has_note(pc, kNoteNeverReturns);
             if (!gone && p_.has_note(pc, kNoteSplit, &split) && static_cast<int32_t>(split) > 0) f.unwinds = true;
-            if (writes_convention(ins)) f.own_writes.push_back(pc);
+            if (writes_registers(ins)) f.own_writes.push_back(pc);
+            uint32_t pushed = 0;
+            if (pushed_address(ins, pushed) && !own.count(pushed) && entry(pushed))
+                f.edges.push_back({pc, pushed, FlowEdge::kReturnPoint});
             switch (ins.mnemonic) {
             case MN_RTS: case MN_RTR: case MN_RTE:
                 f.returns = true;
@@ -266,13 +284,13 @@ private:
                         f.returns = true;
                         f.pops.insert(popped(pc));
                     }
-                    table(ins, FlowEdge::kTableJump);
+                    table(i, FlowEdge::kTableJump);
                 }
                 break;
             case MN_JSR: case MN_BSR:
                 if (ins.mnemonic == MN_JSR && !ins.has_target) {
                     f.computed = true;
-                    table(ins, FlowEdge::kTableCall);
+                    table(i, FlowEdge::kTableCall);
                 }
                 if ((ins.mnemonic == MN_BSR || ins.has_target) && entry(ins.target_addr)) {
                     f.calls.insert(ins.target_addr & 0xFFFFFFu);
@@ -312,7 +330,8 @@ private:
         // A jump or run-on into another routine; a run-on after a call of a
         // routine that never returns is never taken.
         auto onward = [&](const FlowEdge& e) {
-            return e.kind == FlowEdge::kJump || (e.kind == FlowEdge::kRunOn && !dead_runs_.count(e.pc));
+            return e.kind == FlowEdge::kJump || e.kind == FlowEdge::kReturnPoint ||
+                   (e.kind == FlowEdge::kRunOn && !dead_runs_.count(e.pc));
         };
         // A routine gets `flag` when a routine it jumps or runs into has it
         // or has no flow, to a fixed point.
@@ -421,6 +440,41 @@ private:
         return 0;
     }
 
+    // A word pushed on the stack or popped from it: a data register's low
+    // word (its bit with kWordPush), or SR or the words of a MOVEM.W
+    // (kWordPush alone); 0 for any other instruction. A word push gives
+    // back only what a byte or word write changed.
+    static constexpr uint16_t kWordPush = 0x8000;
+    static uint16_t stacked_word(const M68KInstr& ins, bool push) {
+        constexpr int kPredecSp = 4 * 8 + 7, kPostincSp = 3 * 8 + 7;
+        if (ins.mnemonic == MN_MOVE && ins.size == M68K_SIZE_W) {
+            if (push && ins.dst_ea == kPredecSp && ins.src_ea < 8) return static_cast<uint16_t>(kWordPush | (1u << ins.src_ea));
+            if (!push && ins.src_ea == kPostincSp && ins.dst_ea < 8) return static_cast<uint16_t>(kWordPush | (1u << ins.dst_ea));
+        }
+        // MOVEM.W: the words come back sign-extended, so they give back
+        // nothing; the stack is known all the same.
+        if (ins.mnemonic == MN_MOVEM && ins.size == M68K_SIZE_W) {
+            const bool to_registers = (ins.words[0] & 0x0400) != 0;
+            if (push && !to_registers && ins.src_ea == kPredecSp) return kWordPush;
+            if (!push && to_registers && ins.src_ea == kPostincSp) return kWordPush;
+        }
+        if (ins.mnemonic == MN_MOVE_SR) {
+            if (push && ins.dst_is_ea && ins.src_ea == kPredecSp) return kWordPush;
+            if (!push && !ins.dst_is_ea && ins.src_ea == kPostincSp) return kWordPush;
+        }
+        return 0;
+    }
+
+    // Whether the pop `in` of one register takes exactly the last push
+    // `last` off the stack: a single register pushed as a long or as a
+    // word, popped in the same size into any register.
+    static bool drops_one(uint16_t last, const M68KInstr& in) {
+        if (in.mnemonic != MN_MOVE && in.mnemonic != MN_MOVEA) return false;
+        const int regs = std::popcount(static_cast<unsigned>(last & 0x7FFF));
+        if (regs != 1) return false;
+        return (last & kWordPush) ? in.size == M68K_SIZE_W : in.size == M68K_SIZE_L;
+    }
+
     static bool changes_flow(const M68KInstr& in) {
         return m68k_is_terminator(&in) || m68k_is_call(&in) || in.mnemonic == MN_Bcc || in.mnemonic == MN_DBcc ||
                in.mnemonic == MN_TRAP || in.mnemonic == MN_TRAPV || in.mnemonic == MN_CHK;
@@ -484,7 +538,11 @@ private:
                 if (!popped || branched_to.count(instrs[i])) return 0;
                 exits = true;
             } else if (in.mnemonic == MN_JMP && !in.has_target) {
-                return 0;
+                // Through a table the edges below hand the push on; any other
+                // computed jump goes where nothing is known.
+                bool table = false;
+                for (const FlowEdge& e : f.edges) table = table || (e.pc == instrs[i] && e.kind == FlowEdge::kTableJump);
+                if (!table) return 0;
             } else if ((in.mnemonic == MN_BRA || in.mnemonic == MN_Bcc || in.mnemonic == MN_DBcc || in.mnemonic == MN_JMP) &&
                        !std::binary_search(instrs.begin(), instrs.end(), in.target_addr & 0xFFFFFFu) &&
                        !entry(in.target_addr)) {
@@ -495,6 +553,26 @@ private:
             if (e.kind == FlowEdge::kCall || e.kind == FlowEdge::kTableCall) continue;
             uint32_t split = 0;
             uint16_t later = 0;
+            // A run on from the pop, or a jump right after it: the registers
+            // are back, and what the routine gone on into changes reaches the
+            // caller.
+            bool back_already = false;
+            if (e.kind == FlowEdge::kRunOn) {
+                back_already = stacked(p_.instrs.at(e.pc).ins, false) == saved;
+            } else if (e.kind == FlowEdge::kJump) {
+                const auto at = std::find(instrs.begin(), instrs.end(), e.pc);
+                if (at != instrs.begin() && at != instrs.end()) {
+                    const M68KInstr& prev = p_.instrs.at(*(at - 1)).ins;
+                    back_already = *(at - 1) + prev.byte_length == e.pc && stacked(prev, false) == saved &&
+                                   !branched_to.count(e.pc) && !p_.has_note(e.pc, kNoteSplit);
+                }
+            }
+            if (back_already) {
+                auto t = out_.find(e.target);
+                after[e.target] |= t == out_.end() ? kContractAll : t->second.returns ? t->second.may_change : 0;
+                exits = true;
+                continue;
+            }
             if (!p_.has_note(e.pc, kNoteSplit, &split) || static_cast<int32_t>(split) != -bytes ||
                 !hands_back(e.target, saved, 0, later))
                 return 0;
@@ -572,8 +650,23 @@ private:
         constexpr uint16_t kUsp = 1u << 15;
         if (const uint16_t pushed = stacked(in, true)) {
             f.pushes.push_back(pushed);
+        } else if (const uint16_t pushed_word = stacked_word(in, true)) {
+            f.pushes.push_back(pushed_word);
+        } else if (const uint16_t popped_word = stacked_word(in, false)) {
+            if (f.pushes.empty() || (f.pushes.back() != popped_word && !drops_one(f.pushes.back(), in))) return Frame{false, {}, -1};
+            f.pushes.pop_back();
         } else if (const uint16_t popped = stacked(in, false)) {
-            if (f.pushes.empty() || f.pushes.back() != popped) return Frame{false, {}, -1};
+            if (f.pushes.empty() || (f.pushes.back() != popped && !drops_one(f.pushes.back(), in))) return Frame{false, {}, -1};
+            f.pushes.pop_back();
+        } else if (pops_registers(in) && !f.pushes.empty() && drops_one(f.pushes.back(), in)) {
+            f.pushes.pop_back();
+        } else if (in.mnemonic == MN_ADDQ && in.src_ea == 0x0F && in.size == M68K_SIZE_L) {
+            // ADDQ.L #n,SP dropping the last push whole, nothing given back.
+            if (f.pushes.empty()) return Frame{false, {}, -1};
+            const uint16_t last = f.pushes.back();
+            const int regs = std::popcount(static_cast<unsigned>(last & 0x7FFF));
+            const uint32_t bytes = (last & kWordPush) ? (regs == 1 ? 2u : 0u) : 4u * static_cast<uint32_t>(regs);
+            if (bytes != in.imm32) return Frame{false, {}, -1};
             f.pushes.pop_back();
         } else if (parks_in_usp(in)) {
             f.usp = 8 + in.reg;
@@ -654,24 +747,60 @@ private:
     // from USP where they were parked before it (and nothing since could
     // change USP). What a call there, or the instruction itself, does to
     // them never reaches the routine's caller.
-    uint16_t given_back(const std::vector<uint32_t>& instrs, const Walk& w, size_t i, uint16_t regs) const {
+    // `word`: what changed is a byte or word of a data register, which a
+    // word push gives back too. A path may also give a push back by handing
+    // it on: a jump, a run-on or a jump through a table whose SPLIT passes
+    // on exactly the one push that holds it, into routines that pop it
+    // (a shared exit).
+    uint16_t given_back(const std::vector<uint32_t>& instrs, const Walk& w, size_t i, uint16_t regs, bool word = false) const {
         if (!w.reached[i] || w.leaves[i]) return 0;
         const Frame after = step_frame(w.before[i], p_.instrs.at(instrs[i]).ins);
         if (!after.known) return 0;
+        auto holds = [&](uint16_t push, uint16_t bit) {
+            return (push & bit) && (!(push & kWordPush) || (word && bit < 0x100));
+        };
         uint16_t back = 0;
         for (int r = 0; r < kContractRegisters; ++r) {
             const uint16_t bit = static_cast<uint16_t>(1u << r);
             if (!(regs & bit)) continue;
             size_t depth = 0;  // the newest push that holds it, counted from the oldest
             for (size_t k = after.pushes.size(); k > 0 && !depth; --k)
-                if (after.pushes[k - 1] & bit) depth = k;
+                if (holds(after.pushes[k - 1], bit)) depth = k;
             const bool parked = after.usp == r;
             if (!depth && !parked) continue;
             auto gives_back = [&](size_t j) {
                 const Frame& s = w.before[j];
                 const M68KInstr& in = p_.instrs.at(instrs[j]).ins;
-                if (depth && s.pushes.size() == depth && stacked(in, false) == s.pushes.back()) return true;
+                if (depth && s.pushes.size() == depth) {
+                    const uint16_t popped = s.pushes.back() & kWordPush ? stacked_word(in, false) : stacked(in, false);
+                    if (popped == s.pushes.back()) return true;
+                }
                 return parked && takes_from_usp(in) && 8 + in.reg == r && s.usp == r;
+            };
+            auto hands_on = [&](size_t j) {
+                const Frame& s = w.before[j];
+                if (depth != 1 || s.pushes.size() != 1 || (s.pushes[0] & kWordPush)) return false;
+                int bytes = 0;
+                for (int b = 0; b < kContractRegisters; ++b) bytes += (s.pushes[0] >> b) & 1 ? 4 : 0;
+                uint32_t split = 0;
+                if (!p_.has_note(instrs[j], kNoteSplit, &split) || static_cast<int32_t>(split) != -bytes) return false;
+                const M68KInstr& in = p_.instrs.at(instrs[j]).ins;
+                std::vector<uint32_t> onto;
+                if (in.mnemonic == MN_RTS || in.mnemonic == MN_RTR || in.mnemonic == MN_RTE || m68k_is_call(&in)) return false;
+                if (in.mnemonic == MN_JMP && !in.has_target) {
+                    for (const FlowEdge& e : flows_.at(instrs.front()).edges)
+                        if (e.pc == instrs[j] && e.kind == FlowEdge::kTableJump) onto.push_back(e.target);
+                } else if (named_jump(in) && entry(in.target_addr)) {
+                    onto.push_back(in.target_addr & 0xFFFFFFu);
+                } else if (!ends_routine(in) && entry(instrs[j] + in.byte_length)) {
+                    onto.push_back(instrs[j] + in.byte_length);
+                }
+                if (onto.empty()) return false;
+                for (uint32_t t : onto) {
+                    uint16_t later = 0;
+                    if (!hands_back(t, s.pushes[0], 0, later)) return false;
+                }
+                return true;
             };
             std::vector<bool> seen(instrs.size(), false);
             std::vector<size_t> work(w.next[i].begin(), w.next[i].end());
@@ -683,8 +812,9 @@ private:
                 seen[j] = true;
                 if (!w.before[j].known) every_path = false;
                 else if (gives_back(j)) continue;
-                else if (w.leaves[j]) every_path = false;
+                else if (w.leaves[j]) every_path = hands_on(j);
                 else work.insert(work.end(), w.next[j].begin(), w.next[j].end());
+                if (every_path && w.leaves[j] && !w.next[j].empty()) work.insert(work.end(), w.next[j].begin(), w.next[j].end());
             }
             if (every_path) back |= bit;
         }
@@ -787,6 +917,7 @@ private:
         case FlowEdge::kJump: return "the jump to";
         case FlowEdge::kRunOn: return "the run on into";
         case FlowEdge::kTableCall: return "the call through the table entry";
+        case FlowEdge::kReturnPoint: return "the return point";
         default: return "the jump through the table entry";
         }
     }
@@ -843,11 +974,26 @@ private:
                                   " changed, which the contract keeps (take it in, save them around the call, or name them in a CONTRACT_EXCEPT)");
         }
         for (uint32_t pc : f->second.own_writes) {
-            uint16_t written = static_cast<uint16_t>(writes_convention(p_.instrs.at(pc).ins) & ~c.may_change & ~body);
+            uint16_t written = static_cast<uint16_t>(writes_registers(p_.instrs.at(pc).ins) & ~c.may_change & ~body);
+            if (!written) continue;
             const size_t i = index_of(pc);
             const Saved saved = saved_around(instrs, i, branched_to);
             if (saved.pushed == saved.popped && !saved.entered) written &= static_cast<uint16_t>(~saved.pushed);
-            written &= static_cast<uint16_t>(~given_back(instrs, walk, i, written));
+            const M68KInstr& wi = p_.instrs.at(pc).ins;
+            // A pop of the push it takes off is a restore; so is one with no
+            // push of the routine's own left (a shared exit popping what the
+            // routine that came here pushed), or where the stack is not known.
+            if (pops_registers(wi)) {
+                const Frame& fr = walk.before[i];
+                if (!walk.reached[i] || !fr.known || fr.pushes.empty()) continue;
+                const uint16_t back = fr.pushes.back();
+                if (back == stacked(wi, false) || back == stacked_word(wi, false)) continue;
+            }
+            // MOVE USP,An taking back the An parked there: a restore.
+            if (takes_from_usp(wi) && walk.reached[i] && walk.before[i].known && walk.before[i].usp == 8 + wi.reg)
+                written &= static_cast<uint16_t>(~(1u << (8 + wi.reg)));
+            const bool word = wi.size == M68K_SIZE_B || wi.size == M68K_SIZE_W;
+            written &= static_cast<uint16_t>(~given_back(instrs, walk, i, written, word));
             const uint16_t beyond = excuse(kRestoresSelf, written);
             if (beyond)
                 errors_.push_back(p_.where(pc) + ": " + head + ": the instruction at " + hex_at(pc) + " writes " +

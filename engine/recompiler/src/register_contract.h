@@ -13,12 +13,15 @@
 //
 // The contract must cover the code: whatever a routine that this one calls,
 // jumps, branches or runs on into may leave changed (and every entry of a
-// table of BRA.W entries that it indexes) lies within this one's contract,
-// unless the routine's own code gives it back on every path after the call
-// (a pop of a push made before it, or MOVE USP,An of a register parked
-// there before it), the routine called never returns, or a CONTRACT_EXCEPT
-// exception names it; A6 and USP written by the routine's own instructions
-// likewise. A jump marked NEVER_RETURNS neither returns nor unwinds.
+// table that it indexes, as jump_table reads it or a TABLE note names it,
+// and every return point it pushes with PEA) lies within this one's
+// contract, unless the routine's own code gives it back on every path
+// after the call (a pop of a push made before it, MOVE USP,An of a
+// register parked there before it, or the push handed on with SPLIT to a
+// shared exit that pops it), the routine called never returns, or a
+// CONTRACT_EXCEPT exception names it; every register written by the
+// routine's own instructions likewise. A jump marked NEVER_RETURNS neither
+// returns nor unwinds.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +42,7 @@ constexpr uint16_t kContractKeptByConvention = 0xC000;
 // contract (CONTRACT_EXCEPT).
 enum class RestoreHow : int {
     kAtExit = 1,    // a shared exit gives back what was saved before the callee ran (a pop, or USP)
-    kReload = 2,    // loaded again with the value it held (A6 := the VDP data port, A0 := the streamed layer)
+    kReload = 2,    // loaded again with the value it held (A6 := the VDP data port, a value kept aside, a step undone)
     kNoReturn = 3,  // the callee never comes back (it leaves through a computed jump)
 };
 // CONTRACT_EXCEPT's callee for the routine's own instructions.
