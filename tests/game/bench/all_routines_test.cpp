@@ -17,6 +17,7 @@
 // contracts/cannot_return.json with the reason it cannot return.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <map>
@@ -97,6 +98,8 @@ TEST(AllRoutines, TranslationAgreesWithTheFloor) {
     ASSERT_GT(routines, 0u);
     std::vector<std::string> unreturned;
     std::set<uint32_t> checked;
+    std::set<uint32_t> interior;
+    int runs_inside = 0;
     int cycles_skipped = 0;
     for (uint32_t i = 0; i < routines; ++i) {
         const uint32_t at = game_dispatch_table_addr(i);
@@ -109,8 +112,30 @@ TEST(AllRoutines, TranslationAgreesWithTheFloor) {
             c.frame_limit = kFrameLimit;
             c.trace.push_back({0, 0xFFFFFF});  // every write, in order
             c.call(at);
+            // The runtime's own lines about the run (the misses its random
+            // jumps meet, the interpreter's refusals) are kept for a failure.
+            testing::internal::CaptureStderr();
             const bench::Comparison cmp = bench::compare_with_floor(c);
-            for (const std::string& d : cmp.differences) ADD_FAILURE() << c.name << ": " << d;
+            const std::string said = testing::internal::GetCapturedStderr();
+            const std::string runtime = said.empty() ? "" : "\nthe runtime said:\n" + bench::first_lines(said, 5);
+            for (const std::string& d : cmp.differences) ADD_FAILURE() << c.name << ": " << d << runtime;
+            // A random state gives the routine registers, work RAM and stack
+            // that its callers never give it, over an image that lays none of
+            // the cartridge's data: the table indices, record fields,
+            // descriptor, script and return pointers its computed jumps read
+            // are outside what its inputs may be, and the jumps land wherever
+            // those lead, inside other routines among them (the layout
+            // placer's kind-5 step, say, calls the set-up routine that a
+            // random A1 names in place of the type's descriptor). Those
+            // misses are counted here; the translation and the floor must
+            // still agree on them.
+            bool inside = false;
+            for (const bench::Miss& m : cmp.translated.misses)
+                if (m.declined && bench::routine_holding(m.at) != 0) {
+                    interior.insert(m.at);
+                    inside = true;
+                }
+            runs_inside += inside;
             // The register contract holds for a call that came back to its
             // caller with the stack as it found it.
             const std::optional<uint16_t> contract = bench::register_contract(at);
@@ -145,10 +170,13 @@ TEST(AllRoutines, TranslationAgreesWithTheFloor) {
                 kStatesPerRoutine);
     std::printf("[all-routines] %d returning runs waited at interrupt-poll loops (cycles not compared)\n",
                 cycles_skipped);
+    constexpr size_t kNamed = 6;
     std::printf("[all-routines] %zu did not return within %d frames and were compared at frame boundaries:",
                 unreturned.size(), kFrameLimit);
-    for (const std::string& name : unreturned) std::printf(" %s", name.c_str());
-    std::printf("\n");
+    for (size_t n = 0; n < unreturned.size() && n < kNamed; ++n) std::printf(" %s", unreturned[n].c_str());
+    std::printf("%s\n", unreturned.size() > kNamed ? " \u2026" : "");
+    std::printf("[all-routines] %d runs jumped from their random inputs into %zu places inside routines\n",
+                runs_inside, interior.size());
     expect_every_contract_checked(checked);
 }
 
