@@ -69,33 +69,36 @@ func_0A639E:
 | from the point (also as its start point), contact state 7 and bit 2 of
 | its fourth type flags. When the pool-B spawn reports an entity without
 | having made one, the record it made last takes the group.
+| The kind spawners give back D0-D7 and A0-A2 only: a type's set-up
+| routine that a spawn runs may leave A3-A5 changed. So the member list
+| is walked in A0 and the pool-B record held in A1 across the spawns.
 | In: D0.w = layout word, D1.l = its slot, D3.w = X in pixels, D6.w = 2 x
-| row. Out: D3, D4, D6, D7, A2-A5 kept; the pool-B spawn and the kind
-| spawners keep the rest. Clobbers D0-D2, and USP through the pool-B spawn.
+| row. Out: D3, D4, D6, D7, A0-A5 kept; the pool-B spawn keeps the rest.
+| Clobbers D0-D2, and USP through the pool-B spawn.
         CHANGES func_0A6416, d0, d1, d2, usp
 func_0A6416:
-        movem.l d3-d4/d6-d7/a2-a5,-(sp)
+        movem.l d3-d4/d6-d7/a0-a5,-(sp)
         move.w  d0,-(sp)
         andi.w  #0x00FF,d0
         add.w   d0,d0
-        lea     (group_table).l,a5
-        adda.w  0(a5,d0.w),a5              | the group's record
-        move.w  (a5)+,d0
+        lea     (group_table).l,a0
+        adda.w  0(a0,d0.w),a0              | the group's record
+        move.w  (a0)+,d0
         jsr     (func_0A40DA).l            | the pool-B entity, from the slot
         movea.w (sp)+,a3                   | the group's word (the flags kept)
         beq.s   .done
         move.w  d3,(group_point_x).w
         lsl.w   #3,d6
         move.w  d6,(group_point_y).w
-        movea.l (last_pool_b_entity).w,a4
-        move.w  a3,pool_b_saved_word(a4)
+        movea.l (last_pool_b_entity).w,a1
+        move.w  a3,pool_b_saved_word(a1)
 .member:
-        move.w  (a5)+,d0
+        move.w  (a0)+,d0
         beq.s   .done
-        move.b  (a5)+,d3
+        move.b  (a0)+,d3
         ext.w   d3
         add.w   (group_point_x).w,d3
-        move.b  (a5)+,d6
+        move.b  (a0)+,d6
         ext.w   d6
         add.w   (group_point_y).w,d6
         move.w  d0,d7
@@ -106,16 +109,16 @@ func_0A6416:
         jsr     0(a2,d7.w)
         beq.s   .done
         movea.l (last_spawned_object).w,a2
-        move.l  a4,object_owner(a2)
-        movea.l a4,a3
-        adda.w  (a5)+,a3                   | the reference point
+        move.l  a1,object_owner(a2)
+        movea.l a1,a3
+        adda.w  (a0)+,a3                   | the reference point
         move.l  a3,object_host_segment(a2)
         move.w  (a3),d1
         move.w  4(a3),d2
-        cmpa.l  a3,a4
+        cmpa.l  a3,a1
         beq.s   .offsets
-        add.w   (a4),d1
-        add.w   4(a4),d2
+        add.w   (a1),d1
+        add.w   4(a1),d2
 .offsets:
         sub.w   d1,d3
         sub.w   d2,d6
@@ -126,6 +129,6 @@ func_0A6416:
         move.b  #7,object_contact_state(a2)
         bset    #2,object_type_flags_4(a2)
         bra.s   .member
-.done:  movem.l (sp)+,d3-d4/d6-d7/a2-a5
+.done:  movem.l (sp)+,d3-d4/d6-d7/a0-a5
 | Runs on into func_0A64BA, the return.
         ENDS_AT func_0A6416, 0x0A6416, 0x0A64BA

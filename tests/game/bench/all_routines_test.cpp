@@ -10,6 +10,12 @@
 // the test's output; routines that stop the process (a trap, the watchdog)
 // are left to their own tests.
 //
+// A run's own runtime lines go with its failure, not to the test's output.
+// The computed jumps that random inputs send inside other routines are
+// counted in one line; one that every state of a routine makes alike, from
+// the program's own bytes, to a place inside a routine that the interpreter
+// cannot run back to its caller fails (an interior-label miss).
+//
 // The same test holds every routine's register contract to at least one
 // call: the random states' calls that came back to their caller, and for
 // the routines these miss, the directed states of contracts/
@@ -17,6 +23,7 @@
 // contracts/cannot_return.json with the reason it cannot return.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <map>
@@ -34,6 +41,8 @@ namespace {
 
 constexpr int kStatesPerRoutine = 3;
 constexpr int kFrameLimit = 3;
+// The reset entry: below it lie the vectors and the header.
+constexpr uint32_t kProgramStart = 0x000200;
 
 // Routines that stop the process: the status bar's never-called bytes, the
 // two entries inside the camera's instructions (their address words) and
@@ -62,6 +71,12 @@ bool stops_the_process(uint32_t addr) { return listed(kStopTheProcess, std::size
 std::string routine_name(uint32_t addr) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "func_%06X", addr);
+    return buf;
+}
+
+std::string address_text(uint32_t addr) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "$%06X", addr);
     return buf;
 }
 
@@ -97,11 +112,14 @@ TEST(AllRoutines, TranslationAgreesWithTheFloor) {
     ASSERT_GT(routines, 0u);
     std::vector<std::string> unreturned;
     std::set<uint32_t> checked;
+    std::set<uint32_t> interior;
+    int runs_inside = 0;
     int cycles_skipped = 0;
     for (uint32_t i = 0; i < routines; ++i) {
         const uint32_t at = game_dispatch_table_addr(i);
         if (stops_the_process(at) || listed(kDeclinedInACallee, std::size(kDeclinedInACallee), at)) continue;
         bool returned = true;
+        std::set<uint32_t> every_state;  // interior misses of every state so far
         for (int state = 1; state <= kStatesPerRoutine; ++state) {
             bench::Case c;
             c.name = routine_name(at) + " from random state " + std::to_string(state);
@@ -109,8 +127,49 @@ TEST(AllRoutines, TranslationAgreesWithTheFloor) {
             c.frame_limit = kFrameLimit;
             c.trace.push_back({0, 0xFFFFFF});  // every write, in order
             c.call(at);
+            c.watch_unlaid = true;
+            // The runtime's own lines about the run (the misses its random
+            // jumps meet, the interpreter's refusals) are kept for a failure.
+            testing::internal::CaptureStderr();
             const bench::Comparison cmp = bench::compare_with_floor(c);
-            for (const std::string& d : cmp.differences) ADD_FAILURE() << c.name << ": " << d;
+            const std::string said = testing::internal::GetCapturedStderr();
+            const std::string runtime = said.empty() ? "" : "\nthe runtime said:\n" + bench::first_lines(said, 5);
+            for (const std::string& d : cmp.differences) ADD_FAILURE() << c.name << ": " << d << runtime;
+            // A random state gives the routine registers, work RAM and stack
+            // that its callers never give it, over an image that lays none of
+            // the cartridge's data: the table indices, record fields,
+            // descriptor, script and return pointers its computed jumps read
+            // are outside what its inputs may be, and the jumps land wherever
+            // those lead, inside other routines among them (the layout
+            // placer's kind-5 step, say, calls the set-up routine that a
+            // random A1 names in place of the type's descriptor; the aim
+            // jumps by a random record's movement mode). Such a target moves
+            // with the state, comes from the cartridge's data that the image
+            // leaves out, or is odd (an address error on the 68000): those
+            // misses are counted. A target that every state meets alike, at
+            // an even address, with none of the cartridge's data read, the
+            // program made from its own bytes, as it would from inputs in
+            // range; that the interpreter cannot run the code there back to
+            // its caller is an interior-label miss, a failure.
+            std::set<uint32_t> met;
+            bool inside = false;
+            for (const bench::Miss& m : cmp.translated.misses)
+                if (m.declined && bench::routine_holding(m.at) != 0) {
+                    interior.insert(m.at);
+                    inside = true;
+                    if ((m.at & 1) == 0) met.insert(m.at);
+                }
+            runs_inside += inside;
+            // The stack starts at 0, under the vectors: a return past the
+            // bench's frame reads them, which is the stack, not the
+            // cartridge's data.
+            if (std::any_of(cmp.translated.unlaid.begin(), cmp.translated.unlaid.end(),
+                            [](const bench::Unlaid& u) { return u.hi >= kProgramStart; }))
+                met.clear();
+            if (state == 1) every_state = met;
+            else
+                for (auto it = every_state.begin(); it != every_state.end();)
+                    it = met.count(*it) ? std::next(it) : every_state.erase(it);
             // The register contract holds for a call that came back to its
             // caller with the stack as it found it.
             const std::optional<uint16_t> contract = bench::register_contract(at);
@@ -140,15 +199,22 @@ TEST(AllRoutines, TranslationAgreesWithTheFloor) {
             else if (!cmp.cycles_compared) ++cycles_skipped;
         }
         if (!returned) unreturned.push_back(routine_name(at));
+        for (uint32_t to : every_state)
+            ADD_FAILURE() << routine_name(at) << ": every random state jumps to " << address_text(to) << " inside "
+                          << routine_name(bench::routine_holding(to))
+                          << ", where no routine starts (an interior-label miss)";
     }
     std::printf("[all-routines] %u routines, %d start states each, compared with the floor\n", routines,
                 kStatesPerRoutine);
     std::printf("[all-routines] %d returning runs waited at interrupt-poll loops (cycles not compared)\n",
                 cycles_skipped);
+    constexpr size_t kNamed = 6;
     std::printf("[all-routines] %zu did not return within %d frames and were compared at frame boundaries:",
                 unreturned.size(), kFrameLimit);
-    for (const std::string& name : unreturned) std::printf(" %s", name.c_str());
-    std::printf("\n");
+    for (size_t n = 0; n < unreturned.size() && n < kNamed; ++n) std::printf(" %s", unreturned[n].c_str());
+    std::printf("%s\n", unreturned.size() > kNamed ? " \u2026" : "");
+    std::printf("[all-routines] %d runs jumped from their random inputs into %zu places inside routines\n",
+                runs_inside, interior.size());
     expect_every_contract_checked(checked);
 }
 

@@ -47,6 +47,15 @@ const char* kind_name(StandInKind k) {
 
 }  // namespace
 
+std::string first_lines(const std::string& text, int lines) {
+    size_t end = 0;
+    for (int i = 0; i < lines && end < text.size(); ++i) {
+        const size_t eol = text.find('\n', end);
+        end = eol == std::string::npos ? text.size() : eol + 1;
+    }
+    return end < text.size() ? text.substr(0, end) + "\u2026\n" : text;
+}
+
 std::string describe_breach(const ContractBreach& b) {
     std::string regs;
     for (int bit = 0; bit < kContractRegisters; ++bit) {

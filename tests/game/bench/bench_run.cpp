@@ -508,6 +508,14 @@ Memories memories_now() {
     return m;
 }
 
+uint32_t routine_holding(uint32_t addr) {
+    const auto& v = detail::routine_entries();
+    auto it = std::upper_bound(v.begin(), v.end(), addr);
+    if (it == v.begin()) return 0;
+    const uint32_t entry = *std::prev(it);
+    return entry != addr && !detail::inner_entry(addr) && addr < detail::routine_end(entry) ? entry : 0;
+}
+
 uint32_t innermost_routine() {
     uint32_t found = 0;
     recomp_tail_frame_walk(

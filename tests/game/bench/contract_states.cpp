@@ -114,20 +114,25 @@ bool state_case(const json& state, const std::string& where, const std::string& 
 void run_watched(bench::Case c, const std::vector<uint32_t>& named, const std::string& where,
                  std::set<uint32_t>* checked) {
     c.watch_contracts = true;
+    // The runtime's own lines about the run (misses, the interpreter's
+    // refusals) go with a failure of the state, not to the test's output.
+    testing::internal::CaptureStderr();
     const bench::Result r = bench::run(c);
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string runtime = said.empty() ? "" : "\nthe runtime said:\n" + bench::first_lines(said, 5);
     if (!r.error.empty()) {
-        ADD_FAILURE() << where << ": " << r.error;
+        ADD_FAILURE() << where << ": " << r.error << runtime;
         return;
     }
     const std::set<uint32_t> seen(r.contracts_checked.begin(), r.contracts_checked.end());
     // A routine the case answers for (a stand-in, a bypass) ran none of its
     // own code: its "breach" is the stand-in's.
     for (const bench::ContractBreach& b : r.contract_breaches)
-        if (seen.count(b.routine)) ADD_FAILURE() << where << ": " << bench::describe_breach(b);
+        if (seen.count(b.routine)) ADD_FAILURE() << where << ": " << bench::describe_breach(b) << runtime;
     for (uint32_t at : named)
         if (!seen.count(at))
             ADD_FAILURE() << where << ": no call of " << routine_name(at)
-                          << " came back to its caller with the stack as it found it";
+                          << " came back to its caller with the stack as it found it" << runtime;
     checked->insert(seen.begin(), seen.end());
 }
 

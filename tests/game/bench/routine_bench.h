@@ -353,6 +353,15 @@ Result run(const Case& c);
 Memories memories_now();
 uint32_t innermost_routine();
 
+// The routine whose code holds `addr`, as the translation bounds a routine,
+// when `addr` is not its entry: a computed jump there meets no routine (an
+// interior-label miss). 0 for an entry and outside every routine's code.
+uint32_t routine_holding(uint32_t addr);
+
+// The first `lines` lines of a text (the runtime's lines about a run, for a
+// failure's message), with "…" in place of the rest.
+std::string first_lines(const std::string& text, int lines);
+
 // The result as brmk_routine prints it.
 nlohmann::json result_json(const Case& c, const Result& r);
 

@@ -124,8 +124,8 @@ bench::Case seeded(const char* file, uint64_t seed) {
 }
 
 TEST(LayoutGroupsAndClearing, AgreeWithTheFloorFromRandomStates) {
-    for (const char* file : {"group_members_chained.json", "group_block_members.json", "group_block_spawning_off.json",
-                             "clear_all.json", "clear_spare_player_objects.json"})
+    for (const char* file : {"group_members_chained.json", "group_block_members.json", "group_block_set_up_moves_a4_a5.json",
+                             "group_block_spawning_off.json", "clear_all.json", "clear_spare_player_objects.json"})
         for (uint64_t seed = 1; seed <= 4; ++seed) benchtest::expect_floor_agrees(seeded(file, seed));
 }
 
