@@ -373,13 +373,13 @@ int app_config_load(const char* path) {
     int player = 0;
     while (settings_text_line(&text, line, sizeof line)) {
         char* s = skip_blanks(line);
-        if (*s == 0 || *s == '\r' || *s == '#' || *s == ';') continue;
+        trim_right(s);
+        if (*s == 0 || *s == '#' || *s == ';') continue;
         if (*s == '[') {
             sec = parse_section(s, &player, sec_name, sizeof sec_name);
             any_section = true;
             continue;
         }
-        trim_right(s);
         char* eq = strchr(s, '=');
         if (!eq) {
             settings_text_say(&text, "line %d is not a key = value line (%s); the line is ignored", text.line,
