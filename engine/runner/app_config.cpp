@@ -91,7 +91,9 @@ struct Line {
 SettingsText* s_text;
 
 void say(const Line& l, const char* what) {
-    settings_text_say(s_text, "%s.%s = %s %s", l.section, l.key, l.value, what);
+    char key[96], value[96];
+    settings_text_say(s_text, "%s.%s = %s %s", l.section, settings_text_excerpt(l.key, 64, key, sizeof key),
+                      settings_text_excerpt(l.value, 64, value, sizeof value), what);
 }
 
 // A number value that is not written as one: reported with the value

@@ -10,8 +10,8 @@
 namespace {
 
 // Where the text stops being text the program reads: the offset of the
-// first byte that is a NUL, a control character other than tab, carriage
-// return and line feed, or not part of well-formed UTF-8 (an overlong form,
+// first byte that is a NUL, a control character other than tab, line feed
+// and a carriage return before one, or not part of well-formed UTF-8 (an overlong form,
 // a surrogate, a code point above U+10FFFF, a cut-off sequence); `size`
 // when there is none.
 size_t first_non_text(const unsigned char* s, size_t size) {
@@ -19,7 +19,10 @@ size_t first_non_text(const unsigned char* s, size_t size) {
     while (i < size) {
         const unsigned char c = s[i];
         if (c < 0x80) {
-            if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F) return i;
+            // A carriage return only ends a line, before its line feed (or
+            // at the end of the file); alone it would break a message's line.
+            const bool line_end = c == '\n' || (c == '\r' && (i + 1 == size || s[i + 1] == '\n'));
+            if ((c < 0x20 && c != '\t' && !line_end) || c == 0x7F) return i;
             ++i;
             continue;
         }

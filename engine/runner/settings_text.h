@@ -3,8 +3,8 @@
 // program does not take reported on standard error.
 //
 // A file is taken only as text: UTF-8 (a byte-order mark at its start is
-// skipped), with no NUL and no control character but tab, carriage return
-// and line feed. Anything else (UTF-16, a binary file, a NUL inside a
+// skipped), with no NUL and no control character but tab, line feed and a
+// carriage return before a line feed. Anything else (UTF-16, a binary file, a NUL inside a
 // value) is reported once and ignored as a whole, never read in part. A
 // line longer than the reader takes is reported and skipped whole, never
 // read as shorter ones. Messages are single lines beginning with the

@@ -247,6 +247,8 @@ TEST_F(SettingsTest, AFileThatIsNotTextIsIgnoredWhole) {
         {"a NUL in a key", std::string("[video]\nwindow\0_scale = 7\n", 26), "it is not text (a NUL byte on line 2)"},
         {"a Latin-1 comment", good + "# caf\xE9\n", "it is not UTF-8 text (a byte 0xE9 on line 5)"},
         {"a control character", good + "linear_filter = 1\x01\n", "it is not text (a control character 0x01 on line 5)"},
+        {"a carriage return inside a line", good + "linear_filter = 1\r2\r\n",
+         "it is not text (a control character 0x0D on line 5)"},
         {"an overlong slash", good + "# \xC0\xAF\n", "it is not UTF-8 text (a byte 0xC0 on line 5)"},
         {"a surrogate", good + "# \xED\xA0\x80\n", "it is not UTF-8 text (a byte 0xED on line 5)"},
         {"a sequence cut off at the end", good + "# \xE2\x98", "it is not UTF-8 text (a byte 0xE2 on line 5)"},
