@@ -11,7 +11,7 @@
 #include "input_map.h"
 #include "local_states.h"
 #include "runner_paths.h"
-#include "whole_lines.h"
+#include "settings_text.h"
 
 AppConfig g_app_config;
 
@@ -86,8 +86,14 @@ struct Line {
     const char* value;
 };
 
+// The file being read, for its messages (at most kSettingsReportMax of
+// them are said; a file of many bad lines is not repeated line by line).
+SettingsText* s_text;
+
 void say(const Line& l, const char* what) {
-    fprintf(stderr, "[settings] %s.%s = %s %s\n", l.section, l.key, l.value, what);
+    char key[96], value[96];
+    settings_text_say(s_text, "%s.%s = %s %s", l.section, settings_text_excerpt(l.key, 64, key, sizeof key),
+                      settings_text_excerpt(l.value, 64, value, sizeof value), what);
 }
 
 // A number value that is not written as one: reported with the value
@@ -141,24 +147,7 @@ int choice(const Line& l, int lo, int hi, int (*used_for)(int)) {
     return v;
 }
 
-// "[name]": the section named by the text up to the first ']'. A header
-// without its ']' names no section: it is reported, and the keys under it
-// are ignored up to the next section.
-Section parse_section(const char* line, int* player, char* name, size_t name_cap) {
-    const char* end = strchr(line + 1, ']');
-    name[0] = 0;
-    if (!end) {
-        char shown[96];
-        snprintf(shown, sizeof shown, "%.80s", line);
-        trim_right(shown);
-        fprintf(stderr, "[settings] the section header %s has no closing ']'; the keys under it are ignored\n",
-                shown);
-        return SEC_NONE;
-    }
-    const size_t n = static_cast<size_t>(end - (line + 1));
-    if (n >= name_cap) return SEC_NONE;
-    memcpy(name, line + 1, n);
-    name[n] = 0;
+Section known_section(const char* name, int* player) {
     if (!strcmp(name, "video")) return SEC_VIDEO;
     if (!strcmp(name, "audio")) return SEC_AUDIO;
     if (!strcmp(name, "launcher")) return SEC_LAUNCHER;
@@ -169,6 +158,37 @@ Section parse_section(const char* line, int* player, char* name, size_t name_cap
         return SEC_INPUT;
     }
     return SEC_NONE;
+}
+
+// "[name]": the section named by the text up to the first ']'. A header
+// without its ']', or naming no section this program reads ("[input.p9]",
+// "[Video]"), is reported, and the keys under it are ignored up to the next
+// section.
+Section parse_section(const char* line, int* player, char* name, size_t name_cap) {
+    const char* end = strchr(line + 1, ']');
+    name[0] = 0;
+    char shown[96];
+    if (!end) {
+        settings_text_excerpt(line, 80, shown, sizeof shown);
+        settings_text_say(s_text, "the section header %s has no closing ']'; the keys under it are ignored", shown);
+        return SEC_NONE;
+    }
+    const size_t n = static_cast<size_t>(end - (line + 1));
+    Section sec = SEC_NONE;
+    if (n < name_cap) {
+        memcpy(name, line + 1, n);
+        name[n] = 0;
+        sec = known_section(name, player);
+    }
+    if (sec == SEC_NONE) {
+        char header[1024];
+        snprintf(header, sizeof header, "%.*s", static_cast<int>(n + 2), line);
+        settings_text_say(s_text,
+                          "line %d: %s is not a section this program reads (video, audio, launcher, rewind, "
+                          "mods.widescreen, input.p1 to input.p6); the keys under it are ignored",
+                          s_text->line, settings_text_excerpt(header, 80, shown, sizeof shown));
+    }
+    return sec;
 }
 
 int button_index(const char* name) {
@@ -220,7 +240,9 @@ int pad_type_used(int v) { return v == PAD_6BUTTON ? PAD_6BUTTON : PAD_3BUTTON; 
 // Only 1 turns the custom widescreen switch on.
 int switch_used(int v) { return v == 1 ? 1 : 0; }
 
-void apply_input(PlayerInput& pi, const Line& l) {
+// Each applies a line of its section; false when the key is none of its
+// settings.
+bool apply_input(PlayerInput& pi, const Line& l) {
     const char* key = l.key;
     if (!strcmp(key, "device")) {
         pi.device = choice(l, INPUT_DEV_NONE, INPUT_DEV_BOTH, device_used);
@@ -230,7 +252,7 @@ void apply_input(PlayerInput& pi, const Line& l) {
         pi.deadzone_pct = bounded(l, 0, kDeadzoneMaxPct);
     } else if (!strncmp(key, "key.", 4)) {
         const int b = button_index(key + 4);
-        if (b < 0) return;
+        if (b < 0) return false;
         pi.key[b] = number(l);
         if (!s_number_out_of_range && pi.key[b] != 0 && (pi.key[b] < kKeyScancodeMin || pi.key[b] > kKeyScancodeMax)) {
             char what[96];
@@ -239,14 +261,16 @@ void apply_input(PlayerInput& pi, const Line& l) {
         }
     } else if (!strncmp(key, "pad.", 4)) {
         const int b = button_index(key + 4);
-        if (b >= 0) {
-            pi.pad[b] = GamepadBind{GP_BIND_NONE, 0, 0};
-            pi.pad[b] = parse_bind(l);
-        }
+        if (b < 0) return false;
+        pi.pad[b] = GamepadBind{GP_BIND_NONE, 0, 0};
+        pi.pad[b] = parse_bind(l);
+    } else {
+        return false;
     }
+    return true;
 }
 
-void apply_line(Section sec, int player, const Line& l, AppConfig& c) {
+bool apply_line(Section sec, int player, const Line& l, AppConfig& c) {
     const char* key = l.key;
     switch (sec) {
     case SEC_VIDEO:
@@ -263,45 +287,54 @@ void apply_line(Section sec, int player, const Line& l, AppConfig& c) {
                 snprintf(what, sizeof what, "is not above 0; using %d", kWidescreenCellsDefault);
                 say(l, what);
             }
-        }
-        break;
+        } else return false;
+        return true;
     case SEC_AUDIO:
-        if (!strcmp(key, "volume")) c.volume = bounded(l, 0, kAudioVolumeMax);
-        break;
+        if (strcmp(key, "volume") != 0) return false;
+        c.volume = bounded(l, 0, kAudioVolumeMax);
+        return true;
     case SEC_LAUNCHER:
-        if (!strcmp(key, "skip_launcher")) c.skip_launcher = number(l);
-        break;
+        if (strcmp(key, "skip_launcher") != 0) return false;
+        c.skip_launcher = number(l);
+        return true;
     case SEC_REWIND:
         if (!strcmp(key, "enabled")) c.rewind_enabled = number(l) != 0 ? 1 : 0;
         else if (!strcmp(key, "depth")) c.rewind_depth = bounded(l, kRewindDepthMin, kRewindDepthMax);
         else if (!strcmp(key, "interval")) c.rewind_interval = bounded(l, kRewindIntervalMin, kRewindIntervalMax);
-        break;
+        else return false;
+        return true;
     case SEC_MODS_WS:
         if (!strcmp(key, "enabled")) c.custom_widescreen = switch_used(choice(l, 0, 1, switch_used));
         else if (!strcmp(key, "aspect")) {
             const int i = app_config_aspect_index(l.value);
             if (i < 0) say(l, "is not adaptive, fit, 16:9, 21:9 or 32:9; using fit");
             c.custom_aspect = i < 0 ? 0 : i;
-        }
-        break;
+        } else return false;
+        return true;
     case SEC_INPUT:
-        apply_input(g_input_map.p[player], l);
-        break;
+        return apply_input(g_input_map.p[player], l);
     case SEC_NONE:
         break;
     }
+    return false;
 }
 
-// One key-value line, applied only when every number in it fits.
+// One key-value line of a known section, applied only when every number in
+// it fits; a key that is none of the section's settings is reported.
 void apply(Section sec, const char* sec_name, int player, const char* key, const char* value) {
     AppConfig config = g_app_config;
     const PlayerInput input = g_input_map.p[player];
     s_number_out_of_range = false;
     const Line line{sec_name, key, value};
-    apply_line(sec, player, line, config);
+    if (!apply_line(sec, player, line, config)) {
+        char shown[96];
+        settings_text_say(s_text, "line %d: %s is not a setting of [%s]; the line is ignored", s_text->line,
+                          settings_text_excerpt(key, 64, shown, sizeof shown), sec_name);
+        return;
+    }
     if (s_number_out_of_range) {
         g_input_map.p[player] = input;
-        if (sec != SEC_NONE) say(line, "is out of range for a number; the line is ignored");
+        say(line, "is out of range for a number; the line is ignored");
         return;
     }
     g_app_config = config;
@@ -329,34 +362,48 @@ void app_config_defaults() {
 }
 
 int app_config_load(const char* path) {
-    FILE* f = runner_open_regular(path, "rb", kRunnerSettingsFileMax);
-    if (!f) {
-        runner_report_unread("[settings]", path, kRunnerSettingsFileMax);
-        return 0;
-    }
+    SettingsText text;
+    if (!settings_text_open(&text, path, "[settings]", "settings.ini", "the defaults are used")) return 0;
+    s_text = &text;
     // Lines are at most 511 characters. A longer line is malformed: it is
     // skipped whole, never read as several shorter ones.
-    char line[514];  // 511 characters, "\r\n" and the terminator
+    char line[512];
+    char shown[96];
     Section sec = SEC_NONE;
+    bool any_section = false;  // keys before the first header belong to none
     char sec_name[64] = "";
     int player = 0;
-    while (read_whole_line(f, line, sizeof line)) {
+    while (settings_text_line(&text, line, sizeof line)) {
         char* s = skip_blanks(line);
-        if (*s == 0 || *s == '\r' || *s == '\n' || *s == '#' || *s == ';') continue;
+        trim_right(s);
+        if (*s == 0 || *s == '#' || *s == ';') continue;
         if (*s == '[') {
             sec = parse_section(s, &player, sec_name, sizeof sec_name);
+            any_section = true;
             continue;
         }
         char* eq = strchr(s, '=');
-        if (!eq) continue;
+        if (!eq) {
+            settings_text_say(&text, "line %d is not a key = value line (%s); the line is ignored", text.line,
+                              settings_text_excerpt(s, 64, shown, sizeof shown));
+            continue;
+        }
         *eq = 0;
         char* key = s;
         char* value = skip_blanks(eq + 1);
         trim_right(key);
         trim_right(value);
-        apply(sec, sec_name, player, key, value);
+        if (*key == 0) {
+            settings_text_say(&text, "line %d has no key before its '='; the line is ignored", text.line);
+        } else if (!any_section) {
+            settings_text_say(&text, "line %d: %s comes before any section; the line is ignored", text.line,
+                              settings_text_excerpt(key, 64, shown, sizeof shown));
+        } else if (sec != SEC_NONE) {
+            apply(sec, sec_name, player, key, value);
+        }
     }
-    fclose(f);
+    settings_text_close(&text);
+    s_text = nullptr;
     return 1;
 }
 

@@ -32,8 +32,9 @@ constexpr int kFullscreenMax = 2;
 constexpr int kWidescreenCellsDefault = 8;  // when the setting is not above 0
 
 void app_config_defaults();
-// 1 when the file was read (whatever it held), 0 when it does not open.
-// Writes g_app_config and g_input_map.
+// 1 when the file was read, 0 when it was not (missing, not a regular file,
+// too large, or not text: then nothing in it is used). Writes g_app_config
+// and g_input_map, and says on standard error what it does not take.
 int app_config_load(const char* path);
 // 1 when written and closed without error.
 int app_config_save(const char* path);

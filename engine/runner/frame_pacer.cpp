@@ -3,13 +3,37 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdio>
+
+namespace {
+
+// The longest period the pacer keeps, in counter ticks: while it waits for
+// one deadline it has scheduled the next, two periods on from the frame
+// before, and both are 64-bit counter values; 2^62 leaves them room above
+// any count the counter reaches.
+constexpr double kLongestPeriod = 4611686018427387904.0;  // 2^62
+
+}  // namespace
 
 bool frame_pacer_rate_usable(double rate, uint64_t frequency) {
     if (!std::isfinite(rate) || !(rate > 0)) return false;
-    // The period is kept in a 64-bit count of ticks; 2^63 leaves room for
-    // the deadline it is added to.
     const double ticks = static_cast<double>(frequency) / rate;
-    return std::isfinite(ticks) && ticks < 9223372036854775808.0;
+    return std::isfinite(ticks) && ticks < kLongestPeriod;
+}
+
+double frame_pacer_lowest_rate(uint64_t frequency) { return static_cast<double>(frequency) / kLongestPeriod; }
+
+const char* frame_pacer_rate_problem(double rate, uint64_t frequency, char* buf, size_t cap) {
+    if (frame_pacer_rate_usable(rate, frequency)) return nullptr;
+    if (std::isnan(rate)) snprintf(buf, cap, "is not a number");
+    else if (!(rate > 0)) snprintf(buf, cap, "is out of range (a frame rate above 0)");
+    else if (std::isinf(rate)) snprintf(buf, cap, "is out of range (a finite frame rate)");
+    else {
+        const double years = kLongestPeriod / static_cast<double>(frequency) / (365.25 * 86400);
+        snprintf(buf, cap, "is too low to pace (the pacer keeps rates above %.3g fps, a frame every %.0f years)",
+                 frame_pacer_lowest_rate(frequency), years);
+    }
+    return buf;
 }
 
 double frame_pacer_pick_rate(double cli, double ini, uint64_t frequency) {

@@ -4,6 +4,7 @@
 // period late re-anchors instead of running catch-up frames.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct FramePacer {
@@ -18,9 +19,16 @@ struct FramePacer {
 constexpr double kFramePacerDefaultRate = 60000.0 / 1001.0;
 
 // Whether `rate` can pace frames at `frequency` counter ticks a second: a
-// finite rate above 0 whose period in ticks fits the counter. A rate that
-// is not finite, or so low that its period would not, cannot.
+// finite rate above frame_pacer_lowest_rate. A rate that is not finite, or
+// so low that its deadlines would not fit the counter, cannot.
 bool frame_pacer_rate_usable(double rate, uint64_t frequency);
+// The rate a usable rate must be above: a period of 2^62 ticks (at the
+// nanosecond counter of Linux, 2.17e-10 frames a second, a frame every 146
+// years).
+double frame_pacer_lowest_rate(uint64_t frequency);
+// Why `rate` cannot pace, worded to follow the rate in a message ("is too
+// low to pace (...)"), in `buf`; null when it can.
+const char* frame_pacer_rate_problem(double rate, uint64_t frequency, char* buf, size_t cap);
 // The target rate: `cli` (--target-fps) when usable, else `ini` (debug.ini)
 // when usable, else the default.
 double frame_pacer_pick_rate(double cli, double ini, uint64_t frequency);

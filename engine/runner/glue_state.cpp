@@ -229,7 +229,8 @@ void sched_walk(Io& io) {
 // The key that authenticates rollback blobs.
 
 constexpr size_t kExecHead = 12;  // chain head u64, snapshot length u32
-static_assert(kGlueRbTagSize == crypto_generichash_BYTES && crypto_generichash_KEYBYTES == 32);
+static_assert(kGlueRbMacSize == crypto_generichash_BYTES && crypto_generichash_KEYBYTES == 32);
+static_assert(kGlueRbMarkSize >= crypto_generichash_BYTES_MIN);
 
 // Guarded memory that is locked against swapping and left out of core
 // dumps; null when no key could be had (nothing is then authenticated).
@@ -258,24 +259,36 @@ const unsigned char* blob_key() {
 uintptr_t s_verified_lo;
 uintptr_t s_verified_end;
 
-// The tag of `blob` with its tag bytes taken as zero, followed by the bound
-// bytes; the lengths of both come first, so no two inputs run together.
-bool blob_tag(unsigned char out[kGlueRbTagSize], const uint8_t* blob, size_t len, size_t tag_at, const void* bound,
+// This process's mark: a value of its key alone, the same for every blob it
+// seals and, short of a 2^-128 chance, no other process's.
+bool process_mark(unsigned char out[kGlueRbMarkSize]) {
+    const unsigned char* key = blob_key();
+    if (!key) return false;
+    static const unsigned char kWhat[] = "the mark of this process's rollback blobs";
+    crypto_generichash(out, kGlueRbMarkSize, kWhat, sizeof kWhat - 1, key, crypto_generichash_KEYBYTES);
+    return true;
+}
+
+// The MAC of `blob` (its mark included, its MAC bytes taken as zero),
+// followed by the bound bytes; the lengths of both come first, so no two
+// inputs run together.
+bool blob_mac(unsigned char out[kGlueRbMacSize], const uint8_t* blob, size_t len, size_t tag_at, const void* bound,
               size_t bound_len) {
     const unsigned char* key = blob_key();
     if (!key || !blob || tag_at > len || len - tag_at < kGlueRbTagSize || (bound_len && !bound)) return false;
-    static const uint8_t kZeroTag[kGlueRbTagSize] = {};
+    static const uint8_t kZeroMac[kGlueRbMacSize] = {};
+    const size_t mac_at = tag_at + kGlueRbMarkSize;
     uint8_t lengths[16];
     le_put64(lengths, len);
     le_put64(lengths + 8, bound_len);
     crypto_generichash_state st;
-    crypto_generichash_init(&st, key, crypto_generichash_KEYBYTES, kGlueRbTagSize);
+    crypto_generichash_init(&st, key, crypto_generichash_KEYBYTES, kGlueRbMacSize);
     crypto_generichash_update(&st, lengths, sizeof lengths);
-    crypto_generichash_update(&st, blob, tag_at);
-    crypto_generichash_update(&st, kZeroTag, kGlueRbTagSize);
-    crypto_generichash_update(&st, blob + tag_at + kGlueRbTagSize, len - tag_at - kGlueRbTagSize);
+    crypto_generichash_update(&st, blob, mac_at);
+    crypto_generichash_update(&st, kZeroMac, kGlueRbMacSize);
+    crypto_generichash_update(&st, blob + mac_at + kGlueRbMacSize, len - mac_at - kGlueRbMacSize);
     if (bound_len) crypto_generichash_update(&st, static_cast<const unsigned char*>(bound), bound_len);
-    crypto_generichash_final(&st, out, kGlueRbTagSize);
+    crypto_generichash_final(&st, out, kGlueRbMacSize);
     return true;
 }
 
@@ -378,20 +391,28 @@ int glue_rb_exec_load(const uint8_t* src, size_t len) {
 // Blob authentication.
 
 int glue_rb_blob_seal(uint8_t* blob, size_t len, size_t tag_at, const void* bound, size_t bound_len) {
-    unsigned char tag[kGlueRbTagSize];
-    if (!blob_tag(tag, blob, len, tag_at, bound, bound_len)) return 0;
-    std::memcpy(blob + tag_at, tag, kGlueRbTagSize);
+    unsigned char mark[kGlueRbMarkSize], mac[kGlueRbMacSize];
+    if (!blob || tag_at > len || len - tag_at < kGlueRbTagSize || !process_mark(mark)) return 0;
+    std::memcpy(blob + tag_at, mark, kGlueRbMarkSize);
+    if (!blob_mac(mac, blob, len, tag_at, bound, bound_len)) return 0;
+    std::memcpy(blob + tag_at + kGlueRbMarkSize, mac, kGlueRbMacSize);
     return 1;
 }
 
 int glue_rb_blob_verify(const uint8_t* blob, size_t len, size_t tag_at, const void* bound, size_t bound_len) {
     glue_rb_blob_forget();
-    unsigned char tag[kGlueRbTagSize];
-    if (!blob_tag(tag, blob, len, tag_at, bound, bound_len)) return 0;
-    if (sodium_memcmp(tag, blob + tag_at, kGlueRbTagSize) != 0) return 0;
+    unsigned char mac[kGlueRbMacSize];
+    if (!blob_mac(mac, blob, len, tag_at, bound, bound_len)) return 0;
+    if (sodium_memcmp(mac, blob + tag_at + kGlueRbMarkSize, kGlueRbMacSize) != 0) return 0;
     s_verified_lo = reinterpret_cast<uintptr_t>(blob);
     s_verified_end = s_verified_lo + tag_at + kGlueRbTagSize;
     return 1;
+}
+
+int glue_rb_blob_marked_here(const uint8_t* blob, size_t len, size_t tag_at) {
+    unsigned char mark[kGlueRbMarkSize];
+    if (!blob || tag_at > len || len - tag_at < kGlueRbTagSize || !process_mark(mark)) return 0;
+    return sodium_memcmp(mark, blob + tag_at, kGlueRbMarkSize) == 0 ? 1 : 0;
 }
 
 void glue_rb_blob_forget() {

@@ -595,13 +595,18 @@ int runner_main(int argc, char** argv) {
     s.server_on = ini.exists;
     interlace_mode(o.interlace, ini.interlace_display);
     // A rate that cannot pace (not finite, or so low that a frame would
-    // last longer than the counter can hold) counts as not given.
-    const double rate = frame_pacer_pick_rate(o.target_fps, ini.target_fps, SDL_GetPerformanceFrequency());
+    // last longer than the counter can hold) counts as not given, and is
+    // named with why. A command-line rate of 0 or less is the documented
+    // way of giving none.
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    const double rate = frame_pacer_pick_rate(o.target_fps, ini.target_fps, frequency);
+    char why[128];
+    if (!(o.target_fps <= 0) && frame_pacer_rate_problem(o.target_fps, frequency, why, sizeof why))
+        fprintf(stderr, "[pacer] --target-fps %g %s; using %.4f\n", o.target_fps, why, rate);
     if (ini.target_fps_malformed)
         fprintf(stderr, "[debug.ini] target_fps=%s is not a decimal number; using %.4f\n", ini.target_fps_text, rate);
-    else if (ini.target_fps_text[0] && !frame_pacer_rate_usable(ini.target_fps, SDL_GetPerformanceFrequency()))
-        fprintf(stderr, "[debug.ini] target_fps=%s is out of range (a frame rate above 0); using %.4f\n",
-                ini.target_fps_text, rate);
+    else if (ini.target_fps_text[0] && frame_pacer_rate_problem(ini.target_fps, frequency, why, sizeof why))
+        fprintf(stderr, "[debug.ini] target_fps=%s %s; using %.4f\n", ini.target_fps_text, why, rate);
     fprintf(stderr, "[pacer] target frame rate: %.4f fps\n", rate);
     const int port = o.port ? o.port : ini.port ? ini.port : 4382;
     if (s.server_on) cmd_server_init(port);

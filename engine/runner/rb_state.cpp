@@ -246,26 +246,25 @@ size_t genesis_rb_save_bound(void* dst, size_t cap, const void* bound, size_t bo
 
 int genesis_rb_load(const void* src, size_t len) { return genesis_rb_load_bound(src, len, nullptr, 0); }
 
-int genesis_rb_load_bound(const void* src, size_t len, const void* bound, size_t bound_len) {
+GenesisRbLoadResult genesis_rb_try_load_bound(const void* src, size_t len, const void* bound, size_t bound_len) {
     const char* skip = negative_control();
     size_t off[kRbSectionCount], n[kRbSectionCount];
-    if (!rb_frame(src, len, off, n)) {
-        std::fprintf(stderr, "[rb_state] load: malformed blob (%zu bytes)\n", len);
-        return 0;
-    }
+    if (!rb_frame(src, len, off, n)) return GENESIS_RB_MALFORMED;
     // Checked before anything is taken or changed; the live state is then
     // saved aside (which does not disturb the verified blob).
     if (!rb_verify(src, len, off, n, bound, bound_len)) {
-        std::fputs("[rb_state] load: blob not authentic (changed, spliced, or made by another process); nothing "
-                   "loaded\n",
-                   stderr);
-        return 0;
+        // The mark tells a blob this process sealed (changed since, or
+        // bound to other bytes) from another process's.
+        const bool ours = n[kRbExecSection] >= kGlueRbTagSize &&
+                          glue_rb_blob_marked_here(static_cast<const uint8_t*>(src), len,
+                                                   off[kRbExecSection] + n[kRbExecSection] - kGlueRbTagSize);
+        return ours ? GENESIS_RB_CHANGED : GENESIS_RB_ANOTHER_PROCESS;
     }
     size_t undo_len = undo_take();
     if (undo_len == 0) {
         glue_rb_blob_forget();
         std::fputs("[rb_state] load: could not preserve the live state; nothing loaded\n", stderr);
-        return 0;
+        return GENESIS_RB_REFUSED;
     }
     const auto* p = static_cast<const uint8_t*>(src);
     bool applied[kRbSectionCount] = {};
@@ -276,10 +275,25 @@ int genesis_rb_load_bound(const void* src, size_t len, const void* bound, size_t
         if (!s.load(p + off[i], n[i])) {
             std::fprintf(stderr, "[rb_state] load: section %s rejected (%zu bytes)\n", s.name, n[i]);
             undo_restore(undo_len, applied);
-            return 0;
+            return GENESIS_RB_REFUSED;
         }
         applied[i] = true;
     }
     glue_rb_blob_forget();
-    return 1;
+    return GENESIS_RB_LOADED;
+}
+
+int genesis_rb_load_bound(const void* src, size_t len, const void* bound, size_t bound_len) {
+    switch (genesis_rb_try_load_bound(src, len, bound, bound_len)) {
+    case GENESIS_RB_LOADED: return 1;
+    case GENESIS_RB_MALFORMED: std::fprintf(stderr, "[rb_state] load: malformed blob (%zu bytes)\n", len); break;
+    case GENESIS_RB_ANOTHER_PROCESS:
+        std::fputs("[rb_state] load: blob made by another process; nothing loaded\n", stderr);
+        break;
+    case GENESIS_RB_CHANGED:
+        std::fputs("[rb_state] load: blob changed or spliced since this process made it; nothing loaded\n", stderr);
+        break;
+    case GENESIS_RB_REFUSED: break;
+    }
+    return 0;
 }

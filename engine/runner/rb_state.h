@@ -10,7 +10,9 @@
 // last. The "exec" section holds host addresses and a native stack image, so
 // a blob is valid only inside the process that made it: it ends with a tag
 // that authenticates the whole blob under a key of this process alone, and a
-// load refuses, changing nothing, any blob whose tag does not verify.
+// load refuses, changing nothing, any blob whose tag does not verify. The
+// tag also bears the process's mark, so that a refusal can say whether the
+// blob is another process's or one of this process's that was changed.
 //
 // Everything here runs on the scheduler context between frames, while the
 // game fiber is parked.
@@ -53,6 +55,18 @@ int genesis_rb_load(const void* src, size_t len);
 // sections): it authenticates only together with exactly those bytes.
 size_t genesis_rb_save_bound(void* dst, size_t cap, const void* bound, size_t bound_len);
 int genesis_rb_load_bound(const void* src, size_t len, const void* bound, size_t bound_len);
+// What a load made of a blob.
+enum GenesisRbLoadResult : int {
+    GENESIS_RB_LOADED = 0,
+    GENESIS_RB_MALFORMED = 1,        // not framed as a blob (damaged, or of another version)
+    GENESIS_RB_ANOTHER_PROCESS = 2,  // sealed by another process (another session, or an earlier version)
+    GENESIS_RB_CHANGED = 3,          // sealed by this process, and changed since or bound to other bytes
+    GENESIS_RB_REFUSED = 4,          // authentic, but a section refused it (said on standard error)
+};
+// genesis_rb_load_bound, saying nothing of a blob it does not authenticate
+// (the caller words that): what it did. Only a blob it loaded changed
+// anything.
+GenesisRbLoadResult genesis_rb_try_load_bound(const void* src, size_t len, const void* bound, size_t bound_len);
 // Fingerprints the live state; all zero when it cannot be taken.
 void genesis_rb_digest(GenesisRbDigest* out);
 // "exec", "cpu", ... "game"; "?" outside 0-11.

@@ -9,7 +9,7 @@
 #include "audio.h"
 #include "runner_paths.h"
 #include "runtime_evidence.h"
-#include "whole_lines.h"
+#include "settings_text.h"
 
 namespace {
 
@@ -237,19 +237,25 @@ int runner_parse_args(int argc, char** argv, RunnerOptions* o, const char** erro
 
 void runner_read_debug_ini(const char* path, DebugIni* out) {
     *out = DebugIni{};
-    FILE* f = runner_open_regular(path, "r", kRunnerSettingsFileMax);
-    if (!f) {
-        runner_report_unread("[debug.ini]", path, kRunnerSettingsFileMax);
+    // A file that is there but not read (not a regular file, too large, not
+    // text) is no switch either: the server runs only on a file it can read.
+    SettingsText text;
+    if (!settings_text_open(&text, path, "[debug.ini]", "debug.ini", "no command server runs, as without the file"))
         return;
-    }
     out->exists = 1;
     char line[256];
-    while (read_whole_line(f, line, sizeof line)) {
-        char* eq = strchr(line, '=');
-        if (!eq) continue;
-        *eq = 0;
+    char shown[96];
+    while (settings_text_line(&text, line, sizeof line)) {
         char* key = line;
         while (*key == ' ' || *key == '\t') ++key;
+        if (*key == 0 || *key == '\r' || *key == '#' || *key == ';') continue;
+        char* eq = strchr(key, '=');
+        if (!eq) {
+            settings_text_say(&text, "line %d is not a key = value line (%s); the line is ignored", text.line,
+                              settings_text_excerpt(key, 64, shown, sizeof shown));
+            continue;
+        }
+        *eq = 0;
         size_t kn = strlen(key);
         while (kn > 0 && (key[kn - 1] == ' ' || key[kn - 1] == '\t')) key[--kn] = 0;
         char* val = eq + 1;
@@ -263,7 +269,7 @@ void runner_read_debug_ini(const char* path, DebugIni* out) {
             // bad values, not wrapped into some other port.
             int port = 0;
             if (port_number(val, 1, &port)) out->port = port;
-            else fprintf(stderr, "[debug.ini] port=%s is not a port number (1-65535); ignored\n", val);
+            else settings_text_say(&text, "port=%s is not a port number (1-65535); ignored", val);
         } else if (!strcmp(key, "target_fps")) {
             // Read whole: "0.5fps" is no rate (start-up says so, with the
             // rate used instead).
@@ -274,9 +280,16 @@ void runner_read_debug_ini(const char* path, DebugIni* out) {
             snprintf(out->pacing, sizeof out->pacing, "%s", val);
         } else if (!strcmp(key, "interlace_display")) {
             snprintf(out->interlace_display, sizeof out->interlace_display, "%s", val);
+        } else if (*key == 0) {
+            settings_text_say(&text, "line %d has no key before its '='; the line is ignored", text.line);
+        } else {
+            settings_text_say(&text,
+                              "line %d: %s is not a setting (port, target_fps, pacing, interlace_display); the line "
+                              "is ignored",
+                              text.line, settings_text_excerpt(key, 64, shown, sizeof shown));
         }
     }
-    fclose(f);
+    settings_text_close(&text);
 }
 
 int runner_interlace_from_name(const char* name, InterlaceDisplayMode* out) {

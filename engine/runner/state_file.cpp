@@ -217,17 +217,31 @@ void portable_resume() {
 
 // Loads the blob of a file whose portable sections end at `portable_len`,
 // bound as the save bound it: to those sections and, when the file has one,
-// its footer. 1 when it resumed the game fiber exactly.
-bool blob_resumes(const uint8_t* file, size_t size, size_t portable_len, bool footer, const uint8_t* blob,
-                  uint64_t blob_len) {
-    if (!footer) return genesis_rb_load_bound(blob, blob_len, file, portable_len) != 0;
+// its footer. GENESIS_RB_LOADED when it resumed the game fiber exactly.
+GenesisRbLoadResult load_blob(const uint8_t* file, size_t size, size_t portable_len, bool footer, const uint8_t* blob,
+                              uint64_t blob_len) {
+    if (!footer) return genesis_rb_try_load_bound(blob, blob_len, file, portable_len);
     auto* bound = static_cast<uint8_t*>(std::malloc(portable_len + kOriginSize));
-    if (!bound) return false;
+    if (!bound) return GENESIS_RB_REFUSED;
     std::memcpy(bound, file, portable_len);
     std::memcpy(bound + portable_len, file + size - kOriginSize, kOriginSize);
-    const bool exact = genesis_rb_load_bound(blob, blob_len, bound, portable_len + kOriginSize) != 0;
+    const GenesisRbLoadResult r = genesis_rb_try_load_bound(blob, blob_len, bound, portable_len + kOriginSize);
     std::free(bound);
-    return exact;
+    return r;
+}
+
+// Why a file that loads did not resume exactly where it was saved. Only a
+// blob this session sealed that no longer verifies was changed (or spliced
+// from another of its files); a blob of another session, an earlier
+// version's among them, is simply not this session's to resume.
+const char* why_not_exact(const uint8_t* blob, GenesisRbLoadResult r) {
+    if (!blob) return "the file holds no image of the running program";
+    switch (r) {
+    case GENESIS_RB_ANOTHER_PROCESS: return "saved in another session";
+    case GENESIS_RB_CHANGED: return "changed or spliced since this session saved it";
+    case GENESIS_RB_MALFORMED: return "its image of the running program is damaged or of another version";
+    default: return "its image of the running program was refused";
+    }
 }
 
 // The name a reply or a script's report gives the file: its last part.
@@ -388,25 +402,39 @@ int runner_load_state_at(const char* full) {
     // The blob resumes the fiber exactly, but only in the process that
     // wrote it and only together with the portable sections it was saved
     // with; a blob it refuses has changed nothing, and the portable sections
-    // already loaded describe the same moment. Without it the game restarts
+    // already loaded describe the same moment. Which of the two happened,
+    // and why, is said in one line. Without it the game restarts
     // at a main loop, which takes it up only where the save found it in a
     // pass of that loop: the file's own stack must show the game there (its
     // footer's word alone may be forged or cut off), and a footer that says
     // otherwise is believed too. Anywhere else the live game is put back.
-    const bool exact = blob && blob_resumes(file, size, portable_len, origin.present, blob, blob_len);
+    const GenesisRbLoadResult blob_result =
+        blob ? load_blob(file, size, portable_len, origin.present, blob, blob_len) : GENESIS_RB_MALFORMED;
+    const bool exact = blob && blob_result == GENESIS_RB_LOADED;
     std::free(file);
     if (!exact && (!stack_takes_up(g_ram, g_cpu.A[7]) || (origin.present && !origin.resumable))) {
         restore_backup(backup, backup_len);
         std::free(backup);
-        load_refused(full, origin.present ? "saved during a screen that resumes only in the session that saved it"
-                                          : "names no cartridge image and was not saved in a pass of one of the "
-                                            "game's main loops");
+        const char* where = origin.present ? "saved during a screen that resumes only in the session that saved it"
+                                           : "names no cartridge image and was not saved in a pass of one of the "
+                                             "game's main loops";
+        // A file this session saved and that was changed since says so
+        // first: the change is why it does not resume where it was saved.
+        const bool changed = blob_result == GENESIS_RB_CHANGED;
+        char why[256];
+        std::snprintf(why, sizeof why, "%s%s%s", changed ? why_not_exact(blob, blob_result) : "", changed ? "; " : "",
+                      where);
+        load_refused(full, why);
         return 0;
     }
     std::free(backup);
     s_last_load_exact = exact ? 1 : 0;
-    if (exact) std::fputs("[LOAD] exact fiber resume\n", stderr);
-    else portable_resume();
+    if (exact) {
+        std::fputs("[LOAD] exact fiber resume\n", stderr);
+    } else {
+        std::fprintf(stderr, "[LOAD] %s: the game restarts at the loop it was in\n", why_not_exact(blob, blob_result));
+        portable_resume();
+    }
 
     std::fprintf(stderr, "[LOAD] loaded %s\n", full);
     genesis_local_states_clear();

@@ -24,8 +24,8 @@ namespace {
 constexpr int kMixRate = 223721;
 
 std::string temp_path(const char* name) {
-    const char* dir = getenv("TMPDIR");
-    return std::string(dir && dir[0] ? dir : "/tmp") + "/brmk_host_audio_" + std::to_string(getpid()) + "_" + name;
+    static const std::string dir = testasm::temp_dir();
+    return dir + "/" + name;
 }
 
 using testasm::read_file;

@@ -19,7 +19,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// An "exec" section without a fiber image: head, length and the 32-byte tag.
+// An "exec" section without a fiber image: head, length and the tag (the
+// process mark and the MAC).
 constexpr size_t kExecTag = kGlueRbTagSize;
 constexpr size_t kExecBare = 12 + kExecTag;
 

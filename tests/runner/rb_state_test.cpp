@@ -216,9 +216,13 @@ TEST_F(RbState, OnlyTheBlobAsSealedLoads) {
     const GenesisRbDigest before = digest();
     const auto s = split(good);
     const auto e = split(earlier);
+    // A refusal says which of the two it is: a blob of this process that was
+    // changed, or another process's.
+    const char* changed = "[rb_state] load: blob changed or spliced since this process made it; nothing loaded\n";
     struct Case {
         std::string what;
         Bytes blob;
+        const char* said;
     };
     std::vector<Case> cases;
     const char* names[] = {"exec", "cpu", "sched", "ram", "machine", "fm", "psg", "evq", "input", "game"};
@@ -230,7 +234,7 @@ TEST_F(RbState, OnlyTheBlobAsSealedLoads) {
             for (size_t k : {size_t{0}, n / 2, n - 1}) {
                 Bytes b = good;
                 b[at + 4 + k] ^= 0x01;
-                cases.push_back({std::string(names[i]) + " byte " + std::to_string(k), b});
+                cases.push_back({std::string(names[i]) + " byte " + std::to_string(k), b, changed});
             }
         }
         at += 4 + n;
@@ -240,20 +244,20 @@ TEST_F(RbState, OnlyTheBlobAsSealedLoads) {
     for (size_t off : {size_t{60}, size_t{79}}) {
         auto sections = s;
         sections[SCHED][off] ^= off == 60 ? 0x01 : 0x80;
-        cases.push_back({"sched offset " + std::to_string(off), join(sections)});
+        cases.push_back({"sched offset " + std::to_string(off), join(sections), changed});
     }
     for (int i = 0; i < 9; ++i) {
         auto sections = s;
         sections[static_cast<size_t>(i)] = e[static_cast<size_t>(i)];
         if (sections[static_cast<size_t>(i)] != s[static_cast<size_t>(i)])
-            cases.push_back({std::string(names[i]) + " from the earlier blob", join(sections)});
+            cases.push_back({std::string(names[i]) + " from the earlier blob", join(sections), changed});
     }
     {
         // The earlier blob's execution image with this blob's other sections
         // (a splice) and the reverse.
         auto sections = e;
         sections[EXEC] = s[EXEC];
-        cases.push_back({"the later execution image in the earlier blob", join(sections)});
+        cases.push_back({"the later execution image in the earlier blob", join(sections), changed});
     }
     // The same state saved by a forked child: another key.
     const Bytes theirs = forked::bytes_from_a_fork([] {
@@ -263,15 +267,15 @@ TEST_F(RbState, OnlyTheBlobAsSealedLoads) {
     });
     ASSERT_FALSE(theirs.empty());
     ASSERT_EQ(theirs.size(), save_blob().size());
-    cases.push_back({"another process's blob of this very state", theirs});
+    cases.push_back({"another process's blob of this very state", theirs,
+                     "[rb_state] load: blob made by another process; nothing loaded\n"});
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NE(c.blob, good);
         testing::internal::CaptureStderr();
         EXPECT_EQ(genesis_rb_load(c.blob.data(), c.blob.size()), 0);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "[rb_state] load: blob not authentic (changed, spliced, or made by another process); nothing loaded\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
         EXPECT_TRUE(same(digest(), before)) << saving_game::diff(digest(), before);
     }
     // The blob as it was made still loads.

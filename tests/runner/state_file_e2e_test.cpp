@@ -67,11 +67,16 @@ TEST_F(StateFileInTheProgram, ALoadResumesExactlyWhereTheSaveWas) {
     EXPECT_NE(straight.find("[LOAD] exact fiber resume\n"), std::string::npos) << straight;
     ASSERT_FALSE(state_line(straight).empty()) << straight;
     EXPECT_EQ(state_line(reloaded), state_line(straight));
-    // The state file of another run loads, but only portably.
+    // The state file of another run loads, but only portably, and says so
+    // without a word of damage: the file is as that run saved it.
     const std::string other = run("WAIT 10\nLOAD_STATE native_save_3.bin\n", 20);
-    EXPECT_NE(other.find("[rb_state] load: blob not authentic"), std::string::npos) << other;
+    EXPECT_NE(other.find("[LOAD] saved in another session: the game restarts at the loop it was in\n[LOAD] loaded " +
+                         dir_ + "/native_save_3.bin\n"),
+              std::string::npos)
+        << other;
     EXPECT_EQ(other.find("exact fiber resume"), std::string::npos) << other;
-    EXPECT_NE(other.find("[LOAD] loaded " + dir_ + "/native_save_3.bin\n"), std::string::npos) << other;
+    EXPECT_EQ(other.find("changed"), std::string::npos) << other;
+    EXPECT_EQ(other.find("authentic"), std::string::npos) << other;
 }
 
 }  // namespace

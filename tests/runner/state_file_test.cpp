@@ -171,8 +171,12 @@ TEST_F(StateFile, RelativePathsLiveBesideTheExecutable) {
     EXPECT_EQ(load("native_save_3.bin", 1), "[LOAD] exact fiber resume\n[LOAD] loaded " + dir + "/native_save_3.bin\n");
 }
 
-constexpr const char* kNotAuthentic =
-    "[rb_state] load: blob not authentic (changed, spliced, or made by another process); nothing loaded\n";
+// What a load says when the file's image of the running program is not
+// taken up: a file of this session that was changed since it was saved, or
+// a file of another session (which nothing in this one can tell changed).
+constexpr const char* kChanged =
+    "[LOAD] changed or spliced since this session saved it: the game restarts at the loop it was in\n";
+constexpr const char* kAnotherSession = "[LOAD] saved in another session: the game restarts at the loop it was in\n";
 
 // Without a usable execution image the game restarts at the adapter's
 // resume address over the loaded RAM and machine.
@@ -318,7 +322,7 @@ TEST_F(StateFile, AStateSavedWhereNoRestartTakesItUpResumesOnlyInItsSession) {
     write_file(path, claimed);
     saving_game::run(2);
     const std::string err = load(path, 1);
-    EXPECT_NE(err.find(kNotAuthentic), std::string::npos) << err;
+    EXPECT_NE(err.find(kChanged), std::string::npos) << err;
     expect_portable(err, path, claimed);
 
     // Saved in a pass of the loop the resume address restarts, the same
@@ -392,7 +396,7 @@ TEST_F(StateFile, AFileFromAnotherProcessResumesPortably) {
     ASSERT_FALSE(f.empty());
     saving_game::run(4);
     std::string err = load(path, 1);
-    EXPECT_NE(err.find(kNotAuthentic), std::string::npos) << err;
+    EXPECT_EQ(err, std::string(kAnotherSession) + "[LOAD] loaded " + path + "\n");
     expect_portable(err, path, f);
 }
 
@@ -410,17 +414,20 @@ TEST_F(StateFile, DamagedExecutionImagesResumePortably) {
     const Bytes later = read_file(path);
     // The blob's first section is "exec": its head, snapshot length, the
     // snapshot ("PNSF" header with the 64-byte saved context at 48) and
-    // the 32-byte tag.
+    // the tag: the 16-byte mark of the process that saved it and the
+    // 32-byte MAC.
     const size_t exec = psg_end(good) + 16 + 12;
     uint32_t exec_len;
     std::memcpy(&exec_len, good.data() + exec - 4, 4);
     const size_t context = exec + 12 + 48;
-    const size_t tag = exec + exec_len - 32;
+    const size_t tag = exec + exec_len - 48;
+    const size_t mac = tag + 16;
     ASSERT_EQ(std::memcmp(good.data() + exec + 12, "PNSF", 4), 0);
 
     struct Case {
         std::string what;
         Bytes file;
+        const char* said = kChanged;
     };
     std::vector<Case> cases;
     for (int word = 0; word < 8; ++word) {
@@ -435,24 +442,30 @@ TEST_F(StateFile, DamagedExecutionImagesResumePortably) {
     };
     cases.push_back({"the chain head", with([&](Bytes& b) { b[exec + 1] ^= 0x80; })});
     cases.push_back({"a stack byte", with([&](Bytes& b) { b[tag - 9] ^= 0x20; })});
-    cases.push_back({"an all-zero tag", with([&](Bytes& b) { std::fill(b.begin() + tag, b.begin() + tag + 32, 0); })});
+    cases.push_back({"an all-zero MAC", with([&](Bytes& b) { std::fill(b.begin() + mac, b.begin() + mac + 32, 0); })});
+    // A changed mark is another session's: nothing tells it from one.
+    cases.push_back({"an all-zero tag", with([&](Bytes& b) { std::fill(b.begin() + tag, b.begin() + tag + 48, 0); }),
+                     kAnotherSession});
     // The tag a forked child (the same program and mappings, another key)
-    // made for the same bytes.
+    // made for the same bytes: with this process's mark, a MAC that does
+    // not verify; whole, another session's.
     const Bytes theirs = saved_by_another_process(dir + "/child.bin");
     ASSERT_EQ(theirs.size(), later.size());
     ASSERT_EQ(later.size(), good.size());  // the same stack depth: the tag lies at the same offset
-    cases.push_back({"the tag another process made", [&] {
-                         Bytes b = later;
-                         std::memcpy(b.data() + tag, theirs.data() + tag, 32);
-                         return b;
-                     }()});
+    auto later_with = [&](size_t at, size_t n) {
+        Bytes b = later;
+        std::memcpy(b.data() + at, theirs.data() + at, n);
+        return b;
+    };
+    cases.push_back({"the MAC another process made", later_with(mac, 32)});
+    cases.push_back({"the tag another process made", later_with(tag, 48), kAnotherSession});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         write_file(path, c.file);
         s_fixups = s_loaded_hooks = 0;
         saving_game::run(2);
         const std::string err = load(path, 1);
-        EXPECT_NE(err.find(kNotAuthentic), std::string::npos) << err;
+        EXPECT_EQ(err, std::string(c.said) + "[LOAD] loaded " + path + "\n");
         expect_portable(err, path, c.file);
         EXPECT_EQ(testasm::file_hashes(own), own_before);
     }
@@ -640,7 +653,7 @@ void expect_all_portable(const std::string& path, const std::vector<std::pair<st
         EXPECT_EQ(runner_load_state_file(path.c_str()), 1);
         testing::internal::GetCapturedStdout();
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find(kNotAuthentic), std::string::npos) << err;
+        EXPECT_EQ(err, std::string(kChanged) + "[LOAD] loaded " + path + "\n");
         expect_portable(err, path, file, frames);
     }
     write_file(path, good);
@@ -735,6 +748,60 @@ TEST_F(StateFile, ARuntimeSectionOutOfRangeIsRefused) {
     EXPECT_EQ(load(path, 0), "[LOAD] failed/truncated " + path + "\n");
     EXPECT_TRUE(same(digest(), before)) << saving_game::diff(digest(), before);
     EXPECT_EQ(s_loaded_hooks, 0);
+}
+
+// A state that does not resume where it was saved says why, as the save
+// states are documented: the game restarts at the loop it was in because
+// the state is another session's (an earlier run's, or an earlier
+// version's, whose tag has no process mark), has no image of the running
+// program, or is this session's and was changed since. Only the last speaks
+// of a change. One that no restart takes up is refused, saying both.
+TEST_F(StateFile, ALoadSaysWhyTheGameDoesNotResumeWhereTheSaveWas) {
+    save();
+    const Bytes good = read_file(path);
+    // The execution image as the version before the process mark wrote it:
+    // the same bytes, its tag the 32-byte MAC alone.
+    const Bytes exec = section(good, 0);
+    Bytes unmarked(exec.begin(), exec.end() - 48);
+    unmarked.insert(unmarked.end(), exec.end() - 32, exec.end());
+    Bytes changed = good;
+    changed[kRamAt + 0x9000] ^= 0x04;
+    const std::string restarts = ": the game restarts at the loop it was in\n";
+    struct Case {
+        const char* what;
+        Bytes file;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"another run's", saved_by_another_process(dir + "/child.bin"), "[LOAD] saved in another session" + restarts},
+        {"an earlier version's", with_section(good, 0, unmarked), "[LOAD] saved in another session" + restarts},
+        {"without its image", without_blob(good), "[LOAD] the file holds no image of the running program" + restarts},
+        {"this session's, changed", changed, "[LOAD] changed or spliced since this session saved it" + restarts},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(c.file.size(), kRamAt);
+        write_file(path, c.file);
+        s_fixups = s_loaded_hooks = 0;
+        saving_game::run(2);
+        const std::string err = load(path, 1);
+        EXPECT_EQ(err, c.said + "[LOAD] loaded " + path + "\n");
+        expect_portable(err, path, c.file);
+    }
+
+    static const GameResumeSite kElsewhere[] = {{0x000200, 0x000206, 0}};
+    testadapter::spec.resume_sites = kElsewhere;
+    testadapter::spec.resume_site_count = 1;
+    save();
+    Bytes session_only = read_file(path);
+    session_only[kRamAt + 0x9000] ^= 0x04;
+    write_file(path, session_only);
+    saving_game::run(2);
+    const GenesisRbDigest before = digest();
+    EXPECT_EQ(load(path, 0), "[LOAD] refused " + path +
+                                 ": changed or spliced since this session saved it; saved during a screen that "
+                                 "resumes only in the session that saved it\n");
+    EXPECT_TRUE(same(digest(), before)) << saving_game::diff(digest(), before);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -28,13 +29,113 @@ extern char** environ;
 
 namespace testasm {
 
-std::string temp_dir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/brmk-test-XXXXXX";
+namespace {
+
+// A fresh folder from a mkdtemp template ending in "XXXXXX"; empty when none
+// can be made.
+std::string make_temp(const std::string& tmpl) {
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     if (!mkdtemp(buf.data())) return {};
     return std::string(buf.data());
+}
+
+// Removes `path` and everything below it, whatever a test left its
+// permissions at; a link is removed, never followed.
+void remove_tree(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return;
+    if (!S_ISDIR(st.st_mode)) {
+        unlink(path.c_str());
+        return;
+    }
+    chmod(path.c_str(), 0700);
+    if (DIR* d = opendir(path.c_str())) {
+        std::vector<std::string> names;
+        while (const dirent* e = readdir(d)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        closedir(d);
+        for (const std::string& name : names) remove_tree(path + "/" + name);
+    }
+    rmdir(path.c_str());
+}
+
+// Every folder temp_dir makes lies in one folder of this process's own
+// ("brmk-test-XXXXXX" under TMPDIR), removed with all it holds when the
+// process ends, whether its tests passed or failed. A forked child shares
+// the folder but does not own it: only the process that made it removes
+// it. The process holds a lock on its folder for its whole life, and a
+// marker inside says the folder is one of these; a later test program
+// removes the marked folders whose lock is free, those of a process that
+// died without its ending (killed or crashed).
+constexpr const char* kOwnerMark = ".brmk-test-owner";
+
+struct TempRoot {
+    std::string path;
+    pid_t owner = 0;
+    int lock = -1;
+};
+
+TempRoot s_root;
+
+void remove_root() {
+    if (s_root.owner != getpid() || s_root.path.empty()) return;
+    remove_tree(s_root.path);
+    close(s_root.lock);
+    s_root = TempRoot{};
+}
+
+// Removes the folders left under `base` by test programs that died.
+void remove_orphans(const std::string& base) {
+    DIR* d = opendir(base.c_str());
+    if (!d) return;
+    std::vector<std::string> names;
+    while (const dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.rfind("brmk-test-", 0) == 0) names.push_back(name);
+    }
+    closedir(d);
+    for (const std::string& name : names) {
+        const std::string path = base + "/" + name;
+        const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        // Unmarked: not made so, or made a moment ago and not locked yet.
+        if (faccessat(fd, kOwnerMark, F_OK, AT_SYMLINK_NOFOLLOW) == 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            remove_tree(path);
+        }
+        close(fd);
+    }
+}
+
+const std::string& temp_root() {
+    if (!s_root.path.empty()) return s_root.path;
+    const char* env = std::getenv("TMPDIR");
+    const std::string base = env && *env ? env : "/tmp";
+    remove_orphans(base);
+    const std::string path = make_temp(base + "/brmk-test-XXXXXX");
+    if (path.empty()) return s_root.path;
+    const int lock = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock < 0 || flock(lock, LOCK_EX) != 0) {
+        if (lock >= 0) close(lock);
+        rmdir(path.c_str());
+        return s_root.path;
+    }
+    const int mark = open((path + "/" + kOwnerMark).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (mark >= 0) close(mark);
+    s_root.path = path;
+    s_root.owner = getpid();
+    s_root.lock = lock;
+    std::atexit(remove_root);
+    return s_root.path;
+}
+
+}  // namespace
+
+std::string temp_dir() {
+    const std::string& root = temp_root();
+    return root.empty() ? std::string() : make_temp(root + "/XXXXXX");
 }
 
 int run(const std::vector<std::string>& argv, std::string* out) { return tool_run(argv, out); }

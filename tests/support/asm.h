@@ -73,7 +73,10 @@ int run_with_stderr_unread(const std::vector<std::string>& argv, const std::map<
 // RIFF and data sizes describe the file as it is.
 bool wav_is_finished(const std::string& path);
 
-// A fresh private directory under the system's temporary directory.
+// A fresh private directory under the system's temporary directory (TMPDIR,
+// else /tmp), removed with everything in it when the test program ends,
+// whether its tests passed or failed; a program that was killed leaves it
+// to the next test program to remove.
 std::string temp_dir();
 
 // The whole content of a file (empty when it cannot be read), and a file

@@ -218,11 +218,14 @@ uint16_t vdp_read_status();
 // the rollback "sched" record is 168 bytes; "exec" carries the suspended
 // game fiber and, in its last kGlueRbTagSize bytes, the tag that
 // authenticates the whole rollback blob under a key that never leaves the
-// process. Each load checks the runtime's fields against their ranges
-// before it changes anything.
+// process: the process's mark (which tells a blob of another process from
+// one of this process that was changed) and the MAC. Each load checks the
+// runtime's fields against their ranges before it changes anything.
 constexpr size_t kGlueStateSectionSize = 93;
 constexpr size_t kGlueRbSchedSize = 168;
-constexpr size_t kGlueRbTagSize = 32;
+constexpr size_t kGlueRbMarkSize = 16;
+constexpr size_t kGlueRbMacSize = 32;
+constexpr size_t kGlueRbTagSize = kGlueRbMarkSize + kGlueRbMacSize;
 int glue_save_state(FILE* file);
 // 1 when the 93 bytes were read and their counters are in range (only then
 // is anything changed).
@@ -233,8 +236,9 @@ size_t glue_rb_exec_save(uint8_t* dst, size_t cap);
 // Accepts only the "exec" section that ends the blob glue_rb_blob_verify
 // accepted last, once.
 int glue_rb_exec_load(const uint8_t* src, size_t len);
-// The tag at `tag_at` (kGlueRbTagSize bytes inside the blob): a keyed MAC of
-// the blob, with the tag's own bytes taken as zero, and of `bound` (bytes
+// The tag at `tag_at` (kGlueRbTagSize bytes inside the blob): this
+// process's mark, then a keyed MAC of the blob, with the MAC's own bytes
+// taken as zero, and of `bound` (bytes
 // that must come with the blob, such as a state file's portable sections;
 // none when bound_len is 0). Seal writes it (1; 0 without a key); verify
 // checks it (1 when it matches) and then lets glue_rb_exec_load take that
@@ -242,6 +246,10 @@ int glue_rb_exec_load(const uint8_t* src, size_t len);
 int glue_rb_blob_seal(uint8_t* blob, size_t len, size_t tag_at, const void* bound, size_t bound_len);
 int glue_rb_blob_verify(const uint8_t* blob, size_t len, size_t tag_at, const void* bound, size_t bound_len);
 void glue_rb_blob_forget();
+// Whether the tag at `tag_at` bears this process's mark: 1 for a blob this
+// process sealed (if it does not verify, it was changed since, or bound to
+// other bytes), 0 for one of another process (or an earlier version).
+int glue_rb_blob_marked_here(const uint8_t* blob, size_t len, size_t tag_at);
 uint64_t glue_rb_exec_digest(uint64_t h);
 // Whether a restart of the game fiber at `resume_pc` (a portable state load
 // in another session) takes the game up where its suspended fiber stands

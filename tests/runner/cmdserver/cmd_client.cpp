@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "asm.h"
 #include "genesis_machine.h"
 #include "genesis_runtime.h"
 #include "runner_paths.h"
@@ -143,9 +144,8 @@ bool Client::closed_by_server(Pump* pump, int max_polls) {
 }
 
 void ServerTest::SetUp() {
-    char tmpl[] = "/tmp/cmdserver_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = testasm::temp_dir();
+    ASSERT_FALSE(dir_.empty());
     ASSERT_TRUE(runner_set_exe_dir_text((dir_ + "/").c_str()));
     runner_protect_clear();
     machine_init();

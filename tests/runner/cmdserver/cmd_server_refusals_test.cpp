@@ -62,9 +62,8 @@ protected:
             for (;;) glue_yield_for_interrupt_poll();
         });
         glue_harness::run_frame(&g_machine.vdp);
-        char tmpl[] = "/tmp/cmdserver_cwd_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        cwd_ = tmpl;
+        cwd_ = testasm::temp_dir();
+        ASSERT_FALSE(cwd_.empty());
         ASSERT_NE(getcwd(old_cwd_, sizeof old_cwd_), nullptr);
         ASSERT_EQ(chdir(cwd_.c_str()), 0);
 

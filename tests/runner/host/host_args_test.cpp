@@ -193,7 +193,6 @@ TEST(DebugIni, MalformedLinesAndPortsAreRefused) {
         int port;
         const char* message;
     } cases[] = {
-        {"a NUL in a line", std::string("port = 6\0000\npacing = accurate\n", 29), 0, ""},
         {"a port above 2^32", "port = 4294971678\npacing = accurate\n", 0,
          "[debug.ini] port=4294971678 is not a port number (1-65535); ignored\n"},
         {"a port of 65536", "port = 65536\npacing = accurate\n", 0,
@@ -223,6 +222,49 @@ TEST(DebugIni, MalformedLinesAndPortsAreRefused) {
     DebugIni ini;
     runner_read_debug_ini(path.c_str(), &ini);
     EXPECT_EQ(ini.exists, 0);
+}
+
+// A "debug.ini" that is not text (binary bytes, UTF-16, a NUL in a line)
+// is ignored whole, as a file that is not there: said once, and no server
+// runs. Lines it does not take are said one by one with their numbers.
+TEST(DebugIni, AFileThatIsNotTextIsIgnoredAndLinesNotTakenAreSaid) {
+    const std::string dir = testasm::temp_dir();
+    const std::string path = dir + "/debug.ini";
+    std::string utf16 = "\xFF\xFE";
+    for (char ch : std::string("port = 6000\n")) utf16 += std::string{ch, '\0'};
+    const std::string ignored = "; the whole file is ignored (no command server runs, as without the file)\n";
+    const struct {
+        const char* what;
+        std::string text;
+        int exists;
+        std::string message;
+    } cases[] = {
+        {"a NUL in a line", std::string("port = 6\0000\npacing = accurate\n", 29), 0,
+         "not read: it is not text (a NUL byte on line 1)" + ignored},
+        {"binary bytes", "pacing = accurate\n\x7F\x45\x4C\x46\x02\x01", 0,
+         "not read: it is not text (a control character 0x7F on line 2)" + ignored},
+        {"UTF-16", utf16, 0, "not read: it is UTF-16 text, which this program does not read (save it as UTF-8)" + ignored},
+        {"an unknown key", "prot = 6000\npacing = accurate\n", 1,
+         "line 1: prot is not a setting (port, target_fps, pacing, interlace_display); the line is ignored\n"},
+        {"a line without '='", "port 6000\npacing = accurate\n", 1,
+         "line 1 is not a key = value line (port 6000); the line is ignored\n"},
+        {"a line too long", "port = " + std::string(300, '6') + "\npacing = accurate\n", 1,
+         "line 1 is longer than 255 characters (port = 66666666666666666...); the line is ignored\n"},
+        {"comments and blank lines", "# the server\n\n; port = 1\npacing = accurate\n", 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testasm::write_text(path, c.text);
+        DebugIni ini;
+        testing::internal::CaptureStderr();
+        runner_read_debug_ini(path.c_str(), &ini);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, c.message.empty() ? "" : "[debug.ini] " + (c.exists ? "" : path + " ") + c.message);
+        EXPECT_EQ(ini.exists, c.exists);
+        EXPECT_EQ(ini.port, 0);
+        EXPECT_STREQ(ini.pacing, c.exists ? "accurate" : "");
+        EXPECT_EQ(testasm::read_text(path), c.text);
+    }
 }
 
 // Rates found by fuzzing "debug.ini", and rates with other text: one that

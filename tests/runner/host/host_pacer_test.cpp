@@ -36,6 +36,46 @@ TEST(FramePacer, HundredThousandFramesDriftAtMostOneTick) {
     }
 }
 
+// A rate that cannot pace is named for why: the lowest rate the pacer
+// keeps is the one whose period, twice over, fits its 64-bit deadlines.
+TEST(FramePacer, ARateThatCannotPaceSaysWhy) {
+    const struct {
+        double rate;
+        uint64_t freq;
+        const char* why;  // null: it paces
+    } cases[] = {
+        {59.94, 1000000000ull, nullptr},
+        {2.2e-10, 1000000000ull, nullptr},
+        {2.1e-10, 1000000000ull,
+         "is too low to pace (the pacer keeps rates above 2.17e-10 fps, a frame every 146 years)"},
+        {1e-300, 1000000000ull,
+         "is too low to pace (the pacer keeps rates above 2.17e-10 fps, a frame every 146 years)"},
+        {1e-300, 3579545ull, "is too low to pace (the pacer keeps rates above 7.76e-13 fps, a frame every 40825 years)"},
+        {0, 1000000000ull, "is out of range (a frame rate above 0)"},
+        {-5, 1000000000ull, "is out of range (a frame rate above 0)"},
+        {-INFINITY, 1000000000ull, "is out of range (a frame rate above 0)"},
+        {INFINITY, 1000000000ull, "is out of range (a finite frame rate)"},
+        {NAN, 1000000000ull, "is not a number"},
+    };
+    for (const auto& c : cases) {
+        char buf[160];
+        const char* why = frame_pacer_rate_problem(c.rate, c.freq, buf, sizeof buf);
+        EXPECT_STREQ(why, c.why) << c.rate << " at " << c.freq;
+        EXPECT_EQ(frame_pacer_rate_usable(c.rate, c.freq), c.why == nullptr) << c.rate;
+        if (!c.why) {
+            // The pacer keeps it: the deadline after the next still fits.
+            FramePacer p;
+            frame_pacer_init(&p, c.freq, c.rate);
+            uint64_t s = 0;
+            frame_pacer_step(&p, 1000, &s);
+            frame_pacer_commit(&p, s);
+            uint64_t following = 0;
+            EXPECT_EQ(frame_pacer_step(&p, 1000, &following), s);
+            EXPECT_GT(following, s);
+        }
+    }
+}
+
 // A rate from "debug.ini" or --target-fps that cannot pace (found by
 // fuzzing) must still give a finite period: the default rate's.
 TEST(FramePacer, EveryRateGivesAFinitePeriod) {

@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -193,9 +195,9 @@ TEST_F(SettingsTest, CommentsCaseAndMalformedLines) {
     EXPECT_EQ(g_input_map.p[0].key[GB_UP], SDL_SCANCODE_UP);
 }
 
-// A NUL in a line or a number beyond the int range makes that line
-// malformed: it is refused whole and the next line is read as it is.
-TEST_F(SettingsTest, NulsAndOutOfRangeNumbersRefuseTheirLineOnly) {
+// A number beyond the int range makes its line malformed: it is refused
+// whole and the next line is read as it is.
+TEST_F(SettingsTest, OutOfRangeNumbersRefuseTheirLineOnly) {
     const std::string own_dir = dir_ + "/own";
     ASSERT_EQ(mkdir(own_dir.c_str(), 0755), 0);
     const auto own = testasm::make_protected_files(own_dir);
@@ -204,8 +206,6 @@ TEST_F(SettingsTest, NulsAndOutOfRangeNumbersRefuseTheirLineOnly) {
         const char* what;
         std::string line;
     } cases[] = {
-        {"a NUL in the value", std::string("window_scale = 7\0 junk\n", 24)},
-        {"a NUL in the key", std::string("window\0_scale = 7\n", 19)},
         {"a number above the int range", "window_scale = 4294967303\n"},
         {"a number below the int range", "window_scale = -4294967289\n"},
         {"a key binding above the int range", "[input.p1]\nkey.Start = 4294967340\n[video]\n"},
@@ -223,6 +223,131 @@ TEST_F(SettingsTest, NulsAndOutOfRangeNumbersRefuseTheirLineOnly) {
         EXPECT_EQ(memcmp(&g_input_map.p[0], &p1, sizeof p1), 0);
         EXPECT_EQ(testasm::file_hashes(own), before);
     }
+}
+
+// Bytes that are not text this program reads (not UTF-8, a NUL, a control
+// character, UTF-16) make the whole file ignored, said once with what and
+// where: none of its lines is read, not even those before the bad byte, and
+// the file is left as it is.
+TEST_F(SettingsTest, AFileThatIsNotTextIsIgnoredWhole) {
+    const std::string good = "[video]\nwindow_scale = 3\n[audio]\nvolume = 40\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char ch : good) utf16 += std::string{ch, '\0'};
+    std::string utf16_bare;
+    for (char ch : good) utf16_bare += std::string{ch, '\0'};
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {"UTF-16 with its byte-order mark", utf16, "it is UTF-16 text, which this program does not read (save it as UTF-8)"},
+        {"UTF-16 without a mark", utf16_bare, "it is not text (a NUL byte on line 1)"},
+        {"a NUL inside a value", good + std::string("[video]\nfullscreen = 1\0 2\n", 26),
+         "it is not text (a NUL byte on line 6)"},
+        {"a NUL in a key", std::string("[video]\nwindow\0_scale = 7\n", 26), "it is not text (a NUL byte on line 2)"},
+        {"a Latin-1 comment", good + "# caf\xE9\n", "it is not UTF-8 text (a byte 0xE9 on line 5)"},
+        {"a control character", good + "linear_filter = 1\x01\n", "it is not text (a control character 0x01 on line 5)"},
+        {"a carriage return inside a line", good + "linear_filter = 1\r2\r\n",
+         "it is not text (a control character 0x0D on line 5)"},
+        {"an overlong slash", good + "# \xC0\xAF\n", "it is not UTF-8 text (a byte 0xC0 on line 5)"},
+        {"a surrogate", good + "# \xED\xA0\x80\n", "it is not UTF-8 text (a byte 0xED on line 5)"},
+        {"a sequence cut off at the end", good + "# \xE2\x98", "it is not UTF-8 text (a byte 0xE2 on line 5)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app_config_defaults();
+        input_map_init_defaults();
+        const InputMap map = g_input_map;
+        write(c.bytes);
+        struct stat before;
+        ASSERT_EQ(stat(path_.c_str(), &before), 0);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(app_config_load(path_.c_str()), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "[settings] " + path_ + " not read: " + c.why +
+                                                              "; the whole file is ignored (the defaults are used)\n");
+        EXPECT_EQ(g_app_config.window_scale, 2);
+        EXPECT_EQ(g_app_config.volume, 100);
+        EXPECT_EQ(memcmp(&g_input_map, &map, sizeof map), 0);
+        struct stat after;
+        ASSERT_EQ(stat(path_.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(testasm::read_text(path_), c.bytes);
+    }
+    // 64 KiB of random bytes: one line names the first bad byte.
+    std::string noise(65536, '\0');
+    uint32_t x = 0x12345678;
+    for (char& ch : noise) {
+        x = x * 1103515245u + 12345u;
+        ch = static_cast<char>(x >> 24);
+    }
+    write(noise);
+    app_config_defaults();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app_config_load(path_.c_str()), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("[settings] " + path_ + " not read: it is not", 0), 0u) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+    EXPECT_EQ(g_app_config.window_scale, 2);
+    // UTF-8 is read, a byte-order mark before it too.
+    for (const std::string& text : {"\xEF\xBB\xBF" + good, "# caf\xC3\xA9 \xE2\x98\x95 \xF0\x9D\x84\x9E\n" + good}) {
+        app_config_defaults();
+        write(text);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(app_config_load(path_.c_str()), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(g_app_config.window_scale, 3);
+        EXPECT_EQ(g_app_config.volume, 40);
+    }
+}
+
+// Every line the program does not take is said, with its number, and
+// ignored alone: the lines around it are read.
+TEST_F(SettingsTest, LinesNotTakenAreReported) {
+    const std::string sections = "is not a section this program reads (video, audio, launcher, rewind, "
+                                 "mods.widescreen, input.p1 to input.p6); the keys under it are ignored";
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"[input.p99]\ndevice = 3\n", "line 1: [input.p99] " + sections},
+        {"[input.p0]\ndevice = 3\n", "line 1: [input.p0] " + sections},
+        {"[input.p2147483648]\ndevice = 3\n", "line 1: [input.p2147483648] " + sections},
+        {"[Video]\nwindow_scale = 6\n", "line 1: [Video] " + sections},
+        {"[video]\nwindow_scale = " + std::string(600, '9') + "\n",
+         "line 2 is longer than 511 characters (window_scale = 999999999...); the line is ignored"},
+        {"window_scale = 6\n[video]\n", "line 1: window_scale comes before any section; the line is ignored"},
+        {"[video]\nwindowscale = 6\n", "line 2: windowscale is not a setting of [video]; the line is ignored"},
+        {"[input.p1]\nkey.start = 44\n", "line 2: key.start is not a setting of [input.p1]; the line is ignored"},
+        {"[input.p1]\npad.Bogus = none\n", "line 2: pad.Bogus is not a setting of [input.p1]; the line is ignored"},
+        {"[audio]\nloud\n", "line 2 is not a key = value line (loud); the line is ignored"},
+        {"[audio]\n = 5\n", "line 2 has no key before its '='; the line is ignored"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        app_config_defaults();
+        input_map_init_defaults();
+        write(c.text + "[audio]\nvolume = 44\n");
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(app_config_load(path_.c_str()), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "[settings] " + c.message + "\n");
+        EXPECT_EQ(g_app_config.window_scale, 2);
+        EXPECT_EQ(g_app_config.volume, 44);
+    }
+    // A file of many such lines is not said line by line: past the first
+    // messages, the rest are counted once.
+    std::string many = "[video]\n";
+    for (int i = 0; i < 50; ++i) many += "bogus" + std::to_string(i) + " = 1\n";
+    write(many + "[audio]\nvolume = 44\n");
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(app_config_load(path_.c_str()), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("[settings] line 2: bogus0 is not a setting of [video]; the line is ignored\n"),
+              std::string::npos);
+    EXPECT_EQ(err.find("bogus49"), std::string::npos) << err;
+    const std::string last = "[settings] 30 more messages about settings.ini are not shown\n";
+    EXPECT_EQ(err.substr(err.size() - std::min(err.size(), last.size())), last) << err;
+    EXPECT_EQ(g_app_config.volume, 44);
 }
 
 struct BindCase {

@@ -615,4 +615,52 @@ TEST_F(Outputs, OutOfRangeSettingsAreReported) {
         << loose.err;
 }
 
+// Settings files the program does not read as text, and lines it does not
+// take, are said at start-up with the "[settings]" and "[debug.ini]" tags,
+// one line each, and the run goes on: with the defaults for a settings.ini
+// it does not read, without the server for a debug.ini it does not read.
+// A rate too low to pace is named as such. Neither file is changed.
+TEST_F(Outputs, SettingsThatAreNotTakenAreSaid) {
+    std::string noise(65536, '\0');
+    uint32_t x = 0x9E3779B9u;
+    for (char& ch : noise) {
+        x = x * 1664525u + 1013904223u;
+        ch = static_cast<char>(x >> 24);
+    }
+    const std::string settings = dir_ + "/settings.ini", debug = dir_ + "/debug.ini";
+    testasm::write_text(settings, noise);
+    testasm::write_text(debug, std::string("port = ") + std::to_string(testasm::free_port()) + std::string("\0\n", 2));
+    Result r = run({});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("[settings] " + settings + " not read: it is not"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("; the whole file is ignored (the defaults are used)\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("[VIDEO] window 640x448"), std::string::npos) << r.err;  // the default scale
+    EXPECT_NE(r.err.find("[debug.ini] " + debug +
+                         " not read: it is not text (a NUL byte on line 1); the whole file is ignored (no command "
+                         "server runs, as without the file)\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("[cmd] Listening"), std::string::npos) << r.err;
+    EXPECT_EQ(testasm::read_text(settings), noise);
+
+    testasm::write_text(settings, "[video]\nwindow_scale = " + std::string(600, '9') + "\n[input.p99]\ndevice = 1\n");
+    testasm::write_text(debug, "port = " + std::to_string(testasm::free_port()) + "\ntarget_fps = 1e-300\n");
+    r = run({});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("[settings] line 2 is longer than 511 characters (window_scale = 999999999...); the line "
+                         "is ignored\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("[settings] line 3: [input.p99] is not a section this program reads"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("[debug.ini] target_fps=1e-300 is too low to pace (the pacer keeps rates above 2.17e-10 fps, "
+                         "a frame every 146 years); using 59.9401\n[pacer] target frame rate: 59.9401 fps\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("[cmd] Listening"), std::string::npos) << r.err;
+    // The command line's rate too.
+    r = run({"--target-fps", "1e-300"});
+    EXPECT_NE(r.err.find("[pacer] --target-fps 1e-300 is too low to pace"), std::string::npos) << r.err;
+}
+
 }  // namespace

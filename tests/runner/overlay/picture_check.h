@@ -1,6 +1,7 @@
 // Compares a drawn ARGB picture with the expected one. On a difference it
 // reports the first differing pixel and writes both pictures as PNG files
-// into a fresh temporary folder, so a person can look at them.
+// beside the test (its working directory, in the build tree), so a person
+// can look at them after the run; the temporary folders are gone by then.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "asm.h"
 #include "png_write.h"
 
 inline void expect_same_picture(const std::vector<uint32_t>& got, const std::vector<uint32_t>& want, int width,
@@ -24,9 +24,8 @@ inline void expect_same_picture(const std::vector<uint32_t>& got, const std::vec
     for (char& c : file) {
         if (!isalnum(static_cast<unsigned char>(c))) c = '_';
     }
-    const std::string dir = testasm::temp_dir();
-    const std::string got_path = dir + "/" + file + ".got.png";
-    const std::string want_path = dir + "/" + file + ".expected.png";
+    const std::string got_path = file + ".got.png";
+    const std::string want_path = file + ".expected.png";
     png_write_argb(got_path.c_str(), got.data(), width, height, width);
     png_write_argb(want_path.c_str(), want.data(), width, height, width);
     ADD_FAILURE() << name << ": first difference at (" << first % width << ", " << first / width << "): "
