@@ -276,6 +276,7 @@ void glue_insn_watchdog() {
 
 void glue_check_vblank() {
     glue_insn_watchdog();
+    if (s_own_vint_latched) [[unlikely]] glue_take_unmask();
     if (s_interleave_active == 1 && s_in_vblank_service == 0 && g_cycle_accumulator > kBudgetCheckAccumulator)
         budget_step();
     glue_account_rearm();
@@ -293,7 +294,9 @@ void glue_account_check() {
 //   trip it comes no earlier than that many cycles on;
 // - in a chunk below the accumulator's mark: the mark (the accumulator
 //   moves with the audio counter, or slower while DMA stalls are charged);
-// - past the mark: the cycle at which the budget reaches 0.
+// - past the mark: the cycle at which the budget reaches 0;
+// - in a chunk while a V-interrupt waits, masked: the next instruction, as
+//   any instruction may lower the mask and let it in.
 // The threshold is not part of the limit: the check itself compares the
 // accumulator with it, so a limit reached below the threshold only costs a
 // call that does nothing.
@@ -305,6 +308,7 @@ void glue_account_rearm() {
     uint64_t d = since <= kInsnWatchdogLimit ? kInsnWatchdogLimit + 1 - since : 0;
     s_budget_deferred = false;
     if (s_interleave_active == 1 && s_in_vblank_service == 0) {
+        if (s_own_vint_latched) d = 0;  // a waiting V-interrupt: every instruction may unmask
         if (acc <= kBudgetCheckAccumulator) {
             d = std::min<uint64_t>(d, kBudgetCheckAccumulator + 1 - acc);
         } else {

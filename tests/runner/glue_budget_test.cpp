@@ -105,10 +105,12 @@ TEST_F(GlueTest, TheAccumulatorNeverWrapsUnderTheGame) {
 
 // Every scanline ends with its budget yield, from every region of the
 // accumulator: below the threshold, between it and the mark where the budget
-// is checked after each instruction, past the mark and just below 2^32. A
-// loop that stores ends its chunks at the store's check or at an
-// instruction's; a register-only loop past the mark ends each chunk at the
-// first instruction boundary at or past the budget, exactly. The check
+// is checked after each instruction, past the mark and just below 2^32. What
+// a chunk runs past its budget is taken from the next one, so the game's
+// cycles keep to the lines' budgets added up: a loop that stores ends its
+// chunks at the store's check or at an instruction's; a register-only loop
+// past the mark ends each chunk at the first instruction boundary at or past
+// the budgets so far, exactly. The check
 // after each instruction runs out of line a few times a scanline, not once
 // an instruction.
 TEST_F(GlueTest, EveryScanlineEndsAtItsBudget) {
@@ -132,20 +134,25 @@ TEST_F(GlueTest, EveryScanlineEndsAtItsBudget) {
         const std::vector<Chunk> chunks = run(row.body, row.accumulator, 3, false);
         const uint64_t insns = g_native_insn_count;  // counted from the run's start
         size_t phase = 0;
+        uint64_t ran = 0;     // cycles the game ran in the chunks so far
+        uint64_t handed = 0;  // the budgets of the lines so far
         for (size_t i = 0; i < chunks.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(chunks[i].site, GLUE_YIELD_BUDGET);
+            handed += kLineBudget;
             if (row.pass.empty()) {
-                EXPECT_GE(chunks[i].spent, kLineBudget);
-                EXPECT_LT(chunks[i].spent, kLineBudget + 34);
+                ran += chunks[i].spent;
+                EXPECT_GE(ran, handed);
+                EXPECT_LT(ran, handed + 34);
                 continue;
             }
             uint32_t expected = 0;
-            while (expected < kLineBudget) {
+            while (ran + expected < handed) {
                 expected += row.pass[phase];
                 phase = (phase + 1) % row.pass.size();
             }
             EXPECT_EQ(chunks[i].spent, expected);
+            ran += expected;
         }
         EXPECT_LE(g_account_checks, 2 * chunks.size() + 4);
         EXPECT_GT(insns, 20 * chunks.size());
