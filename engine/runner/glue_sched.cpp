@@ -342,9 +342,12 @@ void glue_run_game_chunk(uint32_t cycles) {
 
     // A chunk ended by a wait leaves the rest of its budget unspent; one
     // ended at an unmask gives it back, as the game goes on in this line on
-    // the console once its handler has run.
+    // the console once its handler has run. An overshoot is carried only
+    // once every instruction checks the budget: before, the check comes at
+    // memory accesses only and a chunk runs on to the next one, which is
+    // the check's coarseness, not time the 68000 owes.
     const int64_t left = budget - static_cast<int64_t>(g_audio_cycle_counter - s_chunk_start_cycles);
-    if (left < 0 || s_chunk_ended_at_unmask)
+    if ((left < 0 && g_cycle_accumulator > kBudgetCheckAccumulator) || s_chunk_ended_at_unmask)
         s_budget_carry = static_cast<int32_t>(std::clamp<int64_t>(left, -kBudgetCarryLimit, kBudgetCarryLimit));
     s_chunk_ended_at_unmask = false;
 }
