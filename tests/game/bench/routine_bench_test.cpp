@@ -982,10 +982,9 @@ TEST(BenchFloor, KeepsTheStackWhereAChunkEndsAtAHookedReturn) {
     // translation runs the hook and counts its RTS before its caller's JSR
     // template takes the return address off; a scanline whose budget runs
     // out at that count leaves the address on the stack, and the floor must
-    // leave it there too. With the budget's overshoot carried from line to
-    // line, a frame's end lands there every few frames of a loop of the
-    // request and the release; the loop, started after 0 to 40 NOPs, moves
-    // the frame ends across the pass 4 cycles at a time.
+    // leave it there too. A loop of the request and the release, started
+    // after 0 to 40 NOPs, moves the frame ends across its pass 4 cycles at a
+    // time, so that some of them land there.
     constexpr uint32_t kLeadIn = kCaseCode + 0x200;
     constexpr int kNops = 40;
     std::string code;
