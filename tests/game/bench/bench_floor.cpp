@@ -338,7 +338,14 @@ private:
             finished_ = true;
             return 0;
         }
-        if (ins.mnemonic == MN_RTS && !game_instruction_hook_site(pc)) {
+        // The adapter's hook at a return runs before it, as the translation
+        // runs it before its RTS: a non-zero answer has done the return; on
+        // a zero one the return goes on as any other.
+        if (ins.mnemonic == MN_RTS && game_instruction_hook_site(pc) && genesis_game_instruction_hook(pc)) {
+            level_returns();
+            return 0;
+        }
+        if (ins.mnemonic == MN_RTS) {
             // A return to a caller inside the run: the translation returns
             // natively and never reads the address on the 68000 stack, so
             // the floor takes it without a bus access either (a read may be

@@ -976,6 +976,39 @@ TEST(BenchFloor, KeepsTheStackWhereABudgetRunsOutAtAPassedCall) {
     EXPECT_TRUE(in_the_motion) << "no frame ended inside the motion's level";
 }
 
+TEST(BenchFloor, KeepsTheStackWhereAChunkEndsAtAHookedReturn) {
+    // The game's Z80 bus request ends in an RTS whose adapter hook restores
+    // the interrupt mask and answers 0: the return itself goes on. The
+    // translation runs the hook and counts its RTS before its caller's JSR
+    // template takes the return address off; a scanline whose budget runs
+    // out at that count leaves the address on the stack, and the floor must
+    // leave it there too. A loop of the request and the release, started
+    // after 0 to 40 NOPs, moves the frame ends across its pass 4 cycles at a
+    // time, so that some of them land there.
+    constexpr uint32_t kLeadIn = kCaseCode + 0x200;
+    constexpr int kNops = 40;
+    std::string code;
+    for (int i = 0; i < kNops; ++i) code += "nop\n";
+    code += "1: jsr (0x0B6FA2).l\njsr (0x0B6F94).l\nbra.s 1b\n";
+    bool in_the_requests = false;
+    for (int nops = 0; nops <= kNops; ++nops) {
+        bench::Case c;
+        c.name = "the bus request after " + std::to_string(nops) + " NOPs";
+        c.frame_limit = 8;  // past the mark from which every instruction checks the budget
+        c.piece_asm(kLeadIn, code);
+        const uint32_t entry = kLeadIn + 2 * static_cast<uint32_t>(kNops - nops);
+        c.stand_in(entry, bench::StandInKind::Floor);
+        c.floor_bypass = {0x0B6FA2, 0x0B6F94};
+        c.call(entry);
+        const bench::Comparison cmp = benchtest::expect_floor_agrees(c);
+        // Inside the request or the release the loop's return address is on
+        // the stack, 8 bytes below the bench's call.
+        for (const bench::Memories& m : cmp.translated.frame_ends)
+            in_the_requests = in_the_requests || m.cpu.A[7] == cmp.translated.calls[0].in.A[7] - 8;
+    }
+    EXPECT_TRUE(in_the_requests) << "no frame ended inside the request or the release";
+}
+
 // Three blanks whose handler calls the sound tick by name: a `floor`
 // stand-in of the case's own that runs a translated routine (the fade
 // tail, whose call of the driver's entry meets that entry's stand-in) and
