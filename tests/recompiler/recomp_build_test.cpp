@@ -83,6 +83,25 @@ protected:
         if (dir.empty()) dirs_.push_back(b.dir);
         return b;
     }
+    // A routine built after the callees `program` puts before it: refused
+    // with the given words, or accepted where the case names none.
+    struct ContractCase {
+        const char* what;
+        std::string routine;
+        std::string refusal;  // "" when the build accepts it
+    };
+    template <typename Program>
+    void expect_built(const std::vector<ContractCase>& cases, const Program& program) {
+        for (const ContractCase& c : cases) {
+            const Built b = run(program(c.routine));
+            if (c.refusal.empty()) {
+                EXPECT_EQ(b.status, 0) << c.what << "\n" << b.errors;
+            } else {
+                EXPECT_NE(b.status, 0) << c.what;
+                EXPECT_TRUE(has(b.errors, c.refusal)) << c.what << ": expected\n  " << c.refusal << "\ngot\n" << b.errors;
+            }
+        }
+    }
     std::vector<std::string> dirs_;
 };
 
@@ -537,12 +556,7 @@ TEST_F(RecompBuild, AContractMustCoverEveryRoutineItsCodeReaches) {
         "        suba.l a0,a0\n        rts\n        CODE 0x1010\n        CHANGES func_001010, a6, usp\n"
         "func_001010:\n        suba.l a6,a6\n        move.l a6,usp\n        rts\n";
     auto program = [&](const std::string& routine) { return Sources{{"a.s", callees + "        CODE 0x1100\n" + routine}}; };
-    struct Case {
-        const char* what;
-        std::string routine;
-        std::string refusal;  // "" when the build accepts it
-    };
-    const std::vector<Case> cases = {
+    const std::vector<ContractCase> cases = {
         {"a call of a routine the contract does not take in",
          "        CHANGES func_001100, d0\nfunc_001100:\n        bsr.w func_001000\n        rts\n",
          "a.s:17): the call of func_001000 at $001100 may leave a0 changed"},
@@ -650,15 +664,7 @@ TEST_F(RecompBuild, AContractMustCoverEveryRoutineItsCodeReaches) {
          "func_001100:\n        bsr.w func_001000\n        rts\n",
          "CONTRACT_EXCEPT: the reason is at_exit, reload or no_return"},
     };
-    for (const Case& c : cases) {
-        const Built b = run(program(c.routine));
-        if (c.refusal.empty()) {
-            EXPECT_EQ(b.status, 0) << c.what << "\n" << b.errors;
-        } else {
-            EXPECT_NE(b.status, 0) << c.what;
-            EXPECT_TRUE(has(b.errors, c.refusal)) << c.what << ": expected\n  " << c.refusal << "\ngot\n" << b.errors;
-        }
-    }
+    expect_built(cases, program);
 }
 
 // Every way out of a routine is held to its contract: each entry of a table
@@ -690,12 +696,7 @@ TEST_F(RecompBuild, EveryWayOutOfARoutineIsHeldToItsContract) {
     // A state 0 or 1 times 4, through A1.
     const std::string lea_index = "        moveq #0,d0\n        move.b (0x7F00).w,d0\n        andi.w #1,d0\n        lsl.w #2,d0\n"
                                   "        lea func_001150(pc),a1\n";
-    struct Case {
-        const char* what;
-        std::string routine;
-        std::string refusal;  // "" when the build accepts it
-    };
-    const std::vector<Case> cases = {
+    const std::vector<ContractCase> cases = {
         {"a table of BRA.S entries, one of which changes A0",
          "        CHANGES func_001100, d0\nfunc_001100:\n" + bra_s_index + "        jsr func_001140(pc,d0.w)\n        rts\n",
          "the call through the table entry func_001142 at $00110C may leave a0 changed"},
@@ -755,15 +756,7 @@ TEST_F(RecompBuild, EveryWayOutOfARoutineIsHeldToItsContract) {
          "        jmp (a1)\n",
          "TABLE must stand before a jump or call through a table"},
     };
-    for (const Case& c : cases) {
-        const Built b = run(program(c.routine));
-        if (c.refusal.empty()) {
-            EXPECT_EQ(b.status, 0) << c.what << "\n" << b.errors;
-        } else {
-            EXPECT_NE(b.status, 0) << c.what;
-            EXPECT_TRUE(has(b.errors, c.refusal)) << c.what << ": expected\n  " << c.refusal << "\ngot\n" << b.errors;
-        }
-    }
+    expect_built(cases, program);
 }
 
 // The recompiler prints the resolved contracts, one line a routine.
