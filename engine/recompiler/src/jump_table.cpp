@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 
+#include "m68k_ops.h"
 #include "routine_emit.h"
 
 namespace {
@@ -33,47 +34,18 @@ struct Flags {
     uint32_t n = 0;
 };
 
-uint32_t mask_of(M68KSize s) { return s == M68K_SIZE_B ? 0xFFu : s == M68K_SIZE_W ? 0xFFFFu : 0xFFFFFFFFu; }
-uint32_t sign_of(M68KSize s) { return s == M68K_SIZE_B ? 0x80u : s == M68K_SIZE_W ? 0x8000u : 0x80000000u; }
 
 // Whether the condition `cc` (bits 11-8 of a Bcc) holds for the register
 // value v (its low word; a long is taken as the word sign-extended) under
-// the flags `f`. -1: the flags do not decide it.
+// the flags `f`, read by the same condition and flag functions the kit and
+// the floor use. -1: the flags do not decide it.
 int holds(int cc, const Flags& f, uint32_t v) {
-    const M68KSize s = f.size;
-    const uint32_t m = mask_of(s), sign = sign_of(s);
-    uint32_t x = v & m;
-    if (s == M68K_SIZE_L) x = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v)));
-    bool N, Z, V = false, C = false;
-    if (f.cmp) {
-        const uint32_t y = f.n & m;
-        const uint32_t r = (x - y) & m;
-        N = (r & sign) != 0;
-        Z = r == 0;
-        C = x < y;
-        V = (((x ^ y) & (x ^ r)) & sign) != 0;
-    } else {
-        N = (x & sign) != 0;
-        Z = x == 0;
-        if (!f.logic && cc != 6 && cc != 7 && cc != 10 && cc != 11) return -1;
-    }
-    switch (cc) {
-        case 2: return !C && !Z;
-        case 3: return C || Z;
-        case 4: return !C;
-        case 5: return C;
-        case 6: return !Z;
-        case 7: return Z;
-        case 8: return !V;
-        case 9: return V;
-        case 10: return !N;
-        case 11: return N;
-        case 12: return N == V;
-        case 13: return N != V;
-        case 14: return !Z && N == V;
-        case 15: return Z || N != V;
-        default: return -1;
-    }
+    if (cc < 2) return -1;  // BRA and BSR test nothing
+    const int sz = static_cast<int>(f.size);
+    const uint32_t x = f.size == M68K_SIZE_L ? m68k_sext16(v) : v & m68k_sz_mask(sz);
+    if (!f.cmp && !f.logic && cc != 6 && cc != 7 && cc != 10 && cc != 11) return -1;
+    const uint16_t sr = f.cmp ? m68k_op_cmp(sz, f.n, x, 0) : m68k_op_tst(sz, x, 0);
+    return m68k_cond(cc, sr);
 }
 
 uint32_t lea_address(const M68KInstr& in) {
@@ -301,7 +273,7 @@ private:
     void step(const M68KInstr& in) {
         const uint16_t w = m68k_written_registers(&in);
         const M68KSize size = in.size;
-        const uint32_t m = mask_of(size == M68K_SIZE_NONE ? M68K_SIZE_L : size);
+        const uint32_t m = m68k_sz_mask(size == M68K_SIZE_NONE ? M68K_OPSZ_L : static_cast<int>(size));
         const int ea = in.src_ea;
         const bool ea_dn = ea >= 0 && (ea >> 3) == 0;
         const int dn = ea & 7;
