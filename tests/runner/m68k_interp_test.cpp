@@ -621,7 +621,7 @@ TEST_F(Floor, EveryInstructionIsChargedItsEstimate) {
 
 // The whole program run in the floor is charged as translated code is: the
 // timing tables' figure of the path each instruction took, not the
-// estimate (22, 10, 10, 10, 10 for these).
+// estimate (22 for the MOVE, 10 for a branch either way, 12 for a DBcc).
 TEST_F(Floor, OnTranslatedTimeEveryInstructionIsChargedTheTablesFigure) {
     struct Case {
         const char* src;
