@@ -52,7 +52,12 @@ uint32_t wait_pc_from_env() {
             g_cpu.A[7] += 4;
             continue;
         }
-        int st = m68k_interp_step();
+        const uint32_t pc = g_cpu.PC & kAddrMask;
+        int st = m68k_interp_step_on_translated_time();
+        // The back edge of a loop that waits for an interrupt, taken: the
+        // translation gives the rest of the scanline up there, and so does
+        // the floor, so that both keep the same time after the wait.
+        if (st == 0 && (g_cpu.PC & kAddrMask) <= pc && game_poll_site(pc)) glue_yield_for_interrupt_poll();
         if (st != 0) {
             fprintf(stderr,
                     "[FORCE_INTERP] HALT st=%d at PC=$%06X op=$%04X \xE2\x80\x94 parking (unimplemented instruction: "

@@ -66,6 +66,14 @@ extern int s_state_requested;
 extern int s_state_parked;
 extern int s_vblank_fired_this_frame;
 extern int s_vblank_executed_this_frame;
+// Budget cycles carried into the next chunk: negative when chunks ran past
+// their budgets and owe them, positive when a chunk ended at an unmask with
+// budget left.
+extern int32_t s_budget_carry;
+constexpr int32_t kBudgetCarryLimit = 0x10000000;
+// Gives the chunk up when a V-interrupt waits and the mask now lets it in
+// (called by the per-instruction check).
+void glue_take_unmask();
 
 // Above this accumulator value every instruction runs the budget check.
 constexpr uint32_t kBudgetCheckAccumulator = 255711;

@@ -29,6 +29,7 @@ int s_state_requested;
 int s_state_parked;
 int s_vblank_fired_this_frame;
 int s_vblank_executed_this_frame;
+int32_t s_budget_carry;
 
 uint32_t g_68k_stamp_rebase;
 uint64_t g_frame_count;
@@ -49,6 +50,10 @@ constexpr uint32_t kAddrMask = 0xFFFFFF;
 int s_interleave_irq = -1;
 uint64_t s_pace_insns_prev;
 uint64_t s_pace_bus_prev;
+// Within a chunk: the frame's cycle count when it began, and whether the
+// game gave it up at an unmask (the rest of its budget is then given back).
+uint32_t s_chunk_start_cycles;
+bool s_chunk_ended_at_unmask;
 
 bool interleave_irq_on() {
     if (s_interleave_irq < 0) s_interleave_irq = env_switch_on("GENESIS_INTERLEAVE_IRQ");
@@ -231,6 +236,9 @@ void glue_sched_reset_for_restart() {
     s_chunk_cycles = 0;
     s_irq_cycle_debt = 0;
     s_irq_cycle_debt_level = 0;
+    s_budget_carry = 0;
+    s_chunk_start_cycles = 0;
+    s_chunk_ended_at_unmask = false;
     s_vblank_fired_this_frame = 0;
     s_vblank_executed_this_frame = 0;
     glue_account_rearm();
@@ -316,8 +324,20 @@ void glue_run_game_chunk(uint32_t cycles) {
         s_main_cpu_clock.remainder = 0;
     }
 
+    // What the last chunks ran past their budgets (the instruction that
+    // crossed it, a DMA stall) is time the 68000 has already spent: it is
+    // taken from this line, and from the next ones while it lasts. The
+    // fraction of the speed ratio stays in the remainder above.
+    budget += s_budget_carry;
+    if (budget <= 0) {
+        s_budget_carry = static_cast<int32_t>(budget);
+        return;
+    }
+    s_budget_carry = 0;
+
     s_cycle_budget = static_cast<int32_t>(budget);
     s_budget_cyc_seen = g_audio_cycle_counter;
+    s_chunk_start_cycles = g_audio_cycle_counter;
     s_interleave_active = 1;
     s_insn_watchdog_base = g_native_insn_count;
     glue_account_rearm();
@@ -326,6 +346,17 @@ void glue_run_game_chunk(uint32_t cycles) {
     s_interleave_active = 0;
     s_insn_watchdog_base = g_native_insn_count;
     glue_account_rearm();
+
+    // A chunk ended by a wait leaves the rest of its budget unspent; one
+    // ended at an unmask gives it back, as the game goes on in this line on
+    // the console once its handler has run. An overshoot is carried only
+    // once every instruction checks the budget: before, the check comes at
+    // memory accesses only and a chunk runs on to the next one, which is
+    // the check's coarseness, not time the 68000 owes.
+    const int64_t left = budget - static_cast<int64_t>(g_audio_cycle_counter - s_chunk_start_cycles);
+    if ((left < 0 && g_cycle_accumulator > kBudgetCheckAccumulator) || s_chunk_ended_at_unmask)
+        s_budget_carry = static_cast<int32_t>(std::clamp<int64_t>(left, -kBudgetCarryLimit, kBudgetCarryLimit));
+    s_chunk_ended_at_unmask = false;
 }
 
 void glue_own_interrupt(int level, GVDP* vdp) {
@@ -351,6 +382,19 @@ void glue_own_interrupt(int level, GVDP* vdp) {
         if (mask >= 4) return;  // H-interrupts are never latched
         deliver_on_scheduler(4, vdp);
     }
+}
+
+// The 68000 takes a pending interrupt as soon as the instruction that
+// lowers its mask below the interrupt's level ends. While a V-interrupt
+// waits, masked, the check follows every instruction of the chunk (see
+// glue_account_rearm), and the first one that finds the mask at 5 or less
+// gives the chunk up: the scheduler delivers the interrupt as the chunk
+// ends, translated code and the floor alike.
+void glue_take_unmask() {
+    if (s_interleave_active != 1 || s_in_vblank_service || s_irq_in_progress || sr_mask() > 5) return;
+    s_chunk_ended_at_unmask = true;
+    s_watchdog_counter = 0;
+    glue_yield(GLUE_YIELD_IRQPOLL, "unmask");
 }
 
 int glue_own_vint_service_latched(GVDP* vdp) {

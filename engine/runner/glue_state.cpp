@@ -70,6 +70,8 @@ constexpr Range kIrqLevel{0, 6};
 // lines: more than 256 frames of them would stop the game for seconds,
 // which no handler does.
 constexpr Range kIrqDebt{0, 256 * 262 * 610};
+// Budget cycles carried from chunk to chunk, owed or given back.
+constexpr Range kBudgetCarry{-kBudgetCarryLimit, kBudgetCarryLimit};
 // The spin detector counts up to one past its limit, where it yields.
 constexpr Range kSpinCount{0, kSpinLimit + 1};
 constexpr Range kPollStreak{0, INT32_MAX};
@@ -109,7 +111,6 @@ struct SchedSaver {
         v(num_off, s_main_cpu_speed_num);
         v(den_off, s_main_cpu_speed_den);
     }
-    void zero32(size_t) {}
 };
 
 // Reads the fields from the record without changing anything and notes the
@@ -148,7 +149,6 @@ struct SchedChecker {
         if (den < 1) fail(den_off);
         else if (rem >= den) fail(rem_off);
     }
-    void zero32(size_t) {}
 };
 
 struct SchedLoader {
@@ -176,7 +176,6 @@ struct SchedLoader {
         v(num_off, s_main_cpu_speed_num);
         v(den_off, s_main_cpu_speed_den);
     }
-    void zero32(size_t) {}
 };
 
 static_assert(sizeof(GlueYieldSite) == 4 && sizeof(unsigned) == 4 && sizeof(int) == 4);
@@ -209,7 +208,9 @@ void sched_walk(Io& io) {
     io.v(100, s_irq_cycle_debt, kIrqDebt);
     io.level(104, s_irq_cycle_debt_level);
     io.v(108, s_budget_cyc_seen);
-    io.zero32(112);  // game_yielded_break: always 0, ignored on load
+    // Once game_yielded_break, always 0: states saved before the budget was
+    // carried hold 0 here, which is what they carried.
+    io.v(112, s_budget_carry, kBudgetCarry);
     io.v(116, s_interleave_active, kNeverBetweenFrames);
     io.low32(120, s_chunk_cycles);
     io.v(124, s_own_vint_latched, kFlag);

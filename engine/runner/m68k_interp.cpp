@@ -9,6 +9,9 @@
 
 #include "genesis_runtime.h"
 #include "m68k_interp_internal.h"
+#include "m68k_ops.h"
+#include "m68k_timing.h"
+#include "recomp_kit_timing.h"
 #include "recomp_dispatch.h"  // the adapter's instruction hooks and the unwind count
 
 uint32_t g_m68ki_bad_pc;
@@ -43,6 +46,7 @@ struct Run {
     uint32_t stop_pc;
     uint32_t* exit_pc;
     int depth;
+    bool translated_time = false;  // charged the timing tables' figures (below)
 };
 
 const GenesisRom* busview() {
@@ -179,12 +183,19 @@ int run_loop(Run& run) {
 
         cov_mark(pc);
         uint32_t next = pc;
+        const uint16_t sr_before = g_cpu.SR;
         const int st = m68k_interp_execute(&ins, &next);
         if (st != M68KI_OK) return halt(st, pc, &ins);
         if (ins.mnemonic == MN_JSR || ins.mnemonic == MN_BSR) run.depth += 1;
         if (ins.mnemonic == MN_RTS || ins.mnemonic == MN_RTR) run.depth -= 1;
         g_cpu.PC = next & kAddrMask;
 
+        if (run.translated_time) {
+            int c = m68k_table_cycles(ins, sr_before, next);
+            if (c < 0) c = interp_estimate_cycles(&ins);
+            m68k_account(static_cast<uint32_t>(c < 0 ? 4 : c));  // may switch fibers
+            return M68KI_OK;
+        }
         const int c = interp_estimate_cycles(&ins);
         m68k_account(static_cast<uint32_t>(c < 0 ? 4 : c));  // may switch fibers; the PC is read again
 
@@ -218,6 +229,28 @@ uint32_t busview_fetch8(uint32_t addr, void*) {
 
 int m68k_interp_step() {
     Run run{RUN_STEP, 0, nullptr, 0};
+    return run_loop(run);
+}
+
+int m68k_table_cycles(const M68KInstr& ins, uint16_t sr_before, uint32_t next) {
+    M68kPath path = M68K_PATH_ANY;
+    const int cc = (ins.words[0] >> 8) & 15;
+    next &= kAddrMask;
+    switch (ins.mnemonic) {
+        case MN_Bcc: path = next == (ins.target_addr & kAddrMask) ? M68K_PATH_TAKEN : M68K_PATH_NOT_TAKEN; break;
+        case MN_Scc: path = m68k_cond(cc, sr_before) ? M68K_PATH_TAKEN : M68K_PATH_NOT_TAKEN; break;
+        case MN_DBcc:
+            if (m68k_cond(cc, sr_before)) path = M68K_PATH_NOT_TAKEN;
+            else path = next == (ins.target_addr & kAddrMask) ? M68K_PATH_TAKEN : M68K_PATH_EXPIRED;
+            break;
+        default: break;
+    }
+    return m68k_form_cycles(m68k_form_of(ins, path, kit::cycles::kRegisterShiftCount));
+}
+
+int m68k_interp_step_on_translated_time() {
+    Run run{RUN_STEP, 0, nullptr, 0};
+    run.translated_time = true;
     return run_loop(run);
 }
 

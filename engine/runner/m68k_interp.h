@@ -39,6 +39,11 @@ extern int g_m68ki_discover_count;
 
 // Executes the one instruction at g_cpu.PC.
 int m68k_interp_step();
+// The same, charged the timing tables' figure of the path it took, as
+// translated code charges the same instruction (not the floor's coarser
+// estimate): the whole program run in the floor keeps the translation's
+// time with it.
+int m68k_interp_step_on_translated_time();
 // Runs from `entry_pc` until the PC equals `stop_pc` (24-bit comparison).
 int m68k_interp_run(uint32_t entry_pc, uint32_t stop_pc);
 // Runs a called subroutine until it is about to return to its caller; the
@@ -63,6 +68,12 @@ void m68k_interp_reset();
 // The byte fetch used for decoding: work RAM and the cartridge image read
 // directly (no bus side effects); 0xFFFFFFFF elsewhere.
 uint32_t busview_fetch8(uint32_t addr, void* user = nullptr);
+
+// The timing tables' figure for an executed instruction, as translated code
+// charges it: a branch's path read from where it went (`next`), a DBcc's and
+// an Scc's from the condition codes before it, a shift by a register count
+// at one figure whatever the count; -1 when the tables have no row for it.
+int m68k_table_cycles(const M68KInstr& ins, uint16_t sr_before, uint32_t next);
 
 // The floor's own estimate of an instruction's cycles, from its mnemonic,
 // size and operand modes only.

@@ -162,6 +162,9 @@ func_001030:
     EXPECT_TRUE(has(b.code, "#line 7 \"" + b.dir + "/a.s\"")) << b.code;
     for (const char* row : {"{0x001000, func_001000}", "{0x001020, func_001020}", "{0x001022, func_001022}"})
         EXPECT_TRUE(has(b.table, row)) << row;
+    // The poll's back edge is named for the floor, which gives up the
+    // scanline there as the translation does.
+    EXPECT_TRUE(has(b.table, "kPollSites[] = {0x001008, 0};")) << b.table;
 }
 
 // A branch to an address where the program has no code (a routine not

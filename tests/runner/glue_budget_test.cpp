@@ -52,6 +52,7 @@ void record_counter() {
 struct Chunk {
     GlueYieldSite site;
     uint32_t spent;  // 68000 cycles the chunk ran
+    bool past_mark;  // every instruction checked the budget by its end
 };
 
 // Runs `frames` frames of the machine's shape (262 chunks, with `hblank` an
@@ -74,7 +75,8 @@ std::vector<Chunk> run(void (*body)(), uint32_t accumulator, int frames, bool hb
         for (int line = 0; line < 262; ++line) {
             const uint32_t before = g_audio_cycle_counter;
             glue_run_game_chunk(488);
-            chunks.push_back({glue_yield_site(), g_audio_cycle_counter - before});
+            chunks.push_back({glue_yield_site(), g_audio_cycle_counter - before,
+                              g_cycle_accumulator > kBudgetCheckAccumulator});
             glue_own_vint_service_latched(&vdp);
             if (hblank) glue_own_interrupt(4, &vdp);
             if (line == 224) glue_own_interrupt(6, &vdp);
@@ -105,10 +107,13 @@ TEST_F(GlueTest, TheAccumulatorNeverWrapsUnderTheGame) {
 
 // Every scanline ends with its budget yield, from every region of the
 // accumulator: below the threshold, between it and the mark where the budget
-// is checked after each instruction, past the mark and just below 2^32. A
-// loop that stores ends its chunks at the store's check or at an
-// instruction's; a register-only loop past the mark ends each chunk at the
-// first instruction boundary at or past the budget, exactly. The check
+// is checked after each instruction, past the mark and just below 2^32. Past
+// the mark what a chunk runs past its budget is taken from the next one, so
+// the game's cycles keep to the lines' budgets added up (before it, checked
+// at memory accesses only, each chunk has its own): a loop that stores ends
+// its chunks at the store's check or at an instruction's; a register-only
+// loop past the mark ends each chunk at the first instruction boundary at or
+// past the budgets so far, exactly. The check
 // after each instruction runs out of line a few times a scanline, not once
 // an instruction.
 TEST_F(GlueTest, EveryScanlineEndsAtItsBudget) {
@@ -132,20 +137,32 @@ TEST_F(GlueTest, EveryScanlineEndsAtItsBudget) {
         const std::vector<Chunk> chunks = run(row.body, row.accumulator, 3, false);
         const uint64_t insns = g_native_insn_count;  // counted from the run's start
         size_t phase = 0;
+        uint64_t ran = 0;     // cycles the game ran in the chunks so far
+        uint64_t handed = 0;  // the budgets of the lines so far
         for (size_t i = 0; i < chunks.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(chunks[i].site, GLUE_YIELD_BUDGET);
-            if (row.pass.empty()) {
+            if (!chunks[i].past_mark) {
+                // Checked at the stores only: each chunk on its own budget.
                 EXPECT_GE(chunks[i].spent, kLineBudget);
                 EXPECT_LT(chunks[i].spent, kLineBudget + 34);
+                ran = handed = 0;
+                continue;
+            }
+            handed += kLineBudget;
+            if (row.pass.empty()) {
+                ran += chunks[i].spent;
+                EXPECT_GE(ran, handed);
+                EXPECT_LT(ran, handed + 34);
                 continue;
             }
             uint32_t expected = 0;
-            while (expected < kLineBudget) {
+            while (ran + expected < handed) {
                 expected += row.pass[phase];
                 phase = (phase + 1) % row.pass.size();
             }
             EXPECT_EQ(chunks[i].spent, expected);
+            ran += expected;
         }
         EXPECT_LE(g_account_checks, 2 * chunks.size() + 4);
         EXPECT_GT(insns, 20 * chunks.size());

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "glue_harness.h"
-#include "recomp_kit_flow.h"
+#include "recomp_kit.h"
 
 namespace {
 
@@ -126,6 +126,125 @@ TEST_F(SchedTest, DebtAtTheEdgeOfALine) {
             EXPECT_EQ(s_irq_cycle_debt_level, c.lines[i].level);
             EXPECT_EQ(s_main_cpu_clock.remainder, c.lines[i].remainder);
         }
+    }
+}
+
+// What a chunk runs past its budget, the instruction that crossed it or a
+// DMA stall, is paid from the next lines, with the speed ratio's fraction
+// kept; a line that owes its whole budget or more does not run the game.
+// The game's instructions here take `insn` cycles each, every one checked
+// against the budget; the first chunk starts with a stall of `stall`.
+TEST_F(SchedTest, ChunksPayWhatTheyRanPastTheirBudget) {
+    struct Case {
+        const char* name;
+        uint32_t line;  // the cycles of every line
+        uint32_t stall;
+        uint32_t insn;
+        std::vector<int32_t> budgets;  // of lines 0-4, 0 where the game did not run
+    };
+    const Case cases[] = {
+        {"the crossing instruction", 488, 0, 100, {610, 520, 530, 540, 550}},
+        {"a stall of three lines", 488, 1735, 10, {610, 0, 85, 605, 605}},
+        {"a stall of exactly one line more", 488, 1210, 10, {610, 0, 610, 610, 610}},
+        {"the fraction kept", 487, 0, 100, {608, 517, 526, 535, 543}},
+    };
+    static const Case* s_case;
+    static int s_line;
+    static std::vector<int32_t> s_seen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        glue_harness::stop();
+        glue_harness::start();
+        s_case = &c;
+        s_seen.assign(c.budgets.size(), 0);
+        glue_harness::set_body([] {
+            g_cycle_accumulator = kBudgetCheckAccumulator + 1;  // past the mark: every instruction checks
+            glue_account_rearm();
+            int last = -1;
+            for (;;) {
+                if (s_line != last) {
+                    last = s_line;
+                    s_seen[static_cast<size_t>(s_line)] = s_cycle_budget;
+                    if (s_line == 0) glue_charge_68k_stall(s_case->stall);
+                }
+                m68k_account(s_case->insn);
+            }
+        });
+        for (s_line = 0; s_line < static_cast<int>(c.budgets.size()); ++s_line) glue_run_game_chunk(c.line);
+        EXPECT_EQ(s_seen, c.budgets);
+    }
+}
+
+// A V-interrupt that came while the game held the mask at 7 is taken as
+// soon as the instruction that lowers the mask to 5 or less ends, before
+// the next one, translated or in the floor; the rest of the line's budget
+// goes to the game's next line. An instruction that leaves the mask at 6
+// lets nothing in.
+TEST_F(SchedTest, AMaskedVBlankIsTakenRightAfterTheUnmask) {
+    struct Case {
+        const char* name;
+        void (*unmask)();
+        bool taken;
+    };
+    static constexpr uint32_t kFloorCode = 0x000400;
+    const Case cases[] = {
+        {"move to SR", [] { kit::move_to_sr(kit::imm(0x2000)); }, true},
+        {"andi to SR", [] { kit::andi_sr(kit::imm(0xFAFF)); }, true},
+        {"eori to SR, mask 5", [] { kit::eori_sr(kit::imm(0x0200)); }, true},
+        {"andi to SR in the floor",
+         [] {
+             g_cpu.PC = kFloorCode;
+             ASSERT_EQ(m68k_interp_step(), M68KI_OK);
+         },
+         true},
+        {"andi to SR, mask 6", [] { kit::andi_sr(kit::imm(0xFEFF)); }, false},
+    };
+    static const Case* s_case;
+    static int s_after;  // instructions run after the unmask
+    static int s_seen;   // s_after when the handler ran
+    static int32_t s_resumed_budget;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        glue_harness::stop();
+        glue_harness::start(std::vector<uint8_t>(0x800, 0));
+        const uint8_t andi_sr[] = {0x02, 0x7C, 0xF8, 0xFF};  // andi #$F8FF,sr
+        std::memcpy(g_rom + kFloorCode, andi_sr, sizeof andi_sr);
+        testadapter::spec.call_vblank = [] { s_seen = s_after; };
+        s_case = &c;
+        s_after = 0;
+        s_seen = -1;
+        glue_harness::set_body([] {
+            g_cycle_accumulator = kBudgetCheckAccumulator + 1;
+            glue_account_rearm();
+            kit::move_to_sr(kit::imm(0x2700));
+            glue_yield_for_interrupt_poll();
+            m68k_account(100);
+            s_case->unmask();
+            s_resumed_budget = s_cycle_budget;
+            for (;;) {
+                ++s_after;
+                m68k_account(4);
+                if (s_after % 8 == 0) glue_yield_for_interrupt_poll();
+            }
+        });
+        glue_run_game_chunk(488);
+        glue_own_interrupt(6, &vdp);  // masked: it waits
+        ASSERT_EQ(glue_cosim_vint_latched(), 1);
+        const uint32_t start = g_audio_cycle_counter;
+        glue_run_game_chunk(488);
+        const auto ran = static_cast<int32_t>(g_audio_cycle_counter - start);
+        EXPECT_EQ(glue_own_vint_service_latched(&vdp), c.taken ? 1 : 0);
+        if (!c.taken) {
+            EXPECT_EQ(s_seen, -1);
+            EXPECT_EQ(s_budget_carry, 0) << "a chunk ended by a wait gives nothing back";
+            continue;
+        }
+        EXPECT_EQ(s_seen, 0) << "an instruction after the unmask ran before the handler";
+        EXPECT_EQ(s_budget_carry, 610 - ran) << "the rest of the line, given back";
+        EXPECT_GT(s_budget_carry, 400);
+        const int32_t given = s_budget_carry;
+        glue_run_game_chunk(488);
+        EXPECT_EQ(s_resumed_budget, 610 + given);
     }
 }
 

@@ -395,6 +395,7 @@ TEST_F(StateTest, SchedRecordLengthsAndLayout) {
     s_yield_site = GLUE_YIELD_Z80POLL;
     s_spin_addr = 0xFF1234;
     g_split_sp_popped = -4;
+    s_budget_carry = -1129;
     g_rte_pending_ptr = &s_rte_dummy;
     Bytes s = sched_bytes();
     auto u32 = [&](size_t at) {
@@ -412,7 +413,7 @@ TEST_F(StateTest, SchedRecordLengthsAndLayout) {
     EXPECT_EQ(u32(52), 1u);
     EXPECT_EQ(u32(64), 1u);  // game running
     EXPECT_EQ(u32(72), 4u);
-    EXPECT_EQ(u32(112), 0u);
+    EXPECT_EQ(u32(112), static_cast<uint32_t>(-1129));
     EXPECT_EQ(u32(120), 0x488u);
     EXPECT_EQ(u32(140), 0xFF1234u);
     EXPECT_EQ(u32(164), 0xFFFFFFFCu);
@@ -423,6 +424,7 @@ TEST_F(StateTest, SchedRecordLengthsAndLayout) {
     s_yield_site = GLUE_YIELD_NONE;
     s_spin_addr = 0;
     g_split_sp_popped = 0;
+    s_budget_carry = 0;
     g_rte_pending_ptr = &s_rte_real;
     ASSERT_EQ(glue_rb_sched_load(s.data(), s.size()), 1);
     EXPECT_EQ(g_frame_count, 0x0102030405060708ull);
@@ -432,6 +434,7 @@ TEST_F(StateTest, SchedRecordLengthsAndLayout) {
     EXPECT_EQ(s_yield_site, GLUE_YIELD_Z80POLL);
     EXPECT_EQ(s_spin_addr, 0xFF1234u);
     EXPECT_EQ(g_split_sp_popped, -4);
+    EXPECT_EQ(s_budget_carry, -1129);
     EXPECT_EQ(g_rte_pending_ptr, &s_rte_dummy);
     EXPECT_EQ(sched_bytes(), s);
     s[52] = 0;
@@ -557,6 +560,8 @@ TEST_F(StateTest, SchedFieldsOutOfRangeAreRefused) {
         {"in floor", 156, 2, 0},               {"bus watchdog", 160, 9999999, 1},
         {"bus watchdog", 160, 10000000, 0},    {"split stack", 164, -65536, 1},
         {"split stack", 164, 65537, 0},
+        {"budget carry", 112, -0x10000000ll, 1}, {"budget carry", 112, -0x10000001ll, 0},
+        {"budget carry", 112, 0x10000000ll, 1},  {"budget carry", 112, 0x10000001ll, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));

@@ -619,6 +619,41 @@ TEST_F(Floor, EveryInstructionIsChargedItsEstimate) {
     EXPECT_EQ(g_harness.vblank_checks, 1);
 }
 
+// The whole program run in the floor is charged as translated code is: the
+// timing tables' figure of the path each instruction took, not the
+// estimate (22 for the MOVE, 10 for a branch either way, 12 for a DBcc).
+TEST_F(Floor, OnTranslatedTimeEveryInstructionIsChargedTheTablesFigure) {
+    struct Case {
+        const char* src;
+        uint32_t d0, d1;
+        uint16_t sr;
+        uint32_t cycles;
+    };
+    const Case cases[] = {
+        {"move.l (a0),-(a1)", 0, 0, 0x2700, 20},
+        {"beq.s .t\nnop\n.t: nop", 0, 0, 0x2700, 8},   // not taken
+        {"beq.s .t\nnop\n.t: nop", 0, 0, 0x2704, 10},  // taken
+        {".t: dbf d0,.t", 1, 0, 0x2700, 10},           // taken
+        {".t: dbf d0,.t", 0, 0, 0x2700, 14},           // the count expired
+        {".t: dbeq d0,.t", 1, 0, 0x2704, 12},          // the condition holds
+        {"lsl.w d1,d0", 0, 1, 0x2700, 14},             // any count, as a count of 4
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.src);
+        harness_reset();
+        load(c.src);
+        g_cpu.A[0] = 0xFF0000;
+        g_cpu.A[1] = 0xFF0100;
+        g_cpu.A[7] = kStack;
+        g_cpu.D[0] = c.d0;
+        g_cpu.D[1] = c.d1;
+        g_cpu.SR = c.sr;
+        g_cpu.PC = kRom;
+        ASSERT_EQ(m68k_interp_step_on_translated_time(), M68KI_OK);
+        EXPECT_EQ(g_audio_cycle_counter, c.cycles);
+    }
+}
+
 TEST(FloorEstimate, FiguresOfTheEstimateTable) {
     struct Row { const char* src; int cycles; };
     const Row rows[] = {

@@ -140,7 +140,8 @@ std::string routines_header(const std::vector<uint32_t>& addrs) {
     return out;
 }
 
-std::string dispatch_source(const std::string& name, const std::vector<uint32_t>& addrs, const std::string& hook_header) {
+std::string dispatch_source(const std::string& name, const std::vector<uint32_t>& addrs, const std::string& hook_header,
+                            const std::vector<uint32_t>& poll_sites) {
     std::string out = std::string(kHead) + "#include <cstdint>\n\n#include \"recomp_dispatch.h\"\n#include \"" + name +
                       "_routines.h\"\n\n";
     if (!hook_header.empty()) out += "#include \"" + hook_header + "\"\n";
@@ -148,6 +149,9 @@ std::string dispatch_source(const std::string& name, const std::vector<uint32_t>
     out += "\nnamespace {\n\nconst DispatchEntry s_dispatch_table[] = {\n";
     for (uint32_t a : addrs) out += "    {0x" + hex6(a) + ", func_" + hex6(a) + "},\n";
     out += "    {0, nullptr},\n};\nconstexpr uint32_t kRoutineCount = " + std::to_string(addrs.size()) + ";\n";
+    out += "\nconstexpr uint32_t kPollSites[] = {";
+    for (uint32_t a : poll_sites) out += "0x" + hex6(a) + ", ";
+    out += "0};\nconstexpr uint32_t kPollSiteCount = " + std::to_string(poll_sites.size()) + ";\n";
     out += R"(
 constexpr uint32_t hook_site_count() {
     uint32_t n = 0;
@@ -171,6 +175,16 @@ int game_instruction_hook_site(uint32_t pc) {
         else hi = mid;
     }
     return lo < hook_site_count() && kGameHookSites[lo] == pc ? 1 : 0;
+}
+
+int game_poll_site(uint32_t pc) {
+    uint32_t lo = 0, hi = kPollSiteCount;
+    while (lo < hi) {
+        uint32_t mid = lo + (hi - lo) / 2;
+        if (kPollSites[mid] < pc) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo < kPollSiteCount && kPollSites[lo] == pc ? 1 : 0;
 }
 )";
     return out;

@@ -37,8 +37,10 @@ std::vector<std::string> part_sources(const AsmProgram& program, const std::vect
 // <name>_dispatch.cpp: the sorted table ended by {0, null}, its size and row
 // accessors, and the hook-site search over `hook_header` (a header that
 // defines `constexpr uint32_t kGameHookSites[]`, ascending, ended by 0), or
-// over no sites when it is empty.
-std::string dispatch_source(const std::string& name, const std::vector<uint32_t>& addrs, const std::string& hook_header);
+// over no sites when it is empty; and the search over `poll_sites` (the
+// program's marked back edges of loops that wait for an interrupt, ascending).
+std::string dispatch_source(const std::string& name, const std::vector<uint32_t>& addrs, const std::string& hook_header,
+                            const std::vector<uint32_t>& poll_sites = {});
 
 // The adapter's hook sites as listed in its header (the numbers inside the
 // braces of kGameHookSites, without the ending 0).

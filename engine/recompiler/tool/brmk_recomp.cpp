@@ -27,6 +27,7 @@
 // exit status is 1; nothing is written then. The assembler and linker run
 // with the one command line of m68k_toolchain.h; their own messages are
 // passed on as they are.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -109,9 +110,9 @@ std::string hook_sites(const Args& a, std::vector<uint32_t>& sites, std::vector<
 
 // <base>_routines.h and <base>_dispatch.cpp of a table of routines.
 void write_table(const std::string& base, const std::string& name, const std::vector<uint32_t>& addrs,
-                 const std::string& hooks, std::vector<std::string>& errors) {
+                 const std::string& hooks, const std::vector<uint32_t>& polls, std::vector<std::string>& errors) {
     write(base + "_routines.h", routines_header(addrs), errors);
-    write(base + "_dispatch.cpp", dispatch_source(name, addrs, hooks), errors);
+    write(base + "_dispatch.cpp", dispatch_source(name, addrs, hooks, polls), errors);
 }
 
 // The source `in` with its routine-local labels qualified, written to `out`.
@@ -255,7 +256,12 @@ int cmd_translate(const Args& a) {
         const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
         write(base + "_part" + number + ".cpp", texts[static_cast<size_t>(i)], errors);
     }
-    write_table(base, name, addrs, hooks, errors);
+    std::vector<uint32_t> polls;
+    for (const auto& [at, note] : program.notes)
+        if (note.kind == kNotePoll) polls.push_back(at & 0xFFFFFF);
+    std::sort(polls.begin(), polls.end());
+    polls.erase(std::unique(polls.begin(), polls.end()), polls.end());
+    write_table(base, name, addrs, hooks, polls, errors);
     if (a.opts.count("--image")) {
         write(a.opts.at("--image"), std::string(program.image.begin(), program.image.end()), errors);
     }
@@ -281,7 +287,7 @@ int cmd_table(const Args& a) {
     const std::string hooks = hook_sites(a, sites, errors);
     const std::vector<uint32_t> addrs = find_cpp_routines(a.rest, errors);
     if (!errors.empty()) return report(errors);
-    write_table(a.opts.at("--out-dir") + "/" + a.opts.at("--name"), a.opts.at("--name"), addrs, hooks, errors);
+    write_table(a.opts.at("--out-dir") + "/" + a.opts.at("--name"), a.opts.at("--name"), addrs, hooks, {}, errors);
     return report(errors);
 }
 

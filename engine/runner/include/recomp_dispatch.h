@@ -141,12 +141,14 @@ int genesis_force_interp();
 
 // ---------------------------------------------------------------------------
 // Provided by the generated dispatch file of the game (or of a test): the
-// sorted constant table, ended by a {0, null} row, and the adapter's
-// instruction-hook addresses.
+// sorted constant table, ended by a {0, null} row, the adapter's
+// instruction-hook addresses, and the program's marked back edges of loops
+// that wait for an interrupt (where the translation gives up the scanline).
 const DispatchEntry* game_dispatch_table();
 uint32_t game_dispatch_table_size();
 uint32_t game_dispatch_table_addr(uint32_t i);
 int game_instruction_hook_site(uint32_t pc);
+int game_poll_site(uint32_t pc);
 
 // The miss path for an address without a routine: may run the code in the
 // interpreter floor, and records the miss.

@@ -89,12 +89,6 @@ std::vector<uint32_t> note_addresses(uint32_t kind, bool plus_arg) {
     return v;
 }
 
-// The addresses of the program's POLL notes.
-const std::vector<uint32_t>& poll_sites() {
-    static const std::vector<uint32_t> sites = note_addresses(kNotePoll, false);
-    return sites;
-}
-
 // Assembled pieces, by kind, origin and text: a table test that lays the
 // same source in many cases assembles it once.
 std::map<std::string, std::vector<uint8_t>>& assembled() {
@@ -151,8 +145,7 @@ uint32_t code_block_end(uint32_t addr) {
 }
 
 bool poll_site(uint32_t pc) {
-    const std::vector<uint32_t>& v = poll_sites();
-    if (!std::binary_search(v.begin(), v.end(), pc)) return false;
+    if (!game_poll_site(pc)) return false;
     const std::vector<uint8_t>& program = program_image();
     return pc + 1 < kImageSize && g_rom[pc] == program[pc] && g_rom[pc + 1] == program[pc + 1];
 }

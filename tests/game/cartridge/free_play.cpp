@@ -136,14 +136,19 @@ FreePlay free_play(const FreePlayStart& start, uint64_t seed, const FreePlayOpti
         o.unlaid_listed.push_back(r.range);
     o.script = script_of(start.flow);
     // The set-up: the level in play, its frame body run in this frame (its
-    // frame count moved), with the frames the set-up asks for counted.
+    // frame count moved), with the frames the set-up asks for counted. A
+    // scene waits for one more: the game's pass runs across the frame's
+    // end, and a write into the middle of the counted one can be undone by
+    // the rest of it (the level's first pass placing the player); once the
+    // count has moved past it, that pass is done.
     uint16_t last_count = 0;
     o.set_up_reached = [&start, &last_count, &fo](int frame) {
         const uint16_t count = glue_peek16(brmk::loop_frame_counter);
         const bool moved = count != last_count;
         last_count = count;
+        const int counted = start.level_frames + (fo.scene ? 1 : 0);
         const bool reached = glue_peek16(brmk::level_number) == start.level &&
-                             glue_peek8(brmk::presentation_state) == 1 && moved && count >= start.level_frames;
+                             glue_peek8(brmk::presentation_state) == 1 && moved && count >= counted;
         if (reached) {
             s_playing.free_from = frame + 1;
             if (fo.scene) fo.scene();

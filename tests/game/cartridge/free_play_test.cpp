@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -128,6 +129,83 @@ INSTANTIATE_TEST_SUITE_P(
                                       600, kLeft | kC, brmk::first_time_fuel_pack, brmk::fuel_pack_message}),
     [](const ::testing::TestParamInfo<FirstTimePickup>& info) { return std::string(info.param.set_up); });
 
+
+// Lives lost in level 2 at several moments after the level (re)starts, each
+// by putting the player below the level's bottom, from where he falls out
+// of it (the endless-lives switch keeps the game from ending): each loss dims the palette in 7 steps, fades
+// to black in 7 more and restarts the level, and every step of a fade
+// comes 4 frames after the one before, as the fade step reads the frame
+// counter once a frame, right after the blank. A dim takes 24 frames of
+// steps and at most 4 of waiting for the counter's first multiple of 4.
+TEST(FreePlayLivesLost, EveryLostLifeFadesAtTheConsolesPace) {
+    const auto start = fixtureflow::free_play_start("level2_main");
+    ASSERT_TRUE(start);
+    const std::vector<int> kill_after = {5, 40, 100, 250};  // level frames after each (re)start
+    constexpr uint16_t kBelowTheLevel = 0x0800;
+    constexpr uint16_t kPadA = 64;
+    struct Loss {
+        int taken = -1;      // life_lost_state set
+        int dim = -1;        // the dim set up (state 1)
+        int to_black = -1;   // the fade to black set up (state 2)
+        int restarted = -1;  // the state cleared by the restart
+        std::vector<int> steps;  // frames in which a fade step ran
+    };
+    std::vector<Loss> losses;
+    int playing = 0;  // frames of level play since the (re)start
+    uint8_t last_count = 0;
+    fixtureflow::FreePlayOptions o;
+    o.frames = 1200;
+    o.watch = false;
+    o.scene = [] { glue_poke8(brmk::endless_lives_flag, 0xFF); };
+    // A held ends the level-start page that comes before each restart.
+    o.pads = [](int) -> uint16_t { return glue_peek8(brmk::presentation_state) == 1 ? 0 : kPadA; };
+    o.after_frame = [&](int frame) {
+        const auto state = static_cast<int8_t>(glue_peek8(brmk::life_lost_state));
+        const uint8_t count = glue_peek8(brmk::palette_fade_count);
+        if (!losses.empty() && losses.back().restarted < 0) {
+            Loss& l = losses.back();
+            if (count < last_count) l.steps.push_back(frame);
+            if (state == 1 && l.dim < 0) l.dim = frame;
+            if (state == 2 && l.to_black < 0) l.to_black = frame;
+            if (state == 0) {
+                l.restarted = frame;
+                playing = 0;
+            }
+        } else if (state == 0 && glue_peek8(brmk::presentation_state) == 1) {
+            ++playing;
+            if (losses.size() < kill_after.size() && playing == kill_after[losses.size()])
+                glue_poke16(brmk::player_record_a + brmk::object_y, kBelowTheLevel);
+        }
+        if (state != 0 && (losses.empty() || losses.back().restarted >= 0)) {
+            losses.emplace_back();
+            losses.back().taken = frame;
+        }
+        last_count = count;
+    };
+    const fixtureflow::FreePlay f = fixtureflow::free_play(*start, 1, o);
+    ASSERT_GE(f.play.free_from, 0) << "the set-up was not reached";
+    ASSERT_EQ(losses.size(), kill_after.size()) << "not every life was lost and the level restarted";
+    for (size_t i = 0; i < losses.size(); ++i) {
+        const Loss& l = losses[i];
+        SCOPED_TRACE(testing::Message() << "life " << i << ", lost " << kill_after[i] << " frames after the start, at frame "
+                                        << l.taken);
+        ASSERT_GE(l.dim, 0);
+        ASSERT_GE(l.to_black, 0);
+        ASSERT_GE(l.restarted, 0);
+        ASSERT_EQ(l.steps.size(), 14u) << "seven steps of the dim, seven of the fade to black";
+        for (size_t k = 1; k < l.steps.size(); ++k) {
+            if (k != 7) {
+                EXPECT_EQ(l.steps[k] - l.steps[k - 1], 4) << "step " << k;
+            }
+        }
+        EXPECT_GE(l.steps[6] - l.dim, 24) << "the dim";
+        EXPECT_LE(l.steps[6] - l.dim, 30) << "the dim";
+        EXPECT_GE(l.steps[13] - l.to_black, 24) << "the fade to black";
+        EXPECT_LE(l.steps[13] - l.to_black, 30) << "the fade to black";
+        std::printf("life %zu: taken at %d, dim %d frames, to black %d, restart %d frames after it was taken\n", i,
+                    l.taken, l.steps[6] - l.dim, l.steps[13] - l.to_black, l.restarted - l.taken);
+    }
+}
 
 // Free play that loses the last life: the game over, the closing screen,
 // the front end and the title, whose highlight reads its table at the

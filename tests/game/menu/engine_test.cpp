@@ -186,10 +186,14 @@ std::vector<uint8_t> word_record(uint16_t w, uint16_t n) {
 }
 const std::vector<uint8_t> kEnd = {0xFF, 0xFF};
 
-// The texts printed, seen at frame ends: the frame, the cursor and the
-// string (the blank lines left out).
+// The texts printed, from the writes of the text pointer and the cursor:
+// the vertical blank's count when the pointer was set, the cursor the line
+// is printed at (as it stands when the row is written, the last before the
+// print) and the string (the blank lines left out). The blank's count, not
+// the frame the write fell in, as the game's pass runs across the frame's
+// end.
 struct Print {
-    int frame;
+    int blank;
     uint16_t column, row;
     uint32_t text;
 };
@@ -201,15 +205,32 @@ struct Printed {
 
 Printed run_printing(bench::Case& c) {
     Printed p;
-    uint32_t last = 0;
-    c.after_frame = [&](int f) {
-        const bench::Memories m = bench::memories_now();
-        const uint32_t ptr = ram32(m, brmk::text_ptr);
-        if (ptr != last && ptr >= kTexts && ptr < kTexts + 0x100)
-            p.prints.push_back({f, ram16(m, brmk::text_cursor), ram16(m, brmk::text_cursor + 2), ptr});
-        last = ptr;
-    };
+    c.trace.push_back({brmk::frame_counter, brmk::frame_counter + 1});
+    c.trace.push_back({brmk::text_cursor, brmk::text_ptr + 3});
     p.result = benchtest::expect_case(c);
+    auto value = [](const bench::Write& w) {
+        uint32_t v = 0;
+        for (uint8_t b : w.bytes) v = v << 8 | b;
+        return v;
+    };
+    int blank = 0;
+    uint16_t column = 0;
+    bool pending = false;
+    for (const bench::Write& w : p.result.writes) {
+        if (w.at == brmk::frame_counter) {
+            ++blank;
+        } else if (w.at == brmk::text_ptr && w.bytes.size() == 4) {
+            const uint32_t ptr = value(w);
+            pending = ptr >= kTexts && ptr < kTexts + 0x100;
+            if (pending) p.prints.push_back({blank, 0, 0, ptr});
+        } else if (w.at == brmk::text_cursor && w.bytes.size() == 2) {
+            column = static_cast<uint16_t>(value(w));
+        } else if (w.at == brmk::text_cursor + 2 && w.bytes.size() == 2 && pending) {
+            p.prints.back().column = column;
+            p.prints.back().row = static_cast<uint16_t>(value(w));
+            pending = false;
+        }
+    }
     return p;
 }
 
@@ -230,10 +251,10 @@ TEST(MenuScroll, LinesAreCentredGapsAndPausesHoldAndTheEndExits) {
     EXPECT_EQ(prints[0].column, 17) << "7 characters: (40 - 6) >> 1";
     EXPECT_EQ(prints[1].column, 16) << "8 characters";
     // A slot is 16 pixels, a pixel every second frame: 32 frames.
-    EXPECT_EQ(prints[1].frame - prints[0].frame, 64) << "gap 0 leaves one empty slot";
-    EXPECT_EQ(prints[2].frame - prints[1].frame, 64) << "gap 1 the same";
-    EXPECT_EQ(prints[3].frame - prints[2].frame, 32 * 4) << "gap 3: three slots after the gap's";
-    EXPECT_EQ(prints[4].frame - prints[3].frame, 64 + 40) << "the pause's slot empty and 40 frames held";
+    EXPECT_EQ(prints[1].blank - prints[0].blank, 64) << "gap 0 leaves one empty slot";
+    EXPECT_EQ(prints[2].blank - prints[1].blank, 64) << "gap 1 the same";
+    EXPECT_EQ(prints[3].blank - prints[2].blank, 32 * 4) << "gap 3: three slots after the gap's";
+    EXPECT_EQ(prints[4].blank - prints[3].blank, 64 + 40) << "the pause's slot empty and 40 frames held";
     EXPECT_EQ(ram16(r->final, brmk::text_attr), 0x2000);
     EXPECT_EQ(ram8(r->final, brmk::menu_scroll_done), 0xFF);
     EXPECT_EQ(ram8(r->final, brmk::game_mode), 0xFF);

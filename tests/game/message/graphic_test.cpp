@@ -178,9 +178,17 @@ struct Frame {
     bool operator==(const Frame&) const = default;
 };
 
+// A pass's step of the wave, from the writes: the angle it writes after
+// its transfer, the amplitude it leaves, and the frame of the angle's write.
+struct Step {
+    int frame;
+    uint16_t amplitude, angle;
+};
+
 struct FlowRun {
     bench::Result result;
     std::vector<Frame> frames;
+    std::vector<Step> steps;
 };
 
 FlowRun graphic_flow(bool in_floor) {
@@ -225,7 +233,23 @@ FlowRun graphic_flow(bool in_floor) {
     };
     c.call(kDriver);
     c.frame_limit = 120;
+    c.trace.push_back({brmk::msg_graphic_angle, brmk::msg_graphic_angle + 1});
+    c.trace.push_back({brmk::msg_graphic_amplitude, brmk::msg_graphic_amplitude + 1});
     run.result = benchtest::expect_case(c);
+    // The steps begin after the set-up's amplitude of 24 (the angle's word
+    // is the block's tile counter before).
+    bool waving = false;
+    for (const bench::Write& w : run.result.writes) {
+        if (w.bytes.size() != 2) continue;
+        const uint16_t v = static_cast<uint16_t>(w.bytes[0] << 8 | w.bytes[1]);
+        if (w.at == brmk::msg_graphic_amplitude) {
+            if (waving) run.steps.back().amplitude = v;
+            waving = waving || v == 24;
+        } else if (waving && w.at == brmk::msg_graphic_angle) {
+            const uint16_t amplitude = run.steps.empty() ? 24 : run.steps.back().amplitude;
+            run.steps.push_back({w.frame, amplitude, v});
+        }
+    }
     return run;
 }
 
@@ -245,15 +269,21 @@ TEST(MessageGraphic, PhaseFlowThroughTheDriver) {
     for (size_t i = 1; i < transfer_frames.size(); ++i)
         EXPECT_GT(transfer_frames[i], transfer_frames[i - 1]) << "one transfer a picture, " << i;
 
-    // At the end of each transfer's frame: the amplitude one less (24 to 1
-    // shown, then 0 held), the angle 15 further than at the one before.
-    ASSERT_GT(static_cast<int>(t.frames.size()), transfer_frames.back());
+    // Each pass's step after its transfer (in its frame, or the next one
+    // when the pass runs across the frame's end): the amplitude one less
+    // (24 to 1 shown, then 0 held), the angle 15 further than at the one
+    // before.
+    ASSERT_EQ(t.steps.size(), 25u);
     const uint16_t start_angle = static_cast<uint16_t>(((0x01F3 & 0x1FF) + 15) & 0x1FF);
     for (int k = 0; k < 25; ++k) {
-        const Frame& f = t.frames[static_cast<size_t>(transfer_frames[static_cast<size_t>(k)])];
-        EXPECT_EQ(f.amplitude, k < 24 ? 23 - k : 0) << "picture " << k;
-        EXPECT_EQ(f.angle, static_cast<uint16_t>((start_angle + 15 * k) & 0x1FF)) << "picture " << k;
+        const Step& s = t.steps[static_cast<size_t>(k)];
+        const int transfer = transfer_frames[static_cast<size_t>(k)];
+        EXPECT_GE(s.frame, transfer) << "picture " << k;
+        EXPECT_LE(s.frame, transfer + 1) << "picture " << k;
+        EXPECT_EQ(s.amplitude, k < 24 ? 23 - k : 0) << "picture " << k;
+        EXPECT_EQ(s.angle, static_cast<uint16_t>((start_angle + 15 * k) & 0x1FF)) << "picture " << k;
     }
+    ASSERT_GT(static_cast<int>(t.frames.size()), transfer_frames.back());
     // The settled picture: no offsets, the source masked by entry 1 (the
     // mask tile at offset 0), in the bitmap and in tiles $5B9-$5DC.
     const Frame& last = t.frames[static_cast<size_t>(transfer_frames.back())];

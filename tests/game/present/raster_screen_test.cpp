@@ -646,20 +646,42 @@ TEST(RasterScreen, AButtonEndsItOnlyAfterTheRelease) {
     bench::Case c = screen_case("start held", forever);
     journal_reads_and_uploads(c);
     c.pad_input = [](int frame) { return std::array<uint16_t, 2>{static_cast<uint16_t>(frame < 40 ? kStart : 0), 0}; };
+    c.trace.push_back({brmk::frame_counter, brmk::frame_counter + 1});
+    c.trace.push_back({brmk::joypad_buttons, brmk::joypad_buttons});
     const bench::Result r = benchtest::expect_case(c);
     ASSERT_TRUE(r.calls[0].returned);
     EXPECT_EQ(r.calls[0].out.D[0] & 0xFFFF, 0xFFFFu);
     EXPECT_TRUE(r.calls[0].out.SR & 0x8) << "N set";
-    const std::vector<int> uploads = frames_of(r, kUpload), reads = frames_of(r, kJoypadRead);
+    const std::vector<int> uploads = frames_of(r, kUpload);
     ASSERT_EQ(uploads.size(), 1u) << "one pass: nothing drawn while held";
-    // From the pass's read on (the fade-in's come from the standard
-    // handler): one read a frame while held, the last after the release.
-    std::vector<int> held;
-    for (int f : reads)
-        if (f >= uploads[0] && f <= 40) held.push_back(f);
-    ASSERT_GE(held.size(), 2u);
-    EXPECT_EQ(held.back(), 40) << "the first frame with Start let go";
-    for (size_t k = 1; k < held.size(); ++k) EXPECT_EQ(held[k] - held[k - 1], 1);
+    // The blanks and the reads in order, from their writes. From the pass's
+    // read on (the first in the upload's frame or after it: the fade-in's
+    // come from the standard handler), one blank before each read while
+    // held, up to the read that sees the release: the one after the blank
+    // of frame 40, the first frame with Start let go. (The pass itself may
+    // run across blanks: its picture's transfer holds the 68000 while it
+    // runs.)
+    int blanks = 0, blank_frame = -1, loop_reads = 0;
+    bool in_loop = false, released = false;
+    for (const bench::Write& w : r.writes) {
+        if (released) break;
+        if (w.at == brmk::frame_counter) {
+            ++blanks;
+            blank_frame = w.frame;
+            continue;
+        }
+        if (!in_loop) {
+            in_loop = w.frame >= uploads[0];
+        } else {
+            EXPECT_EQ(blanks, 1) << "read " << loop_reads << " of the loop, frame " << w.frame;
+            ++loop_reads;
+            released = (w.bytes[0] & 0xF0) == 0;
+        }
+        blanks = 0;
+    }
+    ASSERT_TRUE(released);
+    EXPECT_GE(loop_reads, 2);
+    EXPECT_EQ(blank_frame, 40) << "the release seen at the first blank with Start let go";
 }
 
 TEST(RasterScreen, OnlyStartABAndCEndItAndATapBetweenReadsIsUnseen) {
@@ -748,7 +770,15 @@ TEST(RasterScreen, TheAttractChainsCallCountsEveryFrame) {
     };
     const bench::Result r = benchtest::expect_case(c);
     ASSERT_TRUE(r.calls[0].returned);
-    for (size_t k = 1; k < counter.size(); ++k) ASSERT_EQ(static_cast<uint16_t>(counter[k] - counter[k - 1]), 1) << "frame " << k;
+    // Every frame's blank counted, once: at each frame's end the count is
+    // as many further as frames have ended, or one short when the game held
+    // that frame's blank masked past the frame's end (the picture's
+    // transfer holds the 68000, masked, while it runs), to be counted early
+    // in the next.
+    for (size_t k = 1; k < counter.size(); ++k) {
+        const uint16_t counted = static_cast<uint16_t>(counter[k] - counter[0]);
+        ASSERT_TRUE(counted == k || size_t{counted} + 1 == k) << "frame " << k << ": " << counted << " counted";
+    }
     // Standard, then the screen's, then standard.
     std::vector<uint32_t> phases;
     for (uint32_t v : vblank_target)

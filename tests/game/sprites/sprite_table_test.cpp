@@ -706,9 +706,10 @@ TEST(SpriteTable, ThreeFramesReachVram) {
 TEST(SpriteTable, AnInterruptDueDuringTheBuildIsTakenAfterSRIsRestored) {
     // 79 records keep the build busy for many lines; it starts a little
     // before line 224 of frame 0 and ends in frame 1. The blank that came
-    // due meanwhile waits for SR: the frame wait after the build returns at
-    // once, well before line 224 of frame 1, and the blank's count
-    // (frame_counter) moves only after the build's last write.
+    // due meanwhile waits for SR and is taken as the build restores it:
+    // frame_counter moves after the build's last write and before the frame
+    // wait after the build arms itself, so that wait waits for frame 1's
+    // own blank.
     Fixture f;
     f.list(40, {0x9E64, 0x2668, 0x9E6C, 0x2670, 0});
     for (int i = 0; i < 79; ++i) f.record(i % 2 ? direct(100 + i, 150, static_cast<uint16_t>(i)) : cached(120 + i, 150, 40, 40, 64));
@@ -729,6 +730,7 @@ TEST(SpriteTable, AnInterruptDueDuringTheBuildIsTakenAfterSRIsRestored) {
     c.trace.push_back({brmk::frame_counter, brmk::frame_counter + 1});
     c.trace.push_back({0xFF63AE, 0xFF63C0});  // the DMA queue's first entry
     c.trace.push_back({kTable, kTable + 80 * 8 - 1});
+    c.trace.push_back({brmk::vblank_armed_flag, brmk::vblank_armed_flag});
     const bench::Result r = benchtest::expect_case(c);
     const int line_before = ram8(r.final, 0xFF4000), line_after = ram8(r.final, 0xFF4001);
     ASSERT_EQ(r.calls.size(), 6u);
@@ -736,15 +738,19 @@ TEST(SpriteTable, AnInterruptDueDuringTheBuildIsTakenAfterSRIsRestored) {
     EXPECT_EQ(r.calls[2].frame_in, 0);
     EXPECT_EQ(r.calls[3].frame_out, 1) << "and ends after it";
     EXPECT_EQ(r.calls[5].frame_out, 1);
-    EXPECT_LT(line_after, 224) << "the wait ended by the blank that waited";
-    EXPECT_EQ(ram16(r.final, brmk::frame_counter), 1);
+    EXPECT_GE(line_after, 224) << "the wait ended by frame 1's blank";
+    EXPECT_EQ(ram16(r.final, brmk::frame_counter), 2);
+    size_t armed = 0;
+    while (armed < r.writes.size() && r.writes[armed].at != brmk::vblank_armed_flag) ++armed;
+    ASSERT_LT(armed, r.writes.size()) << "the wait armed itself";
     size_t last = 0, counter = r.writes.size();
     for (size_t i = 0; i < r.writes.size(); ++i) {
         if (r.writes[i].at == brmk::frame_counter) counter = std::min(counter, i);
-        else last = i;
+        else if (i < armed) last = i;
     }
     ASSERT_LT(counter, r.writes.size()) << "the blank was taken";
     EXPECT_GT(counter, last) << "after the build's last write";
+    EXPECT_LT(counter, armed) << "before the frame wait";
 }
 
 }  // namespace

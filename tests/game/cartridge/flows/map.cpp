@@ -80,7 +80,9 @@ FIXTURE_FLOW(map, 4000) {
             // Travelling: steps of exactly 1.0 along the path's axis, so the
             // marker stands (80 - steps left) pixels from the node it left
             // (or a pixel more, in a frame that ends between a step's move
-            // and its count).
+            // and its count; or still on that node with no steps counted, in
+            // a frame that ends while the move is set up, its destination
+            // chosen and its step count not yet).
             ++travel_frames;
             const Node& from = kNodes.at(rest);
             const uint16_t left = r16(m, kStepsLeft);
@@ -88,7 +90,8 @@ FIXTURE_FLOW(map, 4000) {
             const int32_t x = static_cast<int32_t>(r32(m, kMapX)), y = static_cast<int32_t>(r32(m, kMapY));
             const int32_t dx = x - (int32_t{from.x} << 16), dy = y - ((int32_t{from.y} - 8) << 16);
             const int32_t moved = std::abs(dx) + std::abs(dy);
-            EXPECT_TRUE(moved == done << 16 || moved == (done + 1) << 16) << "frame " << f << ": " << moved;
+            EXPECT_TRUE(moved == done << 16 || moved == (done + 1) << 16 || (left == 0 && moved == 0))
+                << "frame " << f << ": " << moved << ", " << left << " steps left";
             EXPECT_TRUE(dx == 0 || dy == 0) << "frame " << f;
         }
         if (prev && node == rest && r16(*prev, kMapNode) != r16(*prev, kRestNode)) {
