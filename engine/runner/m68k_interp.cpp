@@ -190,13 +190,8 @@ int run_loop(Run& run) {
         if (ins.mnemonic == MN_RTS || ins.mnemonic == MN_RTR) run.depth -= 1;
         g_cpu.PC = next & kAddrMask;
 
-        if (run.translated_time) {
-            int c = m68k_table_cycles(ins, sr_before, next);
-            if (c < 0) c = interp_estimate_cycles(&ins);
-            m68k_account(static_cast<uint32_t>(c < 0 ? 4 : c));  // may switch fibers
-            return M68KI_OK;
-        }
-        const int c = interp_estimate_cycles(&ins);
+        int c = run.translated_time ? m68k_table_cycles(ins, sr_before, next) : -1;
+        if (c < 0) c = interp_estimate_cycles(&ins);
         m68k_account(static_cast<uint32_t>(c < 0 ? 4 : c));  // may switch fibers; the PC is read again
 
         if (run.kind == RUN_STEP) return M68KI_OK;

@@ -167,25 +167,9 @@ uint32_t game_dispatch_table_size() { return kRoutineCount; }
 
 uint32_t game_dispatch_table_addr(uint32_t i) { return i < kRoutineCount ? s_dispatch_table[i].addr : 0; }
 
-int game_instruction_hook_site(uint32_t pc) {
-    uint32_t lo = 0, hi = hook_site_count();
-    while (lo < hi) {
-        uint32_t mid = lo + (hi - lo) / 2;
-        if (kGameHookSites[mid] < pc) lo = mid + 1;
-        else hi = mid;
-    }
-    return lo < hook_site_count() && kGameHookSites[lo] == pc ? 1 : 0;
-}
+int game_instruction_hook_site(uint32_t pc) { return recomp_site_listed(kGameHookSites, hook_site_count(), pc); }
 
-int game_poll_site(uint32_t pc) {
-    uint32_t lo = 0, hi = kPollSiteCount;
-    while (lo < hi) {
-        uint32_t mid = lo + (hi - lo) / 2;
-        if (kPollSites[mid] < pc) lo = mid + 1;
-        else hi = mid;
-    }
-    return lo < kPollSiteCount && kPollSites[lo] == pc ? 1 : 0;
-}
+int game_poll_site(uint32_t pc) { return recomp_site_listed(kPollSites, kPollSiteCount, pc); }
 )";
     return out;
 }

@@ -10,6 +10,7 @@
 // that gets control back while it is non-zero gives up its level at once.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "genesis_runtime.h"
@@ -149,6 +150,11 @@ uint32_t game_dispatch_table_size();
 uint32_t game_dispatch_table_addr(uint32_t i);
 int game_instruction_hook_site(uint32_t pc);
 int game_poll_site(uint32_t pc);
+// Whether `pc` is one of the `count` ascending addresses at `sites` (the
+// generated searches of both lists).
+inline int recomp_site_listed(const uint32_t* sites, uint32_t count, uint32_t pc) {
+    return std::binary_search(sites, sites + count, pc) ? 1 : 0;
+}
 
 // The miss path for an address without a routine: may run the code in the
 // interpreter floor, and records the miss.

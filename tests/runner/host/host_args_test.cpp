@@ -158,6 +158,14 @@ TEST(CommandLine, RunsAndTrailingOptions) {
     }
 }
 
+// "debug.ini" at `path` written with `text` and read: what the reading said.
+std::string read_debug_ini_text(const std::string& path, const std::string& text, DebugIni* ini) {
+    testasm::write_text(path, text);
+    testing::internal::CaptureStderr();
+    runner_read_debug_ini(path.c_str(), ini);
+    return testing::internal::GetCapturedStderr();
+}
+
 TEST(DebugIni, Keys) {
     const std::string dir = testasm::temp_dir();
     const std::string path = dir + "/debug.ini";
@@ -205,11 +213,8 @@ TEST(DebugIni, MalformedLinesAndPortsAreRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        testasm::write_text(path, c.text);
         DebugIni ini;
-        testing::internal::CaptureStderr();
-        runner_read_debug_ini(path.c_str(), &ini);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+        EXPECT_EQ(read_debug_ini_text(path, c.text, &ini), c.message);
         EXPECT_EQ(ini.exists, 1);
         EXPECT_EQ(ini.port, c.port);
         EXPECT_STREQ(ini.pacing, "accurate");  // the next line is read
@@ -254,12 +259,8 @@ TEST(DebugIni, AFileThatIsNotTextIsIgnoredAndLinesNotTakenAreSaid) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        testasm::write_text(path, c.text);
         DebugIni ini;
-        testing::internal::CaptureStderr();
-        runner_read_debug_ini(path.c_str(), &ini);
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(err, c.message.empty() ? "" : "[debug.ini] " + (c.exists ? "" : path + " ") + c.message);
+        EXPECT_EQ(read_debug_ini_text(path, c.text, &ini), c.message.empty() ? "" : "[debug.ini] " + (c.exists ? "" : path + " ") + c.message);
         EXPECT_EQ(ini.exists, c.exists);
         EXPECT_EQ(ini.port, 0);
         EXPECT_STREQ(ini.pacing, c.exists ? "accurate" : "");
