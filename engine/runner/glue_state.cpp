@@ -260,6 +260,11 @@ const unsigned char* blob_key() {
 uintptr_t s_verified_lo;
 uintptr_t s_verified_end;
 
+// Whether a whole tag fits in `blob` at `tag_at`.
+bool tag_fits(const uint8_t* blob, size_t len, size_t tag_at) {
+    return blob && tag_at <= len && len - tag_at >= kGlueRbTagSize;
+}
+
 // This process's mark: a value of its key alone, the same for every blob it
 // seals and, short of a 2^-128 chance, no other process's.
 bool process_mark(unsigned char out[kGlueRbMarkSize]) {
@@ -276,7 +281,7 @@ bool process_mark(unsigned char out[kGlueRbMarkSize]) {
 bool blob_mac(unsigned char out[kGlueRbMacSize], const uint8_t* blob, size_t len, size_t tag_at, const void* bound,
               size_t bound_len) {
     const unsigned char* key = blob_key();
-    if (!key || !blob || tag_at > len || len - tag_at < kGlueRbTagSize || (bound_len && !bound)) return false;
+    if (!key || !tag_fits(blob, len, tag_at) || (bound_len && !bound)) return false;
     static const uint8_t kZeroMac[kGlueRbMacSize] = {};
     const size_t mac_at = tag_at + kGlueRbMarkSize;
     uint8_t lengths[16];
@@ -393,7 +398,7 @@ int glue_rb_exec_load(const uint8_t* src, size_t len) {
 
 int glue_rb_blob_seal(uint8_t* blob, size_t len, size_t tag_at, const void* bound, size_t bound_len) {
     unsigned char mark[kGlueRbMarkSize], mac[kGlueRbMacSize];
-    if (!blob || tag_at > len || len - tag_at < kGlueRbTagSize || !process_mark(mark)) return 0;
+    if (!tag_fits(blob, len, tag_at) || !process_mark(mark)) return 0;
     std::memcpy(blob + tag_at, mark, kGlueRbMarkSize);
     if (!blob_mac(mac, blob, len, tag_at, bound, bound_len)) return 0;
     std::memcpy(blob + tag_at + kGlueRbMarkSize, mac, kGlueRbMacSize);
@@ -412,7 +417,7 @@ int glue_rb_blob_verify(const uint8_t* blob, size_t len, size_t tag_at, const vo
 
 int glue_rb_blob_marked_here(const uint8_t* blob, size_t len, size_t tag_at) {
     unsigned char mark[kGlueRbMarkSize];
-    if (!blob || tag_at > len || len - tag_at < kGlueRbTagSize || !process_mark(mark)) return 0;
+    if (!tag_fits(blob, len, tag_at) || !process_mark(mark)) return 0;
     return sodium_memcmp(mark, blob + tag_at, kGlueRbMarkSize) == 0 ? 1 : 0;
 }
 
