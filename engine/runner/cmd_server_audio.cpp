@@ -17,8 +17,10 @@ namespace {
 constexpr const char* kChipStateRefused = "chip-state snapshot is dev/oracle-only (not on the own backend)";
 
 // The file of a capture this server started, under its temporary name
-// until the capture stops.
-RunnerFileReplace s_wav_file{nullptr, -1, -1, {}, {}};
+// until the capture stops. Its name is held meanwhile, as the outputs of
+// the run hold theirs: no script, client or log of the run may write there,
+// and when it is put in place what is there is looked at again.
+RunnerRequestedOutput s_wav_file;
 
 constexpr const char* kCommandLineCapture =
     "the command line's capture (--wav) is running; it runs to the end of the run, and a client's capture "
@@ -72,7 +74,7 @@ void cmd_audio_delivery_dump(const CmdRequest* r, CmdResult*) {
         send_file_error(r->id, "cannot write dump file");
         return;
     }
-    if (!runner_file_replace_commit(&out)) {
+    if (!runner_output_commit(&out, RUNNER_FILE_DELIVERY_DUMP)) {
         send_file_error(r->id, "cannot write dump file");
         return;
     }
@@ -101,22 +103,36 @@ void cmd_audio_wav(const CmdRequest* r, CmdResult*) {
         // file). The new one is written under a temporary name and put in
         // place when it stops, whole.
         if (audio_wav_active()) audio_wav_stop();
-        runner_clear_file_error();
-        FILE* f = runner_file_replace_begin(&s_wav_file, path);
-        if (!f || audio_wav_start_stream(f, path, runner_output_finish_replace, &s_wav_file) != 1) {
+        // The path lives as long as the capture does.
+        static char s_path[kRunnerPathMax];
+        snprintf(s_path, sizeof s_path, "%s", path);
+        char why[kRunnerWhyMax + 16];
+        if (!runner_output_begin(&s_wav_file, s_path, RUNNER_FILE_WAV, "[cmd]", "audio_wav", "when its capture stops",
+                                 why, sizeof why)) {
+            char msg[kRunnerWhyMax + 48];
+            snprintf(msg, sizeof msg, "cannot open wav file: %s", why);
+            send_err(r->id, msg);
+            return;
+        }
+        if (audio_wav_start_stream(s_wav_file.file, s_path, runner_output_finish_requested, &s_wav_file) != 1) {
+            runner_output_drop_requested(&s_wav_file);
             send_file_error(r->id, "cannot open wav file");
             return;
         }
+        s_wav_file.file = nullptr;  // the capture's now, until it stops
         send_ok(r->id);
     } else if (strcmp(action, "stop") == 0) {
         if (command_line_capture_runs()) {
             send_err(r->id, kCommandLineCapture);
             return;
         }
-        // A capture whose file did not get all of it was not put in place.
+        // A capture whose file did not get all of it, or whose name now holds
+        // a file of another kind, was not put in place.
         runner_clear_file_error();
+        const bool ran = audio_wav_active();
         if (!audio_wav_stop()) {
-            send_file_error(r->id, "the capture was not completely written; what was there is kept");
+            if (ran && s_wav_file.kept) send_file_error(r->id, "the capture was not put in place");
+            else send_file_error(r->id, "the capture was not completely written; what was there is kept");
             return;
         }
         send_ok(r->id);

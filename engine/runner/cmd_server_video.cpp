@@ -94,7 +94,7 @@ void cmd_dump_vram(const CmdRequest* r, CmdResult*) {
         send_file_error(r->id, "cannot write file");
         return;
     }
-    if (!runner_file_replace_commit(&file)) {
+    if (!runner_output_commit(&file, RUNNER_FILE_MEMORY_DUMP)) {
         send_file_error(r->id, "cannot write file");
         return;
     }

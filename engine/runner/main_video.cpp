@@ -56,7 +56,7 @@ int dump_bytes(const char* path, const uint8_t* bytes, char* resolved, size_t ca
         runner_file_replace_abort(&out);
         return 0;
     }
-    if (!runner_file_replace_commit(&out)) return 0;
+    if (!runner_output_commit(&out, RUNNER_FILE_MEMORY_DUMP)) return 0;
     runner_output_written(RUNNER_FILE_MEMORY_DUMP, resolved);
     return 1;
 }
@@ -149,7 +149,7 @@ int runner_write_screenshot_at(const char* p) {
         fprintf(stderr, "[SCREENSHOT] failed to write %s\n", p);
         return 0;
     }
-    if (!runner_file_replace_commit(&out)) {
+    if (!runner_output_commit(&out, RUNNER_FILE_PNG)) {
         fprintf(stderr, "[SCREENSHOT] failed to write %s\n", p);
         return 0;
     }

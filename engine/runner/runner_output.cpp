@@ -197,11 +197,6 @@ int refuse(char* why, size_t cap, const char* text) {
     return 0;
 }
 
-int refuse_closing(int dir, char* why, size_t cap, const char* text) {
-    close(dir);
-    return refuse(why, cap, text);
-}
-
 // Where the file `name` in the open folder `dir` is (RunnerFilePlace).
 void place_at(int dir, const char* name, RunnerFilePlace* out) {
     *out = RunnerFilePlace{};
@@ -251,6 +246,86 @@ const RunnerRequestedOutput* holder_of(const RunnerFilePlace& p) {
 
 }  // namespace
 
+namespace {
+
+// runner_output_allowed for the file `name` in the open folder `dir`,
+// filling `seen` with the identity of the file it looked at (st_ino 0 when
+// nothing is there).
+int allowed_at(RunnerFileKind kind, int dir, const char* name, char* why, size_t why_cap, struct stat* seen) {
+    *seen = {};
+    if (runner_is_temporary_name(name)) {
+        return refuse(why, why_cap,
+                      "names a temporary file of the program's (NAME.tmp.XXXXXXXX), which only the writer that made "
+                      "it uses");
+    }
+    if (!runner_may_write_at(dir, name, owner_of(kind))) {
+        return refuse(why, why_cap,
+                      "names one of the program's own files (the image, the executable, the input script, "
+                      "settings.ini, debug.ini, brmk.md, the SRAM file or a log it writes)");
+    }
+    bool thumb = false;
+    if (runner_folder_is_exe_dir(dir) && slot_of(name, &thumb) && (thumb || kind != RUNNER_FILE_STATE)) {
+        return refuse(why, why_cap,
+                      thumb ? "names a save slot's thumbnail, which only the slot writes"
+                            : "names a save slot, which holds only a state file");
+    }
+    RunnerFilePlace place;
+    place_at(dir, name, &place);
+    if (const RunnerRequestedOutput* holder = holder_of(place)) {
+        char text[kRunnerWhyMax];
+        snprintf(text, sizeof text, "is the file %s writes %s", holder->option, holder->until);
+        return refuse(why, why_cap, text);
+    }
+    struct stat st;
+    if (fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? 1 : refuse(why, why_cap, "cannot be checked");
+    if (!S_ISREG(st.st_mode)) return refuse(why, why_cap, not_regular(st.st_mode));
+    // What is read is the very file looked at: one swapped in meanwhile is
+    // refused rather than judged by another's first bytes.
+    uint8_t head[kHeadBytes];
+    size_t n = 0;
+    const int fd = openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat opened;
+    const bool same = fd >= 0 && fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino;
+    if (same) {
+        const ssize_t got = read(fd, head, sizeof head);
+        n = got > 0 ? static_cast<size_t>(got) : 0;
+    }
+    if (fd >= 0) close(fd);
+    if (!same || !of_kind(kind, head, n, opened)) {
+        char text[kRunnerWhyMax];
+        snprintf(text, sizeof text, "names an existing file that is not %s", kWhat[kind]);
+        return refuse(why, why_cap, text);
+    }
+    *seen = opened;
+    return 1;
+}
+
+// The last look of a replacement of a file of one kind (RunnerReplaceCheck):
+// what runner_output_allowed takes, looked at in the rename's folder.
+struct FinalLook {
+    RunnerFileKind kind;
+    bool refused;
+    char why[kRunnerWhyMax];
+};
+
+bool final_look(int dir, const char* name, struct stat* seen, void* ctx) {
+    auto* look = static_cast<FinalLook*>(ctx);
+    if (allowed_at(look->kind, dir, name, look->why, sizeof look->why, seen)) return true;
+    look->refused = true;
+    char text[kRunnerWhyMax + 16];
+    snprintf(text, sizeof text, "the path %s", look->why);
+    runner_note_file_error_text("kept what is at", name, text);
+    return false;
+}
+
+int commit_looking(RunnerFileReplace* r, FinalLook* look) {
+    const RunnerReplaceCheck check{final_look, look};
+    return runner_file_replace_commit(r, &check);
+}
+
+}  // namespace
+
 int runner_output_allowed(RunnerFileKind kind, const char* path, char* why, size_t why_cap) {
     if (!path || !*path) return refuse(why, why_cap, "is empty");
     char name[kRunnerNameMax + 1];
@@ -262,46 +337,15 @@ int runner_output_allowed(RunnerFileKind kind, const char* path, char* why, size
         if (errno == ELOOP) return refuse(why, why_cap, "has a symbolic link among its folders");
         return refuse(why, why_cap, "cannot be checked");
     }
-    if (!runner_may_write_at(dir, name, owner_of(kind))) {
-        return refuse_closing(dir, why, why_cap,
-                              "names one of the program's own files (the image, the executable, the input script, "
-                              "settings.ini, debug.ini, brmk.md, the SRAM file or a log it writes)");
-    }
-    bool thumb = false;
-    if (runner_folder_is_exe_dir(dir) && slot_of(name, &thumb) && (thumb || kind != RUNNER_FILE_STATE)) {
-        return refuse_closing(dir, why, why_cap,
-                              thumb ? "names a save slot's thumbnail, which only the slot writes"
-                                    : "names a save slot, which holds only a state file");
-    }
-    RunnerFilePlace place;
-    place_at(dir, name, &place);
-    if (const RunnerRequestedOutput* holder = holder_of(place)) {
-        char text[kRunnerWhyMax];
-        snprintf(text, sizeof text, "is the file %s writes when the run ends", holder->option);
-        return refuse_closing(dir, why, why_cap, text);
-    }
-    struct stat st;
-    if (fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        const int err = errno;
-        close(dir);
-        return err == ENOENT ? 1 : refuse(why, why_cap, "cannot be checked");
-    }
-    if (!S_ISREG(st.st_mode)) return refuse_closing(dir, why, why_cap, not_regular(st.st_mode));
-    uint8_t head[kHeadBytes];
-    size_t n = 0;
-    const int fd = openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat seen;
+    const int ok = allowed_at(kind, dir, name, why, why_cap, &seen);
     close(dir);
-    if (fd >= 0) {
-        const ssize_t got = read(fd, head, sizeof head);
-        n = got > 0 ? static_cast<size_t>(got) : 0;
-        close(fd);
-    }
-    if (fd < 0 || !of_kind(kind, head, n, st)) {
-        char text[kRunnerWhyMax];
-        snprintf(text, sizeof text, "names an existing file that is not %s", kWhat[kind]);
-        return refuse(why, why_cap, text);
-    }
-    return 1;
+    return ok;
+}
+
+int runner_output_commit(RunnerFileReplace* r, RunnerFileKind kind) {
+    FinalLook look{kind, false, {}};
+    return commit_looking(r, &look);
 }
 
 void runner_output_written(RunnerFileKind kind, const char* path) {
@@ -361,22 +405,23 @@ const char* requested_refusal(const char* path) {
 
 }  // namespace
 
-int runner_output_open_requested(RunnerRequestedOutput* o, const char* path, RunnerFileKind kind, const char* tag,
-                                 const char* option) {
+int runner_output_begin(RunnerRequestedOutput* o, const char* path, RunnerFileKind kind, const char* tag,
+                        const char* option, const char* until, char* why, size_t why_cap) {
     release(o);
     *o = RunnerRequestedOutput{};
     o->path = path;
     o->tag = tag;
     o->option = option;
+    o->until = until;
     o->kind = kind;
-    if (!path) return 1;
     o->replace.dir = -1;
     o->replace.lock = -1;
-    char why[kRunnerWhyMax + 16];
+    if (!path) return 1;
+    char text[kRunnerWhyMax];
     const char* refused = requested_refusal(path);
-    if (!refused && !runner_output_allowed(kind, path, why + 9, sizeof why - 9)) {
-        std::memcpy(why, "the path ", 9);
-        refused = why;
+    if (!refused && !runner_output_allowed(kind, path, text, sizeof text)) {
+        snprintf(why, why_cap, "the path %s", text);
+        return 0;
     }
     if (!refused) {
         runner_clear_file_error();
@@ -384,12 +429,21 @@ int runner_output_open_requested(RunnerRequestedOutput* o, const char* path, Run
         if (!o->file) refused = runner_last_file_error();
     }
     if (refused) {
-        fprintf(stderr, "%s cannot open '%s' (%s) for writing: %s\n", tag, path, option, refused);
+        snprintf(why, why_cap, "%s", refused);
         return 0;
     }
-    runner_file_place(path, &o->place);
+    // Held where the temporary was made: the folder its rename acts on.
+    place_at(o->replace.dir, o->replace.name, &o->place);
     hold(o);
     return 1;
+}
+
+int runner_output_open_requested(RunnerRequestedOutput* o, const char* path, RunnerFileKind kind, const char* tag,
+                                 const char* option) {
+    char why[kRunnerWhyMax + 16];
+    if (runner_output_begin(o, path, kind, tag, option, "when the run ends", why, sizeof why)) return 1;
+    fprintf(stderr, "%s cannot open '%s' (%s) for writing: %s\n", tag, path, option, why);
+    return 0;
 }
 
 FILE* runner_env_log_open(RunnerRequestedOutput* o, const char* variable, RunnerFileKind kind, const char* tag) {
@@ -408,32 +462,31 @@ bool runner_output_wrote(RunnerRequestedOutput* o, bool ok) {
 
 namespace {
 
-// Puts the whole temporary of `o` in place. Its name is let go first and
-// what is there now is looked at again: a file of another kind that was
-// put there during the run (by another program, or by a path this run
-// could not tell for the same) is kept, and the output is not put in
-// place. A file that appears between that look and the rename is kept
-// too. Says why when it is not put in place; true when it is.
+// Puts the whole temporary of `o` in place. Its name is let go first, and
+// what is there now is looked at again in the folder the rename acts on,
+// once the output is on the disk: a file of another kind that was put there
+// during the run (by another program, or by a path this run could not tell
+// for the same) is kept, and the output is not put in place; so is
+// anything put there between that look and the rename. Says why when it is
+// not put in place; true when it is.
 bool put_in_place(RunnerRequestedOutput* o) {
     release(o);
-    char why[kRunnerWhyMax];
-    if (!runner_output_allowed(o->kind, o->path, why, sizeof why)) {
-        fprintf(stderr, "%s '%s' (%s) is not put in place: the path %s; what is there is kept\n", o->tag, o->path,
-                o->option, why);
-        runner_file_replace_abort(&o->replace);
-        errno = EEXIST;
-        return false;
-    }
-    RunnerFilePlace now;
-    runner_file_place(o->path, &now);
     runner_clear_file_error();
-    if (!runner_file_replace_commit(&o->replace, !now.exists)) {
+    FinalLook look{o->kind, false, {}};
+    if (commit_looking(&o->replace, &look)) {
+        runner_output_written(o->kind, o->path);
+        return true;
+    }
+    o->kept = true;
+    if (look.refused) {
+        fprintf(stderr, "%s '%s' (%s) is not put in place: the path %s; what is there is kept\n", o->tag, o->path,
+                o->option, look.why);
+    } else {
         fprintf(stderr, "%s '%s' (%s) is incomplete: it could not be put in place (%s); what was there is kept\n",
                 o->tag, o->path, o->option, runner_last_file_error());
-        return false;
     }
-    runner_output_written(o->kind, o->path);
-    return true;
+    errno = EEXIST;
+    return false;
 }
 
 }  // namespace
@@ -468,14 +521,6 @@ void runner_outputs_end(bool put) {
         else if (put) runner_output_close_requested(o);
         else runner_output_drop_requested(o);
     }
-}
-
-int runner_output_finish_replace(FILE* f, int ok, void* ctx) {
-    auto* r = static_cast<RunnerFileReplace*>(ctx);
-    if (!r || r->file != f) return 0;
-    if (ok) return runner_file_replace_commit(r);
-    runner_file_replace_abort(r);
-    return 0;
 }
 
 int runner_output_finish_requested(FILE* f, int ok, void* ctx) {

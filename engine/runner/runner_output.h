@@ -50,7 +50,17 @@ constexpr char kYieldLogHeading[] = "# frame cycle_acc v_vblank_count vbla_routi
 // is there or not: "native_save_N.bin" (N 1-9) only to a state file, its
 // thumbnail "native_save_N.bin.thumb" to no output at all. Otherwise 0,
 // with the reason (completing "path ...", at most kRunnerWhyMax) in `why`.
+// The temporaries the program writes under ("NAME.tmp.XXXXXXXX",
+// runner_is_temporary_name) are no writer's but their own's: refused.
 int runner_output_allowed(RunnerFileKind kind, const char* path, char* why, size_t why_cap);
+
+// Puts the temporary of a writer that checked its path with
+// runner_output_allowed in place (runner_file_replace_commit), looking once
+// more in the rename's folder, after the data is on the disk, at what it
+// replaces: only a file that runner_output_allowed takes for `kind`. A file
+// of another kind there is kept (noted for runner_last_file_error:
+// "kept NAME: the path names ..."). 1 when put in place.
+int runner_output_commit(RunnerFileReplace* r, RunnerFileKind kind);
 
 // Where a path leads: the folder that holds it and the name in it, and the
 // file that is there (its identity, links followed) when there is one. Two
@@ -85,7 +95,8 @@ void runner_output_written(RunnerFileKind kind, const char* path);
 // written, what was there is kept. From its start to its end its name is
 // held: no other writer of the program (a script, a client, another
 // output) makes or replaces a file there, and when it is put in place what
-// is there is looked at again, so that a file of another kind that
+// is there is looked at again, in the folder the rename acts on and once
+// the output is on the disk, so that a file of another kind that
 // something put there meanwhile is never replaced. Every write to it is
 // checked: an output that was asked for and did not get all that was
 // written to it (a full disk, a write error), or that could not be put in
@@ -97,9 +108,11 @@ struct RunnerRequestedOutput {
     const char* path;           // as the command line gives it
     const char* tag;            // "[framelog]"
     const char* option;         // "--framelog", or the environment variable naming it
+    const char* until;          // when it is put in place: "when the run ends"
     RunnerFileKind kind;
     RunnerFilePlace place;      // where it is put in place, held from its start to its end
     bool held;
+    bool kept;                  // not put in place: what was there is kept
 };
 
 // Begins the output `path` of `kind` as every output is begun, and only
@@ -109,6 +122,12 @@ struct RunnerRequestedOutput {
 // be begun, with a message naming it, the option and why.
 int runner_output_open_requested(RunnerRequestedOutput* o, const char* path, RunnerFileKind kind, const char* tag,
                                  const char* option);
+// The same without a word: 0 with why (completing "... for writing: ") in
+// `why`. Its name is held as "the file OPTION writes UNTIL" (`until`, such
+// as "when its capture stops"), for a writer begun on request and put in
+// place before the run ends (a client's capture).
+int runner_output_begin(RunnerRequestedOutput* o, const char* path, RunnerFileKind kind, const char* tag,
+                        const char* option, const char* until, char* why, size_t why_cap);
 
 // The result of one write to the output (`ok` false when it did not reach
 // the file whole): on the first failure the output is said to be
@@ -136,14 +155,12 @@ FILE* runner_env_log_open(RunnerRequestedOutput* o, const char* variable, Runner
 // handed on to another writer is that writer's to finish.
 void runner_outputs_end(bool put_in_place);
 
-// Finishes a stream handed on to another writer (the WAV capture, which
-// calls it when it stops), `ctx` being its RunnerFileReplace: a whole one
-// (`ok` non-zero) is put in place, one that is not is removed with the
-// earlier file kept. 1 when it was put in place.
-int runner_output_finish_replace(FILE* f, int ok, void* ctx);
-// The same for an output of the run handed on, `ctx` being its
-// RunnerRequestedOutput: put in place as runner_output_close_requested
-// puts it (its name looked at again first), and said when it is not.
+// Finishes an output handed on to another writer (the WAV capture, which
+// calls it when it stops), `ctx` being its RunnerRequestedOutput: a whole
+// one (`ok` non-zero) is put in place as runner_output_close_requested puts
+// it (its name looked at again first), and said when it is not; one that is
+// not whole is removed with the earlier file kept. 1 when it was put in
+// place.
 int runner_output_finish_requested(FILE* f, int ok, void* ctx);
 
 // Outputs opened here that were not completely written, this run.

@@ -313,7 +313,7 @@ int runner_save_state_at(const char* full) {
         std::fprintf(stderr, "[SAVE] failed while writing %s\n", full);
         return 0;
     }
-    if (!runner_file_replace_commit(&out)) {
+    if (!runner_output_commit(&out, RUNNER_FILE_STATE)) {
         std::fprintf(stderr, "[SAVE] failed while writing %s\n", full);
         return 0;
     }

@@ -33,6 +33,8 @@
 // it was and no existing file but the target is ever touched.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -116,12 +118,26 @@ struct RunnerFileReplace {
 // `own`'s (runner_may_write_at). A failure is noted for
 // runner_last_file_error.
 FILE* runner_file_replace_begin(RunnerFileReplace* r, const char* path, RunnerOwnName own = RUNNER_OWN_NONE);
+// The last look at what a replacement would put its file over, made in the
+// very folder the rename acts on (`dir`, the one opened at the start) once
+// the new file is whole on the disk. Called only when a file is at `name`:
+// true when it may be replaced, with the identity of the file it looked at
+// in `seen` (its st_ino 0 when nothing was there after all); false keeps
+// it, the reason noted by the check (runner_note_file_error_text).
+struct RunnerReplaceCheck {
+    bool (*may_replace)(int dir, const char* name, struct stat* seen, void* ctx);
+    void* ctx;
+};
 // Flushes, syncs and closes the temporary file and renames it over the
 // target; 1 on success. On any failure (a write error seen by the stream
 // included) the temporary file is removed and the target is unchanged.
-// With `only_new` the target must not exist: a file that appeared there
-// is kept (the failure noted as "found a file put there meanwhile").
-int runner_file_replace_commit(RunnerFileReplace* r, bool only_new = false);
+// With a `check`, only what the check looked at and took is replaced: a
+// name with nothing at it is taken without replacing anything that appears
+// meanwhile, and a file there is swapped with the new one in one step and
+// removed only when it is the very file the check took (anything else put
+// there meanwhile is swapped back and kept, noted as "a file was put there
+// while it was written").
+int runner_file_replace_commit(RunnerFileReplace* r, const RunnerReplaceCheck* check = nullptr);
 // Abandons the write: closes and removes the temporary file.
 void runner_file_replace_abort(RunnerFileReplace* r);
 // The whole sequence for `size` bytes; 1 on success.

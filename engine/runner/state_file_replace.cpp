@@ -197,19 +197,75 @@ FILE* runner_file_replace_begin(RunnerFileReplace* r, const char* path, RunnerOw
 
 namespace {
 
-// Renames the temporary over the target; with `only_new` only where no
-// file is (a file system that cannot tell renames as it can).
-bool rename_into_place(RunnerFileReplace* r, bool only_new) {
-    if (only_new) {
-        if (renameat2(r->dir, r->tmp_name, r->dir, r->name, RENAME_NOREPLACE) == 0) return true;
-        if (errno != EINVAL && errno != ENOSYS) return false;
+bool same_inode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether the temporary's name still leads to the file this writer made
+// (its lock's twin): nothing else is ever renamed into place.
+bool temporary_still_ours(const RunnerFileReplace* r) {
+    if (r->lock < 0) return true;
+    struct stat mine, named;
+    return fstat(r->lock, &mine) == 0 && fstatat(r->dir, r->tmp_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           same_inode(mine, named);
+}
+
+// A file system that cannot rename in these ways says so (EINVAL); the
+// plain rename is then all there is.
+bool unsupported(int err) { return err == EINVAL || err == ENOSYS || err == ENOTSUP; }
+
+enum class Placed { kDone, kKept, kFailed };
+
+Placed rename_failed(const RunnerFileReplace* r) {
+    runner_note_file_error("could not replace", r->name, errno);
+    return Placed::kFailed;
+}
+
+Placed plain_rename(const RunnerFileReplace* r) {
+    return renameat(r->dir, r->tmp_name, r->dir, r->name) == 0 ? Placed::kDone : rename_failed(r);
+}
+
+// Puts the temporary at the target's name. Without a check whatever is
+// there is replaced. With one, a free name is taken only while it is free
+// (RENAME_NOREPLACE), and a file there only when the check takes it: the
+// two are swapped in one step (RENAME_EXCHANGE) and what was swapped out
+// is removed only when it is the file the check looked at; anything else,
+// put there between the look and the swap, is swapped back. The look is
+// made here, in the folder of the rename, after the data is on the disk.
+Placed place(RunnerFileReplace* r, const RunnerReplaceCheck* check) {
+    if (!check) return plain_rename(r);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (renameat2(r->dir, r->tmp_name, r->dir, r->name, RENAME_NOREPLACE) == 0) return Placed::kDone;
+        const bool exchange = errno == EEXIST;
+        if (!exchange && !unsupported(errno)) return rename_failed(r);
+        struct stat seen{};
+        if (!check->may_replace(r->dir, r->name, &seen, check->ctx)) return Placed::kKept;
+        if (seen.st_ino == 0) continue;  // gone since: the free name again
+        if (!exchange) return plain_rename(r);
+        if (renameat2(r->dir, r->tmp_name, r->dir, r->name, RENAME_EXCHANGE) != 0)
+            return unsupported(errno) ? plain_rename(r) : rename_failed(r);
+        struct stat out;
+        if (fstatat(r->dir, r->tmp_name, &out, AT_SYMLINK_NOFOLLOW) == 0 && same_inode(out, seen)) {
+            unlinkat(r->dir, r->tmp_name, 0);
+            return Placed::kDone;
+        }
+        if (renameat2(r->dir, r->tmp_name, r->dir, r->name, RENAME_EXCHANGE) != 0) {
+            // Both files are still there: the new one at the name, what was
+            // put there under the temporary's name, said so that it can be
+            // taken back.
+            char text[kRunnerNameMax + 64];
+            std::snprintf(text, sizeof text, "what was put there is now %s", r->tmp_name);
+            runner_note_file_error_text("could not give back", r->name, text);
+            return Placed::kFailed;
+        }
+        runner_note_file_error_text("kept what is at", r->name, "a file was put there while it was written");
+        return Placed::kKept;
     }
-    return renameat(r->dir, r->tmp_name, r->dir, r->name) == 0;
+    runner_note_file_error_text("kept what is at", r->name, "a file was put there while it was written");
+    return Placed::kKept;
 }
 
 }  // namespace
 
-int runner_file_replace_commit(RunnerFileReplace* r, bool only_new) {
+int runner_file_replace_commit(RunnerFileReplace* r, const RunnerReplaceCheck* check) {
     if (!r->file) return 0;
     FILE* f = r->file;
     r->file = nullptr;
@@ -222,11 +278,20 @@ int runner_file_replace_commit(RunnerFileReplace* r, bool only_new) {
     if (std::fflush(f) != 0 || std::ferror(f)) fail("could not write");
     else if (fsync(fileno(f)) != 0) fail("could not sync");
     if (std::fclose(f) != 0 && !failed) fail("could not write");
-    if (!failed && !rename_into_place(r, only_new)) fail("could not replace");
-    if (failed) {
-        if (err == EEXIST) runner_note_file_error_text("kept", r->name, "a file was put there while it was written");
-        else runner_note_file_error(failed, r->name, err);
-        unlinkat(r->dir, r->tmp_name, 0);
+    if (!failed && !temporary_still_ours(r)) {
+        errno = EBUSY;
+        fail("lost the temporary of");
+    }
+    // While the names are swapped, what was at the target lies under the
+    // temporary's name for a moment: the folder is held shared meanwhile,
+    // when that can be had at once, so that no start's clean-up looks at it
+    // then (a clean-up holds the folder exclusively).
+    const bool held = !failed && check && flock(r->dir, LOCK_SH | LOCK_NB) == 0;
+    const Placed placed = failed ? Placed::kFailed : place(r, check);
+    if (held) flock(r->dir, LOCK_UN);
+    if (placed != Placed::kDone) {
+        if (failed) runner_note_file_error(failed, r->name, err);
+        if (temporary_still_ours(r)) unlinkat(r->dir, r->tmp_name, 0);
         close_dir(r);
         return 0;
     }

@@ -9,10 +9,12 @@
 #include <fstream>
 #include <string>
 
+#include "asm.h"
 #include "audio.h"
 #include "cmd_client.h"
 #include "genesis_machine.h"
 #include "genesis_runtime.h"
+#include "runner_output.h"
 #include "runtime_evidence.h"
 
 using nlohmann::json;
@@ -502,6 +504,32 @@ TEST_F(CmdCommandsTest, AudioCommands) {
                   R"({"id":9,"ok":false,"error":"snd_dump: the sound traces are not compiled into this build; nothing was written"})");
     }
     EXPECT_EQ(files().size(), before);
+}
+
+// A client's capture holds its name from its start to its stop, as the
+// outputs of the run hold theirs: no other writer of the program (a
+// script's SAVE_STATE, SCREENSHOT or DUMP_RAM) may write there meanwhile,
+// and a file of another kind that another program puts there is kept when
+// the capture stops, which says so.
+TEST_F(CmdCommandsTest, AClientsCaptureHoldsItsNameUntilItStops) {
+    EXPECT_EQ(request_text(R"({"id":1,"cmd":"audio_wav","action":"start","path":"cap.wav"})"), R"({"id":1,"ok":true})");
+    for (RunnerFileKind kind : {RUNNER_FILE_STATE, RUNNER_FILE_PNG, RUNNER_FILE_MEMORY_DUMP}) {
+        char why[kRunnerWhyMax] = "";
+        EXPECT_EQ(runner_output_allowed(kind, file_path("cap.wav").c_str(), why, sizeof why), 0) << kind;
+        EXPECT_STREQ(why, "is the file audio_wav writes when its capture stops");
+    }
+    const std::string state("CFOWNS2\0 a saved game", 21);
+    std::ofstream(file_path("cap.wav"), std::ios::binary) << state;
+    const uint32_t lost = audio_wav_incomplete_count();
+    EXPECT_EQ(request(R"({"id":2,"cmd":"audio_wav","action":"stop"})")["error"],
+              "the capture was not put in place: kept what is at cap.wav: the path names an existing file that is "
+              "not a WAV file");
+    EXPECT_EQ(testasm::read_text(file_path("cap.wav")), state);
+    EXPECT_EQ(audio_wav_incomplete_count(), lost + 1);
+    // Stopped, the name is free again.
+    char why[kRunnerWhyMax] = "";
+    EXPECT_EQ(runner_output_allowed(RUNNER_FILE_STATE, file_path("cap.wav").c_str(), why, sizeof why), 1) << why;
+    for (const std::string& f : files()) EXPECT_EQ(f.find(".tmp."), std::string::npos) << f;
 }
 
 // The command line's capture (--wav) runs from the start of the run to its

@@ -194,6 +194,108 @@ TEST_F(Files, AToolsPathHasNoLinkAndANameThatCanBeReplaced) {
     }
 }
 
+// The names of the temporaries the writers make ("NAME.tmp." and a mark of
+// NAME) are no other writer's: a script, a client or a log that names one
+// (made already or not) is refused, whatever it would write, so that
+// nothing it writes can be renamed into place as another output.
+TEST_F(Files, ATemporarysNameIsNoOtherWritersToUse) {
+    RunnerFileReplace live;
+    ASSERT_NE(runner_file_replace_begin(&live, in_exe("cov.txt").c_str()), nullptr);
+    const std::string tmp = live.tmp_name;
+    const std::string refused =
+        "names a temporary file of the program's (NAME.tmp.XXXXXXXX), which only the writer that made it uses";
+    for (const std::string& path : {in_exe(tmp), out_ + "/" + tmp}) {
+        for (int k = RUNNER_FILE_STATE; k <= RUNNER_FILE_RAW_SAMPLES; ++k) {
+            SCOPED_TRACE(path + " kind " + std::to_string(k));
+            char why[kRunnerWhyMax] = "";
+            EXPECT_EQ(runner_output_allowed(static_cast<RunnerFileKind>(k), path.c_str(), why, sizeof why), 0);
+            EXPECT_EQ(why, refused);
+        }
+    }
+    RunnerRequestedOutput log;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runner_output_open_requested(&log, in_exe(tmp).c_str(), RUNNER_FILE_YIELD_LOG, "[yield-log]",
+                                           "GENESIS_YIELD_LOG"),
+              0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[yield-log] cannot open '" + in_exe(tmp) + "' (GENESIS_YIELD_LOG) for writing: the path " + refused + "\n");
+    ASSERT_GE(fputs("# executed-PC coverage", live.file), 0);
+    ASSERT_EQ(runner_file_replace_commit(&live), 1);
+    EXPECT_EQ(testasm::read_text(in_exe("cov.txt")), "# executed-PC coverage");
+    // An ordinary name that merely looks like one is an ordinary name.
+    char why[kRunnerWhyMax] = "";
+    EXPECT_EQ(runner_output_allowed(RUNNER_FILE_STATE, in_exe("cov.txt.tmp.0badf00d").c_str(), why, sizeof why), 1)
+        << why;
+}
+
+// An output of the run is put in place only after a last look at what its
+// name holds, made in the folder the rename acts on: with its folder moved
+// away and another made in its place, what was put at its name in the
+// folder it was begun in (a state file) is kept, whatever the new folder
+// holds under that name.
+TEST_F(Files, TheLastLookIsInTheFolderTheRenameActsOn) {
+    ASSERT_EQ(mkdir((out_ + "/sub").c_str(), 0755), 0);
+    const std::string path = out_ + "/sub/o.wav";  // the output keeps it, as it keeps the command line's
+    RunnerRequestedOutput wav;
+    ASSERT_EQ(runner_output_open_requested(&wav, path.c_str(), RUNNER_FILE_WAV, "[WAV]", "--wav"), 1);
+    ASSERT_GE(fputs("RIFF....WAVE", wav.file), 0);
+    ASSERT_EQ(rename((out_ + "/sub").c_str(), (out_ + "/moved").c_str()), 0);
+    ASSERT_EQ(mkdir((out_ + "/sub").c_str(), 0755), 0);
+    testasm::write_text(out_ + "/sub/o.wav", "");  // an empty file counts for every kind
+    const std::string state("CFOWNS2\0 a saved game", 21);
+    testasm::write_text(out_ + "/moved/o.wav", state);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(runner_output_close_requested(&wav));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[WAV] '" + path + "' (--wav) is not put in place: the path names an existing file that is "
+              "not a WAV file; what is there is kept\n");
+    EXPECT_EQ(testasm::read_text(out_ + "/moved/o.wav"), state);
+    EXPECT_EQ(testasm::read_text(out_ + "/sub/o.wav"), "");
+    for (const auto& e : std::filesystem::directory_iterator(out_ + "/moved"))
+        EXPECT_EQ(e.path().filename(), "o.wav");
+}
+
+// Between the last look and the rename another program may swap the names
+// of the file looked at and another (here a state file's): only the very
+// file the look took is replaced. What was swapped in is kept at the name,
+// and the file swapped away keeps its new name.
+TEST_F(Files, OnlyTheFileTheLastLookTookIsReplaced) {
+    const std::string target = out_ + "/o.wav";
+    const std::string state_path = out_ + "/s.bin";
+    const std::string state("CFOWNS2\0 a saved game", 21);
+    testasm::write_text(target, "RIFF an older capture WAVE");
+    testasm::write_text(state_path, state);
+    if (renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, state_path.c_str(), RENAME_EXCHANGE) != 0 ||
+        renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, state_path.c_str(), RENAME_EXCHANGE) != 0)
+        GTEST_SKIP() << "the test folder's file system cannot swap two names";
+    struct Swapper {
+        std::string target, other;
+        int looks = 0;
+    } swapper{target, state_path};
+    // The look takes what is there; right after it the other program swaps.
+    const RunnerReplaceCheck check{[](int dir, const char* name, struct stat* seen, void* ctx) {
+                                       auto* s = static_cast<Swapper*>(ctx);
+                                       s->looks += 1;
+                                       if (fstatat(dir, name, seen, AT_SYMLINK_NOFOLLOW) != 0) return false;
+                                       renameat2(AT_FDCWD, s->target.c_str(), AT_FDCWD, s->other.c_str(),
+                                                 RENAME_EXCHANGE);
+                                       return true;
+                                   },
+                                   &swapper};
+    RunnerFileReplace r;
+    FILE* f = runner_file_replace_begin(&r, target.c_str());
+    ASSERT_NE(f, nullptr);
+    ASSERT_GE(fputs("RIFF the new capture WAVE", f), 0);
+    runner_clear_file_error();
+    EXPECT_EQ(runner_file_replace_commit(&r, &check), 0);
+    EXPECT_EQ(swapper.looks, 1);
+    EXPECT_STREQ(runner_last_file_error(), "kept what is at o.wav: a file was put there while it was written");
+    EXPECT_EQ(testasm::read_text(target), state);
+    EXPECT_EQ(testasm::read_text(state_path), "RIFF an older capture WAVE");
+    for (const auto& e : std::filesystem::directory_iterator(out_))
+        EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << e.path();
+}
+
 // Files read beside the executable: a FIFO is refused at once (never waited
 // on), and so is a file larger than its reader takes, before anything is
 // read; the reason is said unless the file is simply missing.
