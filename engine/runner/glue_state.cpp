@@ -259,6 +259,9 @@ const unsigned char* blob_key() {
 // may be loaded, once.
 uintptr_t s_verified_lo;
 uintptr_t s_verified_end;
+// The longest blob this process has sealed: no blob longer than that can
+// verify here, so a state file's longer blob is never read to find out.
+size_t s_longest_sealed;
 
 // Whether a whole tag fits in `blob` at `tag_at`.
 bool tag_fits(const uint8_t* blob, size_t len, size_t tag_at) {
@@ -375,6 +378,13 @@ size_t glue_rb_exec_save(uint8_t* dst, size_t cap) {
     return kExecHead + n + kGlueRbTagSize;
 }
 
+size_t glue_rb_exec_most() {
+    uintptr_t lo = 0, top = 0;
+    const size_t stack =
+        s_game_fiber && fiber_stack_range(s_game_fiber, &lo, &top) == 0 ? top - lo : kGameStackBytes;
+    return kExecHead + kFiberSnapHeader + stack + kGlueRbTagSize;
+}
+
 int glue_rb_exec_load(const uint8_t* src, size_t len) {
     // Nothing of the section is looked at unless it ends a blob whose tag
     // just verified.
@@ -402,8 +412,11 @@ int glue_rb_blob_seal(uint8_t* blob, size_t len, size_t tag_at, const void* boun
     std::memcpy(blob + tag_at, mark, kGlueRbMarkSize);
     if (!blob_mac(mac, blob, len, tag_at, bound, bound_len)) return 0;
     std::memcpy(blob + tag_at + kGlueRbMarkSize, mac, kGlueRbMacSize);
+    s_longest_sealed = std::max(s_longest_sealed, len);
     return 1;
 }
+
+size_t glue_rb_longest_sealed() { return s_longest_sealed; }
 
 int glue_rb_blob_verify(const uint8_t* blob, size_t len, size_t tag_at, const void* bound, size_t bound_len) {
     glue_rb_blob_forget();

@@ -152,14 +152,14 @@ size_t sec_evq_save(void* dst, size_t cap) { return audio_event_rb_save(dst, cap
 int sec_evq_load(const void* src, size_t len) { return audio_event_rb_load(src, len); }
 
 const RbSection k_sections[kRbSectionCount] = {
-    {"exec", GENESIS_RB_PART_EXEC, exec_save, exec_load, digest_exec},
+    {"exec", GENESIS_RB_PART_EXEC, exec_save, exec_load, digest_exec, glue_rb_exec_most},
     {"cpu", GENESIS_RB_PART_CPU, sec_cpu_save, sec_cpu_load, digest_bytes},
     {"sched", GENESIS_RB_PART_SCHED, sched_save, sched_load, digest_bytes},
     {"ram", GENESIS_RB_PART_RAM, sec_ram_save, sec_ram_load, digest_bytes},
     {"machine", GENESIS_RB_PART_VDP, machine_rb_save, machine_rb_load, digest_machine},
-    {"fm", GENESIS_RB_PART_FM, sec_fm_save, sec_fm_load, digest_bytes},
+    {"fm", GENESIS_RB_PART_FM, sec_fm_save, sec_fm_load, digest_bytes, ym2612_rb_most},
     {"psg", GENESIS_RB_PART_PSG, sec_psg_save, sec_psg_load, digest_bytes},
-    {"evq", GENESIS_RB_PART_EVQ, sec_evq_save, sec_evq_load, digest_bytes},
+    {"evq", GENESIS_RB_PART_EVQ, sec_evq_save, sec_evq_load, digest_bytes, audio_event_rb_most},
     {"input", GENESIS_RB_PART_INPUT, sec_input_save, sec_input_load, digest_bytes},
     {"game", GENESIS_RB_PART_GAME, sec_game_save, sec_game_load, digest_bytes},
 };
@@ -188,6 +188,53 @@ size_t genesis_rb_bound() {
     size_t total = kRbHeaderSize;
     for (const RbSection& s : k_sections) total += 4 + s.save(nullptr, 0);
     return total;
+}
+
+namespace {
+
+size_t section_most(const RbSection& s) { return s.most ? s.most() : s.save(nullptr, 0); }
+
+}  // namespace
+
+size_t genesis_rb_bound_most() {
+    size_t total = kRbHeaderSize;
+    for (const RbSection& s : k_sections) total += 4 + section_most(s);
+    return total;
+}
+
+int genesis_rb_peek(GenesisRbRead read, void* ctx, uint64_t len, GenesisRbLoadResult* verdict) {
+    *verdict = GENESIS_RB_MALFORMED;
+    uint8_t word[4];
+    uint8_t head[kRbHeaderSize];
+    if (len < kRbHeaderSize || !read(ctx, 0, head, sizeof head) || std::memcmp(head, kMagic, 4) != 0 ||
+        le_get32(head + 4) != kRbSectionCount)
+        return 0;
+    uint64_t at = kRbHeaderSize;
+    uint64_t exec_at = 0, exec_len = 0;
+    for (int i = 0; i < kRbSectionCount; ++i) {
+        if (len - at < 4 || !read(ctx, at, word, 4)) return 0;
+        at += 4;
+        const uint64_t n = le_get32(word);
+        // A section longer than any it can be is no section of a blob.
+        if (n > len - at || n > section_most(k_sections[i])) return 0;
+        if (i == kRbExecSection) {
+            exec_at = at;
+            exec_len = n;
+        }
+        at += n;
+    }
+    if (at != len) return 0;
+    // The tag ends the "exec" section: its mark says whose the blob is.
+    uint8_t tag[kGlueRbTagSize];
+    *verdict = GENESIS_RB_ANOTHER_PROCESS;
+    if (exec_len < kGlueRbTagSize || !read(ctx, exec_at + exec_len - kGlueRbTagSize, tag, sizeof tag) ||
+        !glue_rb_blob_marked_here(tag, sizeof tag, 0))
+        return 0;
+    // This process's mark on a blob longer than any it sealed: changed.
+    *verdict = GENESIS_RB_CHANGED;
+    if (len > glue_rb_longest_sealed()) return 0;
+    *verdict = GENESIS_RB_LOADED;
+    return 1;
 }
 
 size_t rb_save(void* dst, size_t cap) {

@@ -44,6 +44,9 @@ struct GenesisRbDigest {
 
 // Bytes a blob of the live state needs now.
 size_t genesis_rb_bound();
+// The most bytes a blob can have: each section at its largest (the "exec"
+// section holding the game fiber's whole stack).
+size_t genesis_rb_bound_most();
 // Writes the blob, sealed; its length, or 0 (null destination, capacity
 // below 8 or below the need, or a section that failed).
 size_t genesis_rb_save(void* dst, size_t cap);
@@ -67,6 +70,18 @@ enum GenesisRbLoadResult : int {
 // (the caller words that): what it did. Only a blob it loaded changed
 // anything.
 GenesisRbLoadResult genesis_rb_try_load_bound(const void* src, size_t len, const void* bound, size_t bound_len);
+// Reads `n` bytes at `off` of a blob kept elsewhere (a file) into `dst`;
+// false when they cannot be read.
+using GenesisRbRead = bool (*)(void* ctx, uint64_t off, void* dst, size_t n);
+// What a load could make of the blob of `len` bytes that `read` reads,
+// from its framing and its tag alone, without reading it whole: 1 when it
+// may be this process's (read it whole and load it); otherwise 0 with
+// *verdict what a load would say: GENESIS_RB_MALFORMED for a blob not
+// framed as one (a section longer than the section can be included),
+// GENESIS_RB_ANOTHER_PROCESS for one another process sealed, and
+// GENESIS_RB_CHANGED for one bearing this process's mark that is longer
+// than any blob this process sealed.
+int genesis_rb_peek(GenesisRbRead read, void* ctx, uint64_t len, GenesisRbLoadResult* verdict);
 // Fingerprints the live state; all zero when it cannot be taken.
 void genesis_rb_digest(GenesisRbDigest* out);
 // "exec", "cpu", ... "game"; "?" outside 0-11.

@@ -13,6 +13,8 @@ struct RbSection {
     size_t (*save)(void* dst, size_t cap);
     int (*load)(const void* src, size_t len);
     void (*digest)(int part, const uint8_t* bytes, size_t len, GenesisRbDigest* out);
+    // The largest the section can be; null for a section of one size.
+    size_t (*most)() = nullptr;
 };
 
 constexpr int kRbSectionCount = 10;

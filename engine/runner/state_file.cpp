@@ -2,7 +2,9 @@
 // scheduler context, so the portable sections and the rollback trailer
 // describe the same moment.
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -27,17 +29,29 @@
 namespace {
 
 constexpr char kTrailerMagic[8] = {'C', 'F', 'B', 'R', 'B', '1', 0, 0};
-constexpr uint64_t kTrailerMax = 0x20000000;  // 512 MiB
+constexpr size_t kTrailerHead = 16;  // the magic and the blob's length
+constexpr uint64_t kTrailerMax = 0x20000000;  // 512 MiB, the most the format allows
 constexpr size_t kRamBytes = 65536;
-// The portable sections take some 160 KiB; a file longer than this room and
-// the largest trailer cannot be a state file and is not read.
-constexpr uint64_t kPortableRoom = 16u << 20;
+// The room of the portable sections: some 160 KiB and the FM chip's state,
+// which may take up to 1 MiB.
+constexpr size_t kPortableRoom = 2u << 20;
 // The footer: magic, u64 length, then the image's CRC-32 and the flags.
 constexpr char kOriginMagic[8] = {'C', 'F', 'O', 'R', 'G', '1', 0, 0};
 constexpr uint64_t kOriginBody = 8;
 constexpr size_t kOriginSize = 16 + kOriginBody;
 constexpr uint32_t kOriginResumable = 1;
-constexpr uint64_t kFileMax = kPortableRoom + 16 + kTrailerMax + kOriginSize;
+
+// The most bytes a blob of a state file may declare: what a blob of this
+// program can really hold (the game fiber's whole stack at most), and never
+// more than the format allows.
+uint64_t blob_most() {
+    const uint64_t most = genesis_rb_bound_most();
+    return most < kTrailerMax ? most : kTrailerMax;
+}
+
+// The most bytes a state file can have; a longer file declares more than
+// its sections can hold, and is refused without being read.
+uint64_t file_most() { return kPortableRoom + kTrailerHead + blob_most() + kOriginSize; }
 
 int s_last_load_exact;
 
@@ -137,45 +151,66 @@ int write_trailer(FILE* f, const void* bound_to, size_t bound_len) {
     return ok;
 }
 
-// The whole file, read once (a regular file only, at most kFileMax bytes):
-// everything the load looks at, and what the blob is bound to, are the same
-// bytes. 1 with *data (malloc) and *size; -1 when the file is larger than a
-// state file can be; 0 when it cannot be read.
-int read_whole_file(const char* path, uint8_t** data, size_t* size) {
-    *data = nullptr;
-    *size = 0;
+// A state file as a load reads it: its start (the portable sections and
+// the head of its trailer, all of it for a file no longer than that), its
+// footer, and the file itself for its blob, which is read only when it may
+// be this process's (genesis_rb_peek), so that no declared length makes a
+// load read or allocate more than a real state holds.
+struct StateFileRead {
+    FILE* f = nullptr;
+    uint64_t size = 0;
+    uint8_t* head = nullptr;  // the file's first head_len bytes (malloc)
+    size_t head_len = 0;
+    uint8_t tail[kOriginSize] = {};  // its last bytes, when it is that long
+    void close() {
+        if (f) std::fclose(f);
+        f = nullptr;
+        std::free(head);
+        head = nullptr;
+    }
+};
+
+// Opens the file (a regular file only) and reads its start and its end:
+// 1; -1 when the file is larger than a state file can be (its start read
+// only far enough to name what it is); 0 when it cannot be read.
+int open_state_file(const char* path, StateFileRead* r) {
     // A FIFO or a device is never waited on, nor read; in the executable's
     // folder no link is followed, so the file read is the one checked.
-    FILE* f = runner_open_named_input(path, "rb", kRunnerAnySize);
-    if (!f) return 0;
+    r->f = runner_open_named_input(path, "rb", kRunnerAnySize);
+    if (!r->f) return 0;
     struct stat st;
-    if (fstat(fileno(f), &st) != 0 || st.st_size < 0) {
-        std::fclose(f);
+    if (fstat(fileno(r->f), &st) != 0 || st.st_size < 0) return 0;
+    r->size = static_cast<uint64_t>(st.st_size);
+    const bool too_large = r->size > file_most();
+    const uint64_t want = too_large ? sizeof kStateFileMagic : std::min<uint64_t>(r->size, kPortableRoom + kTrailerHead);
+    r->head = static_cast<uint8_t*>(std::malloc(want ? want : 1));
+    if (!r->head) return 0;
+    r->head_len = std::fread(r->head, 1, want, r->f);
+    if (std::ferror(r->f)) return 0;
+    if (too_large) return -1;
+    if (r->size >= sizeof kStateFileMagic + kOriginSize &&
+        pread(fileno(r->f), r->tail, kOriginSize, static_cast<off_t>(r->size - kOriginSize)) !=
+            static_cast<ssize_t>(kOriginSize))
         return 0;
-    }
-    if (static_cast<uint64_t>(st.st_size) > kFileMax) {
-        // Enough to name what the file is.
-        auto* head = static_cast<uint8_t*>(std::malloc(sizeof kStateFileMagic));
-        const size_t got = head ? std::fread(head, 1, sizeof kStateFileMagic, f) : 0;
-        std::fclose(f);
-        *data = head;
-        *size = got;
-        return head ? -1 : 0;
-    }
-    // One byte more than the file has, so that a file that grew meanwhile is
-    // seen as longer rather than read short.
-    const size_t cap = static_cast<size_t>(st.st_size) + 1;
-    auto* buf = static_cast<uint8_t*>(std::malloc(cap));
-    size_t got = buf ? std::fread(buf, 1, cap, f) : 0;
-    const bool bad = !buf || std::ferror(f) || got == cap;
-    std::fclose(f);
-    if (bad) {
-        std::free(buf);
-        return 0;
-    }
-    *data = buf;
-    *size = got;
     return 1;
+}
+
+// Reads `n` bytes of the file at `off` (GenesisRbRead, the context a
+// StateFileRead and the blob's offset in it): from the start read already
+// where it holds them.
+struct BlobInFile {
+    const StateFileRead* file;
+    uint64_t at;
+};
+
+bool read_blob_bytes(void* ctx, uint64_t off, void* dst, size_t n) {
+    const auto* b = static_cast<const BlobInFile*>(ctx);
+    const uint64_t from = b->at + off;
+    if (from + n <= b->file->head_len) {
+        std::memcpy(dst, b->file->head + from, n);
+        return true;
+    }
+    return pread(fileno(b->file->f), dst, n, static_cast<off_t>(from)) == static_cast<ssize_t>(n);
 }
 
 // Reads the portable sections from `m` straight into the live machine; 0
@@ -190,18 +225,17 @@ int read_portable_sections(FILE* m, size_t* end) {
     return 1;
 }
 
-// The optional trailer, which must end the file: 1 with *blob pointing into
-// `rest` (null when there is none or its length is 0) and *len; 0 when it is
-// damaged or anything follows it.
-int read_trailer(const uint8_t* rest, size_t n, const uint8_t** blob, uint64_t* len) {
-    *blob = nullptr;
+// The optional trailer, which must end the file: `n` bytes from its start,
+// `trailer` its head when it has one (null otherwise). 1 with *len, the
+// blob's length (0: no blob); 0 when it is damaged, declares more than a
+// blob can hold, or anything follows it.
+int read_trailer(const uint8_t* trailer, uint64_t n, uint64_t* len) {
     *len = 0;
     if (n == 0) return 1;
-    if (n < 16 || std::memcmp(rest, kTrailerMagic, sizeof kTrailerMagic) != 0) return 0;
+    if (n < kTrailerHead || !trailer || std::memcmp(trailer, kTrailerMagic, sizeof kTrailerMagic) != 0) return 0;
     uint64_t l;
-    std::memcpy(&l, rest + 8, 8);
-    if (l > kTrailerMax || l != n - 16) return 0;
-    if (l != 0) *blob = rest + 16;
+    std::memcpy(&l, trailer + 8, 8);
+    if (l > blob_most() || l != n - kTrailerHead) return 0;
     *len = l;
     return 1;
 }
@@ -217,15 +251,26 @@ void portable_resume() {
 
 // Loads the blob of a file whose portable sections end at `portable_len`,
 // bound as the save bound it: to those sections and, when the file has one,
-// its footer. GENESIS_RB_LOADED when it resumed the game fiber exactly.
-GenesisRbLoadResult load_blob(const uint8_t* file, size_t size, size_t portable_len, bool footer, const uint8_t* blob,
-                              uint64_t blob_len) {
-    if (!footer) return genesis_rb_try_load_bound(blob, blob_len, file, portable_len);
-    auto* bound = static_cast<uint8_t*>(std::malloc(portable_len + kOriginSize));
-    if (!bound) return GENESIS_RB_REFUSED;
-    std::memcpy(bound, file, portable_len);
-    std::memcpy(bound + portable_len, file + size - kOriginSize, kOriginSize);
-    const GenesisRbLoadResult r = genesis_rb_try_load_bound(blob, blob_len, bound, portable_len + kOriginSize);
+// its footer. The blob is read only when it may be this process's: one of
+// another process, or longer than any this process sealed, is known as such
+// from its framing and its tag. GENESIS_RB_LOADED when it resumed the game
+// fiber exactly.
+GenesisRbLoadResult load_blob(const StateFileRead& file, size_t portable_len, bool footer, uint64_t blob_len) {
+    BlobInFile where{&file, portable_len + kTrailerHead};
+    GenesisRbLoadResult verdict;
+    if (!genesis_rb_peek(read_blob_bytes, &where, blob_len, &verdict)) return verdict;
+    // Only a blob no longer than one this process sealed gets here.
+    const bool in_head = where.at + blob_len <= file.head_len;
+    auto* blob = in_head ? file.head + where.at : static_cast<uint8_t*>(std::malloc(blob_len));
+    const size_t bound_len = portable_len + (footer ? kOriginSize : 0);
+    auto* bound = static_cast<uint8_t*>(std::malloc(bound_len));
+    GenesisRbLoadResult r = GENESIS_RB_REFUSED;
+    if (blob && bound && (in_head || read_blob_bytes(&where, 0, blob, blob_len))) {
+        std::memcpy(bound, file.head, portable_len);
+        if (footer) std::memcpy(bound + portable_len, file.tail, kOriginSize);
+        r = genesis_rb_try_load_bound(blob, blob_len, bound, bound_len);
+    }
+    if (!in_head) std::free(blob);
     std::free(bound);
     return r;
 }
@@ -234,7 +279,7 @@ GenesisRbLoadResult load_blob(const uint8_t* file, size_t size, size_t portable_
 // blob this session sealed that no longer verifies was changed (or spliced
 // from another of its files); a blob of another session, an earlier
 // version's among them, is simply not this session's to resume.
-const char* why_not_exact(const uint8_t* blob, GenesisRbLoadResult r) {
+const char* why_not_exact(bool blob, GenesisRbLoadResult r) {
     if (!blob) return "the file holds no image of the running program";
     switch (r) {
     case GENESIS_RB_ANOTHER_PROCESS: return "saved in another session";
@@ -335,32 +380,32 @@ int runner_load_state_at(const char* full) {
         load_failed(full, why);
         return 0;
     }
-    uint8_t* file = nullptr;
-    size_t size = 0;
-    const int read = read_whole_file(full, &file, &size);
+    StateFileRead file;
+    const int read = open_state_file(full, &file);
     if (read == 0) {
         // A missing file is said as always; anything else there (a folder,
         // a FIFO, a link, an unreadable file) is named for what it is.
         const int err = errno;
+        file.close();
         if (err == ENOENT) std::fprintf(stderr, "[LOAD] empty/missing %s\n", full);
         else std::fprintf(stderr, "[LOAD] cannot read %s: %s\n", full, runner_unread_reason(err));
         runner_note_file_error_text("cannot read", file_name(full), runner_unread_reason(err));
         return 0;
     }
-    if (size < sizeof kStateFileMagic || std::memcmp(file, kStateFileMagic, sizeof kStateFileMagic) != 0) {
+    if (file.head_len < sizeof kStateFileMagic || std::memcmp(file.head, kStateFileMagic, sizeof kStateFileMagic) != 0) {
         std::fprintf(stderr, "[LOAD] %s is not an own-backend save (old format?)\n", full);
         load_failed(full, "not an own-backend save (old format?)");
-        std::free(file);
+        file.close();
         return 0;
     }
-    // A file too large to be a state file (read < 0) is refused here, having
-    // been read only far enough to name what it is.
+    // A file larger than a state file can be (read < 0) is refused here,
+    // having been read only far enough to name what it is.
     StateFileOrigin origin;
-    const bool has_tail = size >= sizeof kStateFileMagic + kOriginSize;
-    if (read < 0 || parse_origin(has_tail ? file + size - kOriginSize : nullptr, &origin) < 0) {
+    const bool has_tail = file.size >= sizeof kStateFileMagic + kOriginSize;
+    if (read < 0 || parse_origin(has_tail ? file.tail : nullptr, &origin) < 0) {
         std::fprintf(stderr, "[LOAD] failed/truncated %s\n", full);
         load_failed(full, "failed/truncated");
-        std::free(file);
+        file.close();
         return 0;
     }
     if (origin.present && origin.image_crc != image_crc()) {
@@ -368,16 +413,16 @@ int runner_load_state_at(const char* full) {
         std::snprintf(why, sizeof why, "made with another cartridge image (CRC-32 %08X, this one %08X)",
                       origin.image_crc, image_crc());
         load_refused(full, why);
-        std::free(file);
+        file.close();
         return 0;
     }
-    const size_t body = origin.present ? size - kOriginSize : size;
+    const uint64_t body = origin.present ? file.size - kOriginSize : file.size;
     size_t bound = genesis_rb_bound();
     void* backup = std::malloc(bound);
     size_t backup_len = backup ? genesis_rb_save(backup, bound) : 0;
-    FILE* m = backup_len ? fmemopen(file, body, "rb") : nullptr;
+    FILE* m = backup_len ? fmemopen(file.head, std::min<uint64_t>(body, file.head_len), "rb") : nullptr;
     if (!m) {
-        std::free(file);
+        file.close();
         std::free(backup);
         std::fprintf(stderr, "[LOAD] could not preserve current state: %s\n", full);
         load_failed(full, "could not preserve current state");
@@ -385,15 +430,15 @@ int runner_load_state_at(const char* full) {
     }
 
     size_t portable_len = 0;
-    const uint8_t* blob = nullptr;
     uint64_t blob_len = 0;
-    bool ok = read_portable_sections(m, &portable_len) &&
-              read_trailer(file + portable_len, body - portable_len, &blob, &blob_len);
+    bool ok = read_portable_sections(m, &portable_len);
     std::fclose(m);
+    const bool trailer_read = ok && portable_len + kTrailerHead <= file.head_len;
+    ok = ok && read_trailer(trailer_read ? file.head + portable_len : nullptr, body - portable_len, &blob_len);
     if (!ok) {
         restore_backup(backup, backup_len);
         std::free(backup);
-        std::free(file);
+        file.close();
         std::fprintf(stderr, "[LOAD] failed/truncated %s\n", full);
         load_failed(full, "failed/truncated");
         return 0;
@@ -408,10 +453,11 @@ int runner_load_state_at(const char* full) {
     // pass of that loop: the file's own stack must show the game there (its
     // footer's word alone may be forged or cut off), and a footer that says
     // otherwise is believed too. Anywhere else the live game is put back.
+    const bool blob = blob_len != 0;
     const GenesisRbLoadResult blob_result =
-        blob ? load_blob(file, size, portable_len, origin.present, blob, blob_len) : GENESIS_RB_MALFORMED;
+        blob ? load_blob(file, portable_len, origin.present, blob_len) : GENESIS_RB_MALFORMED;
     const bool exact = blob && blob_result == GENESIS_RB_LOADED;
-    std::free(file);
+    file.close();
     if (!exact && (!stack_takes_up(g_ram, g_cpu.A[7]) || (origin.present && !origin.resumable))) {
         restore_backup(backup, backup_len);
         std::free(backup);

@@ -301,6 +301,63 @@ TEST_F(RbState, ABoundBlobLoadsOnlyWithItsBytes) {
     EXPECT_EQ(genesis_rb_load_bound(blob.data(), blob.size(), portable.data(), portable.size()), 1);
 }
 
+// A blob kept in a file is judged from its framing and its tag before it
+// is read: only one that may be this process's is read whole. One another
+// process sealed, or one bearing this process's mark that is longer than
+// any blob it sealed (here an "exec" section as large as the game fiber's
+// whole stack), is told apart from a few bytes; a section longer than it
+// can be makes the blob malformed.
+TEST_F(RbState, AStoredBlobIsJudgedBeforeItIsRead) {
+    const Bytes own = save_blob();
+    const std::vector<Bytes> sections = split(own);
+    const Bytes& exec = sections[EXEC];
+    auto with_exec = [&](size_t len, bool ours) {
+        // The exec section's head, then nothing, then the tag at its end.
+        std::vector<Bytes> s = sections;
+        Bytes e(len, 0);
+        std::memcpy(e.data(), exec.data(), 12);
+        std::memcpy(e.data() + len - kGlueRbTagSize, exec.data() + exec.size() - kGlueRbTagSize, kGlueRbTagSize);
+        if (!ours) e[len - kGlueRbTagSize] ^= 0xFF;  // another process's mark
+        s[EXEC] = e;
+        return join(s);
+    };
+    struct Reader {
+        const Bytes* blob;
+        size_t bytes_read = 0;
+    };
+    const GenesisRbRead read = [](void* ctx, uint64_t off, void* dst, size_t n) {
+        auto* r = static_cast<Reader*>(ctx);
+        if (off > r->blob->size() || n > r->blob->size() - off) return false;
+        std::memcpy(dst, r->blob->data() + off, n);
+        r->bytes_read += n;
+        return true;
+    };
+    const size_t most = glue_rb_exec_most();
+    const struct {
+        const char* what;
+        Bytes blob;
+        int worth_reading;
+        GenesisRbLoadResult verdict;
+    } cases[] = {
+        {"this process's blob", own, 1, GENESIS_RB_LOADED},
+        {"another process's mark", with_exec(exec.size(), false), 0, GENESIS_RB_ANOTHER_PROCESS},
+        {"the whole stack, another's", with_exec(most, false), 0, GENESIS_RB_ANOTHER_PROCESS},
+        {"the whole stack, this process's mark", with_exec(most, true), 0, GENESIS_RB_CHANGED},
+        {"more than the whole stack", with_exec(most + 1, true), 0, GENESIS_RB_MALFORMED},
+        {"cut short", Bytes(own.begin(), own.end() - 1), 0, GENESIS_RB_MALFORMED},
+    };
+    EXPECT_GE(genesis_rb_bound_most(), own.size() - exec.size() + most);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reader r{&c.blob};
+        GenesisRbLoadResult verdict = GENESIS_RB_REFUSED;
+        EXPECT_EQ(genesis_rb_peek(read, &r, c.blob.size(), &verdict), c.worth_reading);
+        EXPECT_EQ(verdict, c.verdict);
+        // The framing's words and the tag: never the sections themselves.
+        EXPECT_LE(r.bytes_read, 8 + 4 * 10 + kGlueRbTagSize);
+    }
+}
+
 TEST_F(RbState, EachPartCoversOnlyItsOwnState) {
     struct Case {
         const char* what;

@@ -36,6 +36,7 @@ const std::map<std::string, const char*> kLiveForTheProcess = {
     {"genesis_build_exe_fingerprint()::block", "the fingerprint's read buffer"},
     {"(anonymous namespace)::s_blob_key", "the process's key for its saved states, never written out"},
     {"(anonymous namespace)::blob_key()::made", "the process's key for its saved states, never written out"},
+    {"(anonymous namespace)::s_longest_sealed", "the longest blob sealed under the process's key, which outlives a reset"},
     {"(anonymous namespace)::build_identity()::id", "a fact of the build, worked out once"},
     {"(anonymous namespace)::s_thread_stack_bottom", "the host thread's stack, as a sanitizer build tracks it"},
     {"(anonymous namespace)::s_thread_stack_size", "the host thread's stack, as a sanitizer build tracks it"},

@@ -543,6 +543,39 @@ TEST_F(StateFile, DamagedFilesAreRefusedAndChangeNothing) {
     EXPECT_EQ(s_fixups, 0);
 }
 
+// A state file whose trailer declares more than a blob of this program can
+// hold (the game fiber's whole stack at most), up to the 512 MiB the
+// format allows, is refused at once, its blob neither read nor given
+// memory: here sparse files that take next to nothing on the disk. The
+// machine is as it was.
+TEST_F(StateFile, AStateThatDeclaresMoreThanAStateHoldsIsRefusedUnread) {
+    save();
+    const Bytes good = read_file(path);
+    const size_t t = psg_end(good);
+    const Bytes footer(good.end() - kFooter, good.end());
+    saving_game::run(6);
+    const GenesisRbDigest before = digest();
+    for (const uint64_t declared : {uint64_t{0x20000000}, uint64_t{512} << 20, uint64_t{40} << 20}) {
+        SCOPED_TRACE(declared);
+        // The portable sections, the trailer's head, a hole of the declared
+        // length, the footer.
+        Bytes head(good.begin(), good.begin() + static_cast<long>(t + 16));
+        put_u64(head, t + 8, declared);
+        write_file(path, head);
+        ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(t + 16 + declared)), 0);
+        FILE* f = fopen(path.c_str(), "ab");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(fwrite(footer.data(), 1, footer.size(), f), footer.size());
+        fclose(f);
+        rusage was{}, now{};
+        getrusage(RUSAGE_SELF, &was);
+        EXPECT_EQ(load(path, 0), "[LOAD] failed/truncated " + path + "\n");
+        getrusage(RUSAGE_SELF, &now);
+        EXPECT_LT(now.ru_maxrss - was.ru_maxrss, 16 * 1024) << "KiB more at the peak";
+        EXPECT_TRUE(same(digest(), before));
+    }
+}
+
 TEST_F(StateFile, AnUnavailableAdapterRefusesBoth) {
     testadapter::spec.state_unavailable_reason = [] { return "netplay session"; };
     testing::internal::CaptureStderr();

@@ -147,6 +147,8 @@ void audio_event_queue_reset() {
 
 size_t audio_event_queue_count() { return (s_head - s_tail) & kMask; }
 
+size_t audio_event_rb_most() { return 4 + 8 * static_cast<size_t>(kMaxPending); }
+
 size_t audio_event_rb_save(void* dst, size_t cap) {
     size_t size = 4 + 8 * audio_event_queue_count();
     if (!dst) return size;

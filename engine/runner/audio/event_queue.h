@@ -47,6 +47,8 @@ size_t audio_event_queue_count();
 // Rollback section "evq": u32 count, then the pending events oldest first.
 size_t audio_event_rb_save(void* dst, size_t cap);
 int audio_event_rb_load(const void* src, size_t len);
+// The largest that section can be (the queue full).
+size_t audio_event_rb_most();
 
 // Fixed-size image of the queue (kAudioEventStateSize bytes).
 size_t audio_event_state_size();

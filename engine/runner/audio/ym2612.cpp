@@ -174,6 +174,11 @@ int ym2612_load_state(FILE* f) {
     return 1;
 }
 
+size_t ym2612_rb_most() {
+    ensure_init();
+    return 28 + fmsynth_state_size() + 4 * kFmBufferFrames;
+}
+
 size_t ym2612_rb_save(void* dst, size_t cap) {
     ensure_init();
     size_t l = fmsynth_state_size();

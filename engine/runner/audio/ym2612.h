@@ -30,5 +30,7 @@ int ym2612_load_state(FILE* f);
 // frames.
 size_t ym2612_rb_save(void* dst, size_t cap);
 int ym2612_rb_load(const void* src, size_t len);
+// The largest that section can be (every buffered frame held).
+size_t ym2612_rb_most();
 
 uint64_t ym2612_cosim_hash();

@@ -233,6 +233,8 @@ int glue_load_state(FILE* file);
 size_t glue_rb_sched_save(uint8_t* dst, size_t cap);
 int glue_rb_sched_load(const uint8_t* src, size_t len);
 size_t glue_rb_exec_save(uint8_t* dst, size_t cap);
+// The largest "exec" section there can be: the game fiber's whole stack.
+size_t glue_rb_exec_most();
 // Accepts only the "exec" section that ends the blob glue_rb_blob_verify
 // accepted last, once.
 int glue_rb_exec_load(const uint8_t* src, size_t len);
@@ -250,6 +252,8 @@ void glue_rb_blob_forget();
 // process sealed (if it does not verify, it was changed since, or bound to
 // other bytes), 0 for one of another process (or an earlier version).
 int glue_rb_blob_marked_here(const uint8_t* blob, size_t len, size_t tag_at);
+// The length of the longest blob this process has sealed (0: none).
+size_t glue_rb_longest_sealed();
 uint64_t glue_rb_exec_digest(uint64_t h);
 // Whether a restart of the game fiber at `resume_pc` (a portable state load
 // in another session) takes the game up where its suspended fiber stands
