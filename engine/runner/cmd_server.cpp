@@ -33,8 +33,8 @@ namespace {
 constexpr size_t kRecvBufSize = 8192;  // at most 8,191 bytes of unconsumed input
 // The longest request line: it and its newline fill the buffer.
 constexpr size_t kRequestLineMax = kRecvBufSize - 2;
-// What is read and thrown away of a refused line before the connection
-// closes, so that the refusal reaches the client ahead of a reset.
+// What a poll reads and throws away of what a client sends once its
+// requests have ended, so that the last replies reach it ahead of a reset.
 constexpr size_t kRefusalDrain = 64u << 10;
 // Replies that the socket has not taken yet wait in the queue. Past the soft
 // limit no further request is read until the client has taken some; past the
@@ -56,8 +56,24 @@ constexpr int64_t kFileWorkPerPollUs = 8000;
 constexpr uint64_t kEndServeMs = 2000;
 constexpr uint64_t kEndSendMs = 5000;
 
+// How far the client's side of the connection has come. A client that
+// closes its sending side (end of input) is still served every line it
+// sent, and gets every reply, before the connection is closed. A line the
+// server does not take (not JSON, too long) is answered after the replies
+// to the lines before it; then nothing more is served, and the connection
+// closes once those replies are out.
+enum class ClientEnd {
+    kOpen,        // requests may still come
+    kInputEnded,  // the client sent all it will: what it sent is served, then the connection closes
+    kClosing,     // a refusal ended the requests: the replies go out, then the connection closes
+};
+
 int s_listen = -1;
 int s_client = -1;
+ClientEnd s_client_end = ClientEnd::kOpen;
+bool s_write_shut = false;  // the end of the replies has been sent (kClosing)
+uint64_t s_closing_until = 0;
+const char* s_closing_log = "";
 int s_port = 0;
 char s_recv_buf[kRecvBufSize];
 int s_recv_len = 0;
@@ -147,6 +163,8 @@ int online_allowed(const char* cmd) {
 void drop_client(const char* why) {
     if (s_client >= 0) close(s_client);
     s_client = -1;
+    s_client_end = ClientEnd::kOpen;
+    s_write_shut = false;
     s_recv_len = 0;
     s_recv_buf[0] = 0;
     s_out.clear();
@@ -189,11 +207,15 @@ void queue_line(const char* text, size_t n) {
     if (out_pending() >= kOutFlushAt) flush_out();
 }
 
-int64_t now_us() {
+int64_t monotonic_us() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
+
+int64_t (*s_clock_us)() = monotonic_us;
+
+int64_t now_us() { return s_clock_us(); }
 
 uint64_t now_ms() { return static_cast<uint64_t>(now_us() / 1000); }
 
@@ -216,6 +238,14 @@ void flush_within(uint64_t deadline) {
     }
 }
 
+// Whether the client's side has acknowledged every reply, once the end of
+// the stream is sent: all that waits for its acknowledgement is that end
+// (its one sequence number), which a client acknowledges lazily.
+bool replies_acknowledged() {
+    int unacknowledged = 0;
+    return ioctl(s_client, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged <= 1;
+}
+
 // Ends the connection once the client has everything: the end of the
 // stream follows the last reply, and the connection closes when the
 // client's side has acknowledged it all (or at `deadline`). What the client
@@ -229,10 +259,10 @@ void close_when_delivered(uint64_t deadline) {
         ssize_t n;
         while ((n = recv(s_client, sink, sizeof sink, MSG_DONTWAIT)) > 0) {
         }
-        // A connection the client reset takes nothing more.
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
-        int unacknowledged = 0;
-        if (ioctl(s_client, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged == 0) break;
+        // A connection the client reset takes nothing more; one whose input
+        // has ended closes without a reset, the replies still on their way.
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) break;
+        if (replies_acknowledged()) break;
         const int wait = ms_until(deadline);
         if (wait == 0) break;
         pollfd p{s_client, POLLIN, 0};
@@ -344,28 +374,66 @@ void receive() {
         s_recv_len += static_cast<int>(n);
         s_recv_buf[s_recv_len] = 0;
     } else if (n == 0) {
-        drop_client("[cmd] Client disconnected\n");
+        // The client has sent all it will (it may still read): what it sent
+        // is served, its last line ended by the end of its input.
+        s_client_end = ClientEnd::kInputEnded;
+        if (s_recv_len > 0 && s_recv_buf[s_recv_len - 1] != '\n' && room > 1) {
+            s_recv_buf[s_recv_len++] = '\n';
+            s_recv_buf[s_recv_len] = 0;
+        }
     } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
         drop_client("[cmd] Client connection failed; disconnected\n");
     }
 }
 
+// Closes the connection of a client whose requests have ended, once the
+// replies are all out: the end of the stream follows the last reply. What
+// the client sends meanwhile is read and dropped (closing a socket with
+// unread input resets the connection, which can throw away replies the
+// client has not read yet); the connection closes when the client's side
+// has acknowledged everything or has closed too, or at the deadline.
+void closing_step() {
+    char sink[4096];
+    size_t drained = 0;
+    bool input_done = s_client_end == ClientEnd::kInputEnded;
+    while (drained < kRefusalDrain) {
+        const ssize_t n = recv(s_client, sink, sizeof sink, MSG_DONTWAIT);
+        if (n > 0) {
+            drained += static_cast<size_t>(n);
+            continue;
+        }
+        if (n == 0) input_done = true;
+        else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) input_done = true;
+        break;
+    }
+    flush_out();
+    if (s_client < 0) return;
+    if (out_pending() == 0 && !s_write_shut) {
+        shutdown(s_client, SHUT_WR);
+        s_write_shut = true;
+    }
+    const bool delivered = s_write_shut && (input_done || replies_acknowledged());
+    if (delivered || now_ms() >= s_closing_until) drop_client(s_closing_log);
+}
+
 // A line the server does not take: the client is told why (its id is not
-// known: 0), then the connection closes. The reply goes out before the end
-// of the connection does, and what the client already sent is read away
-// first, so that closing does not reset the connection under the reply.
+// known: 0), after the replies to the lines before it, and nothing after it
+// is served; the connection closes once the replies are out.
 void refuse_and_close(const char* msg, const char* log) {
     send_err(0, msg);
-    flush_out();
-    if (s_client >= 0) {
-        shutdown(s_client, SHUT_WR);
-        char sink[4096];
-        size_t drained = 0;
-        ssize_t n;
-        while (drained < kRefusalDrain && (n = recv(s_client, sink, sizeof sink, MSG_DONTWAIT)) > 0)
-            drained += static_cast<size_t>(n);
-    }
-    drop_client(log);
+    s_recv_len = 0;
+    s_recv_buf[0] = 0;
+    s_client_end = ClientEnd::kClosing;
+    s_closing_until = now_ms() + kEndSendMs;
+    s_closing_log = log;
+    closing_step();
+}
+
+// A client whose input has ended is let go once all it sent is answered
+// and every reply has left.
+void finish_ended_input() {
+    if (s_client < 0 || s_client_end != ClientEnd::kInputEnded || s_recv_len > 0 || out_pending() > 0) return;
+    drop_client("[cmd] Client disconnected\n");
 }
 
 void refuse_overlong_line() {
@@ -446,6 +514,8 @@ void try_accept() {
     const int one = 1;
     setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     s_client = c;
+    s_client_end = ClientEnd::kOpen;
+    s_write_shut = false;
     s_recv_len = 0;
     s_recv_buf[0] = 0;
     s_out.clear();
@@ -508,10 +578,15 @@ CmdResult cmd_server_poll() {
     }
     flush_out();
     if (s_client < 0) return merged;
+    if (s_client_end == ClientEnd::kClosing) {
+        closing_step();
+        return merged;
+    }
     cmd_watchpoints_push();
-    if (out_pending() < kOutSoftLimit) receive();
+    if (s_client_end == ClientEnd::kOpen && out_pending() < kOutSoftLimit) receive();
     serve_lines(&merged, false, 0);
     flush_out();
+    finish_ended_input();
     return merged;
 }
 
@@ -526,6 +601,8 @@ int cmd_server_port() { return s_listen >= 0 ? s_port : 0; }
 
 int cmd_server_has_client() { return s_client >= 0; }
 
+void cmd_server_set_clock(int64_t (*now_us)()) { s_clock_us = now_us ? now_us : monotonic_us; }
+
 void cmd_server_shutdown() {
     // Every request already received gets its reply, and the replies reach
     // the client before the connection closes, within a bounded wait.
@@ -538,6 +615,8 @@ void cmd_server_shutdown() {
     if (s_client >= 0) flush_within(start + kEndSendMs);
     if (s_client >= 0) close_when_delivered(start + kEndSendMs);
     s_client = -1;
+    s_client_end = ClientEnd::kOpen;
+    s_write_shut = false;
     s_recv_len = 0;
     s_out.clear();
     s_out_head = 0;

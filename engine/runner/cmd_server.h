@@ -36,6 +36,10 @@ void cmd_server_init(int port);
 // commands that work on files one at most, and on average no more than
 // 8 ms of them a poll (the rest, and the lines after them, wait for later
 // polls), so that a client's file commands cannot hold up the frames.
+// A client that closes its sending side is served every line it sent,
+// gets every reply, and is then let go; a line the server does not take is
+// answered after the replies to the lines before it, and the connection
+// closes once they are out.
 CmdResult cmd_server_poll();
 // Sends the owed reply of "run_frames" with the frames that were run.
 void cmd_server_send_frame_result(int frames_run);
@@ -49,6 +53,9 @@ void cmd_server_shutdown();
 // The port the listener is bound to; 0 without a listener.
 int cmd_server_port();
 int cmd_server_has_client();
+// The clock that measures the time file commands take (microseconds, any
+// origin); null puts back the system's monotonic clock. For tests.
+void cmd_server_set_clock(int64_t (*now_us)());
 
 // The frame history (600 frames) and the host timing rows.
 void cmd_server_record_frame(uint32_t frame_num);

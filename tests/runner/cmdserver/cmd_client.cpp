@@ -74,6 +74,8 @@ bool Client::send_raw(const std::string& text, Pump* pump) {
     return wait_delivered();
 }
 
+bool Client::shut_write() { return shutdown(fd_, SHUT_WR) == 0; }
+
 // Loopback delivery can be deferred to the kernel's soft-interrupt thread on
 // a busy machine, so a poll right after send() may find nothing yet. The
 // send queue empties only when the server's side has acknowledged every
@@ -135,10 +137,19 @@ std::vector<std::string> Client::lines_ready(size_t want, int wait_ms) {
 }
 
 bool Client::closed_by_server(Pump* pump, int max_polls) {
-    for (int i = 0; i < max_polls && !eof_; ++i) {
+    int i = 0;
+    for (; i < max_polls && !eof_; ++i) {
         pump->once();
         while (fill(2)) {
         }
+    }
+    // The end of the stream comes first; the server lets the connection go
+    // once the client's side has acknowledged all of it, which a client's
+    // system does a few hundredths of a second later at most.
+    for (; i < max_polls && eof_ && cmd_server_has_client(); ++i) {
+        const timespec ms{0, 2000000};
+        nanosleep(&ms, nullptr);
+        pump->once();
     }
     return eof_;
 }

@@ -30,13 +30,17 @@ public:
     // Sends all of `text`, polling the server whenever the socket is full,
     // and returns once the server's side holds every byte.
     bool send_raw(const std::string& text, Pump* pump);
+    // Closes the sending side (the server sees the end of the input); the
+    // replies still come.
+    bool shut_write();
     // The next reply line, polling the server up to `max_polls` times while
     // none is there. False when none came or the connection ended.
     bool read_line(std::string* line, Pump* pump, int max_polls = 200);
     // Every complete line that has arrived, without polling the server,
     // waiting a while for `want` of them.
     std::vector<std::string> lines_ready(size_t want = 0, int wait_ms = 20);
-    // True when the server closed the connection within `max_polls` polls.
+    // True when the server closed the connection within `max_polls` polls
+    // (polling on, within them, until it has let the connection go).
     bool closed_by_server(Pump* pump, int max_polls = 200);
 
 private:

@@ -257,6 +257,100 @@ TEST_F(CmdCoreTest, OneFileCommandAPollInTheClientsOrder) {
     EXPECT_TRUE(file_exists("a.bin") && file_exists("b.txt") && file_exists("d.bin"));
 }
 
+// The time a file command takes is charged against the frames' share of
+// file work (8 ms a poll, never saved up past that): a command charged
+// 20 ms leaves the next poll without file work, and the requests after it
+// wait with it, in order. The clock is the test's: each reading of it is
+// 20 ms after the last, so every file command takes 20 ms.
+TEST_F(CmdCoreTest, AFileCommandsTimeIsChargedToTheFollowingPolls) {
+    static int64_t s_now;
+    s_now = 0;
+    cmd_server_set_clock([] { return s_now += 20000; });
+    ASSERT_TRUE(client.send_raw("{\"id\":1,\"cmd\":\"dump_vram\",\"path\":\"a.bin\",\"size\":16}\n"
+                                "{\"id\":2,\"cmd\":\"dump_vram\",\"path\":\"b.bin\",\"size\":16}\n"
+                                "{\"id\":3,\"cmd\":\"dump_vram\",\"path\":\"c.bin\",\"size\":16}\n"
+                                "{\"id\":4,\"cmd\":\"ping\"}\n",
+                                &last));
+    client.lines_ready();
+    std::vector<std::vector<int>> polls;
+    for (int i = 0; i < 6; ++i) {
+        last.once();
+        std::vector<int> got;
+        for (const std::string& l : client.lines_ready(0, 5)) got.push_back(json::parse(l)["id"].get<int>());
+        polls.push_back(got);
+    }
+    cmd_server_set_clock(nullptr);
+    // 8 - 20 = -12 ms after the first; -4 at the next poll: nothing; 4: the
+    // second; then -8 and 0, nothing; 8: the third and the ping after it.
+    const std::vector<std::vector<int>> want = {{1}, {}, {2}, {}, {}, {3, 4}};
+    EXPECT_EQ(polls, want);
+}
+
+// A client that closes its sending side once it has sent its requests (as
+// `nc -N` does) gets every reply, in order, and its file commands and its
+// "quit" run; a last line that the end of its input cuts short of its
+// newline is a line all the same. The server lets it go once all is said.
+TEST_F(CmdCoreTest, AClientThatClosesItsSendingSideGetsEveryReply) {
+    const struct {
+        const char* last;  // the request after the five file commands
+        bool newline;      // whether it ends with a newline
+        bool quits;
+    } cases[] = {{R"({"id":6,"cmd":"ping"})", true, false},
+                 {R"({"id":6,"cmd":"quit"})", true, true},
+                 {R"({"id":6,"cmd":"ping"})", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.last);
+        std::string batch;
+        for (int i = 1; i <= 5; ++i)
+            batch += "{\"id\":" + std::to_string(i) + ",\"cmd\":\"dump_vram\",\"path\":\"s" + std::to_string(i) +
+                     ".bin\",\"size\":16}\n";
+        batch += std::string(c.last) + (c.newline ? "\n" : "");
+        Pump pump;
+        ASSERT_TRUE(client.send_raw(batch, &pump));
+        ASSERT_TRUE(client.shut_write());
+        std::vector<int> ids;
+        std::string line;
+        while (client.read_line(&line, &pump)) ids.push_back(json::parse(line)["id"].get<int>());
+        EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+        for (int i = 1; i <= 5; ++i) EXPECT_TRUE(file_exists("s" + std::to_string(i) + ".bin")) << i;
+        EXPECT_EQ(pump.merged.should_quit, c.quits);
+        EXPECT_TRUE(client.closed_by_server(&pump));
+        EXPECT_FALSE(cmd_server_has_client());
+        for (int i = 1; i <= 5; ++i) unlink(file_path("s" + std::to_string(i) + ".bin").c_str());
+        ASSERT_TRUE(client.connect(cmd_server_port()));
+    }
+}
+
+// A line that is not a request, after requests whose long replies the
+// socket has not taken yet: every reply to the lines before it arrives, in
+// order, then its refusal (id 0), then the end of the connection; nothing
+// after it runs.
+TEST_F(CmdCoreTest, AMalformedLineIsAnsweredAfterTheRepliesBeforeIt) {
+    constexpr int kRequests = 100;  // some 800 KB of replies, more than the sockets hold
+    std::string batch;
+    for (int i = 1; i <= kRequests; ++i)
+        batch += "{\"id\":" + std::to_string(i) + ",\"cmd\":\"read_ram\",\"addr\":\"0\",\"size\":4096}\n";
+    batch += "this is not json\n{\"id\":999,\"cmd\":\"write_memory\",\"addr\":\"FF0010\",\"hex\":\"AB\"}\n";
+    g_ram[0x0010] = 0;
+    Pump pump;
+    ASSERT_TRUE(client.send_raw(batch, &pump));
+    std::vector<json> replies;
+    std::string line;
+    while (client.read_line(&line, &pump)) replies.push_back(json::parse(line));
+    ASSERT_EQ(replies.size(), static_cast<size_t>(kRequests + 1));
+    for (int i = 0; i < kRequests; ++i) {
+        EXPECT_EQ(replies[i]["id"], i + 1);
+        EXPECT_EQ(replies[i]["ok"], true);
+    }
+    EXPECT_EQ(replies.back(),
+              json({{"id", 0},
+                    {"ok", false},
+                    {"error", "request is not a JSON object: syntax error while parsing value - invalid literal (at "
+                              "byte 2); connection closed"}}));
+    EXPECT_TRUE(client.closed_by_server(&pump));
+    EXPECT_EQ(g_ram[0x0010], 0);
+}
+
 // At the run's end the requests already received are answered before the
 // connection closes: the others run, a file command (which waited for its
 // frame) no longer does, and an owed "run_frames" gets none run.
