@@ -117,8 +117,8 @@ void runtime_reset() {
 
 void glue_init(const uint8_t* rom, size_t len) {
     runtime_evidence_init(g_game_spec.short_name, g_game_spec.display_name, rom, len);
-    char log_path[kRunnerPathMax];
-    if (exe_relative("interp_fallbacks.log", log_path, sizeof log_path)) remove(log_path);
+    // No part of this build writes "interp_fallbacks.log", so a file of that
+    // name beside the executable is none of its own: it is left as it is.
     if (rom) {
         size_t n = len < kRomCapacity ? len : kRomCapacity;
         memcpy(g_rom, rom, n);

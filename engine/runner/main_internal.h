@@ -66,6 +66,7 @@ struct RunnerSession {
     RunnerRequestedOutput wav;       // --wav, handed to the capture once it starts
     RunnerRequestedOutput framelog;  // --framelog
     RunnerRequestedOutput coverage;  // --exec-coverage-out, written at the end
+    RunnerRequestedOutput exit_picture;  // GENESIS_SCREENSHOT_AT_EXIT, written at the end
     int outputs_live;                // the run began: its outputs are put in place at its end
     int digest_every;
     uint64_t frequency;
@@ -151,6 +152,9 @@ int live_post_drain(void* ctx);
 int rdb_post_drain(void* ctx);
 void update_render_logical_size(SDL_Renderer* renderer);
 int runner_write_screenshot_file(const char* path);
+// The picture GENESIS_SCREENSHOT_AT_EXIT asks for, begun with the run's
+// outputs, written and put in place as the run ends.
+void runner_write_exit_picture(RunnerRequestedOutput* o);
 // The same at a path used as it is (already placed by the caller).
 int runner_write_screenshot_at(const char* full_path);
 uint64_t framebuf_active_hash();

@@ -37,6 +37,7 @@
 #include "runner_image.h"
 #include "runner_paths.h"
 #include "runtime_evidence.h"
+#include "settings_text.h"
 #include "state_file.h"
 #include "trainer.h"
 
@@ -195,12 +196,23 @@ void open_yield_log() {
     fprintf(stderr, "[yield-log] writing %s\n", p);
 }
 
+// A name from the command line or debug.ini as a message shows it: no
+// control character raw.
+struct Printable {
+    char text[256];
+};
+Printable printable(const char* s) {
+    Printable p;
+    settings_text_printable(s, p.text, sizeof p.text);
+    return p;
+}
+
 void pacing_mode(const char* cli, const char* ini) {
     const char* name = cli ? cli : (ini && *ini ? ini : nullptr);
     if (name) {
         if (!strcmp(name, "accurate")) g_pacing_mode = GLUE_PACING_CYCLE_ACCURATE;
         else if (!strcmp(name, "fiber")) g_pacing_mode = GLUE_PACING_FIBER_FULL;
-        else fprintf(stderr, "[pacing] unknown mode '%s' \xE2\x80\x94 using compiled default\n", name);
+        else fprintf(stderr, "[pacing] unknown mode '%s' \xE2\x80\x94 using compiled default\n", printable(name).text);
     }
     fprintf(stderr, "[pacing] mode=%s\n", g_pacing_mode == GLUE_PACING_CYCLE_ACCURATE ? "accurate" : "fiber");
 }
@@ -210,7 +222,7 @@ void interlace_mode(const char* cli, const char* ini) {
     if (name && *name) {
         InterlaceDisplayMode m;
         if (!runner_interlace_from_name(name, &m))
-            fprintf(stderr, "[display] unknown interlace_display=%s (use tv|raw); using tv\n", name);
+            fprintf(stderr, "[display] unknown interlace_display=%s (use tv|raw); using tv\n", printable(name).text);
         s_interlace_display_mode = m;
     }
     fprintf(stderr, "[display] interlace_display=%s\n", s_interlace_display_mode == INTERLACE_DISPLAY_RAW ? "raw" : "tv");
@@ -440,8 +452,26 @@ void finish_requested_outputs() {
     if (s_active) {
         write_coverage(&s_active->coverage);
         runner_output_close_requested(&s_active->framelog);
+        runner_write_exit_picture(&s_active->exit_picture);
     }
     runner_outputs_end(true);
+}
+
+// The picture GENESIS_SCREENSHOT_AT_EXIT names (a relative path beside the
+// executable, as a SCREENSHOT's) is an output of the run like the logs: its
+// name is held from the start, and it is written and put in place at every
+// end of the run with the other outputs.
+void open_exit_picture(RunnerSession& s) {
+    static char path[kRunnerPathMax];
+    const char* shot = getenv("GENESIS_SCREENSHOT_AT_EXIT");
+    if (!shot || !*shot) return;
+    const char* p = resolve_runner_path(shot, path, sizeof path);
+    if (!p) {
+        fprintf(stderr, "[SCREENSHOT] cannot open '%s' (GENESIS_SCREENSHOT_AT_EXIT) for writing: the path is too long\n",
+                shot);
+        return;
+    }
+    runner_output_open_requested(&s.exit_picture, p, RUNNER_FILE_PNG, "[SCREENSHOT]", "GENESIS_SCREENSHOT_AT_EXIT");
 }
 
 // Temporaries that a killed run left beside the files it was replacing:
@@ -487,6 +517,15 @@ int runner_main(int argc, char** argv) {
     // quit) fails as an error of that write; it never ends the run without
     // its orderly end.
     signal(SIGPIPE, SIG_IGN);
+    // A write past the limit on file sizes (ulimit -f) fails as a write
+    // error of that file (EFBIG), said where it failed and the earlier file
+    // kept, rather than ending the process: the signal is caught and does
+    // nothing (a program this one starts, a file picker, has its default).
+    struct sigaction xfsz{};
+    xfsz.sa_handler = [](int) {};
+    sigemptyset(&xfsz.sa_mask);
+    xfsz.sa_flags = SA_RESTART;
+    sigaction(SIGXFSZ, &xfsz, nullptr);
     const char* argv0 = argc > 0 ? argv[0] : "brmk";
     runner_set_exe_dir(argv0);
     // Crash reports are logged beside the executable, like every file of
@@ -518,7 +557,7 @@ int runner_main(int argc, char** argv) {
     // added once it is chosen).
     char path[kRunnerPathMax];
     runner_protect_file("/proc/self/exe");
-    if (const char* app = getenv("APPIMAGE"); app && *app) runner_protect_file(app);
+    if (const char* app = runner_appimage()) runner_protect_file(app);
     if (exe_relative(runner_own_name(RUNNER_OWN_SETTINGS), path, sizeof path)) runner_protect_file(path);
     if (exe_relative(runner_own_name(RUNNER_OWN_DEBUG_INI), path, sizeof path)) runner_protect_file(path);
     app_config_defaults();
@@ -543,7 +582,10 @@ int runner_main(int argc, char** argv) {
     load_crash_symbols(image_path);
     remove_stale_temporaries(o);
     if (!open_outputs(s, image_path)) return 2;
+    open_exit_picture(s);
     atexit(finish_requested_outputs);
+    // The run begins: where its files are, when not beside the executable.
+    runner_say_exe_dir();
 
     sigset_t held;
     hold_end_signals(&held);
@@ -604,9 +646,10 @@ int runner_main(int argc, char** argv) {
     if (!(o.target_fps <= 0) && frame_pacer_rate_problem(o.target_fps, frequency, why, sizeof why))
         fprintf(stderr, "[pacer] --target-fps %g %s; using %.4f\n", o.target_fps, why, rate);
     if (ini.target_fps_malformed)
-        fprintf(stderr, "[debug.ini] target_fps=%s is not a decimal number; using %.4f\n", ini.target_fps_text, rate);
+        fprintf(stderr, "[debug.ini] target_fps=%s is not a decimal number; using %.4f\n",
+                printable(ini.target_fps_text).text, rate);
     else if (ini.target_fps_text[0] && frame_pacer_rate_problem(ini.target_fps, frequency, why, sizeof why))
-        fprintf(stderr, "[debug.ini] target_fps=%s %s; using %.4f\n", ini.target_fps_text, why, rate);
+        fprintf(stderr, "[debug.ini] target_fps=%s %s; using %.4f\n", printable(ini.target_fps_text).text, why, rate);
     fprintf(stderr, "[pacer] target frame rate: %.4f fps\n", rate);
     const int port = o.port ? o.port : ini.port ? ini.port : 4382;
     if (s.server_on) cmd_server_init(port);
@@ -663,8 +706,6 @@ int runner_main(int argc, char** argv) {
         fprintf(stderr, "RUN_DONE frames=%u state=%016llx\n", s.frame,
                 static_cast<unsigned long long>(cosim_state_hash(nullptr)));
     }
-    const char* shot = getenv("GENESIS_SCREENSHOT_AT_EXIT");
-    if (shot && *shot) runner_write_screenshot_file(shot);
     rb_probe_summary();
     if (o.max_frames) fprintf(stderr, "[DONE] %u frames completed\n", s.frame);
     if (s.benchmark || s.measured) s.benchmark_line_lost = !print_benchmark_line(s, bench_start, cpu_start);
@@ -678,12 +719,13 @@ int runner_main(int argc, char** argv) {
     }
     write_coverage(&s.coverage);
 
+    // The files first, then the client: every output is in place before the
+    // server serves what it holds and waits, a bounded while, for a client
+    // that does not read its replies.
     genesis_host_wait_shutdown();
     if (runner_sram_dirty()) runner_sram_flush();
-    if (s.server_on) cmd_server_shutdown();
-    runner_output_close_requested(&s.framelog);
-    if (audio_wav_active()) audio_wav_stop();
     finish_requested_outputs();
+    if (s.server_on) cmd_server_shutdown();
     genesis_local_states_shutdown();
     glue_shutdown();
     audio_close();

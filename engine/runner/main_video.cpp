@@ -157,6 +157,12 @@ int runner_write_screenshot_at(const char* p) {
     return 1;
 }
 
+void runner_write_exit_picture(RunnerRequestedOutput* o) {
+    if (!o->file) return;
+    runner_output_wrote(o, png_write_argb_file(o->file, s_framebuf, s_screen_width, s_screen_height, s_frame_stride));
+    if (runner_output_close_requested(o)) fprintf(stderr, "[SCREENSHOT] wrote %s\n", o->path);
+}
+
 uint64_t framebuf_active_hash() {
     uint64_t h = kFnv1a64Basis;
     for (int y = 0; y < s_screen_height && y < kFrameBufHeight; ++y) {

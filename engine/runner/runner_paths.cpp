@@ -58,17 +58,72 @@ bool is_absolute(const char* p) { return p[0] == '/'; }
 
 }  // namespace
 
+namespace {
+
+// Where the files live, and what APPIMAGE said about it, for
+// runner_say_exe_dir.
+char s_self_path[kRunnerPathMax];  // the running executable ("" when unknown)
+const char* s_appimage;            // APPIMAGE when it was taken
+const char* s_appimage_refused;    // APPIMAGE when it was not
+const char* s_appdir;              // the APPDIR that refused it
+
+// Whether the executable at `self` runs from inside the folder `appdir`, as
+// a program the AppImage runtime started from its mounted image does.
+bool runs_inside(const char* self, const char* appdir) {
+    char real[PATH_MAX];
+    if (!*self || !realpath(appdir, real)) return false;
+    const size_t n = strlen(real);
+    return strncmp(self, real, n) == 0 && (self[n] == '/' || (n == 1 && real[0] == '/'));
+}
+
+}  // namespace
+
 const char* runner_set_exe_dir(const char* argv0) {
+    s_appimage = s_appimage_refused = s_appdir = nullptr;
+    s_self_path[0] = 0;
+    const ssize_t n = readlink("/proc/self/exe", s_self_path, sizeof s_self_path);
+    s_self_path[n > 0 && static_cast<size_t>(n) < sizeof s_self_path ? n : 0] = 0;
+    // The AppImage runtime sets APPIMAGE (the image) together with APPDIR
+    // (where it mounted it) and runs the program from inside APPDIR. A pair
+    // inherited from another program's environment (a terminal opened in
+    // an AppImage-packaged editor) names that program's image and mount,
+    // which do not hold this executable, and is not taken. APPIMAGE set
+    // alone was set by hand, and is taken as it says.
     const char* app = getenv("APPIMAGE");
-    if (app && *app && set_dir_from(app)) return s_exe_dir;
-    char self[kRunnerPathMax];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self);
-    if (n > 0 && static_cast<size_t>(n) < sizeof self) {
-        self[n] = 0;
-        if (set_dir_from(self)) return s_exe_dir;
+    const char* appdir = getenv("APPDIR");
+    if (app && *app) {
+        if (appdir && *appdir && !runs_inside(s_self_path, appdir)) {
+            s_appimage_refused = app;
+            s_appdir = appdir;
+        } else if (set_dir_from(app)) {
+            s_appimage = app;
+            return s_exe_dir;
+        }
     }
+    if (s_self_path[0] && set_dir_from(s_self_path)) return s_exe_dir;
     if (!argv0 || !set_dir_from(argv0)) strcpy(s_exe_dir, "./");
     return s_exe_dir;
+}
+
+const char* runner_appimage() { return s_appimage; }
+
+void runner_say_exe_dir() {
+    if (s_appimage_refused) {
+        fprintf(stderr,
+                "[startup] APPIMAGE names %s, but this program was not started from it (its APPDIR, %s, does not "
+                "hold %s); the program's files are beside the executable, in %s\n",
+                s_appimage_refused, s_appdir, s_self_path[0] ? s_self_path : "the executable", s_exe_dir);
+        return;
+    }
+    if (!s_appimage) return;
+    char self_dir[kRunnerPathMax];
+    const char* slash = strrchr(s_self_path, '/');
+    const size_t len = slash ? static_cast<size_t>(slash - s_self_path) + 1 : 0;
+    memcpy(self_dir, s_self_path, len);
+    self_dir[len] = 0;
+    if (strcmp(self_dir, s_exe_dir) == 0) return;
+    fprintf(stderr, "[startup] the program's files are in %s, the folder of APPIMAGE (%s), not beside the executable\n",
+            s_exe_dir, s_appimage);
 }
 
 int runner_set_exe_dir_text(const char* dir) {

@@ -25,10 +25,21 @@ constexpr size_t kRunnerReplacedNameMax = kRunnerNameMax - sizeof ".tmp.XXXXXXXX
 constexpr size_t kRunnerWhyMax = 256;
 
 // Finds the executable's directory (with its trailing separator): the value
-// of APPIMAGE when set and non-empty, else the target of /proc/self/exe,
-// else `argv0`; "./" when the text has no separator. A candidate that does
-// not fit is passed over for the next. Returns the directory.
+// of APPIMAGE when set and non-empty and the running program came from that
+// image, else the target of /proc/self/exe, else `argv0`; "./" when the
+// text has no separator. The AppImage runtime sets APPDIR, the folder it
+// mounted the image at, beside APPIMAGE: with APPDIR set, APPIMAGE is taken
+// only when the executable runs from inside APPDIR (so an APPIMAGE another
+// AppImage's program left in the environment is not); set alone it is
+// taken as it is. A candidate that does not fit is passed over for the
+// next. Returns the directory.
 const char* runner_set_exe_dir(const char* argv0);
+// The APPIMAGE that runner_set_exe_dir took, or null.
+const char* runner_appimage();
+// Says on standard error where the program's files live when that is not
+// beside the executable (APPIMAGE's folder), and when an APPIMAGE was not
+// taken, why.
+void runner_say_exe_dir();
 // Sets the directory directly (tests); 0 when it does not fit.
 int runner_set_exe_dir_text(const char* dir);
 const char* runner_exe_dir();

@@ -9,11 +9,15 @@
 
 namespace {
 
+// Whether the two bytes at `s` encode a C1 control character
+// (U+0080-U+009F), which is no more text than its ASCII counterparts.
+bool c1_control(const unsigned char* s) { return s[0] == 0xC2 && s[1] <= 0x9F; }
+
 // Where the text stops being text the program reads: the offset of the
 // first byte that is a NUL, a control character other than tab, line feed
-// and a carriage return before one, or not part of well-formed UTF-8 (an overlong form,
-// a surrogate, a code point above U+10FFFF, a cut-off sequence); `size`
-// when there is none.
+// and a carriage return before one (C1 controls, U+0080-U+009F, included),
+// or not part of well-formed UTF-8 (an overlong form, a surrogate, a code
+// point above U+10FFFF, a cut-off sequence); `size` when there is none.
 size_t first_non_text(const unsigned char* s, size_t size) {
     size_t i = 0;
     while (i < size) {
@@ -36,7 +40,7 @@ size_t first_non_text(const unsigned char* s, size_t size) {
         else if (c >= 0xF1 && c <= 0xF3) n = 3;
         else if (c == 0xF4) n = 3, hi = 0x8F;
         else return i;
-        if (size - i <= n || s[i + 1] < lo || s[i + 1] > hi) return i;
+        if (size - i <= n || s[i + 1] < lo || s[i + 1] > hi || c1_control(s + i)) return i;
         for (size_t k = 2; k <= n; ++k) {
             if (s[i + k] < 0x80 || s[i + k] > 0xBF) return i;
         }
@@ -56,18 +60,57 @@ void describe_non_text(const unsigned char* s, size_t size, size_t bad, char* wh
     for (size_t i = 0; i < bad; ++i) line += s[i] == '\n';
     if (s[bad] == 0) snprintf(why, cap, "it is not text (a NUL byte on line %d)", line);
     else if (s[bad] < 0x80) snprintf(why, cap, "it is not text (a control character 0x%02X on line %d)", s[bad], line);
+    else if (bad + 1 < size && c1_control(s + bad))
+        snprintf(why, cap, "it is not text (a control character U+%04X on line %d)", s[bad + 1], line);
     else snprintf(why, cap, "it is not UTF-8 text (a byte 0x%02X on line %d)", s[bad], line);
 }
 
+// The message `msg` as it is said: whatever a settings file or a path puts
+// into it, no control character reaches the terminal raw.
+void say_line(const char* tag, const char* msg) {
+    char shown[1024];
+    fprintf(stderr, "%s %s\n", tag, settings_text_printable(msg, shown, sizeof shown));
+}
+
 }  // namespace
+
+const char* settings_text_printable(const char* s, char* out, size_t cap) {
+    if (!cap) return out;
+    size_t at = 0;
+    auto put = [&](const char* text, size_t n) {
+        if (at + n >= cap) return false;
+        memcpy(out + at, text, n);
+        at += n;
+        return true;
+    };
+    for (const auto* p = reinterpret_cast<const unsigned char*>(s); *p; ++p) {
+        char esc[8];
+        if (*p == '\t') {
+            if (!put("\\t", 2)) break;
+        } else if (*p < 0x20 || *p == 0x7F) {
+            snprintf(esc, sizeof esc, "\\x%02X", *p);
+            if (!put(esc, 4)) break;
+        } else if (p[0] == 0xC2 && p[1] >= 0x80 && p[1] <= 0x9F) {
+            snprintf(esc, sizeof esc, "\\u%04X", p[1]);
+            if (!put(esc, 6)) break;
+            ++p;
+        } else if (!put(reinterpret_cast<const char*>(p), 1)) {
+            break;
+        }
+    }
+    out[at] = 0;
+    return out;
+}
 
 bool settings_text_open(SettingsText* t, const char* path, const char* tag, const char* name, const char* unused) {
     *t = SettingsText{};
     t->tag = tag;
     t->name = name;
+    char shown[kRunnerPathMax];
+    settings_text_printable(path, shown, sizeof shown);
     FILE* f = runner_open_regular(path, "rb", kRunnerSettingsFileMax);
     if (!f) {
-        runner_report_unread(tag, path, kRunnerSettingsFileMax);
+        runner_report_unread(tag, shown, kRunnerSettingsFileMax);
         return false;
     }
     // One byte more than the largest file taken, so that a file that grew
@@ -79,8 +122,8 @@ bool settings_text_open(SettingsText* t, const char* path, const char* tag, cons
     fclose(f);
     if (error || got == kCap) {
         free(buf);
-        if (error) fprintf(stderr, "%s %s not read: it could not be read (%s)\n", tag, path, unused);
-        else fprintf(stderr, "%s %s not read: larger than %lld bytes\n", tag, path, kRunnerSettingsFileMax);
+        if (error) fprintf(stderr, "%s %s not read: it could not be read (%s)\n", tag, shown, unused);
+        else fprintf(stderr, "%s %s not read: larger than %lld bytes\n", tag, shown, kRunnerSettingsFileMax);
         return false;
     }
     buf[got] = 0;
@@ -89,7 +132,7 @@ bool settings_text_open(SettingsText* t, const char* path, const char* tag, cons
     if (bad != got) {
         char why[128];
         describe_non_text(bytes, got, bad, why, sizeof why);
-        fprintf(stderr, "%s %s not read: %s; the whole file is ignored (%s)\n", tag, path, why, unused);
+        fprintf(stderr, "%s %s not read: %s; the whole file is ignored (%s)\n", tag, shown, why, unused);
         free(buf);
         return false;
     }
@@ -133,7 +176,7 @@ void settings_text_say(SettingsText* t, const char* fmt, ...) {
     va_start(ap, fmt);
     vsnprintf(msg, sizeof msg, fmt, ap);
     va_end(ap);
-    fprintf(stderr, "%s %s\n", t->tag, msg);
+    say_line(t->tag, msg);
 }
 
 void settings_text_close(SettingsText* t) {

@@ -3,13 +3,14 @@
 // program does not take reported on standard error.
 //
 // A file is taken only as text: UTF-8 (a byte-order mark at its start is
-// skipped), with no NUL and no control character but tab, line feed and a
-// carriage return before a line feed. Anything else (UTF-16, a binary file, a NUL inside a
-// value) is reported once and ignored as a whole, never read in part. A
-// line longer than the reader takes is reported and skipped whole, never
-// read as shorter ones. Messages are single lines beginning with the
-// file's tag; past kSettingsReportMax of them a file's messages are only
-// counted, and the count is said when the file is closed.
+// skipped), with no NUL and no control character (C1 controls included)
+// but tab, line feed and a carriage return before a line feed. Anything
+// else (UTF-16, a binary file, a NUL inside a value) is reported once and
+// ignored as a whole, never read in part. A line longer than the reader
+// takes is reported and skipped whole, never read as shorter ones.
+// Messages are single lines beginning with the file's tag, with no control
+// character written raw; past kSettingsReportMax of them a file's messages
+// are only counted, and the count is said when the file is closed.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +43,11 @@ bool settings_text_line(SettingsText* t, char* line, size_t cap);
 void settings_text_say(SettingsText* t, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 // Says how many messages went unsaid, and frees the text.
 void settings_text_close(SettingsText* t);
+// `s` for a message, with every control character written out: a tab as
+// \t, any other below 0x20 and DEL as \xHH, a C1 control as \u00HH; cut to
+// fit `out` (`cap` bytes). Every message of the settings readers goes
+// through it, so that what a file holds never reaches the terminal raw.
+const char* settings_text_printable(const char* s, char* out, size_t cap);
 // Up to `max` characters of `s` for a message, cut at a character's
 // boundary, with "..." when cut; into `out` (`cap` bytes).
 const char* settings_text_excerpt(const char* s, size_t max, char* out, size_t cap);

@@ -60,6 +60,11 @@ public:
         const std::string text = line + "\n";
         return send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
     }
+    // Whether reply bytes wait unread within `ms` milliseconds.
+    bool reply_waiting(int ms) {
+        pollfd p{fd_, POLLIN, 0};
+        return !buf_.empty() || poll(&p, 1, ms) > 0;
+    }
     json next_reply() {
         for (std::string l; read_line(&l);) {
             json j = json::parse(l, nullptr, false);
@@ -343,6 +348,66 @@ std::map<std::string, std::string> headless_env(const std::string& dir) {
     std::ofstream(dir + "/debug.ini") << "port = 1\n";
     return {{"APPIMAGE", dir + "/brmk.AppImage"}, {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"},
             {"HOME", dir}};
+}
+
+// At the run's end the outputs are put in place before the server serves
+// what it holds and waits for a client that does not read its replies:
+// SIGTERM with a client holding some 13 MB of unread replies puts the WAV
+// file and the frame log in place while the program still waits on the
+// client (before its "[cmd] Shutdown"), so that a SIGKILL soon after (as
+// `timeout -k` or a service manager sends) loses neither.
+TEST(CmdServerExe, TheOutputsAreInPlaceBeforeTheServerWaitsOnItsClient) {
+    const std::string dir = testasm::temp_dir();
+    const auto vars = headless_env(dir);
+    const int port = testasm::free_port();
+    const std::string err_path = dir + "/stderr.txt";
+    std::vector<std::string> env;
+    for (const auto& [k, v] : vars) env.push_back(k + "=" + v);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args = {BRMK_TESTCART_EXE, "--port", std::to_string(port), "--wav", dir + "/o.wav",
+                                     "--framelog", dir + "/f.log"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&fa);
+
+    ExeClient c;
+    const bool connected = c.connect_within(port, 20000);
+    std::string batch;
+    for (int i = 0; i < 100; ++i) batch += "{\"id\":" + std::to_string(i) + ",\"cmd\":\"vdp_state\",\"include\":\"vram\"}\n";
+    // The requests are served once replies begin to arrive; none is read.
+    const bool replying = connected && c.send_line(batch.substr(0, batch.size() - 1)) && c.reply_waiting(20000);
+    kill(pid, SIGTERM);
+    auto in_place = [&] {
+        for (const auto& [name, content] : testasm::dir_snapshot(dir))
+            if (name.find(".tmp.") != std::string::npos) return false;
+        return testasm::wav_is_finished(dir + "/o.wav") && !testasm::read_text(dir + "/f.log").empty();
+    };
+    bool placed = false, running = true;
+    std::string said;
+    for (int i = 0; i < 1000 && running && !placed; ++i) {
+        placed = in_place();
+        said = testasm::read_text(err_path);
+        running = waitpid(pid, nullptr, WNOHANG) == 0;
+        if (!placed && running) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (running) kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    ASSERT_TRUE(replying) << testasm::read_text(err_path);
+    EXPECT_TRUE(placed) << said;
+    EXPECT_TRUE(running) << said;
+    EXPECT_EQ(said.find("[cmd] Shutdown"), std::string::npos) << said;
+    EXPECT_TRUE(in_place());
+    const std::string frames = testasm::read_text(dir + "/f.log");
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.back(), '\n');
 }
 
 // "run_frames" runs no further than --max-frames: the reply says how many

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -392,14 +393,52 @@ TEST(Paths, ResolveAndExeRelative) {
     EXPECT_STREQ(pb, "/opt/brmk/b.bin");
 }
 
+// APPIMAGE places the program's files in its folder only when the running
+// program came from that image: the AppImage runtime sets APPDIR, where it
+// mounted the image, and runs the program from inside it. An APPIMAGE that
+// another AppImage's program left in the environment, with its APPDIR, is
+// not taken, and the run says so; one set alone is taken, and the run says
+// where its files are.
 TEST(Paths, ExecutableDirectory) {
-    setenv("APPIMAGE", "/apps/Brinemark.AppImage", 1);
-    EXPECT_STREQ(runner_set_exe_dir("ignored"), "/apps/");
-    setenv("APPIMAGE", "", 1);
+    unsetenv("APPIMAGE");
+    unsetenv("APPDIR");
     const std::string self = runner_set_exe_dir("ignored");
     EXPECT_EQ(self.back(), '/');
     EXPECT_NE(self, "./");
+    char exe[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+    const std::string elsewhere = testasm::temp_dir();
+    const struct {
+        const char* appimage;
+        std::string appdir;  // empty: unset
+        std::string dir;     // where the files go
+        std::string said;    // what start-up says
+    } cases[] = {
+        {"/apps/Brinemark.AppImage", "", "/apps/",
+         "[startup] the program's files are in /apps/, the folder of APPIMAGE (/apps/Brinemark.AppImage), not beside "
+         "the executable\n"},
+        {"/apps/Brinemark.AppImage", self, "/apps/",
+         "[startup] the program's files are in /apps/, the folder of APPIMAGE (/apps/Brinemark.AppImage), not beside "
+         "the executable\n"},
+        {"/apps/Editor.AppImage", elsewhere, self,
+         "[startup] APPIMAGE names /apps/Editor.AppImage, but this program was not started from it (its APPDIR, " +
+             elsewhere + ", does not hold " + exe + "); the program's files are beside the executable, in " + self +
+             "\n"},
+        {"", elsewhere, self, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.appimage) + " in " + c.appdir);
+        setenv("APPIMAGE", c.appimage, 1);
+        if (c.appdir.empty()) unsetenv("APPDIR");
+        else setenv("APPDIR", c.appdir.c_str(), 1);
+        EXPECT_EQ(runner_set_exe_dir("ignored"), c.dir);
+        EXPECT_EQ(runner_appimage() != nullptr, c.dir == "/apps/");
+        testing::internal::CaptureStderr();
+        runner_say_exe_dir();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+    }
     unsetenv("APPIMAGE");
+    unsetenv("APPDIR");
 }
 
 }  // namespace

@@ -142,6 +142,9 @@ TEST_F(SettingsTest, OutOfRangeValuesAreReportedWithTheValueUsed) {
         {"[input.p1]\nkey.Start = 44abc\n",
          "input.p1.key.Start = 44abc is not written as a whole decimal number; using 44"},
         {"[input.p1]\npad.A = button:3abc\n", "input.p1.pad.A = button:3abc is not written as button:N; using button:3"},
+        // A tab, the one control character a line may hold, is written out.
+        {"[video]\nwindow_scale = 3\t4\n", "video.window_scale = 3\\t4 is not written as a whole decimal number; using 3"},
+        {"[video]\nwin\tdow_scale = 3\n", "line 2: win\\tdow_scale is not a setting of [video]; the line is ignored"},
         {"[video\nwindow_scale = 3\n", "the section header [video has no closing ']'; the keys under it are ignored"},
     };
     for (const auto& c : cases) {
@@ -252,6 +255,14 @@ TEST_F(SettingsTest, AFileThatIsNotTextIsIgnoredWhole) {
         {"an overlong slash", good + "# \xC0\xAF\n", "it is not UTF-8 text (a byte 0xC0 on line 5)"},
         {"a surrogate", good + "# \xED\xA0\x80\n", "it is not UTF-8 text (a byte 0xED on line 5)"},
         {"a sequence cut off at the end", good + "# \xE2\x98", "it is not UTF-8 text (a byte 0xE2 on line 5)"},
+        // C1 control characters (U+0080-U+009F) are control characters too.
+        {"a C1 control character", good + "# next\xC2\x85line\n", "it is not text (a control character U+0085 on line 5)"},
+        {"a C1 control in a value", good + "volume = 4\xC2\x9F\n", "it is not text (a control character U+009F on line 5)"},
+        {"the first C1 control", good + "# \xC2\x80\n", "it is not text (a control character U+0080 on line 5)"},
+        // The four-byte forms at their bounds.
+        {"a code point above U+10FFFF", good + "# \xF4\x90\x80\x80\n", "it is not UTF-8 text (a byte 0xF4 on line 5)"},
+        {"an overlong four-byte form", good + "# \xF0\x8F\xBF\xBF\n", "it is not UTF-8 text (a byte 0xF0 on line 5)"},
+        {"an overlong four-byte NUL", good + "# \xF0\x80\x80\x80\n", "it is not UTF-8 text (a byte 0xF0 on line 5)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -290,7 +301,10 @@ TEST_F(SettingsTest, AFileThatIsNotTextIsIgnoredWhole) {
     EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
     EXPECT_EQ(g_app_config.window_scale, 2);
     // UTF-8 is read, a byte-order mark before it too.
-    for (const std::string& text : {"\xEF\xBB\xBF" + good, "# caf\xC3\xA9 \xE2\x98\x95 \xF0\x9D\x84\x9E\n" + good}) {
+    // The bounds themselves are text: U+00A0 after the C1 controls, U+10000
+    // (the first four-byte form) and U+10FFFF (the last).
+    for (const std::string& text : {"\xEF\xBB\xBF" + good, "# caf\xC3\xA9 \xE2\x98\x95 \xF0\x9D\x84\x9E\n" + good,
+                                    "# \xC2\xA0 \xF0\x90\x80\x80 \xF4\x8F\xBF\xBF\n" + good}) {
         app_config_defaults();
         write(text);
         testing::internal::CaptureStderr();

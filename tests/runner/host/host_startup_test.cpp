@@ -495,36 +495,142 @@ TEST_F(Outputs, AnotherProgramsLockOnTheFolderStopsNothing) {
 }
 
 // A full disk, here a limit on the size of the files the program may
-// write (writes past it fail as on a full disk): an output that did not get
-// all that was written to it is said once, naming it, and the run ends
-// with status 2.
+// write (ulimit -f: writes past it fail as on a full disk, and the signal
+// the system sends then, whose default is to end the process, ends
+// nothing): an output that did not get all that was written to it is said
+// once, naming it, the earlier file is kept, and the run ends with status
+// 2; a state file an input script saves fails as its SAVE_STATE, said with
+// why, and the run ends with status 4.
 TEST_F(Outputs, AnOutputNotCompletelyWrittenEndsWithStatusTwo) {
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);  // kept ignored by the program's exec
+    // The program starts with the signal's default, as from a shell.
+    const auto old_handler = std::signal(SIGXFSZ, SIG_DFL);
+    const std::string state("CFOWNS2\0 an earlier save", 24);
+    testasm::write_text(dir_ + "/s.bin", state);
+    testasm::write_text(dir_ + "/script.txt", "WAIT 1\nSAVE_STATE s.bin\nEXIT 0\n");
     const struct {
-        const char* option;
-        std::string path;
+        std::vector<std::string> args;
         std::string message;
+        int status;
     } cases[] = {
-        {"--framelog", dir_ + "/frames.txt", "[framelog] '" + dir_ + "/frames.txt' (--framelog) is incomplete: "},
-        {"--wav", dir_ + "/a.wav", "[audio] WAV capture " + dir_ + "/a.wav is incomplete: "},
-        {"--exec-coverage-out", dir_ + "/cov.txt",
-         "[EXECCOV] '" + dir_ + "/cov.txt' (--exec-coverage-out) is incomplete: "},
+        {{"--framelog", dir_ + "/frames.txt"}, "[framelog] '" + dir_ + "/frames.txt' (--framelog) is incomplete: ", 2},
+        {{"--wav", dir_ + "/a.wav"}, "[audio] WAV capture " + dir_ + "/a.wav is incomplete: ", 2},
+        {{"--exec-coverage-out", dir_ + "/cov.txt"},
+         "[EXECCOV] '" + dir_ + "/cov.txt' (--exec-coverage-out) is incomplete: ", 2},
+        {{"--input-script", "script.txt"},
+         "[input_script] SAVE_STATE s.bin failed: could not write s.bin: File too large\n", 4},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.option);
+        SCOPED_TRACE(c.message);
         rlimit small = old;
         small.rlim_cur = 200;
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const Result r = run({c.option, c.path});
+        const Result r = run(c.args);
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
-        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_EQ(occurrences(r.err, c.message), 1u) << r.err;
-        EXPECT_EQ(occurrences(r.err, "is incomplete"), 1u) << r.err;
-        EXPECT_NE(r.err.find("[DONE] 3 frames completed"), std::string::npos) << r.err;
+        if (c.status == 2) {
+            EXPECT_EQ(occurrences(r.err, "is incomplete"), 1u) << r.err;
+        }
+        const bool ran_to_its_end = r.err.find("[DONE] 3 frames completed") != std::string::npos ||
+                                    r.err.find("exiting per script directive") != std::string::npos;
+        EXPECT_TRUE(ran_to_its_end) << r.err;
     }
     std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(testasm::read_text(dir_ + "/s.bin"), state);
+    for (const auto& [name, content] : testasm::dir_snapshot(dir_))
+        EXPECT_EQ(name.find(".tmp."), std::string::npos) << name;
+}
+
+// An output's temporary is written under a name of the output's own
+// ("NAME.tmp." and a mark of NAME, the same every run) that no other writer
+// may use: an input script's SAVE_STATE at the coverage file's temporary is
+// refused, and the coverage file put in place at the end is the run's.
+TEST_F(Outputs, AnOutputsTemporaryIsNoScriptsToWrite) {
+    // A run killed while its coverage file is under way shows the name.
+    const Result killed = testasm::run_captured(command({"--exec-coverage-out", "cov.txt"}), env(), dir_,
+                                                {SIGKILL, 200, nullptr, "[pacer] target frame rate"});
+    ASSERT_EQ(killed.status, 128 + SIGKILL) << killed.err;
+    std::string tmp;
+    for (const auto& [name, content] : testasm::dir_snapshot(dir_))
+        if (name.rfind("cov.txt.tmp.", 0) == 0) tmp = name;
+    ASSERT_FALSE(tmp.empty());
+    std::filesystem::remove(dir_ + "/" + tmp);
+    const std::string earlier = std::string(kCoverageStart) + " from the Tier-3 interpreter (an earlier run)\n";
+    testasm::write_text(dir_ + "/cov.txt", earlier);
+    testasm::write_text(dir_ + "/script.txt", "WAIT 1\nSAVE_STATE " + tmp + "\nWAIT 1\nEXIT 0\n");
+    const Result r = run({"--input-script", "script.txt", "--exec-coverage-out", "cov.txt"});
+    EXPECT_EQ(r.status, 4) << r.err;
+    EXPECT_NE(r.err.find("[SAVE] refused " + dir_ + "/" + tmp +
+                         ": the path names a temporary file of the program's (NAME.tmp.XXXXXXXX), which only the "
+                         "writer that made it uses\n"),
+              std::string::npos)
+        << r.err;
+    const std::string coverage = testasm::read_text(dir_ + "/cov.txt");
+    EXPECT_EQ(coverage.rfind(kCoverageStart, 0), 0u) << coverage.substr(0, 40);
+    EXPECT_NE(coverage, earlier);
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/" + tmp));
+}
+
+// The picture GENESIS_SCREENSHOT_AT_EXIT names is written at every orderly
+// end of the run (its frame limit, an input script's EXIT or failed
+// assertion, SIGTERM), and its name is the run's from its start: a
+// script's SCREENSHOT of that name is refused.
+TEST_F(Outputs, TheExitPictureIsWrittenAtEveryOrderlyEnd) {
+    const std::string shot = dir_ + "/shot.png";
+    const struct {
+        const char* how;
+        std::string script;  // empty: none
+        int status;
+        int signal;
+    } cases[] = {
+        {"frame limit", "", 0, 0},
+        {"EXIT", "WAIT 1\nEXIT 0\n", 0, 0},
+        {"EXIT after a refused SCREENSHOT", "WAIT 1\nSCREENSHOT shot.png\nEXIT 0\n", 4, 0},
+        {"failed assertion", "WAIT 1\nASSERT_RAM8 FF0000 5A\n", 3, 0},
+        {"SIGTERM", "", 0, SIGTERM},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        std::filesystem::remove(shot);
+        std::vector<std::string> args;
+        if (!c.script.empty()) {
+            testasm::write_text(dir_ + "/script.txt", c.script);
+            args = {"--input-script", "script.txt"};
+        }
+        const std::map<std::string, std::string> vars = {{"GENESIS_SCREENSHOT_AT_EXIT", "shot.png"}};
+        Result r;
+        if (c.signal) {
+            std::map<std::string, std::string> all = env();
+            all.insert(vars.begin(), vars.end());
+            r = testasm::run_captured(command(args), all, dir_, {c.signal, 200, nullptr, "[pacer] target frame rate"});
+        } else {
+            r = run(args, vars);
+        }
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find("[SCREENSHOT] wrote " + shot + "\n"), std::string::npos) << r.err;
+        EXPECT_EQ(testasm::read_text(shot).substr(0, 4), "\x89PNG");
+        if (c.status == 4) {
+            EXPECT_NE(r.err.find("[SCREENSHOT] refused " + shot +
+                                 ": the path is the file GENESIS_SCREENSHOT_AT_EXIT writes when the run ends\n"),
+                      std::string::npos)
+                << r.err;
+        }
+    }
+}
+
+// Nothing in this program writes "interp_fallbacks.log": a file (or an
+// empty folder) of that name beside the executable is not its to remove.
+TEST_F(Outputs, AFileNamedLikeTheFallbackLogIsLeftAlone) {
+    const std::string log = dir_ + "/interp_fallbacks.log";
+    testasm::write_text(log, "a user's notes\n");
+    EXPECT_EQ(run({}).status, 0);
+    EXPECT_EQ(testasm::read_text(log), "a user's notes\n");
+    std::filesystem::remove(log);
+    ASSERT_EQ(mkdir(log.c_str(), 0755), 0);
+    EXPECT_EQ(run({}).status, 0);
+    EXPECT_TRUE(std::filesystem::is_directory(log));
 }
 
 // However the run is ended, its end is the orderly one: a hang-up (SIGHUP)
