@@ -136,6 +136,27 @@ std::vector<std::string> Client::lines_ready(size_t want, int wait_ms) {
     return out;
 }
 
+std::vector<std::string> Client::take_lines(size_t max_bytes) {
+    for (size_t taken = 0; taken < max_bytes && !eof_;) {
+        char buf[65536];
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, 2) <= 0) break;
+        const ssize_t n = recv(fd_, buf, std::min(sizeof buf, max_bytes - taken), MSG_DONTWAIT);
+        if (n > 0) {
+            buffered_.append(buf, static_cast<size_t>(n));
+            taken += static_cast<size_t>(n);
+        } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+            eof_ = true;
+        }
+    }
+    std::vector<std::string> out;
+    for (size_t nl; (nl = buffered_.find('\n')) != std::string::npos;) {
+        out.push_back(buffered_.substr(0, nl));
+        buffered_.erase(0, nl + 1);
+    }
+    return out;
+}
+
 bool Client::closed_by_server(Pump* pump, int max_polls) {
     int i = 0;
     for (; i < max_polls && !eof_; ++i) {

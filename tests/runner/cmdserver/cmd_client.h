@@ -36,6 +36,11 @@ public:
     // The next reply line, polling the server up to `max_polls` times while
     // none is there. False when none came or the connection ended.
     bool read_line(std::string* line, Pump* pump, int max_polls = 200);
+    // Reads at most `max_bytes` more of what has arrived (without polling
+    // the server) and returns the lines now complete: a client that reads
+    // slowly. at_end() tells when the server's stream has ended.
+    std::vector<std::string> take_lines(size_t max_bytes);
+    bool at_end() const { return eof_; }
     // Every complete line that has arrived, without polling the server,
     // waiting a while for `want` of them.
     std::vector<std::string> lines_ready(size_t want = 0, int wait_ms = 20);

@@ -324,19 +324,24 @@ TEST_F(CmdCoreTest, AClientThatClosesItsSendingSideGetsEveryReply) {
 // A line that is not a request, after requests whose long replies the
 // socket has not taken yet: every reply to the lines before it arrives, in
 // order, then its refusal (id 0), then the end of the connection; nothing
-// after it runs.
+// after it runs. The client reads slowly, so that when the server comes to
+// that line it still holds about a megabyte of replies the socket has not
+// taken.
 TEST_F(CmdCoreTest, AMalformedLineIsAnsweredAfterTheRepliesBeforeIt) {
-    constexpr int kRequests = 100;  // some 800 KB of replies, more than the sockets hold
+    constexpr int kRequests = 60;  // some 8 MB of replies, more than the sockets and the server's queue hold
     std::string batch;
     for (int i = 1; i <= kRequests; ++i)
-        batch += "{\"id\":" + std::to_string(i) + ",\"cmd\":\"read_ram\",\"addr\":\"0\",\"size\":4096}\n";
+        batch += "{\"id\":" + std::to_string(i) + ",\"cmd\":\"vdp_state\",\"include\":\"vram\"}\n";
     batch += "this is not json\n{\"id\":999,\"cmd\":\"write_memory\",\"addr\":\"FF0010\",\"hex\":\"AB\"}\n";
     g_ram[0x0010] = 0;
     Pump pump;
     ASSERT_TRUE(client.send_raw(batch, &pump));
     std::vector<json> replies;
-    std::string line;
-    while (client.read_line(&line, &pump)) replies.push_back(json::parse(line));
+    for (int i = 0; i < 10000 && !client.at_end(); ++i) {
+        pump.once();
+        for (const std::string& l : client.take_lines(256u << 10)) replies.push_back(json::parse(l));
+    }
+    ASSERT_TRUE(client.at_end());
     ASSERT_EQ(replies.size(), static_cast<size_t>(kRequests + 1));
     for (int i = 0; i < kRequests; ++i) {
         EXPECT_EQ(replies[i]["id"], i + 1);
