@@ -377,7 +377,7 @@ void receive() {
         // The client has sent all it will (it may still read): what it sent
         // is served, its last line ended by the end of its input.
         s_client_end = ClientEnd::kInputEnded;
-        if (s_recv_len > 0 && s_recv_buf[s_recv_len - 1] != '\n' && room > 1) {
+        if (s_recv_len > 0 && s_recv_buf[s_recv_len - 1] != '\n') {
             s_recv_buf[s_recv_len++] = '\n';
             s_recv_buf[s_recv_len] = 0;
         }
@@ -430,9 +430,12 @@ void refuse_and_close(const char* msg, const char* log) {
 }
 
 // A client whose input has ended is let go once all it sent is answered
+// (a "run_frames" included, whose reply comes once its frames have run)
 // and every reply has left.
 void finish_ended_input() {
-    if (s_client < 0 || s_client_end != ClientEnd::kInputEnded || s_recv_len > 0 || out_pending() > 0) return;
+    if (s_client < 0 || s_client_end != ClientEnd::kInputEnded || s_recv_len > 0 || s_pending_frame_id >= 0 ||
+        out_pending() > 0)
+        return;
     drop_client("[cmd] Client disconnected\n");
 }
 

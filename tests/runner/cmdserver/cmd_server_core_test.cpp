@@ -319,6 +319,26 @@ TEST_F(CmdCoreTest, AClientThatClosesItsSendingSideGetsEveryReply) {
         for (int i = 1; i <= 5; ++i) unlink(file_path("s" + std::to_string(i) + ".bin").c_str());
         ASSERT_TRUE(client.connect(cmd_server_port()));
     }
+    // A "run_frames" last: the connection stays until the frame loop has
+    // run the frames (after the poll that served it) and its reply has gone
+    // out.
+    // The file commands before it hold it back to a poll after the end of
+    // the input has been seen.
+    Pump pump;
+    ASSERT_TRUE(client.send_raw("{\"id\":7,\"cmd\":\"dump_vram\",\"path\":\"s1.bin\",\"size\":16}\n"
+                                "{\"id\":8,\"cmd\":\"dump_vram\",\"path\":\"s2.bin\",\"size\":16}\n"
+                                "{\"id\":9,\"cmd\":\"run_frames\",\"count\":2}\n",
+                                &pump));
+    ASSERT_TRUE(client.shut_write());
+    for (int i = 0; i < 200 && pump.merged.run_extra_frames == 0; ++i) pump.once();
+    ASSERT_EQ(pump.merged.run_extra_frames, 2);
+    EXPECT_TRUE(cmd_server_has_client());
+    cmd_server_send_frame_result(2);
+    std::vector<std::string> lines;
+    for (std::string line; client.read_line(&line, &pump);) lines.push_back(line);
+    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines.back(), R"({"id":9,"ok":true,"frames_run":2})");
+    EXPECT_TRUE(client.closed_by_server(&pump));
 }
 
 // A line that is not a request, after requests whose long replies the
