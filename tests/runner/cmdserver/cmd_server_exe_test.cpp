@@ -96,6 +96,26 @@ private:
     std::string buf_;
 };
 
+// Starts a program (no shell) with exactly the environment `env`, its
+// standard error written to `err_path` and, when given, `cwd` as its
+// working directory: its process id, 0 when it could not be started.
+pid_t spawn_logged(std::vector<std::string> args, std::vector<std::string> env, const std::string& err_path,
+                   const std::string& cwd = {}) {
+    std::vector<char*> argv, envp;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
+    posix_spawn_file_actions_addopen(&fa, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) pid = 0;
+    posix_spawn_file_actions_destroy(&fa);
+    return pid;
+}
+
 TEST(CmdServerExe, DrivesTheFrameLoop) {
     const std::string dir = testasm::temp_dir();
     {
@@ -107,22 +127,12 @@ TEST(CmdServerExe, DrivesTheFrameLoop) {
     const int port = testasm::free_port();
     const std::string port_text = std::to_string(port);
     const std::string err_path = dir + "/stderr.txt";
-    std::vector<std::string> env = {"APPIMAGE=" + dir + "/brmk.AppImage", "SDL_VIDEODRIVER=dummy",
-                                    "SDL_AUDIODRIVER=dummy", "HOME=" + dir, "PATH=" + dir};
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
     // The capture's name is the command line's until the run ends.
-    std::vector<std::string> args = {BRMK_TESTCART_EXE, "--port", port_text, "--wav", dir + "/cap.bin"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()), 0);
-    posix_spawn_file_actions_destroy(&fa);
+    const pid_t pid = spawn_logged({BRMK_TESTCART_EXE, "--port", port_text, "--wav", dir + "/cap.bin"},
+                                   {"APPIMAGE=" + dir + "/brmk.AppImage", "SDL_VIDEODRIVER=dummy",
+                                    "SDL_AUDIODRIVER=dummy", "HOME=" + dir, "PATH=" + dir},
+                                   err_path);
+    ASSERT_NE(pid, 0);
 
     ExeClient c;
     bool connected = c.connect_within(port, 20000);
@@ -210,21 +220,9 @@ TEST(CmdServerExe, ClientFilesStayBesideTheExecutableAndNeverReplaceItsOwn) {
     ASSERT_EQ(symlink((dir + "/brmk.md").c_str(), (dir + "/link.png").c_str()), 0);
 
     const std::string err_path = testasm::temp_dir() + "/stderr.txt";
-    std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + cwd, "PATH=" + cwd};
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> args = {exe};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
-    posix_spawn_file_actions_addopen(&fa, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()), 0);
-    posix_spawn_file_actions_destroy(&fa);
+    const pid_t pid = spawn_logged(
+        {exe}, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + cwd, "PATH=" + cwd}, err_path, cwd);
+    ASSERT_NE(pid, 0);
 
     ExeClient c;
     const bool connected = c.connect_within(port, 20000);
@@ -363,20 +361,10 @@ TEST(CmdServerExe, TheOutputsAreInPlaceBeforeTheServerWaitsOnItsClient) {
     const std::string err_path = dir + "/stderr.txt";
     std::vector<std::string> env;
     for (const auto& [k, v] : vars) env.push_back(k + "=" + v);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> args = {BRMK_TESTCART_EXE, "--port", std::to_string(port), "--wav", dir + "/o.wav",
-                                     "--framelog", dir + "/f.log"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()), 0);
-    posix_spawn_file_actions_destroy(&fa);
+    const pid_t pid = spawn_logged({BRMK_TESTCART_EXE, "--port", std::to_string(port), "--wav", dir + "/o.wav",
+                                    "--framelog", dir + "/f.log"},
+                                   env, err_path);
+    ASSERT_NE(pid, 0);
 
     ExeClient c;
     const bool connected = c.connect_within(port, 20000);
