@@ -56,10 +56,6 @@ int set_dir_from(const char* text) {
 // letter and ':' or with '\' is an ordinary file name.
 bool is_absolute(const char* p) { return p[0] == '/'; }
 
-}  // namespace
-
-namespace {
-
 // Where the files live, and what APPIMAGE said about it, for
 // runner_say_exe_dir.
 char s_self_path[kRunnerPathMax];  // the running executable ("" when unknown)

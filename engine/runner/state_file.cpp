@@ -188,10 +188,13 @@ int open_state_file(const char* path, StateFileRead* r) {
     r->head_len = std::fread(r->head, 1, want, r->f);
     if (std::ferror(r->f)) return 0;
     if (too_large) return -1;
+    errno = 0;
     if (r->size >= sizeof kStateFileMagic + kOriginSize &&
         pread(fileno(r->f), r->tail, kOriginSize, static_cast<off_t>(r->size - kOriginSize)) !=
-            static_cast<ssize_t>(kOriginSize))
+            static_cast<ssize_t>(kOriginSize)) {
+        if (errno == 0) errno = EIO;  // cut short since it was looked at
         return 0;
+    }
     return 1;
 }
 
