@@ -793,7 +793,8 @@ func_001010:
              "func_001000 may change d0,a0; CHANGES d0,a0\n",
              "func_001004 may change d0,d1; takes in func_001000; CHANGES d1; KEEPS_AROUND func_001000 a0\n",
              "func_00100E may change d0,d1,d2,d3,d4,d5,d6,d7,a2,a3,a4,a5,usp; KEEPS_ONLY a0,a1,a6; never returns\n",
-             "func_001010 may change d0; CHANGES d0; RANGED; never returns but through a call by register\n",
+             "func_001010 may change d0; CHANGES d0; RANGED; never returns but through a call by register; through a0 at "
+             "$001010: what the build cannot see\n",
          })
         EXPECT_TRUE(has(out, line)) << line << "\n" << out;
 }

@@ -141,22 +141,7 @@ void decode_move(Decoding& d, uint16_t op) {
 
 // JSR/JMP targets that follow from the instruction alone.
 void jump_target(Decoding& d) {
-    M68KInstr* ins = d.ins;
-    switch (ins->src_ea) {
-        case M68K_EA_ABSW:
-            ins->target_addr = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(ins->words[1])));
-            ins->has_target = true;
-            break;
-        case M68K_EA_ABSL:
-            ins->target_addr = (static_cast<uint32_t>(ins->words[1]) << 16) | ins->words[2];
-            ins->has_target = true;
-            break;
-        case M68K_EA_PCDI:
-            ins->target_addr = ins->addr + 2 + static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(ins->words[1])));
-            ins->has_target = true;
-            break;
-        default: break;
-    }
+    d.ins->has_target = m68k_operand_address(d.ins, &d.ins->target_addr);
 }
 
 bool decode_group4_fixed(Decoding& d, uint16_t op) {
@@ -424,6 +409,16 @@ bool m68k_is_terminator(const M68KInstr* ins) {
     if (!ins) return false;
     switch (ins->mnemonic) {
         case MN_JMP: case MN_BRA: case MN_RTS: case MN_RTE: case MN_RTR: case MN_ILLEGAL: return true;
+        default: return false;
+    }
+}
+
+bool m68k_operand_address(const M68KInstr* ins, uint32_t* out) {
+    const auto ext = [&](int k) { return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(ins->words[k]))); };
+    switch (ins->src_ea) {
+        case M68K_EA_ABSW: *out = ext(1); return true;
+        case M68K_EA_ABSL: *out = (static_cast<uint32_t>(ins->words[1]) << 16) | ins->words[2]; return true;
+        case M68K_EA_PCDI: *out = ins->addr + 2 + ext(1); return true;
         default: return false;
     }
 }
