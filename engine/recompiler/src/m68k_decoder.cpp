@@ -37,6 +37,17 @@ void consume_ea_ext(Decoding& d, int ea, M68KSize size) {
     }
 }
 
+// An immediate operand of `size` from the next extension words: a byte
+// sign-extended, a word as it is, a long from two words.
+uint32_t immediate(Decoding& d, M68KSize size) {
+    if (size == M68K_SIZE_L) {
+        const uint32_t hi = next_word(d);
+        return (hi << 16) | next_word(d);
+    }
+    if (size == M68K_SIZE_W) return next_word(d);
+    return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(next_word(d) & 0xFF)));
+}
+
 void set(M68KInstr* ins, M68KMnemonic mn, M68KSize size) {
     ins->mnemonic = mn;
     ins->size = size;
@@ -114,14 +125,7 @@ void decode_group0(Decoding& d, uint16_t op) {
     }
     const M68KSize size = static_cast<M68KSize>(ss);
     set(ins, kImm[ttt], size);
-    if (size == M68K_SIZE_L) {
-        const uint32_t hi = next_word(d);
-        ins->imm32 = (hi << 16) | next_word(d);
-    } else if (size == M68K_SIZE_W) {
-        ins->imm32 = next_word(d);
-    } else {
-        ins->imm32 = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(next_word(d) & 0xFF)));
-    }
+    ins->imm32 = immediate(d, size);
     ins->src_ea = ea;
     consume_ea_ext(d, ea, size);
 }
@@ -135,7 +139,8 @@ void decode_move(Decoding& d, uint16_t op) {
     if (dst_mode == 1) ins->reg = dst_reg;
     ins->src_ea = op & 0x3F;
     ins->dst_ea = dst_mode * 8 + dst_reg;
-    consume_ea_ext(d, ins->src_ea, size);
+    if (ins->src_ea == M68K_EA_IMM) ins->imm32 = immediate(d, size);
+    else consume_ea_ext(d, ins->src_ea, size);
     consume_ea_ext(d, ins->dst_ea, size);
 }
 

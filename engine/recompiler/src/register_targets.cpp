@@ -189,7 +189,10 @@ private:
             case MN_EXG: {
                 const int mode = (in.words[0] >> 3) & 0x1F, rx = (in.words[0] >> 9) & 7, ry = in.words[0] & 7;
                 const int x = mode == 0x09 ? 8 + rx : rx, y = mode == 0x08 ? ry : 8 + ry;
-                if (x < kRegisters && y < kRegisters) std::swap(out.r[x], out.r[y]);
+                if (x < kRegisters && y < kRegisters) {
+                    out.r[x] = value(s, y);
+                    out.r[y] = value(s, x);
+                }
                 break;
             }
             case MN_JSR:
