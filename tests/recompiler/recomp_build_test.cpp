@@ -788,9 +788,17 @@ TEST_F(RecompBuild, ACallThroughARegisterReachesTheRoutinesItHolds) {
                "        CODE 0x1180\n        CHANGES func_001180, a4, func_0010FE\nfunc_001180:\n"
                "        lea func_001000(pc),a4\n        bsr.w func_0010FE\n        rts\n";
     };
-    const std::string unseen_caller =
-        "        CODE 0x11B0\n        CHANGES func_0011B0, a0\nfunc_0011B0:\n        lea func_001100(pc),a0\n        rts\n";
-    const std::vector<ContractCase> cases = {
+    // Ways the program lets a routine be entered where the build cannot see.
+    const std::vector<std::pair<const char*, std::string>> unseen = {
+        {"its address loaded", "        CODE 0x11B0\n        CHANGES func_0011B0, a0\nfunc_0011B0:\n        lea func_001100(pc),a0\n        rts\n"},
+        {"its address pushed", "        CODE 0x11B0\n        CHANGES func_0011B0\nfunc_0011B0:\n        pea func_001100(pc)\n        addq.l #4,sp\n        rts\n"},
+        {"its address stored", "        CODE 0x11B0\n        CHANGES func_0011B0\nfunc_0011B0:\n        move.l #func_001100,(0x7F00).w\n        rts\n"},
+        {"its address in data", "        DATA 0x11B0\n        .long func_001100\n"},
+        {"its contract taken in by a routine that never reaches it",
+         "        CODE 0x11B0\n        CHANGES func_0011B0, func_001100\nfunc_0011B0:\n        rts\n"},
+    };
+    const std::string& unseen_caller = unseen.front().second;
+    std::vector<ContractCase> cases = {
         {"a routine loaded as a constant, called through a register",
          "        CHANGES func_001100, a2\nfunc_001100:\n        lea func_001000(pc),a2\n        jsr (a2)\n        rts\n",
          "the call through a2 of func_001000 at $001104 may leave d0,a0 changed, which the contract keeps"},
@@ -801,6 +809,10 @@ TEST_F(RecompBuild, ACallThroughARegisterReachesTheRoutinesItHolds) {
         {"the same with the routine taken in",
          "        CHANGES func_001100, a2, func_001000\nfunc_001100:\n        lea func_001000(pc),a2\n        jsr (a2)\n        rts\n",
          ""},
+        {"the same with D0 and A0 saved over the whole routine",
+         "        CHANGES func_001100, a2\nfunc_001100:\n        movem.l d0/a0,-(sp)\n        lea func_001000(pc),a2\n"
+         "        jsr (a2)\n        movem.l (sp)+,d0/a0\n        rts\n",
+         ""},
         {"a constant kept in a loop across the calls of the routine it holds",
          "        CHANGES func_001100, d7, a2, a5\nfunc_001100:\n        movea.l #func_001010,a2\n        moveq #3,d7\n"
          ".loop:  jsr (a2)\n        lea func_001020(pc),a5\n        dbf d7,.loop\n        jsr (a5)\n        rts\n",
@@ -809,10 +821,18 @@ TEST_F(RecompBuild, ACallThroughARegisterReachesTheRoutinesItHolds) {
          "        CHANGES func_001100, a3\nfunc_001100:\n        tst.w (0x7F00).w\n        beq.s .other\n"
          "        lea func_001010(pc),a3\n        bra.s .call\n.other: lea func_001020(pc),a3\n.call:  jmp (a3)\n",
          "the jump through a3 to func_001020 at $001110 may leave d1,a0 changed"},
-        {"copied through a data register and exchanged, offset by the displacement",
-         "        CHANGES func_001100, d7, a1, a3\nfunc_001100:\n        lea func_001020-4(pc),a1\n        move.l a1,d7\n"
-         "        exg d7,a3\n        jsr 4(a3)\n        rts\n",
-         "the call through a3 of func_001020 at $001108 may leave d1,a0 changed"},
+        {"offset by LEA and by the displacement, copied through a data register and exchanged",
+         "        CHANGES func_001100, d7, a1, a3\nfunc_001100:\n        lea func_001020-8(pc),a1\n        lea 4(a1),a1\n"
+         "        move.l a1,d7\n        exg d7,a3\n        jsr 4(a3)\n        rts\n",
+         "the call through a3 of func_001020 at $00110C may leave d1,a0 changed"},
+        {"a register that a callee changes goes by register",
+         "        CHANGES func_001100, d1, a0, a2\nfunc_001100:\n        lea func_001000(pc),a0\n        bsr.w func_001020\n"
+         "        jsr (a0)\n        rts\n",
+         ""},
+        {"the same when the callee is called through a register",
+         "        CHANGES func_001100, d1, a0, a2, func_001020\nfunc_001100:\n        lea func_001000(pc),a0\n"
+         "        lea func_001020(pc),a2\n        jsr (a2)\n        jsr (a0)\n        rts\n",
+         ""},
         {"a jump into another routine's code",
          "        CHANGES func_001100, a3\nfunc_001100:\n        lea (func_001020+2).l,a3\n        jmp (a3)\n",
          "the jump through a3 into func_001020 (its code at $001022) at $001106 may leave d1,a0 changed"},
@@ -829,13 +849,13 @@ TEST_F(RecompBuild, ACallThroughARegisterReachesTheRoutinesItHolds) {
         {"the same with the routine named", handed("        CHANGES func_001100, func_001000\n", "        jmp (a4)\n"), ""},
         {"a routine handed over two routines back", two_back("        CHANGES func_001100\n", "        jmp (a4)\n"),
          "the jump through a4 to func_001000 at $001100 may leave d0,a0 changed"},
+        {"a routine loaded by the last instruction of the routine that runs on into the jump",
+         "        CODE 0x10FC\n        CHANGES func_0010FC, a4, func_001100\nfunc_0010FC:\n        lea func_001000(pc),a4\n"
+         "        CHANGES func_001100\nfunc_001100:\n        jmp (a4)\n",
+         "the jump through a4 to func_001000 at $001100 may leave d0,a0 changed"},
         {"the same with A4 loaded again on the way",
          two_back("        CHANGES func_001100, a4, func_001010\n", "        lea func_001010(pc),a4\n        jmp (a4)\n"),
          ""},
-        {"a routine also entered where the build cannot see",
-         two_back("        CHANGES func_001100, func_001000\n", "        jmp (a4)\n") + unseen_caller,
-         "func_001100: the jump through a4 at $001100 reaches func_001000 and what the build cannot see: name every "
-         "routine it reaches with TARGETS"},
         {"the same with its routines named",
          two_back("        CHANGES func_001100, func_001000, func_001020\n",
                   "        TARGETS func_001000, func_001020\n        jmp (a4)\n") + unseen_caller,
@@ -856,6 +876,11 @@ TEST_F(RecompBuild, ACallThroughARegisterReachesTheRoutinesItHolds) {
          "        CHANGES func_001100, func_001000\nfunc_001100:\n        TARGETS func_001000\n        jmp (func_001000).l\n",
          "TARGETS must stand before a jump or call through an address register"},
     };
+    // A routine also entered where the build cannot see, each way.
+    for (const auto& [what, text] : unseen)
+        cases.push_back({what, two_back("        CHANGES func_001100, func_001000\n", "        jmp (a4)\n") + text,
+                         "func_001100: the jump through a4 at $001100 reaches func_001000 and what the build cannot see: "
+                         "name every routine it reaches with TARGETS"});
     expect_built(cases, program);
 }
 

@@ -280,11 +280,8 @@ private:
             for (uint32_t a : offset_by(value(before[i], 8 + reg), displacement).addresses) {
                 uint32_t owner = 0;
                 if (!register_target_owner(extents_, a, owner)) continue;
-                State s = before[i];
-                // Where it lands, the register holds that very address.
-                if (displacement == 0 && reg < 7) s.r[8 + reg] = holding(a);
                 State& at = owner == a ? entry_[owner] : inside_[owner][a];
-                if (join(at, s)) pending.insert(owner);
+                if (join(at, before[i])) pending.insert(owner);
             }
         }
     }
