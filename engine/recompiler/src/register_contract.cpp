@@ -75,15 +75,12 @@ bool pops_registers(const M68KInstr& ins) {
     return ins.mnemonic == MN_MOVEM && (ins.words[0] & 0x0400) && ins.src_ea == kPostincSp;
 }
 
-// The address a LEA loads or a PEA pushes, when the instruction names it.
-bool named_address(const M68KInstr& in, uint32_t& out) {
-    if ((in.mnemonic != MN_PEA && in.mnemonic != MN_LEA) || !m68k_operand_address(&in, &out)) return false;
+// The address a PEA pushes, when the instruction names it.
+bool pushed_address(const M68KInstr& in, uint32_t& out) {
+    if (in.mnemonic != MN_PEA || !m68k_operand_address(&in, &out)) return false;
     out &= 0xFFFFFFu;
     return true;
 }
-
-// The address a PEA pushes, when the instruction names it.
-bool pushed_address(const M68KInstr& in, uint32_t& out) { return in.mnemonic == MN_PEA && named_address(in, out); }
 
 class Resolver {
 public:
@@ -884,54 +881,6 @@ private:
             fault(addr, "RANGED, but the routine makes no jump or call to an address that a register chooses");
     }
 
-    // The routines that may be entered where the build cannot see, so that
-    // their registers on entry are unknown: those no other routine of the
-    // program enters; those whose address the program hands on as a value
-    // (a LEA, PEA or immediate long of it, or a long of data that holds it:
-    // whoever holds it may enter it, the runtime, a RAM vector or a return
-    // point included); and those a contract takes in that the routine's
-    // code reaches through none of its ways out, at any depth (it goes on
-    // into code the program does not hold, which enters them).
-    std::set<uint32_t> entered_unseen(const std::set<uint32_t>& entered) const {
-        std::set<uint32_t> unseen;
-        for (const auto& [a, instrs] : extents_)
-            if (!entered.count(a)) unseen.insert(a);
-        auto handed_on = [&](uint32_t v) {
-            if (v <= 0xFFFFFFu && entry(v)) unseen.insert(v);
-        };
-        for (const auto& [pc, ai] : p_.instrs) {
-            const M68KInstr& in = ai.ins;
-            uint32_t at = 0;
-            if (named_address(in, at)) handed_on(at);
-            else if (in.src_ea == M68K_EA_IMM && in.size == M68K_SIZE_L)
-                handed_on((static_cast<uint32_t>(in.words[1]) << 16) | in.words[2]);
-        }
-        for (const AsmBlock& b : p_.blocks) {
-            auto in = p_.instrs.begin();
-            for (uint32_t a = (b.addr + 1) & ~1u; a + 4 <= b.addr + b.size && a + 4 <= p_.image.size(); a += 2) {
-                while (in != p_.instrs.end() && in->first + in->second.ins.byte_length <= a) ++in;
-                if (in != p_.instrs.end() && in->first <= a) continue;  // an instruction's bytes
-                handed_on((static_cast<uint32_t>(p_.image[a]) << 24) | (static_cast<uint32_t>(p_.image[a + 1]) << 16) |
-                          (static_cast<uint32_t>(p_.image[a + 2]) << 8) | p_.image[a + 3]);
-            }
-        }
-        for (const auto& [a, c] : out_) {
-            if (c.takes_in.empty()) continue;
-            std::set<uint32_t> reached = {a};
-            std::vector<uint32_t> work = {a};
-            while (!work.empty()) {
-                auto f = flows_.find(work.back());
-                work.pop_back();
-                if (f == flows_.end()) continue;
-                for (const FlowEdge& e : f->second.edges)
-                    if (reached.insert(e.target).second) work.push_back(e.target);
-            }
-            for (uint32_t t : c.takes_in)
-                if (!reached.count(t)) unseen.insert(t);
-        }
-        return unseen;
-    }
-
     // Every jump and call through an address register is followed to the
     // routines the register may hold there (register_targets), and each
     // becomes a way out of its routine. Where the register may hold what
@@ -941,17 +890,16 @@ private:
     // refused.
     void follow_registers() {
         RegisterFlowFacts facts;
-        std::set<uint32_t> entered;
         for (const auto& [a, f] : flows_)
             for (const FlowEdge& e : f.edges) {
                 const bool way = e.kind == FlowEdge::kCall || e.kind == FlowEdge::kJump || e.kind == FlowEdge::kTableCall ||
                                  e.kind == FlowEdge::kTableJump || (e.kind == FlowEdge::kRunOn && !dead_runs_.count(e.pc));
-                if (!way) continue;
-                facts.ways_out[a].push_back({e.pc, e.target, e.kind == FlowEdge::kRunOn});
-                if (e.target != a) entered.insert(e.target);
+                if (way) facts.ways_out[a].push_back({e.pc, e.target, e.kind == FlowEdge::kRunOn});
             }
-        for (const auto& [a, c] : out_) facts.changes[a] = static_cast<uint16_t>(c.may_change & 0x7FFF);
-        facts.unseen = entered_unseen(entered);
+        for (const auto& [a, c] : out_) {
+            facts.changes[a] = static_cast<uint16_t>(c.may_change & 0x7FFF);
+            if (!c.takes_in.empty()) facts.takes_in[a] = c.takes_in;
+        }
         for (const RegisterSite& s : register_sites_follow(p_, extents_, facts)) {
             RegisterCallSite site;
             site.pc = s.pc;
@@ -1033,7 +981,8 @@ private:
         }
     }
 
-    // "the call of func_0A5B48", "the jump through a5 into func_0B1A56 at $0B1A6A".
+    // "the call of func_0A5B48", "the jump through a5 into func_0B1A56 (its
+    // code at $0B1A6A)".
     static std::string edge_words(const FlowEdge& e) {
         const std::string target = routine_name(e.target);
         const std::string reg = e.reg >= 0 ? contract_register_name(8 + e.reg) : "";
@@ -1100,7 +1049,8 @@ private:
             }
             const uint16_t beyond = excuse(e.target, static_cast<uint16_t>(theirs & ~c.may_change));
             if (beyond)
-                errors_.push_back(p_.where(e.pc) + ": " + head + ": " + edge_words(e) + " at " + hex_at(e.pc) + " may leave " + contract_register_list(beyond) +
+                errors_.push_back(p_.where(e.pc) + ": " + head + ": " + edge_words(e) + " at " + hex_at(e.pc) + " may leave " +
+                                  contract_register_list(beyond) +
                                   " changed, which the contract keeps (take it in, save them around the call, or name them in a CONTRACT_EXCEPT)");
         }
         for (uint32_t pc : f->second.own_writes) {

@@ -85,9 +85,10 @@ public:
         : p_(p), extents_(extents), facts_(facts) {}
 
     std::vector<RegisterSite> run() {
+        const std::set<uint32_t> unseen = entered_unseen();
         for (const auto& [entry, instrs] : extents_) {
             State& s = entry_[entry];
-            if (facts_.unseen.count(entry)) {
+            if (unseen.count(entry)) {
                 s.reached = true;
                 for (RegisterValues& v : s.r) v = unknown_value();
             }
@@ -123,6 +124,50 @@ private:
     const RegisterFlowFacts& facts_;
     std::map<uint32_t, State> entry_;                      // by routine
     std::map<uint32_t, std::map<uint32_t, State>> inside_; // by routine: where a jump by register lands inside it
+
+    // The routines that may be entered where the build cannot see (above).
+    std::set<uint32_t> entered_unseen() const {
+        std::set<uint32_t> unseen;
+        std::set<uint32_t> entered;
+        for (const auto& [from, ways] : facts_.ways_out)
+            for (const RegisterFlowFacts::WayOut& w : ways)
+                if (w.target != from) entered.insert(w.target);
+        for (const auto& [entry, instrs] : extents_)
+            if (!entered.count(entry)) unseen.insert(entry);
+        auto handed_on = [&](uint32_t v) {
+            if (p_.entries.count(v)) unseen.insert(v);
+        };
+        for (const auto& [pc, ai] : p_.instrs) {
+            const M68KInstr& in = ai.ins;
+            uint32_t a = 0;
+            if ((in.mnemonic == MN_LEA || in.mnemonic == MN_PEA) && m68k_operand_address(&in, &a)) handed_on(a & kAddressMask);
+            else if (in.src_ea == M68K_EA_IMM && in.size == M68K_SIZE_L)  // the first extension words, before any destination's
+                handed_on((static_cast<uint32_t>(in.words[1]) << 16) | in.words[2]);
+        }
+        for (const AsmBlock& b : p_.blocks) {
+            auto in = p_.instrs.begin();
+            for (uint32_t a = (b.addr + 1) & ~1u; a + 4 <= b.addr + b.size && a + 4 <= p_.image.size(); a += 2) {
+                while (in != p_.instrs.end() && in->first + in->second.ins.byte_length <= a) ++in;
+                if (in != p_.instrs.end() && in->first <= a) continue;  // an instruction's bytes
+                handed_on((static_cast<uint32_t>(p_.image[a]) << 24) | (static_cast<uint32_t>(p_.image[a + 1]) << 16) |
+                          (static_cast<uint32_t>(p_.image[a + 2]) << 8) | p_.image[a + 3]);
+            }
+        }
+        for (const auto& [routine, taken] : facts_.takes_in) {
+            std::set<uint32_t> reached = {routine};
+            std::vector<uint32_t> work = {routine};
+            while (!work.empty()) {
+                auto out = facts_.ways_out.find(work.back());
+                work.pop_back();
+                if (out == facts_.ways_out.end()) continue;
+                for (const RegisterFlowFacts::WayOut& w : out->second)
+                    if (reached.insert(w.target).second) work.push_back(w.target);
+            }
+            for (uint32_t t : taken)
+                if (!reached.count(t)) unseen.insert(t);
+        }
+        return unseen;
+    }
 
     static const RegisterValues& value(const State& s, int r) {
         static const RegisterValues stack_pointer = unknown_value();

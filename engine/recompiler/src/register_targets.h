@@ -14,10 +14,15 @@
 // routines and the jumps and calls by register followed here, each with
 // the registers as they stand at that instruction, back through as many
 // routines as lead there. A jump by register that lands inside another
-// routine's code brings them to that instruction. A routine that is also
-// entered where the build cannot see (by the runtime, the cartridge's
-// tables or code, a return point, or whoever holds its address where the
-// program hands it on) has its registers unknown on entry.
+// routine's code brings them to that instruction. A routine that may also
+// be entered where the build cannot see has its registers unknown on entry:
+// one that no other routine of the program enters (the runtime's, those of
+// the cartridge's tables); one whose address the program hands on as a
+// value (a LEA, PEA or immediate long of it, or a long of data that holds
+// it: whoever holds it may enter it, a RAM vector or a return point
+// included); and one that a contract takes in although the routine's code
+// reaches it through none of its ways out, at any depth (the routine goes
+// on into code the program does not hold, which enters it).
 #pragma once
 
 #include <cstdint>
@@ -49,8 +54,8 @@ struct RegisterFlowFacts {
     // What each routine may leave changed (bits 0-7 D0-D7, 8-14 A0-A6); a
     // routine without one may change anything.
     std::map<uint32_t, uint16_t> changes;
-    // Routines entered where the build cannot see.
-    std::set<uint32_t> unseen;
+    // The routines each contract takes in.
+    std::map<uint32_t, std::vector<uint32_t>> takes_in;
 };
 
 // A jump or call through an address register and what that register may
