@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 #include "routine_emit.h"
 
@@ -23,7 +24,7 @@ struct State {
 
 RegisterValues holding(uint32_t address) {
     RegisterValues v;
-    v.addresses.insert(address & kAddressMask);
+    v.addresses.push_back(address & kAddressMask);
     return v;
 }
 
@@ -38,12 +39,13 @@ bool join(RegisterValues& into, const RegisterValues& from) {
     bool grew = false;
     if (from.unknown && !into.unknown) into.unknown = grew = true;
     for (uint32_t a : from.addresses) {
-        if (into.addresses.count(a)) continue;
+        auto at = std::lower_bound(into.addresses.begin(), into.addresses.end(), a);
+        if (at != into.addresses.end() && *at == a) continue;
         if (into.addresses.size() >= kMostAddresses) {
             if (!into.unknown) into.unknown = grew = true;
             break;
         }
-        into.addresses.insert(a);
+        into.addresses.insert(at, a);
         grew = true;
     }
     return grew;
@@ -59,12 +61,12 @@ bool join(State& into, const State& from) {
 
 int32_t sext16(uint16_t w) { return static_cast<int16_t>(w); }
 
-
 // The register's values with `offset` added to each address.
 RegisterValues offset_by(const RegisterValues& v, int32_t offset) {
     RegisterValues out;
     out.unknown = v.unknown;
-    for (uint32_t a : v.addresses) out.addresses.insert((a + static_cast<uint32_t>(offset)) & kAddressMask);
+    for (uint32_t a : v.addresses) out.addresses.push_back((a + static_cast<uint32_t>(offset)) & kAddressMask);
+    std::sort(out.addresses.begin(), out.addresses.end());  // an offset may wrap past the top of the address space
     return out;
 }
 
@@ -103,12 +105,13 @@ public:
         }
         std::vector<RegisterSite> sites;
         for (const auto& [entry, instrs] : extents_) {
-            const std::vector<State> before = flow(entry);
+            std::vector<State> before;
             for (size_t i = 0; i < instrs.size(); ++i) {
                 const M68KInstr& in = p_.instrs.at(instrs[i]).ins;
                 int reg = 0;
                 int32_t displacement = 0;
                 if (!through_register(in, reg, displacement)) continue;
+                if (before.empty()) before = flow(entry);
                 RegisterSite s{entry, instrs[i], reg, in.mnemonic == MN_JSR, {}};
                 // No path reaches it: nothing the build can follow.
                 s.values = before[i].reached ? offset_by(value(before[i], 8 + reg), displacement) : unknown_value();
@@ -125,7 +128,8 @@ private:
     std::map<uint32_t, State> entry_;                      // by routine
     std::map<uint32_t, std::map<uint32_t, State>> inside_; // by routine: where a jump by register lands inside it
 
-    // The routines that may be entered where the build cannot see (above).
+    // The routines that may be entered where the build cannot see, as
+    // register_targets.h gives them.
     std::set<uint32_t> entered_unseen() const {
         std::set<uint32_t> unseen;
         std::set<uint32_t> entered;

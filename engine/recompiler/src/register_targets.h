@@ -27,7 +27,6 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "asm_program.h"
@@ -35,7 +34,7 @@
 // The values a register may hold: addresses the build sees loaded, and
 // whether it may also hold values the build cannot see.
 struct RegisterValues {
-    std::set<uint32_t> addresses;
+    std::vector<uint32_t> addresses;  // ascending, each once
     bool unknown = false;
     bool operator==(const RegisterValues&) const = default;
 };
