@@ -813,10 +813,10 @@ TEST_F(RecompBuild, ACallThroughARegisterReachesTheRoutinesItHolds) {
          "        CHANGES func_001100, a2\nfunc_001100:\n        movem.l d0/a0,-(sp)\n        lea func_001000(pc),a2\n"
          "        jsr (a2)\n        movem.l (sp)+,d0/a0\n        rts\n",
          ""},
-        {"a constant kept in a loop across the calls of the routine it holds",
-         "        CHANGES func_001100, d7, a2, a5\nfunc_001100:\n        movea.l #func_001010,a2\n        moveq #3,d7\n"
-         ".loop:  jsr (a2)\n        lea func_001020(pc),a5\n        dbf d7,.loop\n        jsr (a5)\n        rts\n",
-         "the call through a5 of func_001020 at $001112 may leave d1,a0 changed"},
+        {"an immediate kept in a loop across the calls of the routine it holds",
+         "        CHANGES func_001100, d7, a0, a2\nfunc_001100:\n        movea.l #func_001000,a2\n        moveq #3,d7\n"
+         ".loop:  jsr (a2)\n        dbf d7,.loop\n        rts\n",
+         "the call through a2 of func_001000 at $001108 may leave d0 changed"},
         {"a routine on one path and another on the other",
          "        CHANGES func_001100, a3\nfunc_001100:\n        tst.w (0x7F00).w\n        beq.s .other\n"
          "        lea func_001010(pc),a3\n        bra.s .call\n.other: lea func_001020(pc),a3\n.call:  jmp (a3)\n",
