@@ -230,7 +230,7 @@ private:
             case MN_MOVE: {
                 const int dst = in.mnemonic == MN_MOVEA ? 8 + in.reg : in.dst_ea;
                 if (dst >= kRegisters || !long_size) break;  // memory, or a part of a register
-                if (in.src_ea == M68K_EA_IMM) out.r[dst] = holding((static_cast<uint32_t>(in.words[1]) << 16) | in.words[2]);
+                if (in.src_ea == M68K_EA_IMM) out.r[dst] = holding(in.imm32);
                 else if (in.src_ea >= 0 && in.src_ea < 16) out.r[dst] = value(s, in.src_ea);
                 break;
             }
