@@ -124,6 +124,10 @@ func_0A7F06:
         movea.w layer_map_size(a0),a1      | the owner map lies this far on
         movea.l layer_map(a0),a0
         andi.w  #0xFE00,d2                 | bit 9: upside down
+| The stamper, one of the two: func_0A7F2E from func_0A7E9E, func_0A8016
+| from the column streaming; what the cartridge's row continuations, which
+| func_0A7BF6 goes on into, hand over in A4 the build cannot see.
+        TARGETS func_0A7F2E, func_0A8016
         jmp     (a4)
         ENDS_AT func_0A7EDC, 0x0A7EDC, 0x0A7F2E
 

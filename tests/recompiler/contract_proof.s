@@ -1,8 +1,10 @@
 | A small program for the register-contract check: a routine that changes
 | A0, two callers of it that both claim to keep A0 (one saves it around
-| the call, the other loses it through a call the build cannot see: a
-| named call would be refused), and two routines under the behaviours'
-| frame contract (KEEPS a0, a1), one of which clears A6.
+| the call, the other loses it through a call the build cannot see, to
+| the routine its caller hands over in a register: a named call, or one
+| through a register loaded with the routine's address, would be
+| refused), and two routines under the behaviours' frame contract (KEEPS
+| a0, a1), one of which clears A6 the same way.
         .include "recomp_macros.inc"
 
         CODE    0x1000
@@ -24,11 +26,11 @@ func_001010:
         rts
 
         CODE    0x1020
-| Calls it through a register, which the build cannot follow, without
-| saving A0, under a contract that keeps A0.
-        CHANGES func_001020, d0, a1
+| Calls the routine in A1 (it, handed over by a caller the program does
+| not hold, so the build cannot follow it) without saving A0, under a
+| contract that keeps A0.
+        CHANGES func_001020, d0
 func_001020:
-        lea     func_001000(pc),a1
         jsr     (a1)
         rts
 
@@ -41,12 +43,12 @@ func_001030:
         rts
 
         CODE    0x1040
-| The same, clearing A6 through a call the build cannot follow (its own
-| write of A6, or a named call, would be refused).
+| The same, clearing A6 through a call of the routine in A5 (func_001050,
+| handed over likewise; its own write of A6, or a named call, would be
+| refused).
         KEEPS   func_001040, a0, a1
 func_001040:
         moveq   #-1,d7
-        lea     func_001050(pc),a5
         jsr     (a5)
         rts
 

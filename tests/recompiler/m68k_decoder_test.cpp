@@ -83,6 +83,9 @@ TEST(M68kDecoder, DocumentedEdgeCases) {
     EXPECT_EQ(i.words[1], 0x1122);
     EXPECT_EQ(i.words[3], 0x00FF);
     EXPECT_EQ(i.dst_ea, M68K_EA_ABSL);
+    EXPECT_EQ(i.imm32, 0x11223344u);  // a MOVE's immediate, as the immediate family's
+    EXPECT_EQ(decode({0x303C, 0x8001}).imm32, 0x8001u);      // move.w #$8001,d0
+    EXPECT_EQ(decode({0x103C, 0x0080}).imm32, 0xFFFFFF80u);  // move.b #$80,d0: the byte sign-extended
 
     i = decode({0x4EB8, 0x8000});
     EXPECT_EQ(i.mnemonic, MN_JSR);

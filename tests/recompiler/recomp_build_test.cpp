@@ -15,63 +15,13 @@
 #include "asm.h"
 #include "asm_program.h"
 #include "elf_image.h"
+#include "recomp_build.h"
 #include "register_contract.h"
 #include "resolved_contracts.h"
 
 namespace {
 
-using Sources = std::vector<std::pair<std::string, std::string>>;  // file name -> text
-
-struct Built {
-    int status = -1;                 // of the first step that failed, else 0
-    std::string errors;              // everything the steps printed
-    std::string code;                // the generated part (the first)
-    std::vector<std::string> parts;  // every generated part
-    std::string table;               // the generated dispatch table
-    std::string dir;
-};
-
-const std::string kHead = "        .include \"recomp_macros.inc\"\n";
-
-// Builds the sources as one program named "t" of `parts` parts, in `dir`
-// (a new folder when empty).
-Built build(const Sources& sources, const std::string& hook_sites = {}, int parts = 1, const std::string& dir = {}) {
-    Built b;
-    b.dir = dir.empty() ? testasm::temp_dir() : dir;
-    std::vector<std::string> objects;
-    auto step = [&](const std::vector<std::string>& argv) {
-        std::string out;
-        const int st = testasm::run(argv, &out);
-        b.errors += out;
-        if (st != 0 && b.status <= 0) b.status = st;
-        return st == 0;
-    };
-    b.status = 0;
-    for (const auto& [name, text] : sources) {
-        const std::string src = b.dir + "/" + name, obj = src + ".o";
-        testasm::write_text(src, kHead + text);
-        if (!step({BRMK_RECOMP, "assemble", "--in", src, "--out", obj, "--include", BRMK_RECOMP_MACROS_DIR})) return b;
-        objects.push_back(obj);
-    }
-    std::vector<std::string> link = {BRMK_RECOMP, "link", "--script", b.dir + "/t.ld", "--out", b.dir + "/t.elf"};
-    link.insert(link.end(), objects.begin(), objects.end());
-    if (!step(link)) return b;
-    std::vector<std::string> tr = {BRMK_RECOMP, "translate", "--elf", b.dir + "/t.elf", "--name", "t",
-                                   "--parts", std::to_string(parts), "--image-size", "0x10000", "--out-dir", b.dir,
-                                   "--image", b.dir + "/t.bin"};
-    if (!hook_sites.empty()) {
-        testasm::write_text(b.dir + "/hooks.h", hook_sites);
-        tr.insert(tr.end(), {"--hook-sites", b.dir + "/hooks.h"});
-    }
-    if (!step(tr)) return b;
-    for (int i = 0; i < parts; ++i)
-        b.parts.push_back(testasm::read_text(b.dir + "/t_part" + (i < 10 ? "0" : "") + std::to_string(i) + ".cpp"));
-    b.code = b.parts.front();
-    b.table = testasm::read_text(b.dir + "/t_dispatch.cpp");
-    return b;
-}
-
-bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+using namespace recompbuild;
 
 class RecompBuild : public ::testing::Test {
 protected:
@@ -762,6 +712,178 @@ TEST_F(RecompBuild, EveryWayOutOfARoutineIsHeldToItsContract) {
     expect_built(cases, program);
 }
 
+// A push gives back what it holds, in its width: a long push any write of
+// the register, a word push of a data register only a byte or word write
+// of it (a long write changes the high word it does not hold), a MOVEM.W
+// nothing (its pop sign-extends), a push of one register nothing of
+// another; a callee's changes only a long push.
+TEST_F(RecompBuild, APushGivesBackOnlyWhatItHolds) {
+    const std::string callee =
+        "        CODE 0x1000\n        CHANGES func_001000, d0, a0\nfunc_001000:\n        moveq #1,d0\n"
+        "        suba.l a0,a0\n        rts\n";
+    auto program = [&](const std::string& routine) { return Sources{{"a.s", callee + "        CODE 0x1100\n" + routine}}; };
+    auto kept = [](const std::string& push, const std::string& write, const std::string& pop) {
+        return "        CHANGES func_001100\nfunc_001100:\n" + push + write + pop + "        rts\n";
+    };
+    const std::string word_push = "        move.w d1,-(sp)\n", word_pop = "        move.w (sp)+,d1\n";
+    const std::vector<ContractCase> cases = {
+        {"a long write under a word push", kept(word_push, "        moveq #-1,d1\n", word_pop),
+         "the instruction at $001102 writes d1, which the contract keeps"},
+        {"a word write under a word push", kept(word_push, "        move.w #1,d1\n", word_pop), ""},
+        {"a byte write under a word push", kept(word_push, "        addq.b #1,d1\n", word_pop), ""},
+        {"a long write under a long push", kept("        move.l d1,-(sp)\n", "        moveq #-1,d1\n", "        move.l (sp)+,d1\n"),
+         ""},
+        {"a word write under a word push of another register",
+         kept("        move.w d2,-(sp)\n", "        move.w #1,d1\n", "        move.w (sp)+,d2\n"),
+         "the instruction at $001102 writes d1, which the contract keeps"},
+        {"a word write under a MOVEM.W push", kept("        movem.w d1,-(sp)\n", "        move.w #1,d1\n", "        movem.w (sp)+,d1\n"),
+         "the instruction at $001104 writes d1, which the contract keeps"},
+        {"a callee's change under a word push",
+         "        CHANGES func_001100, a0\nfunc_001100:\n        move.w d0,-(sp)\n        bsr.w func_001000\n"
+         "        move.w (sp)+,d0\n        rts\n",
+         "the call of func_001000 at $001102 may leave d0 changed"},
+        {"the same under a long push",
+         "        CHANGES func_001100, a0\nfunc_001100:\n        move.l d0,-(sp)\n        bsr.w func_001000\n"
+         "        move.l (sp)+,d0\n        rts\n",
+         ""},
+    };
+    expect_built(cases, program);
+}
+
+// A jump or call through an address register reaches the routines the
+// register holds there: loaded in the routine itself (on every path, kept
+// across calls that leave it alone, copied, offset by the displacement),
+// handed over by the routines that call, jump or run on into it (two
+// routines back as well), or landing inside another routine's code. Each
+// is held to the contract, and a wrong line is refused naming the routine,
+// the call and the registers. A register the build cannot see goes by
+// register; where it sees some routines and not all, TARGETS must name
+// every one.
+TEST_F(RecompBuild, ACallThroughARegisterReachesTheRoutinesItHolds) {
+    // func_001000 changes D0 and A0, func_001010 nothing, func_001020 D1
+    // and A0 (its code at $001022 only A0).
+    const std::string callees =
+        "        CODE 0x1000\n        CHANGES func_001000, d0, a0\nfunc_001000:\n        moveq #1,d0\n"
+        "        suba.l a0,a0\n        rts\n"
+        "        CODE 0x1010\n        CHANGES func_001010\nfunc_001010:\n        rts\n"
+        "        CODE 0x1020\n        CHANGES func_001020, d1, a0\nfunc_001020:\n        moveq #0,d1\n"
+        "        suba.l a0,a0\n        rts\n";
+    auto program = [&](const std::string& routine) { return Sources{{"a.s", callees + "        CODE 0x1100\n" + routine}}; };
+    // func_001100 calls the routine in A4 that its callers hand over:
+    // func_001180 calls it with func_001000, func_001190 jumps to it with
+    // func_001010.
+    auto handed = [](const std::string& contract, const std::string& body) {
+        return contract + "func_001100:\n" + body +
+               "        CODE 0x1180\n        CHANGES func_001180, a4, func_001100\nfunc_001180:\n"
+               "        lea func_001000(pc),a4\n        bsr.w func_001100\n        rts\n"
+               "        CODE 0x1190\n        CHANGES func_001190, a4, func_001100\nfunc_001190:\n"
+               "        lea func_001010(pc),a4\n        bra.w func_001100\n";
+    };
+    // The same, two routines back: func_001180 calls func_0010FE, which
+    // runs on into func_001100; and the address of func_001100 handed on
+    // as a value by func_0011B0, so that it may be entered with anything.
+    auto two_back = [](const std::string& contract, const std::string& body) {
+        return "        CODE 0x10FE\n        CHANGES func_0010FE, d1, func_001100\nfunc_0010FE:\n        moveq #0,d1\n" +
+               contract + "func_001100:\n" + body +
+               "        CODE 0x1180\n        CHANGES func_001180, a4, func_0010FE\nfunc_001180:\n"
+               "        lea func_001000(pc),a4\n        bsr.w func_0010FE\n        rts\n";
+    };
+    // Ways the program lets a routine be entered where the build cannot see.
+    const std::vector<std::pair<const char*, std::string>> unseen = {
+        {"its address loaded", "        CODE 0x11B0\n        CHANGES func_0011B0, a0\nfunc_0011B0:\n        lea func_001100(pc),a0\n        rts\n"},
+        {"its address pushed", "        CODE 0x11B0\n        CHANGES func_0011B0\nfunc_0011B0:\n        pea func_001100(pc)\n        addq.l #4,sp\n        rts\n"},
+        {"its address stored", "        CODE 0x11B0\n        CHANGES func_0011B0\nfunc_0011B0:\n        move.l #func_001100,(0x7F00).w\n        rts\n"},
+        {"its address in data", "        DATA 0x11B0\n        .long func_001100\n"},
+        {"its contract taken in by a routine that never reaches it",
+         "        CODE 0x11B0\n        CHANGES func_0011B0, func_001100\nfunc_0011B0:\n        rts\n"},
+    };
+    const std::string& unseen_caller = unseen.front().second;
+    std::vector<ContractCase> cases = {
+        {"a routine loaded as a constant, called through a register",
+         "        CHANGES func_001100, a2\nfunc_001100:\n        lea func_001000(pc),a2\n        jsr (a2)\n        rts\n",
+         "the call through a2 of func_001000 at $001104 may leave d0,a0 changed, which the contract keeps"},
+        {"the same with D0 and A0 saved around the call",
+         "        CHANGES func_001100, a2\nfunc_001100:\n        lea func_001000(pc),a2\n        movem.l d0/a0,-(sp)\n"
+         "        jsr (a2)\n        movem.l (sp)+,d0/a0\n        rts\n",
+         ""},
+        {"the same with the routine taken in",
+         "        CHANGES func_001100, a2, func_001000\nfunc_001100:\n        lea func_001000(pc),a2\n        jsr (a2)\n        rts\n",
+         ""},
+        {"the same with D0 and A0 saved over the whole routine",
+         "        CHANGES func_001100, a2\nfunc_001100:\n        movem.l d0/a0,-(sp)\n        lea func_001000(pc),a2\n"
+         "        jsr (a2)\n        movem.l (sp)+,d0/a0\n        rts\n",
+         ""},
+        {"an immediate kept in a loop across the calls of the routine it holds",
+         "        CHANGES func_001100, d7, a0, a2\nfunc_001100:\n        movea.l #func_001000,a2\n        moveq #3,d7\n"
+         ".loop:  jsr (a2)\n        dbf d7,.loop\n        rts\n",
+         "the call through a2 of func_001000 at $001108 may leave d0 changed"},
+        {"a routine on one path and another on the other",
+         "        CHANGES func_001100, a3\nfunc_001100:\n        tst.w (0x7F00).w\n        beq.s .other\n"
+         "        lea func_001010(pc),a3\n        bra.s .call\n.other: lea func_001020(pc),a3\n.call:  jmp (a3)\n",
+         "the jump through a3 to func_001020 at $001110 may leave d1,a0 changed"},
+        {"offset by LEA and by the displacement, copied through a data register and exchanged",
+         "        CHANGES func_001100, d7, a1, a3\nfunc_001100:\n        lea func_001020-8(pc),a1\n        lea 4(a1),a1\n"
+         "        move.l a1,d7\n        exg d7,a3\n        jsr 4(a3)\n        rts\n",
+         "the call through a3 of func_001020 at $00110C may leave d1,a0 changed"},
+        {"a register that a callee changes goes by register",
+         "        CHANGES func_001100, d1, a0, a2\nfunc_001100:\n        lea func_001000(pc),a0\n        bsr.w func_001020\n"
+         "        jsr (a0)\n        rts\n",
+         ""},
+        {"the same when the callee is called through a register",
+         "        CHANGES func_001100, d1, a0, a2, func_001020\nfunc_001100:\n        lea func_001000(pc),a0\n"
+         "        lea func_001020(pc),a2\n        jsr (a2)\n        jsr (a0)\n        rts\n",
+         ""},
+        {"a jump into another routine's code",
+         "        CHANGES func_001100, a3\nfunc_001100:\n        lea (func_001020+2).l,a3\n        jmp (a3)\n",
+         "the jump through a3 into func_001020 (its code at $001022) at $001106 may leave d1,a0 changed"},
+        {"the same with the routine taken in",
+         "        CHANGES func_001100, a3, func_001020\nfunc_001100:\n        lea (func_001020+2).l,a3\n        jmp (a3)\n", ""},
+        {"a routine read from memory goes by register", "        CHANGES func_001100, a2\nfunc_001100:\n"
+         "        movea.l (0x7F00).w,a2\n        jsr (a2)\n        rts\n",
+         ""},
+        {"a routine handed over by a caller, whose entry changes a register the contract keeps",
+         handed("        CHANGES func_001100\n", "        jsr (a4)\n        rts\n"),
+         "the call through a4 of func_001000 at $001100 may leave d0,a0 changed, which the contract keeps"},
+        {"the same with the registers given back", handed("        CHANGES func_001100\n",
+         "        movem.l d0/a0,-(sp)\n        jsr (a4)\n        movem.l (sp)+,d0/a0\n        rts\n"), ""},
+        {"the same with the routine named", handed("        CHANGES func_001100, func_001000\n", "        jmp (a4)\n"), ""},
+        {"a routine handed over two routines back", two_back("        CHANGES func_001100\n", "        jmp (a4)\n"),
+         "the jump through a4 to func_001000 at $001100 may leave d0,a0 changed"},
+        {"a routine loaded by the last instruction of the routine that runs on into the jump",
+         "        CODE 0x10FC\n        CHANGES func_0010FC, a4, func_001100\nfunc_0010FC:\n        lea func_001000(pc),a4\n"
+         "        CHANGES func_001100\nfunc_001100:\n        jmp (a4)\n",
+         "the jump through a4 to func_001000 at $001100 may leave d0,a0 changed"},
+        {"the same with A4 loaded again on the way",
+         two_back("        CHANGES func_001100, a4, func_001010\n", "        lea func_001010(pc),a4\n        jmp (a4)\n"),
+         ""},
+        {"the same with its routines named",
+         two_back("        CHANGES func_001100, func_001000, func_001020\n",
+                  "        TARGETS func_001000, func_001020\n        jmp (a4)\n") + unseen_caller,
+         ""},
+        {"a routine named that changes a register the contract keeps",
+         two_back("        CHANGES func_001100, func_001000\n", "        TARGETS func_001000, func_001020\n        jmp (a4)\n") +
+             unseen_caller,
+         "the jump through a4 to func_001020 at $001100 may leave d1 changed"},
+        {"a TARGETS that leaves out a routine the build sees",
+         two_back("        CHANGES func_001100, func_001000, func_001020\n", "        TARGETS func_001020\n        jmp (a4)\n") +
+             unseen_caller,
+         "func_001100: TARGETS does not name func_001000, which the jump through a4 at $001100 reaches"},
+        {"a TARGETS where the build sees every routine",
+         two_back("        CHANGES func_001100, func_001000\n", "        TARGETS func_001000\n        jmp (a4)\n"),
+         "func_001100: TARGETS before the jump through a4 at $001100, whose routines the build follows itself "
+         "(func_001000)"},
+        {"a TARGETS before a jump through no register",
+         "        CHANGES func_001100, func_001000\nfunc_001100:\n        TARGETS func_001000\n        jmp (func_001000).l\n",
+         "TARGETS must stand before a jump or call through an address register"},
+    };
+    // A routine also entered where the build cannot see, each way.
+    for (const auto& [what, text] : unseen)
+        cases.push_back({what, two_back("        CHANGES func_001100, func_001000\n", "        jmp (a4)\n") + text,
+                         "func_001100: the jump through a4 at $001100 reaches func_001000 and what the build cannot see: "
+                         "name every routine it reaches with TARGETS"});
+    expect_built(cases, program);
+}
+
 // The recompiler prints the resolved contracts, one line a routine.
 TEST_F(RecompBuild, TheResolvedContractsArePrinted) {
     const Built b = run({{"a.s", R"(
@@ -793,7 +915,8 @@ func_001010:
              "func_001000 may change d0,a0; CHANGES d0,a0\n",
              "func_001004 may change d0,d1; takes in func_001000; CHANGES d1; KEEPS_AROUND func_001000 a0\n",
              "func_00100E may change d0,d1,d2,d3,d4,d5,d6,d7,a2,a3,a4,a5,usp; KEEPS_ONLY a0,a1,a6; never returns\n",
-             "func_001010 may change d0; CHANGES d0; RANGED; never returns but through a call by register\n",
+             "func_001010 may change d0; CHANGES d0; RANGED; never returns but through a call by register; through a0 at "
+             "$001010: what the build cannot see\n",
          })
         EXPECT_TRUE(has(out, line)) << line << "\n" << out;
 }

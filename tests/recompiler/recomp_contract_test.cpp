@@ -34,8 +34,9 @@ const std::map<uint32_t, RegisterContract>& proof_contracts() {
 }
 
 // Calls `entry` as a translated JSR at $000F00 does, from registers that all
-// differ, and returns what the call changed beyond its contract.
-uint16_t beyond_contract(uint32_t entry) {
+// differ (but address register `handed`, which holds `routine`), and
+// returns what the call changed beyond its contract.
+uint16_t beyond_contract(uint32_t entry, int handed, uint32_t routine) {
     testadapter::reset();
     g_recomp_tail_frame = nullptr;
     s_rte_real = 0;
@@ -48,6 +49,7 @@ uint16_t beyond_contract(uint32_t entry) {
     for (int i = 0; i < 6; ++i) g_cpu.A[i] = 0xFF8000u + 0x100u * static_cast<uint32_t>(i);
     g_cpu.A[6] = 0xC00000;  // the VDP data port, as the game keeps it
     g_cpu.A[7] = 0xFFFE00;
+    if (handed >= 0) g_cpu.A[handed] = routine;
     g_cpu.USP = 0xFF9000;
     const M68KState in = g_cpu;
     EXPECT_FALSE(kit::jsr(kit::absl(entry), kCallerPc, kCallerRet)) << "nothing unwound past the call";
@@ -62,17 +64,20 @@ TEST(RegisterContractProof, TheCheckSeesALostA0AndAClearedA6) {
         uint32_t at;
         const char* what;
         uint16_t beyond;  // the registers changed beyond the contract
+        int handed = -1;  // the address register that hands over `routine`
+        uint32_t routine = 0;
     };
     const Row rows[] = {
         {0x001000, "the routine that changes A0", 0},
         {0x001010, "A0 saved around the call of it", 0},
-        {0x001020, "A0 kept by the contract and lost to a call through a register", kA0},
+        {0x001020, "A0 kept by the contract and lost to a call through a register", kA0, 1, 0x001000},
         {0x001030, "a frame routine", 0},
-        {0x001040, "a frame routine that clears A6", kA6},
+        {0x001040, "a frame routine that clears A6", kA6, 5, 0x001050},
         {0x001050, "the routine that clears A6", 0},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(contract_register_list(beyond_contract(row.at)), contract_register_list(row.beyond)) << row.what;
+        EXPECT_EQ(contract_register_list(beyond_contract(row.at, row.handed, row.routine)), contract_register_list(row.beyond))
+            << row.what;
     // What the resolution allows: the saved A0 is kept; a KEEPS list keeps A6
     // and USP besides what it names.
     EXPECT_EQ(contract_register_list(proof_contracts().at(0x001010).may_change), "d0");

@@ -216,7 +216,7 @@ bool asm_program_load(const ElfFile& elf, uint32_t image_size, const std::vector
         const std::string w = out.where(n.addr);
         const bool known = n.kind == kNotePoll || n.kind == kNoteSplit || n.kind == kNoteAt || n.kind == kNoteEntry ||
                            n.kind == kNoteOpcode || n.kind == kNoteInnerEntry || n.kind == kNoteNeverReturns ||
-                           n.kind == kNoteTable;
+                           n.kind == kNoteTable || n.kind == kNoteTargets;
         if (asm_note_is_contract(n.kind)) {
             out.notes.emplace(n.addr, n);  // checked against the entries by register_contracts_read
             continue;
@@ -243,6 +243,14 @@ bool asm_program_load(const ElfFile& elf, uint32_t image_size, const std::vector
             const int mode = (j.src_ea >> 3) & 7;
             if (!((j.mnemonic == MN_JMP || j.mnemonic == MN_JSR) && (j.src_ea == M68K_EA_PCIX || mode == 6))) {
                 errors.push_back(w + ": TABLE must stand before a jump or call through a table (d8(PC,Xn) or d8(An,Xn))");
+                continue;
+            }
+        }
+        if (n.kind == kNoteTargets) {
+            const M68KInstr& j = in->second.ins;
+            const int mode = (j.src_ea >> 3) & 7;
+            if (!((j.mnemonic == MN_JMP || j.mnemonic == MN_JSR) && !j.has_target && (mode == 2 || mode == 5))) {
+                errors.push_back(w + ": TARGETS must stand before a jump or call through an address register ((An) or d16(An))");
                 continue;
             }
         }

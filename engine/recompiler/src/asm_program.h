@@ -38,6 +38,7 @@ enum AsmNoteKind : uint32_t {
     kNoteRestoresName = 17,     // a name that is no register after CONTRACT_EXCEPT (refused)
     kNoteNeverReturns = 18,     // this jump to an address a register chooses goes where nothing returns
     kNoteTable = 19,            // TABLE: the routine `arg` is an entry of the table this jump or call indexes
+    kNoteTargets = 20,          // TARGETS: the routine `arg` is one this jump or call through a register reaches
 };
 
 // True for the kinds that describe a routine rather than an instruction.

@@ -48,14 +48,10 @@ int holds(int cc, const Flags& f, uint32_t v) {
     return m68k_cond(cc, sr);
 }
 
+// What a LEA loads: the address its operand names, or none known.
 uint32_t lea_address(const M68KInstr& in) {
-    switch (in.src_ea) {
-        case M68K_EA_PCDI:
-            return (in.addr + 2 + static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(in.words[1])))) & 0xFFFFFFu;
-        case M68K_EA_ABSW: return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(in.words[1]))) & 0xFFFFFFu;
-        case M68K_EA_ABSL: return ((static_cast<uint32_t>(in.words[1]) << 16) | in.words[2]) & 0xFFFFFFu;
-        default: return 0xFFFFFFFFu;
-    }
+    uint32_t a = 0;
+    return m68k_operand_address(&in, &a) ? a & 0xFFFFFFu : 0xFFFFFFFFu;
 }
 
 class Reader {

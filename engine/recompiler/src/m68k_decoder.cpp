@@ -37,6 +37,17 @@ void consume_ea_ext(Decoding& d, int ea, M68KSize size) {
     }
 }
 
+// An immediate operand of `size` from the next extension words: a byte
+// sign-extended, a word as it is, a long from two words.
+uint32_t immediate(Decoding& d, M68KSize size) {
+    if (size == M68K_SIZE_L) {
+        const uint32_t hi = next_word(d);
+        return (hi << 16) | next_word(d);
+    }
+    if (size == M68K_SIZE_W) return next_word(d);
+    return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(next_word(d) & 0xFF)));
+}
+
 void set(M68KInstr* ins, M68KMnemonic mn, M68KSize size) {
     ins->mnemonic = mn;
     ins->size = size;
@@ -114,14 +125,7 @@ void decode_group0(Decoding& d, uint16_t op) {
     }
     const M68KSize size = static_cast<M68KSize>(ss);
     set(ins, kImm[ttt], size);
-    if (size == M68K_SIZE_L) {
-        const uint32_t hi = next_word(d);
-        ins->imm32 = (hi << 16) | next_word(d);
-    } else if (size == M68K_SIZE_W) {
-        ins->imm32 = next_word(d);
-    } else {
-        ins->imm32 = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(next_word(d) & 0xFF)));
-    }
+    ins->imm32 = immediate(d, size);
     ins->src_ea = ea;
     consume_ea_ext(d, ea, size);
 }
@@ -135,28 +139,14 @@ void decode_move(Decoding& d, uint16_t op) {
     if (dst_mode == 1) ins->reg = dst_reg;
     ins->src_ea = op & 0x3F;
     ins->dst_ea = dst_mode * 8 + dst_reg;
-    consume_ea_ext(d, ins->src_ea, size);
+    if (ins->src_ea == M68K_EA_IMM) ins->imm32 = immediate(d, size);
+    else consume_ea_ext(d, ins->src_ea, size);
     consume_ea_ext(d, ins->dst_ea, size);
 }
 
 // JSR/JMP targets that follow from the instruction alone.
 void jump_target(Decoding& d) {
-    M68KInstr* ins = d.ins;
-    switch (ins->src_ea) {
-        case M68K_EA_ABSW:
-            ins->target_addr = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(ins->words[1])));
-            ins->has_target = true;
-            break;
-        case M68K_EA_ABSL:
-            ins->target_addr = (static_cast<uint32_t>(ins->words[1]) << 16) | ins->words[2];
-            ins->has_target = true;
-            break;
-        case M68K_EA_PCDI:
-            ins->target_addr = ins->addr + 2 + static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(ins->words[1])));
-            ins->has_target = true;
-            break;
-        default: break;
-    }
+    d.ins->has_target = m68k_operand_address(d.ins, &d.ins->target_addr);
 }
 
 bool decode_group4_fixed(Decoding& d, uint16_t op) {
@@ -424,6 +414,16 @@ bool m68k_is_terminator(const M68KInstr* ins) {
     if (!ins) return false;
     switch (ins->mnemonic) {
         case MN_JMP: case MN_BRA: case MN_RTS: case MN_RTE: case MN_RTR: case MN_ILLEGAL: return true;
+        default: return false;
+    }
+}
+
+bool m68k_operand_address(const M68KInstr* ins, uint32_t* out) {
+    const auto ext = [&](int k) { return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(ins->words[k]))); };
+    switch (ins->src_ea) {
+        case M68K_EA_ABSW: *out = ext(1); return true;
+        case M68K_EA_ABSL: *out = (static_cast<uint32_t>(ins->words[1]) << 16) | ins->words[2]; return true;
+        case M68K_EA_PCDI: *out = ins->addr + 2 + ext(1); return true;
         default: return false;
     }
 }

@@ -68,6 +68,10 @@ int m68k_decode(const GenesisRom* rom, uint32_t addr, M68KInstr* out);
 int m68k_decode_68000(const GenesisRom* rom, uint32_t addr, M68KInstr* out);
 
 bool m68k_is_terminator(const M68KInstr* ins);
+// The address the main operand names when it is absolute or PC-relative
+// (abs.W, abs.L, d16(PC)): where a JMP or JSR goes, what a LEA loads or a
+// PEA pushes. The JMP and JSR targets come from here (`target_addr`).
+bool m68k_operand_address(const M68KInstr* ins, uint32_t* out);
 bool m68k_is_call(const M68KInstr* ins);
 // Whether the instruction moves the stack pointer or reaches memory through
 // it, a call or a return aside: A7 in any addressing mode of its operands,

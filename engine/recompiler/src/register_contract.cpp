@@ -6,6 +6,7 @@
 #include <set>
 
 #include "jump_table.h"
+#include "register_targets.h"
 #include "routine_emit.h"
 
 namespace {
@@ -26,11 +27,18 @@ std::string hex_at(uint32_t addr) {
 struct FlowEdge {
     // kReturnPoint: an address the routine pushes (PEA) for a later RTS to
     // land on; it runs with the routine's own return address below it.
-    enum Kind { kCall, kJump, kRunOn, kTableCall, kTableJump, kReturnPoint };
+    // kRegisterCall, kRegisterJump: through the address register `reg`,
+    // which holds the target's entry or, at `into`, a place inside its code.
+    enum Kind { kCall, kJump, kRunOn, kTableCall, kTableJump, kReturnPoint, kRegisterCall, kRegisterJump };
     uint32_t pc;      // the instruction
     uint32_t target;  // the entry
     Kind kind;
+    int reg = -1;
+    uint32_t into = 0;
 };
+
+// A call of the target: it comes back to the instruction after the edge.
+bool calls(FlowEdge::Kind k) { return k == FlowEdge::kCall || k == FlowEdge::kTableCall || k == FlowEdge::kRegisterCall; }
 
 // What a routine's own code does with control, as far as it decides it:
 // where it ends up besides its own instructions.
@@ -69,13 +77,7 @@ bool pops_registers(const M68KInstr& ins) {
 
 // The address a PEA pushes, when the instruction names it.
 bool pushed_address(const M68KInstr& in, uint32_t& out) {
-    if (in.mnemonic != MN_PEA) return false;
-    switch (in.src_ea) {
-        case M68K_EA_PCDI: out = in.addr + 2 + static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(in.words[1]))); break;
-        case M68K_EA_ABSW: out = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(in.words[1]))); break;
-        case M68K_EA_ABSL: out = (static_cast<uint32_t>(in.words[1]) << 16) | in.words[2]; break;
-        default: return false;
-    }
+    if (in.mnemonic != MN_PEA || !m68k_operand_address(&in, &out)) return false;
     out &= 0xFFFFFFu;
     return true;
 }
@@ -99,6 +101,7 @@ public:
             check_ranged(addr, c);
         }
         resolve(0, out_);
+        follow_registers();
         check_departures();
         for (const auto& [addr, c] : out_) check_covered(addr, c);
         return errors_.size() == before;
@@ -550,7 +553,7 @@ private:
             }
         }
         for (const FlowEdge& e : f.edges) {
-            if (e.kind == FlowEdge::kCall || e.kind == FlowEdge::kTableCall) continue;
+            if (calls(e.kind)) continue;
             uint32_t split = 0;
             uint16_t later = 0;
             // A run on from the pop, or a jump right after it: the registers
@@ -878,6 +881,73 @@ private:
             fault(addr, "RANGED, but the routine makes no jump or call to an address that a register chooses");
     }
 
+    // Every jump and call through an address register is followed to the
+    // routines the register may hold there (register_targets), and each
+    // becomes a way out of its routine. Where the register may hold what
+    // the build cannot see besides them, the site is refused unless a
+    // TARGETS note names every routine it reaches; a note where the build
+    // sees every value, or one that leaves out a routine the build sees, is
+    // refused.
+    void follow_registers() {
+        RegisterFlowFacts facts;
+        for (const auto& [a, f] : flows_)
+            for (const FlowEdge& e : f.edges) {
+                const bool way = e.kind == FlowEdge::kCall || e.kind == FlowEdge::kJump || e.kind == FlowEdge::kTableCall ||
+                                 e.kind == FlowEdge::kTableJump || (e.kind == FlowEdge::kRunOn && !dead_runs_.count(e.pc));
+                if (way) facts.ways_out[a].push_back({e.pc, e.target, e.kind == FlowEdge::kRunOn});
+            }
+        for (const auto& [a, c] : out_) {
+            facts.changes[a] = static_cast<uint16_t>(c.may_change & 0x7FFF);
+            if (!c.takes_in.empty()) facts.takes_in[a] = c.takes_in;
+        }
+        for (const RegisterSite& s : register_sites_follow(p_, extents_, facts)) {
+            RegisterCallSite site;
+            site.pc = s.pc;
+            site.reg = s.reg;
+            site.call = s.call;
+            site.unseen = s.values.unknown;
+            for (uint32_t a : s.values.addresses) {
+                uint32_t owner = 0;
+                if (entry(a)) site.reaches.push_back({a, 0});
+                else if (register_target_owner(extents_, a, owner)) site.reaches.push_back({owner, a});
+                else site.elsewhere.push_back(a);
+            }
+            std::vector<uint32_t> noted;
+            for (auto [it, end] = p_.notes.equal_range(s.pc); it != end; ++it)
+                if (it->second.kind == kNoteTargets) noted.push_back(it->second.arg & 0xFFFFFFu);
+            const std::string through = std::string(s.call ? "the call" : "the jump") + " through " +
+                                        contract_register_name(8 + s.reg) + " at " + hex_at(s.pc);
+            auto refuse = [&](const std::string& why) {
+                errors_.push_back(p_.where(s.pc) + ": " + routine_name(s.routine) + ": " + why);
+            };
+            std::string seen;
+            for (const RegisterCallSite::Reached& r : site.reaches) seen += (seen.empty() ? "" : ", ") + routine_name(r.routine);
+            const FlowEdge::Kind kind = s.call ? FlowEdge::kRegisterCall : FlowEdge::kRegisterJump;
+            std::vector<FlowEdge> edges;
+            if (!noted.empty()) {
+                site.noted = true;
+                if (!site.unseen)
+                    refuse("TARGETS before " + through + ", whose routines the build follows itself (" +
+                           (seen.empty() ? std::string("none") : seen) + ")");
+                for (uint32_t e : noted) {
+                    if (!entry(e)) refuse("TARGETS names " + routine_name(e) + ", which is no routine entry");
+                    else edges.push_back({s.pc, e, kind, s.reg, 0});
+                }
+                for (const RegisterCallSite::Reached& r : site.reaches)
+                    if (std::find(noted.begin(), noted.end(), r.routine) == noted.end())
+                        refuse("TARGETS does not name " + routine_name(r.routine) + ", which " + through + " reaches");
+            } else if (site.unseen && !site.reaches.empty()) {
+                refuse(through + " reaches " + seen + " and what the build cannot see: name every routine it reaches with TARGETS");
+            } else {
+                for (const RegisterCallSite::Reached& r : site.reaches) edges.push_back({s.pc, r.routine, kind, s.reg, r.into});
+            }
+            auto& f = flows_.at(s.routine);
+            f.edges.insert(f.edges.end(), edges.begin(), edges.end());
+            auto c = out_.find(s.routine);
+            if (c != out_.end()) c->second.by_register.push_back(site);
+        }
+    }
+
     // Every contract's registers, through the routines it takes in, to a
     // fixed point (the contracts may take each other in, around a cycle).
     // `without_departs`: that routine's own departures left out.
@@ -911,14 +981,24 @@ private:
         }
     }
 
-    static const char* edge_words(FlowEdge::Kind k) {
-        switch (k) {
-        case FlowEdge::kCall: return "the call of";
-        case FlowEdge::kJump: return "the jump to";
-        case FlowEdge::kRunOn: return "the run on into";
-        case FlowEdge::kTableCall: return "the call through the table entry";
-        case FlowEdge::kReturnPoint: return "the return point";
-        default: return "the jump through the table entry";
+    // "the call of func_0A5B48", "the jump through a5 into func_0B1A56 (its
+    // code at $0B1A6A)".
+    static std::string edge_words(const FlowEdge& e) {
+        const std::string target = routine_name(e.target);
+        const std::string reg = e.reg >= 0 ? contract_register_name(8 + e.reg) : "";
+        switch (e.kind) {
+        case FlowEdge::kCall: return "the call of " + target;
+        case FlowEdge::kJump: return "the jump to " + target;
+        case FlowEdge::kRunOn: return "the run on into " + target;
+        case FlowEdge::kTableCall: return "the call through the table entry " + target;
+        case FlowEdge::kReturnPoint: return "the return point " + target;
+        case FlowEdge::kRegisterCall:
+        case FlowEdge::kRegisterJump: {
+            const std::string how = e.kind == FlowEdge::kRegisterCall ? "the call through " : "the jump through ";
+            if (e.into) return how + reg + " into " + target + " (its code at " + hex_at(e.into) + ")";
+            return how + reg + (e.kind == FlowEdge::kRegisterCall ? " of " : " to ") + target;
+        }
+        default: return "the jump through the table entry " + target;
         }
     }
 
@@ -958,8 +1038,8 @@ private:
                 continue;  // no contract to hold it to, or never back
             if (e.kind == FlowEdge::kRunOn && dead_runs_.count(e.pc)) continue;  // never reached
             uint16_t theirs = static_cast<uint16_t>(t->second.may_change & ~body);
-            if (e.kind != FlowEdge::kCall && e.kind != FlowEdge::kTableCall && after.count(e.target)) theirs |= after.at(e.target);
-            if (e.kind == FlowEdge::kCall || e.kind == FlowEdge::kTableCall) {
+            if (!calls(e.kind) && after.count(e.target)) theirs |= after.at(e.target);
+            if (calls(e.kind)) {
                 // What the code saves around the call comes back as it was.
                 const size_t i = index_of(e.pc);
                 const Saved saved = saved_around(instrs, i, branched_to);
@@ -969,8 +1049,8 @@ private:
             }
             const uint16_t beyond = excuse(e.target, static_cast<uint16_t>(theirs & ~c.may_change));
             if (beyond)
-                errors_.push_back(p_.where(e.pc) + ": " + head + ": " + edge_words(e.kind) + " " + routine_name(e.target) +
-                                  " at " + hex_at(e.pc) + " may leave " + contract_register_list(beyond) +
+                errors_.push_back(p_.where(e.pc) + ": " + head + ": " + edge_words(e) + " at " + hex_at(e.pc) + " may leave " +
+                                  contract_register_list(beyond) +
                                   " changed, which the contract keeps (take it in, save them around the call, or name them in a CONTRACT_EXCEPT)");
         }
         for (uint32_t pc : f->second.own_writes) {
@@ -1049,6 +1129,15 @@ std::string register_contract_line(uint32_t entry, const RegisterContract& c) {
              restore_how_name(r.how) + " " + contract_register_list(r.regs);
     if (!c.returns) s += "; never returns";
     else if (!c.comes_back) s += "; never returns but through a call by register";
+    for (const RegisterCallSite& r : c.by_register) {
+        std::string reached;
+        auto add = [&](const std::string& what) { reached += (reached.empty() ? "" : ", ") + what; };
+        for (const RegisterCallSite::Reached& t : r.reaches) add(routine_name(t.routine) + (t.into ? " at " + hex_at(t.into) : ""));
+        for (uint32_t a : r.elsewhere) add(hex_at(a) + " (no code there)");
+        if (r.unseen) add("what the build cannot see");
+        s += std::string("; through ") + contract_register_name(8 + r.reg) + " at " + hex_at(r.pc) + ": " + reached;
+        if (r.noted) s += " (TARGETS names them)";
+    }
     return s;
 }
 

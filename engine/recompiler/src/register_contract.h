@@ -20,7 +20,10 @@
 // register parked there before it, or the push handed on with SPLIT to a
 // shared exit that pops it), the routine called never returns, or a
 // CONTRACT_EXCEPT exception names it; every register written by the
-// routine's own instructions likewise. A jump marked NEVER_RETURNS neither
+// routine's own instructions likewise. A jump or call through an address
+// register reaches the routines the register may hold there, as
+// register_targets follows it (or a TARGETS note names them where the build
+// sees some of them but not all). A jump marked NEVER_RETURNS neither
 // returns nor unwinds.
 #pragma once
 
@@ -54,6 +57,22 @@ struct RegisterRestore {
     uint16_t regs;
 };
 
+// A jump or call through an address register, as the build follows it.
+struct RegisterCallSite {
+    uint32_t pc = 0;
+    int reg = 0;                     // a0-a7 as 0-7
+    bool call = false;               // JSR, else JMP
+    // The routines it reaches, each by its entry or at `into` inside its code.
+    struct Reached {
+        uint32_t routine;
+        uint32_t into;  // 0: at its entry
+    };
+    std::vector<Reached> reaches;
+    std::vector<uint32_t> elsewhere;  // addresses it reaches where the program has no code
+    bool unseen = false;              // the register may also hold what the build cannot see
+    bool noted = false;               // a TARGETS note names the routines
+};
+
 struct RegisterContract {
     bool keeps = false;             // the list names what is kept (KEEPS, KEEPS_ONLY), not what changes
     bool keeps_only = false;        // KEEPS_ONLY: A6 and USP are not kept unless named
@@ -68,6 +87,7 @@ struct RegisterContract {
     bool returns = true;            // some path of the code returns to the caller
     bool comes_back = true;         // so it does, calls by register aside (they may return past it)
     uint16_t may_change = 0;        // resolved: every register the routine may leave changed
+    std::vector<RegisterCallSite> by_register;  // its jumps and calls through an address register
 };
 
 // "at_exit", "reload" or "no_return".
@@ -92,6 +112,8 @@ bool register_contracts_resolve(const AsmProgram& program, std::map<uint32_t, Re
                                 std::vector<std::string>& errors);
 
 // One line of a resolved contract, for people: the routine, what it may
-// leave changed, what it takes in and its notes ("func_0AAD80 may change
-// d0,...; takes in func_0A94EE; KEEPS a0,a1; never returns").
+// leave changed, what it takes in, its notes and where its jumps and calls
+// through a register go ("func_0AAD80 may change d0,...; takes in
+// func_0A94EE; KEEPS a0,a1; never returns; through a2 at $0AAD90:
+// func_0B64E0").
 std::string register_contract_line(uint32_t entry, const RegisterContract& c);
