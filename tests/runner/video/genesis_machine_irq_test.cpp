@@ -235,7 +235,8 @@ TEST_F(MachineIrqTest, DmaStallIsChargedToThe68000) {
         uint8_t reg1;
         uint32_t stall;
     };
-    const Case cases[] = {{0x54, 433}, {0x14, 38}};  // display on in active display; display off
+    // 16 words to VRAM, a byte a slot: display on in active display; display off.
+    const Case cases[] = {{0x54, 32 * 488 / 18}, {0x14, 32 * 488 / 205}};
     for (const Case& c : cases) {
         machine_init();
         gbus_write16(&g_machine.bus, 0xC00004, static_cast<uint16_t>(0x8100 | c.reg1));

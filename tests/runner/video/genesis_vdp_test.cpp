@@ -344,29 +344,47 @@ protected:
     Source source;
 };
 
+// The stall of a transfer: its words to VRAM take a slot a byte, to CRAM
+// and VSRAM a slot a word; 18 slots a line in the 320-pixel display (16 in
+// the 256-pixel one), 205 (166) in the vertical blank or with the display
+// off. A transfer that runs into the blank, or out of it at the frame's last
+// line, moves the rest at the other rate, counted from the start of the
+// line of the write.
 TEST_F(DmaTest, StallFigures) {
     struct Case {
+        const char* name;
         uint8_t reg1;   // display enable in bit 6
         uint8_t reg12;  // 320-pixel mode in bit 0
+        uint16_t line;
         uint8_t in_vblank;
+        uint8_t code;
         uint16_t length;
         uint32_t stall;
     };
     const Case cases[] = {
-        {0x50, 0x81, 0, 16, 433},  // active display, 320 pixels: 16 x 488 / 18
-        {0x50, 0x81, 1, 16, 38},   // vertical blank: 16 x 488 / 205
-        {0x10, 0x81, 0, 16, 38},   // display disabled
-        {0x50, 0x00, 0, 16, 488},  // 256 pixels: / 16
-        {0x50, 0x00, 1, 166, 488},
-        {0x50, 0x81, 1, 0, 65536u * 488 / 205},  // length 0 moves 65,536 words
+        {"VRAM in the display", 0x50, 0x81, 100, 0, CODE_VRAM_WRITE, 16, 32 * 488 / 18},
+        {"CRAM in the display", 0x50, 0x81, 100, 0, CODE_CRAM_WRITE, 16, 16 * 488 / 18},
+        {"VSRAM in the display", 0x50, 0x81, 100, 0, CODE_VSRAM_WRITE, 16, 16 * 488 / 18},
+        {"VRAM in the blank", 0x50, 0x81, 230, 1, CODE_VRAM_WRITE, 16, 32 * 488 / 205},
+        {"CRAM in the blank", 0x50, 0x81, 230, 1, CODE_CRAM_WRITE, 16, 16 * 488 / 205},
+        {"display disabled", 0x10, 0x81, 100, 0, CODE_VRAM_WRITE, 16, 32 * 488 / 205},
+        {"256 pixels", 0x50, 0x00, 100, 0, CODE_VRAM_WRITE, 16, 32 * 488 / 16},
+        {"256 pixels, blank", 0x50, 0x00, 230, 1, CODE_CRAM_WRITE, 166, 488},
+        {"a handler's blank in the display", 0x50, 0x81, 100, 1, CODE_VRAM_WRITE, 16, 32 * 488 / 205},
+        {"into the blank", 0x50, 0x81, 220, 0, CODE_VRAM_WRITE, 100, 4 * 488 + 128 * 488 / 205},
+        {"out of the blank", 0x50, 0x81, 259, 1, CODE_CRAM_WRITE, 500, 2 * 488 + 90 * 488 / 18},
+        {"the last line and a whole display", 0x50, 0x81, 261, 0, CODE_CRAM_WRITE, 225 * 18 + 5,
+         225 * 488 + 5 * 488 / 205},
+        {"length 0 moves 65,536 words", 0x10, 0x81, 100, 0, CODE_VRAM_WRITE, 0, 131072u * 488 / 205},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "reg1 " << std::hex << int(c.reg1) << " len " << c.length);
+        SCOPED_TRACE(c.name);
         reg(1, c.reg1);
         reg(12, c.reg12);
+        v->scanline = c.line;
         v->in_vblank = c.in_vblank;
         source.reads.clear();
-        transfer(0x20000, c.length, CODE_VRAM_WRITE, 0);
+        transfer(0x20000, c.length, c.code, 0);
         EXPECT_EQ(gvdp_consume_68k_stall(v.get()), c.stall);
         EXPECT_EQ(gvdp_consume_68k_stall(v.get()), 0u);
         EXPECT_EQ(source.reads.size(), c.length ? c.length : 65536u);
