@@ -344,7 +344,7 @@ TEST(FreePlayToTheTitle, AfterAGameOverPlaysWithoutAFault) {
         uint64_t seed;
         int frames;
     };
-    for (const Row& row : {Row{"level6_life", 3, 3200}, Row{"level18_families_a", 2, 5250}}) {
+    for (const Row& row : {Row{"level6_life", 3, 3200}, Row{"level18_families_a", 6, 5800}}) {
         SCOPED_TRACE(row.set_up);
         const auto start = fixtureflow::free_play_start(row.set_up);
         ASSERT_TRUE(start);
