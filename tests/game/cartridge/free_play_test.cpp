@@ -187,8 +187,7 @@ private:
 // step 4 frames after the one before (the fade step reads the frame counter
 // once a frame, and always on the same side of the V-blank handler's count):
 // a dim of 24 frames of steps and at most 4 of waiting for the counter's
-// first multiple of 4, measured from `from` (the frame that set the dim up,
-// unless given).
+// first multiple of 4, measured from `from`, within [dim_min, dim_max].
 void expect_the_consoles_pace(const Loss& l, int from, int dim_min, int dim_max) {
     ASSERT_GE(l.dim, 0);
     ASSERT_GE(l.to_black, 0);
