@@ -164,6 +164,8 @@ TEST_F(MachineIrqTest, TheBeamAroundTheBlankAsTheGameReadsIt) {
         SCOPED_TRACE(testing::Message() << "register 12 = $" << std::hex << int(mode.reg12));
         glue_harness::stop();
         SetUp();
+        s_handler_line = -1;
+        s_flag_after_handler = -1;
         static uint8_t s_reg12;
         s_reg12 = mode.reg12;
         glue_harness::set_body([] {
