@@ -102,16 +102,17 @@ void irq_restore_cpu(const IrqSave& s) {
 // Runs the game's handler for `level`. In force-interpret mode the vector
 // table points at the game's RAM jump slots, which the floor's handler run
 // cannot execute, so the slot's jump is followed first, exactly as the
-// translated path reaches the handler through the dispatcher.
+// translated path reaches the handler through the dispatcher; the handler
+// keeps the translation's time, as the whole program in the floor does.
 void run_handler(int level) {
     if (genesis_force_interp() == 1) {
         uint32_t vec = glue_peek32(level == 6 ? 0x78 : 0x70) & kAddrMask;
         uint32_t entry = recomp_resolve_ram_trampoline(vec) & kAddrMask;
         if (entry > 0xFEFFFF) {
             uint32_t exit_pc = 0;
-            m68k_interp_run_ram_handler(entry, &exit_pc);
+            m68k_interp_run_ram_handler(entry, &exit_pc, true);
         } else {
-            m68k_interp_run_handler(entry);
+            m68k_interp_run_handler(entry, true);
         }
         return;
     }

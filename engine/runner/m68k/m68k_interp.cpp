@@ -132,6 +132,15 @@ bool hook_return(Run& run) {
     return false;
 }
 
+// What an executed instruction is charged: on the translation's time the
+// timing tables' figure of the path it took, else (or where the tables have
+// no row for it) the floor's estimate, and 4 where neither has one.
+uint32_t charge(const Run& run, const M68KInstr& ins, uint16_t sr_before, uint32_t next) {
+    int c = run.translated_time ? m68k_table_cycles(ins, sr_before, next) : -1;
+    if (c < 0) c = interp_estimate_cycles(&ins);
+    return static_cast<uint32_t>(c < 0 ? 4 : c);
+}
+
 // The run rules that end a run before the instruction executes. Returns true
 // when the run ends with status 0.
 bool ends_before(Run& run, const M68KInstr& ins) {
@@ -149,12 +158,17 @@ bool ends_before(Run& run, const M68KInstr& ins) {
                 // leave the return from interrupt to the dispatcher.
                 g_cpu.A[7] += 4u * static_cast<uint32_t>(run.depth);
                 *g_rte_pending_ptr = 1;
-                const int c = interp_estimate_cycles(&ins);
-                m68k_account(static_cast<uint32_t>(c < 0 ? 4 : c));
+                m68k_account(charge(run, ins, g_cpu.SR, 0));
                 return true;
             }
             return false;
-        case RUN_HANDLER: return mn == MN_RTE && run.depth == 0;
+        case RUN_HANDLER:
+            if (mn != MN_RTE || run.depth != 0) return false;
+            // On the translation's time the RTE is charged, as the
+            // translated handler's own RTE is; the caller restores what it
+            // would pop.
+            if (run.translated_time) m68k_account(charge(run, ins, g_cpu.SR, 0));
+            return true;
         default: return false;
     }
 }
@@ -190,9 +204,7 @@ int run_loop(Run& run) {
         if (ins.mnemonic == MN_RTS || ins.mnemonic == MN_RTR) run.depth -= 1;
         g_cpu.PC = next & kAddrMask;
 
-        int c = run.translated_time ? m68k_table_cycles(ins, sr_before, next) : -1;
-        if (c < 0) c = interp_estimate_cycles(&ins);
-        m68k_account(static_cast<uint32_t>(c < 0 ? 4 : c));  // may switch fibers; the PC is read again
+        m68k_account(charge(run, ins, sr_before, next));  // may switch fibers; the PC is read again
 
         if (run.kind == RUN_STEP) return M68KI_OK;
         if (++g_m68ki_insn_count > kM68kiInsnLimit) return halt(M68KI_HALT_GUARD, g_cpu.PC & kAddrMask, nullptr);
@@ -201,13 +213,13 @@ int run_loop(Run& run) {
 
 // A run that ends at a return and reports where it returns to; the exit PC
 // is 0 whenever the run halts.
-int run_to_exit(RunKind kind, uint32_t entry_pc, uint32_t* exit_pc) {
+int run_to_exit(RunKind kind, uint32_t entry_pc, uint32_t* exit_pc, bool translated_time = false) {
     uint32_t local = 0;
     if (!exit_pc) exit_pc = &local;
     *exit_pc = 0;
     begin_run();
     g_cpu.PC = entry_pc & kAddrMask;
-    Run run{kind, 0, exit_pc, 0};
+    Run run{kind, 0, exit_pc, 0, translated_time};
     const int st = run_loop(run);
     if (st != M68KI_OK) *exit_pc = 0;
     return st;
@@ -260,15 +272,15 @@ int m68k_interp_run_framed(uint32_t entry_pc, uint32_t* exit_pc) {
     return run_to_exit(RUN_FRAMED, entry_pc, exit_pc);
 }
 
-int m68k_interp_run_handler(uint32_t entry_pc) {
+int m68k_interp_run_handler(uint32_t entry_pc, bool translated_time) {
     begin_run();
     g_cpu.PC = entry_pc & kAddrMask;
-    Run run{RUN_HANDLER, 0, nullptr, 0};
+    Run run{RUN_HANDLER, 0, nullptr, 0, translated_time};
     return run_loop(run);
 }
 
-int m68k_interp_run_ram_handler(uint32_t entry_pc, uint32_t* exit_pc) {
-    return run_to_exit(RUN_RAM_HANDLER, entry_pc, exit_pc);
+int m68k_interp_run_ram_handler(uint32_t entry_pc, uint32_t* exit_pc, bool translated_time) {
+    return run_to_exit(RUN_RAM_HANDLER, entry_pc, exit_pc, translated_time);
 }
 
 int m68k_interp_cov_active() { return s_exec_cov != nullptr; }

@@ -49,11 +49,15 @@ int m68k_interp_run(uint32_t entry_pc, uint32_t stop_pc);
 // Runs a called subroutine until it is about to return to its caller; the
 // return address is left on the 68000 stack and written to `*exit_pc`.
 int m68k_interp_run_framed(uint32_t entry_pc, uint32_t* exit_pc);
-// Runs an interrupt handler until its RTE, which it does not execute.
-int m68k_interp_run_handler(uint32_t entry_pc);
+// Runs an interrupt handler until its RTE, which it does not execute (on
+// the translation's time it is charged, as the translated handler's is).
+int m68k_interp_run_handler(uint32_t entry_pc, bool translated_time = false);
 // Runs work-RAM code called as a subroutine; an RTE at any depth drops the
-// open return addresses and sets the unwind count to 1.
-int m68k_interp_run_ram_handler(uint32_t entry_pc, uint32_t* exit_pc);
+// open return addresses and sets the unwind count to 1. With
+// `translated_time` every instruction of both is charged as
+// m68k_interp_step_on_translated_time charges it: the whole program's
+// interrupt handlers run in the floor on the translation's time.
+int m68k_interp_run_ram_handler(uint32_t entry_pc, uint32_t* exit_pc, bool translated_time = false);
 
 // Executed-PC coverage of the cartridge area: whether anything was recorded,
 // and the covered word addresses written one per line ("%06X\n"), ascending;

@@ -19,6 +19,7 @@ namespace {
 constexpr uint32_t kM68kCyclesPerLine = 488;
 constexpr uint32_t kZ80CyclesPerLine = 228;
 constexpr uint32_t kMasterPerZ80Cycle = 15;
+constexpr uint32_t kMasterPerM68kCycle = 7;
 
 constexpr uint8_t kNormalLevel[8] = {0, 49, 87, 119, 146, 174, 206, 255};
 constexpr uint8_t kShadowLevel[8] = {0, 27, 49, 71, 87, 103, 119, 130};
@@ -151,6 +152,29 @@ void emit_rows(GVDP* vdp, int line, GenesisScanlineSink sink, void* user, const 
     }
 }
 
+// A part of the line's 68000 allowance, then the V-interrupt that the 68000
+// had masked when it came, if the mask now lets it in.
+void run_chunk(uint32_t cycles) {
+    glue_run_game_chunk(cycles);
+    glue_own_vint_service_latched(&g_machine.vdp);
+}
+
+// The line in which the VDP raises the V-interrupt: the 68000 runs up to
+// that point of the line, takes the interrupt there (its handler's sound
+// writes stamped from that point on) and runs the rest of the line. Returns
+// whether the interrupt reaches the processors.
+bool run_chunks_around_vint(GVDP* vdp) {
+    const uint32_t point = gvdp_vint_point(vdp);
+    const uint32_t before = point / kMasterPerM68kCycle;
+    run_chunk(before);
+    s_z80_off = point;
+    const bool raised = gvdp_raise_vint(vdp) != 0;
+    if (raised) glue_own_interrupt(6, vdp);
+    s_z80_off = 0;
+    run_chunk(kM68kCyclesPerLine - before);
+    return raised;
+}
+
 void run_frame(GenesisScanlineSink sink, void* user, const GenesisScanlineProducer* producer) {
     GVDP* vdp = &g_machine.vdp;
     int height = gvdp_screen_height(vdp);
@@ -161,14 +185,12 @@ void run_frame(GenesisScanlineSink sink, void* user, const GenesisScanlineProduc
         s_z80_off = 0;
         s_line_base = line_start;
 
-        glue_run_game_chunk(kM68kCyclesPerLine);
-        glue_own_vint_service_latched(vdp);
+        bool vint = false;
+        if (flags & 2) vint = run_chunks_around_vint(vdp);
+        else run_chunk(kM68kCyclesPerLine);
         z80_slice();
         if ((flags & 1) && gvdp_hint_enabled(vdp)) glue_own_interrupt(4, vdp);
-        if (flags & 2) {
-            g_machine.z80.int_pending = 1;
-            glue_own_interrupt(6, vdp);
-        }
+        if (vint) g_machine.z80.int_pending = 1;
         if (line < height) emit_rows(vdp, line, sink, user, producer);
 
         line_start += kMasterCyclesPerLine;

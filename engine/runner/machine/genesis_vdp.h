@@ -135,8 +135,22 @@ uint32_t gvdp_consume_68k_stall(GVDP* v);
 uint32_t gvdp_rb_pending_stall();
 void gvdp_rb_set_pending_stall(uint32_t cycles);
 
-// Per-line update: bit 0 of the result = H-interrupt due, bit 1 = V-interrupt.
+// The NTSC frame the VDP counts: 262 lines, the last one 261.
+constexpr int kGvdpLinesPerFrame = 262;
+
+// Per-line update at the line's start: bit 0 of the result = H-interrupt
+// due; bit 1 = the line is the first below the active display, in which the
+// VDP raises the V-interrupt (gvdp_raise_vint) gvdp_vint_point master
+// clocks after the line's start.
 int gvdp_begin_scanline(GVDP* v, int line);
+// Master clocks from the start of the V-interrupt's line to the V-interrupt:
+// 788 in the 320-pixel mode, 770 in the 256-pixel mode.
+uint32_t gvdp_vint_point(const GVDP* v);
+// The V-interrupt as the VDP raises it: the status word's flag set; 1 when
+// it reaches the processors (register 1 bit 5), else 0.
+int gvdp_raise_vint(GVDP* v);
+// The V counter (the HV counter's high byte) of the current line.
+uint8_t gvdp_v_counter(const GVDP* v);
 
 // Geometry and switches read from the registers.
 int gvdp_screen_width(const GVDP* v);

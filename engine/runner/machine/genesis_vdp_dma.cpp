@@ -1,6 +1,8 @@
 // The VDP's three DMA kinds. Each runs to completion inside the port write
 // that starts it; a 68000-to-VDP transfer instead leaves the 68000 the time
 // the real transfer would have taken, as a stall collected by the bus.
+#include <algorithm>
+
 #include "genesis_vdp.h"
 #include "genesis_vdp_internal.h"
 
@@ -17,13 +19,44 @@ uint32_t source_address(const GVDP* v) {
     return words * 2;
 }
 
-// Words the VDP moves per scanline: far more while the display is not
-// fetching (vertical blank or display off), and more in 320-pixel mode.
-uint32_t words_per_line(const GVDP* v) {
+// The VDP's access slots a line that a transfer can use: far more while the
+// display is not fetching (vertical blank or display off), and more in
+// 320-pixel mode.
+uint32_t slots_per_line(const GVDP* v, bool fetching) {
     bool wide = (v->reg[12] & 0x01) != 0;
-    bool fetching = (v->reg[1] & 0x40) != 0 && !v->in_vblank;
     if (fetching) return wide ? 18 : 16;
     return wide ? 205 : 166;
+}
+
+// The 68000's stall for a transfer of n words, taken from the start of the
+// line the write comes in: VRAM takes a byte a slot, CRAM and VSRAM a word.
+// The slots come at the display's rate until the vertical blank begins, at
+// the blank's from there to the frame's last line, and so on; with the
+// display off, at the blank's rate throughout. The blank flag that a
+// V-interrupt's handler runs with counts as the blank up to the end.
+uint32_t dma_stall(const GVDP* v, uint32_t n) {
+    const uint8_t target = v->code & 0x0F;
+    uint64_t slots = uint64_t{n} * (target == CODE_CRAM_WRITE || target == CODE_VSRAM_WRITE ? 1 : 2);
+    const int active = gvdp_screen_height(v);
+    const bool display = (v->reg[1] & 0x40) != 0;
+    bool fetching = display && !v->in_vblank;
+    int line = v->scanline;
+    uint64_t cycles = 0;
+    for (;;) {
+        const uint32_t rate = slots_per_line(v, fetching);
+        int lines = 0;  // until the rate changes (0: it does not)
+        if (fetching) lines = line < active ? active - line : kGvdpLinesPerFrame - line + active;
+        else if (display && line >= active && line < kGvdpLinesPerFrame - 1) lines = kGvdpLinesPerFrame - 1 - line;
+        if (lines == 0 || slots <= uint64_t{rate} * static_cast<uint32_t>(lines)) {
+            cycles += slots * kM68kCyclesPerLine / rate;
+            break;
+        }
+        cycles += uint64_t{kM68kCyclesPerLine} * static_cast<uint32_t>(lines);
+        slots -= uint64_t{rate} * static_cast<uint32_t>(lines);
+        line = (line + lines) % kGvdpLinesPerFrame;
+        fetching = !fetching;
+    }
+    return static_cast<uint32_t>(std::min<uint64_t>(cycles, UINT32_MAX));
 }
 
 void dma_from_68k(GVDP* v) {
@@ -33,7 +66,7 @@ void dma_from_68k(GVDP* v) {
     gvdp_log(v, {GVDP_EVT_DMA_68K, v->code, reason, v->address, 0, v->reg[15], gvdp_dma_length_regs(v), src});
     if (!v->bus_read) return;
     v->dma_active = 1;
-    s_pending_68k_stall += n * kM68kCyclesPerLine / words_per_line(v);
+    s_pending_68k_stall += dma_stall(v, n);
     for (uint32_t i = 0; i < n; ++i) {
         uint16_t word = v->bus_read(v->bus_read_user, src);
         gvdp_store(v, word);

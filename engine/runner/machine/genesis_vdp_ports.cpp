@@ -165,10 +165,25 @@ uint16_t gvdp_read_control(GVDP* v) {
     return status;
 }
 
-uint16_t gvdp_read_hv_counter(const GVDP* v) {
-    return static_cast<uint16_t>(v->scanline << 8 | (v->in_hblank ? 0x00 : 0x80));
+// The NTSC V counter of the 224-line display runs $00-$EA, then jumps back
+// to $E5 and counts on to $FF on the frame's last line. The 240-line
+// display, which NTSC does not time, counts the lines plainly ($00-$FF,
+// then $00-$05).
+uint8_t gvdp_v_counter(const GVDP* v) {
+    constexpr int kJumpLine = 0xEB;         // the line that reads $E5
+    constexpr int kJumpBack = 0xEB - 0xE5;  // 6
+    const int line = v->scanline;
+    if (active_lines(v) == 224 && line >= kJumpLine) return static_cast<uint8_t>(line - kJumpBack);
+    return static_cast<uint8_t>(line);
 }
 
+uint16_t gvdp_read_hv_counter(const GVDP* v) {
+    return static_cast<uint16_t>(gvdp_v_counter(v) << 8 | (v->in_hblank ? 0x00 : 0x80));
+}
+
+// The blank flag is set on the first line below the display and cleared as
+// the frame's last line begins; it follows the line alone, so a state saved
+// under any earlier rule resumes with the flag this line has.
 int gvdp_begin_scanline(GVDP* v, int line) {
     v->scanline = static_cast<uint16_t>(line);
     int active = active_lines(v);
@@ -180,16 +195,19 @@ int gvdp_begin_scanline(GVDP* v, int line) {
             v->hint_counter = v->reg[10];
             if (v->reg[0] & 0x10) flags |= 1;
         }
-        if (line == 0) v->in_vblank = 0;
     } else {
         v->hint_counter = v->reg[10];
-        if (line == active) {
-            v->in_vblank = 1;
-            v->vint_pending = 1;
-            if (v->reg[1] & 0x20) flags |= 2;
-        }
+        if (line == active) flags |= 2;
     }
+    v->in_vblank = line >= active && line < kGvdpLinesPerFrame - 1 ? 1 : 0;
     return flags;
+}
+
+uint32_t gvdp_vint_point(const GVDP* v) { return (v->reg[12] & 0x01) ? 788 : 770; }
+
+int gvdp_raise_vint(GVDP* v) {
+    v->vint_pending = 1;
+    return (v->reg[1] & 0x20) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -210,6 +228,6 @@ int gvdp_image_valid(const GVDP* v) {
         if (f > 1) return 0;
     }
     if (v->code > 0x3F || v->address_hi != 0) return 0;
-    if (v->scanline >= 262 || v->hint_counter > 0xFF) return 0;
+    if (v->scanline >= kGvdpLinesPerFrame || v->hint_counter > 0xFF) return 0;
     return 1;
 }

@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
+#include "asm.h"
 #include "brmk_layout.h"
 #include "fixture_flows.h"
 #include "flow_unlaid.h"
@@ -51,6 +54,17 @@ std::string where(const FreePlay& f, int frame) {
     if (f.play.free_from >= 0 && frame >= f.play.free_from)
         s += " (" + std::to_string(frame - f.play.free_from) + " of free play)";
     return s;
+}
+
+// The flow's script as `edit` makes it, in a file of its own; its path.
+std::string edited_script(const std::string& path, const std::function<std::string(const std::string&)>& edit) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    static int s_count = 0;
+    const std::string edited = testasm::temp_dir() + "/set_up_" + std::to_string(++s_count) + ".script";
+    std::ofstream(edited) << edit(text.str());
+    return edited;
 }
 
 }  // namespace
@@ -134,7 +148,7 @@ FreePlay free_play(const FreePlayStart& start, uint64_t seed, const FreePlayOpti
     o.watch_unlaid = fo.watch;
     for (const ListedRead& r : listed_reads({free_play_name(start), kAnyFreePlay}, &f.list_faults))
         o.unlaid_listed.push_back(r.range);
-    o.script = script_of(start.flow);
+    o.script = fo.script ? edited_script(script_of(start.flow), fo.script) : script_of(start.flow);
     // The set-up: the level in play, its frame body run in this frame (its
     // frame count moved), with the frames the set-up asks for counted. A
     // scene waits for one more: the game's pass runs across the frame's

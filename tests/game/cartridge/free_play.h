@@ -86,6 +86,9 @@ struct FreePlayOptions {
     // readable). Either left empty: none, the seeded random pads.
     std::function<void()> scene;
     std::function<uint16_t(int frame)> pads;
+    // The set-up's script: given the text of the flow's own, the text to
+    // play (a hold added before a press, say). Empty: the flow's own.
+    std::function<std::string(const std::string&)> script;
 };
 
 // One free play: the set-up from reset by its flow's script, then `frames`

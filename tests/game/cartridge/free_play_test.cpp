@@ -130,80 +130,202 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FirstTimePickup>& info) { return std::string(info.param.set_up); });
 
 
-// Lives lost in level 2 at several moments after the level (re)starts, each
-// by putting the player below the level's bottom, from where he falls out
-// of it (the endless-lives switch keeps the game from ending): each loss dims the palette in 7 steps, fades
-// to black in 7 more and restarts the level, and every step of a fade
-// comes 4 frames after the one before, as the fade step reads the frame
-// counter once a frame, right after the blank. A dim takes 24 frames of
-// steps and at most 4 of waiting for the counter's first multiple of 4.
-TEST(FreePlayLivesLost, EveryLostLifeFadesAtTheConsolesPace) {
-    const auto start = fixtureflow::free_play_start("level2_main");
-    ASSERT_TRUE(start);
-    const std::vector<int> kill_after = {5, 40, 100, 250};  // level frames after each (re)start
-    constexpr uint16_t kBelowTheLevel = 0x0800;
-    constexpr uint16_t kPadA = 64;
-    struct Loss {
-        int taken = -1;      // life_lost_state set
-        int dim = -1;        // the dim set up (state 1)
-        int to_black = -1;   // the fade to black set up (state 2)
-        int restarted = -1;  // the state cleared by the restart
-        std::vector<int> steps;  // frames in which a fade step ran
-    };
-    std::vector<Loss> losses;
-    int playing = 0;  // frames of level play since the (re)start
-    uint8_t last_count = 0;
-    fixtureflow::FreePlayOptions o;
-    o.frames = 1200;
-    o.watch = false;
-    o.scene = [] { glue_poke8(brmk::endless_lives_flag, 0xFF); };
-    // A held ends the level-start page that comes before each restart.
-    o.pads = [](int) -> uint16_t { return glue_peek8(brmk::presentation_state) == 1 ? 0 : kPadA; };
-    o.after_frame = [&](int frame) {
+constexpr uint16_t kPadStart = 128, kPadA = 64;
+
+// The lost-life states as the frames end: when a life was taken (the state
+// set), when the dim (state 1) and the fade to black (state 2) were set up,
+// when the restart cleared the state, and the frames in which a fade step
+// ran from the dim on (a fade set up and stepped in one frame counts).
+struct Loss {
+    int taken = -1;
+    int dim = -1;
+    int to_black = -1;
+    int restarted = -1;
+    std::vector<int> steps;
+};
+
+class LossWatch {
+public:
+    // Follows the states after each frame of play; `playing` counts the
+    // frames of level play since the level (re)started with no life lost.
+    void after_frame(int frame) {
         const auto state = static_cast<int8_t>(glue_peek8(brmk::life_lost_state));
-        const uint8_t count = glue_peek8(brmk::palette_fade_count);
-        if (!losses.empty() && losses.back().restarted < 0) {
+        const bool open = !losses.empty() && losses.back().restarted < 0;
+        if (!open && state == 0) {
+            if (glue_peek8(brmk::presentation_state) == 1) ++playing;
+        } else {
+            if (!open) {
+                losses.emplace_back();
+                losses.back().taken = frame;
+            }
             Loss& l = losses.back();
-            if (count < last_count) l.steps.push_back(frame);
-            if (state == 1 && l.dim < 0) l.dim = frame;
-            if (state == 2 && l.to_black < 0) l.to_black = frame;
+            if (state == 1 && l.dim < 0) {
+                l.dim = frame;
+                last_count_ = 7;
+            }
+            if (state == 2 && l.to_black < 0) {
+                l.to_black = frame;
+                last_count_ = 7;
+            }
+            for (int count = glue_peek8(brmk::palette_fade_count); count < last_count_; ++count)
+                l.steps.push_back(frame);
             if (state == 0) {
                 l.restarted = frame;
                 playing = 0;
             }
-        } else if (state == 0 && glue_peek8(brmk::presentation_state) == 1) {
-            ++playing;
-            if (losses.size() < kill_after.size() && playing == kill_after[losses.size()])
-                glue_poke16(brmk::player_record_a + brmk::object_y, kBelowTheLevel);
         }
-        if (state != 0 && (losses.empty() || losses.back().restarted >= 0)) {
-            losses.emplace_back();
-            losses.back().taken = frame;
+        last_count_ = glue_peek8(brmk::palette_fade_count);
+    }
+    std::vector<Loss> losses;
+    int playing = 0;
+
+private:
+    int last_count_ = 0;
+};
+
+// Each loss dims the palette in 7 steps and fades to black in 7 more, every
+// step 4 frames after the one before (the fade step reads the frame counter
+// once a frame, and always on the same side of the V-blank handler's count):
+// a dim of 24 frames of steps and at most 4 of waiting for the counter's
+// first multiple of 4, measured from `from`, within [dim_min, dim_max].
+void expect_the_consoles_pace(const Loss& l, int from, int dim_min, int dim_max) {
+    ASSERT_GE(l.dim, 0);
+    ASSERT_GE(l.to_black, 0);
+    ASSERT_GE(l.restarted, 0);
+    ASSERT_EQ(l.steps.size(), 14u) << "seven steps of the dim, seven of the fade to black";
+    for (size_t k = 1; k < l.steps.size(); ++k) {
+        if (k != 7) {
+            EXPECT_EQ(l.steps[k] - l.steps[k - 1], 4) << "step " << k;
         }
-        last_count = count;
+    }
+    EXPECT_GE(l.steps[6] - from, dim_min) << "the dim";
+    EXPECT_LE(l.steps[6] - from, dim_max) << "the dim";
+    EXPECT_GE(l.steps[13] - l.to_black, 24) << "the fade to black";
+    EXPECT_LE(l.steps[13] - l.to_black, 30) << "the fade to black";
+}
+
+// Puts the player below the level's bottom, from where he falls out of it.
+void fall_out_of_the_level() { glue_poke16(brmk::player_record_a + brmk::object_y, 0x0800); }
+
+// A held ends the level-start page that comes before each restart.
+uint16_t a_on_the_level_start_page() { return glue_peek8(brmk::presentation_state) == 1 ? 0 : kPadA; }
+
+// Lives lost in level 2 at several moments after the level (re)starts, each
+// by putting the player below the level's bottom (the endless-lives switch
+// keeps the game from ending): each loss dims and fades to black at the
+// console's pace and restarts the level.
+TEST(FreePlayLivesLost, EveryLostLifeFadesAtTheConsolesPace) {
+    const auto start = fixtureflow::free_play_start("level2_main");
+    ASSERT_TRUE(start);
+    const std::vector<int> kill_after = {5, 40, 100, 250};  // level frames after each (re)start
+    LossWatch watch;
+    fixtureflow::FreePlayOptions o;
+    o.frames = 1200;
+    o.watch = false;
+    o.scene = [] { glue_poke8(brmk::endless_lives_flag, 0xFF); };
+    o.pads = [](int) { return a_on_the_level_start_page(); };
+    o.after_frame = [&](int frame) {
+        watch.after_frame(frame);
+        if (watch.losses.size() < kill_after.size() && watch.playing == kill_after[watch.losses.size()])
+            fall_out_of_the_level();
     };
     const fixtureflow::FreePlay f = fixtureflow::free_play(*start, 1, o);
     ASSERT_GE(f.play.free_from, 0) << "the set-up was not reached";
-    ASSERT_EQ(losses.size(), kill_after.size()) << "not every life was lost and the level restarted";
-    for (size_t i = 0; i < losses.size(); ++i) {
-        const Loss& l = losses[i];
+    ASSERT_EQ(watch.losses.size(), kill_after.size()) << "not every life was lost and the level restarted";
+    for (size_t i = 0; i < watch.losses.size(); ++i) {
+        const Loss& l = watch.losses[i];
         SCOPED_TRACE(testing::Message() << "life " << i << ", lost " << kill_after[i] << " frames after the start, at frame "
                                         << l.taken);
-        ASSERT_GE(l.dim, 0);
-        ASSERT_GE(l.to_black, 0);
-        ASSERT_GE(l.restarted, 0);
-        ASSERT_EQ(l.steps.size(), 14u) << "seven steps of the dim, seven of the fade to black";
-        for (size_t k = 1; k < l.steps.size(); ++k) {
-            if (k != 7) {
-                EXPECT_EQ(l.steps[k] - l.steps[k - 1], 4) << "step " << k;
-            }
-        }
-        EXPECT_GE(l.steps[6] - l.dim, 24) << "the dim";
-        EXPECT_LE(l.steps[6] - l.dim, 30) << "the dim";
-        EXPECT_GE(l.steps[13] - l.to_black, 24) << "the fade to black";
-        EXPECT_LE(l.steps[13] - l.to_black, 30) << "the fade to black";
+        expect_the_consoles_pace(l, l.dim, 24, 30);
         std::printf("life %zu: taken at %d, dim %d frames, to black %d, restart %d frames after it was taken\n", i,
                     l.taken, l.steps[6] - l.dim, l.steps[13] - l.to_black, l.restarted - l.taken);
+    }
+}
+
+// The level-start page held 82, 83 or 99 frames before the flows' set-up
+// presses A on it, then the first life lost at several moments after the
+// level has faded in: it dims and fades to black at the console's pace (the
+// level loop's frame wait, overrun by the frame before, lets the fade step
+// read the frame counter once the V-blank handler, which the VDP raises
+// early in line 224, has counted the frame, as in every other frame).
+TEST(FreePlayLivesLost, TheFirstLifeAfterAHeldLevelStartPageFadesAtTheConsolesPace) {
+    const auto start = fixtureflow::free_play_start("level2_main");
+    ASSERT_TRUE(start);
+    for (const int hold : {82, 83, 99}) {
+        for (const int kill_after : {5, 100, 200}) {
+            SCOPED_TRACE(testing::Message() << "the page held " << hold << " frames, the life lost " << kill_after
+                                            << " level frames after the fade-in");
+            LossWatch watch;
+            fixtureflow::FreePlayOptions o;
+            o.frames = kill_after + 200;
+            o.watch = false;
+            o.script = [hold](const std::string& script) {
+                const std::string page = "WAIT_RAM8 FFD9BA FF\n";
+                const size_t at = script.find(page + "PRESS A 80\n");
+                EXPECT_NE(at, std::string::npos) << "the level-start page's A in the set-up's script";
+                std::string held = script;
+                if (at != std::string::npos) held.insert(at + page.size(), "WAIT " + std::to_string(hold) + "\n");
+                return held;
+            };
+            o.pads = [](int) { return a_on_the_level_start_page(); };
+            o.after_frame = [&](int frame) {
+                watch.after_frame(frame);
+                if (watch.losses.empty() && watch.playing == kill_after) fall_out_of_the_level();
+            };
+            const fixtureflow::FreePlay f = fixtureflow::free_play(*start, 1, o);
+            ASSERT_GE(f.play.free_from, 0) << "the set-up was not reached";
+            ASSERT_FALSE(watch.losses.empty()) << "no life was lost";
+            const Loss& l = watch.losses.front();
+            expect_the_consoles_pace(l, l.dim, 24, 30);
+        }
+    }
+}
+
+// Level restarts answered in the pause (Start, then A while its opening
+// runs) at several moments of level 2's play: each restart dims in 25-28
+// frames from the frame whose pads answer it, every step 4 frames apart, as
+// a lost life does. The answer's pass leaves the level loop's first frame
+// with no transfers queued, so that frame's fade step reads the frame
+// counter near the V-interrupt's point of line 224; it must read it after
+// the V-blank handler, as every later frame does.
+TEST(FreePlayLivesLost, EveryRestartAnsweredInThePauseFadesAtTheConsolesPace) {
+    const auto start = fixtureflow::free_play_start("level2_main");
+    ASSERT_TRUE(start);
+    const std::vector<int> pause_after = {40, 47, 61, 90, 133, 170};  // level frames after each (re)start
+    constexpr int kStartFrames = 2, kWait = 3, kAnswerFrames = 3;
+    LossWatch watch;
+    std::vector<int> answered;  // the first frame of each answer's A
+    int paused = -1;            // the frame Start was first held for the current pause
+    uint16_t next_pads = 0;
+    fixtureflow::FreePlayOptions o;
+    o.frames = 1500;
+    o.watch = false;
+    o.pads = [&](int) { return next_pads; };
+    o.after_frame = [&](int frame) {
+        watch.after_frame(frame);
+        next_pads = a_on_the_level_start_page();
+        const size_t i = answered.size();
+        if (i >= pause_after.size()) return;
+        if (paused < 0 && watch.playing == pause_after[i] && watch.losses.size() == i) paused = frame + 1;
+        if (paused < 0) return;
+        const int k = frame + 1 - paused;  // the next frame's place in the pause
+        if (k < kStartFrames) next_pads = kPadStart;
+        else if (k >= kStartFrames + kWait && k < kStartFrames + kWait + kAnswerFrames) next_pads = kPadA;
+        if (k == kStartFrames + kWait) answered.push_back(frame + 1);
+        if (k == kStartFrames + kWait + kAnswerFrames) paused = -1;
+    };
+    const fixtureflow::FreePlay f = fixtureflow::free_play(*start, 1, o);
+    ASSERT_GE(f.play.free_from, 0) << "the set-up was not reached";
+    ASSERT_EQ(answered.size(), pause_after.size());
+    ASSERT_EQ(watch.losses.size(), pause_after.size()) << "not every pause restarted the level";
+    for (size_t i = 0; i < watch.losses.size(); ++i) {
+        const Loss& l = watch.losses[i];
+        SCOPED_TRACE(testing::Message() << "restart " << i << ", paused " << pause_after[i]
+                                        << " frames after the start, answered at frame " << answered[i]);
+        EXPECT_EQ(l.dim, l.taken) << "the restart sets the dim up at once";
+        expect_the_consoles_pace(l, answered[i], 25, 28);
+        std::printf("restart %zu: answered at %d, dim %d frames, to black %d\n", i, answered[i],
+                    l.steps[6] - answered[i], l.steps[13] - l.to_black);
     }
 }
 
@@ -221,7 +343,7 @@ TEST(FreePlayToTheTitle, AfterAGameOverPlaysWithoutAFault) {
         uint64_t seed;
         int frames;
     };
-    for (const Row& row : {Row{"level6_life", 3, 3200}, Row{"level18_families_a", 2, 5250}}) {
+    for (const Row& row : {Row{"level6_life", 3, 3200}, Row{"level18_families_a", 6, 5800}}) {
         SCOPED_TRACE(row.set_up);
         const auto start = fixtureflow::free_play_start(row.set_up);
         ASSERT_TRUE(start);

@@ -50,9 +50,16 @@ void run_frame(GVDP* vdp) {
     glue_reset_frame_sync();
     glue_sched_frame_begin();
     for (int line = 0; line < 262; ++line) {
-        glue_run_game_chunk(488);
+        uint32_t left = 488;
+        if (line == 224) {
+            const uint32_t before = gvdp_vint_point(vdp) / 7;
+            glue_run_game_chunk(before);
+            glue_own_vint_service_latched(vdp);
+            glue_own_interrupt(6, vdp);
+            left -= before;
+        }
+        glue_run_game_chunk(left);
         glue_own_vint_service_latched(vdp);
-        if (line == 224) glue_own_interrupt(6, vdp);
     }
     glue_service_vblank();
     glue_end_of_wall_frame();

@@ -27,9 +27,10 @@ void reset_runtime_state();
 void start(const std::vector<uint8_t>& rom = {});
 void stop();
 
-// Runs one frame the way the machine's scanline loop does: 262 chunks of
-// 488 cycles, the latched V-interrupt check after each, the V-interrupt at
-// line 224, then the frame-boundary calls.
+// Runs one frame the way the machine's scanline loop does: 262 lines of
+// 488 cycles, the latched V-interrupt check after each chunk, the
+// V-interrupt at its point of line 224 (the line's chunk split there), then
+// the frame-boundary calls.
 void run_frame(GVDP* vdp);
 
 // The exception vectors of a test cartridge: the stack at $FFFE00, `reset`

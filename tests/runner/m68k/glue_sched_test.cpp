@@ -248,6 +248,50 @@ TEST_F(SchedTest, AMaskedVBlankIsTakenRightAfterTheUnmask) {
     }
 }
 
+// A chunk ended at an unmask gives the rest of its line back to the game;
+// when the handler it let in runs exactly one line, its debt owns the next
+// line whole, which runs no game whatever is carried: what was given back
+// goes whole to the line after.
+TEST_F(SchedTest, ALineTheDebtOwnsWholeRunsNoGameWithTheRestGivenBack) {
+    static int s_line;
+    static std::vector<int32_t> s_seen;  // the budget each line began with, -1 where the game did not run
+    s_line = 0;
+    s_seen.assign(4, -1);
+    testadapter::spec.call_vblank = [] { m68k_account(488); };
+    glue_harness::set_body([] {
+        g_cycle_accumulator = kBudgetCheckAccumulator + 1;  // every instruction checks the budget
+        glue_account_rearm();
+        kit::move_to_sr(kit::imm(0x2700));
+        glue_yield_for_interrupt_poll();
+        m68k_account(100);
+        int last = s_line;
+        kit::move_to_sr(kit::imm(0x2000));  // the held V-interrupt comes in here
+        for (;;) {
+            if (s_line != last) {
+                last = s_line;
+                s_seen[static_cast<size_t>(s_line)] = s_cycle_budget;
+            }
+            m68k_account(4);
+        }
+    });
+    glue_run_game_chunk(488);
+    glue_own_interrupt(6, &vdp);  // masked: it waits
+    s_line = 1;
+    glue_run_game_chunk(488);
+    ASSERT_EQ(glue_own_vint_service_latched(&vdp), 1);
+    ASSERT_EQ(s_irq_cycle_debt, 488u);
+    const int32_t given = s_budget_carry;
+    ASSERT_GT(given, 400) << "the rest of line 1, given back";
+    s_line = 2;
+    glue_run_game_chunk(488);
+    EXPECT_EQ(s_seen[2], -1) << "the game ran in the line its handler's debt owns";
+    EXPECT_EQ(s_irq_cycle_debt, 0u);
+    EXPECT_EQ(s_budget_carry, given);
+    s_line = 3;
+    glue_run_game_chunk(488);
+    EXPECT_EQ(s_seen[3], 610 + given);
+}
+
 TEST_F(SchedTest, DebtLevelOfAnHBlankHandlerDoesNotOverrideAVBlankOne) {
     g_cpu.SR = 0x2000;
     testadapter::spec.call_vblank = [] { m68k_account(100); };

@@ -128,6 +128,27 @@ sub:    addq.w #2,d3
     EXPECT_EQ(g_cpu.A[7], kStack);
 }
 
+// The whole program's interrupt handlers in the floor run on the
+// translation's time: each instruction charged the tables' figure of its
+// path, the RTE too, as the translated handler's RTE is charged (with the
+// estimate: 142 and 140 for the two MOVEMs, 10 for the branch either way,
+// and the RTE, which the run does not execute, charged nothing).
+TEST_F(Floor, AHandlerOnTranslatedTimeIsChargedTheTablesFigures) {
+    load(R"(
+        movem.l d0-d7/a0-a6,-(sp)
+        tst.w   d0
+        beq.s   .out
+        nop
+.out:   movem.l (sp)+,d0-d7/a0-a6
+        rte
+    )");
+    g_cpu.A[7] = kStack;
+    g_cpu.D[0] = 0;
+    EXPECT_EQ(m68k_interp_run_handler(kRom, true), M68KI_OK);
+    EXPECT_EQ(g_audio_cycle_counter, (8u + 8 * 15) + 4 + 10 + (12 + 8 * 15) + 20);
+    EXPECT_EQ(g_cpu.A[7], kStack);
+}
+
 // An RTS at depth 0 is executed (depth becomes -1); only an RTE met at
 // depth 0 ends the run.
 TEST_F(Floor, RunHandlerExecutesAnRtsAtDepthZero) {
@@ -621,7 +642,8 @@ TEST_F(Floor, EveryInstructionIsChargedItsEstimate) {
 
 // The whole program run in the floor is charged as translated code is: the
 // timing tables' figure of the path each instruction took, not the
-// estimate (22 for the MOVE, 10 for a branch either way, 12 for a DBcc).
+// estimate (22 for the MOVE, 10 for a branch either way, 12 for a DBcc, 6
+// for an Scc).
 TEST_F(Floor, OnTranslatedTimeEveryInstructionIsChargedTheTablesFigure) {
     struct Case {
         const char* src;
@@ -637,6 +659,9 @@ TEST_F(Floor, OnTranslatedTimeEveryInstructionIsChargedTheTablesFigure) {
         {".t: dbf d0,.t", 0, 0, 0x2700, 14},           // the count expired
         {".t: dbeq d0,.t", 1, 0, 0x2704, 12},          // the condition holds
         {"lsl.w d1,d0", 0, 1, 0x2700, 14},             // any count, as a count of 4
+        {"seq d0", 0, 0, 0x2704, 6},                   // the condition holds
+        {"seq d0", 0, 0, 0x2700, 4},                   // it does not
+        {"sne (a0)", 0, 0, 0x2700, 12},                // a byte in memory, either way
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.src);

@@ -5,6 +5,7 @@
 // seen end to end.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 #include "genesis_machine.h"
@@ -107,6 +108,94 @@ TEST_F(MachineIrqTest, AMaskedVInterruptWaitsForTheMaskToDrop) {
     EXPECT_EQ(s_vint_lines, (std::vector<int>{230}));
 }
 
+// What the game reads of the beam at the start of the lines around the
+// blank (the V counter, and the blank and V-interrupt flags of the status
+// word), and where the V-interrupt's handler runs: in line 224, once the
+// game has run as much of that line as comes before the VDP's point (788
+// master clocks with 320 pixels, 770 with 256: 112 and 110 of the line's
+// 488 cycles, 140 and 137 at the speed ratio's 5/4). The status word read
+// after the handler holds the V-interrupt flag that the point set.
+struct BeamSeen {
+    uint8_t v_counter;
+    bool blank;
+    bool vint_flag;
+};
+
+std::map<int, BeamSeen> s_beam;
+uint32_t s_line_start_cycles;
+int s_handler_line;
+int32_t s_handler_cycles_in;
+int s_flag_after_handler;
+
+void beam_game() {
+    g_cpu.SR = 0x2000;
+    g_cycle_accumulator = kBudgetCheckAccumulator + 1;  // every instruction checks the budget
+    glue_account_rearm();
+    int last = -1;
+    for (;;) {
+        const int line = g_machine.vdp.scanline;
+        if (line != last) {
+            last = line;
+            s_line_start_cycles = g_audio_cycle_counter;
+            const uint8_t v_counter = static_cast<uint8_t>(m68k_read16(0xC00008) >> 8);
+            const uint16_t status = m68k_read16(0xC00004);
+            s_beam[line] = {v_counter, (status & 0x08) != 0, (status & 0x80) != 0};
+        }
+        if (s_handler_line >= 0 && s_flag_after_handler < 0) s_flag_after_handler = (m68k_read16(0xC00004) & 0x80) != 0;
+        m68k_account(1);
+    }
+}
+
+TEST_F(MachineIrqTest, TheBeamAroundTheBlankAsTheGameReadsIt) {
+    struct Line {
+        int line;
+        BeamSeen seen;
+    };
+    const Line lines[] = {
+        {223, {0xDF, false, false}}, {224, {0xE0, true, false}}, {234, {0xEA, true, false}},
+        {235, {0xE5, true, false}},  {260, {0xFE, true, false}}, {261, {0xFF, false, false}},
+        {0, {0x00, false, false}},
+    };
+    struct Mode {
+        uint8_t reg12;
+        int32_t cycles_in;
+    };
+    for (const Mode mode : {Mode{0x81, 140}, Mode{0x00, 137}}) {
+        SCOPED_TRACE(testing::Message() << "register 12 = $" << std::hex << int(mode.reg12));
+        glue_harness::stop();
+        SetUp();
+        s_handler_line = -1;
+        s_flag_after_handler = -1;
+        static uint8_t s_reg12;
+        s_reg12 = mode.reg12;
+        glue_harness::set_body([] {
+            vdp_reg(1, 0x64);
+            vdp_reg(12, s_reg12);
+            beam_game();
+        });
+        testadapter::spec.call_vblank = [] {
+            s_handler_line = g_machine.vdp.scanline;
+            s_handler_cycles_in = static_cast<int32_t>(g_audio_cycle_counter - s_line_start_cycles);
+        };
+        frame();
+        s_beam.clear();
+        s_handler_line = -1;
+        s_flag_after_handler = -1;
+        frame();
+        for (const Line& l : lines) {
+            SCOPED_TRACE(l.line);
+            ASSERT_TRUE(s_beam.count(l.line));
+            const BeamSeen& seen = s_beam[l.line];
+            EXPECT_EQ(seen.v_counter, l.seen.v_counter);
+            EXPECT_EQ(seen.blank, l.seen.blank);
+            EXPECT_EQ(seen.vint_flag, l.seen.vint_flag);
+        }
+        EXPECT_EQ(s_handler_line, 224);
+        EXPECT_EQ(s_handler_cycles_in, mode.cycles_in) << "the game's cycles of line 224 before the handler";
+        EXPECT_EQ(s_flag_after_handler, 1);
+    }
+}
+
 // Backdrop colour 0 set through the ports, as a handler would.
 void set_backdrop(uint16_t colour) {
     m68k_write16(0xC00004, 0xC000);
@@ -148,7 +237,8 @@ TEST_F(MachineIrqTest, DmaStallIsChargedToThe68000) {
         uint8_t reg1;
         uint32_t stall;
     };
-    const Case cases[] = {{0x54, 433}, {0x14, 38}};  // display on in active display; display off
+    // 16 words to VRAM, a byte a slot: display on in active display; display off.
+    const Case cases[] = {{0x54, 32 * 488 / 18}, {0x14, 32 * 488 / 205}};
     for (const Case& c : cases) {
         machine_init();
         gbus_write16(&g_machine.bus, 0xC00004, static_cast<uint16_t>(0x8100 | c.reg1));

@@ -136,7 +136,8 @@ TEST_F(MachineTest, AFrameAdvancesTheTimeBase) {
     EXPECT_EQ(g_snd_line, 261u);
     EXPECT_EQ(g_machine.master_cycle, kMasterCyclesPerFrame);
     EXPECT_EQ(g_machine.vdp.scanline, 261);
-    EXPECT_EQ(g_machine.vdp.in_vblank, 1);
+    EXPECT_EQ(g_machine.vdp.in_vblank, 0);  // cleared as the frame's last line began
+    EXPECT_EQ(g_machine.vdp.vint_pending, 1);
     EXPECT_EQ(machine_z80_stamp(), 261 * kMasterCyclesPerLine);
     machine_run_frame(nullptr, nullptr);
     EXPECT_EQ(g_snd_frame, 2u);

@@ -344,29 +344,47 @@ protected:
     Source source;
 };
 
+// The stall of a transfer: its words to VRAM take a slot a byte, to CRAM
+// and VSRAM a slot a word; 18 slots a line in the 320-pixel display (16 in
+// the 256-pixel one), 205 (166) in the vertical blank or with the display
+// off. A transfer that runs into the blank, or out of it at the frame's last
+// line, moves the rest at the other rate, counted from the start of the
+// line of the write.
 TEST_F(DmaTest, StallFigures) {
     struct Case {
+        const char* name;
         uint8_t reg1;   // display enable in bit 6
         uint8_t reg12;  // 320-pixel mode in bit 0
+        uint16_t line;
         uint8_t in_vblank;
+        uint8_t code;
         uint16_t length;
         uint32_t stall;
     };
     const Case cases[] = {
-        {0x50, 0x81, 0, 16, 433},  // active display, 320 pixels: 16 x 488 / 18
-        {0x50, 0x81, 1, 16, 38},   // vertical blank: 16 x 488 / 205
-        {0x10, 0x81, 0, 16, 38},   // display disabled
-        {0x50, 0x00, 0, 16, 488},  // 256 pixels: / 16
-        {0x50, 0x00, 1, 166, 488},
-        {0x50, 0x81, 1, 0, 65536u * 488 / 205},  // length 0 moves 65,536 words
+        {"VRAM in the display", 0x50, 0x81, 100, 0, CODE_VRAM_WRITE, 16, 32 * 488 / 18},
+        {"CRAM in the display", 0x50, 0x81, 100, 0, CODE_CRAM_WRITE, 16, 16 * 488 / 18},
+        {"VSRAM in the display", 0x50, 0x81, 100, 0, CODE_VSRAM_WRITE, 16, 16 * 488 / 18},
+        {"VRAM in the blank", 0x50, 0x81, 230, 1, CODE_VRAM_WRITE, 16, 32 * 488 / 205},
+        {"CRAM in the blank", 0x50, 0x81, 230, 1, CODE_CRAM_WRITE, 16, 16 * 488 / 205},
+        {"display disabled", 0x10, 0x81, 100, 0, CODE_VRAM_WRITE, 16, 32 * 488 / 205},
+        {"256 pixels", 0x50, 0x00, 100, 0, CODE_VRAM_WRITE, 16, 32 * 488 / 16},
+        {"256 pixels, blank", 0x50, 0x00, 230, 1, CODE_CRAM_WRITE, 166, 488},
+        {"a handler's blank in the display", 0x50, 0x81, 100, 1, CODE_VRAM_WRITE, 16, 32 * 488 / 205},
+        {"into the blank", 0x50, 0x81, 220, 0, CODE_VRAM_WRITE, 100, 4 * 488 + 128 * 488 / 205},
+        {"out of the blank", 0x50, 0x81, 259, 1, CODE_CRAM_WRITE, 500, 2 * 488 + 90 * 488 / 18},
+        {"the last line and a whole display", 0x50, 0x81, 261, 0, CODE_CRAM_WRITE, 225 * 18 + 5,
+         225 * 488 + 5 * 488 / 205},
+        {"length 0 moves 65,536 words", 0x10, 0x81, 100, 0, CODE_VRAM_WRITE, 0, 131072u * 488 / 205},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "reg1 " << std::hex << int(c.reg1) << " len " << c.length);
+        SCOPED_TRACE(c.name);
         reg(1, c.reg1);
         reg(12, c.reg12);
+        v->scanline = c.line;
         v->in_vblank = c.in_vblank;
         source.reads.clear();
-        transfer(0x20000, c.length, CODE_VRAM_WRITE, 0);
+        transfer(0x20000, c.length, c.code, 0);
         EXPECT_EQ(gvdp_consume_68k_stall(v.get()), c.stall);
         EXPECT_EQ(gvdp_consume_68k_stall(v.get()), 0u);
         EXPECT_EQ(source.reads.size(), c.length ? c.length : 65536u);
@@ -432,19 +450,28 @@ TEST_F(VdpTest, StatusReadsAlternateTheHBlankBitAndClearTheVIntFlag) {
     EXPECT_EQ(v->control_pending, 0);
 }
 
+// The V counter of the 224-line display runs $00-$EA, jumps back to $E5 at
+// line 235 and reads $FF on the frame's last line; the 240-line display
+// counts the lines plainly. The low byte is $80 outside the H-blank.
 TEST_F(VdpTest, HvCounter) {
     struct Case {
+        uint8_t reg1;
         uint16_t line;
         uint8_t in_hblank;
         uint16_t value;
     };
     const Case cases[] = {
-        {0, 0, 0x0080}, {0, 1, 0x0000}, {100, 0, 0x6480}, {255, 1, 0xFF00}, {256, 0, 0x0080}, {261, 0, 0x0580},
+        {0x00, 0, 0, 0x0080},   {0x00, 0, 1, 0x0000},   {0x00, 100, 0, 0x6480}, {0x00, 224, 0, 0xE080},
+        {0x00, 234, 0, 0xEA80}, {0x00, 235, 0, 0xE580}, {0x00, 255, 1, 0xF900}, {0x00, 260, 0, 0xFE80},
+        {0x00, 261, 0, 0xFF80}, {0x08, 235, 0, 0xEB80}, {0x08, 255, 1, 0xFF00}, {0x08, 256, 0, 0x0080},
+        {0x08, 261, 0, 0x0580},
     };
     for (const Case& c : cases) {
+        reg(1, c.reg1);
         v->scanline = c.line;
         v->in_hblank = c.in_hblank;
-        EXPECT_EQ(gvdp_read_hv_counter(v.get()), c.value) << c.line << " " << int(c.in_hblank);
+        EXPECT_EQ(gvdp_read_hv_counter(v.get()), c.value) << c.line << " " << int(c.in_hblank) << " reg1 " << int(c.reg1);
+        EXPECT_EQ(gvdp_v_counter(v.get()), c.value >> 8) << c.line;
     }
 }
 
@@ -486,25 +513,45 @@ TEST_F(VdpTest, HInterruptLines) {
     EXPECT_TRUE(hint_lines(v.get(), 1).empty());
 }
 
+// The first line below the display holds the V-interrupt: the VDP raises
+// it there (its status flag set whether or not it reaches the processors),
+// 788 master clocks in with 320 pixels, 770 with 256. The blank flag is set
+// on that line and cleared as the frame's last line begins.
 TEST_F(VdpTest, VerticalBlankAndVInterrupt) {
     struct Case {
         uint8_t reg1;
+        uint8_t reg12;
         int vint_line;
         bool reported;
+        uint32_t point;
     };
-    const Case cases[] = {{0x20, 224, true}, {0x28, 240, true}, {0x00, 224, false}};
+    const Case cases[] = {
+        {0x20, 0x81, 224, true, 788}, {0x28, 0x81, 240, true, 788}, {0x00, 0x81, 224, false, 788},
+        {0x20, 0x00, 224, true, 770},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "reg1 " << int(c.reg1) << " reg12 " << int(c.reg12));
         reg(1, c.reg1);
+        reg(12, c.reg12);
+        EXPECT_EQ(gvdp_vint_point(v.get()), c.point);
         for (int line = 0; line < 262; ++line) {
             v->vint_pending = 0;
             int flags = gvdp_begin_scanline(v.get(), line);
             EXPECT_EQ(v->scanline, line);
-            bool at = line == c.vint_line;
-            EXPECT_EQ((flags & 2) != 0, at && c.reported) << line;
-            EXPECT_EQ(v->vint_pending, at ? 1 : 0) << line;
-            EXPECT_EQ(v->in_vblank, line >= c.vint_line ? 1 : 0) << line;
+            EXPECT_EQ((flags & 2) != 0, line == c.vint_line) << line;
+            EXPECT_EQ(v->vint_pending, 0) << line << ": the flag waits for the point";
+            EXPECT_EQ(v->in_vblank, line >= c.vint_line && line < 261 ? 1 : 0) << line;
+            if (flags & 2) {
+                EXPECT_EQ(gvdp_raise_vint(v.get()), c.reported ? 1 : 0);
+                EXPECT_EQ(v->vint_pending, 1);
+            }
         }
     }
+    // A blank flag left set at the end of a frame (a state saved under the
+    // rule that cleared it at line 0) is the line's own from the next line on.
+    v->in_vblank = 1;
+    gvdp_begin_scanline(v.get(), 0);
+    EXPECT_EQ(v->in_vblank, 0);
 }
 
 TEST_F(VdpTest, GeometryQueries) {

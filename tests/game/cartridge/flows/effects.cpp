@@ -50,10 +50,13 @@ FIXTURE_FLOW(effects, 5000) {
     // +32 becomes $FF and the follower's effect (kind 26) holds his record
     // as its owner; while the form byte stays set it lives, its frame value
     // $80000011 on even frame counts and $80000001 on odd ones, the two in
-    // turn.
+    // turn from one pass of the level loop to the next (the level's first
+    // pass can run across the frame's end, and the next one then runs in
+    // the same frame: only frames of one pass each are compared).
     constexpr uint32_t kPlayer = 0xFFFA06;
-    int taken = -1, alternations = 0;
+    int taken = -1;
     uint32_t last_frame_value = 0;
+    uint16_t last_pass = 0;
     for (const auto& [f, m] : ms) {
         const auto& ram = m.m.ram;
         const uint32_t e = effect_of(ram, 26);
@@ -62,10 +65,13 @@ FIXTURE_FLOW(effects, 5000) {
         EXPECT_EQ(ram[(kPlayer + brmk::object_form) & 0xFFFF], 0xFF) << "frame " << f;
         EXPECT_EQ(ram_long(ram, e + 20), kPlayer | 0xFF000000u) << "frame " << f;  // A2's sign-extended form
         const uint32_t v = ram_long(ram, e + 38);
+        const uint16_t pass = ram_word(ram, brmk::loop_frame_counter);
         EXPECT_TRUE(v == 0x80000011u || v == 0x80000001u) << "frame " << f << ": " << std::hex << v;
-        if (last_frame_value != 0 && v != last_frame_value) ++alternations;
-        EXPECT_NE(v, last_frame_value) << "frame " << f;
+        if (last_frame_value != 0 && pass == static_cast<uint16_t>(last_pass + 1)) {
+            EXPECT_NE(v, last_frame_value) << "frame " << f;
+        }
         last_frame_value = v;
+        last_pass = pass;
     }
     ASSERT_GT(taken, 0) << "the follower's effect";
 

@@ -78,12 +78,16 @@ FIXTURE_FLOW(effects_b, 3000) {
     ASSERT_GE(burst_frame, 0) << "no landing burst";
 
     // The landing burst: the item gone, 3 to 6 pieces of kind 34 (the count
-    // from the random seed's high word), all from the item's X and 16 below
-    // its Y where it landed on the ground; each flies 32 updates, the first
-    // in the frame of the burst (the effects run after the objects).
+    // from the random seed's high word, stepped at the start of the burst's
+    // pass), all from the item's X and 16 below its Y where it landed on the
+    // ground; each flies 32 updates, the first in the pass of the burst (the
+    // effects run after the objects). That pass may run across the frame's
+    // end while it spawns the pieces: all of them are in by the next
+    // frame's end.
     const auto& at_burst = ms.at(burst_frame).m.ram;
-    EXPECT_TRUE(fixtureflow::kind4_records(ms.at(burst_frame + 1).m.ram, type).empty()) << "the item deleted";
-    const auto pieces = effects_of(at_burst, kBurstKind);
+    const auto& after_burst = ms.at(burst_frame + 1).m.ram;
+    EXPECT_TRUE(fixtureflow::kind4_records(after_burst, type).empty()) << "the item deleted";
+    const auto pieces = effects_of(after_burst, kBurstKind);
     EXPECT_EQ(pieces.size(), size_t{ram_word(at_burst, 0xFFFC10) & 3u} + 3);
     // The record the item left, in the frame of its landing and burst.
     const auto items = fixtureflow::kind4_records(at_burst, type);
@@ -92,8 +96,8 @@ FIXTURE_FLOW(effects_b, 3000) {
     EXPECT_EQ(ram_word(at_burst, items.front() + brmk::object_y), fixturecart::actions::kGroundY) << "on the ground";
     EXPECT_EQ(ram_byte(at_burst, items.front() + brmk::object_airborne), 0);
     for (uint32_t e : pieces) {
-        EXPECT_EQ(ram_word(at_burst, e + 30), x);
-        EXPECT_EQ(ram_word(at_burst, e + 34), fixturecart::actions::kGroundY + 16);
+        EXPECT_EQ(ram_word(after_burst, e + brmk::effect_start_x), x);
+        EXPECT_EQ(ram_word(after_burst, e + brmk::effect_start_y), fixturecart::actions::kGroundY + 16);
     }
     ASSERT_TRUE(ms.count(burst_frame + 32));
 

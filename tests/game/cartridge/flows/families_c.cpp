@@ -32,11 +32,13 @@ int16_t y_of(const std::vector<uint8_t>& r, uint32_t o) { return static_cast<int
 
 FIXTURE_FLOW(families_c, 3000) {
     const auto& fr = run.frames();
-    // The first frame with the list's objects in play (the slot's writes
-    // come once the level has run 64 frames).
+    // The first frame with the list's objects in play: the slot's writes
+    // come once the level has run 64 frames, and the pass that places the
+    // objects may still be setting them up when its frame ends, so from the
+    // end of the next pass's frame on.
     int placed = -1;
     for (size_t i = 1; i < fr.size() && placed < 0; ++i)
-        if (fr[i].level_number == 2 && fr[i].presentation == 1 && fr[i].loop_frames == 0x0041) placed = static_cast<int>(i);
+        if (fr[i].level_number == 2 && fr[i].presentation == 1 && fr[i].loop_frames == 0x0042) placed = static_cast<int>(i);
     ASSERT_GT(placed, 0) << "level 2's play";
     std::set<int> frames;
     for (int f = placed; f < run.exit_frame(); ++f) frames.insert(f);

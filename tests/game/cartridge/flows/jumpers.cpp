@@ -99,7 +99,10 @@ FIXTURE_FLOW(jumpers, 4800) {
                 thrown.insert({ram_word(after, r + 92), ram_word(after, r + 94)});
         EXPECT_EQ(walkers, (std::set<std::pair<int, int>>{{1648, 192}, {1696, 192}})) << "where the walkers came";
         EXPECT_EQ(thrown, (std::set<std::pair<int, int>>{{1664, 184}, {1680, 184}})) << "where the spout's type came";
-        EXPECT_EQ(ram_byte(ms.at(gone - 1).m.ram, c + 70), 0xDC);
+        // Its last frame ends before the pass that deletes it, at $DC, or
+        // inside that pass, once its update has counted to $DB.
+        const uint8_t last_count = ram_byte(ms.at(gone - 1).m.ram, c + 70);
+        EXPECT_TRUE(last_count == 0xDC || last_count == 0xDB) << std::hex << int{last_count};
     }
     // The spinner (X 1928) chases the player: its speed up to its top, 2
     // pixels a frame; moving away from him it skids, $1000 less a frame,
@@ -116,7 +119,11 @@ FIXTURE_FLOW(jumpers, 4800) {
             const uint32_t a = record_of(now, kSpinner), b = record_of(next, kSpinner);
             if (!a || a != b) continue;
             ++seen;
-            EXPECT_LE(ram_long(next, b + 44), 0x20000u);
+            // At most its top speed; a frame may end inside a skid's update
+            // between the step that takes the speed past zero and the one
+            // that turns it, with the speed a step below zero.
+            const auto speed = static_cast<int32_t>(ram_long(next, b + 44));
+            EXPECT_TRUE(speed >= -0x1000 && speed <= 0x20000) << "frame " << std::next(it)->first << ": " << speed;
             EXPECT_EQ(ram_word(next, b + 72) & ~12u, 0u);
             EXPECT_EQ(ram_byte(next, b + 60) & 0x80, 0x80);
             if (fr[static_cast<size_t>(it->first) + 1].loop_frames != fr[static_cast<size_t>(it->first)].loop_frames + 1)

@@ -56,7 +56,11 @@ FIXTURE_FLOW(levels, 4000) {
     ASSERT_GT(used_b, 0);
     ASSERT_GT(used_a, 0);
     EXPECT_EQ(ram(used_b).pbyte(0x20), 1);
-    EXPECT_EQ(ram(used_a).pword(0x96) - ram(used_b).pword(0x96), 900);
+    // The invulnerability counts down once a pass of the level loop, as
+    // the loop's frame count counts up; the level's first frame can hold
+    // two passes (the start-up ends after the frame's blank).
+    const auto at_start = [&](int f) { return ram(f).pword(0x96) + fr[static_cast<size_t>(f)].loop_frames; };
+    EXPECT_EQ(at_start(used_a) - at_start(used_b), 900);
 
     // The graphics scan reaches chunk 2 only through the item list of a
     // trigger record named in row 0, before the ground rows: its block 27
