@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "runner_paths.h"
-#include "state_file.h"
+#include "file_replace.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "runner_paths.h"
-#include "state_file.h"
+#include "file_replace.h"
 
 enum RunnerFileKind : int {
     RUNNER_FILE_STATE,           // a state file: begins with the state-file magic
@@ -30,6 +30,8 @@ enum RunnerFileKind : int {
     RUNNER_FILE_RAW_SAMPLES,     // GENESIS_AUDIO_PREDRC: raw samples with no mark of their own (below)
 };
 
+// The magic at the start of every state file.
+constexpr char kStateFileMagic[8] = {'C', 'F', 'O', 'W', 'N', 'S', '2', 0};
 // The first words of a coverage file (--exec-coverage-out).
 constexpr char kCoverageHeading[] = "# executed-PC coverage from the Tier-3 interpreter";
 // The first line of a yield log.

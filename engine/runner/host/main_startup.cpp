@@ -21,8 +21,8 @@
 #include "settings_text.h"
 #include "trainer.h"
 #include "audio_out/audio.h"
+#include "files/file_replace.h"
 #include "files/runner_paths.h"
-#include "files/state_file.h"
 #include "host/server/cmd_server.h"
 #include "input_scripts/input_script.h"
 #include "m68k/crash_report.h"
@@ -38,6 +38,7 @@
 #include "state/local_states.h"
 #include "state/rb_probe.h"
 #include "state/rb_state.h"
+#include "files/state_file.h"
 #include "util/env_switch.h"
 #include "util/fnv1a64.h"
 

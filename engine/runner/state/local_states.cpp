@@ -9,8 +9,9 @@
 #include "local_states_internal.h"
 #include "rb_state.h"
 #include "snap_ring.h"
-#include "files/runner_paths.h"
 #include "files/state_file.h"
+#include "files/runner_paths.h"
+#include "files/file_replace.h"
 
 const char kThumbMagic[8] = {'G', 'T', 'H', 'U', 'M', 'B', '1', '\0'};
 

@@ -13,10 +13,11 @@
 
 #include "local_states.h"
 #include "rb_state.h"
+#include "files/state_file.h"
 #include "audio_out/audio.h"
 #include "files/runner_output.h"
 #include "files/runner_paths.h"
-#include "files/state_file.h"
+#include "files/file_replace.h"
 #include "m68k/game_spec.h"
 #include "m68k/genesis_runtime.h"
 #include "machine/event_queue.h"

@@ -7,8 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "files/runner_paths.h"
 #include "files/state_file.h"
+#include "files/file_replace.h"
+#include "files/runner_paths.h"
 #include "m68k/game_spec.h"
 #include "machine/genesis_bus.h"
 #include "machine/genesis_machine.h"

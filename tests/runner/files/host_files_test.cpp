@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "asm.h"
+#include "file_replace.h"
 #include "runner_output.h"
 #include "runner_paths.h"
-#include "state_file.h"
 
 namespace {
 

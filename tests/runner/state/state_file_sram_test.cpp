@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "asm.h"
+#include "file_replace.h"
 #include "genesis_bus.h"
 #include "genesis_machine.h"
 #include "genesis_runtime.h"

@@ -9,7 +9,7 @@
 #include "audio_out/audio.h"
 #include "files/runner_output.h"
 #include "files/runner_paths.h"
-#include "files/state_file.h"
+#include "files/file_replace.h"
 #include "machine/genesis_machine.h"
 
 namespace {

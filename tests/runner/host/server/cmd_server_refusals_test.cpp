@@ -25,11 +25,11 @@
 #include "asm.h"
 #include "audio.h"
 #include "cmd_client.h"
+#include "file_replace.h"
 #include "genesis_runtime.h"
 #include "glue_harness.h"
 #include "rb_state.h"
 #include "runner_paths.h"
-#include "state_file.h"
 
 using nlohmann::json;
 

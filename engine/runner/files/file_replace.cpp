@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "state_file.h"
+#include "file_replace.h"
 #include "util/fnv1a64.h"
 
 namespace {
