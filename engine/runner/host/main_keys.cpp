@@ -13,7 +13,7 @@
 #include "main_internal.h"
 #include "trainer.h"
 #include "audio_out/audio.h"
-#include "files/state_file.h"
+#include "state/state_file.h"
 #include "m68k/game_spec.h"
 #include "machine/genesis_machine.h"
 #include "state/local_states.h"

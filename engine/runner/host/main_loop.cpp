@@ -10,7 +10,7 @@
 #include "trainer.h"
 #include "audio_out/audio.h"
 #include "files/runner_paths.h"
-#include "files/state_file.h"
+#include "state/state_file.h"
 #include "host/server/cmd_server.h"
 #include "input_scripts/input_script.h"
 #include "m68k/game_spec.h"

@@ -38,7 +38,7 @@
 #include "state/local_states.h"
 #include "state/rb_probe.h"
 #include "state/rb_state.h"
-#include "files/state_file.h"
+#include "state/state_file.h"
 #include "util/env_switch.h"
 #include "util/fnv1a64.h"
 

@@ -9,7 +9,7 @@
 #include "local_states_internal.h"
 #include "rb_state.h"
 #include "snap_ring.h"
-#include "files/state_file.h"
+#include "state_file.h"
 #include "files/runner_paths.h"
 #include "files/file_replace.h"
 

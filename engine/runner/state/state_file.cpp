@@ -13,7 +13,7 @@
 
 #include "local_states.h"
 #include "rb_state.h"
-#include "files/state_file.h"
+#include "state_file.h"
 #include "audio_out/audio.h"
 #include "files/runner_output.h"
 #include "files/runner_paths.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "files/state_file.h"
+#include "state_file.h"
 #include "files/file_replace.h"
 #include "files/runner_paths.h"
 #include "m68k/game_spec.h"

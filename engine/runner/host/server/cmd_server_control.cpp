@@ -7,7 +7,7 @@
 
 #include "cmd_server_internal.h"
 #include "files/runner_paths.h"
-#include "files/state_file.h"
+#include "state/state_file.h"
 #include "host/main_internal.h"
 #include "m68k/crash_report.h"
 #include "m68k/genesis_runtime.h"

@@ -35,7 +35,7 @@
 
 #include <cstdint>
 
-#include "runner_output.h"  // kStateFileMagic
+#include "files/runner_output.h"  // kStateFileMagic
 
 // 1 saved / 0 failed (the previous file at that path is then unchanged).
 // `path` is resolved with resolve_runner_path.
