@@ -3,7 +3,7 @@
 // its addressing modes) is refused by the recompiler, and the kit call the
 // recompiler would have written for it is refused by the kit-call executor,
 // both with the sentence of the table's rule, which is also the kit's own
-// compile-time message (tests/runner/kit_reject). A form at the edge of the
+// compile-time message (tests/runner/m68k/kit_reject). A form at the edge of the
 // same rule is translated and runs.
 #include <gtest/gtest.h>
 

@@ -1,0 +1,225 @@
+// The YM2612 wrapper: owns the one FM chip, clocks it in whole output frames
+// of 1,008 master cycles (144 cycles of the 68000 clock), scales its channel
+// sums to 16-bit range and smooths them with a one-pole low-pass that has a
+// zero at half the frame rate. The chip's timers are held: the timer status
+// the game polls is modelled on the bus, so this chip never interrupts.
+#include "ym2612.h"
+#include "util/le_bytes.h"
+
+#include <cstring>
+#include <vector>
+
+#include "fmsynth.h"
+#include "util/sound_hash.h"
+
+namespace {
+
+constexpr uint32_t kCpuClockHz = 7670453;  // master / 7
+constexpr uint32_t kFmRateBeforeChip = 53267;
+
+FmSynth s_chip;
+bool s_chip_exists = false;
+bool s_inited = false;
+uint32_t s_master_accum = 0;  // master cycles not yet turned into a frame
+int32_t s_fm_lpf_prev[2] = {0, 0};  // last scaled input, left and right
+int32_t s_fm_lpf_out[2] = {0, 0};   // last filter output, left and right
+int16_t s_scratch[kFmBufferFrames * 2];
+size_t s_scratch_read = 0;
+size_t s_scratch_write = 0;
+int32_t s_chunk[FM_MAX_GENERATE * 2];
+
+void ensure_init() {
+    if (!s_inited) ym2612_init();
+}
+
+int16_t clamp16(int64_t v) {
+    if (v > 32767) return 32767;
+    if (v < -32768) return -32768;
+    return (int16_t)v;
+}
+
+int16_t fm_lpf(int channel, int32_t v) {
+    int32_t x = (int32_t)((int64_t)v * 195 / 256);
+    int64_t y = (46568 * (int64_t)s_fm_lpf_out[channel] + 9484 * ((int64_t)x + s_fm_lpf_prev[channel])) / 65536;
+    int16_t out = clamp16(y);
+    s_fm_lpf_prev[channel] = x;
+    s_fm_lpf_out[channel] = out;
+    return out;
+}
+
+// Frames beyond the buffer's room are dropped and the chip is not clocked for
+// them; the mixer empties the buffer every frame.
+void emit_samples(uint64_t count) {
+    size_t room = kFmBufferFrames - s_scratch_write;
+    if (count > room) count = room;
+    while (count > 0) {
+        uint32_t chunk = count < FM_MAX_GENERATE ? (uint32_t)count : FM_MAX_GENERATE;
+        uint32_t made = fmsynth_generate(&s_chip, s_chunk, chunk);
+        int16_t* dst = s_scratch + 2 * s_scratch_write;
+        for (uint32_t i = 0; i < made; i++) {
+            dst[2 * i] = fm_lpf(0, s_chunk[2 * i]);
+            dst[2 * i + 1] = fm_lpf(1, s_chunk[2 * i + 1]);
+        }
+        s_scratch_write += made;
+        count -= made;
+        if (made < chunk) break;
+    }
+}
+
+// The wrapper's own fields after the chip bytes: accumulator, filter inputs,
+// filter outputs (20 bytes).
+constexpr size_t kTailSize = 20;
+
+void write_tail(uint8_t* p) {
+    le_put32(p, s_master_accum);
+    le_put32(p + 4, (uint32_t)s_fm_lpf_prev[0]);
+    le_put32(p + 8, (uint32_t)s_fm_lpf_prev[1]);
+    le_put32(p + 12, (uint32_t)s_fm_lpf_out[0]);
+    le_put32(p + 16, (uint32_t)s_fm_lpf_out[1]);
+}
+
+void read_tail(const uint8_t* p) {
+    s_master_accum = le_get32(p);
+    s_fm_lpf_prev[0] = (int32_t)le_get32(p + 4);
+    s_fm_lpf_prev[1] = (int32_t)le_get32(p + 8);
+    s_fm_lpf_out[0] = (int32_t)le_get32(p + 12);
+    s_fm_lpf_out[1] = (int32_t)le_get32(p + 16);
+}
+
+// The chip's state bytes (L = the core's state size).
+std::vector<uint8_t> chip_bytes() {
+    std::vector<uint8_t> bytes(fmsynth_state_size());
+    fmsynth_save(&s_chip, bytes.data(), bytes.size());
+    return bytes;
+}
+
+}  // namespace
+
+void ym2612_init() {
+    if (!s_chip_exists) {
+        fmsynth_init(&s_chip, FM_CHIP_YM2612);
+        s_chip_exists = true;
+    }
+    fmsynth_reset(&s_chip);
+    s_scratch_read = 0;
+    s_scratch_write = 0;
+    s_master_accum = 0;
+    s_fm_lpf_prev[0] = s_fm_lpf_prev[1] = 0;
+    s_fm_lpf_out[0] = s_fm_lpf_out[1] = 0;
+    s_inited = true;
+}
+
+void ym2612_write(uint8_t port, uint8_t value) {
+    ensure_init();
+    if (port > 3) return;
+    fmsynth_write(&s_chip, port, value);
+}
+
+void ym2612_advance(uint32_t cycles_master) {
+    if (cycles_master == 0) return;
+    ensure_init();
+    uint64_t total = (uint64_t)cycles_master + s_master_accum;
+    s_master_accum = (uint32_t)(total % kFmMasterCyclesPerFrame);
+    uint64_t frames = total / kFmMasterCyclesPerFrame;
+    if (frames > 0) emit_samples(frames);
+}
+
+size_t ym2612_render(int16_t* out, size_t sample_count) {
+    if (!out || sample_count == 0) return 0;
+    size_t n = ym2612_samples_available();
+    if (n > sample_count) n = sample_count;
+    memcpy(out, s_scratch + 2 * s_scratch_read, n * 2 * sizeof *out);
+    s_scratch_read += n;
+    if (s_scratch_read == s_scratch_write) {
+        s_scratch_read = 0;
+        s_scratch_write = 0;
+    }
+    return n;
+}
+
+size_t ym2612_samples_available() { return s_scratch_write - s_scratch_read; }
+
+uint32_t ym2612_sample_rate() {
+    if (!s_chip_exists) return kFmRateBeforeChip;
+    return kCpuClockHz / (fmsynth_clock_prescale(&s_chip) * 24);
+}
+
+int ym2612_save_state(FILE* f) {
+    ensure_init();
+    std::vector<uint8_t> chip = chip_bytes();
+    uint8_t len[4];
+    le_put32(len, (uint32_t)chip.size());
+    uint8_t tail[kTailSize];
+    write_tail(tail);
+    return fwrite(len, 1, 4, f) == 4 && fwrite(chip.data(), 1, chip.size(), f) == chip.size() &&
+           fwrite(tail, 1, kTailSize, f) == kTailSize;
+}
+
+// The whole section is read and checked before anything changes, so a short
+// or foreign section leaves the chip as it was.
+int ym2612_load_state(FILE* f) {
+    ensure_init();
+    uint8_t len[4];
+    if (fread(len, 1, 4, f) != 4) return 0;
+    uint32_t l = le_get32(len);
+    if (l > kFmMaxChipStateBytes) return 0;
+    std::vector<uint8_t> chip(l);
+    if (fread(chip.data(), 1, l, f) != l) return 0;
+    uint8_t tail[kTailSize];
+    if (fread(tail, 1, kTailSize, f) != kTailSize) return 0;
+    if (!fmsynth_load(&s_chip, chip.data(), chip.size())) return 0;  // chip untouched on refusal
+    read_tail(tail);
+    s_scratch_read = 0;
+    s_scratch_write = 0;
+    return 1;
+}
+
+size_t ym2612_rb_most() {
+    ensure_init();
+    return 28 + fmsynth_state_size() + 4 * kFmBufferFrames;
+}
+
+size_t ym2612_rb_save(void* dst, size_t cap) {
+    ensure_init();
+    size_t l = fmsynth_state_size();
+    size_t n = ym2612_samples_available();
+    size_t size = 28 + l + 4 * n;
+    if (!dst) return size;
+    if (cap < size) return 0;
+    uint8_t* d = static_cast<uint8_t*>(dst);
+    le_put32(d, (uint32_t)l);
+    if (fmsynth_save(&s_chip, d + 4, l) != l) return 0;
+    write_tail(d + 4 + l);
+    le_put32(d + 24 + l, (uint32_t)n);
+    uint8_t* frames = d + 28 + l;
+    for (size_t i = 0; i < 2 * n; i++) le_put16(frames + 2 * i, (uint16_t)s_scratch[2 * s_scratch_read + i]);
+    return size;
+}
+
+int ym2612_rb_load(const void* src, size_t len) {
+    ensure_init();
+    if (!src || len < 4) return 0;
+    const uint8_t* s = static_cast<const uint8_t*>(src);
+    uint32_t l = le_get32(s);
+    if (l > kFmMaxChipStateBytes || len < (size_t)l + 28) return 0;
+    uint32_t n = le_get32(s + 24 + l);
+    if (n > kFmBufferFrames || len != 28 + (size_t)l + 4 * (size_t)n) return 0;
+    // The core refuses a state of any length but its own, so a short or
+    // foreign chip image cannot be read past its end.
+    if (!fmsynth_load(&s_chip, s + 4, l)) return 0;
+    read_tail(s + 4 + l);
+    const uint8_t* frames = s + 28 + l;
+    for (size_t i = 0; i < 2 * (size_t)n; i++) s_scratch[i] = (int16_t)le_get16(frames + 2 * i);
+    s_scratch_read = 0;
+    s_scratch_write = n;
+    return 1;
+}
+
+uint64_t ym2612_cosim_hash() {
+    ensure_init();
+    std::vector<uint8_t> chip = chip_bytes();
+    uint64_t h = snd_hash_bytes(kSndHashBasis, chip.data(), chip.size());
+    uint8_t tail[kTailSize];
+    write_tail(tail);
+    return snd_hash_bytes(h, tail, kTailSize);
+}
