@@ -754,7 +754,8 @@ TEST_F(RecompBuild, APushGivesBackOnlyWhatItHolds) {
 // register holds there: loaded in the routine itself (on every path, kept
 // across calls that leave it alone, copied, offset by the displacement),
 // handed over by the routines that call, jump or run on into it (two
-// routines back as well), or landing inside another routine's code. Each
+// routines back as well, or by a jump that lands inside its code past its
+// own load of the register), or landing inside another routine's code. Each
 // is held to the contract, and a wrong line is refused naming the routine,
 // the call and the registers. A register the build cannot see goes by
 // register; where it sees some routines and not all, TARGETS must name
@@ -787,6 +788,13 @@ TEST_F(RecompBuild, ACallThroughARegisterReachesTheRoutinesItHolds) {
                contract + "func_001100:\n" + body +
                "        CODE 0x1180\n        CHANGES func_001180, a4, func_0010FE\nfunc_001180:\n"
                "        lea func_001000(pc),a4\n        bsr.w func_0010FE\n        rts\n";
+    };
+    // func_001100 loads A4 with func_001010 and jumps through it at $001104;
+    // func_0011A0 lands on that jump, past the load, with func_001000 in A4.
+    auto landing_past_load = [](const std::string& contract) {
+        return contract + "func_001100:\n        lea func_001010(pc),a4\n        jmp (a4)\n"
+               "        CODE 0x11A0\n        CHANGES func_0011A0, a3, a4, func_001100\nfunc_0011A0:\n"
+               "        lea func_001000(pc),a4\n        lea (func_001100+4).l,a3\n        jmp (a3)\n";
     };
     // Ways the program lets a routine be entered where the build cannot see.
     const std::vector<std::pair<const char*, std::string>> unseen = {
@@ -838,6 +846,11 @@ TEST_F(RecompBuild, ACallThroughARegisterReachesTheRoutinesItHolds) {
          "the jump through a3 into func_001020 (its code at $001022) at $001106 may leave d1,a0 changed"},
         {"the same with the routine taken in",
          "        CHANGES func_001100, a3, func_001020\nfunc_001100:\n        lea (func_001020+2).l,a3\n        jmp (a3)\n", ""},
+        {"a jump that lands inside a routine past its own load of the register it then jumps through",
+         landing_past_load("        CHANGES func_001100, a4, func_001010\n"),
+         "the jump through a4 to func_001000 at $001104 may leave d0,a0 changed"},
+        {"the same with the routine it brings named",
+         landing_past_load("        CHANGES func_001100, a4, func_001000, func_001010\n"), ""},
         {"a routine read from memory goes by register", "        CHANGES func_001100, a2\nfunc_001100:\n"
          "        movea.l (0x7F00).w,a2\n        jsr (a2)\n        rts\n",
          ""},

@@ -111,6 +111,16 @@ void wav_failed(const char* what, int err) {
             err ? strerror(err) : "a write error");
 }
 
+// A whole capture that its finish did not put in place (a file of another
+// kind at its name, its folder removed): the finish said why; the capture
+// counts as incomplete all the same.
+void wav_not_put_in_place() {
+    if (s_wav_failed) return;
+    s_wav_failed = true;
+    s_wav_errno = errno;
+    s_wav_incomplete += 1;
+}
+
 void wav_append(size_t n) {
     const uint64_t add = (uint64_t)n * 4u;
     if ((uint64_t)s_wav_data_bytes + add > s_wav_limit) {
@@ -388,8 +398,7 @@ int audio_wav_stop() {
         const bool whole = !s_wav_failed;
         // The finish sees why the file is not whole.
         if (!whole) errno = s_wav_errno;
-        if (!s_wav_finish(s_wav_file, whole ? 1 : 0, s_wav_ctx) && whole)
-            wav_failed("the file could not be put in place", errno);
+        if (!s_wav_finish(s_wav_file, whole ? 1 : 0, s_wav_ctx) && whole) wav_not_put_in_place();
         if (s_wav_failed)
             fprintf(stderr, "[audio] WAV capture %s was not put in place; what was there is kept\n", s_wav_name);
     } else if (fclose(s_wav_file) != 0) {

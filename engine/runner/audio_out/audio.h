@@ -86,7 +86,8 @@ void audio_set_extra_source(AudioExtraSource src);
 int audio_wav_start(const char* path);
 // How a capture's file is finished when the capture stops: `ok` is 0 when
 // something did not reach it; returns 1 when the file is finished (closed,
-// or put in place when it was written under a temporary name).
+// or put in place when it was written under a temporary name), and says
+// why when it could not put a whole file in place.
 using AudioWavFinish = int (*)(FILE* file, int ok, void* ctx);
 // The same on a file the caller opened for writing (it then belongs to the
 // capture); `name` is only for the messages. The capture's end (and a

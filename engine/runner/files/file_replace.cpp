@@ -227,12 +227,18 @@ Placed plain_rename(const RunnerFileReplace* r) {
 // there is replaced. With one, a free name is taken only while it is free
 // (RENAME_NOREPLACE), and a file there only when the check takes it: the
 // two are swapped in one step (RENAME_EXCHANGE) and what was swapped out
-// is removed only when it is the file the check looked at; anything else,
-// put there between the look and the swap, is swapped back. The look is
-// made here, in the folder of the rename, after the data is on the disk.
+// is removed only when it is the file the check looked at. Anything else,
+// put there between the look and the swap (another run saving to the same
+// name, say), is swapped back and looked at in its turn: kept when the
+// check refuses it, replaced when it takes it. The look is made here, in
+// the folder of the rename, after the data is on the disk.
 Placed place(RunnerFileReplace* r, const RunnerReplaceCheck* check) {
     if (!check) return plain_rename(r);
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // Each attempt that does not place the file found another file put at
+    // the name since its look; a few are plenty for writers that each put
+    // their file there once.
+    constexpr int kAttempts = 8;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (renameat2(r->dir, r->tmp_name, r->dir, r->name, RENAME_NOREPLACE) == 0) return Placed::kDone;
         const bool exchange = errno == EEXIST;
         if (!exchange && !unsupported(errno)) return rename_failed(r);
@@ -256,10 +262,9 @@ Placed place(RunnerFileReplace* r, const RunnerReplaceCheck* check) {
             runner_note_file_error_text("could not give back", r->name, text);
             return Placed::kFailed;
         }
-        runner_note_file_error_text("kept what is at", r->name, "a file was put there while it was written");
-        return Placed::kKept;
     }
-    runner_note_file_error_text("kept what is at", r->name, "a file was put there while it was written");
+    runner_note_file_error_text("kept what is at", r->name,
+                                "files were put there again and again while it was written");
     return Placed::kKept;
 }
 
@@ -279,8 +284,14 @@ int runner_file_replace_commit(RunnerFileReplace* r, const RunnerReplaceCheck* c
     else if (fsync(fileno(f)) != 0) fail("could not sync");
     if (std::fclose(f) != 0 && !failed) fail("could not write");
     if (!failed && !temporary_still_ours(r)) {
-        errno = EBUSY;
-        fail("lost the temporary of");
+        // Another program removed the temporary (nothing of it is left to
+        // remove), or the folder with it.
+        const bool folder_gone = runner_file_replace_folder_removed(r);
+        runner_note_file_error_text("lost the temporary of", r->name,
+                                    folder_gone ? "its folder was removed while it was written"
+                                                : "another program removed or replaced it");
+        close_dir(r);
+        return 0;
     }
     // While the names are swapped, what was at the target lies under the
     // temporary's name for a moment: the folder is held shared meanwhile,
@@ -299,6 +310,11 @@ int runner_file_replace_commit(RunnerFileReplace* r, const RunnerReplaceCheck* c
     fsync(r->dir);
     close_dir(r);
     return 1;
+}
+
+bool runner_file_replace_folder_removed(const RunnerFileReplace* r) {
+    struct stat st;
+    return r->dir >= 0 && fstat(r->dir, &st) == 0 && st.st_nlink == 0;
 }
 
 void runner_file_replace_abort(RunnerFileReplace* r) {

@@ -52,10 +52,15 @@ struct RunnerReplaceCheck {
 // With a `check`, only what the check looked at and took is replaced: a
 // name with nothing at it is taken without replacing anything that appears
 // meanwhile, and a file there is swapped with the new one in one step and
-// removed only when it is the very file the check took (anything else put
-// there meanwhile is swapped back and kept, noted as "a file was put there
-// while it was written").
+// removed only when it is the very file the check took: anything else put
+// there meanwhile is swapped back and looked at in its turn, kept when the
+// check refuses it (its reason noted) and replaced when the check takes it
+// (a few times at most: then "files were put there again and again while it
+// was written").
 int runner_file_replace_commit(RunnerFileReplace* r, const RunnerReplaceCheck* check = nullptr);
+// Whether the folder of a replacement begun was removed since (the
+// temporary with it): nothing can be put in place there any more.
+bool runner_file_replace_folder_removed(const RunnerFileReplace* r);
 // Abandons the write: closes and removes the temporary file.
 void runner_file_replace_abort(RunnerFileReplace* r);
 // The whole sequence for `size` bytes; 1 on success.

@@ -197,6 +197,13 @@ int refuse(char* why, size_t cap, const char* text) {
     return 0;
 }
 
+// A file whose first bytes cannot be read, so that its kind is unknown.
+int unreadable(char* why, size_t cap, int err) {
+    char text[kRunnerWhyMax];
+    snprintf(text, sizeof text, "names an existing file that cannot be read to tell what it is (%s)", strerror(err));
+    return refuse(why, cap, text);
+}
+
 // Where the file `name` in the open folder `dir` is (RunnerFilePlace).
 void place_at(int dir, const char* name, RunnerFilePlace* out) {
     *out = RunnerFilePlace{};
@@ -253,11 +260,7 @@ namespace {
 // nothing is there).
 int allowed_at(RunnerFileKind kind, int dir, const char* name, char* why, size_t why_cap, struct stat* seen) {
     *seen = {};
-    if (runner_is_temporary_name(name)) {
-        return refuse(why, why_cap,
-                      "names a temporary file of the program's (NAME.tmp.XXXXXXXX), which only the writer that made "
-                      "it uses");
-    }
+    if (!runner_not_a_temporary(name, why, why_cap)) return 0;
     if (!runner_may_write_at(dir, name, owner_of(kind))) {
         return refuse(why, why_cap,
                       "names one of the program's own files (the image, the executable, the input script, "
@@ -280,19 +283,33 @@ int allowed_at(RunnerFileKind kind, int dir, const char* name, char* why, size_t
     if (fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? 1 : refuse(why, why_cap, "cannot be checked");
     if (!S_ISREG(st.st_mode)) return refuse(why, why_cap, not_regular(st.st_mode));
-    // What is read is the very file looked at: one swapped in meanwhile is
-    // refused rather than judged by another's first bytes.
-    uint8_t head[kHeadBytes];
-    size_t n = 0;
+    // What is judged is the very file opened, by its own first bytes, and it
+    // is the one a replacement may remove (`seen`). Another writer of this
+    // name (a second run saving to it) may rename its own whole file over
+    // it between the look above and the opening: that file is judged for
+    // itself, never refused for having changed.
     const int fd = openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat opened;
-    const bool same = fd >= 0 && fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino;
-    if (same) {
-        const ssize_t got = read(fd, head, sizeof head);
-        n = got > 0 ? static_cast<size_t>(got) : 0;
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT) return 1;  // gone since: the name is free
+        if (err == ELOOP) return refuse(why, why_cap, not_regular(S_IFLNK));
+        return unreadable(why, why_cap, err);
     }
-    if (fd >= 0) close(fd);
-    if (!same || !of_kind(kind, head, n, opened)) {
+    struct stat opened;
+    if (fstat(fd, &opened) != 0) {
+        close(fd);
+        return refuse(why, why_cap, "cannot be checked");
+    }
+    if (!S_ISREG(opened.st_mode)) {
+        close(fd);
+        return refuse(why, why_cap, not_regular(opened.st_mode));
+    }
+    uint8_t head[kHeadBytes];
+    const ssize_t got = pread(fd, head, sizeof head, 0);
+    const int read_err = errno;
+    close(fd);
+    if (got < 0) return unreadable(why, why_cap, read_err);
+    if (!of_kind(kind, head, static_cast<size_t>(got), opened)) {
         char text[kRunnerWhyMax];
         snprintf(text, sizeof text, "names an existing file that is not %s", kWhat[kind]);
         return refuse(why, why_cap, text);
@@ -325,6 +342,15 @@ int commit_looking(RunnerFileReplace* r, FinalLook* look) {
 }
 
 }  // namespace
+
+int runner_not_a_temporary(const char* path, char* why, size_t why_cap) {
+    const char* slash = path ? strrchr(path, '/') : nullptr;
+    const char* name = slash ? slash + 1 : path;
+    if (!name || !runner_is_temporary_name(name)) return 1;
+    return refuse(why, why_cap,
+                  "names a temporary file of the program's (NAME.tmp.XXXXXXXX), which only the writer that made it "
+                  "uses");
+}
 
 int runner_output_allowed(RunnerFileKind kind, const char* path, char* why, size_t why_cap) {
     if (!path || !*path) return refuse(why, why_cap, "is empty");
@@ -472,6 +498,17 @@ namespace {
 bool put_in_place(RunnerRequestedOutput* o) {
     release(o);
     runner_clear_file_error();
+    if (runner_file_replace_folder_removed(&o->replace)) {
+        // Another program removed the folder (and the temporary in it):
+        // there is nowhere to put it, nor anything left there to keep.
+        fprintf(stderr, "%s '%s' (%s) is not put in place: its folder was removed during the run\n", o->tag, o->path,
+                o->option);
+        runner_file_replace_abort(&o->replace);
+        runner_note_file_error_text("lost", o->replace.name, "its folder was removed during the run");
+        o->kept = true;
+        errno = ENOENT;
+        return false;
+    }
     FinalLook look{o->kind, false, {}};
     if (commit_looking(&o->replace, &look)) {
         runner_output_written(o->kind, o->path);

@@ -53,8 +53,17 @@ constexpr char kYieldLogHeading[] = "# frame cycle_acc v_vblank_count vbla_routi
 // thumbnail "native_save_N.bin.thumb" to no output at all. Otherwise 0,
 // with the reason (completing "path ...", at most kRunnerWhyMax) in `why`.
 // The temporaries the program writes under ("NAME.tmp.XXXXXXXX",
-// runner_is_temporary_name) are no writer's but their own's: refused.
+// runner_is_temporary_name) are no writer's but their own's: refused
+// (runner_not_a_temporary).
 int runner_output_allowed(RunnerFileKind kind, const char* path, char* why, size_t why_cap);
+
+// Whether the file `path` names (its last part) is no temporary of the
+// program's: 1 when it is none; 0 with the reason (completing "path ...")
+// in `why` when it is one. A temporary belongs to the writer that made it
+// and holds it until it is renamed into place (or to a run that was killed
+// while writing it): no other writer replaces it and no load reads it, so
+// that nothing half written is ever taken for a whole file.
+int runner_not_a_temporary(const char* path, char* why, size_t why_cap);
 
 // Puts the temporary of a writer that checked its path with
 // runner_output_allowed in place (runner_file_replace_commit), looking once

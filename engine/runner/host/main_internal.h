@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "end_signals.h"
 #include "frame_pacer.h"
 #include "host_timing.h"
 #include "runner_args.h"
@@ -71,6 +72,7 @@ struct RunnerSession {
     int digest_every;
     uint64_t frequency;
     FramePacer pacer;
+    int turbo;  // the last pass ran in turbo: the next one does not wait
     HostTiming timing;
     int vsync;
     int vsync_toggle_allowed;
@@ -171,3 +173,4 @@ int runner_dump_vram(const char* path);
 
 // The front end's own entry point; main() only calls this.
 int runner_main(int argc, char** argv);
+

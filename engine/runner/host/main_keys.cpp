@@ -127,6 +127,7 @@ void pad_menu_step(PadMenuState& st, uint32_t now_mask, Uint32 now_ms) {
 int wait_release(RunnerSession* s) {
     constexpr uint32_t kPadKeys = GP_OVERLAY_BACK | GP_OVERLAY_R3 | GP_OVERLAY_RB | GP_OVERLAY_A | GP_OVERLAY_B;
     for (;;) {
+        runner_post_end_signals();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             gamepad_handle_event(&e);
@@ -224,6 +225,7 @@ int runner_menu_pass(RunnerSession* s, int mode_request) {
     audio_set_playback_enabled(0);
     PadMenuState pad{gamepad_overlay_mask(), 0, 0};
     while (genesis_local_states_is_open()) {
+        runner_post_end_signals();
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, 16)) {
             do {

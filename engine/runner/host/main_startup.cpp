@@ -2,7 +2,6 @@
 // command line, settings, cartridge image and its identity, SDL, window,
 // renderer, texture, audio, machine, runtime, tools), the frame loop, the
 // end-of-run reports and the shutdown in reverse order of dependency.
-#include <pthread.h>
 #include <time.h>
 
 #include <cerrno>
@@ -167,7 +166,7 @@ void arm_mem_write_log(const char* spec) {
     uint32_t lo[kMemWriteMaxRanges], hi[kMemWriteMaxRanges];
     int n = 0, frames = 0;
     char path[kRunnerPathMax];
-    if (!runner_parse_mem_write_spec(spec, lo, hi, &n, &frames) ||
+    if (runner_parse_mem_write_spec(spec, lo, hi, &n, &frames) != 1 ||
         !exe_relative(runner_own_name(RUNNER_OWN_MEM_WRITE_LOG), path, sizeof path) ||
         !cmd_server_mem_write_log_start_ranges(lo, hi, n, frames, path)) {
         fprintf(stderr, "[MEM-WRITE-LOG] failed to arm (spec=%s)\n", spec);
@@ -361,68 +360,6 @@ int final_status(const RunnerSession& s, int status) {
     return s.script_files_lost ? kInputScriptLostFileStatus : 0;
 }
 
-// A hang-up (the terminal or the session that started the program went
-// away) ends the run as SIGTERM does: SDL turns SIGTERM into a quit, which
-// the frame loop answers with the orderly end, so the WAV header, SRAM and
-// the logs are finished. A hang-up the program was started to ignore
-// (nohup) stays ignored.
-void relay_hangup(int) { raise(SIGTERM); }
-
-void hangup_ends_the_run() {
-    struct sigaction old{};
-    if (sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
-    struct sigaction sa{};
-    sa.sa_handler = relay_hangup;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(SIGHUP, &sa, nullptr);
-}
-
-// SIGTERM, SIGINT and SIGHUP end the run in order from the moment the
-// program starts, not only once SDL has installed its handlers (which turn
-// SIGTERM and SIGINT into its quit event). Until then a handler of the
-// program's own notes the first one to arrive, and start-up goes on. Around
-// SDL_Init they are held back while SDL installs its handlers; then the
-// noted one is raised again and what was held is let through, so the frame
-// loop ends at its first pass with the orderly end. A signal the program
-// was started to ignore stays ignored.
-constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
-volatile sig_atomic_t s_early_signal;
-bool s_early_caught[std::size(kEndSignals)];
-
-void note_early_signal(int sig) {
-    if (!s_early_signal) s_early_signal = sig;
-}
-
-void catch_end_signals_early() {
-    for (size_t i = 0; i < std::size(kEndSignals); ++i) {
-        struct sigaction old{};
-        if (sigaction(kEndSignals[i], nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
-        struct sigaction sa{};
-        sa.sa_handler = note_early_signal;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESTART;
-        s_early_caught[i] = sigaction(kEndSignals[i], &sa, nullptr) == 0;
-    }
-}
-
-// Before SDL_Init: the signals wait, and those caught early have their
-// default back, which SDL replaces with its own handlers.
-void hold_end_signals(sigset_t* held) {
-    sigemptyset(held);
-    for (int sig : kEndSignals) sigaddset(held, sig);
-    pthread_sigmask(SIG_BLOCK, held, nullptr);
-    for (size_t i = 0; i < std::size(kEndSignals); ++i) {
-        if (s_early_caught[i]) signal(kEndSignals[i], SIG_DFL);
-    }
-}
-
-// Once SDL and the hang-up relay are in place.
-void release_end_signals(const sigset_t* held) {
-    if (s_early_signal) raise(s_early_signal);
-    pthread_sigmask(SIG_UNBLOCK, held, nullptr);
-}
-
 // A failed input-script assertion ends the process at once after its crash
 // report: the file actions the script asked for in that frame, before the
 // assertion, are carried out first, then the outputs are finished.
@@ -513,7 +450,7 @@ void runner_flush_before_exit() {
 }
 
 int runner_main(int argc, char** argv) {
-    catch_end_signals_early();
+    runner_catch_end_signals();
     // A write to a closed pipe (standard error read by a program that has
     // quit) fails as an error of that write; it never ends the run without
     // its orderly end.
@@ -588,14 +525,11 @@ int runner_main(int argc, char** argv) {
     // The run begins: where its files are, when not beside the executable.
     runner_say_exe_dir();
 
-    sigset_t held;
-    hold_end_signals(&held);
+    runner_end_signals_before_sdl();
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return 1;
     }
-    hangup_ends_the_run();
-    release_end_signals(&held);
     gamepad_init_players(g_game_spec.logical_players);
     widescreen_requests();
 

@@ -1,6 +1,7 @@
 #include "runner_args.h"
 
 #include <cctype>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -28,8 +29,9 @@ bool decimal(const char* v, uint64_t max, uint64_t* out) {
 }
 
 // A rate as strtod reads it whole ("59.94", ".5", "-1", "6e1", and the
-// words "inf" and "nan", which then count as a rate that cannot pace):
-// nothing after it, and no leading blank, '+' or hexadecimal form.
+// words "inf" and "nan", which "debug.ini" then reports as a rate that
+// cannot pace): nothing after it, and no leading blank, '+' or hexadecimal
+// form.
 bool decimal_fraction(const char* v, double* out) {
     if (!v || !*v || isspace(static_cast<unsigned char>(*v)) || *v == '+' || strpbrk(v, "xX")) return false;
     char* end = nullptr;
@@ -67,6 +69,62 @@ const char* eq_value(const char* a, const char* prefix) {
     return !strncmp(a, prefix, n) ? a + n : nullptr;
 }
 
+// What each option that takes a value says when that value is missing or
+// malformed: the same message either way, naming the option.
+constexpr char kMaxFramesError[] = "--max-frames requires a frame count 0..4294967295\n";
+constexpr char kMeasureMissing[] = "--measure-runtime requires a positive frame count\n";
+constexpr char kBenchmarkError[] = "--benchmark requires a positive frame count\n";
+constexpr char kPortError[] = "--port requires a port number 0..65535\n";
+constexpr char kTargetFpsError[] =
+    "--target-fps requires a frame rate written as a decimal fraction (such as 59.94)\n";
+constexpr char kSndDumpFrameError[] = "--snd-dump-frame requires a frame number 0..4294967295\n";
+constexpr char kSndDumpVintError[] = "--snd-dump-vint requires a count 0..4294967295\n";
+constexpr char kPsgVolDivError[] = "--psg-vol-div requires a divisor 1..64\n";
+constexpr char kScriptStartError[] = "--script-start requires a frame number 0..4294967295\n";
+constexpr char kScriptRightError[] = "--script-right requires a frame number 0..4294967295\n";
+constexpr char kHashFramesError[] = "--hash-frames requires a frame count 0..2147483647\n";
+constexpr char kMemWriteLogError[] =
+    "--mem-write-log requires A or A-B ranges (at most 32, separated by ',') and an optional @FRAMES "
+    "(0..2147483647)\n";
+constexpr char kMemWriteLogBackwards[] =
+    "--mem-write-log requires each range A-B written from low to high (A not above B)\n";
+
+// The options whose value is the next word. One given as the last word
+// has no value: the run would otherwise go on without what it asked for
+// (a --max-frames that never ends the run), so it is refused like a
+// malformed value.
+constexpr struct {
+    const char* option;
+    const char* missing;
+} kValueOptions[] = {
+    {"--max-frames", kMaxFramesError},
+    {"--measure-runtime", kMeasureMissing},
+    {"--benchmark", kBenchmarkError},
+    {"--framelog", "--framelog requires a path (the frame log to write)\n"},
+    {"--port", kPortError},
+    {"--target-fps", kTargetFpsError},
+    {"--snd-dump-frame", kSndDumpFrameError},
+    {"--snd-dump-vint", kSndDumpVintError},
+    {"--psg-vol-div", kPsgVolDivError},
+    {"--script-start", kScriptStartError},
+    {"--script-right", kScriptRightError},
+    {"--mem-write-log", kMemWriteLogError},
+    {"--wav", "--wav requires a path (the WAV file to write)\n"},
+    {"--pacing", "--pacing requires fiber or accurate\n"},
+    {"--interlace-display", "--interlace-display requires tv or raw\n"},
+    {"--hash-frames", kHashFramesError},
+    {"--input-script", "--input-script requires a path (the script to run)\n"},
+    {"--exec-coverage-out", "--exec-coverage-out requires a path (the coverage file to write)\n"},
+};
+
+// The message of an option that takes a value, or null.
+const char* value_missing_message(const char* a) {
+    for (const auto& v : kValueOptions) {
+        if (is_opt(a, v.option)) return v.missing;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 int runner_parse_args(int argc, char** argv, RunnerOptions* o, const char** error) {
@@ -78,46 +136,42 @@ int runner_parse_args(int argc, char** argv, RunnerOptions* o, const char** erro
 
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
-        const bool has_next = i + 1 < argc;
-        const char* next = has_next ? argv[i + 1] : nullptr;
-        const char* v = nullptr;
+        const char* v = nullptr;   // the option's value, the next word
+        const char* eq = nullptr;  // the value of an "--option=value" word
         uint64_t n = 0;
         if (a[0] != '-') {
             o->image_path = a;
-        } else if (is_opt(a, "--help")) {
+            continue;
+        }
+        if (is_opt(a, "--help")) {
             o->help = 1;
             return 1;
-        } else if (is_opt(a, "--max-frames")) {
-            if (has_next) {
-                if (!option_number(next, 0, kU32Max, "--max-frames requires a frame count 0..4294967295\n", &n, error))
-                    return 0;
-                o->max_frames = static_cast<uint32_t>(n);
-                o->max_frames_given = 1;
-                ++i;
+        }
+        if (const char* missing = value_missing_message(a)) {
+            if (i + 1 >= argc) {
+                *error = missing;
+                return 0;
             }
+            v = argv[++i];
+        }
+        if (is_opt(a, "--max-frames")) {
+            if (!option_number(v, 0, kU32Max, kMaxFramesError, &n, error)) return 0;
+            o->max_frames = static_cast<uint32_t>(n);
+            o->max_frames_given = 1;
         } else if (is_opt(a, "--measure-runtime")) {
-            if (!has_next) {
-                *error = "--measure-runtime requires a positive frame count\n";
-                return 0;
-            }
-            if (!option_number(next, 1, 1000000, "--measure-runtime requires 1..1000000 frames\n", &n, error))
-                return 0;
+            if (!option_number(v, 1, 1000000, "--measure-runtime requires 1..1000000 frames\n", &n, error)) return 0;
             o->measure_frames = static_cast<int>(n);
             measure_given = true;
-            ++i;
         } else if (is_opt(a, "--runtime-uncapped")) {
             o->uncapped = 1;
         } else if (is_opt(a, "--benchmark")) {
-            // A count that is missing, zero or not a number cannot be run;
-            // neither can a negative one.
-            if (!option_number(has_next ? next : nullptr, 1, kIntMax, "--benchmark requires a positive frame count\n",
-                               &n, error))
-                return 0;
+            // A count that is zero or not a number cannot be run; neither
+            // can a negative one.
+            if (!option_number(v, 1, kIntMax, kBenchmarkError, &n, error)) return 0;
             o->benchmark_frames = static_cast<int>(n);
             benchmark_given = true;
-            ++i;
         } else if (is_opt(a, "--framelog")) {
-            if (has_next) o->framelog = argv[++i];
+            o->framelog = v;
         } else if (is_opt(a, "--turbo")) {
             o->turbo = 1;
             turbo_given = true;
@@ -125,84 +179,62 @@ int runner_parse_args(int argc, char** argv, RunnerOptions* o, const char** erro
         } else if (is_opt(a, "--port")) {
             // A number that is no port would otherwise wrap to some other
             // port; 0 keeps the meaning "not given".
-            if (has_next && !port_number(argv[++i], 0, &o->port)) {
-                *error = "--port requires a port number 0..65535\n";
+            if (!port_number(v, 0, &o->port)) {
+                *error = kPortError;
                 return 0;
             }
         } else if (is_opt(a, "--target-fps")) {
-            if (has_next && !decimal_fraction(argv[++i], &o->target_fps)) {
-                *error = "--target-fps requires a frame rate written as a decimal fraction (such as 59.94)\n";
+            // "nan" and "inf" read as numbers but are no rate: refused
+            // like any other text that is not one.
+            if (!decimal_fraction(v, &o->target_fps) || !std::isfinite(o->target_fps)) {
+                *error = kTargetFpsError;
                 return 0;
             }
         } else if (is_opt(a, "--snd-dump-frame")) {
-            if (has_next) {
-                if (!option_number(argv[++i], 0, kU32Max, "--snd-dump-frame requires a frame number 0..4294967295\n",
-                                   &n, error))
-                    return 0;
-                o->snd_dump_frame = static_cast<long>(n);
-            }
+            if (!option_number(v, 0, kU32Max, kSndDumpFrameError, &n, error)) return 0;
+            o->snd_dump_frame = static_cast<long>(n);
         } else if (is_opt(a, "--snd-dump-vint")) {
-            if (has_next) {
-                if (!option_number(argv[++i], 0, kU32Max, "--snd-dump-vint requires a count 0..4294967295\n", &n,
-                                   error))
-                    return 0;
-                o->snd_dump_vint = static_cast<long>(n);
-            }
+            if (!option_number(v, 0, kU32Max, kSndDumpVintError, &n, error)) return 0;
+            o->snd_dump_vint = static_cast<long>(n);
         } else if (is_opt(a, "--psg-vol-div")) {
-            if (has_next) {
-                if (!option_number(argv[++i], 1, 64, "--psg-vol-div requires a divisor 1..64\n", &n, error)) return 0;
-                o->psg_vol_div = static_cast<int>(n);
-                audio_set_psg_vol_div(o->psg_vol_div);
-                fprintf(stderr, "[audio] PSG vol div = %d\n", o->psg_vol_div);
-            }
+            if (!option_number(v, 1, 64, kPsgVolDivError, &n, error)) return 0;
+            o->psg_vol_div = static_cast<int>(n);
+            audio_set_psg_vol_div(o->psg_vol_div);
+            fprintf(stderr, "[audio] PSG vol div = %d\n", o->psg_vol_div);
         } else if (is_opt(a, "--script-start")) {
-            if (has_next) {
-                if (!option_number(argv[++i], 0, kU32Max, "--script-start requires a frame number 0..4294967295\n",
-                                   &n, error))
-                    return 0;
-                o->script_start = static_cast<uint32_t>(n);
-            }
+            if (!option_number(v, 0, kU32Max, kScriptStartError, &n, error)) return 0;
+            o->script_start = static_cast<uint32_t>(n);
         } else if (is_opt(a, "--script-right")) {
-            if (has_next) {
-                if (!option_number(argv[++i], 0, kU32Max, "--script-right requires a frame number 0..4294967295\n",
-                                   &n, error))
-                    return 0;
-                o->script_right = static_cast<uint32_t>(n);
-            }
+            if (!option_number(v, 0, kU32Max, kScriptRightError, &n, error)) return 0;
+            o->script_right = static_cast<uint32_t>(n);
         } else if (is_opt(a, "--mem-write-log")) {
-            if (has_next) {
-                o->mem_write_log = argv[++i];
-                uint32_t lo[kMemWriteMaxRanges], hi[kMemWriteMaxRanges];
-                int count = 0, frames = 0;
-                if (!runner_parse_mem_write_spec(o->mem_write_log, lo, hi, &count, &frames)) {
-                    *error = "--mem-write-log requires A or A-B ranges (at most 32, separated by ',') and an optional "
-                             "@FRAMES (0..2147483647)\n";
-                    return 0;
-                }
+            o->mem_write_log = v;
+            uint32_t lo[kMemWriteMaxRanges], hi[kMemWriteMaxRanges];
+            int count = 0, frames = 0;
+            const int parsed = runner_parse_mem_write_spec(v, lo, hi, &count, &frames);
+            if (parsed != 1) {
+                *error = parsed == kMemWriteSpecBackwards ? kMemWriteLogBackwards : kMemWriteLogError;
+                return 0;
             }
         } else if (is_opt(a, "--wav")) {
-            if (has_next) o->wav = argv[++i];
+            o->wav = v;
         } else if (is_opt(a, "--pacing")) {
-            if (has_next) o->pacing = argv[++i];
-        } else if ((v = eq_value(a, "--pacing="))) {
             o->pacing = v;
+        } else if ((eq = eq_value(a, "--pacing="))) {
+            o->pacing = eq;
         } else if (is_opt(a, "--interlace-display")) {
-            if (has_next) o->interlace = argv[++i];
-        } else if ((v = eq_value(a, "--interlace-display="))) {
             o->interlace = v;
+        } else if ((eq = eq_value(a, "--interlace-display="))) {
+            o->interlace = eq;
         } else if (is_opt(a, "--hash-frames")) {
-            if (has_next) {
-                if (!option_number(argv[++i], 0, kIntMax, "--hash-frames requires a frame count 0..2147483647\n", &n,
-                                   error))
-                    return 0;
-                o->hash_period = static_cast<int>(n);
-            }
+            if (!option_number(v, 0, kIntMax, kHashFramesError, &n, error)) return 0;
+            o->hash_period = static_cast<int>(n);
         } else if (is_opt(a, "--hash-on-mode")) {
             o->hash_on_mode = 1;
         } else if (is_opt(a, "--input-script")) {
-            if (has_next) o->input_script = argv[++i];
+            o->input_script = v;
         } else if (is_opt(a, "--exec-coverage-out")) {
-            if (has_next) o->coverage = argv[++i];
+            o->coverage = v;
         } else if (is_opt(a, "--yield-log")) {
             o->yield_log = 1;
         } else if (is_opt(a, "--fresh-evidence")) {
@@ -332,9 +364,10 @@ int runner_parse_mem_write_spec(const char* spec, uint32_t* lo, uint32_t* hi, in
         if (*p == '-') {
             ++p;
             if (!parse_number(p, ",@", &b)) return 0;
+            if (b < a) return kMemWriteSpecBackwards;
         }
-        lo[*count] = a < b ? a : b;
-        hi[*count] = a < b ? b : a;
+        lo[*count] = a;
+        hi[*count] = b;
         *count += 1;
         if (*p == ',') {
             ++p;

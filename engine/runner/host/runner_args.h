@@ -37,9 +37,10 @@ struct RunnerOptions {
 // Reads the command line left to right (options that act at once, such as
 // "--psg-vol-div", act here), then checks the combinations. Every number is
 // read whole: decimal digits within the option's range ("--target-fps" a
-// decimal fraction), never a sign, a blank or other text. 1 on success; 0
-// with `*error` set to the message naming the option (ending in a newline)
-// for exit status 2.
+// finite decimal fraction), never a sign, a blank or other text. An option
+// that takes a value and is the last word has none: refused. 1 on success;
+// 0 with `*error` set to the message naming the option (ending in a
+// newline) for exit status 2.
 int runner_parse_args(int argc, char** argv, RunnerOptions* out, const char** error);
 
 struct DebugIni {
@@ -63,7 +64,9 @@ int runner_interlace_from_name(const char* name, InterlaceDisplayMode* out);
 
 // "SPEC[@FRAMES]": ranges "A" or "A-B" separated by ',', numbers decimal,
 // 0x hexadecimal or 0 octal, at most 32 ranges and 255 characters; FRAMES
-// decimal digits, 0 to 2147483647. Each pair is stored low, high. 1 on
-// success, 0 for a malformed list.
+// decimal digits, 0 to 2147483647. A pair is written low, high (a single
+// address A is A-A). 1 on success, 0 for a malformed list,
+// kMemWriteSpecBackwards for a pair written high, low.
 int runner_parse_mem_write_spec(const char* spec, uint32_t* lo, uint32_t* hi, int* count, int* frames);
 constexpr int kMemWriteMaxRanges = 32;
+constexpr int kMemWriteSpecBackwards = -1;

@@ -7,14 +7,15 @@
 // 24-bit bus, a value wider than the memory it is compared with or written
 // to, an exit status above 255), or a directive with more arguments than it
 // takes would otherwise be read as something the author did not write, and
-// the run would go on doing the wrong thing without a word. A path is the
-// rest of the line as written (spaces included, up to a comment).
+// the run would go on doing the wrong thing without a word. Keywords and
+// buttons are read only as written, in capitals ("hold start" is no
+// directive). A path is the rest of the line as written (spaces included,
+// up to a comment).
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "input_script_internal.h"
 #include "files/runner_paths.h"
@@ -158,7 +159,7 @@ bool parse_button(const char* s, uint8_t* out) {
     } kButtons[] = {{"UP", 1}, {"DOWN", 2}, {"LEFT", 4}, {"RIGHT", 8},
                     {"B", 16}, {"C", 32},   {"A", 64},    {"START", 128}};
     for (const auto& b : kButtons) {
-        if (strcasecmp(s, b.name) == 0) {
+        if (std::strcmp(s, b.name) == 0) {
             *out = b.mask;
             return true;
         }
@@ -301,9 +302,9 @@ bool parse_directive(char* text, int line_no) {
         while (is_blank(*rest)) ++rest;
     }
     if (std::strlen(text) > kKeywordMax) return false;
-    if (strcasecmp(text, "PLAYER") == 0) return player_line(rest);
+    if (std::strcmp(text, "PLAYER") == 0) return player_line(rest);
     for (const Keyword& kw : kKeywords) {
-        if (strcasecmp(text, kw.name) != 0) continue;
+        if (std::strcmp(text, kw.name) != 0) continue;
         ScriptOp op{};
         if (!fill_directive(kw, rest, &op)) return false;
         op.line_no = line_no;

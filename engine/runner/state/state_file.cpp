@@ -384,6 +384,15 @@ int runner_load_state_at(const char* full) {
         load_failed(full, why);
         return 0;
     }
+    // A temporary of the program's is no state file, even one that a save
+    // is writing into: it is refused as every writer refuses it.
+    char temporary[kRunnerWhyMax];
+    if (!runner_not_a_temporary(full, temporary, sizeof temporary)) {
+        char why[kRunnerWhyMax + 16];
+        std::snprintf(why, sizeof why, "the path %s", temporary);
+        load_refused(full, why);
+        return 0;
+    }
     StateFileRead file;
     const int read = open_state_file(full, &file);
     if (read == 0) {
@@ -394,6 +403,17 @@ int runner_load_state_at(const char* full) {
         if (err == ENOENT) std::fprintf(stderr, "[LOAD] empty/missing %s\n", full);
         else std::fprintf(stderr, "[LOAD] cannot read %s: %s\n", full, runner_unread_reason(err));
         runner_note_file_error_text("cannot read", file_name(full), runner_unread_reason(err));
+        return 0;
+    }
+    // An empty file, or one that ends before the magic does and holds
+    // nothing but its beginning (a state file cut short at its start), holds
+    // no state at all, as a missing one.
+    if (file.size < sizeof kStateFileMagic && file.head_len == file.size &&
+        std::memcmp(file.head, kStateFileMagic, file.head_len) == 0) {
+        std::fprintf(stderr, "[LOAD] empty/missing %s\n", full);
+        load_failed(full, file.size == 0 ? "the file is empty"
+                                         : "the file ends within the 8 bytes every state file begins with");
+        file.close();
         return 0;
     }
     if (file.head_len < sizeof kStateFileMagic || std::memcmp(file.head, kStateFileMagic, sizeof kStateFileMagic) != 0) {

@@ -255,45 +255,76 @@ TEST_F(Files, TheLastLookIsInTheFolderTheRenameActsOn) {
         EXPECT_EQ(e.path().filename(), "o.wav");
 }
 
-// Between the last look and the rename another program may swap the names
-// of the file looked at and another (here a state file's): only the very
-// file the look took is replaced. What was swapped in is kept at the name,
-// and the file swapped away keeps its new name.
+// Between the last look and the rename another program may put a file at
+// the name: swap it with another (here a state file's), or rename a file of
+// its own over it. Only the very file a look took is ever replaced: the
+// file put there is swapped back and looked at in its turn, kept when it is
+// not of the output's kind (the file swapped away keeping its new name) and
+// replaced when it is, as a second writer of that name would have it.
 TEST_F(Files, OnlyTheFileTheLastLookTookIsReplaced) {
     const std::string target = out_ + "/o.wav";
-    const std::string state_path = out_ + "/s.bin";
+    const std::string other = out_ + "/other";
     const std::string state("CFOWNS2\0 a saved game", 21);
     testasm::write_text(target, "RIFF an older capture WAVE");
-    testasm::write_text(state_path, state);
-    if (renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, state_path.c_str(), RENAME_EXCHANGE) != 0 ||
-        renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, state_path.c_str(), RENAME_EXCHANGE) != 0)
+    testasm::write_text(other, state);
+    if (renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE) != 0 ||
+        renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE) != 0)
         GTEST_SKIP() << "the test folder's file system cannot swap two names";
-    struct Swapper {
+    struct Race {
         std::string target, other;
+        unsigned flags;  // how the other program puts its file at the name
         int looks = 0;
-    } swapper{target, state_path};
-    // The look takes what is there; right after it the other program swaps.
-    const RunnerReplaceCheck check{[](int dir, const char* name, struct stat* seen, void* ctx) {
-                                       auto* s = static_cast<Swapper*>(ctx);
-                                       s->looks += 1;
-                                       if (fstatat(dir, name, seen, AT_SYMLINK_NOFOLLOW) != 0) return false;
-                                       renameat2(AT_FDCWD, s->target.c_str(), AT_FDCWD, s->other.c_str(),
-                                                 RENAME_EXCHANGE);
-                                       return true;
-                                   },
-                                   &swapper};
-    RunnerFileReplace r;
-    FILE* f = runner_file_replace_begin(&r, target.c_str());
-    ASSERT_NE(f, nullptr);
-    ASSERT_GE(fputs("RIFF the new capture WAVE", f), 0);
-    runner_clear_file_error();
-    EXPECT_EQ(runner_file_replace_commit(&r, &check), 0);
-    EXPECT_EQ(swapper.looks, 1);
-    EXPECT_STREQ(runner_last_file_error(), "kept what is at o.wav: a file was put there while it was written");
-    EXPECT_EQ(testasm::read_text(target), state);
-    EXPECT_EQ(testasm::read_text(state_path), "RIFF an older capture WAVE");
-    for (const auto& e : std::filesystem::directory_iterator(out_))
-        EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << e.path();
+    };
+    // The look takes a WAV file only; right after the first look the other
+    // program puts its file there.
+    const auto look = [](int dir, const char* name, struct stat* seen, void* ctx) {
+        auto* race = static_cast<Race*>(ctx);
+        race->looks += 1;
+        const std::string there = testasm::read_text(race->target);
+        if (fstatat(dir, name, seen, AT_SYMLINK_NOFOLLOW) != 0) return false;
+        if (there.rfind("RIFF", 0) != 0) {
+            runner_note_file_error_text("kept what is at", name, "not a WAV file");
+            return false;
+        }
+        if (race->looks == 1)
+            renameat2(AT_FDCWD, race->other.c_str(), AT_FDCWD, race->target.c_str(), race->flags);
+        return true;
+    };
+    const struct {
+        const char* what;
+        std::string put;     // the other program's file
+        unsigned flags;
+        bool placed;
+        std::string at_target;  // afterwards
+        std::string at_other;   // afterwards; "-" when gone
+        const char* error;
+    } cases[] = {
+        {"a state file swapped in", state, RENAME_EXCHANGE, false, state, "RIFF an older capture WAVE",
+         "kept what is at o.wav: not a WAV file"},
+        {"a state file renamed over it", state, 0, false, state, "-", "kept what is at o.wav: not a WAV file"},
+        {"another writer's whole WAV file renamed over it", "RIFF another capture WAVE", 0, true,
+         "RIFF the new capture WAVE", "-", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testasm::write_text(target, "RIFF an older capture WAVE");
+        testasm::write_text(other, c.put);
+        Race race{target, other, c.flags};
+        const RunnerReplaceCheck check{look, &race};
+        RunnerFileReplace r;
+        FILE* f = runner_file_replace_begin(&r, target.c_str());
+        ASSERT_NE(f, nullptr);
+        ASSERT_GE(fputs("RIFF the new capture WAVE", f), 0);
+        runner_clear_file_error();
+        EXPECT_EQ(runner_file_replace_commit(&r, &check), c.placed ? 1 : 0);
+        EXPECT_EQ(race.looks, 2);
+        EXPECT_STREQ(runner_last_file_error(), c.error);
+        EXPECT_EQ(testasm::read_text(target), c.at_target);
+        EXPECT_EQ(std::filesystem::exists(other) ? testasm::read_text(other) : "-", c.at_other);
+        for (const auto& e : std::filesystem::directory_iterator(out_))
+            EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << e.path();
+        std::filesystem::remove(other);
+    }
 }
 
 // Files read beside the executable: a FIFO is refused at once (never waited
@@ -436,6 +467,103 @@ TEST_F(Files, OnlyTheTemporariesOfAWriterThatIsGoneAreRemoved) {
     ASSERT_EQ(runner_file_replace_commit(&live), 1);
     EXPECT_EQ(testasm::read_text(in_exe("live.bin")), "live");
     EXPECT_EQ(runner_remove_stale_temporaries(exe_.c_str()), 0);
+}
+
+// Two writers of one name at once (two runs saving to one file) each make
+// a temporary of their own, under a mark of their own: each is known as a
+// temporary by its name alone, refused to every other writer and to a load
+// alike, and once both writers are gone (killed while writing) a later
+// start removes both.
+TEST_F(Files, EachOfTwoWritersOfOneNameHasATemporaryKnownAsOne) {
+    const std::string target = in_exe("twice.bin");
+    RunnerFileReplace first, second;
+    ASSERT_NE(runner_file_replace_begin(&first, target.c_str()), nullptr);
+    ASSERT_NE(runner_file_replace_begin(&second, target.c_str()), nullptr);
+    ASSERT_STRNE(first.tmp_name, second.tmp_name);
+    for (const char* name : {first.tmp_name, second.tmp_name}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(runner_is_temporary_name(name));
+        char why[kRunnerWhyMax];
+        EXPECT_EQ(runner_output_allowed(RUNNER_FILE_STATE, in_exe(name).c_str(), why, sizeof why), 0);
+        EXPECT_STREQ(why,
+                     "names a temporary file of the program's (NAME.tmp.XXXXXXXX), which only the writer that made it "
+                     "uses");
+        EXPECT_EQ(runner_not_a_temporary(in_exe(name).c_str(), why, sizeof why), 0);
+    }
+    // Both writers die without finishing: their temporaries stay, unlocked.
+    const pid_t child = fork();
+    if (child == 0) {
+        RunnerFileReplace a, b;
+        _exit(runner_file_replace_begin(&a, in_exe("left.bin").c_str()) &&
+                      runner_file_replace_begin(&b, in_exe("left.bin").c_str())
+                  ? 0
+                  : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(exe_)) {
+        const std::string name = e.path().filename();
+        if (name.rfind("left.bin.tmp.", 0) == 0) left.push_back(name);
+    }
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(runner_remove_stale_temporaries(exe_.c_str()), 2);
+    for (const std::string& name : left) EXPECT_FALSE(exists(in_exe(name))) << name;
+    // The live writers' temporaries are theirs until they finish.
+    EXPECT_TRUE(exists(in_exe(first.tmp_name)));
+    EXPECT_TRUE(exists(in_exe(second.tmp_name)));
+    runner_file_replace_abort(&first);
+    runner_file_replace_abort(&second);
+}
+
+// Two processes saving pictures to one name over and over (two runs of the
+// program asked for the same screenshot): only whole PNG pictures are ever
+// at the name, so every save checks and replaces what the other put there,
+// however their looks and renames interleave, and none is refused as if a
+// file of another kind were there.
+TEST_F(Files, TwoProcessesSavingToOneNameEachReplaceTheOthersWholeFile) {
+    constexpr int kSaves = 300;
+    const std::string target = in_exe("shot.png");
+    // One save as a screenshot is saved: looked at, written under a
+    // temporary, put in place over a picture only. The refusal, or "".
+    auto save = [&](int n) -> std::string {
+        char why[kRunnerWhyMax];
+        if (!runner_output_allowed(RUNNER_FILE_PNG, target.c_str(), why, sizeof why)) return why;
+        runner_clear_file_error();
+        RunnerFileReplace r;
+        FILE* f = runner_file_replace_begin(&r, target.c_str());
+        if (!f) return runner_last_file_error();
+        fputs("\x89PNG\r\n\x1A\n", f);
+        fprintf(f, "picture %d of %d", n, static_cast<int>(getpid()));
+        if (!runner_output_commit(&r, RUNNER_FILE_PNG)) return runner_last_file_error();
+        return "";
+    };
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipe_fds[0]);
+        std::string refused;
+        for (int n = 0; n < kSaves && refused.empty(); ++n) refused = save(n);
+        const ssize_t sent = write(pipe_fds[1], refused.data(), refused.size());
+        _exit(sent < 0 ? 2 : 0);
+    }
+    close(pipe_fds[1]);
+    std::string refused;
+    for (int n = 0; n < kSaves && refused.empty(); ++n) refused = save(n);
+    EXPECT_EQ(refused, "");
+    std::string child_refused;
+    char buf[512];
+    for (ssize_t got; (got = read(pipe_fds[0], buf, sizeof buf)) > 0;) child_refused.append(buf, static_cast<size_t>(got));
+    close(pipe_fds[0]);
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(child_refused, "");
+    EXPECT_EQ(testasm::read_text(target).rfind("\x89PNG\r\n\x1A\n", 0), 0u);
+    for (const auto& e : std::filesystem::directory_iterator(exe_))
+        EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << e.path();
 }
 
 // Another program's lock on the folder (flock, exclusive or shared) never

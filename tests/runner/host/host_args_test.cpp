@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -146,9 +147,8 @@ TEST(CommandLine, RunsAndTrailingOptions) {
         EXPECT_EQ(o.uncapped, 1);
     }
     {
-        // An option needing a value as the last word is ignored; a value is
-        // never taken for the image path.
-        Args a({"game.md", "--max-frames", "7", "--port"});
+        // A value is never taken for the image path.
+        Args a({"game.md", "--max-frames", "7", "--port", "0"});
         RunnerOptions o;
         const char* err;
         ASSERT_EQ(a.parse(&o, &err), 1);
@@ -157,6 +157,68 @@ TEST(CommandLine, RunsAndTrailingOptions) {
         EXPECT_EQ(o.port, 0);
         EXPECT_EQ(o.snd_dump_frame, -1);
     }
+}
+
+// What the command line refuses beyond a malformed number, each with the
+// message naming its option: every option that takes a value, given as the
+// last word without one (a --max-frames that would otherwise be dropped and
+// leave the run without an end); a rate that is no number ("nan") or no
+// finite one; a memory-write range written from high to low.
+TEST(CommandLine, MissingValuesRatesThatAreNoNumberAndBackwardsRangesAreRefused) {
+    const std::string mem_log =
+        "--mem-write-log requires A or A-B ranges (at most 32, separated by ',') and an optional @FRAMES "
+        "(0..2147483647)\n";
+    const std::string backwards = "--mem-write-log requires each range A-B written from low to high (A not above B)\n";
+    const std::string rate = "--target-fps requires a frame rate written as a decimal fraction (such as 59.94)\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"game.md", "--max-frames"}, "--max-frames requires a frame count 0..4294967295\n"},
+        {{"--turbo", "--max-frames"}, "--max-frames requires a frame count 0..4294967295\n"},
+        {{"--framelog"}, "--framelog requires a path (the frame log to write)\n"},
+        {{"--port"}, "--port requires a port number 0..65535\n"},
+        {{"--target-fps"}, rate},
+        {{"--snd-dump-frame"}, "--snd-dump-frame requires a frame number 0..4294967295\n"},
+        {{"--snd-dump-vint"}, "--snd-dump-vint requires a count 0..4294967295\n"},
+        {{"--psg-vol-div"}, "--psg-vol-div requires a divisor 1..64\n"},
+        {{"--script-start"}, "--script-start requires a frame number 0..4294967295\n"},
+        {{"--script-right"}, "--script-right requires a frame number 0..4294967295\n"},
+        {{"--mem-write-log"}, mem_log},
+        {{"--wav"}, "--wav requires a path (the WAV file to write)\n"},
+        {{"--pacing"}, "--pacing requires fiber or accurate\n"},
+        {{"--interlace-display"}, "--interlace-display requires tv or raw\n"},
+        {{"--hash-frames"}, "--hash-frames requires a frame count 0..2147483647\n"},
+        {{"--input-script"}, "--input-script requires a path (the script to run)\n"},
+        {{"--exec-coverage-out"}, "--exec-coverage-out requires a path (the coverage file to write)\n"},
+        {{"--measure-runtime"}, "--measure-runtime requires a positive frame count\n"},
+        {{"--benchmark"}, "--benchmark requires a positive frame count\n"},
+        {{"--target-fps", "nan"}, rate},
+        {{"--target-fps", "NAN"}, rate},
+        {{"--target-fps", "inf"}, rate},
+        {{"--target-fps", "-inf"}, rate},
+        {{"--target-fps", "infinity"}, rate},
+        {{"--target-fps", "1e400"}, rate},  // beyond any double: infinite
+        {{"--mem-write-log", "0xFF0010-0xFF0000"}, backwards},
+        {{"--mem-write-log", "0xFF0000,100-50@5"}, backwards},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const std::string& w : c.args) shown += w + " ";
+        SCOPED_TRACE(shown);
+        Args a(c.args);
+        RunnerOptions o;
+        const char* err = nullptr;
+        EXPECT_EQ(a.parse(&o, &err), 0);
+        EXPECT_EQ(err ? std::string(err) : std::string(), c.message);
+    }
+    // A rate of 0 or less is the documented way of giving none, and a
+    // range of one address is written either way.
+    Args a({"--target-fps", "-1", "--mem-write-log", "0xFF0000-0xFF0000,5@2", "--max-frames", "0"});
+    RunnerOptions o;
+    const char* err = nullptr;
+    ASSERT_EQ(a.parse(&o, &err), 1) << err;
+    EXPECT_DOUBLE_EQ(o.target_fps, -1.0);
 }
 
 // "debug.ini" at `path` written with `text` and read: what the reading said.
@@ -331,7 +393,9 @@ TEST(MemWriteSpec, Ranges) {
     const SpecCase cases[] = {
         {"0xFF0000", 1, 1, 0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0},
         {"0xFF0000-0xFF00FF@600", 1, 1, 0xFF0000, 0xFF00FF, 0xFF0000, 0xFF00FF, 600},
-        {"100-50,010,0x20-0x30@5", 1, 3, 50, 100, 0x20, 0x30, 5},  // decimal, octal, hex; pair ordered
+        {"50-100,010,0x20-0x30@5", 1, 3, 50, 100, 0x20, 0x30, 5},  // decimal, octal, hex
+        {"100-50,010", kMemWriteSpecBackwards, 0, 0, 0, 0, 0, 0},   // a pair is written low, high
+        {"0x10,0x30-0x20@5", kMemWriteSpecBackwards, 0, 0, 0, 0, 0, 0},
         {"", 0, 0, 0, 0, 0, 0, 0},
         {"xyz", 0, 0, 0, 0, 0, 0, 0},
         {"0x10-", 0, 0, 0, 0, 0, 0, 0},
@@ -348,7 +412,7 @@ TEST(MemWriteSpec, Ranges) {
         uint32_t lo[kMemWriteMaxRanges], hi[kMemWriteMaxRanges];
         int n = -1, frames = -1;
         ASSERT_EQ(runner_parse_mem_write_spec(k.spec, lo, hi, &n, &frames), k.ok) << k.spec;
-        if (!k.ok) continue;
+        if (k.ok != 1) continue;
         EXPECT_EQ(n, k.count) << k.spec;
         EXPECT_EQ(lo[0], k.lo0) << k.spec;
         EXPECT_EQ(hi[0], k.hi0) << k.spec;
@@ -398,7 +462,9 @@ TEST(Paths, ResolveAndExeRelative) {
 // mounted the image, and runs the program from inside it. An APPIMAGE that
 // another AppImage's program left in the environment, with its APPDIR, is
 // not taken, and the run says so; one set alone is taken, and the run says
-// where its files are.
+// where its files are. A folder holds the program only by whole names: the
+// one beside the program's folder whose name is the start of its name
+// (".../hos" beside ".../host") does not.
 TEST(Paths, ExecutableDirectory) {
     unsetenv("APPIMAGE");
     unsetenv("APPDIR");
@@ -408,6 +474,11 @@ TEST(Paths, ExecutableDirectory) {
     char exe[4096] = {};
     ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
     const std::string elsewhere = testasm::temp_dir();
+    const std::string own_folder = self.substr(0, self.size() - 1);
+    ASSERT_GT(own_folder.size() - own_folder.rfind('/'), 2u) << "a folder name of two letters or more";
+    const std::string beside = own_folder.substr(0, own_folder.size() - 1);
+    const bool made = mkdir(beside.c_str(), 0700) == 0;
+    ASSERT_TRUE(made || errno == EEXIST) << beside;
     const struct {
         const char* appimage;
         std::string appdir;  // empty: unset
@@ -424,6 +495,9 @@ TEST(Paths, ExecutableDirectory) {
          "[startup] APPIMAGE names /apps/Editor.AppImage, but this program was not started from it (its APPDIR, " +
              elsewhere + ", does not hold " + exe + "); the program's files are beside the executable, in " + self +
              "\n"},
+        {"/apps/Editor.AppImage", beside, self,
+         "[startup] APPIMAGE names /apps/Editor.AppImage, but this program was not started from it (its APPDIR, " +
+             beside + ", does not hold " + exe + "); the program's files are beside the executable, in " + self + "\n"},
         {"", elsewhere, self, ""},
     };
     for (const auto& c : cases) {
@@ -437,6 +511,7 @@ TEST(Paths, ExecutableDirectory) {
         runner_say_exe_dir();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
     }
+    if (made) rmdir(beside.c_str());
     unsetenv("APPIMAGE");
     unsetenv("APPDIR");
 }

@@ -41,6 +41,17 @@ size_t occurrences(const std::string& text, const std::string& part) {
     return n;
 }
 
+// Whether the header of the WAV file at `path` gives the file's final
+// sizes (it may hold no sound).
+bool wav_sizes_are_final(const std::string& path) {
+    const std::vector<uint8_t> w = testasm::read_file(path);
+    if (w.size() < 44) return false;
+    uint32_t riff = 0, data = 0;
+    memcpy(&riff, w.data() + 4, 4);
+    memcpy(&data, w.data() + 40, 4);
+    return riff == w.size() - 8 && data == w.size() - 44;
+}
+
 class Outputs : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -404,9 +415,51 @@ TEST_F(Outputs, AnOutputNeverReplacesWhatWasPutAtItsNameDuringTheRun) {
         other.join();
         EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_NE(r.err.find(c.said + "; what is there is kept\n"), std::string::npos) << r.err;
+        // That is the cause, and the only one said: the output was whole.
+        EXPECT_EQ(r.err.find("incomplete"), std::string::npos) << r.err;
         EXPECT_EQ(testasm::read_text(target), state);
         for (const auto& [name, content] : testasm::dir_snapshot(dir_))
             EXPECT_EQ(name.find(".tmp."), std::string::npos) << name;
+    }
+}
+
+// An output whose folder another program removed during the run (the
+// output's temporary with it) cannot be put in place: the run says so,
+// naming that cause and nothing else, and ends with status 2.
+TEST_F(Outputs, AnOutputWhoseFolderWasRemovedDuringTheRunSaysSo) {
+    const struct {
+        const char* option;
+        const char* tag;
+    } cases[] = {{"--wav", "[WAV]"}, {"--framelog", "[framelog]"}, {"--exec-coverage-out", "[EXECCOV]"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        const std::string sub = dir_ + "/sub";
+        ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+        std::atomic<bool> removed{false};
+        // Once the run has begun its output, its folder goes.
+        std::thread other([&] {
+            for (int tries = 0; tries < 3000 && !removed; ++tries) {
+                for (const auto& e : std::filesystem::directory_iterator(sub)) {
+                    if (e.path().filename().string().rfind("out.tmp.", 0) != 0) continue;
+                    std::filesystem::remove_all(sub);
+                    removed = true;
+                    break;
+                }
+                if (!removed) usleep(10000);
+            }
+            removed = true;
+        });
+        const Result r = testasm::run_captured(command({c.option, "sub/out"}), env(), dir_,
+                                               {SIGTERM, 200, &removed, "[pacer] target frame rate"});
+        other.join();
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(std::string(c.tag) + " 'sub/out' (" + c.option +
+                             ") is not put in place: its folder was removed during the run\n"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.err.find("incomplete"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("File exists"), std::string::npos) << r.err;
+        std::filesystem::remove_all(sub);
     }
 }
 
@@ -545,9 +598,10 @@ TEST_F(Outputs, AnOutputNotCompletelyWrittenEndsWithStatusTwo) {
 
 // An output's temporary is written under a name of the output's own
 // ("NAME.tmp." and a mark of NAME, the same every run) that no other writer
-// may use: an input script's SAVE_STATE at the coverage file's temporary is
-// refused, and the coverage file put in place at the end is the run's.
-TEST_F(Outputs, AnOutputsTemporaryIsNoScriptsToWrite) {
+// may use, nor any load read: an input script's SAVE_STATE or LOAD_STATE at
+// the coverage file's temporary is refused, and the coverage file put in
+// place at the end is the run's.
+TEST_F(Outputs, AnOutputsTemporaryIsNoScriptsToWriteOrRead) {
     // A run killed while its coverage file is under way shows the name.
     const Result killed = testasm::run_captured(command({"--exec-coverage-out", "cov.txt"}), env(), dir_,
                                                 {SIGKILL, 200, nullptr, "[pacer] target frame rate"});
@@ -557,20 +611,27 @@ TEST_F(Outputs, AnOutputsTemporaryIsNoScriptsToWrite) {
         if (name.rfind("cov.txt.tmp.", 0) == 0) tmp = name;
     ASSERT_FALSE(tmp.empty());
     std::filesystem::remove(dir_ + "/" + tmp);
-    const std::string earlier = std::string(kCoverageStart) + " from the Tier-3 interpreter (an earlier run)\n";
-    testasm::write_text(dir_ + "/cov.txt", earlier);
-    testasm::write_text(dir_ + "/script.txt", "WAIT 1\nSAVE_STATE " + tmp + "\nWAIT 1\nEXIT 0\n");
-    const Result r = run({"--input-script", "script.txt", "--exec-coverage-out", "cov.txt"});
-    EXPECT_EQ(r.status, 4) << r.err;
-    EXPECT_NE(r.err.find("[SAVE] refused " + dir_ + "/" + tmp +
-                         ": the path names a temporary file of the program's (NAME.tmp.XXXXXXXX), which only the "
-                         "writer that made it uses\n"),
-              std::string::npos)
-        << r.err;
-    const std::string coverage = testasm::read_text(dir_ + "/cov.txt");
-    EXPECT_EQ(coverage.rfind(kCoverageStart, 0), 0u) << coverage.substr(0, 40);
-    EXPECT_NE(coverage, earlier);
-    EXPECT_FALSE(std::filesystem::exists(dir_ + "/" + tmp));
+    const struct {
+        const char* action;
+        const char* said;
+    } cases[] = {{"SAVE_STATE", "[SAVE] refused "}, {"LOAD_STATE", "[LOAD] refused "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        const std::string earlier = std::string(kCoverageStart) + " from the Tier-3 interpreter (an earlier run)\n";
+        testasm::write_text(dir_ + "/cov.txt", earlier);
+        testasm::write_text(dir_ + "/script.txt", "WAIT 1\n" + std::string(c.action) + " " + tmp + "\nWAIT 1\nEXIT 0\n");
+        const Result r = run({"--input-script", "script.txt", "--exec-coverage-out", "cov.txt"});
+        EXPECT_EQ(r.status, 4) << r.err;
+        EXPECT_NE(r.err.find(c.said + dir_ + "/" + tmp +
+                             ": the path names a temporary file of the program's (NAME.tmp.XXXXXXXX), which only the "
+                             "writer that made it uses\n"),
+                  std::string::npos)
+            << r.err;
+        const std::string coverage = testasm::read_text(dir_ + "/cov.txt");
+        EXPECT_EQ(coverage.rfind(kCoverageStart, 0), 0u) << coverage.substr(0, 40);
+        EXPECT_NE(coverage, earlier);
+        EXPECT_FALSE(std::filesystem::exists(dir_ + "/" + tmp));
+    }
 }
 
 // The picture GENESIS_SCREENSHOT_AT_EXIT names is written at every orderly
@@ -682,14 +743,86 @@ TEST_F(Outputs, EndSignalsDuringStartUpEndTheRunInOrder) {
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.err.find("[audio] WAV capture stopped: "), std::string::npos) << r.err;
         // The header gives the file's final sizes (no frame ran: no sound).
-        const std::vector<uint8_t> w = testasm::read_file(wav);
-        ASSERT_GE(w.size(), 44u) << r.err;
-        uint32_t riff = 0, data = 0;
-        memcpy(&riff, w.data() + 4, 4);
-        memcpy(&data, w.data() + 40, 4);
-        EXPECT_EQ(riff, w.size() - 8);
-        EXPECT_EQ(data, w.size() - 44);
+        EXPECT_TRUE(wav_sizes_are_final(wav)) << r.err;
         std::filesystem::remove(wav);
+    }
+}
+
+// The end signals keep their promise from the program's first instruction
+// on: a SIGTERM, SIGINT or SIGHUP that comes while the libraries the
+// program loads are initialised (before its main), or while SDL starts,
+// finds the program's own handler for all three in place, never their
+// default action, and ends the run with the orderly end and status 0
+// before its first frame (the WAV file holds a finished header and no
+// sound). The program is held at each moment until the signal reached it.
+TEST_F(Outputs, EndSignalsAtEveryMomentOfStartUpEndTheRunInOrder) {
+    const std::string fifo = dir_ + "/hold";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string wav = dir_ + "/a.wav";
+    const uint64_t end_signals = (1ull << (SIGTERM - 1)) | (1ull << (SIGINT - 1)) | (1ull << (SIGHUP - 1));
+    const struct {
+        const char* moment;
+        std::map<std::string, std::string> vars;
+    } moments[] = {
+        // (A sanitizer's runtime would otherwise insist on coming first.)
+        {"a library's initialiser",
+         {{"LD_PRELOAD", BRMK_STARTUP_HOLD_LIB},
+          {"BRMK_TEST_HOLD_FIFO", fifo},
+          {"ASAN_OPTIONS", "verify_asan_link_order=0"}}},
+        // SDL reads the game-controller mappings this names while it starts.
+        {"SDL's start", {{"SDL_GAMECONTROLLERCONFIG_FILE", fifo}}},
+    };
+    for (const auto& m : moments) {
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+            SCOPED_TRACE(std::string(m.moment) + ", " + strsignal(sig));
+            std::map<std::string, std::string> vars = env();
+            for (const auto& [k, v] : m.vars) vars[k] = v;
+            testasm::Signal signal;
+            signal.number = sig;
+            signal.hold_fifo = fifo.c_str();
+            const Result r = testasm::run_captured(command({"--wav", wav}), vars, dir_, signal);
+            EXPECT_EQ(r.caught_when_signalled & end_signals, end_signals) << r.err;
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_NE(r.err.find("[audio] WAV capture stopped: 0 bytes"), std::string::npos) << r.err;
+            EXPECT_TRUE(wav_sizes_are_final(wav)) << r.err;
+            std::filesystem::remove(wav);
+        }
+    }
+}
+
+// What the command line and a script refuse ends the program with status 2
+// and a message naming the option or the line, before anything starts:
+// never a run that goes on without what was asked for (a --max-frames
+// dropped for want of its value would leave the run without an end; the
+// run is ended from outside after 20 seconds should it start).
+TEST_F(Outputs, MalformedOptionsAndScriptLinesEndTheProgramWithStatusTwo) {
+    const struct {
+        std::vector<std::string> args;
+        const char* script;  // written to script.txt when given
+        const char* said;
+    } cases[] = {
+        {{"--max-frames"}, nullptr, "--max-frames requires a frame count 0..4294967295\n"},
+        {{"--wav"}, nullptr, "--wav requires a path (the WAV file to write)\n"},
+        {{"--target-fps", "nan", "--max-frames", "3"}, nullptr,
+         "--target-fps requires a frame rate written as a decimal fraction (such as 59.94)\n"},
+        {{"--target-fps", "inf", "--max-frames", "3"}, nullptr,
+         "--target-fps requires a frame rate written as a decimal fraction (such as 59.94)\n"},
+        {{"--mem-write-log", "0xFF0010-0xFF0000", "--max-frames", "3"}, nullptr,
+         "--mem-write-log requires each range A-B written from low to high (A not above B)\n"},
+        {{"--input-script", "script.txt", "--max-frames", "3"}, "WAIT 1\nhold START\nEXIT 0\n",
+         "input_script: parse error at line 2: hold START\n"},
+        {{"--input-script", "script.txt", "--max-frames", "3"}, "HOLD start\nEXIT 0\n",
+         "input_script: parse error at line 1: HOLD start\n"},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const std::string& w : c.args) shown += w + " ";
+        SCOPED_TRACE(shown);
+        if (c.script) testasm::write_text(dir_ + "/script.txt", c.script);
+        const Result r = testasm::run_captured(command(c.args), env(), dir_, {SIGKILL, 20000});
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("[pacer] target frame rate"), std::string::npos) << r.err;
     }
 }
 

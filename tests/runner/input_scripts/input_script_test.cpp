@@ -125,11 +125,11 @@ TEST_F(InputScript, LoadAcceptsAndRefusesLines) {
     const std::string crlf_limit = "WAIT 1 " + std::string(254 - 8, ' ') + "#\r\nWAIT 2\r\n";
     const std::string nul_line = std::string("WAIT 1\nWAIT 2\0junk\nWAIT 3\n", 24);
     const ParseCase cases[] = {
-        {"every keyword", "wait 3\nHold start\nRELEASE\nrelease a\npress B 2\nASSERT_RAM8 ff0000 1\n"
-                          "WAIT_RAM8 0xFF0001 2\nassert_ram16 FF0002 0x1234\nwait_ram16 ff0004 5\n"
+        {"every keyword", "WAIT 3\nHOLD START\nRELEASE\nRELEASE A\nPRESS B 2\nASSERT_RAM8 ff0000 1\n"
+                          "WAIT_RAM8 0xFF0001 2\nASSERT_RAM16 FF0002 0x1234\nWAIT_RAM16 ff0004 5\n"
                           "WRITE_RAM8 FF0006 7\nWRITE_RAM16 FF0008 0xBEEF\nWRITE_RAM32 ff000a DEADBEEF\n"
                           "SCREENSHOT\nSCREENSHOT a.png\nSAVE_STATE s.bin\nLOAD_STATE s.bin\nDUMP_RAM r.bin\n"
-                          "DUMP_VRAM v.bin\nEXIT\nEXIT 0x10\nPLAYER 6\nPRESS up 010\n",
+                          "DUMP_VRAM v.bin\nEXIT\nEXIT 0x10\nPLAYER 6\nPRESS UP 010\n",
          0, "loaded 21 directives"},
         {"comments, blanks, CR-LF", "# only a comment\n\n   \t\nWAIT 1 # trailing comment\r\n  HOLD UP\r\n", 0,
          "loaded 2 directives"},
@@ -186,6 +186,30 @@ TEST_F(InputScript, LoadAcceptsAndRefusesLines) {
         if (c.error_line) {
             EXPECT_EQ(err.find("loaded"), std::string::npos);
         }
+    }
+}
+
+// Keywords and buttons read only as written, in capitals: a line that
+// spells one otherwise ("hold START", "HOLD start", "Wait 3") is no
+// directive, and the load stops naming its line, for every keyword and
+// every button.
+TEST_F(InputScript, KeywordsAndButtonsAreTakenOnlyAsWritten) {
+    const char* lines[] = {
+        // Keywords.
+        "hold START", "Hold START", "wait 3", "release", "press B 2", "player 2", "Player 2",
+        "assert_ram8 FF0000 1", "wait_ram8 FF0000 1", "assert_ram16 FF0000 1", "wait_ram16 FF0000 1",
+        "write_ram8 FF0000 1", "write_ram16 FF0000 1", "write_ram32 FF0000 1", "screenshot", "save_state s.bin",
+        "load_state s.bin", "dump_ram r.bin", "dump_vram v.bin", "exit", "Exit 0",
+        // Buttons.
+        "HOLD start", "HOLD Start", "RELEASE a", "PRESS b 2", "HOLD c", "HOLD up", "HOLD down", "HOLD left",
+        "HOLD right",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        std::string err;
+        EXPECT_EQ(load(std::string("WAIT 1\n") + line + "\n", &err), 0);
+        EXPECT_FALSE(input_script_active());
+        EXPECT_NE(err.find(std::string("parse error at line 2: ") + line + "\n"), std::string::npos) << err;
     }
 }
 

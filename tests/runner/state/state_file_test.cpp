@@ -483,6 +483,7 @@ TEST_F(StateFile, DamagedFilesAreRefusedAndChangeNothing) {
         const char* what;
         Bytes file;
         const char* message;  // printed with the path
+        const char* reason = nullptr;  // the reason noted, when not the message's words
     };
     auto cut = [&](size_t n) { return Bytes(good.begin(), good.begin() + static_cast<long>(n)); };
     auto with = [&](auto change) {
@@ -521,7 +522,20 @@ TEST_F(StateFile, DamagedFilesAreRefusedAndChangeNothing) {
         {"footer length other than 8", with([](Bytes& b) { b[b.size() - kFooter + 8] = 9; }), failed},
         {"footer flag bit unknown", with([](Bytes& b) { b[b.size() - 4] = 2; }), failed},
         {"another magic", with([](Bytes& b) { b[6] = '1'; }), "[LOAD] %s is not an own-backend save (old format?)\n"},
-        {"shorter than the magic", cut(5), "[LOAD] %s is not an own-backend save (old format?)\n"},
+        // A file that holds nothing but the beginning of a state file's
+        // magic holds no state at all, as an empty or a missing one; any
+        // other short file is simply no state file.
+        {"empty", cut(0), "[LOAD] empty/missing %s\n", "the file is empty"},
+        {"cut in its first byte", cut(1), "[LOAD] empty/missing %s\n",
+         "the file ends within the 8 bytes every state file begins with"},
+        {"shorter than the magic", cut(5), "[LOAD] empty/missing %s\n",
+         "the file ends within the 8 bytes every state file begins with"},
+        {"one byte of something else", Bytes{'x'}, "[LOAD] %s is not an own-backend save (old format?)\n"},
+        {"short and of something else", with([](Bytes& b) {
+             b.resize(5);
+             b[4] = '!';
+         }),
+         "[LOAD] %s is not an own-backend save (old format?)\n"},
     };
     for (const Case& c : cases) {
         write_file(path, c.file);
@@ -532,8 +546,9 @@ TEST_F(StateFile, DamagedFilesAreRefusedAndChangeNothing) {
         EXPECT_EQ(err.substr(err.size() < std::strlen(want) ? 0 : err.size() - std::strlen(want)), want) << c.what;
         // The reason a script's report or a server reply gives: the same words.
         EXPECT_EQ(runner_last_file_error(), std::string("cannot load native_save_1.bin: ") +
-                                                (c.message == failed ? "failed/truncated"
-                                                                     : "not an own-backend save (old format?)"))
+                                                (c.reason              ? c.reason
+                                                 : c.message == failed ? "failed/truncated"
+                                                                       : "not an own-backend save (old format?)"))
             << c.what;
         GenesisRbDigest after = digest();
         EXPECT_TRUE(same(after, before)) << c.what << ": " << saving_game::diff(after, before);
@@ -546,8 +561,10 @@ TEST_F(StateFile, DamagedFilesAreRefusedAndChangeNothing) {
 // A state file whose trailer declares more than a blob of this program can
 // hold (the game fiber's whole stack at most), up to the 512 MiB the
 // format allows, is refused at once, its blob neither read nor given
-// memory: here sparse files that take next to nothing on the disk. The
-// machine is as it was.
+// memory: here sparse files that take next to nothing on the disk. A blob
+// one byte or a mebibyte too long makes a file no longer than a state file
+// may be (the room for the portable sections is larger than this game's),
+// so the trailer's own bound refuses those. The machine is as it was.
 TEST_F(StateFile, AStateThatDeclaresMoreThanAStateHoldsIsRefusedUnread) {
     save();
     const Bytes good = read_file(path);
@@ -555,7 +572,9 @@ TEST_F(StateFile, AStateThatDeclaresMoreThanAStateHoldsIsRefusedUnread) {
     const Bytes footer(good.end() - kFooter, good.end());
     saving_game::run(6);
     const GenesisRbDigest before = digest();
-    for (const uint64_t declared : {uint64_t{0x20000000}, uint64_t{512} << 20, uint64_t{40} << 20}) {
+    const uint64_t most = genesis_rb_bound_most();
+    for (const uint64_t declared :
+         {uint64_t{0x20000000}, uint64_t{512} << 20, uint64_t{40} << 20, most + 1, most + (uint64_t{1} << 20)}) {
         SCOPED_TRACE(declared);
         // The portable sections, the trailer's head, a hole of the declared
         // length, the footer.

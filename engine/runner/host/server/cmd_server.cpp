@@ -55,6 +55,18 @@ constexpr int64_t kFileWorkPerPollUs = 8000;
 // waited on longer.
 constexpr uint64_t kEndServeMs = 2000;
 constexpr uint64_t kEndSendMs = 5000;
+// After a refusal the replies before it still go out, to a client that
+// reads them however slowly: the connection is let go only once the client
+// has taken none of them for this long.
+constexpr uint64_t kClosingStallMs = 5000;
+// The largest segment the server sends. On the loopback interface segments
+// could otherwise be as large as 64 KB, larger than all a client with a
+// small receive buffer (8 KB, say) can hold: its system drops each such
+// segment although it advertised room for the data, and it comes again only
+// after a retransmission timeout, some 16 KB every 200 ms. Segments of 1 KB
+// fit any receive buffer, and replies then leave as fast as the client
+// takes them.
+constexpr int kSegmentMax = 1024;
 
 // How far the client's side of the connection has come. A client that
 // closes its sending side (end of input) is still served every line it
@@ -72,7 +84,9 @@ int s_listen = -1;
 int s_client = -1;
 ClientEnd s_client_end = ClientEnd::kOpen;
 bool s_write_shut = false;  // the end of the replies has been sent (kClosing)
-uint64_t s_closing_until = 0;
+uint64_t s_closing_until = 0;  // when a client that has taken nothing since is let go (kClosing)
+uint64_t s_closing_taken = 0;  // the reply bytes the client had taken when last looked at (kClosing)
+uint64_t s_sent_total = 0;     // reply bytes the socket has accepted on this connection
 const char* s_closing_log = "";
 int s_port = 0;
 char s_recv_buf[kRecvBufSize];
@@ -169,6 +183,9 @@ void drop_client(const char* why) {
     s_recv_buf[0] = 0;
     s_out.clear();
     s_out_head = 0;
+    s_sent_total = 0;
+    // Frames owed to a client that is gone are not run for the next one.
+    s_pending_frame_count = 0;
     fputs(why, stderr);
 }
 
@@ -180,6 +197,7 @@ void flush_out() {
         const ssize_t n = send(s_client, s_out.data() + s_out_head, out_pending(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             s_out_head += static_cast<size_t>(n);
+            s_sent_total += static_cast<uint64_t>(n);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -244,6 +262,15 @@ void flush_within(uint64_t deadline) {
 bool replies_acknowledged() {
     int unacknowledged = 0;
     return ioctl(s_client, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged <= 1;
+}
+
+// The reply bytes the client's side has taken so far: those the socket
+// accepted less those it still holds, unsent or unacknowledged.
+uint64_t reply_bytes_taken() {
+    int held = 0;
+    if (ioctl(s_client, SIOCOUTQ, &held) != 0 || held < 0) held = 0;
+    const uint64_t h = static_cast<uint64_t>(held);
+    return s_sent_total > h ? s_sent_total - h : 0;
 }
 
 // Ends the connection once the client has everything: the end of the
@@ -391,7 +418,9 @@ void receive() {
 // the client sends meanwhile is read and dropped (closing a socket with
 // unread input resets the connection, which can throw away replies the
 // client has not read yet); the connection closes when the client's side
-// has acknowledged everything or has closed too, or at the deadline.
+// has acknowledged everything or has closed too, or once it has taken
+// nothing for kClosingStallMs: a client that reads, however slowly, gets
+// every reply.
 void closing_step() {
     char sink[4096];
     size_t drained = 0;
@@ -412,6 +441,11 @@ void closing_step() {
         shutdown(s_client, SHUT_WR);
         s_write_shut = true;
     }
+    const uint64_t taken = reply_bytes_taken();
+    if (taken > s_closing_taken) {
+        s_closing_taken = taken;
+        s_closing_until = now_ms() + kClosingStallMs;
+    }
     const bool delivered = s_write_shut && (input_done || replies_acknowledged());
     if (delivered || now_ms() >= s_closing_until) drop_client(s_closing_log);
 }
@@ -424,7 +458,8 @@ void refuse_and_close(const char* msg, const char* log) {
     s_recv_len = 0;
     s_recv_buf[0] = 0;
     s_client_end = ClientEnd::kClosing;
-    s_closing_until = now_ms() + kEndSendMs;
+    s_closing_until = now_ms() + kClosingStallMs;
+    s_closing_taken = reply_bytes_taken();
     s_closing_log = log;
     closing_step();
 }
@@ -433,7 +468,7 @@ void refuse_and_close(const char* msg, const char* log) {
 // (a "run_frames" included, whose reply comes once its frames have run)
 // and every reply has left.
 void finish_ended_input() {
-    if (s_client < 0 || s_client_end != ClientEnd::kInputEnded || s_recv_len > 0 || s_pending_frame_id >= 0 ||
+    if (s_client < 0 || s_client_end != ClientEnd::kInputEnded || s_recv_len > 0 || s_pending_frame_count > 0 ||
         out_pending() > 0)
         return;
     drop_client("[cmd] Client disconnected\n");
@@ -448,7 +483,7 @@ void refuse_overlong_line() {
 void send_frames_run(int frames_run) {
     char buf[128];
     snprintf(buf, sizeof buf, "{\"id\":%d,\"ok\":true,\"frames_run\":%d}", s_pending_frame_id, frames_run);
-    s_pending_frame_id = -1;
+    s_pending_frame_count = 0;
     send_response(buf);
     flush_out();
 }
@@ -457,7 +492,13 @@ void send_frames_run(int frames_run) {
 // while the reply queue has room and, of the commands that work on files,
 // one at most, and none while the file work of earlier polls has used more
 // than its share of their time: the next file command and every line after
-// it wait for later polls, so replies keep the order of the requests.
+// it wait for later polls, so replies keep the order of the requests. A
+// "run_frames" ends the poll's serving: the lines after it wait until the
+// frame loop has run its frames and its reply has gone out, so that they
+// see the machine after those frames (a second "run_frames" runs its own
+// after them, a "quit" ends the run there). A "quit" ends it too: the run
+// ends with this frame, and what follows is served as the run's end serves
+// it.
 // What waits stays in the fixed buffer (the client's further lines stay in
 // the system's socket buffer, unread), so a flood takes no more memory.
 // At the run's end (`at_end`) no frame is held up any more: every line
@@ -497,7 +538,8 @@ void serve_lines(CmdResult* merged, bool at_end, uint64_t serve_until) {
         start = static_cast<int>(nl - s_recv_buf) + 1;
         merge_result(merged, r);
         // No frame runs any more: a "run_frames" is answered with none run.
-        if (at_end && s_pending_frame_id >= 0) send_frames_run(0);
+        if (at_end && s_pending_frame_count > 0) send_frames_run(0);
+        if (!at_end && (s_pending_frame_count > 0 || r.should_quit)) break;
     }
     if (s_client < 0) return;
     memmove(s_recv_buf, s_recv_buf + start, static_cast<size_t>(s_recv_len - start));
@@ -531,7 +573,8 @@ void try_accept() {
 
 uint32_t s_current_frame = 0;
 int s_paused = 0;
-int s_pending_frame_id = -1;
+int s_pending_frame_id = 0;
+int s_pending_frame_count = 0;
 int (*g_cmd_server_online)() = nullptr;
 
 void cmd_server_init(int port) {
@@ -539,7 +582,7 @@ void cmd_server_init(int port) {
     if (s_listen >= 0) close(s_listen);
     s_listen = -1;
     s_port = 0;
-    s_pending_frame_id = -1;
+    s_pending_frame_count = 0;
     // Without a listener the run goes on as it would without a debug.ini.
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
@@ -549,6 +592,8 @@ void cmd_server_init(int port) {
     }
     const int one = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    // Set before the connection is made, so that it counts for it.
+    setsockopt(fd, IPPROTO_TCP, TCP_MAXSEG, &kSegmentMax, sizeof kSegmentMax);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // never any other interface
@@ -571,10 +616,14 @@ void cmd_server_init(int port) {
 CmdResult cmd_server_poll() {
     CmdResult merged{};
     if (s_listen < 0) return merged;
-    // A "run_frames" whose frames the frame loop did not run (it skipped the
-    // rest of its frame) is answered now, with none run, so it cannot block
-    // the next one.
-    if (s_pending_frame_id >= 0) send_frames_run(0);
+    // A "run_frames" whose frames the frame loop did not run (a menu held
+    // the pass) is asked for again; what follows it waits on.
+    if (s_pending_frame_count > 0 && s_client >= 0) {
+        flush_out();
+        if (s_client >= 0) cmd_watchpoints_push();
+        merged.run_extra_frames = s_pending_frame_count;
+        return merged;
+    }
     if (s_client < 0) {
         try_accept();
         if (s_client < 0) return merged;
@@ -594,7 +643,7 @@ CmdResult cmd_server_poll() {
 }
 
 void cmd_server_send_frame_result(int frames_run) {
-    if (s_pending_frame_id < 0) return;
+    if (s_pending_frame_count <= 0) return;
     send_frames_run(frames_run);
 }
 
@@ -610,7 +659,7 @@ void cmd_server_shutdown() {
     // Every request already received gets its reply, and the replies reach
     // the client before the connection closes, within a bounded wait.
     const uint64_t start = now_ms();
-    if (s_pending_frame_id >= 0) send_frames_run(0);
+    if (s_pending_frame_count > 0) send_frames_run(0);
     if (s_client >= 0) {
         CmdResult ignored{};
         serve_lines(&ignored, true, start + kEndServeMs);

@@ -35,13 +35,17 @@ void cmd_server_init(int port);
 // events, receives, and runs the complete request lines in order, of the
 // commands that work on files one at most, and on average no more than
 // 8 ms of them a poll (the rest, and the lines after them, wait for later
-// polls), so that a client's file commands cannot hold up the frames.
+// polls), so that a client's file commands cannot hold up the frames. A
+// "run_frames" is the last line a poll serves: the result asks for its
+// frames, and every poll asks again, serving nothing more, until
+// cmd_server_send_frame_result says they ran. A "quit" is the last too.
 // A client that closes its sending side is served every line it sent,
 // gets every reply, and is then let go; a line the server does not take is
 // answered after the replies to the lines before it, and the connection
 // closes once they are out.
 CmdResult cmd_server_poll();
-// Sends the owed reply of "run_frames" with the frames that were run.
+// Sends the owed reply of "run_frames" with the frames that were run; the
+// requests after it are served from the next poll on.
 void cmd_server_send_frame_result(int frames_run);
 int cmd_server_is_paused();
 // Serves the requests already received (a "run_frames" gets none run, a
@@ -53,8 +57,9 @@ void cmd_server_shutdown();
 // The port the listener is bound to; 0 without a listener.
 int cmd_server_port();
 int cmd_server_has_client();
-// The clock that measures the time file commands take (microseconds, any
-// origin); null puts back the system's monotonic clock. For tests.
+// The clock the server measures time with (microseconds, any origin): the
+// time file commands take, and how long a client has taken nothing of its
+// replies; null puts back the system's monotonic clock. For tests.
 void cmd_server_set_clock(int64_t (*now_us)());
 
 // The frame history (600 frames) and the host timing rows.

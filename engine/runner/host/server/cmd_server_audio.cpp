@@ -30,6 +30,35 @@ constexpr const char* kCommandLineCapture =
 // command line started.
 bool command_line_capture_runs() { return audio_wav_active() && audio_wav_context() != &s_wav_file; }
 
+// Why the last capture this server started was not put in place, as its
+// reply says it; empty when it was, or when the client has been told. A
+// capture can end by itself, between two requests (a write past the
+// file-size limit, a full disk), so the failure waits for the client's
+// next "status", "stop" or "start".
+char s_capture_failure[640];
+
+// How the capture's file is finished when it stops, however it stops: put
+// in place when whole, else the earlier file is kept and the failure noted.
+int finish_capture(FILE* file, int ok, void* ctx) {
+    runner_clear_file_error();
+    if (runner_output_finish_requested(file, ok, ctx)) return 1;
+    const char* what = ok && s_wav_file.kept ? "the capture was not put in place"
+                                             : "the capture was not completely written; what was there is kept";
+    const char* why = runner_last_file_error();
+    if (*why) snprintf(s_capture_failure, sizeof s_capture_failure, "%s: %s", what, why);
+    else snprintf(s_capture_failure, sizeof s_capture_failure, "%s", what);
+    return 0;
+}
+
+// Answers the noted failure of the last capture, if any: 1 when it did
+// (and, with `forget`, the failure counts as told).
+int reply_capture_failure(int id, bool forget) {
+    if (!s_capture_failure[0]) return 0;
+    send_err(id, s_capture_failure);
+    if (forget) s_capture_failure[0] = 0;
+    return 1;
+}
+
 // Sends the reply `{"id":..,"ok":true,"<key>":"<name>"}`.
 void reply_name(int id, const char* key, const char* name) {
     JBuf j;
@@ -101,8 +130,11 @@ void cmd_audio_wav(const CmdRequest* r, CmdResult*) {
         if (!cmd_output_file(r, CMD_FILE_WAV, name, sizeof name, path, sizeof path)) return;
         // A capture this server started ends first (it may be this very
         // file). The new one is written under a temporary name and put in
-        // place when it stops, whole.
+        // place when it stops, whole. One that failed, now or earlier
+        // without the client being told, is answered instead, and nothing
+        // starts: the client learns that the earlier file was kept.
         if (audio_wav_active()) audio_wav_stop();
+        if (reply_capture_failure(r->id, true)) return;
         // The path lives as long as the capture does.
         static char s_path[kRunnerPathMax];
         snprintf(s_path, sizeof s_path, "%s", path);
@@ -114,7 +146,9 @@ void cmd_audio_wav(const CmdRequest* r, CmdResult*) {
             send_err(r->id, msg);
             return;
         }
-        if (audio_wav_start_stream(s_wav_file.file, s_path, runner_output_finish_requested, &s_wav_file) != 1) {
+        if (audio_wav_start_stream(s_wav_file.file, s_path, finish_capture, &s_wav_file) != 1) {
+            // Its reply says so; it is no capture that ended.
+            s_capture_failure[0] = 0;
             runner_output_drop_requested(&s_wav_file);
             send_file_error(r->id, "cannot open wav file");
             return;
@@ -127,16 +161,15 @@ void cmd_audio_wav(const CmdRequest* r, CmdResult*) {
             return;
         }
         // A capture whose file did not get all of it, or whose name now holds
-        // a file of another kind, was not put in place.
-        runner_clear_file_error();
-        const bool ran = audio_wav_active();
-        if (!audio_wav_stop()) {
-            if (ran && s_wav_file.kept) send_file_error(r->id, "the capture was not put in place");
-            else send_file_error(r->id, "the capture was not completely written; what was there is kept");
-            return;
-        }
+        // a file of another kind, was not put in place: so said, whether it
+        // stops now or stopped by itself before.
+        audio_wav_stop();
+        if (reply_capture_failure(r->id, true)) return;
         send_ok(r->id);
     } else if (strcmp(action, "status") == 0) {
+        // A capture that stopped by itself on a failure is not simply
+        // inactive: the failure is the answer until a stop takes it.
+        if (reply_capture_failure(r->id, false)) return;
         char buf[96];
         snprintf(buf, sizeof buf, "{\"id\":%d,\"ok\":true,\"active\":%d}", r->id, audio_wav_active() ? 1 : 0);
         send_response(buf);

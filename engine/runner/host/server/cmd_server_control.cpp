@@ -86,13 +86,12 @@ void cmd_run_frames(const CmdRequest* r, CmdResult* out) {
         send_err(r->id, "count must be 1-36000");
         return;
     }
-    // One owed reply at a time: a second request would leave the first
-    // without an answer.
-    if (s_pending_frame_id >= 0) {
-        send_err(r->id, "run_frames already pending");
-        return;
-    }
+    // The reply is owed until the frame loop has run the frames; the
+    // requests after this one wait for it (the server serves nothing more
+    // until then), so a second "run_frames" is served after the first one's
+    // frames, in its turn.
     s_pending_frame_id = r->id;
+    s_pending_frame_count = count;
     out->run_extra_frames = count;
 }
 

@@ -179,10 +179,14 @@ void send_jbuf(int id, JBuf* j);
 // File-scope state that several files read.
 extern uint32_t s_current_frame;
 extern int s_paused;
+// The "run_frames" whose reply is owed: its id, and the frames it asked for
+// (0: none owed).
 extern int s_pending_frame_id;
+extern int s_pending_frame_count;
 
 // ---------------------------------------------------------------------------
-// Commands. Each sends exactly one reply, except "run_frames" (deferred).
+// Commands. Each sends exactly one reply, except "run_frames" (deferred
+// until its frames have run).
 using CmdHandler = void (*)(const CmdRequest* r, CmdResult* out);
 
 // Control, state files and runtime diagnostics.

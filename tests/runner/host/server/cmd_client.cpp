@@ -76,6 +76,10 @@ bool Client::send_raw(const std::string& text, Pump* pump) {
 
 bool Client::shut_write() { return shutdown(fd_, SHUT_WR) == 0; }
 
+bool Client::set_receive_buffer(int bytes) {
+    return setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes) == 0;
+}
+
 // Loopback delivery can be deferred to the kernel's soft-interrupt thread on
 // a busy machine, so a poll right after send() may find nothing yet. The
 // send queue empties only when the server's side has acknowledged every

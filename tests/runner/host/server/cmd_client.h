@@ -33,6 +33,9 @@ public:
     // Closes the sending side (the server sees the end of the input); the
     // replies still come.
     bool shut_write();
+    // Shrinks the receive buffer of the connected socket to `bytes` (the
+    // system doubles it), as a client that sets it once connected does.
+    bool set_receive_buffer(int bytes);
     // The next reply line, polling the server up to `max_polls` times while
     // none is there. False when none came or the connection ended.
     bool read_line(std::string* line, Pump* pump, int max_polls = 200);

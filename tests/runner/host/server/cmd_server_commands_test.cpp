@@ -433,6 +433,8 @@ TEST_F(CmdCommandsTest, FileActionsAnswerWithTheFrontEndsResult) {
     // A state file that does not load: the reply gives the reason its
     // "[LOAD]" line gives.
     std::ofstream(file_path("nope.bin")) << "NOPE";
+    std::ofstream(file_path("empty.bin")) << "";
+    std::ofstream(file_path("cut.bin")) << "C";  // a state file cut in its first byte
     {
         // A state's magic and a footer that names another image.
         std::ofstream other(file_path("other.bin"), std::ios::binary);
@@ -451,6 +453,10 @@ TEST_F(CmdCommandsTest, FileActionsAnswerWithTheFrontEndsResult) {
         {"missing.bin", "empty/missing " + file_path("missing.bin"), "load_state failed: cannot read missing.bin: no such file"},
         {"nope.bin", file_path("nope.bin") + " is not an own-backend save (old format?)",
          "load_state failed: cannot load nope.bin: not an own-backend save (old format?)"},
+        {"empty.bin", "empty/missing " + file_path("empty.bin") + "\n",
+         "load_state failed: cannot load empty.bin: the file is empty"},
+        {"cut.bin", "empty/missing " + file_path("cut.bin") + "\n",
+         "load_state failed: cannot load cut.bin: the file ends within the 8 bytes every state file begins with"},
         {"other.bin", "refused " + file_path("other.bin") + ": made with another cartridge image (CRC-32 12345678, this one ",
          "load_state failed: refused other.bin: made with another cartridge image (CRC-32 12345678, this one "},
     };

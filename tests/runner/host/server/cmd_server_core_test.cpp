@@ -187,7 +187,7 @@ TEST_F(CmdCoreTest, QuitAndSetInputResultsMergeOverOnePoll) {
     EXPECT_TRUE(last.merged.input_release);  // the front end lets the release win
 }
 
-TEST_F(CmdCoreTest, RunFramesOwesOneReplyWithTheFramesRun) {
+TEST_F(CmdCoreTest, RunFramesOwesOneReplyWithTheFramesRunAndTheRequestsAfterItWait) {
     for (const char* req : {R"({"id":1,"cmd":"run_frames"})", R"({"id":1,"cmd":"run_frames","count":0})",
                             R"({"id":1,"cmd":"run_frames","count":-5})", R"({"id":1,"cmd":"run_frames","count":36001})",
                             R"({"id":1,"cmd":"run_frames","count":4294967297})"}) {
@@ -197,8 +197,9 @@ TEST_F(CmdCoreTest, RunFramesOwesOneReplyWithTheFramesRun) {
     cmd_server_send_frame_result(3);
     EXPECT_TRUE(drain().empty());  // nothing was owed
 
-    // A valid request: no reply until the frame loop reports, a second one
-    // meanwhile is refused, and the reply carries the frames actually run.
+    // A valid request: no reply until the frame loop reports, and the reply
+    // carries the frames actually run. The requests after it, a second
+    // "run_frames" among them, wait until then and are served in their turn.
     last = Pump{};
     ASSERT_TRUE(client.send_raw("{\"id\":10,\"cmd\":\"run_frames\",\"count\":36000}\n"
                                 "{\"id\":11,\"cmd\":\"run_frames\",\"count\":5}\n"
@@ -206,22 +207,45 @@ TEST_F(CmdCoreTest, RunFramesOwesOneReplyWithTheFramesRun) {
                                 &last));
     client.lines_ready();
     last.once();
-    std::vector<std::string> lines = client.lines_ready(2);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], R"({"id":11,"ok":false,"error":"run_frames already pending"})");
-    EXPECT_EQ(lines[1], R"({"id":12,"ok":true,"frame":0})");
+    EXPECT_TRUE(client.lines_ready().empty());
     EXPECT_EQ(last.merged.run_extra_frames, 36000);
     cmd_server_send_frame_result(17);
     EXPECT_EQ(client.lines_ready(1), std::vector<std::string>{R"({"id":10,"ok":true,"frames_run":17})"});
-
-    // When the frame loop does not run them before its next poll, that poll
-    // answers with none run.
-    ASSERT_TRUE(client.send_raw("{\"id\":20,\"cmd\":\"run_frames\",\"count\":2}\n", &last));
-    client.lines_ready();
+    last = Pump{};
     last.once();
+    EXPECT_EQ(last.merged.run_extra_frames, 5);
     EXPECT_TRUE(client.lines_ready().empty());
+    cmd_server_send_frame_result(5);
+    EXPECT_EQ(client.lines_ready(1), std::vector<std::string>{R"({"id":11,"ok":true,"frames_run":5})"});
+    last = Pump{};
     last.once();
-    EXPECT_EQ(client.lines_ready(1), std::vector<std::string>{R"({"id":20,"ok":true,"frames_run":0})"});
+    EXPECT_EQ(last.merged.run_extra_frames, 0);
+    EXPECT_EQ(client.lines_ready(1), std::vector<std::string>{R"({"id":12,"ok":true,"frame":0})"});
+
+    // When the frame loop does not run them before its next poll (a menu
+    // held its pass), that poll asks for them again, and what follows still
+    // waits for them.
+    ASSERT_TRUE(client.send_raw("{\"id\":20,\"cmd\":\"run_frames\",\"count\":2}\n{\"id\":21,\"cmd\":\"ping\"}\n", &last));
+    client.lines_ready();
+    for (int poll = 0; poll < 2; ++poll) {
+        last = Pump{};
+        last.once();
+        EXPECT_EQ(last.merged.run_extra_frames, 2) << poll;
+        EXPECT_TRUE(client.lines_ready().empty()) << poll;
+    }
+    cmd_server_send_frame_result(2);
+    EXPECT_EQ(client.lines_ready(1), std::vector<std::string>{R"({"id":20,"ok":true,"frames_run":2})"});
+    last.once();
+    EXPECT_EQ(client.lines_ready(1), std::vector<std::string>{R"({"id":21,"ok":true,"frame":0})"});
+
+    // Any id is owed its reply, a negative one too.
+    last = Pump{};
+    ASSERT_TRUE(client.send_raw("{\"id\":-1,\"cmd\":\"run_frames\",\"count\":3}\n", &last));
+    last.once();
+    EXPECT_EQ(last.merged.run_extra_frames, 3);
+    EXPECT_TRUE(client.lines_ready().empty());
+    cmd_server_send_frame_result(3);
+    EXPECT_EQ(client.lines_ready(1), std::vector<std::string>{R"({"id":-1,"ok":true,"frames_run":3})"});
 }
 
 // File commands take at most one frame's worth of file work per poll: the
@@ -376,6 +400,71 @@ TEST_F(CmdCoreTest, AMalformedLineIsAnsweredAfterTheRepliesBeforeIt) {
     EXPECT_EQ(g_ram[0x0010], 0);
 }
 
+// After a refusal the replies before it still go out, and the wait for the
+// client counts only the time in which it takes none of them: a client with
+// an 8 KB receive buffer that takes 16 KB of them for every half second of
+// the server's clock (the test's) gets them all, then the refusal, then the
+// end of the connection, long after 5 seconds have passed since the
+// refusal; one that stops reading is let go once 5 seconds have passed
+// without it taking anything.
+TEST_F(CmdCoreTest, AClientThatReadsGetsEveryReplyBeforeARefusalHoweverSlowly) {
+    static int64_t s_now;
+    const struct {
+        const char* name;
+        size_t stop_after;  // the replies the client reads before it stops reading (0: it never stops)
+    } readers[] = {{"slow reader", 0}, {"reader that stops", 36}};
+    constexpr int kRequests = 40;  // some 5 MB of replies
+    std::string batch;
+    for (int i = 1; i <= kRequests; ++i)
+        batch += "{\"id\":" + std::to_string(i) + ",\"cmd\":\"vdp_state\",\"include\":\"vram\"}\n";
+    batch += "this is not json\n";
+    for (const auto& reader : readers) {
+        SCOPED_TRACE(reader.name);
+        Pump pump;
+        if (!cmd_server_has_client()) {
+            ASSERT_TRUE(client.connect(cmd_server_port()));
+            for (int i = 0; i < 50 && !cmd_server_has_client(); ++i) pump.once();
+        }
+        ASSERT_TRUE(client.set_receive_buffer(8192));
+        s_now = 0;
+        cmd_server_set_clock([] { return s_now; });
+        struct SystemClockAgain {
+            ~SystemClockAgain() { cmd_server_set_clock(nullptr); }
+        } system_clock_again;
+        ASSERT_TRUE(client.send_raw(batch, &pump));
+        std::vector<json> replies;
+        int polls_while_stopped = 0;
+        for (int i = 0; i < 100000 && !client.at_end() && cmd_server_has_client(); ++i) {
+            s_now += 500000;
+            pump.once();
+            // By the 36th reply the server has come to the refusal: less
+            // than it queues before it reads on is left.
+            if (reader.stop_after && replies.size() >= reader.stop_after) {
+                polls_while_stopped += 1;
+                continue;
+            }
+            for (const std::string& l : client.take_lines(16u << 10)) replies.push_back(json::parse(l));
+        }
+        if (reader.stop_after) {
+            // Some 10 polls of half a second without progress; the
+            // client's system takes a little more after it stops.
+            EXPECT_FALSE(cmd_server_has_client());
+            EXPECT_GE(polls_while_stopped, 10);
+            EXPECT_LT(polls_while_stopped, 40);
+            continue;
+        }
+        ASSERT_TRUE(client.at_end());
+        ASSERT_EQ(replies.size(), static_cast<size_t>(kRequests + 1));
+        for (int i = 0; i < kRequests; ++i) EXPECT_EQ(replies[i]["id"], i + 1);
+        EXPECT_EQ(replies.back(),
+                  json({{"id", 0},
+                        {"ok", false},
+                        {"error", "request is not a JSON object: syntax error while parsing value - invalid literal "
+                                  "(at byte 2); connection closed"}}));
+        EXPECT_TRUE(client.closed_by_server(&pump));
+    }
+}
+
 // At the run's end the requests already received are answered before the
 // connection closes: the others run, a file command (which waited for its
 // frame) no longer does, and an owed "run_frames" gets none run.
@@ -398,6 +487,26 @@ TEST_F(CmdCoreTest, TheRunsEndAnswersWhatWasReceivedThenCloses) {
     EXPECT_EQ(lines, want);
     EXPECT_FALSE(file_exists("b.bin"));
     EXPECT_TRUE(client.closed_by_server(&last, 5));
+}
+
+// A "quit" ends the run with its frame: the requests after it, sent with it,
+// are served as the run's end serves them, a file command unserved.
+TEST_F(CmdCoreTest, RequestsAfterAQuitAreServedAsTheRunsEndServesThem) {
+    ASSERT_TRUE(client.send_raw("{\"id\":1,\"cmd\":\"quit\"}\n"
+                                "{\"id\":2,\"cmd\":\"dump_vram\",\"path\":\"a.bin\"}\n"
+                                "{\"id\":3,\"cmd\":\"ping\"}\n",
+                                &last));
+    client.lines_ready();
+    last.once();
+    EXPECT_TRUE(last.merged.should_quit);
+    EXPECT_EQ(client.lines_ready(1), std::vector<std::string>{R"({"id":1,"ok":true})"});
+    cmd_server_shutdown();
+    const std::vector<std::string> want = {
+        R"({"id":2,"ok":false,"error":"not served: the run ended before this request's turn"})",
+        R"({"id":3,"ok":true,"frame":0})",
+    };
+    EXPECT_EQ(client.lines_ready(2), want);
+    EXPECT_FALSE(file_exists("a.bin"));
 }
 
 // A client that floods the server with file commands is served one a poll

@@ -10,6 +10,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -60,6 +61,8 @@ public:
         const std::string text = line + "\n";
         return send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
     }
+    // Closes the sending side, as `nc -N` does once its input has ended.
+    bool shut_write() { return shutdown(fd_, SHUT_WR) == 0; }
     // Whether reply bytes wait unread within `ms` milliseconds.
     bool reply_waiting(int ms) {
         pollfd p{fd_, POLLIN, 0};
@@ -349,11 +352,13 @@ std::map<std::string, std::string> headless_env(const std::string& dir) {
 }
 
 // At the run's end the outputs are put in place before the server serves
-// what it holds and waits for a client that does not read its replies:
-// SIGTERM with a client holding some 13 MB of unread replies puts the WAV
-// file and the frame log in place while the program still waits on the
-// client (before its "[cmd] Shutdown"), so that a SIGKILL soon after (as
-// `timeout -k` or a service manager sends) loses neither.
+// what it holds and waits for a client that does not read its replies, so
+// that a SIGKILL soon after (as `timeout -k` or a service manager sends)
+// loses neither the WAV file nor the frame log. The client sends some 13 MB
+// of requests, a file command and more requests, and reads nothing until
+// SIGTERM: the file command is then served at the run's end, which answers
+// it as not served, and when that answer arrives the outputs are in place
+// already, whatever the time the machine took for any of it.
 TEST(CmdServerExe, TheOutputsAreInPlaceBeforeTheServerWaitsOnItsClient) {
     const std::string dir = testasm::temp_dir();
     const auto vars = headless_env(dir);
@@ -367,35 +372,203 @@ TEST(CmdServerExe, TheOutputsAreInPlaceBeforeTheServerWaitsOnItsClient) {
     ASSERT_NE(pid, 0);
 
     ExeClient c;
-    const bool connected = c.connect_within(port, 20000);
+    const bool connected = c.connect_within(port, 60000);
+    // More replies than the sockets and the server's queue hold ahead of
+    // the file command (id 100), and more after it.
     std::string batch;
-    for (int i = 0; i < 100; ++i) batch += "{\"id\":" + std::to_string(i) + ",\"cmd\":\"vdp_state\",\"include\":\"vram\"}\n";
-    // The requests are served once replies begin to arrive; none is read.
-    const bool replying = connected && c.send_line(batch.substr(0, batch.size() - 1)) && c.reply_waiting(20000);
+    for (int i = 0; i < 121; ++i) {
+        batch += i == 100 ? R"({"id":100,"cmd":"dump_vram","path":"late.bin","size":16})" "\n"
+                          : "{\"id\":" + std::to_string(i) + R"(,"cmd":"vdp_state","include":"vram"})" "\n";
+    }
+    // The requests are served once replies begin to arrive.
+    const bool replying = connected && c.send_line(batch.substr(0, batch.size() - 1)) && c.reply_waiting(60000);
     kill(pid, SIGTERM);
     auto in_place = [&] {
         for (const auto& [name, content] : testasm::dir_snapshot(dir))
             if (name.find(".tmp.") != std::string::npos) return false;
         return testasm::wav_is_finished(dir + "/o.wav") && !testasm::read_text(dir + "/f.log").empty();
     };
-    bool placed = false, running = true;
-    std::string said;
-    for (int i = 0; i < 1000 && running && !placed; ++i) {
-        placed = in_place();
-        said = testasm::read_text(err_path);
-        running = waitpid(pid, nullptr, WNOHANG) == 0;
-        if (!placed && running) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    json late;
+    bool placed_then = false;
+    for (json r; replying && (r = c.next_reply()).is_object();) {
+        if (r["id"] != 100) continue;
+        late = r;
+        placed_then = in_place();
+        break;
     }
-    if (running) kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    ASSERT_TRUE(replying) << testasm::read_text(err_path);
-    EXPECT_TRUE(placed) << said;
-    EXPECT_TRUE(running) << said;
-    EXPECT_EQ(said.find("[cmd] Shutdown"), std::string::npos) << said;
+    // The rest is read, so that the program need not wait for it.
+    while (replying && c.next_reply().is_object()) {
+    }
+    int status = -1;
+    waitpid(pid, &status, 0);
+    const std::string err = testasm::read_text(err_path);
+    ASSERT_TRUE(replying) << err;
+    EXPECT_EQ(late, json::parse(R"({"id":100,"ok":false,"error":"not served: the run ended before this request's turn"})"))
+        << err;
+    EXPECT_TRUE(placed_then) << err;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
     EXPECT_TRUE(in_place());
     const std::string frames = testasm::read_text(dir + "/f.log");
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.back(), '\n');
+}
+
+// The 32-bit frame counter the test cartridge keeps at $FF0002, from a
+// "read_memory" reply.
+uint32_t cartridge_frames(const json& reply) {
+    return reply.is_object() && reply.contains("hex") ? std::stoul(reply["hex"].get<std::string>(), nullptr, 16) : 0;
+}
+
+// Requests sent in one go after a "run_frames" are served after its frames,
+// in order: the save after the first "run_frames" holds the machine those
+// frames left, the second "run_frames" runs its frames in its turn, and the
+// "quit" ends the run after them. The same for a client that closes its
+// sending side once its requests are out.
+TEST(CmdServerExe, RequestsAfterRunFramesWaitForItsFrames) {
+    const char* const pipeline[] = {
+        // The first frames have run (and been recorded) before the ping.
+        R"({"id":1,"cmd":"run_frames","count":5})",
+        R"({"id":2,"cmd":"ping"})",
+        R"({"id":3,"cmd":"read_memory","addr":"FF0002","size":4})",
+        R"({"id":4,"cmd":"run_frames","count":60})",
+        R"({"id":5,"cmd":"save_state","path":"after60.bin"})",
+        R"({"id":6,"cmd":"read_memory","addr":"FF0002","size":4})",
+        R"({"id":7,"cmd":"ping"})",
+        R"({"id":8,"cmd":"run_frames","count":10})",
+        R"({"id":9,"cmd":"ping"})",
+        R"({"id":10,"cmd":"load_state","path":"after60.bin"})",
+        R"({"id":11,"cmd":"read_memory","addr":"FF0002","size":4})",
+        R"({"id":12,"cmd":"quit"})",
+    };
+    for (bool half_closed : {false, true}) {
+        SCOPED_TRACE(half_closed ? "half-closed client" : "client");
+        const std::string dir = testasm::temp_dir();
+        const auto env = headless_env(dir);
+        const int port = testasm::free_port();
+        testasm::Captured run;
+        // A program that the "quit" did not reach (another took the same
+        // free port first) is ended half a minute after its start.
+        const std::atomic<bool> never{false};
+        std::thread program([&] {
+            run = testasm::run_captured({BRMK_TESTCART_EXE, "--port", std::to_string(port)}, env, dir,
+                                        {SIGTERM, 0, &never});
+        });
+        ExeClient c;
+        const bool connected = c.connect_within(port, 20000);
+        std::string batch;
+        for (const char* line : pipeline) batch += std::string(line) + "\n";
+        std::vector<json> replies;
+        if (connected && c.send_line(batch.substr(0, batch.size() - 1))) {
+            if (half_closed) c.shut_write();
+            for (json r; replies.size() < std::size(pipeline) && (r = c.next_reply()).is_object();) replies.push_back(r);
+        }
+        program.join();
+        ASSERT_TRUE(connected) << run.err;
+        EXPECT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(replies.size(), std::size(pipeline)) << run.err;
+        for (size_t i = 0; i < replies.size(); ++i) {
+            EXPECT_EQ(replies[i]["id"], i + 1) << replies[i].dump().substr(0, 200);
+            EXPECT_EQ(replies[i]["ok"], true) << replies[i].dump().substr(0, 200);
+        }
+        auto reply = [&](int id) { return replies[static_cast<size_t>(id - 1)]; };
+        EXPECT_EQ(reply(1)["frames_run"], 5);
+        EXPECT_EQ(reply(4)["frames_run"], 60);
+        EXPECT_EQ(reply(8)["frames_run"], 10);
+        // The pass that served a "run_frames" runs its own frame, then the
+        // extra ones; what follows is served at the start of the next pass.
+        EXPECT_EQ(reply(7).value("frame", 0u), reply(2).value("frame", 0u) + 61);
+        EXPECT_EQ(reply(9).value("frame", 0u), reply(7).value("frame", 0u) + 11);
+        EXPECT_EQ(cartridge_frames(reply(6)), cartridge_frames(reply(3)) + 61);
+        // The save was made with the 60 frames run: loading it brings back
+        // the count read right after it.
+        EXPECT_EQ(cartridge_frames(reply(11)), cartridge_frames(reply(6)));
+    }
+}
+
+// Waits for the program's end, half a minute at most (a "quit" that went
+// elsewhere, to a program that took the same free port, never ends it),
+// then ends it: its wait status.
+int wait_for_end(pid_t pid) {
+    int status = 0;
+    for (int i = 0; i < 1500; ++i) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+// A client's capture that a limit on the size of files (`ulimit -f`) cuts
+// short stops by itself, as on a full disk; the client is told at each
+// "status" and then at its "stop", in the words a failed stop uses, or at a
+// new "start", which then starts nothing. The earlier file of that name is
+// kept, and the run ends with status 2, as for any output that was not
+// completely written.
+TEST(CmdServerExe, ACaptureCutShortIsAnsweredAsFailedAtStatusAndStop) {
+    const char* const acknowledgements[] = {
+        R"({"id":4,"cmd":"audio_wav","action":"stop"})",
+        R"({"id":4,"cmd":"audio_wav","action":"start","path":"next.wav"})",
+    };
+    const std::string failed =
+        "the capture was not completely written; what was there is kept: could not write cap.wav: File too large";
+    for (const char* acknowledgement : acknowledgements) {
+        SCOPED_TRACE(acknowledgement);
+        const std::string dir = testasm::temp_dir();
+        const auto vars = headless_env(dir);
+        std::vector<std::string> env;
+        for (const auto& [k, v] : vars) env.push_back(k + "=" + v);
+        const std::string earlier = std::string("RIFF\x24\0\0\0WAVE", 12) + " of an earlier capture";
+        testasm::write_text(dir + "/cap.wav", earlier);
+        const int port = testasm::free_port();
+        const std::string err_path = dir + "/stderr.txt";
+        // Some 17 frames of sound fill 256 KiB.
+        rlimit old{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit small = old;
+        small.rlim_cur = 256u << 10;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const pid_t pid = spawn_logged({BRMK_TESTCART_EXE, "--port", std::to_string(port)}, env, err_path);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+        ASSERT_NE(pid, 0);
+
+        ExeClient c;
+        const bool connected = c.connect_within(port, 20000);
+        json started, status, again, told, after;
+        if (connected) {
+            started = c.call(R"({"id":1,"cmd":"audio_wav","action":"start","path":"cap.wav"})");
+            // The capture runs until its file reaches the limit, a fraction
+            // of a second later.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            const json running = json::parse(R"({"id":2,"ok":true,"active":1})");
+            do {
+                status = c.call(R"({"id":2,"cmd":"audio_wav","action":"status"})");
+            } while (status == running && std::chrono::steady_clock::now() < until);
+            again = c.call(R"({"id":3,"cmd":"audio_wav","action":"status"})");
+            told = c.call(acknowledgement);
+            after = c.call(R"({"id":5,"cmd":"audio_wav","action":"status"})");
+            c.call(R"({"id":6,"cmd":"quit"})");
+        } else {
+            kill(pid, SIGTERM);
+        }
+        const int exit_status = wait_for_end(pid);
+        const std::string err = testasm::read_text(err_path);
+        ASSERT_TRUE(connected) << err;
+        EXPECT_EQ(started, json::parse(R"({"id":1,"ok":true})")) << err;
+        EXPECT_EQ(status, json({{"id", 2}, {"ok", false}, {"error", failed}})) << err;
+        EXPECT_EQ(again, json({{"id", 3}, {"ok", false}, {"error", failed}})) << err;
+        EXPECT_EQ(told, json({{"id", 4}, {"ok", false}, {"error", failed}})) << err;
+        // The client has been told: no capture runs, none failed.
+        EXPECT_EQ(after, json::parse(R"({"id":5,"ok":true,"active":0})"));
+        EXPECT_NE(err.find("[audio] WAV capture " + dir + "/cap.wav is incomplete: a write of its sound failed; "
+                           "capture stopped (File too large)\n"),
+                  std::string::npos)
+            << err;
+        EXPECT_EQ(testasm::read_text(dir + "/cap.wav"), earlier);
+        struct stat st;
+        EXPECT_NE(stat((dir + "/next.wav").c_str(), &st), 0);
+        EXPECT_TRUE(WIFEXITED(exit_status) && WEXITSTATUS(exit_status) == 2) << err;
+    }
 }
 
 // "run_frames" runs no further than --max-frames: the reply says how many
@@ -411,13 +584,29 @@ TEST(CmdServerExe, RunFramesStopsWhereMaxFramesSays) {
     });
     ExeClient c;
     const bool connected = c.connect_within(port, 10000);
-    const json reply = connected ? c.call(R"({"id":1,"cmd":"run_frames","count":36000})") : json();
+    // The requests after it are served after its frames, at the run's end:
+    // a second "run_frames" then runs none.
+    std::vector<json> replies;
+    if (connected && c.send_line(R"({"id":1,"cmd":"run_frames","count":36000})"
+                                 "\n"
+                                 R"({"id":2,"cmd":"ping"})"
+                                 "\n"
+                                 R"({"id":3,"cmd":"run_frames","count":5})"
+                                 "\n"
+                                 R"({"id":4,"cmd":"quit"})")) {
+        for (json r; replies.size() < 4 && (r = c.next_reply()).is_object();) replies.push_back(r);
+    }
     program.join();
     ASSERT_TRUE(connected) << run.err;
     EXPECT_EQ(run.status, 0) << run.err;
-    ASSERT_TRUE(reply.is_object()) << run.err;
-    EXPECT_GT(reply["frames_run"].get<int>(), 0) << reply.dump();
-    EXPECT_LT(reply["frames_run"].get<int>(), 120) << reply.dump();
+    ASSERT_EQ(replies.size(), 4u) << run.err;
+    const json& reply = replies[0];
+    EXPECT_EQ(reply["id"], 1);
+    EXPECT_GT(reply.value("frames_run", 0), 0) << reply.dump();
+    EXPECT_LT(reply.value("frames_run", 120), 120) << reply.dump();
+    EXPECT_EQ(replies[1], json::parse(R"({"id":2,"ok":true,"frame":119})"));
+    EXPECT_EQ(replies[2], json::parse(R"({"id":3,"ok":true,"frames_run":0})"));
+    EXPECT_EQ(replies[3], json::parse(R"({"id":4,"ok":true})"));
     EXPECT_NE(run.err.find("[DONE] 120 frames completed\n"), std::string::npos) << run.err;
 }
 

@@ -205,6 +205,32 @@ TEST_F(CmdRefusalsTest, LoadStateRefusesWhatAScriptsLoadRefuses) {
     expect_refused(R"({"id":2,"cmd":"load_state","path":"lnk.bin"})", "path has a symbolic link among its parts");
 }
 
+// load_state never reads a temporary of the program's, which belongs to
+// the writer that made it: not even one that holds a whole state file, of
+// either of two writers saving to one name at once. The refusal names the
+// reason, as a writer's does, and the machine stays as it was.
+TEST_F(CmdRefusalsTest, LoadStateRefusesATemporaryAsEveryWriterDoes) {
+    ASSERT_EQ(request(R"({"id":1,"cmd":"save_state","path":"real.bin"})")["ok"], true);
+    const std::string state = testasm::read_text(file_path("real.bin"));
+    glue_harness::run_frame(&g_machine.vdp);
+    RunnerFileReplace first, second;
+    for (RunnerFileReplace* w : {&first, &second}) {
+        FILE* f = runner_file_replace_begin(w, file_path("x.bin").c_str());
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(fwrite(state.data(), 1, state.size(), f), state.size());
+        ASSERT_EQ(fflush(f), 0);
+    }
+    for (const char* tmp : {first.tmp_name, second.tmp_name}) {
+        SCOPED_TRACE(tmp);
+        expect_refused(R"({"id":2,"cmd":"load_state","path":")" + std::string(tmp) + "\"}",
+                       std::string("load_state failed: refused ") + tmp +
+                           ": the path names a temporary file of the program's (NAME.tmp.XXXXXXXX), which only the "
+                           "writer that made it uses");
+    }
+    runner_file_replace_abort(&first);
+    runner_file_replace_abort(&second);
+}
+
 // A name is taken only when it can be saved (its temporary name
 // NAME.tmp.XXXXXXXX fits the system's 255 characters), and a save that
 // fails says why.
