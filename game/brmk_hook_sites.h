@@ -7,6 +7,7 @@
 
 namespace {
 constexpr uint32_t kGameHookSites[] = {
+    0x0A089A,  // message window entry: the pause's question that a restart left pending
     0x0A1704,  // message window: exit-level patch of the option byte in place
     0x0A1714,  // message window: option byte restored
     0x0AE14C,  // timed effect routine: plane B name table cleared
@@ -14,6 +15,7 @@ constexpr uint32_t kGameHookSites[] = {
     0x0B6DE4,  // decompressor decoding routine: RTS into the epilogue
     0x0B6FA2,  // Z80 bus request: interrupts masked
     0x0B6FB8,  // Z80 bus request: mask restored
+    0x0BC324,  // pause opening: already over when the pause reopens at its question
     0x0BD424,  // player palette: jump-table index kept in range
     0,
 };

@@ -22,6 +22,13 @@
 constexpr uint32_t kBrmkMapModeLoop = 0x0A1E5E;    // map mode's per-frame loop
 constexpr uint32_t kBrmkLevelPlayLoop = 0x0B72C8;  // head of the level-play loop
 
+// Where the message window returns to in the two loops: the level frame and
+// map mode's pass each show a pending message, and the level frame's pause
+// asks its question. A restart at a loop shows a pending message again.
+constexpr uint32_t kBrmkLevelMessageShown = 0x0B74CA;
+constexpr uint32_t kBrmkPauseQuestionAnswered = 0x0B7576;
+constexpr uint32_t kBrmkMapMessageShown = 0x0A1EEC;
+
 inline constexpr GameResumeSite kBrmkResumeSites[] = {
     {kBrmkMapModeLoop, 0x0A1F36, kBrmkMapModeLoop},       // map mode's pass
     {kBrmkLevelPlayLoop, 0x0B731E, kBrmkLevelPlayLoop},   // the level loop's head

@@ -1,9 +1,11 @@
 // The adapter's corrections of the game's own code, keyed by address (the
-// instruction hooks and the RTS continuation), and the trainer's RAM pokes.
+// instruction hooks and the RTS continuation), the two hooks that let a
+// restarted level take up the pause's question, and the trainer's RAM pokes.
 // Apart from the adapter's tables so that the routine bench can install the
 // same corrections in the test adapter: game routines then behave at their
 // hook sites as they do in the product.
 #include "brmk_layout.h"
+#include "brmk_resume_sites.h"
 #include "brmk_spec.h"
 #include "genesis_machine.h"
 #include "genesis_runtime.h"
@@ -29,6 +31,7 @@ namespace {
 constexpr uint32_t kAddrMask = 0xFFFFFF;
 constexpr uint16_t kSrMask = 0x0700;       // interrupt mask I2-I0
 constexpr uint16_t kSrFlagsNZVC = 0x000F;  // the flags a MOVE sets
+constexpr uint16_t kSrZero = 0x0004;
 constexpr uint32_t kDecompressEpilogue = 0x0B6DE6;
 constexpr uint32_t kPlaneBTable = 0xE000;  // plane B name table in VRAM
 constexpr uint32_t kPlaneBTableBytes = 0x1000;
@@ -83,6 +86,38 @@ int decompress_epilogue() {
     return 1;
 }
 
+// A new session takes a state up by restarting the level loop at its head
+// (it has no image of the running program), so a state saved while the
+// pause's question was on screen or opening comes back with the question
+// still pending in sequence_pointer and nothing left of the pause that asked
+// it: the level frame would show it as an ordinary pending message before its
+// pause test, and nothing would read the answer. $0A089A, the message
+// window's entry, called by the level frame for the pause's question: the
+// question is not shown there; instead the frame sees Start held, as the
+// frame that opened the pause did, so that its pause test opens the pause
+// again, and the pause asks its question and acts on the answer. The pause
+// test's other conditions held when the pause opened and nothing since has
+// changed them; should one fail all the same, the frame plays on and the next
+// one tries again.
+int pause_question_pending() {
+    if (glue_peek32(brmk::sequence_pointer) != brmk::pause_message) return 0;
+    if ((glue_peek32(g_cpu.A[7]) & kAddrMask) != kBrmkLevelMessageShown) return 0;
+    glue_poke8(brmk::button_flags, 0xFF);
+    return 1;
+}
+
+// $0BC324, the pause's opening animation. The level frame shows every
+// pending message before it can pause, so the pause's question is pending
+// here only when the pause reopens for it after a restart: the animation had
+// run its course before the state was saved, and ends at once as it does
+// after its 48 frames (D0 = 0, Z set), so that the question comes next.
+int pause_opening_over() {
+    if (glue_peek32(brmk::sequence_pointer) != brmk::pause_message) return 0;
+    g_cpu.D[0] = 0;
+    g_cpu.SR = static_cast<uint16_t>((g_cpu.SR & ~kSrFlagsNZVC) | kSrZero);
+    return 1;
+}
+
 // $0B6FA2 and $0B6FB8, entry and RTS of the game's Z80 bus request: the
 // interrupts stay masked while the routine waits for the bus.
 void bus_request_enter() {
@@ -105,6 +140,7 @@ void palette_index_in_range() {
 
 int brmk_instruction_hook(uint32_t pc) {
     switch (pc) {
+        case 0x0A089A: return pause_question_pending();
         case 0x0A1704: exit_level_patch(); return 0;
         case 0x0A1714: exit_level_restore(); return 0;
         case 0x0AE14C: clear_plane_b(); return 0;
@@ -112,6 +148,7 @@ int brmk_instruction_hook(uint32_t pc) {
         case 0x0B6DE4: return decompress_epilogue();
         case 0x0B6FA2: bus_request_enter(); return 0;
         case 0x0B6FB8: bus_request_leave(); return 0;
+        case 0x0BC324: return pause_opening_over();
         case 0x0BD424: palette_index_in_range(); return 0;
         default: return 0;
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "brmk_layout.h"
+#include "brmk_resume_sites.h"
 #include "brmk_spec.h"
 #include "genesis_machine.h"
 #include "genesis_runtime.h"
@@ -46,6 +47,55 @@ int free_transient_objects() {
         }
     }
     return freed;
+}
+
+// A message window that the saved game had open is shown again from its
+// start by the loop the game restarts at, and its set-up saves the plane-A
+// cells under the box anew: with the old box still drawn there, the closing
+// would put that box back. The cells the interrupted window saved before it
+// drew anything are put back instead, as its own closing would have done.
+// That save is this message's only once the window has got past its set-up,
+// which its driver's return addresses on the saved 68000 stack tell, between
+// the top of the stack and the call of the loop that asked for the message.
+constexpr uint32_t kMessageCallers[] = {kBrmkLevelMessageShown, kBrmkPauseQuestionAnswered, kBrmkMapMessageShown};
+constexpr uint32_t kWindowSetUpReturn = 0x0A08DA;  // the driver's return from its set-up
+constexpr uint32_t kWindowDriverEnd = 0x0A0960;    // its last return address: the closing's end
+constexpr uint8_t kPlainWindowStyle = 0xFE;        // a plain block that saves nothing
+constexpr uint32_t kMostSavedCells = 0x344;        // the largest box the set-up accepts (in map mode)
+constexpr uint32_t kPlaneA = 0xC000;
+
+bool window_past_set_up() {
+    const uint32_t sp = g_cpu.A[7] & 0xFFFFFF;
+    if (sp < 0xFF0000 || (sp & 1) != 0) return false;
+    bool drawn = false;
+    for (uint32_t at = sp; at + 4 <= 0x1000000; at += 2) {
+        const uint32_t ret = ram32(at) & 0xFFFFFF;
+        for (uint32_t caller : kMessageCallers)
+            if (ret == caller) return drawn;
+        if (ret > kWindowSetUpReturn && ret <= kWindowDriverEnd) drawn = true;
+    }
+    return false;
+}
+
+// Puts the cells the window saved back on plane A; the number of cells, or 0
+// when the window had drawn nothing of its own.
+uint32_t take_window_off_plane_a() {
+    using namespace brmk;
+    if (ram32(sequence_pointer) == 0 || ram8(msg_window_style) == kPlainWindowStyle || !window_past_set_up())
+        return 0;
+    const uint16_t left = ram16(msg_box_left), top = ram16(msg_box_top);
+    const uint32_t w = ram16(msg_width), h = ram16(msg_height);
+    if (w * h > kMostSavedCells) return 0;  // refused by the set-up, which saved nothing then
+    uint32_t saved = work_buffer;
+    for (uint32_t j = 0; j < h; ++j) {
+        for (uint32_t i = 0; i < w; ++i, saved += 2) {
+            const uint32_t at = kPlaneA + (((left + 2 * i) & 0x7E) + ((top + 0x80 * j) & 0xF80));
+            g_machine.vdp.vram[at] = ram8(saved);
+            g_machine.vdp.vram[at + 1] = ram8(saved + 1);
+        }
+    }
+    gvdp_vram_changed();
+    return w * h;
 }
 
 // The three button-map pointers must each name one of the three action
@@ -132,6 +182,8 @@ void brmk_portable_load_fixup() {
         std::printf("[LOAD] portable fixup: SR %04X->%04X, freed %d transient slots, repaired %d input pointers\n",
                     old_sr, g_cpu.SR, freed, repaired);
     }
+    if (const uint32_t cells = take_window_off_plane_a())
+        std::printf("[LOAD] the message window's box taken off plane A: %u cells put back\n", cells);
     // The game fiber restarts at a main loop: no pass through the message
     // window or the bus request is in flight any more, and a patch or
     // request remembered from before the load must not be undone later.

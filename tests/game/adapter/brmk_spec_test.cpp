@@ -195,8 +195,8 @@ TEST_F(Adapter, EntryAndInterruptsAreCalledByAddress) {
 TEST_F(Adapter, EverySiteOfTheListIsAHookAndNothingElseIs) {
     std::vector<uint32_t> sites;
     for (int i = 0; kGameHookSites[i]; ++i) sites.push_back(kGameHookSites[i]);
-    EXPECT_EQ(sites, (std::vector<uint32_t>{0x0A1704, 0x0A1714, 0x0AE14C, 0x0B6D88, 0x0B6DE4, 0x0B6FA2, 0x0B6FB8,
-                                            0x0BD424}));
+    EXPECT_EQ(sites, (std::vector<uint32_t>{0x0A089A, 0x0A1704, 0x0A1714, 0x0AE14C, 0x0B6D88, 0x0B6DE4, 0x0B6FA2,
+                                            0x0B6FB8, 0x0BC324, 0x0BD424}));
     for (uint32_t pc : sites) EXPECT_EQ(game_instruction_hook_site(pc), 1) << std::hex << pc;
     // Any other address: no change to registers or RAM, answer 0.
     for (uint32_t pc : {0x0A1706u, 0x0BD426u, 0u, 0x0B6DE6u}) {
@@ -299,6 +299,49 @@ TEST_F(Adapter, BusRequestMasksInterruptsUntilItsReturn) {
     EXPECT_EQ(brmk_instruction_hook(0x0B6FB8), 0);  // a release without a request
     EXPECT_EQ(s_busreq_depth, 0);
     EXPECT_EQ(g_cpu.SR, 0x2301);
+}
+
+// A restart at the level loop's head leaves the pause's question pending:
+// the level frame, about to show it as an ordinary message, is made to see
+// Start held instead, and the pause it then opens skips its opening
+// animation while the question is still pending, so that it asks it.
+TEST_F(Adapter, ThePausesQuestionLeftPendingOpensThePauseAgainAtItsQuestion) {
+    struct Case {
+        const char* what;
+        uint32_t pc;
+        uint32_t pending;  // sequence_pointer
+        uint32_t ret;      // the return address on top of the stack
+        int done;          // the routine ends at the hook
+        uint8_t start;     // button_flags' Start byte after
+    };
+    const Case cases[] = {
+        {"the level frame's message: the pause's question", 0x0A089A, 0x09C664, 0x0B74CA, 1, 0xFF},
+        {"the level frame's message: another message", 0x0A089A, 0x09D396, 0x0B74CA, 0, 0},
+        {"the pause's own question", 0x0A089A, 0x09C664, 0x0B7576, 0, 0},
+        {"map mode's message", 0x0A089A, 0x09C664, 0x0A1EEC, 0, 0},
+        {"the opening animation with the question pending", 0x0BC324, 0x09C664, 0x0B755E, 1, 0},
+        {"the opening animation of a pause", 0x0BC324, 0, 0x0B755E, 0, 0},
+        {"the opening animation with another message pending", 0x0BC324, 0x09D396, 0x0B755E, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put32(sequence_pointer, c.pending);
+        put32(0xFFFE00, c.ret);
+        g_ram[button_flags & 0xFFFF] = 0;
+        g_cpu.D[0] = 0x12345678;
+        g_cpu.SR = 0x201B;  // X N V C set, Z clear
+        const M68KState before = g_cpu;
+        EXPECT_EQ(brmk_instruction_hook(c.pc), c.done);
+        EXPECT_EQ(g_ram[button_flags & 0xFFFF], c.start);
+        EXPECT_EQ(ram32(sequence_pointer), c.pending);  // the pause asks it from there
+        if (c.done && c.pc == 0x0BC324) {
+            // As after its 48 frames: D0 = 0, Z set, X kept.
+            EXPECT_EQ(g_cpu.D[0], 0u);
+            EXPECT_EQ(g_cpu.SR, 0x2014);
+        } else {
+            EXPECT_EQ(std::memcmp(&before, &g_cpu, sizeof g_cpu), 0);
+        }
+    }
 }
 
 TEST_F(Adapter, PaletteJumpIndexIsKeptInsideItsTable) {
@@ -500,6 +543,65 @@ TEST_F(Adapter, PortableLoadFixupLeavesAHealthyStateAloneAndSilent) {
     brmk_portable_load_fixup();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "[LOAD] portable fixup: SR 2000->2000, freed 0 transient slots, repaired 3 input pointers\n");
+}
+
+// A message window the saved game had open, past its set-up, drew its box
+// over the plane-A cells its set-up saved: the fix-up puts those cells back,
+// so that the window shown again saves the level's own picture. Its driver's
+// return addresses on the saved stack, up to the call of the loop that asked
+// for the message, tell how far it got.
+TEST_F(Adapter, PortableLoadFixupTakesTheInterruptedWindowsBoxOffPlaneA) {
+    constexpr uint32_t kSp = 0xFFFE00;
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> stack;  // from the top
+        uint32_t pending;             // sequence_pointer
+        uint8_t style;
+        uint16_t width, height;
+        bool put_back;
+    };
+    const Case cases[] = {
+        {"the level frame's message, typing", {0x0A15C0, 0x0A0948, 0x0B74CA}, 0x09D396, 0, 3, 2, true},
+        {"the pause's question, opening", {0x0A0CF0, 0x0A08F8, 0x0B7576}, 0x09C664, 1, 3, 2, true},
+        {"map mode's message, closing", {0x0A0DB0, 0x0A0960, 0x0A1EEC}, 0x09C3D4, 0xFF, 3, 2, true},
+        {"the first frame after the set-up", {0x0A08E0, 0x0B74CA}, 0x09D396, 0, 3, 2, true},
+        {"in the set-up, before its save", {0x0A0A40, 0x0A08DA, 0x0B74CA}, 0x09D396, 0, 3, 2, false},
+        {"a plain block, which saves nothing", {0x0A0948, 0x0B74CA}, 0x09D396, 0xFE, 3, 2, false},
+        {"no message pending", {0x0A0948, 0x0B74CA}, 0, 0, 3, 2, false},
+        {"the driver called by another screen", {0x0A0948, 0x0B7250}, 0x09C2DE, 0, 3, 2, false},
+        {"the window's caller deeper than a frame of the driver", {0x0B74CA, 0x0A0948}, 0x09D396, 0, 3, 2, false},
+        {"a box larger than the set-up accepts, as a damaged file may say", {0x0A0948, 0x0B74CA}, 0x09D396, 0,
+         0xFFFF, 0xFFFF, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memset(g_ram, 0, sizeof g_ram);
+        std::memset(g_machine.vdp.vram, 0xEE, sizeof g_machine.vdp.vram);
+        g_ram[game_mode & 0xFFFF] = 0xFF;
+        for (uint32_t i = 0; i < 3; ++i) put32(button_map_ptrs + 4 * i, 0xFFFFF9B9 + i);  // healthy
+        g_cpu.A[7] = kSp;
+        for (size_t i = 0; i < c.stack.size(); ++i) put32(kSp + 4 * static_cast<uint32_t>(i), c.stack[i]);
+        put32(sequence_pointer, c.pending);
+        g_ram[msg_window_style & 0xFFFF] = c.style;
+        // A box of 3 x 2 cells whose right column wraps past plane A's last
+        // column and whose lower row past its last row.
+        put16(msg_box_left, 0x7C);
+        put16(msg_box_top, 0xF80);
+        put16(msg_width, c.width);
+        put16(msg_height, c.height);
+        for (uint16_t k = 0; k < 6; ++k) put16(work_buffer + 2 * k, static_cast<uint16_t>(0x8100 + k));
+        testing::internal::CaptureStdout();
+        brmk_portable_load_fixup();
+        const std::string out = testing::internal::GetCapturedStdout();
+        // Saved word i of row j at plane-A offset ((left + 2i) & $7E) + ((top + $80j) & $F80).
+        const uint32_t cells[6] = {0xFFC, 0xFFE, 0xF80, 0x07C, 0x07E, 0x000};
+        for (uint16_t k = 0; k < 6; ++k) {
+            const uint8_t* v = &g_machine.vdp.vram[0xC000 + cells[k]];
+            EXPECT_EQ(v[0] << 8 | v[1], c.put_back ? 0x8100 + k : 0xEEEE) << k;
+        }
+        EXPECT_EQ(g_machine.vdp.vram[0xC002], 0xEE);  // nothing beside the box
+        EXPECT_EQ(out, c.put_back ? "[LOAD] the message window's box taken off plane A: 6 cells put back\n" : "");
+    }
 }
 
 // The sound driver's loop flag follows the image's byte at $1FD912 + song.
