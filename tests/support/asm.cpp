@@ -175,6 +175,38 @@ int exit_status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 1
 
 }  // namespace
 
+namespace {
+
+// A line of /proc/PID/status ("SigCgt:", "State:"...) after its key; empty
+// when the process or the line is not there.
+std::string proc_status(pid_t pid, const char* key) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    const size_t n = std::strlen(key);
+    while (std::getline(in, line)) {
+        if (line.compare(0, n, key) != 0) continue;
+        const size_t at = line.find_first_not_of(" \t", n);
+        return at == std::string::npos ? std::string() : line.substr(at);
+    }
+    return {};
+}
+
+uint64_t proc_mask(pid_t pid, const char* key) {
+    const std::string v = proc_status(pid, key);
+    return v.empty() ? 0 : std::strtoull(v.c_str(), nullptr, 16);
+}
+
+// Whether the signal `sig` sent to `pid` has reached it: no longer pending
+// for it, or the process is gone (or ended and not yet waited for).
+bool signal_reached(pid_t pid, int sig) {
+    const std::string state = proc_status(pid, "State:");
+    if (state.empty() || state[0] == 'Z' || state[0] == 'X') return true;
+    const uint64_t bit = 1ull << (sig - 1);
+    return ((proc_mask(pid, "SigPnd:") | proc_mask(pid, "ShdPnd:")) & bit) == 0;
+}
+
+}  // namespace
+
 Captured run_captured(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
                       const std::string& dir, const Signal& signal) {
     const std::vector<std::string> envs = environment(env);
@@ -209,28 +241,47 @@ Captured run_captured(const std::vector<std::string>& argv, const std::map<std::
     Clock::time_point signalled{};
     Clock::time_point armed_at{};
     bool sent = signal.number == 0;
-    const bool waits_for_arming = signal.armed || signal.err_text;
+    const bool waits_for_arming = signal.armed || signal.err_text || signal.hold_fifo;
+    // The FIFO's writing end opens (without waiting) once the program waits
+    // at its reading end.
+    int hold = -1;
+    auto held = [&] {
+        if (hold < 0) hold = open(signal.hold_fifo, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        return hold >= 0;
+    };
     // Half a minute without the arming sends the signal anyway: a program
     // that never prints the awaited text is ended rather than waited on.
     auto is_armed = [&] {
         if (Clock::now() - started > std::chrono::seconds(30)) return true;
         return (!signal.armed || signal.armed->load()) &&
-               (!signal.err_text || r.err.find(signal.err_text) != std::string::npos);
+               (!signal.err_text || r.err.find(signal.err_text) != std::string::npos) &&
+               (!signal.hold_fifo || held());
     };
     for (;;) {
         int wait_ms = -1;
         if (!sent && waits_for_arming && armed_at == Clock::time_point{} && !is_armed()) {
-            wait_ms = 20;  // looks again for the arming
+            wait_ms = signal.hold_fifo ? 2 : 20;  // looks again for the arming
         } else if (!sent) {
             if (waits_for_arming && armed_at == Clock::time_point{}) armed_at = Clock::now();
             const auto due = (waits_for_arming ? armed_at : started) + std::chrono::milliseconds(signal.after_ms);
             const auto now = Clock::now();
             if (now >= due) {
-                if (pid > 0) kill(pid, signal.number);
+                if (pid > 0) {
+                    r.caught_when_signalled = proc_mask(pid, "SigCgt:");
+                    kill(pid, signal.number);
+                }
                 signalled = Clock::now();
                 sent = true;
             } else {
                 wait_ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count()) + 1;
+            }
+        }
+        if (sent && hold >= 0) {
+            if (pid <= 0 || signal_reached(pid, signal.number)) {
+                close(hold);
+                hold = -1;
+            } else {
+                wait_ms = 2;
             }
         }
         if (open_fds == 0) break;
@@ -250,6 +301,7 @@ Captured run_captured(const std::vector<std::string>& argv, const std::map<std::
             }
         }
     }
+    if (hold >= 0) close(hold);
     if (pid < 0) return r;
     int status = 0;
     if (waitpid(pid, &status, 0) < 0) return r;

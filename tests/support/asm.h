@@ -42,6 +42,9 @@ struct Captured {
     std::string out;
     std::string err;
     double seconds_after_signal = -1;  // from the signal to the end of the program
+    // The signals the program caught (a handler of its own: bit N-1 for
+    // signal N, as /proc shows them) when the signal was sent.
+    uint64_t caught_when_signalled = 0;
 };
 
 // A signal sent to the program `after_ms` milliseconds after it started, or
@@ -49,11 +52,17 @@ struct Captured {
 // first held `err_text` when that is given (number 0: none), or at the
 // latest half a minute after the start. A slow start on a loaded machine
 // then cannot make the signal come before the program is ready for it.
+// With `hold_fifo` (a FIFO the program, or a library it loads, opens for
+// reading and reads to its end at some moment), the signal is sent once
+// the program waits there, and the FIFO is let go (its writing end closed)
+// once the signal has reached the program: the signal comes at that very
+// moment, however fast or slow the program is.
 struct Signal {
     int number = 0;
     int after_ms = 0;
     const std::atomic<bool>* armed = nullptr;
     const char* err_text = nullptr;
+    const char* hold_fifo = nullptr;
 };
 
 // Runs a program with a fixed argument vector (no shell) in `dir` (the

@@ -169,9 +169,15 @@ TEST_F(Exe, ImageChoiceAndOptions) {
     r = cart({img, "--max-frames", "1", "--target-fps", "1e-300"});
     EXPECT_NE(r.err.find("[pacer] target frame rate: 50.0000 fps\n"), std::string::npos) << r.err;
     testasm::write_text(dir_ + "/debug.ini", "target_fps = nan\n");
-    r = cart({img, "--max-frames", "1", "--target-fps", "inf"});
+    r = cart({img, "--max-frames", "1"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("[pacer] target frame rate: 59.9401 fps\n"), std::string::npos) << r.err;
+    // On the command line a rate that is no finite number is no rate at all.
+    r = cart({img, "--max-frames", "1", "--target-fps", "inf"});
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("--target-fps requires a frame rate written as a decimal fraction (such as 59.94)\n"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST_F(Exe, PickersFromPath) {

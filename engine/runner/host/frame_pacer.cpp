@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#include "end_signals.h"
 
 namespace {
 
@@ -48,6 +51,7 @@ void frame_pacer_init(FramePacer* p, uint64_t frequency, double rate) {
     const double ticks = static_cast<double>(frequency) / rate;
     p->period = static_cast<uint64_t>(std::floor(ticks));
     p->fraction = ticks - static_cast<double>(p->period);
+    p->margin = frequency / 1000000 * kFramePacerMarginUs + frequency % 1000000 * kFramePacerMarginUs / 1000000;
 }
 
 void frame_pacer_reset(FramePacer* p) { p->active = 0; }
@@ -78,9 +82,31 @@ uint64_t frame_pacer_step(FramePacer* p, uint64_t now, uint64_t* scheduled) {
 
 void frame_pacer_commit(FramePacer* p, uint64_t scheduled) { p->next = scheduled; }
 
+void frame_pacer_anchor(FramePacer* p, uint64_t at) {
+    p->active = 0;
+    uint64_t scheduled = 0;
+    frame_pacer_step(p, at, &scheduled);
+    p->next = scheduled;
+}
+
+void frame_pacer_note_cost(FramePacer* p, uint64_t ticks) {
+    p->cost[p->cost_count % kFramePacerCostWindow] = ticks;
+    p->cost_count += 1;
+}
+
+uint64_t frame_pacer_lead(const FramePacer* p) {
+    uint64_t longest = 0;
+    const uint32_t n = p->cost_count < kFramePacerCostWindow ? p->cost_count : kFramePacerCostWindow;
+    for (uint32_t i = 0; i < n; ++i) longest = std::max(longest, p->cost[i]);
+    const uint64_t lead = longest + p->margin;
+    return lead < p->period ? lead : p->period;
+}
+
 int genesis_host_quit_pending() {
-    // Pumping turns a pending SIGINT or SIGTERM into its SDL_QUIT event and
-    // collects a window's close; the events stay queued for the frame loop.
+    // SIGTERM, SIGINT and SIGHUP become SDL_QUIT events here too
+    // (main_signals.cpp); pumping collects a window's close. The events stay
+    // queued for the frame loop.
+    runner_post_end_signals();
     SDL_PumpEvents();
     return SDL_HasEvent(SDL_QUIT) ? 1 : 0;
 }

@@ -2,10 +2,20 @@
 // whole number of ticks per frame plus a carried fraction, so the rate stays
 // exact when a frame is not a whole number of ticks; a frame more than one
 // period late re-anchors instead of running catch-up frames.
+//
+// The deadline is the moment a pass presents its picture. The pass waits at
+// its start, before it reads the pads, for the deadline less its lead: the
+// longest work of the recent passes (from the end of the wait to the
+// present) and a margin for a pass that takes longer than those. So the
+// pads are read as late as the deadline allows, and the picture that
+// answers them is presented a lead later.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+// The passes whose work sets the lead.
+constexpr uint32_t kFramePacerCostWindow = 32;
 
 struct FramePacer {
     uint64_t next;      // deadline of the coming frame, in counter ticks
@@ -13,6 +23,9 @@ struct FramePacer {
     double fraction;    // fractional ticks per frame
     double remainder;   // accumulated fraction
     int active;         // 0 until the first paced frame
+    uint64_t margin;    // ticks the lead keeps beyond the work
+    uint64_t cost[kFramePacerCostWindow];  // the recent passes' work, in ticks
+    uint32_t cost_count;                   // passes noted so far
 };
 
 // The rate when none is given: the console's 60000/1001 frames a second.
@@ -42,6 +55,22 @@ void frame_pacer_reset(FramePacer* p);
 // presentation.
 uint64_t frame_pacer_step(FramePacer* p, uint64_t now, uint64_t* scheduled);
 void frame_pacer_commit(FramePacer* p, uint64_t scheduled);
+// Schedules the next deadline one period after `at` (a re-anchor at `at`):
+// with the renderer's vsync the display paces the presents, and each
+// deadline follows the last present.
+void frame_pacer_anchor(FramePacer* p, uint64_t at);
+
+// Notes the work of one paced pass, in ticks.
+void frame_pacer_note_cost(FramePacer* p, uint64_t ticks);
+// How long before its deadline a paced pass begins: the longest work of
+// the last kFramePacerCostWindow passes plus the margin, at most a period.
+uint64_t frame_pacer_lead(const FramePacer* p);
+// The margin the lead keeps beyond the work: a pass that takes this much
+// longer than the longest of the last ones still presents on time. Host
+// work varies by a few milliseconds from pass to pass (the system's own
+// activity); 2 ms let a frame in a minute or so come more than 20 ms after
+// the one before, 4 ms none in several minutes.
+constexpr uint64_t kFramePacerMarginUs = 4000;
 
 // Waits until the counter reaches `deadline`: sleeps 1 ms less than the
 // remainder when more than 2 ms remain, in steps of at most kWaitStepMs,

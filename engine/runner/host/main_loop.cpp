@@ -1,7 +1,8 @@
-// The frame loop: one pass per frame handles the command server and the
-// window's events, collects pad input, runs one simulation tick, records
-// diagnostics, delivers the frame's sound, runs input-script actions, keeps
-// SRAM on disk, presents the picture and waits for the frame's deadline.
+// The frame loop: one pass per frame waits for the frame's deadline less the
+// pass's own work, handles the command server and the window's events,
+// collects pad input, runs one simulation tick, records diagnostics,
+// delivers the frame's sound, runs input-script actions, keeps SRAM on disk
+// and presents the picture.
 #include <cstring>
 
 #include "gamepad.h"
@@ -65,6 +66,7 @@ void clear_accum() {
 
 // Drains SDL's events (pause handling): 0 when a quit arrived.
 int drain_events_only() {
+    runner_post_end_signals();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         gamepad_handle_event(&e);
@@ -224,7 +226,59 @@ void follow_focus_vsync(RunnerSession* s, uint32_t f1) {
     s->vsync = focus;
 }
 
-void present(RunnerSession* s, bool turbo, bool ticked, PhaseClock& clock) {
+// Pacing of one pass. A paced pass waits at its start, before the command
+// server, the window's events and the pads are read, until its deadline less
+// the lead (the recent passes' work and a margin), so that the pads are read
+// as late as the deadline allows. Its picture is presented at the deadline:
+// a pass done early holds it for the rest of its lead, so that pictures keep
+// the frame period whatever work each pass took (with the renderer's vsync
+// the display holds it instead). Turbo (as the last pass left it),
+// --runtime-uncapped and the benchmark run do not pace.
+struct PassPace {
+    bool paced;
+    uint64_t deadline;    // this pass's present (0: the pass re-anchors)
+    uint64_t scheduled;   // the deadline after it
+    uint64_t work_start;  // the counter when the wait ended
+};
+
+PassPace pace_pass_start(RunnerSession* s) {
+    PassPace pace{};
+    if (s->benchmark) return pace;
+    if (s->turbo || s->opt.uncapped) {
+        frame_pacer_reset(&s->pacer);
+        return pace;
+    }
+    const uint64_t lead = frame_pacer_lead(&s->pacer);
+    // The deadline is that of the present, which comes the lead after the
+    // pass begins.
+    pace.deadline = frame_pacer_step(&s->pacer, SDL_GetPerformanceCounter() + lead, &pace.scheduled);
+    if (pace.deadline) genesis_host_wait_until(pace.deadline - lead, s->frequency);
+    pace.paced = true;
+    pace.work_start = SDL_GetPerformanceCounter();
+    return pace;
+}
+
+// The pass's work is done: it is noted for the lead, and without vsync the
+// picture waits for its deadline.
+void pace_pass_work_done(RunnerSession* s, const PassPace& pace) {
+    if (!pace.paced || s->turbo) return;
+    const uint64_t now = SDL_GetPerformanceCounter();
+    frame_pacer_note_cost(&s->pacer, now > pace.work_start ? now - pace.work_start : 0);
+    if (!s->vsync && pace.deadline) genesis_host_wait_until(pace.deadline, s->frequency);
+}
+
+void pace_pass_end(RunnerSession* s, const PassPace& pace, uint64_t presented) {
+    if (!pace.paced || s->turbo) {
+        frame_pacer_reset(&s->pacer);
+        return;
+    }
+    // With the renderer's vsync the display paces the presents: the next
+    // deadline follows this present.
+    if (s->vsync) frame_pacer_anchor(&s->pacer, presented);
+    else frame_pacer_commit(&s->pacer, pace.scheduled);
+}
+
+void present(RunnerSession* s, bool ticked, const PassPace& pace) {
     const uint32_t* source = s_framebuf;
     if (s->screen_map) {
         color_lut_map_frame(&s->lut, s_framebuf, s_present_buf, s_screen_width, s_screen_height, s_frame_stride);
@@ -240,19 +294,9 @@ void present(RunnerSession* s, bool turbo, bool ticked, PhaseClock& clock) {
     const SDL_Rect area{0, 0, s_screen_width, s_screen_height};
     SDL_UpdateTexture(s->texture, s->texture_filtered ? nullptr : &area, source, kFrameBufWidth * 4);
     SDL_RenderCopy(s->renderer, s->texture, &area, nullptr);
-
-    uint64_t scheduled = 0;
-    bool paced = false;
-    if (turbo || s->opt.uncapped) {
-        frame_pacer_reset(&s->pacer);
-    } else {
-        const uint64_t deadline = frame_pacer_step(&s->pacer, SDL_GetPerformanceCounter(), &scheduled);
-        if (deadline) genesis_host_wait_until(deadline, s->frequency);
-        paced = true;
-    }
-    clock.end(HOST_PHASE_PACER);
+    pace_pass_work_done(s, pace);
     if (!(SDL_GetWindowFlags(s->window) & SDL_WINDOW_MINIMIZED)) SDL_RenderPresent(s->renderer);
-    if (paced) frame_pacer_commit(&s->pacer, scheduled);
+    pace_pass_end(s, pace, SDL_GetPerformanceCounter());
     // A pass in which the game did not run (the trainer menu held it) takes
     // no thumbnail and no rewind snapshot: the picture carries the menu and
     // the state is the same as the last capture's.
@@ -289,10 +333,12 @@ void runner_frame_loop(RunnerSession* s) {
             s->running = 1;
             return;
         }
-        // 2. Start of the pass.
+        // 2. Start of the pass, and its wait for the deadline less its lead.
         const uint64_t start = SDL_GetPerformanceCounter();
         PhaseClock clock{s->frequency, start, {}};
         int tick_stopped = 0;
+        const PassPace pace = pace_pass_start(s);
+        clock.end(HOST_PHASE_PACER);
 
         // 3. Command server.
         int extra = 0;
@@ -319,7 +365,8 @@ void runner_frame_loop(RunnerSession* s) {
             }
         }
 
-        // 4. Events.
+        // 4. Events (an end signal among them, as SDL's quit event).
+        runner_post_end_signals();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             gamepad_handle_event(&e);
@@ -345,6 +392,7 @@ void runner_frame_loop(RunnerSession* s) {
         // 7. Turbo.
         const Uint8* keys = SDL_GetKeyboardState(nullptr);
         const bool turbo = !s->measured && ((keys && keys[SDL_SCANCODE_TAB]) || gamepad_turbo_held() || o.turbo);
+        s->turbo = turbo;
         audio_set_playback_enabled(!turbo);
 
         // 8. Input.
@@ -449,8 +497,8 @@ void runner_frame_loop(RunnerSession* s) {
         clock.end(HOST_PHASE_PERSISTENCE);
         follow_focus_vsync(s, f1);
 
-        // 23. Presentation and pacing.
-        if (!s->benchmark) present(s, turbo, ticked, clock);
+        // 23. Presentation (the pass waited at its start).
+        if (!s->benchmark) present(s, ticked, pace);
 
         // 24. Hitch record.
         clock.end(HOST_PHASE_PRESENT);

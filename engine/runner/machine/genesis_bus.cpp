@@ -175,7 +175,7 @@ bool gbus_in_sram_window(const GenesisBus* bus, uint32_t a) {
 
 uint32_t gbus_m68k_stamp() { return g_audio_cycle_counter * 7u + g_68k_stamp_rebase; }
 
-uint64_t gbus_absolute_time(uint32_t stamp) { return g_snd_frame * uint64_t{kMasterCyclesPerFrame} + stamp; }
+uint64_t gbus_absolute_time(uint32_t stamp) { return machine_pass_origin() + stamp; }
 
 void gbus_timer_catch_up(GenesisBus* bus, uint64_t now) {
     if (!bus->ym_timer_b_running || bus->ym_timer_b_period == 0 || now < bus->ym_timer_b_deadline) return;

@@ -33,6 +33,10 @@ uint32_t s_cram_argb[256];
 // cycles at the instruction's start.
 uint32_t s_line_base;
 uint32_t s_z80_off;
+// The console time at which the current (or last) pass began, in master
+// cycles since power-on, and the master cycles the last pass ran.
+uint64_t s_pass_origin;
+uint32_t s_pass_cycles = kMasterCyclesPerFrame;
 bool s_z80_in_slice;
 uint32_t s_z80_slice_debt;
 
@@ -175,27 +179,59 @@ bool run_chunks_around_vint(GVDP* vdp) {
     return raised;
 }
 
+// One pass of the machine: from the line after the one the last pass ended
+// at, through the start of a vertical blank (where the VDP raises the
+// V-interrupt) and on to the last visible line of the picture after it. So
+// the V-interrupt that reads the pads set before the pass comes first, and
+// the picture the pass hands out is the one drawn after it, as the console
+// shows it. A machine at power-on stands at the end of the frame before the
+// first (machine_init), so its first pass runs the first frame from the top
+// and then the blank's lines and the second frame's picture: the game starts
+// at the top of a frame, as on the console, and every V-interrupt after it
+// reads the pads of the pass it opens.
 void run_frame(GenesisScanlineSink sink, void* user, const GenesisScanlineProducer* producer) {
     GVDP* vdp = &g_machine.vdp;
+    int line = (vdp->scanline + 1) % static_cast<int>(kLinesPerFrame);
+    // g_snd_frame counts the frames the beam has begun before this pass's.
+    s_pass_origin = g_snd_frame * uint64_t{kMasterCyclesPerFrame} + static_cast<uint64_t>(line) * kMasterCyclesPerLine;
     int height = gvdp_screen_height(vdp);
+    bool blank_begun = false;
     uint32_t line_start = 0;
-    for (int line = 0; line < static_cast<int>(kLinesPerFrame); ++line) {
+    // A pass meets the blank's first line within a frame and the last
+    // visible line within the next; two frames of lines bound it whatever
+    // the game does with the display mode.
+    for (uint32_t n = 0; n < 2 * kLinesPerFrame; ++n) {
+        if (line == 0) height = gvdp_screen_height(vdp);
         int flags = gvdp_begin_scanline(vdp, line);
         g_snd_line = static_cast<uint32_t>(line);
         s_z80_off = 0;
         s_line_base = line_start;
 
         bool vint = false;
-        if (flags & 2) vint = run_chunks_around_vint(vdp);
-        else run_chunk(kM68kCyclesPerLine);
+        if (flags & 2) {
+            blank_begun = true;
+            vint = run_chunks_around_vint(vdp);
+        } else {
+            run_chunk(kM68kCyclesPerLine);
+        }
         z80_slice();
         if ((flags & 1) && gvdp_hint_enabled(vdp)) glue_own_interrupt(4, vdp);
         if (vint) g_machine.z80.int_pending = 1;
-        if (line < height) emit_rows(vdp, line, sink, user, producer);
+        if (line < height) {
+            gvdp_dma_hold_back(vdp);
+            emit_rows(vdp, line, sink, user, producer);
+            gvdp_dma_release(vdp);
+        }
 
         line_start += kMasterCyclesPerLine;
         g_machine.master_cycle += kMasterCyclesPerLine;
+        if (blank_begun && line == height - 1) break;
+        line = line + 1 == static_cast<int>(kLinesPerFrame) ? 0 : line + 1;
     }
+    // Whatever a transfer still had on its way has arrived before the next
+    // picture's first row: the blank's free slots follow.
+    gvdp_dma_settle(vdp);
+    s_pass_cycles = line_start;
     g_snd_frame += 1;
 }
 
@@ -225,6 +261,10 @@ void machine_init() {
     gbus_init(&g_machine.bus, &g_machine.vdp);
     z80_init(&g_machine.z80);
     z80_reset_line(&g_machine.z80);
+    // The beam at the end of the frame before the first: the first pass
+    // begins at the top of a frame.
+    g_machine.vdp.scanline = static_cast<uint16_t>(kLinesPerFrame - 1);
+    g_snd_frame = 0;
     s_cram_argb[192] = 0xFF000000u;
     machine_plant_host_pointers();
     plan_z80_memory();
@@ -271,6 +311,10 @@ uint32_t machine_z80_stamp() {
         return s_line_base + (s_z80_slice_debt + static_cast<uint32_t>(g_machine.z80.cyc)) * kMasterPerZ80Cycle;
     return s_line_base + s_z80_off;
 }
+
+uint32_t machine_pass_cycles() { return s_pass_cycles; }
+
+uint64_t machine_pass_origin() { return s_pass_origin; }
 
 uint16_t machine_z80_pc() { return g_machine.z80.pc; }
 

@@ -56,9 +56,14 @@ struct GenesisScanlineProducer {
 // Zeroes the machine, initialises its parts and plants every callback.
 void machine_init();
 
-// One frame of 262 scanlines: the 68000 chunks, the Z80 slices, the two
-// interrupts and the visible rows (to `producer` when it is enabled, else to
-// `sink`; with no sink only sprite evaluation runs).
+// One pass: the scanlines from the one after the last pass's end through the
+// start of a vertical blank (its V-interrupt) and the next frame's visible
+// lines, 262 of them (the first pass after machine_init also runs the first
+// frame's visible lines before its blank: 486); the 68000 chunks, the Z80
+// slices, the two interrupts and the visible rows (to `producer` when it is
+// enabled, else to `sink`; with no sink only sprite evaluation runs). A row
+// shows the words of DMA transfers that have reached the VDP's memories by
+// the end of its line; at the pass's end every transfer has arrived.
 void machine_run_frame_ex(GenesisScanlineSink sink, void* user, const GenesisScanlineProducer* producer);
 void machine_run_frame(GenesisScanlineSink sink, void* user);
 
@@ -68,8 +73,13 @@ const uint32_t* native_row_fetch(NativeRowContext* ctx);
 void machine_set_pad(int port, uint16_t buttons);
 void machine_set_pad_type(int port, int six_button);
 
-// Z80-side stamp (master cycles into the frame) and the Z80's PC.
+// Z80-side stamp (master cycles into the pass) and the Z80's PC.
 uint32_t machine_z80_stamp();
+// The master cycles the last pass ran (3,420 a line), and the console time
+// at which the current pass began, in master cycles since power-on (the
+// frame count of the pass's first line and that line's start).
+uint32_t machine_pass_cycles();
+uint64_t machine_pass_origin();
 uint16_t machine_z80_pc();
 
 // The display palette: 0-63 CRAM colours, 64-127 shadowed, 128-191

@@ -37,8 +37,11 @@ static_assert(offsetof(GVDP, colour_updated_user) == offsetof(GVDP, bus_read) + 
 static_assert(offsetof(Z80Core, userdata) == offsetof(Z80Core, read_byte) + 4 * sizeof(void*));
 
 // Replaces the live machine with a checked image, keeping the VDP's live
-// callback and user-pointer fields and re-planting the others.
+// callback and user-pointer fields and re-planting the others. Words of the
+// live machine's transfers that the beam had not yet seen are forgotten:
+// the image holds its memories whole.
 void adopt(const GenesisMachine& incoming) {
+    gvdp_dma_settle(&g_machine.vdp);
     void* bus_read_user = g_machine.vdp.bus_read_user;
     void* colour_updated_user = g_machine.vdp.colour_updated_user;
     std::memcpy(&g_machine, &incoming, sizeof g_machine);

@@ -1,7 +1,9 @@
 // The VDP's three DMA kinds. Each runs to completion inside the port write
 // that starts it; a 68000-to-VDP transfer instead leaves the 68000 the time
-// the real transfer would have taken, as a stall collected by the bus.
+// the real transfer would have taken, as a stall collected by the bus, and
+// the beam sees its words arrive in the VDP's access slots (below).
 #include <algorithm>
+#include <vector>
 
 #include "genesis_vdp.h"
 #include "genesis_vdp_internal.h"
@@ -13,6 +15,7 @@ namespace {
 uint32_t s_pending_68k_stall;
 
 constexpr uint32_t kM68kCyclesPerLine = 488;
+constexpr uint32_t kMasterCyclesPerLine = 3420;
 
 uint32_t source_address(const GVDP* v) {
     uint32_t words = static_cast<uint32_t>(v->reg[23] & 0x7F) << 16 | v->reg[22] << 8 | v->reg[21];
@@ -59,6 +62,142 @@ uint32_t dma_stall(const GVDP* v, uint32_t n) {
     return static_cast<uint32_t>(std::min<uint64_t>(cycles, UINT32_MAX));
 }
 
+// ---------------------------------------------------------------------------
+// When a transfer's words reach the VDP's memories, as the beam sees it.
+//
+// The 68000, the ports and everything else that reads the memories see a
+// transfer whole from the write that starts it. The beam does not: the VDP
+// moves the data in its access slots, a byte a slot to VRAM and a word a
+// slot to CRAM and VSRAM, at the rates of slots_per_line, one transfer after
+// another. Rows drawn while a transfer is under way show what has arrived by
+// then, so the last entries of a long DMA queue flush that runs past the
+// blank's end reach the picture a frame after the first. The VDP keeps its
+// own clock for this: the 68000's stall is counted in 68000 cycles, which
+// the adapter's speed ratio makes fewer lines than the VDP takes, so a
+// transfer begins at the start of the line its command comes in (as the
+// stall is counted) or when the transfers before it have ended, whichever
+// is later.
+//
+// Each word that a row may be drawn before is kept with its arrival time
+// and what its place held before; the machine shows those older contents
+// while it draws a line's rows (gvdp_dma_hold_back) and puts the new ones
+// back after (gvdp_dma_release). Nothing stays past the end of a pass
+// (gvdp_dma_settle), so what a state holds is always the whole transfer.
+
+// The VDP's clock, in master cycles, at the start of the current line: it
+// advances 3,420 as each line begins.
+uint64_t s_line_start;
+// When the transfers started so far have all arrived (0: nothing under way).
+uint64_t s_transfers_end;
+
+struct WordOnTheWay {
+    uint64_t arrives;  // the clock at the slot that completes it
+    uint16_t address;
+    uint16_t before;  // what its place held before the transfer
+    uint16_t after;   // what the place holds, kept while `before` is shown
+    uint8_t target;   // CODE_VRAM_WRITE, CODE_CRAM_WRITE or CODE_VSRAM_WRITE
+};
+
+// The VDP whose transfers the clock times; the words still on their way, in
+// the order they arrive, from `s_way_first` on; whether their places show
+// the older contents now, and whether those of VRAM and VSRAM do too (with
+// the display off a row is the backdrop alone, so only CRAM can show).
+GVDP* s_dma_vdp;
+std::vector<WordOnTheWay> s_way;
+size_t s_way_first;
+bool s_way_held;
+bool s_way_held_all;
+
+uint8_t target_of(uint8_t code) {
+    const uint8_t t = code & 0x0F;
+    if (t == CODE_CRAM_WRITE || t == CODE_VSRAM_WRITE) return t;
+    return CODE_VRAM_WRITE;
+}
+
+// What a place holds: the two bytes of a VRAM word as they lie in memory
+// (the byte order a store chose stays as it is), a CRAM colour, a VSRAM
+// value.
+uint16_t place_value(const GVDP* v, uint8_t target, uint16_t address) {
+    switch (target) {
+        case CODE_CRAM_WRITE: return v->cram[(address >> 1) & 0x3F];
+        case CODE_VSRAM_WRITE: return v->vsram[address >> 1];
+        default: {
+            const uint16_t at = address & 0xFFFE;
+            return static_cast<uint16_t>(v->vram[at] << 8 | v->vram[at + 1]);
+        }
+    }
+}
+
+void set_place(GVDP* v, uint8_t target, uint16_t address, uint16_t value) {
+    switch (target) {
+        case CODE_CRAM_WRITE: {
+            const int index = (address >> 1) & 0x3F;
+            v->cram[index] = value;
+            if (v->colour_updated) v->colour_updated(v->colour_updated_user, index, value);
+            break;
+        }
+        case CODE_VSRAM_WRITE: v->vsram[address >> 1] = value; break;
+        default: {
+            const uint16_t at = address & 0xFFFE;
+            v->vram[at] = static_cast<uint8_t>(value >> 8);
+            v->vram[at + 1] = static_cast<uint8_t>(value);
+            gvdp_vram_changed();
+            break;
+        }
+    }
+}
+
+void forget_words_on_the_way() {
+    s_way.clear();
+    s_way_first = 0;
+    s_way_held = false;
+}
+
+// The VDP's access slots from a point on its clock: each slot's time in
+// turn, at the rate of the line it falls in (the display's fetches take the
+// others while it draws, the blank leaves them free).
+class SlotClock {
+public:
+    SlotClock(const GVDP* v, uint64_t from) : v_(v) {
+        const uint64_t lines = (from - s_line_start) / kMasterCyclesPerLine;
+        line_start_ = s_line_start + lines * kMasterCyclesPerLine;
+        line_ = static_cast<int>((v->scanline + lines) % kGvdpLinesPerFrame);
+        rate_ = rate_on(line_);
+        const uint64_t into = from - line_start_;
+        next_ = static_cast<uint32_t>((into * rate_ + kMasterCyclesPerLine - 1) / kMasterCyclesPerLine);
+    }
+    // The time of the next slot, which it takes.
+    uint64_t take() {
+        while (next_ >= rate_) {
+            line_start_ += kMasterCyclesPerLine;
+            line_ = line_ + 1 == kGvdpLinesPerFrame ? 0 : line_ + 1;
+            rate_ = rate_on(line_);
+            next_ = 0;
+        }
+        return line_start_ + uint64_t{next_++} * kMasterCyclesPerLine / rate_;
+    }
+
+private:
+    uint32_t rate_on(int line) const {
+        const bool display = (v_->reg[1] & 0x40) != 0;
+        const bool blank = line >= gvdp_screen_height(v_) && line < kGvdpLinesPerFrame - 1;
+        return slots_per_line(v_, display && !blank);
+    }
+    const GVDP* v_;
+    uint64_t line_start_;
+    int line_;
+    uint32_t rate_;
+    uint32_t next_;
+};
+
+// The end of the next line whose rows the machine draws: rows show what has
+// arrived by the end of their line.
+uint64_t next_rows_end(const GVDP* v) {
+    const int line = v->scanline;
+    const uint64_t lines = line < gvdp_screen_height(v) ? 1 : kGvdpLinesPerFrame - line + 1;
+    return s_line_start + lines * kMasterCyclesPerLine;
+}
+
 void dma_from_68k(GVDP* v) {
     uint32_t n = gvdp_dma_length(v);
     uint32_t src = source_address(v);
@@ -67,13 +206,27 @@ void dma_from_68k(GVDP* v) {
     if (!v->bus_read) return;
     v->dma_active = 1;
     s_pending_68k_stall += dma_stall(v, n);
+    if (s_dma_vdp && s_dma_vdp != v) gvdp_dma_settle(s_dma_vdp);
+    s_dma_vdp = v;
+    const uint8_t target = target_of(v->code);
+    const int slots_per_word = target == CODE_VRAM_WRITE ? 2 : 1;
+    SlotClock slots(v, std::max(s_line_start, s_transfers_end));
+    uint64_t arrives = 0;
     for (uint32_t i = 0; i < n; ++i) {
         uint16_t word = v->bus_read(v->bus_read_user, src);
+        for (int k = 0; k < slots_per_word; ++k) arrives = slots.take();
+        // VSRAM has no place above $4F: such a word stores nothing.
+        if (target != CODE_VSRAM_WRITE || v->address <= 0x4F)
+            s_way.push_back({arrives, v->address, place_value(v, target, v->address), 0, target});
         gvdp_store(v, word);
         v->address = static_cast<uint16_t>(v->address + v->reg[15]);
         // The source counter carries only within its 128 KB window.
         src = (src & 0xFE0000) | ((src + 2) & 0x1FFFF);
     }
+    s_transfers_end = arrives + 1;
+    // Everything under way arrives before the next row is drawn: no row
+    // can show an older content.
+    if (s_transfers_end <= next_rows_end(v)) forget_words_on_the_way();
     v->dma_active = 0;
 }
 
@@ -149,5 +302,44 @@ uint32_t gvdp_consume_68k_stall(GVDP*) {
 }
 
 uint32_t gvdp_rb_pending_stall() { return s_pending_68k_stall; }
+
+void gvdp_dma_line_begins() { s_line_start += kMasterCyclesPerLine; }
+
+void gvdp_dma_hold_back(GVDP* v) {
+    if (v != s_dma_vdp || s_way.empty() || s_way_held) return;
+    const uint64_t line_end = s_line_start + kMasterCyclesPerLine;
+    while (s_way_first < s_way.size() && s_way[s_way_first].arrives < line_end) ++s_way_first;
+    if (s_way_first == s_way.size()) {
+        forget_words_on_the_way();
+        return;
+    }
+    // The newest first, so a place that several words are on their way to
+    // ends with what it held before the first of them.
+    s_way_held_all = (v->reg[1] & 0x40) != 0;
+    for (size_t i = s_way.size(); i-- > s_way_first;) {
+        WordOnTheWay& w = s_way[i];
+        if (!s_way_held_all && w.target != CODE_CRAM_WRITE) continue;
+        w.after = place_value(v, w.target, w.address);
+        set_place(v, w.target, w.address, w.before);
+    }
+    s_way_held = true;
+}
+
+void gvdp_dma_release(GVDP* v) {
+    if (v != s_dma_vdp || !s_way_held) return;
+    for (size_t i = s_way_first; i < s_way.size(); ++i) {
+        const WordOnTheWay& w = s_way[i];
+        if (s_way_held_all || w.target == CODE_CRAM_WRITE) set_place(v, w.target, w.address, w.after);
+    }
+    s_way_held = false;
+}
+
+void gvdp_dma_settle(GVDP* v) {
+    if (v != s_dma_vdp) return;
+    gvdp_dma_release(v);
+    forget_words_on_the_way();
+    s_transfers_end = 0;
+    s_dma_vdp = nullptr;
+}
 
 void gvdp_rb_set_pending_stall(uint32_t cycles) { s_pending_68k_stall = cycles; }

@@ -38,3 +38,7 @@ void gvdp_dma_start(GVDP* v);
 
 // Runs an armed fill with the data-port word that triggers it.
 void gvdp_dma_fill(GVDP* v, uint16_t word);
+
+// Advances the VDP's own clock, which times the arrival of DMA words, by a
+// line; called as each line begins.
+void gvdp_dma_line_begins();

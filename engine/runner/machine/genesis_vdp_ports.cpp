@@ -80,6 +80,7 @@ void gvdp_store(GVDP* v, uint16_t word) { gvdp_store_at(v, v->address, word); }
 // ---------------------------------------------------------------------------
 
 void gvdp_init(GVDP* v) {
+    gvdp_dma_settle(v);
     std::memset(v, 0, sizeof *v);
     gvdp_vram_changed();
     v->reg[15] = 2;
@@ -185,6 +186,7 @@ uint16_t gvdp_read_hv_counter(const GVDP* v) {
 // the frame's last line begins; it follows the line alone, so a state saved
 // under any earlier rule resumes with the flag this line has.
 int gvdp_begin_scanline(GVDP* v, int line) {
+    gvdp_dma_line_begins();
     v->scanline = static_cast<uint16_t>(line);
     int active = active_lines(v);
     int flags = 0;

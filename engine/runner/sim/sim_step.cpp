@@ -38,12 +38,13 @@ int genesis_sim_step(const GenesisSimInput* in, const GenesisSimAudio* audio, co
     machine_run_frame_ex(h->sink, h->sink_user, h->producer);
 
     size_t n_fm = 0, n_psg = 0;
+    const uint32_t sound_end = machine_pass_cycles() - kSimSoundEndShort;
     if (audio && audio->fm && audio->psg) {
-        audio_mixer_drain(kSimFrameEndCycle, audio->fm, audio->fm_cap, &n_fm, audio->psg, audio->psg_cap, &n_psg);
+        audio_mixer_drain(sound_end, audio->fm, audio->fm_cap, &n_fm, audio->psg, audio->psg_cap, &n_psg);
         if (audio->fm_count) *audio->fm_count = n_fm;
         if (audio->psg_count) *audio->psg_count = n_psg;
     } else {
-        audio_mixer_drain(kSimFrameEndCycle, s_scratch_fm, kScratchFm, &n_fm, s_scratch_psg, kScratchPsg, &n_psg);
+        audio_mixer_drain(sound_end, s_scratch_fm, kScratchFm, &n_fm, s_scratch_psg, kScratchPsg, &n_psg);
     }
 
     if (h->post_drain && h->post_drain(h->ctx) == 0) return 0;

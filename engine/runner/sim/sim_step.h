@@ -42,9 +42,11 @@ struct GenesisSimHooks {
     const GenesisScanlineProducer* producer;
 };
 
-// The mixer closes each frame's sound 260 master cycles short of the
-// machine frame of 896,040.
-constexpr uint32_t kSimFrameEndCycle = 895780;
+// The mixer closes each pass's sound 260 master cycles short of the pass:
+// at 895,780 for a pass of one frame (896,040; the first pass after power-on
+// is longer, machine_pass_cycles).
+constexpr uint32_t kSimSoundEndShort = 260;
+constexpr uint32_t kSimFrameEndCycle = kMasterCyclesPerFrame - kSimSoundEndShort;
 
 // One tick: 1 when it completed, 0 when the post-drain hook stopped it (the
 // frame was emulated and its sound drained, but the runtime's end-of-frame

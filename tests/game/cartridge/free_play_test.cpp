@@ -159,6 +159,13 @@ public:
                 losses.back().taken = frame;
             }
             Loss& l = losses.back();
+            // The level frame looks at the state only once the fade count
+            // is 0, after that frame's fade step: the frame whose step ends
+            // the dim sets the fade to black up, and the one whose step ends
+            // that restarts the level. Its end shows the next state, never
+            // the count at 0: the steps the fade had left ran in it.
+            if (state != last_state_ && (last_state_ == 1 || last_state_ == 2))
+                for (int count = 0; count < last_count_; ++count) l.steps.push_back(frame);
             if (state == 1 && l.dim < 0) {
                 l.dim = frame;
                 last_count_ = 7;
@@ -175,12 +182,14 @@ public:
             }
         }
         last_count_ = glue_peek8(brmk::palette_fade_count);
+        last_state_ = state;
     }
     std::vector<Loss> losses;
     int playing = 0;
 
 private:
     int last_count_ = 0;
+    int last_state_ = 0;
 };
 
 // Each loss dims the palette in 7 steps and fades to black in 7 more, every
@@ -343,7 +352,7 @@ TEST(FreePlayToTheTitle, AfterAGameOverPlaysWithoutAFault) {
         uint64_t seed;
         int frames;
     };
-    for (const Row& row : {Row{"level6_life", 3, 3200}, Row{"level18_families_a", 6, 5800}}) {
+    for (const Row& row : {Row{"level6_life", 3, 3200}, Row{"level18_families_a", 13, 5800}}) {
         SCOPED_TRACE(row.set_up);
         const auto start = fixtureflow::free_play_start(row.set_up);
         ASSERT_TRUE(start);

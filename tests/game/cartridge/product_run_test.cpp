@@ -354,6 +354,162 @@ TEST_F(ProductStates, ResumeInANewSessionOnlyWhereAMainLoopTakesThemUp) {
     }
 }
 
+// A state file an earlier build saved in level play, where the first flow
+// shows level.png (zlib-deflated in states/): that build's passes ended at
+// the bottom of the frame, after the V-interrupt, where this one's end just
+// before it. A new session loads it as the README says of a state of
+// another session or version: the game restarts at the loop it was in and
+// plays on, and the flow's script shows the picture it shows next as the
+// flow's own play does. (Were the fixture's image no longer the one that
+// made it, the state would be refused as made with another image.)
+TEST_F(ProductStates, AStateAnEarlierBuildSavedLoadsAsOneOfAnotherSession) {
+    if (flow() != "main") GTEST_SKIP() << "the state was taken along the first flow";
+    const Bytes packed = testasm::read_file(std::string(BRMK_FIXTURE_STATES) + "/level_saved_by_an_earlier_build.z");
+    ASSERT_FALSE(packed.empty());
+    Bytes state(400u << 10);
+    uLongf size = static_cast<uLongf>(state.size());
+    ASSERT_EQ(uncompress(state.data(), &size, packed.data(), static_cast<uLong>(packed.size())), Z_OK);
+    state.resize(size);
+    ASSERT_GT(state.size(), 24u);
+    testasm::write_file(dir_ + "/earlier.bin", state);
+
+    // The footer's last two words: the image's CRC-32 and the flags.
+    const uint8_t* named = &state[state.size() - 8];
+    const uint32_t named_crc = static_cast<uint32_t>(named[0] | named[1] << 8 | named[2] << 16 | named[3] << 24);
+    const Bytes image = testasm::read_file(BRMK_FIXTURE_IMAGE);
+    const uint32_t image_crc = static_cast<uint32_t>(crc32(0, image.data(), static_cast<uInt>(image.size())));
+    if (named_crc != image_crc) {
+        const Result r = run("earlier.script", "WAIT 30\nLOAD_STATE earlier.bin\nWAIT 30\n", {"--max-frames", "90"});
+        char why[128];
+        std::snprintf(why, sizeof why, "made with another cartridge image (CRC-32 %08X, this one %08X)", named_crc,
+                      image_crc);
+        EXPECT_EQ(r.status, 4) << r.err;
+        EXPECT_NE(r.err.find("[LOAD] refused " + dir_ + "/earlier.bin: " + why + "\n"), std::string::npos) << r.err;
+        return;
+    }
+    const std::vector<std::string> lines = script_lines("main");
+    const size_t at =
+        static_cast<size_t>(std::find(lines.begin(), lines.end(), std::string("SCREENSHOT level.png")) - lines.begin()) +
+        1;
+    ASSERT_LT(at, lines.size());
+    const StatePoint point{"main", "earlier", {"SCREENSHOT level.png"}, "", "SCREENSHOT pause.png"};
+    expect_resumes("earlier.bin", point, lines, at);
+}
+
+// ---------------------------------------------------------------------------
+// The pause's question in a new session. A state saved while the first flow's
+// pause has its question on screen is loaded by new processes, each of which
+// answers it one way once the question has opened again from its start: A
+// restarts the level, the question's time-out leaves for map mode, Start
+// resumes play. Each script waits on the game's own variables for what the
+// answer does and ends with EXIT 0 only once that is done; an answer that
+// comes to nothing leaves the run at its frame limit without it.
+
+constexpr uint32_t kLevelNumber = 0xFFF844;
+constexpr uint32_t kLifeLostState = 0xFFF968;
+constexpr uint32_t kLevelChangeRequest = 0xFFF9B7;
+constexpr uint32_t kSequencePointer = 0xFFF99E;
+constexpr uint32_t kLoopFrameCounter = 0xFFE392;
+constexpr uint32_t kLivesA = 0xFFFA9E;
+constexpr size_t kPlaneA = 0xC000, kPlaneABytes = 0x1000;
+
+uint32_t ram_at(const Bytes& ram, uint32_t addr, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = v << 8 | ram.at((addr & 0xFFFF) + static_cast<uint32_t>(i));
+    return v;
+}
+
+struct PauseAnswer {
+    const char* name;
+    const char* script;  // from the question opened again to the answer's work done
+};
+
+const PauseAnswer kPauseAnswers[] = {
+    // A, once the question is typed and waits for its answer (it is typed
+    // within 100 frames of its text phase, and waits 400 more): the pause's
+    // restart takes the level through the lost-life states from 1, the fade
+    // to black, and the level entry, which clears the restart flag as it
+    // restores the lives saved at the level's start.
+    {"restart",
+     "WAIT_RAM16 FFE394 0100\nPRESS A 3\nWAIT_RAM8 FFE263 01\nWAIT_RAM16 FFF9A0 0000\nWAIT_RAM8 FFF968 01\n"
+     "WAIT_RAM8 FFFBDC 00\nDUMP_RAM restart.ram\n"},
+    // No button: the question gives up after 400 frames with the answer 2,
+    // and the pause's exit request takes the level to map mode, whose count
+    // since its start passes $40 on its way to $80.
+    {"leave",
+     "WAIT_RAM8 FFE263 02\nWAIT_RAM16 FFF9A0 0000\nWAIT_RAM16 FFF844 0000\nWAIT_RAM8 FF279A 40\n"
+     "WAIT_RAM8 FF279A 80\n"},
+    // Start: the question closes and the level plays on.
+    {"resume",
+     "WAIT_RAM16 FFE394 0100\nPRESS START 3\nWAIT_RAM16 FFF9A0 0000\nDUMP_RAM resume_closed.ram\n"
+     "DUMP_VRAM resume_closed.vram\nWAIT 60\nDUMP_RAM resume_on.ram\n"},
+};
+
+TEST_F(ProductStates, ThePausesQuestionAnswersInANewSessionAsInTheSessionThatSavedIt) {
+    if (flow() != "main") GTEST_SKIP() << "the state is taken along the first flow";
+    // The first flow up to its picture of the question, opened to its full
+    // width, and a save there; the saving session then answers Start itself.
+    const std::vector<std::string> lines = script_lines("main");
+    const auto at = std::find(lines.begin(), lines.end(), std::string("SCREENSHOT message.png"));
+    ASSERT_NE(at, lines.end());
+    const Result saved = run("saving.script", joined(lines, 0, static_cast<size_t>(at - lines.begin())) +
+                                                  "SAVE_STATE question.bin\nDUMP_RAM question.ram\n"
+                                                  "WAIT_RAM16 FFE394 0100\nPRESS START 3\nWAIT_RAM16 FFF9A0 0000\n"
+                                                  "DUMP_VRAM saving_closed.vram\nEXIT 0\n");
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    const Bytes at_save = testasm::read_file(dir_ + "/question.ram");
+    ASSERT_EQ(ram_at(at_save, kSequencePointer, 4), 0x09C664u) << "the state was not saved at the pause's question";
+
+    for (const PauseAnswer& a : kPauseAnswers) {
+        SCOPED_TRACE(a.name);
+        // The question opens again from its start: the box from 2 columns
+        // wide to its full 30.
+        const Result r = run(std::string(a.name) + ".script",
+                             std::string("WAIT 30\nLOAD_STATE question.bin\nWAIT_RAM16 FFE24A 0002\n"
+                                         "WAIT_RAM16 FFE24A 001E\n") +
+                                 a.script + "EXIT 0\n",
+                             {"--max-frames", "3000"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("[LOAD] saved in another session: the game restarts at the loop it was in\n"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.err.find("dispatch miss"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("[input_script] exiting per script directive (code=0)\n"), std::string::npos)
+            << "the answer did not do its work within the frame limit\n"
+            << r.err;
+    }
+
+    // The restart kept the level and the lives it had.
+    const Bytes restarted = testasm::read_file(dir_ + "/restart.ram");
+    ASSERT_FALSE(restarted.empty());
+    EXPECT_EQ(ram_at(restarted, kLevelNumber, 2), ram_at(at_save, kLevelNumber, 2));
+    EXPECT_EQ(ram_at(restarted, kLivesA, 2), ram_at(at_save, kLivesA, 2));
+
+    // Resumed: no message, no lost life, no level change pending, the same
+    // level, and its frames running on (most of the 60, some of which the
+    // pause spends waiting for Start to be let go).
+    const Bytes closed = testasm::read_file(dir_ + "/resume_closed.ram");
+    const Bytes on = testasm::read_file(dir_ + "/resume_on.ram");
+    ASSERT_FALSE(closed.empty());
+    ASSERT_FALSE(on.empty());
+    for (const Bytes* ram : {&closed, &on}) {
+        EXPECT_EQ(ram_at(*ram, kSequencePointer, 4), 0u);
+        EXPECT_EQ(ram_at(*ram, kLifeLostState, 1), 0u);
+        EXPECT_EQ(ram_at(*ram, kLevelChangeRequest, 1), 0u);
+        EXPECT_EQ(ram_at(*ram, kLevelNumber, 2), ram_at(at_save, kLevelNumber, 2));
+    }
+    const uint32_t frames = (ram_at(on, kLoopFrameCounter, 2) - ram_at(closed, kLoopFrameCounter, 2)) & 0xFFFF;
+    EXPECT_GE(frames, 50u);
+    // The closed question left plane A as the saving session's own closing
+    // left it: the box the interrupted window had drawn is gone with it.
+    const Bytes mine = testasm::read_file(dir_ + "/resume_closed.vram");
+    const Bytes theirs = testasm::read_file(dir_ + "/saving_closed.vram");
+    ASSERT_EQ(mine.size(), 0x10000u);
+    ASSERT_EQ(theirs.size(), 0x10000u);
+    EXPECT_TRUE(std::equal(mine.begin() + kPlaneA, mine.begin() + kPlaneA + kPlaneABytes, theirs.begin() + kPlaneA))
+        << "plane A's name table differs from the saving session's";
+}
+
 TEST_F(ProductRun, ShowsTheStoredScreens) {
     const Result r = play();
     ASSERT_EQ(r.status, 0) << r.err;

@@ -22,8 +22,9 @@ using namespace frontend;
 constexpr uint16_t kUp = 1, kDown = 2, kB = 16, kC = 32, kA = 64, kStart = 128;
 
 // The screen set-up (the fade to black waited out) takes the bench's first
-// frames: title frame n (loop_counter_b = n) ends with bench frame n + 6,
-// and reads the pads of that bench frame.
+// frames: title frame n (loop_counter_b = n) is bench frame n + 6. It begins
+// with the blank that reads that bench frame's pads and ends just before the
+// next blank, its raster lines and what follows them done.
 constexpr int kSetUpFrames = 6;
 constexpr int bench_frame(int title_frame) { return title_frame + kSetUpFrames; }
 
@@ -245,10 +246,14 @@ TEST(Title, SetUpPlaysTheMusicLoadsThePictureAndInstallsItsHandler) {
         EXPECT_EQ(ram32(m, brmk::palette_source_ptrs + 4), 0x111A52u);
         EXPECT_EQ(ram32(m, brmk::palette_source_ptrs + 8), 0x111A72u);
         EXPECT_EQ(ram32(m, brmk::palette_source_ptrs + 12), 0x111A12u);
-        // Plane B on the plane A table, still; the handler on every line.
+        // Plane B on the plane A table, still; the handler on every line
+        // until it has drawn the mosaic's 120 (every other line would give
+        // it no more than 112 of the picture's 224), then the interrupt off.
         EXPECT_EQ(m.vdp_reg[4], 0x06);
         EXPECT_EQ(m.vdp_reg[10], 0x00);
-        EXPECT_EQ(m.vdp_reg[0], 0x14);
+        EXPECT_EQ(ram16(m, brmk::raster_line), 120);
+        EXPECT_EQ(ram32(m, brmk::y_accel), (brmk::raster_table & 0xFFFFFF) + 2 * 120);
+        EXPECT_EQ(m.vdp_reg[0], 0x04);
         EXPECT_EQ(ram16(m, brmk::layer_b + brmk::layer_hscroll), 0);
         EXPECT_EQ(ram32(m, brmk::ram_hblank_vector + 2), kRasterHandler);
         EXPECT_EQ(ram32(m, brmk::ram_vblank_vector + 2), 0x0B5FF0u);
@@ -261,13 +266,12 @@ TEST(Title, SetUpPlaysTheMusicLoadsThePictureAndInstallsItsHandler) {
             EXPECT_EQ(ram16(m, brmk::raster_table + 2 * i), i < 120 ? 0 : 0x5555) << "table word " << i;
         // The first frame prints the three labels with $A000, then the
         // selected one in its highlight.
-        const bench::Memories& labels = at_title_frame(r, 2);
-        EXPECT_EQ(cells_text(labels, 16, 13, 5), "START");
-        EXPECT_EQ(cells_text(labels, 16, 16, 7), "OPTIONS");
-        EXPECT_EQ(cells_text(labels, 16, 19, 6), "PASSWD");
-        EXPECT_EQ(cell(labels, 16, 16), 0xA000 + 'O');
-        EXPECT_EQ(cell(labels, 16, 19), 0xA000 + 'P');
-        EXPECT_EQ(cell(labels, 16, 13) & 0xFF00, ram16(labels, brmk::text_attr) & 0xFF00);
+        EXPECT_EQ(cells_text(m, 16, 13, 5), "START");
+        EXPECT_EQ(cells_text(m, 16, 16, 7), "OPTIONS");
+        EXPECT_EQ(cells_text(m, 16, 19, 6), "PASSWD");
+        EXPECT_EQ(cell(m, 16, 16), 0xA000 + 'O');
+        EXPECT_EQ(cell(m, 16, 19), 0xA000 + 'P');
+        EXPECT_EQ(cell(m, 16, 13) & 0xFF00, ram16(m, brmk::text_attr) & 0xFF00);
     }
 }
 
@@ -313,11 +317,11 @@ TEST(Title, LogoAtFrameSixtyThenTheMosaicDownToTheIdentity) {
     EXPECT_EQ(fade_log(at_title_frame(r, 60)), (std::vector<uint32_t>{0x0B6B44, 0x111A12})) << "line 3 fades in";
     // The block height: 16 until frame 63, one less after every frame k with
     // k & 3 = 0 from 64, 0 after frame 124. Frame k builds its table after
-    // its raster lines, that is after the frame's end: the state at the end
-    // of frame k + 1 shows frame k's table and height.
+    // its raster lines, before its end: the state at the end of frame k
+    // shows frame k's table and height.
     int height = 16;
     for (int k = 1; k < 130; ++k) {
-        const bench::Memories& m = at_title_frame(r, k + 1);
+        const bench::Memories& m = at_title_frame(r, k);
         const int built = k > 60 ? height : 0;
         if (k > 60 && height != 0 && (k & 3) == 0) height -= 1;
         ASSERT_EQ(ram16(m, brmk::title_mosaic_height), height) << "after frame " << k;
@@ -332,9 +336,10 @@ TEST(Title, LogoAtFrameSixtyThenTheMosaicDownToTheIdentity) {
     EXPECT_EQ(height, 0);
     for (int n : {125, 130})
         for (int k = 0; k < 120; ++k) ASSERT_EQ(ram16(at_title_frame(r, n), brmk::raster_table + 2 * k), k);
-    // Plane B stands still below the mosaic's lines.
+    // Plane B stands still below the mosaic's lines: its scroll back at 0
+    // and the H-blank interrupt off.
     EXPECT_EQ(r.final.vsram[1], 0);
-    EXPECT_EQ(r.final.vdp_reg[0], 0x14);
+    EXPECT_EQ(r.final.vdp_reg[0], 0x04);
 }
 
 TEST(Title, HighlightStepsEveryFourthFrameFromAStalePhase) {
@@ -352,7 +357,7 @@ TEST(Title, HighlightStepsEveryFourthFrameFromAStalePhase) {
         for (int n = 1; n < 39; ++n) {
             const uint16_t fc = ram16(at_title_frame(r, n), brmk::frame_counter);
             if ((fc & 3) == 0) phase = phase + 1 > 2 ? 0 : phase + 1;
-            const bench::Memories& shown = at_title_frame(r, n + 1);  // printed after the frame's raster lines
+            const bench::Memories& shown = at_title_frame(r, n);  // printed after the frame's raster lines
             const uint16_t attr = phase == stale ? stale_word : kHighlight[phase];
             ASSERT_EQ(ram16(shown, brmk::text_attr), attr) << c.name << ", frame " << n;
             ASSERT_EQ(cell(shown, 16, 13), static_cast<uint16_t>(attr + 'S')) << c.name << ", frame " << n;
@@ -430,7 +435,7 @@ TEST(Title, IdleTimeOutCountsFromTheLastMoveNotFromOtherButtons) {
     const auto fades = calls_of(r, kFadeToBlack);
     ASSERT_EQ(fades.size(), 2u);
     EXPECT_EQ(fades[1].frame, bench_frame(1600)) << "1500 frames after the move at frame 100";
-    EXPECT_EQ(r.calls[0].frame_out, bench_frame(1608)) << "seven fade frames, and the last one finished";
+    EXPECT_EQ(r.calls[0].frame_out, bench_frame(1607)) << "seven fade frames, and the last one finished";
     EXPECT_EQ(ram8(r.final, brmk::palette_fade_count), 0);
     EXPECT_EQ(ram16(r.final, brmk::menu_cursor), 1);
     for (const auto& e : calls_of(r, kHScrollWrite)) EXPECT_LE(e.frame, bench_frame(1600)) << "a scroll write in a fade frame";
@@ -508,7 +513,7 @@ TEST(Actions, NewGameWaitsForTheFadeThenTheReleaseThenTheMusicFade) {
     } rows[] = {
         {"release, then the music fade", 20, 40, 41},
         {"music fade, then the release", 40, 20, 40},
-        {"both before the fade's end", 3, 4, 9},
+        {"both before the fade's end", 3, 4, 8},
     };
     for (const auto& row : rows) {
         bench::Case c = title_case(row.name, 60);

@@ -137,8 +137,9 @@ TEST(MessageWindowFlow, PlainMessageBlanksPlaneAAndStays) {
     c.patches.push_back({bench::Space::Vram, 0xC000, plane});
     c.ram16(brmk::work_buffer, 0x7777);
     const bench::Result r = benchtest::expect_case(c);
-    // Filling plane A word by word runs past the end of the frame.
-    EXPECT_EQ(calls(r), (Calls{{kPlainOpening, 1}, {kGraphic, 2}, {kText, 2}})) << "no pauses and no closing";
+    // Filling plane A word by word takes the rest of the blank and the top
+    // of the next picture; the graphic and the text follow in the same frame.
+    EXPECT_EQ(calls(r), (Calls{{kPlainOpening, 1}, {kGraphic, 1}, {kText, 1}})) << "no pauses and no closing";
     for (uint32_t a = 0xC000; a < 0xD000; a += 2)
         ASSERT_EQ(r.final.vram[a] << 8 | r.final.vram[a + 1], 0x0780) << "plane A at VRAM $" << std::hex << a;
     EXPECT_EQ(ram16(r.final, brmk::work_buffer), 0x7777) << "nothing saved under a plain block";

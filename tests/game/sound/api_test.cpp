@@ -616,9 +616,9 @@ TEST(SoundApi, FlowFromTheStartUpThroughMusicEffectsAndAFade) {
     EXPECT_EQ(r.calls[5].out.D[0], 0u);
     EXPECT_EQ(r.calls[7].out.D[0], 1u);
 
-    // Every frame from the start-up on (whose own frame also had the blank
-    // that waited while interrupts were masked): one tick, the driver's
-    // status seen,
+    // Every frame from the start-up on (in its own frame the tick is the
+    // blank that waited while interrupts were masked, taken before the music
+    // start): one tick, the driver's status seen,
     // the enable stepped; during the fade the driver's levels are the
     // volume words, which drop by one every second frame.
     const int started = r.calls[0].frame_out, faded = r.calls[8].frame_out;
@@ -642,7 +642,8 @@ TEST(SoundApi, FlowFromTheStartUpThroughMusicEffectsAndAFade) {
             EXPECT_EQ(ends[f + 1].volume4, step && e.volume4 > 0 ? e.volume4 - 1 : e.volume4);
         }
     }
-    EXPECT_EQ(ends[started].enable, 0x00) << "one blank after the music start";
+    EXPECT_EQ(ends[started].enable, 0x02) << "the music start's, before the next blank";
+    EXPECT_EQ(ends[started + 1].enable, 0x00) << "one blank after the music start";
     EXPECT_EQ(ends.back().slot0, 3);
     EXPECT_EQ(ends.back().slot1, 3);
     EXPECT_EQ(ends.back().fade, 1);

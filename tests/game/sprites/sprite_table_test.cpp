@@ -705,11 +705,13 @@ TEST(SpriteTable, ThreeFramesReachVram) {
 
 TEST(SpriteTable, AnInterruptDueDuringTheBuildIsTakenAfterSRIsRestored) {
     // 79 records keep the build busy for many lines; it starts a little
-    // before line 224 of frame 0 and ends in frame 1. The blank that came
-    // due meanwhile waits for SR and is taken as the build restores it:
-    // frame_counter moves after the build's last write and before the frame
-    // wait after the build arms itself, so that wait waits for frame 1's
-    // own blank.
+    // before line 224 of the first picture and ends in the lines of the
+    // next, both within the bench's frame 0 (the first frame runs from the
+    // top of a picture through the blank to the end of the next picture).
+    // The blank that came due meanwhile waits for SR and is taken as the
+    // build restores it: frame_counter moves after the build's last write
+    // and before the frame wait after the build arms itself, so that wait
+    // waits for the blank that begins frame 1.
     Fixture f;
     f.list(40, {0x9E64, 0x2668, 0x9E6C, 0x2670, 0});
     for (int i = 0; i < 79; ++i) f.record(i % 2 ? direct(100 + i, 150, static_cast<uint16_t>(i)) : cached(120 + i, 150, 40, 40, 64));
@@ -723,21 +725,24 @@ TEST(SpriteTable, AnInterruptDueDuringTheBuildIsTakenAfterSRIsRestored) {
     c.start_line = kBuildLine;
     c.call(kReset);
     lay(c, 0, f);
-    bench::Registers before, after;
+    bench::Registers before, built, after;
     before.a[1] = 0xFFFF4000;
-    after.a[1] = 0xFFFF4001;
-    c.call(kLine, before).call(kBuild).call(kFrameWait).call(kLine, after);
+    built.a[1] = 0xFFFF4001;
+    after.a[1] = 0xFFFF4002;
+    c.call(kLine, before).call(kBuild).call(kLine, built).call(kFrameWait).call(kLine, after);
     c.trace.push_back({brmk::frame_counter, brmk::frame_counter + 1});
     c.trace.push_back({0xFF63AE, 0xFF63C0});  // the DMA queue's first entry
     c.trace.push_back({kTable, kTable + 80 * 8 - 1});
     c.trace.push_back({brmk::vblank_armed_flag, brmk::vblank_armed_flag});
     const bench::Result r = benchtest::expect_case(c);
-    const int line_before = ram8(r.final, 0xFF4000), line_after = ram8(r.final, 0xFF4001);
-    ASSERT_EQ(r.calls.size(), 6u);
+    const int line_before = ram8(r.final, 0xFF4000), line_built = ram8(r.final, 0xFF4001),
+              line_after = ram8(r.final, 0xFF4002);
+    ASSERT_EQ(r.calls.size(), 7u);
     EXPECT_LT(line_before, 224) << "the build starts before the blank";
     EXPECT_EQ(r.calls[2].frame_in, 0);
-    EXPECT_EQ(r.calls[3].frame_out, 1) << "and ends after it";
-    EXPECT_EQ(r.calls[5].frame_out, 1);
+    EXPECT_EQ(r.calls[3].frame_out, 0);
+    EXPECT_LT(line_built, line_before) << "and ends after it, in the next picture's lines";
+    EXPECT_EQ(r.calls[6].frame_out, 1);
     EXPECT_GE(line_after, 224) << "the wait ended by frame 1's blank";
     EXPECT_EQ(ram16(r.final, brmk::frame_counter), 2);
     size_t armed = 0;

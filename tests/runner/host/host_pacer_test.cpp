@@ -151,6 +151,42 @@ TEST(FramePacer, FractionCarried) {
     }
 }
 
+// A pass begins its lead before its deadline: the longest work of the last
+// 32 passes (from the end of the wait to the present) plus 4 ms, never more
+// than a period; an old long pass stops counting once 32 others follow it.
+TEST(FramePacer, TheLeadIsTheLongestRecentWorkPlusTheMargin) {
+    FramePacer p;
+    frame_pacer_init(&p, 1000000, 50.0);  // microsecond ticks, 20,000 a frame
+    EXPECT_EQ(p.margin, 4000u);
+    EXPECT_EQ(frame_pacer_lead(&p), 4000u);  // no pass yet: the margin alone
+    const struct {
+        uint64_t work;
+        uint64_t lead;
+    } passes[] = {{1000, 5000}, {500, 5000}, {4000, 8000}, {900, 8000}, {30000, 20000}};
+    for (const auto& pass : passes) {
+        frame_pacer_note_cost(&p, pass.work);
+        EXPECT_EQ(frame_pacer_lead(&p), pass.lead) << pass.work;
+    }
+    for (uint32_t i = 0; i < kFramePacerCostWindow - 1; ++i) frame_pacer_note_cost(&p, 700);
+    EXPECT_EQ(frame_pacer_lead(&p), 20000u);  // the long pass is still among the last 32
+    frame_pacer_note_cost(&p, 700);
+    EXPECT_EQ(frame_pacer_lead(&p), 4700u);
+}
+
+// With the renderer's vsync each deadline follows the last present by a
+// period, the fraction carried as a re-anchor carries it.
+TEST(FramePacer, AnAnchorSchedulesAPeriodAfterThePresent) {
+    FramePacer p;
+    frame_pacer_init(&p, 10, 4.0);  // 2.5 ticks a frame
+    frame_pacer_anchor(&p, 100);
+    EXPECT_EQ(p.next, 102u);
+    EXPECT_EQ(p.active, 1);
+    uint64_t s = 0;
+    EXPECT_EQ(frame_pacer_step(&p, 101, &s), 102u);  // the next pass waits for it
+    frame_pacer_anchor(&p, 103);                     // presented a tick late
+    EXPECT_EQ(p.next, 105u);
+}
+
 TEST(HostTiming, HitchesAndReport) {
     static HostTiming t{};
     uint32_t phases[HOST_PHASE_COUNT] = {1, 2, 0, 4, 5, 6, 7, 8, 9};

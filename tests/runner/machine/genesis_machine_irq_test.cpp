@@ -5,6 +5,7 @@
 // seen end to end.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -196,6 +197,32 @@ TEST_F(MachineIrqTest, TheBeamAroundTheBlankAsTheGameReadsIt) {
     }
 }
 
+// The 68000 time each line gives the game, counted in single cycles with
+// every instruction checking the budget: the line of the V-interrupt, split
+// at the VDP's point, gives as much as any other, and so do the lines on
+// either side of the boundary between two passes (after line 223).
+std::map<int, int> s_line_cycles;
+
+TEST_F(MachineIrqTest, EveryLineAroundTheBlankGivesTheGameItsWholeAllowance) {
+    glue_harness::set_body([] {
+        vdp_reg(1, 0x64);
+        vdp_reg(12, 0x81);
+        g_cpu.SR = 0x2000;
+        g_cycle_accumulator = kBudgetCheckAccumulator + 1;
+        glue_account_rearm();
+        for (;;) {
+            s_line_cycles[g_machine.vdp.scanline] += 1;
+            m68k_account(1);
+        }
+    });
+    frame();
+    s_line_cycles.clear();
+    frame();
+    frame();
+    // 488 cycles a line at the speed ratio of 5/4.
+    for (int line : {222, 223, 224, 225, 261, 0, 1}) EXPECT_EQ(s_line_cycles[line], 2 * 610) << "line " << line;
+}
+
 // Backdrop colour 0 set through the ports, as a handler would.
 void set_backdrop(uint16_t colour) {
     m68k_write16(0xC00004, 0xC000);
@@ -252,6 +279,179 @@ TEST_F(MachineIrqTest, DmaStallIsChargedToThe68000) {
         g_audio_cycle_counter = 1000;
         gbus_write16(&g_machine.bus, 0xC00004, 0x0080);  // VRAM write with DMA
         EXPECT_EQ(g_audio_cycle_counter, 1000 + c.stall) << int(c.reg1);
+    }
+}
+
+// A V-interrupt handler that answers pad 1 at once (the backdrop red while
+// B is held, else blue): a press set before a pass is read by the
+// V-interrupt that opens the pass, so the pass's own picture shows it, and
+// a release the same way. The first pass after power-on runs the first
+// frame from the top, then its blank and the second frame's picture.
+TEST_F(MachineIrqTest, APressSetBeforeAPassShowsInThatPassesPicture) {
+    game({{1, 0x64}, {7, 0x00}, {12, 0x81}});
+    testadapter::spec.call_vblank = [] {
+        m68k_write8(0xA10009, 0x40);  // TH an output, high: the pad gives Up ... B, C
+        m68k_write8(0xA10003, 0x40);
+        set_backdrop((m68k_read8(0xA10003) & 0x10) ? 0x0E00 : 0x000E);
+    };
+    constexpr uint32_t kRed = 0xFFFF0000u;
+    constexpr uint32_t kBlue = 0xFF0000FFu;
+    const struct {
+        uint16_t pad;
+        uint32_t shown;
+    } passes[] = {{0, kBlue}, {GPAD_B, kRed}, {GPAD_B, kRed}, {0, kBlue}, {GPAD_B, kRed}};
+    std::vector<Row> rows(224);
+    int pass = 0;
+    for (const auto& p : passes) {
+        machine_set_pad(0, p.pad);
+        glue_reset_frame_sync();
+        glue_sched_frame_begin();
+        machine_run_frame_ex(keep_row, &rows, nullptr);
+        glue_service_vblank();
+        glue_end_of_wall_frame();
+        for (int line : {0, 111, 223}) EXPECT_EQ(rows[line].first, p.shown) << "pass " << pass << " row " << line;
+        ++pass;
+    }
+    EXPECT_EQ(machine_pass_cycles(), 262 * 3420u);
+}
+
+// The screen of the transfer cases: plane A covered with tile $400, whose
+// pattern is colour 1 (red); the transfer's source in work RAM, `bytes`
+// long, ends with the tile's new pattern in colour 2 (green).
+constexpr uint16_t kTile = 0x400;  // pattern at $8000
+constexpr uint32_t kRed = 0xFFFF0000u;
+constexpr uint32_t kGreen = 0xFF00FF00u;
+
+void tile_screen(uint32_t bytes) {
+    GVDP& v = g_machine.vdp;
+    for (int cell = 0; cell < 32 * 32; ++cell) {
+        v.vram[0xC000 + cell * 2] = static_cast<uint8_t>(kTile >> 8);
+        v.vram[0xC000 + cell * 2 + 1] = static_cast<uint8_t>(kTile);
+    }
+    for (int b = 0; b < 32; ++b) v.vram[kTile * 32 + b] = 0x11;
+    gvdp_vram_changed();
+    for (uint16_t index : {0, 1, 2}) {
+        gbus_write16(&g_machine.bus, 0xC00004, static_cast<uint16_t>(0xC000 | index * 2));
+        gbus_write16(&g_machine.bus, 0xC00004, 0x0000);
+        gbus_write16(&g_machine.bus, 0xC00000, index == 0 ? 0x0000 : index == 1 ? 0x000E : 0x00E0);
+    }
+    std::memset(g_ram, 0, bytes);
+    std::memset(g_ram + bytes - 32, 0x22, 32);
+}
+
+// The game's side of the screen: display, V-interrupt and DMA on, 320
+// pixels, plane A at $C000, every instruction checking the budget.
+void open_tile_screen() {
+    g_cpu.SR = 0x2000;
+    g_cycle_accumulator = kBudgetCheckAccumulator + 1;
+    glue_account_rearm();
+    for (uint16_t reg : {0x8174, 0x8230, 0x8407, 0x8C81, 0x8F02}) m68k_write16(0xC00004, reg);
+}
+
+// A 68000-to-VRAM transfer of `words` words from $FF0000 + `offset` to
+// where the source's last word lands on the tile's last.
+void send_to_tile(uint32_t offset, uint32_t words, uint32_t bytes) {
+    const uint32_t source = (0xFF0000 + offset) >> 1;
+    const uint16_t to = static_cast<uint16_t>(kTile * 32 + 32 - bytes + offset);
+    for (uint32_t reg : {0x9300 | (words & 0xFF), 0x9400 | (words >> 8 & 0xFF), 0x9500 | (source & 0xFF),
+                         0x9600 | (source >> 8 & 0xFF), 0x9700 | (source >> 16 & 0x7F)})
+        m68k_write16(0xC00004, reg);
+    m68k_write16(0xC00004, static_cast<uint16_t>(0x4000 | (to & 0x3FFF)));
+    m68k_write16(0xC00004, static_cast<uint16_t>(0x0080 | to >> 14));
+}
+
+void run_pass(std::vector<Row>* rows) {
+    glue_reset_frame_sync();
+    glue_sched_frame_begin();
+    machine_run_frame_ex(keep_row, rows, nullptr);
+    glue_service_vblank();
+    glue_end_of_wall_frame();
+}
+
+// A DMA queue flush longer than the blank, sent by the game as soon as the
+// V-interrupt's handler has run: eight transfers of 500 words to VRAM, the
+// last 16 words of the last one the tile's new pattern. The VDP moves one
+// transfer after another in its access slots, a byte a slot: the blank's
+// free slots take 7,585 of the 8,000 bytes and the rest come at the
+// display's 18 a line, so the new pattern reaches the beam some twenty
+// lines into the picture, although the 68000, whose stalls the speed ratio
+// shortens, has sent the last transfer before the blank's end. The top rows
+// show the old pattern, the rows below the new one, and the next picture
+// the new one throughout; the memories hold each transfer whole from its
+// start, as the 68000 sees them.
+bool s_flush_due;
+bool s_flush_sent;
+constexpr uint32_t kFlushEntries = 8;
+constexpr uint32_t kFlushWords = 500;
+
+TEST_F(MachineIrqTest, TheLastEntriesOfAFlushLongerThanTheBlankReachTheTopRowsAFrameLate) {
+    tile_screen(kFlushEntries * kFlushWords * 2);
+    s_flush_due = false;
+    s_flush_sent = false;
+    testadapter::spec.call_vblank = [] {
+        if (!s_flush_sent) s_flush_due = true;
+        s_flush_sent = true;
+    };
+    glue_harness::set_body([] {
+        open_tile_screen();
+        for (;;) {
+            if (s_flush_due) {
+                s_flush_due = false;
+                for (uint32_t e = 0; e < kFlushEntries; ++e)
+                    send_to_tile(e * kFlushWords * 2, kFlushWords, kFlushEntries * kFlushWords * 2);
+            }
+            glue_yield_for_interrupt_poll();
+        }
+    });
+    std::vector<Row> rows(224);
+    for (int pass = 0; pass < 2; ++pass) {
+        run_pass(&rows);
+        EXPECT_EQ(g_machine.vdp.vram[kTile * 32 + 31], 0x22) << "pass " << pass;
+        for (int line = 0; line < 224; ++line) {
+            if (pass == 0 && line >= 8 && line < 32) continue;  // where the new pattern arrives
+            const uint32_t expected = pass == 0 && line < 8 ? kRed : kGreen;
+            EXPECT_EQ(rows[line].first, expected) << "pass " << pass << " row " << line;
+        }
+    }
+}
+
+// A transfer of 6,000 words started with the display on at line 200 has
+// more than the blank's free slots still to move when the pass ends after
+// line 223. The pass's end lets all of it arrive, so a state saved there
+// shows in its next picture what the run that goes on shows: the whole
+// transfer.
+int s_send_at_line;
+
+TEST_F(MachineIrqTest, APictureAfterAStateLoadedAtAPassesEndIsTheOneTheRunShows) {
+    constexpr uint32_t kWords = 6000;
+    tile_screen(kWords * 2);
+    s_send_at_line = -1;
+    glue_harness::set_body([] {
+        open_tile_screen();
+        for (;;) {
+            if (g_machine.vdp.scanline == s_send_at_line) {
+                s_send_at_line = -1;
+                send_to_tile(0, kWords, kWords * 2);
+            }
+            glue_yield_for_interrupt_poll();
+        }
+    });
+    std::vector<Row> rows(224);
+    run_pass(&rows);
+    s_send_at_line = 200;
+    run_pass(&rows);
+    EXPECT_EQ(rows[0].first, kRed);
+    std::vector<uint8_t> blob(machine_rb_save(nullptr, 0));
+    ASSERT_EQ(machine_rb_save(blob.data(), blob.size()), blob.size());
+
+    std::vector<Row> going_on(224);
+    run_pass(&going_on);
+    ASSERT_EQ(machine_rb_load(blob.data(), blob.size()), 1);
+    std::vector<Row> loaded(224);
+    run_pass(&loaded);
+    for (int line = 0; line < 224; ++line) {
+        EXPECT_EQ(going_on[line].first, kGreen) << "row " << line;
+        EXPECT_EQ(loaded[line].first, going_on[line].first) << "row " << line;
     }
 }
 

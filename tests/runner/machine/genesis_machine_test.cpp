@@ -2,6 +2,7 @@
 // row order, and the state-file and rollback sections with their checks.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -130,18 +131,32 @@ std::vector<int> iota_rows(int n) {
     return rows;
 }
 
-TEST_F(MachineTest, AFrameAdvancesTheTimeBase) {
+// A pass runs from the blank's first line (224) to the next picture's last
+// line (223): 262 lines, except the first after power-on, which begins at the
+// top of the first frame (486 lines). Each pass's sound stamps count from its
+// start, and its console time begins where the last pass ended.
+TEST_F(MachineTest, APassAdvancesTheTimeBase) {
+    EXPECT_EQ(g_machine.vdp.scanline, 261);  // the frame before the first
     machine_run_frame_ex(nullptr, nullptr, nullptr);
     EXPECT_EQ(g_snd_frame, 1u);
-    EXPECT_EQ(g_snd_line, 261u);
-    EXPECT_EQ(g_machine.master_cycle, kMasterCyclesPerFrame);
-    EXPECT_EQ(g_machine.vdp.scanline, 261);
-    EXPECT_EQ(g_machine.vdp.in_vblank, 0);  // cleared as the frame's last line began
+    EXPECT_EQ(g_snd_line, 223u);
+    EXPECT_EQ(machine_pass_cycles(), 486 * kMasterCyclesPerLine);
+    EXPECT_EQ(machine_pass_origin(), 0u);
+    EXPECT_EQ(g_machine.master_cycle, 486 * kMasterCyclesPerLine);
+    EXPECT_EQ(g_machine.vdp.scanline, 223);
+    EXPECT_EQ(g_machine.vdp.in_vblank, 0);
     EXPECT_EQ(g_machine.vdp.vint_pending, 1);
-    EXPECT_EQ(machine_z80_stamp(), 261 * kMasterCyclesPerLine);
-    machine_run_frame(nullptr, nullptr);
-    EXPECT_EQ(g_snd_frame, 2u);
-    EXPECT_EQ(g_machine.master_cycle, 2 * kMasterCyclesPerFrame);
+    EXPECT_EQ(machine_z80_stamp(), 485 * kMasterCyclesPerLine);
+    for (uint64_t pass = 2; pass <= 3; ++pass) {
+        const uint32_t ended = g_machine.master_cycle;
+        machine_run_frame(nullptr, nullptr);
+        EXPECT_EQ(g_snd_frame, pass);
+        EXPECT_EQ(machine_pass_cycles(), kMasterCyclesPerFrame);
+        EXPECT_EQ(machine_pass_origin(), ended);
+        EXPECT_EQ(g_machine.master_cycle, ended + kMasterCyclesPerFrame);
+        EXPECT_EQ(g_machine.vdp.scanline, 223);
+        EXPECT_EQ(machine_z80_stamp(), 261 * kMasterCyclesPerLine);
+    }
 }
 
 TEST_F(MachineTest, VInterruptReachesTheZ80OnlyWhenEnabled) {
@@ -175,6 +190,12 @@ TEST_F(MachineTest, VisibleRowsGoToTheSink) {
         machine_init();
         vdp_reg(1, c.reg1);
         vdp_reg(12, c.reg12);
+        // The first pass draws the first frame's picture, then the next one.
+        Rows first;
+        machine_run_frame_ex(collect_row, &first, nullptr);
+        std::vector<int> twice = iota_rows(c.rows);
+        twice.insert(twice.end(), twice.begin(), twice.end());
+        EXPECT_EQ(first.rows, twice) << int(c.reg1) << " " << int(c.reg12);
         Rows got;
         machine_run_frame_ex(collect_row, &got, nullptr);
         EXPECT_EQ(got.rows, iota_rows(c.rows)) << int(c.reg1) << " " << int(c.reg12);
@@ -204,6 +225,7 @@ void producer_sink(void* user, int line, const uint32_t*, int) { static_cast<Pro
 TEST_F(MachineTest, AnEnabledProducerTakesTheRows) {
     vdp_reg(1, 0x40);
     vdp_reg(12, 0x81);
+    machine_run_frame_ex(nullptr, nullptr, nullptr);  // the first pass, from the top
     const GenesisScanlineProducer producer = {producer_enabled, producer_render};
     ProducerLog on;
     machine_run_frame_ex(producer_sink, &on, &producer);
@@ -302,6 +324,33 @@ TEST_F(MachineTest, RollbackCarriesAnArmedFillToItsTarget) {
     ASSERT_EQ(machine_rb_load(blob.data(), blob.size()), 1);
     EXPECT_EQ(trigger(), direct);
     EXPECT_EQ(g_machine.vdp.dma_fill_pending, 0);
+}
+
+// A transfer started in the display reaches the beam over the following
+// lines, but the memories hold it whole from its start: a state taken then
+// holds every word, and once a state is loaded the rows show the loaded
+// memories as they are, with nothing of the earlier transfer held back.
+TEST_F(MachineTest, AStateHoldsATransferWholeWhileItsWordsAreOnTheirWay) {
+    vdp_reg(1, 0x54);  // display and DMA on
+    vdp_reg(12, 0x81);
+    vdp_reg(15, 2);
+    gvdp_begin_scanline(&g_machine.vdp, 100);
+    std::memset(g_ram, 0x5A, 64);
+    for (uint16_t word : {0x9320, 0x9400, 0x9500, 0x9680, 0x977F, 0x5000, 0x0080})  // 32 words to $1000
+        gbus_write16(&g_machine.bus, 0xC00004, word);
+    const uint8_t* last = &g_machine.vdp.vram[0x103F];
+    gvdp_dma_hold_back(&g_machine.vdp);
+    EXPECT_EQ(*last, 0x00) << "the last word has not reached the beam";
+    gvdp_dma_release(&g_machine.vdp);
+    EXPECT_EQ(*last, 0x5A);
+
+    std::vector<uint8_t> blob = rb_blob();
+    EXPECT_EQ(blob[offsetof(GenesisMachine, vdp) + 0x103F], 0x5A);
+    ASSERT_EQ(machine_rb_load(blob.data(), blob.size()), 1);
+    gvdp_dma_hold_back(&g_machine.vdp);
+    EXPECT_EQ(*last, 0x5A) << "a loaded state's memories, as they are";
+    gvdp_dma_release(&g_machine.vdp);
+    EXPECT_EQ(rb_blob(), blob);
 }
 
 TEST_F(MachineTest, RollbackLoadOfTheWrongLengthChangesNothing) {

@@ -128,7 +128,7 @@ TEST_F(MachineZ80Test, OverrunsAreCarriedAsDebt) {
     uint32_t allowance = 0;
     for (int f = 1; f <= 3; ++f) {
         frame();
-        allowance += kLinesPerFrame * 228;
+        allowance += machine_pass_cycles() / kMasterCyclesPerLine * 228;
         uint32_t debt = g_machine.z80_cycle_debt;
         EXPECT_LT(debt, 10u);
         // Every T-state beyond the allowance is exactly the debt still owed.
@@ -150,7 +150,8 @@ TEST_F(MachineZ80Test, BusRequestHoldsTheZ80WithoutLosingItsDebt) {
     EXPECT_EQ(g_machine.z80_cycle_debt, debt);
     gbus_write16(&g_machine.bus, 0xA11100, 0x0000);
     frame();
-    EXPECT_EQ(t_states_run(de(), g_machine.z80.pc), 2 * kLinesPerFrame * 228 + g_machine.z80_cycle_debt);
+    // The first pass after power-on runs 486 lines, every later one 262.
+    EXPECT_EQ(t_states_run(de(), g_machine.z80.pc), (486 + kLinesPerFrame) * 228 + g_machine.z80_cycle_debt);
 }
 
 TEST_F(MachineZ80Test, TheZ80RunsOnlyReleasedAndOnItsBus) {
@@ -291,17 +292,16 @@ TEST_F(MachineZ80Test, SpinsAdvanceAsSteppingWould) {
         if (c.vint) gbus_write16(&g_machine.bus, 0xC00004, 0x8124);  // V-interrupt on, display off
 
         // The same machine stepped: the frame loop's slices, one z80_step at a
-        // time, the request raised after line 224's slice.
+        // time, the request raised after line 224's slice; five passes are the
+        // first frame's 224 visible lines and five frames.
         GenesisMachine stepped = g_machine;
         Z80Core& z = stepped.z80;
         z.userdata = &stepped.bus;
-        for (int f = 0; f < 5; ++f) {
-            for (int line = 0; line < 262; ++line) {
-                z.cyc = 0;
-                while (stepped.z80_cycle_debt + z.cyc < 228) z80_step(&z);
-                stepped.z80_cycle_debt = static_cast<uint32_t>(stepped.z80_cycle_debt + z.cyc - 228);
-                if (c.vint && line == 224) z.int_pending = 1;
-            }
+        for (uint32_t n = 0; n < 224 + 5 * kLinesPerFrame; ++n) {
+            z.cyc = 0;
+            while (stepped.z80_cycle_debt + z.cyc < 228) z80_step(&z);
+            stepped.z80_cycle_debt = static_cast<uint32_t>(stepped.z80_cycle_debt + z.cyc - 228);
+            if (c.vint && n % kLinesPerFrame == 224) z.int_pending = 1;
         }
         const std::vector<AudioEvent> stepped_writes = drain_queue();
         for (int f = 0; f < 5; ++f) frame();

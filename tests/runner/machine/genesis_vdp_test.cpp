@@ -392,6 +392,77 @@ TEST_F(DmaTest, StallFigures) {
     }
 }
 
+// What the beam sees of a transfer: its words arrive in the VDP's access
+// slots, a byte a slot to VRAM and a word a slot to CRAM and VSRAM, 18
+// slots a line in the 320-pixel display (16 in the 256-pixel one) and 205
+// in the blank, one transfer after another; the rows of a line show the
+// words that have arrived by the line's end. The memories hold every word
+// from the transfer's start.
+TEST_F(DmaTest, WordsReachTheBeamAtTheSlotRates) {
+    struct Transfer {
+        uint8_t code;
+        uint16_t address;
+        uint16_t length;
+    };
+    struct Case {
+        const char* name;
+        uint8_t reg1;  // display enable in bit 6, DMA in bit 4
+        uint8_t reg12;
+        int line;  // the line the transfers are started in
+        std::vector<Transfer> transfers;
+        // By the end of each line from `line` on: words shown per transfer
+        // (-1: what the beam cannot see).
+        std::vector<std::vector<int>> shown;
+    };
+    const Case cases[] = {
+        {"VRAM in the display", 0x50, 0x81, 100, {{CODE_VRAM_WRITE, 0x1000, 16}}, {{9}, {16}}},
+        {"CRAM in the display", 0x50, 0x81, 100, {{CODE_CRAM_WRITE, 0x0000, 40}}, {{18}, {36}, {40}}},
+        {"VSRAM in the display", 0x50, 0x81, 100, {{CODE_VSRAM_WRITE, 0x0000, 30}}, {{18}, {30}}},
+        {"VRAM in the 256-pixel display", 0x50, 0x00, 100, {{CODE_VRAM_WRITE, 0x1000, 16}}, {{8}, {16}}},
+        {"into the blank", 0x50, 0x81, 222, {{CODE_VRAM_WRITE, 0x1000, 300}}, {{9}, {18}, {120}, {223}, {300}}},
+        {"one transfer after another", 0x50, 0x81, 100,
+         {{CODE_VRAM_WRITE, 0x1000, 16}, {CODE_VRAM_WRITE, 0x2000, 16}},
+         {{9, 0}, {16, 2}, {16, 11}, {16, 16}}},
+        // With the display off a row is the backdrop alone: only colours show.
+        {"colours behind 400 bytes with the display off", 0x10, 0x81, 100,
+         {{CODE_VRAM_WRITE, 0x1000, 200}, {CODE_CRAM_WRITE, 0x0000, 40}},
+         {{-1, 0}, {-1, 10}, {-1, 40}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gvdp_init(v.get());
+        v->bus_read = source_read;
+        v->bus_read_user = &source;
+        reg(1, c.reg1);
+        reg(12, c.reg12);
+        reg(15, 2);
+        gvdp_begin_scanline(v.get(), c.line);
+        for (const Transfer& t : c.transfers) transfer(0x000100, t.length, t.code, t.address);
+        auto shown = [&](const Transfer& t) {
+            int n = 0;
+            for (int i = 0; i < t.length; ++i) {
+                const int at = t.address + 2 * i;
+                if (t.code == CODE_VRAM_WRITE ? (v->vram[at] | v->vram[at + 1]) != 0
+                    : t.code == CODE_CRAM_WRITE ? v->cram[at >> 1] != 0
+                                                : v->vsram[at >> 1] != 0)
+                    n += 1;
+            }
+            return n;
+        };
+        for (size_t k = 0; k < c.shown.size(); ++k) {
+            if (k > 0) gvdp_begin_scanline(v.get(), (c.line + static_cast<int>(k)) % kGvdpLinesPerFrame);
+            gvdp_dma_hold_back(v.get());
+            std::vector<int> seen;
+            for (size_t i = 0; i < c.transfers.size(); ++i)
+                seen.push_back(c.shown[k][i] < 0 ? -1 : shown(c.transfers[i]));
+            gvdp_dma_release(v.get());
+            EXPECT_EQ(seen, c.shown[k]) << "by the end of line " << c.line + static_cast<int>(k);
+            for (const Transfer& t : c.transfers) EXPECT_EQ(shown(t), t.length) << "the memories, after the rows";
+        }
+    }
+    gvdp_dma_settle(v.get());
+}
+
 TEST_F(DmaTest, SourceWrapsInsideIts128KWindow) {
     reg(1, 0x10);
     transfer(0x01FFFE, 2, CODE_VRAM_WRITE, 0x0100);

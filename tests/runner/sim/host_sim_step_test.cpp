@@ -64,12 +64,16 @@ TEST_F(SimStepTest, HooksRowsSoundAndCount) {
     size_t n_fm = 99999, n_psg = 99999;
     const GenesisSimAudio audio{fm, 4096, &n_fm, psg, 16384, &n_psg};
     const GenesisSimHooks h = hooks();
+    // The first tick after power-on runs the first frame's picture too, then
+    // its blank and the second frame's picture: 486 lines, whose sound is
+    // drained whole (a PSG sample every 240 master cycles to 260 short of
+    // the pass's end); a tick after it one frame, 3,732 samples.
     ASSERT_EQ(genesis_sim_step(&in, &audio, &h), 1);
     EXPECT_EQ(s_events, (std::vector<std::string>{"pre", "rows", "post"}));
-    EXPECT_EQ(s_rows, 224);
+    EXPECT_EQ(s_rows, 2 * 224);
     EXPECT_EQ(s_row_width, 320);
-    EXPECT_NE(n_fm, 99999u);
-    EXPECT_NE(n_psg, 99999u);
+    EXPECT_EQ(n_psg, (486u * 3420 - 260) / 240);
+    EXPECT_EQ(n_fm, (486u * 3420 - 260) / 1008);
     EXPECT_EQ(genesis_sim_tick_count(), 1u);
     EXPECT_EQ(g_machine.bus.pad[0], 0x0041);
     EXPECT_EQ(g_machine.bus.pad[1], 0x0802);
@@ -79,6 +83,11 @@ TEST_F(SimStepTest, HooksRowsSoundAndCount) {
     EXPECT_EQ(genesis_sim_pad(-1), 0);
     EXPECT_EQ(genesis_sim_human_mask(), 3u);
     EXPECT_EQ(g_frame_count, 1u);
+    s_events.clear();
+    s_rows = 0;
+    ASSERT_EQ(genesis_sim_step(&in, &audio, &h), 1);
+    EXPECT_EQ(s_rows, 224);
+    EXPECT_EQ(n_psg, 3732u);
 }
 
 TEST_F(SimStepTest, NullInputRepeatsAndNullEverythingRuns) {
@@ -96,7 +105,7 @@ TEST_F(SimStepTest, PostDrainStopLeavesCountAndFrameEnd) {
     s_post_result = 0;
     const GenesisSimHooks h = hooks();
     EXPECT_EQ(genesis_sim_step(nullptr, nullptr, &h), 0);
-    EXPECT_EQ(s_rows, 224);  // the frame itself was emulated
+    EXPECT_EQ(s_rows, 2 * 224);  // the pass itself was emulated
     EXPECT_EQ(genesis_sim_tick_count(), 0u);
     EXPECT_EQ(g_frame_count, 0u);  // the runtime's end-of-frame steps were skipped
 }

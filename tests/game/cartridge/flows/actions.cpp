@@ -130,6 +130,9 @@ FIXTURE_FLOW(actions, 4000) {
     // shot moving fast enough strikes it for its row's damage, 1, and
     // defeats it (its hit points 0, the defeat of a type with a behaviour:
     // its state byte $FF, its third flag byte 8, one defeat more counted).
+    // The control fires the shot before the level frame's object pass, in
+    // which it strikes: the frame that shows the pusher struck is the
+    // first to show the shot.
     const uint16_t kPusher = 0x0400 | fixturecart::kPusherType;
     const auto placed = std::find_if(weapon.begin(), weapon.end(), [&](int f) { return !records_of(ram(f), kPusher).empty(); });
     ASSERT_NE(placed, weapon.end()) << "the pusher was never placed";
@@ -142,7 +145,8 @@ FIXTURE_FLOW(actions, 4000) {
     {
         const Ram& before = ram(*(struck - 1));
         const Ram& m = ram(*struck);
-        EXPECT_FALSE(records_of(before, kFirstShot).empty());
+        EXPECT_TRUE(records_of(before, kFirstShot).empty());
+        EXPECT_EQ(records_of(m, kFirstShot).size(), 1u);
         EXPECT_EQ(ram_byte(m, pusher + brmk::object_type_state), 0xFF);
         EXPECT_EQ(ram_byte(m, pusher + brmk::object_type_flags_3), 0x08);
         EXPECT_EQ(ram_word(m, brmk::level_counters), ram_word(before, brmk::level_counters) + 1);
@@ -174,15 +178,13 @@ FIXTURE_FLOW(actions, 4000) {
     }
 
     // The fuel pack: taken with C from beside him, facing as he does: carry
-    // mode 3, the action byte 3, its fuel byte (0) as the fuel used, held.
-    // (The machines are taken at the frames' ends, wherever the game's own
-    // frame is then: what the handler does may straddle two of them.)
+    // mode 3, the action byte 3, its fuel byte (0) as the fuel used, held,
+    // all at the end of the frame whose contact handler took it.
     const auto fueled = std::find_if(fuel.begin(), fuel.end(),
                                      [&](int f) { return ram_byte(ram(f), kPlayer + brmk::player_carry_mode) == 3; });
     ASSERT_NE(fueled, fuel.end()) << "carry mode 3 never came";
-    ASSERT_NE(fueled + 1, fuel.end());
     {
-        const Ram& m = ram(*(fueled + 1));
+        const Ram& m = ram(*fueled);
         EXPECT_EQ(ram_byte(m, kPlayer + brmk::player_action), 3);
         EXPECT_EQ(ram_word(m, kPlayer + brmk::attached_kind), kFuelPack);
         EXPECT_EQ(ram_byte(m, kPlayer + brmk::object_fuel_used), 0);
@@ -228,9 +230,8 @@ FIXTURE_FLOW(actions, 4000) {
             return ram_byte(ram(f), kPlayer + brmk::player_carry_mode) == p.mode;
         });
         ASSERT_NE(on, p.frames.end()) << "carry mode " << int{p.mode} << " never came";
-        ASSERT_NE(on + 1, p.frames.end());
-        EXPECT_EQ(ram_byte(ram(*(on + 1)), kPlayer + brmk::player_action), p.mode);
-        EXPECT_TRUE(records_of(ram(*(on + 1)), p.placed).empty()) << "the item of mode " << int{p.mode} << " removed";
+        EXPECT_EQ(ram_byte(ram(*on), kPlayer + brmk::player_action), p.mode);
+        EXPECT_TRUE(records_of(ram(*on), p.placed).empty()) << "the item of mode " << int{p.mode} << " removed";
         const auto off = std::find_if(on, p.frames.end(), [&](int f) {
             return ram_byte(ram(f), kPlayer + brmk::player_carry_mode) == 0;
         });
@@ -262,8 +263,7 @@ FIXTURE_FLOW(actions, 4000) {
             return ram_word(ram(f), kPlayer + brmk::attached_kind) == 0;
         });
         ASSERT_NE(gone, frames.end()) << "contact kind " << int{act::kHeldTypes[k]} << " never let go";
-        ASSERT_NE(gone + 1, frames.end());
-        const Ram& m = ram(*(gone + 1));
+        const Ram& m = ram(*gone);
         EXPECT_EQ(ram_long(m, kPlayer + brmk::player_attached), 0u);
         EXPECT_EQ(ram_byte(m, kPlayer + brmk::player_third_latch), 0xFF) << "contact kind " << int{act::kHeldTypes[k]};
         EXPECT_EQ(ram_byte(m, obj + brmk::object_hurled), let_go[k].mark) << "contact kind " << int{act::kHeldTypes[k]};
@@ -285,10 +285,9 @@ FIXTURE_FLOW(actions, 4000) {
     const auto arrived = std::find_if(station.begin(), station.end(),
                                       [&](int f) { return ram_byte(ram(f), brmk::second_record_active) != 0; });
     ASSERT_NE(arrived, station.end()) << "the second character never came";
-    ASSERT_NE(arrived + 1, station.end());
     {
         const Ram& before = ram(*(arrived - 1));
-        const Ram& m = ram(*(arrived + 1));
+        const Ram& m = ram(*arrived);
         ASSERT_EQ(records_of(before, kStation).size(), 1u);
         const uint32_t obj = records_of(before, kStation).front();
         EXPECT_EQ(ram_word(m, obj + brmk::object_kind), 0x0838);

@@ -145,17 +145,27 @@ FIXTURE_FLOW(effects, 5000) {
     EXPECT_TRUE(blasted) << "the blast";
     EXPECT_TRUE(tested) << "the shield";
 
-    // The ball falls with map collision onto the ground: the floor probe
-    // puts its foot on the surface row (Y 192, fraction 0) and marks bit 1
-    // of its map flags; the landing bounce takes over.
+    // The ball falls with map collision onto the ground: in one update the
+    // floor probe puts its foot on the surface row (Y 192, fraction 0) and
+    // marks bit 1 of its map flags, the landing bounce takes over and its
+    // reflection turns the fall up (Y direction $FF), and the update's
+    // common routine clears the map flags. At the end of that frame the
+    // ball, falling at the end of the frame before, rises from the surface
+    // row.
     bool landed = false;
+    bool falling = false;
     for (const auto& [f, m] : ms) {
         const auto& ram = m.m.ram;
         const uint32_t b = object_of(ram, ef::kBallType);
-        if (b == 0 || !(ram[(b + brmk::object_map_flags) & 0xFFFF] & 0x02)) continue;
-        landed = true;
-        EXPECT_EQ(ram_long(ram, b + 4), 192u << 16) << "frame " << f;
-        break;
+        if (b == 0) continue;
+        const uint8_t y_dir = ram[(b + brmk::object_y_dir) & 0xFFFF];
+        if (falling && y_dir == 0xFF) {
+            landed = true;
+            EXPECT_EQ(ram_long(ram, b + 4), 192u << 16) << "frame " << f;
+            EXPECT_EQ(ram[(b + brmk::object_map_flags) & 0xFFFF], 0) << "frame " << f;
+            break;
+        }
+        falling = y_dir == 0;
     }
     EXPECT_TRUE(landed) << "the ball landed";
 

@@ -21,6 +21,14 @@ constexpr uint32_t kPlayer = 0xFFFA06, kPlayerB = 0xFFFAEE;
 constexpr uint32_t kAltCharacterFlag = 0xFFFCEB;
 constexpr uint16_t kBurstKind = 34;
 
+// The game's random step: the seed shifted left by one, $1D872B41 mixed in
+// when a set bit fell out or nothing is left, the halves swapped.
+uint32_t random_step(uint32_t s) {
+    uint32_t t = s << 1;
+    if ((s >> 31) || t == 0) t ^= 0x1D872B41;
+    return t << 16 | t >> 16;
+}
+
 }  // namespace
 
 FIXTURE_FLOW(effects_b, 3000) {
@@ -77,27 +85,38 @@ FIXTURE_FLOW(effects_b, 3000) {
     EXPECT_TRUE(trail_shifted);
     ASSERT_GE(burst_frame, 0) << "no landing burst";
 
-    // The landing burst: the item gone, 3 to 6 pieces of kind 34 (the count
-    // from the random seed's high word, stepped at the start of the burst's
-    // pass), all from the item's X and 16 below its Y where it landed on the
-    // ground; each flies 32 updates, the first in the pass of the burst (the
-    // effects run after the objects). That pass may run across the frame's
-    // end while it spawns the pieces: all of them are in by the next
-    // frame's end.
+    // The landing burst: 3 to 6 pieces of kind 34, the count from the low
+    // bits of the random seed's high word as the level frame's random step
+    // left it at the start of the burst's frame (the burst reads it without
+    // stepping it), all from the item's X and 16 below its Y where it landed
+    // on the ground; each flies 32 updates, the first in the frame of the
+    // burst (the effects run after the objects), whose launch steps the
+    // seed once. A frame ends just before the next V-interrupt, that
+    // frame's work done: at the end of the burst's frame the item is
+    // deleted (its record freed, kind $FF, its X and Y left where it
+    // landed), every piece is in and launched, and the seed has taken the
+    // pieces' steps.
+    const auto& before_burst = ms.at(burst_frame - 1).m.ram;
     const auto& at_burst = ms.at(burst_frame).m.ram;
-    const auto& after_burst = ms.at(burst_frame + 1).m.ram;
-    EXPECT_TRUE(fixtureflow::kind4_records(after_burst, type).empty()) << "the item deleted";
-    const auto pieces = effects_of(after_burst, kBurstKind);
-    EXPECT_EQ(pieces.size(), size_t{ram_word(at_burst, 0xFFFC10) & 3u} + 3);
-    // The record the item left, in the frame of its landing and burst.
-    const auto items = fixtureflow::kind4_records(at_burst, type);
-    ASSERT_FALSE(items.empty());
-    const uint16_t x = ram_word(at_burst, items.front() + brmk::object_x);
-    EXPECT_EQ(ram_word(at_burst, items.front() + brmk::object_y), fixturecart::actions::kGroundY) << "on the ground";
-    EXPECT_EQ(ram_byte(at_burst, items.front() + brmk::object_airborne), 0);
+    const auto flying = fixtureflow::kind4_records(before_burst, type);
+    ASSERT_EQ(flying.size(), 1u) << "the item in flight before its burst";
+    const uint32_t item = flying.front();
+    EXPECT_NE(ram_byte(before_burst, item + brmk::object_airborne), 0);
+    EXPECT_TRUE(fixtureflow::kind4_records(at_burst, type).empty()) << "the item deleted";
+    EXPECT_EQ(ram_byte(at_burst, item + brmk::object_kind), 0xFF) << "the item's record freed";
+    const uint16_t x = ram_word(at_burst, item + brmk::object_x);
+    EXPECT_EQ(ram_word(at_burst, item + brmk::object_y), fixturecart::actions::kGroundY) << "on the ground";
+    EXPECT_EQ(ram_byte(at_burst, item + brmk::object_airborne), 0);
+    const auto pieces = effects_of(at_burst, kBurstKind);
+    const uint32_t read = random_step(fixtureflow::ram_long(before_burst, brmk::random_seed));
+    EXPECT_EQ(pieces.size(), size_t{(read >> 16) & 3u} + 3) << "the count from the seed's high word";
+    uint32_t launched = read;
+    for (size_t i = 0; i < pieces.size(); ++i) launched = random_step(launched);
+    EXPECT_EQ(fixtureflow::ram_long(at_burst, brmk::random_seed), launched) << "one step for each piece's launch";
     for (uint32_t e : pieces) {
-        EXPECT_EQ(ram_word(after_burst, e + brmk::effect_start_x), x);
-        EXPECT_EQ(ram_word(after_burst, e + brmk::effect_start_y), fixturecart::actions::kGroundY + 16);
+        EXPECT_EQ(ram_word(at_burst, e + brmk::effect_start_x), x);
+        EXPECT_EQ(ram_word(at_burst, e + brmk::effect_start_y), fixturecart::actions::kGroundY + 16);
+        EXPECT_EQ(ram_word(at_burst, e + brmk::effect_life), 32);
     }
     ASSERT_TRUE(ms.count(burst_frame + 32));
 
@@ -107,7 +126,9 @@ FIXTURE_FLOW(effects_b, 3000) {
     // not the main character's kind 5. Its Y is -16 - |age - 14|: down from
     // -29 to -16 at age 14 and back up to -29 at 27; the 28th update ends it.
     // The frame of the hit: his health 3 before it, 2 from it on; the
-    // status bar's next update spawns the indicator.
+    // status bar's update, later in the level frame of the hit, spawns the
+    // indicator, and the effects, after the status bar, give it its first
+    // update in that frame.
     int hit = -1;
     for (const auto& [f, m] : ms)
         if (hit < 0 && f > burst_frame && ram_word(m.m.ram, kPlayerB + brmk::player_health) == 2 &&
@@ -123,7 +144,7 @@ FIXTURE_FLOW(effects_b, 3000) {
         ASSERT_EQ(k4.size(), 1u) << "frame " << f;
         if (first < 0) {
             first = f;
-            EXPECT_EQ(first, hit + 1);
+            EXPECT_EQ(first, hit);
         }
         last = f;
         EXPECT_NE(ram_byte(r, kAltCharacterFlag), 0);

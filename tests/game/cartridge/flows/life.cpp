@@ -42,10 +42,10 @@ struct Ram {
 
 FIXTURE_FLOW(life, 9000) {
     const std::vector<FrameEnd>& fr = run.frames();
-    // The frames of the hits and of the life losses: the frame before the
-    // animation of record A first shows the hurt state (a hit taken in that
-    // frame's object pass) and the life loss (the death check of the frame
-    // after the hit that emptied the health), in level 6; the last frame of
+    // The frames of the hits and of the life losses: the frames at whose
+    // end the animation of record A first shows the hurt state (a hit taken
+    // in that frame's object pass) and the life loss (the death check of the
+    // frame after the hit that emptied the health), in level 6; the last frame of
     // the level before each restart's page or the closing screen, and each
     // first frame after a restart in which the player stands on the ground.
     std::vector<size_t> hits, deaths, last_level_frame, restarts;
@@ -104,43 +104,43 @@ FIXTURE_FLOW(life, 9000) {
     const std::map<int, fixtureflow::Machine> machines = run.machines_at(wanted);
     auto at = [&machines](size_t f) { return Ram{machines.at(static_cast<int>(f)).m.ram}; };
 
-    // The frame ends fall inside the level loop's frames: at the end of
-    // the frame that first shows the hurt state the next loop frame's
-    // control has already run, its physics one step (the hurt timer and the
-    // invulnerability counted down once, the push speed less the push
-    // decay, the fall speed less the gravity, both read from the game's
-    // variables) and its death check.
-    constexpr uint32_t kPushDecay = 0xFFF90A, kGravity = 0xFFF84C;
+    // A frame ends just before the next V-interrupt, the level loop's
+    // frame done and the next one not begun: at the end of the frame that
+    // first shows the hurt state, the hit's values stand as the hit set
+    // them; the next loop frame's control (which counts the hurt timer and
+    // the invulnerability down) and its physics have not run yet.
     // Each hit takes one health. A taken hit that leaves health sets the
     // hurt timer to 200 and the invulnerability to 100 and throws the
     // player back and up: the charger's hit (its kind/type word goes with
     // it) at 3 pixels a frame back and 7 up, the harmful object's and the
-    // harmful cell's at 5 and 10. The hit that empties the health does neither, and the death check
-    // that follows ends the life at once.
+    // harmful cell's at 5 and 10. The hit that empties the health sets the
+    // hurt timer and does neither; the death check of the next loop frame's
+    // control ends the life (the life loss, below, comes a frame later).
     for (size_t k = 0; k < hits.size(); ++k) {
         const Ram r = at(hits[k]);
         const auto left = static_cast<uint16_t>(kHealth - 1 - k % 3);
         EXPECT_EQ(r.player_word(brmk::player_health), left) << "hit " << k;
         if (left == 0) {
-            EXPECT_EQ(r.player_byte(brmk::life_loss_state), 1) << "hit " << k;
+            EXPECT_EQ(r.player_byte(brmk::player_hurt_timer), 200) << "hit " << k;
+            EXPECT_EQ(r.player_word(brmk::object_invuln_timer), 0) << "hit " << k;
+            EXPECT_EQ(r.player_byte(brmk::life_loss_state), 0) << "hit " << k;
             continue;
         }
         const bool charger = k < 3;
         // The harmful cell (hit 4) hits in the player's own collision step,
-        // which the control that counts the hurt timer down calls: the
-        // timer one lower.
-        EXPECT_EQ(r.player_byte(brmk::player_hurt_timer), k == 4 ? 200 - 2 : 200 - 1) << "hit " << k;
-        EXPECT_EQ(r.player_word(brmk::object_invuln_timer), 100 - 1) << "hit " << k;
-        EXPECT_EQ(r.player_long(brmk::player_momentum), (charger ? 0x00030000u : 0x00050000u) - r.longword(kPushDecay))
-            << "hit " << k;
-        EXPECT_EQ(r.player_long(brmk::object_y_speed), (charger ? 0x00070000u : 0x000A0000u) - r.longword(kGravity))
-            << "hit " << k;
+        // which the control calls before it counts the hurt timer down in
+        // the same loop frame: the timer one lower.
+        EXPECT_EQ(r.player_byte(brmk::player_hurt_timer), k == 4 ? 200 - 1 : 200) << "hit " << k;
+        EXPECT_EQ(r.player_word(brmk::object_invuln_timer), 100) << "hit " << k;
+        EXPECT_EQ(r.player_long(brmk::player_momentum), charger ? 0x00030000u : 0x00050000u) << "hit " << k;
+        EXPECT_EQ(r.player_long(brmk::object_y_speed), charger ? 0x00070000u : 0x000A0000u) << "hit " << k;
         EXPECT_EQ(r.player_byte(brmk::object_y_dir), 0xFF) << "hit " << k;
     }
-    // The life loss, a physics step later: after a hit, the knock-back jump
-    // at 3.5 pixels a frame back (its decay a quarter while the life is
-    // lost) and 8 up (at the level's bottom, which takes the last life
-    // whatever the health, the collision stops him there); life state 1,
+    // The life loss, at the end of the frame whose control ran the death
+    // check (after that frame's physics): after a hit, the knock-back jump
+    // as the death check set it, 3.5 pixels a frame back and 8 up (at the
+    // level's bottom, which takes the last life whatever the health, the
+    // collision stops him there); life state 1,
     // hurt timer and invulnerability cleared, a life taken, the jingle's 378
     // frames and its flag; with no life left, the game-over byte.
     constexpr uint16_t kLivesLeft[4] = {2, 2, 1, 0};  // the second life's extra life before its loss
@@ -151,8 +151,8 @@ FIXTURE_FLOW(life, 9000) {
         EXPECT_EQ(r.player_byte(brmk::player_hurt_timer), 0) << "life " << life;
         EXPECT_EQ(r.player_word(brmk::object_invuln_timer), 0) << "life " << life;
         if (life < 2) {
-            EXPECT_EQ(r.player_long(brmk::player_momentum), 0x00038000u - (r.longword(kPushDecay) >> 2)) << "life " << life;
-            EXPECT_EQ(r.player_long(brmk::object_y_speed), 0x00080000u - r.longword(kGravity)) << "life " << life;
+            EXPECT_EQ(r.player_long(brmk::player_momentum), 0x00038000u) << "life " << life;
+            EXPECT_EQ(r.player_long(brmk::object_y_speed), 0x00080000u) << "life " << life;
             EXPECT_EQ(r.player_byte(brmk::object_y_dir), 0xFF) << "life " << life;
         }
         EXPECT_EQ(r.word(brmk::life_lost_timer), 378) << "life " << life;

@@ -150,24 +150,28 @@ FIXTURE_FLOW(map, 4000) {
         }
     }
     EXPECT_TRUE(changed);
-    // The change's wipe steps one band a frame: the frames end with the band
-    // height 1, 2, ..., 31 going out, 32 through the pause and the redraw,
-    // then 31, ..., 1 coming back, each but 32 for exactly one frame (a band
-    // held two frames is a wipe pass that missed the V counter's $FF at the
-    // frame's last line and waited a whole frame for the next one).
+    // The change's wipe steps one band a frame. Each frame's wipe returns at
+    // line 208 of its picture, and the change then steps the band for the
+    // next picture's wipe, so a frame ends (just before the next
+    // V-interrupt) with the band of the picture after it: 2, 3, ..., 31
+    // going out (band 1, set at the V-interrupt before its picture, is gone
+    // by the end of that picture's frame), 32 through the pause and the
+    // redraw, then 31, ..., 1 coming back, each but 32 for exactly one frame
+    // (a band held two frames is a wipe pass that missed the V counter's $FF
+    // at the frame's last line and waited a whole frame for the next one).
     std::vector<std::pair<uint16_t, int>> bands;  // band height, frames
     for (const auto& [f, machine] : machines) {
         const uint16_t h = r16(machine.m, brmk::wipe_band_height);
-        if (bands.empty() && (r8(machine.m, kGameMode) != 0xFF || h != 1)) continue;
+        if (bands.empty() && (r8(machine.m, kGameMode) != 0xFF || h < 1 || h > 32)) continue;
         if (h < 1 || h > 32) break;
         if (!bands.empty() && bands.back().first == h) ++bands.back().second;
         else bands.emplace_back(h, 1);
     }
-    ASSERT_EQ(bands.size(), 63u) << "the bands going out and back";
+    ASSERT_EQ(bands.size(), 62u) << "the bands going out and back";
     for (size_t i = 0; i < bands.size(); ++i) {
-        EXPECT_EQ(bands[i].first, i < 32 ? i + 1 : 63 - i) << "band " << i;
+        EXPECT_EQ(bands[i].first, i < 31 ? i + 2 : 62 - i) << "band " << i;
         if (bands[i].first != 32) {
-            EXPECT_EQ(bands[i].second, 1) << "frames of band height " << bands[i].first << (i < 32 ? " going out" : " coming back");
+            EXPECT_EQ(bands[i].second, 1) << "frames of band height " << bands[i].first << (i < 31 ? " going out" : " coming back");
         }
     }
     EXPECT_EQ(rested, (std::set<uint16_t>{0, kMapNodeRight, kMapNodeCorner, kMapNodeBelow}));

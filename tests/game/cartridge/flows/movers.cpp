@@ -37,9 +37,10 @@ FIXTURE_FLOW(movers, 3000) {
 
     // The floor mover on the sinking ground: from the frame its contact state
     // turns 11, a step on every frame_counter value that is a multiple of 8
-    // (the frame's end can fall inside a step: the value the step read is
-    // the counter at the end of the frame in which the step is first seen,
-    // less its low three bits), the sink counter (+68) one up and its Y one
+    // (a frame ends just before the V-interrupt that counts the next frame,
+    // the level frame done: the value the step read is the counter at the
+    // end of the frame in which the step is first seen), the sink counter
+    // (+68) one up and its Y one
     // pixel down, until the counter passes its height (16): 16 pixels in 16
     // steps, and the 17th step removes it, its layout cell taking its word
     // back (bit 15 clear).
@@ -49,7 +50,9 @@ FIXTURE_FLOW(movers, 3000) {
         std::vector<uint16_t> reads;  // the frame_counter value of each step
         bool removed = false;
         auto read_of = [](const std::vector<uint8_t>& ram) {
-            return static_cast<uint16_t>(ram_word(ram, brmk::frame_counter) & ~7);
+            const uint16_t counter = ram_word(ram, brmk::frame_counter);
+            EXPECT_EQ(counter & 7, 0) << "a step on a multiple of 8, counter " << counter;
+            return counter;
         };
         for (const auto& [f, m] : ms) {
             const auto& ram = m.m.ram;
@@ -89,13 +92,16 @@ FIXTURE_FLOW(movers, 3000) {
     }
 
     // The homing shots (kind 8, type 25, fired at weapon 4): spawned with
-    // the flight phase -10 after the frame's object pass, each flies
-    // straight for its first ten updates and searches in its 11th; the nearest object is the projectile (the one object in
-    // the run list's first part with bit 6 of its third flag byte), whose
-    // record's low word it keeps as its target. A search straight after
-    // one that found the projectile passes over it (the last choice) and
-    // finds nothing, so a shot whose first search comes right after
-    // another shot's finds its target a frame later.
+    // the flight phase -10 by the player's control, before the frame's
+    // object pass, which gives each its first update in the frame that
+    // fired it (the first frame end that shows it shows the phase -9); each
+    // flies straight for its first ten updates and searches in its 11th,
+    // ten frames later; the nearest object is the projectile (the one
+    // object in the run list's first part with bit 6 of its third flag
+    // byte), whose record's low word it keeps as its target. A search
+    // straight after one that found the projectile passes over it (the last
+    // choice) and finds nothing, so a shot whose first search comes right
+    // after another shot's finds its target a frame later.
     {
         uint32_t target = 0;
         for (uint32_t r : kind4_records(ms.rbegin()->second.m.ram, mv::kTargetType)) target = r;
@@ -118,7 +124,7 @@ FIXTURE_FLOW(movers, 3000) {
                                      static_cast<int16_t>(ram_word(ram, r + brmk::object_flight_phase));
                 if (!shot) continue;
                 if (!was || shots[r].empty()) {
-                    EXPECT_EQ(static_cast<int16_t>(ram_word(ram, r + brmk::object_flight_phase)), -10)
+                    EXPECT_EQ(static_cast<int16_t>(ram_word(ram, r + brmk::object_flight_phase)), -10 + 1)
                         << "a new shot's phase, frame " << f;
                     shots[r].push_back({f, -1});
                     ++fired;
@@ -136,11 +142,11 @@ FIXTURE_FLOW(movers, 3000) {
             for (const Shot& s : lives) {
                 if (s.found < 0) continue;
                 if (earliest < 0 || s.first < earliest) earliest = s.first, earliest_found = s.found;
-                const int search = s.first + 11;
+                const int search = s.first + 10;
                 if (s.found == search + 1) ++late;
                 else EXPECT_EQ(s.found, search) << "shot from frame " << s.first;
             }
-        EXPECT_EQ(earliest_found, earliest + 11) << "the first shot's first search finds the projectile";
+        EXPECT_EQ(earliest_found, earliest + 10) << "the first shot's first search finds the projectile";
         EXPECT_GT(late, 0) << "a search that passed over the last choice";
     }
 }
