@@ -211,12 +211,14 @@ void dma_from_68k(GVDP* v) {
     const uint8_t target = target_of(v->code);
     const int slots_per_word = target == CODE_VRAM_WRITE ? 2 : 1;
     SlotClock slots(v, std::max(s_line_start, s_transfers_end));
+    // A word that arrives before the next rows are drawn is never held back.
+    const uint64_t rows_end = next_rows_end(v);
     uint64_t arrives = 0;
     for (uint32_t i = 0; i < n; ++i) {
         uint16_t word = v->bus_read(v->bus_read_user, src);
         for (int k = 0; k < slots_per_word; ++k) arrives = slots.take();
         // VSRAM has no place above $4F: such a word stores nothing.
-        if (target != CODE_VSRAM_WRITE || v->address <= 0x4F)
+        if (arrives >= rows_end && (target != CODE_VSRAM_WRITE || v->address <= 0x4F))
             s_way.push_back({arrives, v->address, place_value(v, target, v->address), 0, target});
         gvdp_store(v, word);
         v->address = static_cast<uint16_t>(v->address + v->reg[15]);
@@ -226,7 +228,7 @@ void dma_from_68k(GVDP* v) {
     s_transfers_end = arrives + 1;
     // Everything under way arrives before the next row is drawn: no row
     // can show an older content.
-    if (s_transfers_end <= next_rows_end(v)) forget_words_on_the_way();
+    if (s_transfers_end <= rows_end) forget_words_on_the_way();
     v->dma_active = 0;
 }
 
