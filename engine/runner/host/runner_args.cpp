@@ -69,8 +69,9 @@ const char* eq_value(const char* a, const char* prefix) {
     return !strncmp(a, prefix, n) ? a + n : nullptr;
 }
 
-// What each option that takes a value says when that value is missing or
-// malformed: the same message either way, naming the option.
+// What each option that takes a value says when that value is malformed,
+// and (all but --measure-runtime, which keeps its own word) when it is
+// missing: the message names the option.
 constexpr char kMaxFramesError[] = "--max-frames requires a frame count 0..4294967295\n";
 constexpr char kMeasureMissing[] = "--measure-runtime requires a positive frame count\n";
 constexpr char kBenchmarkError[] = "--benchmark requires a positive frame count\n";
