@@ -278,7 +278,7 @@ TEST_F(VdpSprites, PositionsWrapAtTheBitsTheVdpKeeps) {
     const int n = static_cast<int>(std::size(entries));
     for (const Mode& mode : modes) {
         for (int wide : {0, 1}) {
-            if (!gvdp_set_wide_rows(wide)) continue;
+            if (gvdp_set_wide_rows(wide) != wide) continue;  // no AVX2: the plain way only
             SCOPED_TRACE(std::string(mode.name) + (wide ? ", wide" : ", plain"));
             Scene s;
             s.v->reg[12] = mode.reg12;
