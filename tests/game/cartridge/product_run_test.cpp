@@ -515,8 +515,8 @@ TEST_F(ProductStates, ThePausesQuestionAnswersInANewSessionAsInTheSessionThatSav
 // close after the answer before the pause acts on it; a state saved in those
 // frames is loaded by a new process, which gives no input: the window closes
 // on from where it was and the answer acts as in the session that saved it.
-// Each saving session plays the first flow to the typed question, answers
-// it (or lets it time out), saves while the box closes (its rows, the pause
+// Each saving session plays the first flow to the question, answers it once
+// typed (or lets it time out), saves while the box closes (its rows, the pause
 // between, its columns) and goes on to what the answer does; each loading
 // session must reach the same within a frame limit that the question asked
 // again from its start (its time-out alone is 400 frames) would overrun.
@@ -536,11 +536,11 @@ struct AnsweredPause {
 const AnsweredPause kAnsweredPauses[] = {
     // A: the restart's dim (the lost-life state 1) and the level entry,
     // which clears the restart flag.
-    {"restart", 1, "PRESS A 3\nWAIT_RAM8 FFE263 01\nWAIT_RAM16 FFE24C 0006\n",
+    {"restart", 1, "WAIT_RAM16 FFE394 0100\nPRESS A 3\nWAIT_RAM8 FFE263 01\nWAIT_RAM16 FFE24C 0006\n",
      "WAIT_RAM16 FFF9A0 0000\nWAIT_RAM8 FFF968 01\nDUMP_RAM $.dim.ram\nWAIT_RAM8 FFFBDC 00\n"
      "DUMP_RAM $.ram\n"},
     // Start: play goes on in the level.
-    {"resume", 0, "PRESS START 3\nWAIT_RAM16 FFE24A 0010\n",
+    {"resume", 0, "WAIT_RAM16 FFE394 0100\nPRESS START 3\nWAIT_RAM16 FFE24A 0010\n",
      "WAIT_RAM16 FFF9A0 0000\nDUMP_VRAM $.vram\nDUMP_RAM $.closed.ram\nWAIT 60\nDUMP_RAM $.ram\n"},
     // The time-out, saved in the pause between the rows and the columns:
     // map mode.
@@ -568,8 +568,11 @@ TEST_F(ProductStates, ThePausesAnswerGivenBeforeTheSaveActsInANewSessionAsInTheS
         const Result saved = run(std::string("saving_") + a.name + ".script",
                                  to_the_question + a.answer + "SAVE_STATE " + state + "\nDUMP_RAM " + a.name +
                                      ".at_save.ram\n" + named(a.outcome, std::string("saving_") + a.name) +
-                                     "EXIT 0\n");
+                                     "EXIT 0\n",
+                                 {"--max-frames", "5000"});
         ASSERT_EQ(saved.status, 0) << saved.err;
+        ASSERT_NE(saved.err.find("[input_script] exiting per script directive (code=0)\n"), std::string::npos)
+            << saved.err;
         const Bytes at_save = testasm::read_file(dir_ + "/" + a.name + ".at_save.ram");
         ASSERT_EQ(ram_at(at_save, kSequencePointer, 4), 0x09C664u) << "not saved with the question on screen";
         ASSERT_EQ(ram_at(at_save, kAnswer, 1), a.answer_value);
@@ -578,8 +581,8 @@ TEST_F(ProductStates, ThePausesAnswerGivenBeforeTheSaveActsInANewSessionAsInTheS
             << "not saved while the box closes";
 
         const Result r = run(std::string(a.name) + ".script",
-                             "WAIT 30\nLOAD_STATE " + state + "\n" + named(a.outcome, std::string("loading_") + a.name) +
-                                 "EXIT 0\n",
+                             "WAIT 30\nLOAD_STATE " + state + "\nWAIT 1\n" +
+                                 named(a.outcome, std::string("loading_") + a.name) + "EXIT 0\n",
                              {"--max-frames", "300"});
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.err.find("[LOAD] saved in another session: the game restarts at the loop it was in\n"),
