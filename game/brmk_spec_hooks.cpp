@@ -5,12 +5,12 @@
 // Apart from the adapter's tables so that the routine bench can install the
 // same corrections in the test adapter: game routines then behave at their
 // hook sites as they do in the product.
-#include "brmk_layout.h"
-#include "brmk_resume_sites.h"
-#include "brmk_spec.h"
 #include <cstdio>
 #include <iterator>
 
+#include "brmk_layout.h"
+#include "brmk_resume_sites.h"
+#include "brmk_spec.h"
 #include "genesis_machine.h"
 #include "genesis_runtime.h"
 #include "m68k_interp.h"

@@ -91,8 +91,10 @@ WindowOnStack window_on_stack() {
         }
         if (ret > kWindowSetUpReturn && ret <= kWindowDriverEnd) {
             w.drawn = true;
-            for (size_t k = 0; k < std::size(kBrmkWindowClosing); ++k)
-                if (w.closing == 0 && ret == kBrmkWindowClosing[k].returns_to) w.closing = static_cast<uint8_t>(k + 1);
+            for (size_t k = 0; k < std::size(kBrmkWindowClosing); ++k) {
+                if (w.closing == 0 && ret == kBrmkWindowClosing[k].returns_to)
+                    w.closing = static_cast<uint8_t>(k + 1);
+            }
         }
     }
     return {};

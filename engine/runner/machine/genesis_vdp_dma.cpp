@@ -72,8 +72,9 @@ uint32_t dma_stall(const GVDP* v, uint32_t n) {
 // another. The rows of a line are drawn as the line begins, before the
 // 68000's time in it, and show what has arrived by then (by the end of the
 // line before): a transfer started during a line reaches the picture from
-// the next line on at the earliest, and the last entries of a long DMA queue flush that runs past the
-// blank's end reach the picture a frame after the first. The VDP keeps its
+// the next line on at the earliest, and the last entries of a long DMA
+// queue flush that runs past the blank's end reach the picture a frame
+// after the first. The VDP keeps its
 // own clock for this: the 68000's stall is counted in 68000 cycles, which
 // the adapter's speed ratio makes fewer lines than the VDP takes, so a
 // transfer begins at the start of the line its command comes in (as the
