@@ -84,17 +84,19 @@ TEST_F(MachineIrqTest, VInterruptOncePerFrameAtTheFirstBlankLine) {
     EXPECT_EQ(g_machine.z80.int_pending, 1);
 }
 
-TEST_F(MachineIrqTest, HInterruptEnableIsReadAfterTheLinesChunk) {
-    // With an interval of 0 every active line is due (from line 1: the game
-    // enables the interrupt during line 0's chunk); the game switches it off
-    // during line 100's chunk, so line 100 already gets none.
+TEST_F(MachineIrqTest, HInterruptEnableIsReadAsTheLineBegins) {
+    // With an interval of 0 every active line is due. The interrupt comes in
+    // the blank before its line, ahead of the line's chunk: the game enables
+    // it during line 0's chunk, so line 1 is the first to get one; it
+    // switches it off during line 100's chunk, after line 100's came, so
+    // line 101 is the first to get none.
     game({{0, 0x14}, {1, 0x44}, {10, 0}}, [] {
         if (g_machine.vdp.scanline == 100) m68k_write16(0xC00004, 0x8004);
     });
     frame();
-    ASSERT_EQ(s_hint_lines.size(), 99u);
+    ASSERT_EQ(s_hint_lines.size(), 100u);
     EXPECT_EQ(s_hint_lines.front(), 1);
-    EXPECT_EQ(s_hint_lines.back(), 99);
+    EXPECT_EQ(s_hint_lines.back(), 100);
 }
 
 TEST_F(MachineIrqTest, AMaskedVInterruptWaitsForTheMaskToDrop) {
@@ -241,9 +243,9 @@ void keep_row(void* user, int line, const uint32_t* argb, int width) {
     if (line >= 0 && line < static_cast<int>(rows->size())) (*rows)[line] = {width > 0 ? argb[0] : 0, width};
 }
 
-// The H-interrupt comes at the end of its line's display: what its handler
-// changes shows from the next row on.
-TEST_F(MachineIrqTest, WhatAnHInterruptOfLineNChangesShowsFromRowNPlusOne) {
+// The H-interrupt the counter gives line N comes in the blank before row N is
+// shown: what its handler changes shows from row N on.
+TEST_F(MachineIrqTest, WhatAnHInterruptOfLineNChangesShowsFromRowN) {
     game({{0, 0x14}, {1, 0x64}, {7, 0x00}, {10, 99}, {12, 0x81}});
     testadapter::spec.call_hblank = [] { set_backdrop(g_machine.vdp.scanline == 99 ? 0x000E : 0x00E0); };
     testadapter::spec.call_vblank = [] { set_backdrop(0x0000); };
@@ -256,7 +258,7 @@ TEST_F(MachineIrqTest, WhatAnHInterruptOfLineNChangesShowsFromRowNPlusOne) {
         glue_end_of_wall_frame();
     }
     for (int line = 0; line < 224; ++line) {
-        uint32_t expected = line < 100 ? 0xFF000000u : line < 200 ? 0xFFFF0000u : 0xFF00FF00u;
+        uint32_t expected = line < 99 ? 0xFF000000u : line < 199 ? 0xFFFF0000u : 0xFF00FF00u;
         EXPECT_EQ(rows[line].first, expected) << line;
         EXPECT_EQ(rows[line].width, 320) << line;
     }
@@ -466,8 +468,8 @@ TEST_F(MachineIrqTest, APictureAfterAStateLoadedAtAPassesEndIsTheOneTheRunShows)
 // alternately white and clear over a black backdrop, so a row's first pixel
 // is white unscrolled and black scrolled. The VDP draws each line from what
 // it holds as the line begins while the 68000 runs beside it: a write during
-// line 100 shows from row 101, and the H-interrupt, at the end of line 99's
-// display, from row 100.
+// line 100 shows from row 101, while the H-interrupt of line 99, which comes
+// in the blank before that row, shows from row 99.
 const std::string kScrollingCart = std::string(glue_harness::kCartVectors) + R"(
 reset:
     move.w  #0x2700,sr
@@ -531,13 +533,13 @@ protected:
     }
 };
 
-TEST_F(MachineCartTest, AScrollWrittenDuringALineOrByItsHInterruptShowsFromTheNextRow) {
+TEST_F(MachineCartTest, AScrollWrittenDuringALineShowsFromTheNextRowAndByAnHInterruptFromItsOwn) {
     struct Case {
         const char* what;
         bool hint;
         int first_scrolled;
     };
-    const Case cases[] = {{"written during line 100", false, 101}, {"written by line 99's H-interrupt", true, 100}};
+    const Case cases[] = {{"written during line 100", false, 101}, {"written by line 99's H-interrupt", true, 99}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<uint8_t> image =
