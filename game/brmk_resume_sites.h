@@ -29,6 +29,21 @@ constexpr uint32_t kBrmkLevelMessageShown = 0x0B74CA;
 constexpr uint32_t kBrmkPauseQuestionAnswered = 0x0B7576;
 constexpr uint32_t kBrmkMapMessageShown = 0x0A1EEC;
 
+// The message driver's closing, after the text (or a graphic cut short):
+// three calls, the vertical closing, a pause of up to 16 frames and the
+// horizontal closing, then sequence_pointer cleared and the return. A
+// closing under way is found by the return address of the call it was in
+// and taken up again at that call (the pause counted again from its start).
+struct BrmkWindowClosingStep {
+    uint32_t returns_to;  // the driver's return address of the call
+    uint32_t resume_at;   // where the driver makes that call
+};
+inline constexpr BrmkWindowClosingStep kBrmkWindowClosing[] = {
+    {0x0A0954, 0x0A0950},  // BSR.W to the vertical closing
+    {0x0A095C, 0x0A0954},  // MOVEQ #15,D7 and JSR to the pause
+    {0x0A0960, 0x0A095C},  // BSR.W to the horizontal closing
+};
+
 inline constexpr GameResumeSite kBrmkResumeSites[] = {
     {kBrmkMapModeLoop, 0x0A1F36, kBrmkMapModeLoop},       // map mode's pass
     {kBrmkLevelPlayLoop, 0x0B731E, kBrmkLevelPlayLoop},   // the level loop's head

@@ -40,6 +40,11 @@ extern uint8_t s_fcfb_saved;      // its value before the patch
 extern int s_busreq_depth;        // nesting of the game's Z80 bus requests
 extern uint16_t s_busreq_sr;      // SR at the outermost request
 extern int s_jump_button_held;    // the jump action byte at the last trainer application
+// The pause's question answered and its window closing when a state was
+// saved, taken up by a portable load of that state: the closing's step (1-3,
+// the row of kBrmkWindowClosing plus 1; 0: none), which the message window's
+// entry finishes when the reopened pause asks the question again.
+extern uint8_t s_closing_step;
 
 // The "game" rollback section: the record above in 16 bytes (magic "BKA1",
 // then the fields, little-endian). Saving with a null buffer returns the

@@ -1,14 +1,19 @@
 // The adapter's corrections of the game's own code, keyed by address (the
-// instruction hooks and the RTS continuation), the two hooks that let a
-// restarted level take up the pause's question, and the trainer's RAM pokes.
+// instruction hooks and the RTS continuation), the hooks that let a
+// restarted level take up the pause's question (asked, or answered and
+// closing), and the trainer's RAM pokes.
 // Apart from the adapter's tables so that the routine bench can install the
 // same corrections in the test adapter: game routines then behave at their
 // hook sites as they do in the product.
+#include <cstdio>
+#include <iterator>
+
 #include "brmk_layout.h"
 #include "brmk_resume_sites.h"
 #include "brmk_spec.h"
 #include "genesis_machine.h"
 #include "genesis_runtime.h"
+#include "m68k_interp.h"
 
 int s_exit_level_enabled;
 int s_fcfb_patched;
@@ -16,6 +21,7 @@ uint8_t s_fcfb_saved;
 int s_busreq_depth;
 uint16_t s_busreq_sr;
 int s_jump_button_held;
+uint8_t s_closing_step;
 
 void brmk_adapter_reset() {
     s_exit_level_enabled = 0;
@@ -24,6 +30,7 @@ void brmk_adapter_reset() {
     s_busreq_depth = 0;
     s_busreq_sr = 0;
     s_jump_button_held = 0;
+    s_closing_step = 0;
 }
 
 namespace {
@@ -106,6 +113,31 @@ int pause_question_pending() {
     return 1;
 }
 
+// A state saved while the pause's question was closing, its answer given,
+// comes back with the question pending and the box, as far as it had closed,
+// on plane A (brmk_portable_load_fixup). When the reopened pause calls the
+// window's entry for its question, the question is not asked again: the
+// closing goes on from the call it was in, with the window's state and the
+// answer as they were saved, and the driver's last steps (sequence_pointer
+// cleared, the return) follow, all run from the driver's own code in the
+// interpreter. The pause then acts on the answer.
+int closing_taken_up() {
+    if (s_closing_step == 0 || s_closing_step > std::size(kBrmkWindowClosing)) return 0;
+    if (glue_peek32(brmk::sequence_pointer) != brmk::pause_message) return 0;
+    if ((glue_peek32(g_cpu.A[7]) & kAddrMask) != kBrmkPauseQuestionAnswered) return 0;
+    const uint32_t resume = kBrmkWindowClosing[s_closing_step - 1].resume_at;
+    s_closing_step = 0;
+    uint32_t returns_to = 0;
+    const int status = m68k_interp_run_framed(resume, &returns_to);
+    if (status != M68KI_OK)
+        std::fprintf(stderr, "[LOAD] the pause's window stopped closing: status %d at $%06X\n", status,
+                     g_m68ki_bad_pc & kAddrMask);
+    return 1;
+}
+
+// $0A089A, the message window's entry.
+int message_window_entry() { return pause_question_pending() || closing_taken_up(); }
+
 // $0BC324, the pause's opening animation. The level frame shows every
 // pending message before it can pause, so the pause's question is pending
 // here only when the pause reopens for it after a restart: the animation had
@@ -140,7 +172,7 @@ void palette_index_in_range() {
 
 int brmk_instruction_hook(uint32_t pc) {
     switch (pc) {
-        case 0x0A089A: return pause_question_pending();
+        case 0x0A089A: return message_window_entry();
         case 0x0A1704: exit_level_patch(); return 0;
         case 0x0A1714: exit_level_restore(); return 0;
         case 0x0AE14C: clear_plane_b(); return 0;

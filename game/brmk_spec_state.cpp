@@ -4,6 +4,7 @@
 // adapter's own state in the rollback blob's "game" section.
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "brmk_layout.h"
 #include "brmk_resume_sites.h"
@@ -57,6 +58,9 @@ int free_transient_objects() {
 // That save is this message's only once the window has got past its set-up,
 // which its driver's return addresses on the saved 68000 stack tell, between
 // the top of the stack and the call of the loop that asked for the message.
+// The pause's question is the exception once answered: its window was
+// closing, and closes on from where it was (brmk_spec_hooks.cpp), the box
+// left on plane A for it.
 constexpr uint32_t kMessageCallers[] = {kBrmkLevelMessageShown, kBrmkPauseQuestionAnswered, kBrmkMapMessageShown};
 constexpr uint32_t kWindowSetUpReturn = 0x0A08DA;  // the driver's return from its set-up
 constexpr uint32_t kWindowDriverEnd = 0x0A0960;    // its last return address: the closing's end
@@ -64,25 +68,43 @@ constexpr uint8_t kPlainWindowStyle = 0xFE;        // a plain block that saves n
 constexpr uint32_t kMostSavedCells = 0x344;        // the largest box the set-up accepts (in map mode)
 constexpr uint32_t kPlaneA = 0xC000;
 
-bool window_past_set_up() {
-    const uint32_t sp = g_cpu.A[7] & 0xFFFFFF;
-    if (sp < 0xFF0000 || (sp & 1) != 0) return false;
+// Where the saved game stood in a message window: the loop's call that asked
+// for the message (0: none open), whether the window had got past its
+// set-up, and the step of its closing it was in (0: not closing).
+struct WindowOnStack {
+    uint32_t caller = 0;
     bool drawn = false;
+    uint8_t closing = 0;
+};
+
+WindowOnStack window_on_stack() {
+    WindowOnStack w;
+    const uint32_t sp = g_cpu.A[7] & 0xFFFFFF;
+    if (sp < 0xFF0000 || (sp & 1) != 0) return {};
     for (uint32_t at = sp; at + 4 <= 0x1000000; at += 2) {
         const uint32_t ret = ram32(at) & 0xFFFFFF;
-        for (uint32_t caller : kMessageCallers)
-            if (ret == caller) return drawn;
-        if (ret > kWindowSetUpReturn && ret <= kWindowDriverEnd) drawn = true;
+        for (uint32_t caller : kMessageCallers) {
+            if (ret == caller) {
+                w.caller = caller;
+                return w;
+            }
+        }
+        if (ret > kWindowSetUpReturn && ret <= kWindowDriverEnd) {
+            w.drawn = true;
+            for (size_t k = 0; k < std::size(kBrmkWindowClosing); ++k) {
+                if (w.closing == 0 && ret == kBrmkWindowClosing[k].returns_to)
+                    w.closing = static_cast<uint8_t>(k + 1);
+            }
+        }
     }
-    return false;
+    return {};
 }
 
 // Puts the cells the window saved back on plane A; the number of cells, or 0
 // when the window had drawn nothing of its own.
-uint32_t take_window_off_plane_a() {
+uint32_t take_window_off_plane_a(const WindowOnStack& window) {
     using namespace brmk;
-    if (ram32(sequence_pointer) == 0 || ram8(msg_window_style) == kPlainWindowStyle || !window_past_set_up())
-        return 0;
+    if (ram32(sequence_pointer) == 0 || ram8(msg_window_style) == kPlainWindowStyle || !window.drawn) return 0;
     const uint16_t left = ram16(msg_box_left), top = ram16(msg_box_top);
     const uint32_t w = ram16(msg_width), h = ram16(msg_height);
     if (w * h > kMostSavedCells) return 0;  // refused by the set-up, which saved nothing then
@@ -128,7 +150,8 @@ void walk_fields(Io& io) {
     io.field(6, 1, s_fcfb_saved, 0xFF);
     io.field(7, 1, s_jump_button_held, 1);
     io.field(8, 2, s_busreq_sr, 0xFFFF);
-    io.zero(10, 2);
+    io.field(10, 1, s_closing_step, static_cast<uint32_t>(std::size(kBrmkWindowClosing)));
+    io.zero(11, 1);
     io.field(12, 4, s_busreq_depth, 0x7FFFFFFF);
 }
 
@@ -182,8 +205,15 @@ void brmk_portable_load_fixup() {
         std::printf("[LOAD] portable fixup: SR %04X->%04X, freed %d transient slots, repaired %d input pointers\n",
                     old_sr, g_cpu.SR, freed, repaired);
     }
-    if (const uint32_t cells = take_window_off_plane_a())
+    const WindowOnStack window = window_on_stack();
+    s_closing_step = 0;
+    if (ram32(sequence_pointer) == pause_message && window.caller == kBrmkPauseQuestionAnswered && window.closing) {
+        s_closing_step = window.closing;
+        std::printf("[LOAD] the pause's question was answered (%u): its window closes on and the answer acts\n",
+                    ram8(msg_answer));
+    } else if (const uint32_t cells = take_window_off_plane_a(window)) {
         std::printf("[LOAD] the message window's box taken off plane A: %u cells put back\n", cells);
+    }
     // The game fiber restarts at a main loop: no pass through the message
     // window or the bus request is in flight any more, and a patch or
     // request remembered from before the load must not be undone later.

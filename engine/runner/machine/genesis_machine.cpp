@@ -207,6 +207,18 @@ void run_frame(GenesisScanlineSink sink, void* user, const GenesisScanlineProduc
         s_z80_off = 0;
         s_line_base = line_start;
 
+        // The H-interrupt that the line counter gives this line comes in the
+        // horizontal blank before the line is shown, so what its handler
+        // writes (a raster effect's scroll or colour) takes hold on this row.
+        if ((flags & 1) && gvdp_hint_enabled(vdp)) glue_own_interrupt(4, vdp);
+        // The VDP draws a line while the 68000 runs beside it, from what its
+        // memories and registers hold as the line begins: what the 68000
+        // writes during the line reaches the picture from the next line on.
+        if (line < height) {
+            gvdp_dma_hold_back(vdp);
+            emit_rows(vdp, line, sink, user, producer);
+            gvdp_dma_release(vdp);
+        }
         bool vint = false;
         if (flags & 2) {
             blank_begun = true;
@@ -215,13 +227,7 @@ void run_frame(GenesisScanlineSink sink, void* user, const GenesisScanlineProduc
             run_chunk(kM68kCyclesPerLine);
         }
         z80_slice();
-        if ((flags & 1) && gvdp_hint_enabled(vdp)) glue_own_interrupt(4, vdp);
         if (vint) g_machine.z80.int_pending = 1;
-        if (line < height) {
-            gvdp_dma_hold_back(vdp);
-            emit_rows(vdp, line, sink, user, producer);
-            gvdp_dma_release(vdp);
-        }
 
         line_start += kMasterCyclesPerLine;
         g_machine.master_cycle += kMasterCyclesPerLine;

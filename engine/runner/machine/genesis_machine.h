@@ -61,9 +61,13 @@ void machine_init();
 // lines, 262 of them (the first pass after machine_init also runs the first
 // frame's visible lines before its blank: 486); the 68000 chunks, the Z80
 // slices, the two interrupts and the visible rows (to `producer` when it is
-// enabled, else to `sink`; with no sink only sprite evaluation runs). A row
-// shows the words of DMA transfers that have reached the VDP's memories by
-// the end of its line; at the pass's end every transfer has arrived.
+// enabled, else to `sink`; with no sink only sprite evaluation runs). A
+// line begins with its H-interrupt, when the counter gives it one (it comes
+// in the blank before the line is shown), and then its rows, before its
+// 68000 chunk: they show what the 68000 and its interrupts wrote before
+// them, that H-interrupt's handler included, and the words of DMA
+// transfers that had reached the VDP's memories by then; at the pass's end
+// every transfer has arrived.
 void machine_run_frame_ex(GenesisScanlineSink sink, void* user, const GenesisScanlineProducer* producer);
 void machine_run_frame(GenesisScanlineSink sink, void* user);
 

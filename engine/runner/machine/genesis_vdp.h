@@ -137,11 +137,11 @@ void gvdp_rb_set_pending_stall(uint32_t cycles);
 
 // The words of 68000-to-VDP transfers as the beam sees them arrive, a slot
 // at a time, while the memories hold each transfer whole from its start.
-// Around the rows of a line, gvdp_dma_hold_back shows the older contents of
-// the places whose words have not arrived by the end of the line and
-// gvdp_dma_release puts the transfers' words back. gvdp_dma_settle lets
-// every transfer arrive at once: at the end of a pass, and when the
-// memories are replaced or cleared.
+// Around the rows of a line, drawn as it begins, gvdp_dma_hold_back shows
+// the older contents of the places whose words have not arrived by the
+// line's start and gvdp_dma_release puts the transfers' words back.
+// gvdp_dma_settle lets every transfer arrive at once: at the end of a pass,
+// and when the memories are replaced or cleared.
 void gvdp_dma_hold_back(GVDP* v);
 void gvdp_dma_release(GVDP* v);
 void gvdp_dma_settle(GVDP* v);

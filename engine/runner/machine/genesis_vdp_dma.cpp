@@ -69,9 +69,12 @@ uint32_t dma_stall(const GVDP* v, uint32_t n) {
 // transfer whole from the write that starts it. The beam does not: the VDP
 // moves the data in its access slots, a byte a slot to VRAM and a word a
 // slot to CRAM and VSRAM, at the rates of slots_per_line, one transfer after
-// another. Rows drawn while a transfer is under way show what has arrived by
-// then, so the last entries of a long DMA queue flush that runs past the
-// blank's end reach the picture a frame after the first. The VDP keeps its
+// another. The rows of a line are drawn as the line begins, before the
+// 68000's time in it, and show what has arrived by then (by the end of the
+// line before): a transfer started during a line reaches the picture from
+// the next line on at the earliest, and the last entries of a long DMA
+// queue flush that runs past the blank's end reach the picture a frame
+// after the first. The VDP keeps its
 // own clock for this: the 68000's stall is counted in 68000 cycles, which
 // the adapter's speed ratio makes fewer lines than the VDP takes, so a
 // transfer begins at the start of the line its command comes in (as the
@@ -190,11 +193,11 @@ private:
     uint32_t next_;
 };
 
-// The end of the next line whose rows the machine draws: rows show what has
-// arrived by the end of their line.
-uint64_t next_rows_end(const GVDP* v) {
+// When the machine next draws rows: as the next visible line begins (after
+// the blank, the frame's first).
+uint64_t next_rows_drawn(const GVDP* v) {
     const int line = v->scanline;
-    const uint64_t lines = line < gvdp_screen_height(v) ? 1 : kGvdpLinesPerFrame - line + 1;
+    const uint64_t lines = line + 1 < gvdp_screen_height(v) ? 1 : kGvdpLinesPerFrame - line;
     return s_line_start + lines * kMasterCyclesPerLine;
 }
 
@@ -212,13 +215,13 @@ void dma_from_68k(GVDP* v) {
     const int slots_per_word = target == CODE_VRAM_WRITE ? 2 : 1;
     SlotClock slots(v, std::max(s_line_start, s_transfers_end));
     // A word that arrives before the next rows are drawn is never held back.
-    const uint64_t rows_end = next_rows_end(v);
+    const uint64_t rows_drawn = next_rows_drawn(v);
     uint64_t arrives = 0;
     for (uint32_t i = 0; i < n; ++i) {
         uint16_t word = v->bus_read(v->bus_read_user, src);
         for (int k = 0; k < slots_per_word; ++k) arrives = slots.take();
         // VSRAM has no place above $4F: such a word stores nothing.
-        if (arrives >= rows_end && (target != CODE_VSRAM_WRITE || v->address <= 0x4F))
+        if (arrives >= rows_drawn && (target != CODE_VSRAM_WRITE || v->address <= 0x4F))
             s_way.push_back({arrives, v->address, place_value(v, target, v->address), 0, target});
         gvdp_store(v, word);
         v->address = static_cast<uint16_t>(v->address + v->reg[15]);
@@ -228,7 +231,7 @@ void dma_from_68k(GVDP* v) {
     s_transfers_end = arrives + 1;
     // Everything under way arrives before the next row is drawn: no row
     // can show an older content.
-    if (s_transfers_end <= rows_end) forget_words_on_the_way();
+    if (s_transfers_end <= rows_drawn) forget_words_on_the_way();
     v->dma_active = 0;
 }
 
@@ -309,8 +312,8 @@ void gvdp_dma_line_begins() { s_line_start += kMasterCyclesPerLine; }
 
 void gvdp_dma_hold_back(GVDP* v) {
     if (v != s_dma_vdp || s_way.empty() || s_way_held) return;
-    const uint64_t line_end = s_line_start + kMasterCyclesPerLine;
-    while (s_way_first < s_way.size() && s_way[s_way_first].arrives < line_end) ++s_way_first;
+    // The line's rows are drawn as it begins.
+    while (s_way_first < s_way.size() && s_way[s_way_first].arrives < s_line_start) ++s_way_first;
     if (s_way_first == s_way.size()) {
         forget_words_on_the_way();
         return;

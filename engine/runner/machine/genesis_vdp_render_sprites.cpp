@@ -285,6 +285,7 @@ SpriteChain s_chain;
 
 SpriteChain& sprite_chain(const GVDP* v, int line, uint32_t base, int total_limit, int y_offset, int cell_height) {
     SpriteChain& c = s_chain;
+    const int y_mask = cell_height > 8 ? 0x3FF : 0x1FF;
     // A table that wraps at the end of VRAM is decoded every time. Entries
     // the walk did not visit cannot change it unless a visited one changes.
     const bool cacheable = base + sizeof c.table <= 0x10000;
@@ -315,8 +316,11 @@ SpriteChain& sprite_chain(const GVDP* v, int line, uint32_t base, int total_limi
         const uint8_t size = v->vram[(addr + 2) & 0xFFFF];
         SpriteChain::Entry& e = c.entry[c.count];
         const uint16_t attr = gvdp_vram16(v, addr + 4u);
-        const int x = gvdp_vram16(v, addr + 6u) & 0x3FF;
-        e.y = static_cast<int16_t>((gvdp_vram16(v, addr) & 0x3FF) - y_offset);
+        // The VDP keeps 9 bits of a sprite's X and of its Y (10 of Y in the
+        // double-resolution interlace, whose Y counts half-lines): a word
+        // with higher bits set wraps, so X = $FF70 stands at $170.
+        const int x = gvdp_vram16(v, addr + 6u) & 0x1FF;
+        e.y = static_cast<int16_t>((gvdp_vram16(v, addr) & y_mask) - y_offset);
         e.height = static_cast<int16_t>(((size & 3) + 1) * cell_height);
         e.width = static_cast<uint8_t>((((size >> 2) & 3) + 1) * 8);
         e.masks = x == 0;

@@ -559,11 +559,19 @@ TEST_F(Adapter, PortableLoadFixupTakesTheInterruptedWindowsBoxOffPlaneA) {
         uint8_t style;
         uint16_t width, height;
         bool put_back;
+        uint8_t closing = 0;  // the pause's closing taken up: its step
     };
     const Case cases[] = {
         {"the level frame's message, typing", {0x0A15C0, 0x0A0948, 0x0B74CA}, 0x09D396, 0, 3, 2, true},
         {"the pause's question, opening", {0x0A0CF0, 0x0A08F8, 0x0B7576}, 0x09C664, 1, 3, 2, true},
         {"map mode's message, closing", {0x0A0DB0, 0x0A0960, 0x0A1EEC}, 0x09C3D4, 0xFF, 3, 2, true},
+        {"the level frame's message, closing", {0x0A0CE0, 0x0A0954, 0x0B74CA}, 0x09D396, 0, 3, 2, true},
+        // Answered: the box stays for the closing to go on from.
+        {"the pause's question, answered, closing vertically", {0x0A0CE0, 0x0A0954, 0x0B7576}, 0x09C664, 1, 3, 2,
+         false, 1},
+        {"the pause's question, answered, pausing", {0x0B61C0, 0x0A095C, 0x0B7576}, 0x09C664, 1, 3, 2, false, 2},
+        {"the pause's question, answered, closing sideways", {0x0A0DB0, 0x0A0960, 0x0B7576}, 0x09C664, 1, 3, 2,
+         false, 3},
         {"the first frame after the set-up", {0x0A08E0, 0x0B74CA}, 0x09D396, 0, 3, 2, true},
         {"in the set-up, before its save", {0x0A0A40, 0x0A08DA, 0x0B74CA}, 0x09D396, 0, 3, 2, false},
         {"a plain block, which saves nothing", {0x0A0948, 0x0B74CA}, 0x09D396, 0xFE, 3, 2, false},
@@ -589,7 +597,9 @@ TEST_F(Adapter, PortableLoadFixupTakesTheInterruptedWindowsBoxOffPlaneA) {
         put16(msg_box_top, 0xF80);
         put16(msg_width, c.width);
         put16(msg_height, c.height);
+        g_ram[msg_answer & 0xFFFF] = 1;
         for (uint16_t k = 0; k < 6; ++k) put16(work_buffer + 2 * k, static_cast<uint16_t>(0x8100 + k));
+        s_closing_step = 2;  // from an earlier load
         testing::internal::CaptureStdout();
         brmk_portable_load_fixup();
         const std::string out = testing::internal::GetCapturedStdout();
@@ -600,7 +610,64 @@ TEST_F(Adapter, PortableLoadFixupTakesTheInterruptedWindowsBoxOffPlaneA) {
             EXPECT_EQ(v[0] << 8 | v[1], c.put_back ? 0x8100 + k : 0xEEEE) << k;
         }
         EXPECT_EQ(g_machine.vdp.vram[0xC002], 0xEE);  // nothing beside the box
-        EXPECT_EQ(out, c.put_back ? "[LOAD] the message window's box taken off plane A: 6 cells put back\n" : "");
+        EXPECT_EQ(out, c.put_back   ? "[LOAD] the message window's box taken off plane A: 6 cells put back\n"
+                       : c.closing ? "[LOAD] the pause's question was answered (1): its window closes on and the "
+                                     "answer acts\n"
+                                   : "");
+        EXPECT_EQ(s_closing_step, c.closing);
+    }
+}
+
+// The pause's question answered and closing when the state was saved: the
+// reopened pause's call of the window's entry runs the rest of the driver
+// from the call the closing was in, in the floor (a stand-in driver tail
+// here counts which of its three calls ran), and the pause then reads the
+// answer. Every other call of the entry shows its message as usual.
+TEST_F(Adapter, ThePausesAnsweredQuestionClosesOnFromWhereItWas) {
+    const std::vector<uint8_t> tail = testasm::m68k(R"(
+        addq.w  #1,d1              | $0A0950: the vertical closing
+        nop
+        addq.w  #1,d2              | $0A0954: the pause between
+        nop
+        nop
+        nop
+        addq.w  #1,d3              | $0A095C: the horizontal closing
+        nop
+        clr.l   (0xF99E).w         | $0A0960: sequence_pointer := 0
+        rts
+    )", 0x0A0950);
+    ASSERT_EQ(tail.size(), 0x16u);
+    std::memcpy(g_rom + 0x0A0950, tail.data(), tail.size());
+    struct Case {
+        const char* what;
+        uint8_t step;
+        uint32_t pending, ret;
+        int done;
+        uint32_t d1, d2, d3;  // the calls made
+    };
+    const Case cases[] = {
+        {"closing vertically", 1, 0x09C664, 0x0B7576, 1, 1, 1, 1},
+        {"pausing", 2, 0x09C664, 0x0B7576, 1, 0, 1, 1},
+        {"closing sideways", 3, 0x09C664, 0x0B7576, 1, 0, 0, 1},
+        {"nothing taken up", 0, 0x09C664, 0x0B7576, 0, 0, 0, 0},
+        {"another message pending", 3, 0x09D396, 0x0B7576, 0, 0, 0, 0},
+        {"the level frame's message", 3, 0x09D396, 0x0B74CA, 0, 0, 0, 0},
+        {"map mode's message", 3, 0x09C664, 0x0A1EEC, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s_closing_step = c.step;
+        put32(sequence_pointer, c.pending);
+        g_cpu.A[7] = 0xFFFE00;
+        put32(0xFFFE00, c.ret);
+        g_cpu.D[1] = g_cpu.D[2] = g_cpu.D[3] = 0;
+        EXPECT_EQ(brmk_instruction_hook(0x0A089A), c.done);
+        EXPECT_EQ(g_cpu.D[1], c.d1);
+        EXPECT_EQ(g_cpu.D[2], c.d2);
+        EXPECT_EQ(g_cpu.D[3], c.d3);
+        EXPECT_EQ(ram32(sequence_pointer), c.done ? 0u : c.pending);
+        EXPECT_EQ(g_cpu.A[7], 0xFFFE00u) << "the return to the pause is left for the routine's own return";
+        EXPECT_EQ(s_closing_step, c.done ? 0 : c.step);
     }
 }
 
@@ -638,12 +705,13 @@ TEST_F(Adapter, RollbackSectionCarriesTheHooksPendingState) {
     brmk_instruction_hook(0x0B6FA2);  // a bus request open
     g_ram[jump_action & 0xFFFF] = 1;
     brmk_trainer_apply(0x40, 0);
+    s_closing_step = 3;  // the pause's closing taken up by a portable load
 
     ASSERT_EQ(brmk_rb_state_save(nullptr, 0), kBrmkRbStateSize);
     uint8_t blob[kBrmkRbStateSize];
     EXPECT_EQ(brmk_rb_state_save(blob, 8), 0u);
     ASSERT_EQ(brmk_rb_state_save(blob, sizeof blob), kBrmkRbStateSize);
-    const uint8_t expect[kBrmkRbStateSize] = {'B', 'K', 'A', '1', 1, 1, 0, 1, 0x00, 0x23, 0, 0, 1, 0, 0, 0};
+    const uint8_t expect[kBrmkRbStateSize] = {'B', 'K', 'A', '1', 1, 1, 0, 1, 0x00, 0x23, 3, 0, 1, 0, 0, 0};
     EXPECT_EQ(std::memcmp(blob, expect, sizeof blob), 0);
 
     // The rest of the pass runs, then the snapshot is restored: the byte
@@ -655,6 +723,7 @@ TEST_F(Adapter, RollbackSectionCarriesTheHooksPendingState) {
     EXPECT_EQ(s_fcfb_patched, 1);
     EXPECT_EQ(s_busreq_depth, 1);
     EXPECT_EQ(s_busreq_sr, 0x2300);
+    EXPECT_EQ(s_closing_step, 3);
     g_ram[option_bytes & 0xFFFF] = 1;  // as in the snapshot's RAM
     brmk_instruction_hook(0x0A1714);
     EXPECT_EQ(g_ram[option_bytes & 0xFFFF], 0x00);
@@ -673,7 +742,8 @@ TEST_F(Adapter, RollbackSectionRefusesBadInputWithoutChangingAnything) {
     struct Case { size_t offset; uint8_t value; const char* what; };
     const Case cases[] = {
         {0, 'X', "magic"},          {4, 2, "exit-level flag"}, {5, 2, "patch flag"},
-        {7, 5, "jump flag"},        {10, 1, "padding"},        {15, 0x80, "negative depth"},
+        {7, 5, "jump flag"},        {10, 4, "closing step"},   {11, 1, "padding"},
+        {15, 0x80, "negative depth"},
     };
     for (const Case& c : cases) {
         uint8_t bad[kBrmkRbStateSize];

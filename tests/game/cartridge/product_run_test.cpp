@@ -510,6 +510,135 @@ TEST_F(ProductStates, ThePausesQuestionAnswersInANewSessionAsInTheSessionThatSav
         << "plane A's name table differs from the saving session's";
 }
 
+// ---------------------------------------------------------------------------
+// The pause's answer given before the save. The window takes some frames to
+// close after the answer before the pause acts on it; a state saved in those
+// frames is loaded by a new process, which gives no input: the window closes
+// on from where it was and the answer acts as in the session that saved it.
+// Each saving session plays the first flow to the question, answers it once
+// typed (or lets it time out), saves while the box closes (its rows, the pause
+// between, its columns) and goes on to what the answer does; each loading
+// session must reach the same within a frame limit that the question asked
+// again from its start (its time-out alone is 400 frames) would overrun.
+
+constexpr uint32_t kLevelRestartFlag = 0xFFFBDC;
+constexpr uint32_t kAnswer = 0xFFE263;
+constexpr uint32_t kBoxWidth = 0xFFE24A, kBoxHeight = 0xFFE24C;  // as it opens and closes
+constexpr uint32_t kBoxFullHeight = 0xFFE248;
+
+struct AnsweredPause {
+    const char* name;
+    uint8_t answer_value;  // msg_answer
+    const char* answer;    // from the typed question to the save
+    const char* outcome;  // from the save to the answer's work done, in both sessions
+};
+
+const AnsweredPause kAnsweredPauses[] = {
+    // A: the restart's dim (the lost-life state 1) and the level entry,
+    // which clears the restart flag.
+    {"restart", 1, "WAIT_RAM16 FFE394 0100\nPRESS A 3\nWAIT_RAM8 FFE263 01\nWAIT_RAM16 FFE24C 0006\n",
+     "WAIT_RAM16 FFF9A0 0000\nWAIT_RAM8 FFF968 01\nDUMP_RAM $.dim.ram\nWAIT_RAM8 FFFBDC 00\n"
+     "DUMP_RAM $.ram\n"},
+    // Start: play goes on in the level.
+    {"resume", 0, "WAIT_RAM16 FFE394 0100\nPRESS START 3\nWAIT_RAM16 FFE24A 0010\n",
+     "WAIT_RAM16 FFF9A0 0000\nDUMP_VRAM $.vram\nDUMP_RAM $.closed.ram\nWAIT 60\nDUMP_RAM $.ram\n"},
+    // The time-out, saved in the pause between the rows and the columns:
+    // map mode.
+    {"leave", 2, "WAIT_RAM8 FFE263 02\nWAIT_RAM16 FFE24C 0002\nWAIT 5\n",
+     "WAIT_RAM16 FFF9A0 0000\nWAIT_RAM16 FFF844 0000\nWAIT_RAM8 FF279A 40\nDUMP_RAM $.ram\n"},
+};
+
+// The outcome's script with its dumps named for one session.
+std::string named(const char* outcome, const std::string& session) {
+    std::string text(outcome);
+    for (size_t at; (at = text.find('$')) != std::string::npos;) text.replace(at, 1, session);
+    return text;
+}
+
+TEST_F(ProductStates, ThePausesAnswerGivenBeforeTheSaveActsInANewSessionAsInTheSessionThatSavedIt) {
+    if (flow() != "main") GTEST_SKIP() << "the state is taken along the first flow";
+    const std::vector<std::string> lines = script_lines("main");
+    const auto typed = std::find(lines.begin(), lines.end(), std::string("SCREENSHOT message_text.png"));
+    ASSERT_NE(typed, lines.end());
+    const std::string to_the_question = joined(lines, 0, static_cast<size_t>(typed - lines.begin()) + 1);
+
+    for (const AnsweredPause& a : kAnsweredPauses) {
+        SCOPED_TRACE(a.name);
+        const std::string state = std::string(a.name) + ".bin";
+        const Result saved = run(std::string("saving_") + a.name + ".script",
+                                 to_the_question + a.answer + "SAVE_STATE " + state + "\nDUMP_RAM " + a.name +
+                                     ".at_save.ram\n" + named(a.outcome, std::string("saving_") + a.name) +
+                                     "EXIT 0\n",
+                                 {"--max-frames", "5000"});
+        ASSERT_EQ(saved.status, 0) << saved.err;
+        ASSERT_NE(saved.err.find("[input_script] exiting per script directive (code=0)\n"), std::string::npos)
+            << saved.err;
+        const Bytes at_save = testasm::read_file(dir_ + "/" + a.name + ".at_save.ram");
+        ASSERT_EQ(ram_at(at_save, kSequencePointer, 4), 0x09C664u) << "not saved with the question on screen";
+        ASSERT_EQ(ram_at(at_save, kAnswer, 1), a.answer_value);
+        ASSERT_TRUE(ram_at(at_save, kBoxWidth, 2) < 30 ||
+                    ram_at(at_save, kBoxHeight, 2) < ram_at(at_save, kBoxFullHeight, 2))
+            << "not saved while the box closes";
+
+        const Result r = run(std::string(a.name) + ".script",
+                             "WAIT 30\nLOAD_STATE " + state + "\nWAIT 1\n" +
+                                 named(a.outcome, std::string("loading_") + a.name) + "EXIT 0\n",
+                             {"--max-frames", "300"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("[LOAD] saved in another session: the game restarts at the loop it was in\n"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.err.find("dispatch miss"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("[input_script] exiting per script directive (code=0)\n"), std::string::npos)
+            << "the answer did not do its work within the frame limit\n"
+            << r.err;
+    }
+
+    const auto dump = [this](const std::string& name) { return testasm::read_file(dir_ + "/" + name); };
+    const Bytes at_save = dump("restart.at_save.ram");
+    ASSERT_FALSE(at_save.empty());
+    // The restart: the same level, and the lives it had, restored.
+    for (const char* session : {"saving_restart", "loading_restart"}) {
+        SCOPED_TRACE(session);
+        const Bytes dim = dump(std::string(session) + ".dim.ram");
+        const Bytes restarted = dump(std::string(session) + ".ram");
+        ASSERT_FALSE(dim.empty());
+        ASSERT_FALSE(restarted.empty());
+        EXPECT_EQ(ram_at(dim, kLevelRestartFlag, 1), 0xFFu) << "the restart's dim without the restart asked for";
+        EXPECT_EQ(ram_at(restarted, kLevelNumber, 2), ram_at(at_save, kLevelNumber, 2));
+        EXPECT_EQ(ram_at(restarted, kLivesA, 2), ram_at(at_save, kLivesA, 2));
+    }
+    // Play goes on: no message, no lost life, no level change, the same
+    // level, its frames running; plane A as the saving session's closing
+    // left it.
+    for (const char* session : {"saving_resume", "loading_resume"}) {
+        SCOPED_TRACE(session);
+        const Bytes closed = dump(std::string(session) + ".closed.ram");
+        const Bytes on = dump(std::string(session) + ".ram");
+        ASSERT_FALSE(closed.empty());
+        ASSERT_FALSE(on.empty());
+        for (const Bytes* ram : {&closed, &on}) {
+            EXPECT_EQ(ram_at(*ram, kSequencePointer, 4), 0u);
+            EXPECT_EQ(ram_at(*ram, kLifeLostState, 1), 0u);
+            EXPECT_EQ(ram_at(*ram, kLevelChangeRequest, 1), 0u);
+            EXPECT_EQ(ram_at(*ram, kLevelNumber, 2), ram_at(at_save, kLevelNumber, 2));
+        }
+        EXPECT_GE((ram_at(on, kLoopFrameCounter, 2) - ram_at(closed, kLoopFrameCounter, 2)) & 0xFFFF, 50u);
+    }
+    const Bytes mine = dump("loading_resume.vram");
+    const Bytes theirs = dump("saving_resume.vram");
+    ASSERT_EQ(mine.size(), 0x10000u);
+    ASSERT_EQ(theirs.size(), 0x10000u);
+    EXPECT_TRUE(std::equal(mine.begin() + kPlaneA, mine.begin() + kPlaneA + kPlaneABytes, theirs.begin() + kPlaneA))
+        << "plane A's name table differs from the saving session's";
+    // The time-out: map mode.
+    for (const char* session : {"saving_leave", "loading_leave"}) {
+        const Bytes map = dump(std::string(session) + ".ram");
+        ASSERT_FALSE(map.empty()) << session;
+        EXPECT_EQ(ram_at(map, kLevelNumber, 2), 0u) << session;
+    }
+}
+
 TEST_F(ProductRun, ShowsTheStoredScreens) {
     const Result r = play();
     ASSERT_EQ(r.status, 0) << r.err;

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "genesis_machine.h"
@@ -83,17 +84,19 @@ TEST_F(MachineIrqTest, VInterruptOncePerFrameAtTheFirstBlankLine) {
     EXPECT_EQ(g_machine.z80.int_pending, 1);
 }
 
-TEST_F(MachineIrqTest, HInterruptEnableIsReadAfterTheLinesChunk) {
-    // With an interval of 0 every active line is due (from line 1: the game
-    // enables the interrupt during line 0's chunk); the game switches it off
-    // during line 100's chunk, so line 100 already gets none.
+TEST_F(MachineIrqTest, HInterruptEnableIsReadAsTheLineBegins) {
+    // With an interval of 0 every active line is due. The interrupt comes in
+    // the blank before its line, ahead of the line's chunk: the game enables
+    // it during line 0's chunk, so line 1 is the first to get one; it
+    // switches it off during line 100's chunk, after line 100's came, so
+    // line 101 is the first to get none.
     game({{0, 0x14}, {1, 0x44}, {10, 0}}, [] {
         if (g_machine.vdp.scanline == 100) m68k_write16(0xC00004, 0x8004);
     });
     frame();
-    ASSERT_EQ(s_hint_lines.size(), 99u);
+    ASSERT_EQ(s_hint_lines.size(), 100u);
     EXPECT_EQ(s_hint_lines.front(), 1);
-    EXPECT_EQ(s_hint_lines.back(), 99);
+    EXPECT_EQ(s_hint_lines.back(), 100);
 }
 
 TEST_F(MachineIrqTest, AMaskedVInterruptWaitsForTheMaskToDrop) {
@@ -240,7 +243,9 @@ void keep_row(void* user, int line, const uint32_t* argb, int width) {
     if (line >= 0 && line < static_cast<int>(rows->size())) (*rows)[line] = {width > 0 ? argb[0] : 0, width};
 }
 
-TEST_F(MachineIrqTest, WhatAnInterruptChangesDuringLineNShowsOnRowN) {
+// The H-interrupt the counter gives line N comes in the blank before row N is
+// shown: what its handler changes shows from row N on.
+TEST_F(MachineIrqTest, WhatAnHInterruptOfLineNChangesShowsFromRowN) {
     game({{0, 0x14}, {1, 0x64}, {7, 0x00}, {10, 99}, {12, 0x81}});
     testadapter::spec.call_hblank = [] { set_backdrop(g_machine.vdp.scanline == 99 ? 0x000E : 0x00E0); };
     testadapter::spec.call_vblank = [] { set_backdrop(0x0000); };
@@ -452,6 +457,98 @@ TEST_F(MachineIrqTest, APictureAfterAStateLoadedAtAPassesEndIsTheOneTheRunShows)
     for (int line = 0; line < 224; ++line) {
         EXPECT_EQ(going_on[line].first, kGreen) << "row " << line;
         EXPECT_EQ(loaded[line].first, going_on[line].first) << "row " << line;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// A small cartridge, interpreted, that scrolls plane A by 8 pixels once a
+// frame: from the 68000 during line 100 (it polls the V counter), or from its
+// H-interrupt handler, on line 99 (register 10 = 99); its V-interrupt handler
+// sets the scroll back to 0 for the next picture. Plane A's columns are
+// alternately white and clear over a black backdrop, so a row's first pixel
+// is white unscrolled and black scrolled. The VDP draws each line from what
+// it holds as the line begins while the 68000 runs beside it: a write during
+// line 100 shows from row 101, while the H-interrupt of line 99, which comes
+// in the blank before that row, shows from row 99.
+const std::string kScrollingCart = std::string(glue_harness::kCartVectors) + R"(
+reset:
+    move.w  #0x2700,sr
+    lea     0xC00004,a1
+    lea     0xC00000,a0
+    lea     regs(pc),a2
+    moveq   #(regs_end-regs)/2-1,d0
+1:  move.w  (a2)+,(a1)
+    dbra    d0,1b
+    move.l  #0xC0000000,(a1)       | colour 0 black, colour 1 white
+    move.w  #0x0000,(a0)
+    move.w  #0x0EEE,(a0)
+    move.l  #0x40200000,(a1)       | tile 1: colour 1
+    moveq   #7,d0
+2:  move.l  #0x11111111,(a0)
+    dbra    d0,2b
+    move.l  #0x40000003,(a1)       | plane A: tiles 1, 0, 1, 0, ...
+    move.w  #1023,d0
+3:  move.w  #1,(a0)
+    move.w  #0,(a0)
+    dbra    d0,3b
+    .if HINT
+    move.w  #0x8014,(a1)           | the H-interrupt on
+    st      (0xFF0001).l
+    .endif
+    move.w  #0x2000,sr
+main:
+    clr.b   (0xFF0000).l
+4:  tst.b   (0xFF0000).l
+    beq.s   4b
+    tst.b   (0xFF0001).l
+    bne.s   main                   | the H-interrupt scrolls
+5:  move.w  (0xC00008).l,d0        | the V counter
+    lsr.w   #8,d0
+    cmpi.w  #100,d0
+    bne.s   5b
+    move.l  #0x7C000002,(0xC00004).l
+    move.w  #8,(0xC00000).l
+    bra.s   main
+vblank:
+    move.l  #0x7C000002,(0xC00004).l  | horizontal scroll table, $BC00
+    move.w  #0,(0xC00000).l
+    st      (0xFF0000).l
+    rte
+hblank:
+    move.l  #0x7C000002,(0xC00004).l
+    move.w  #8,(0xC00000).l
+ignore:
+    rte
+regs:
+    .word 0x8004, 0x8164, 0x8230, 0x8407, 0x8700, 0x8A63, 0x8B00, 0x8C81
+    .word 0x8D2F, 0x8F02, 0x9001
+regs_end:
+)";
+
+class MachineCartTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        glue_shutdown();
+        testadapter::reset();
+    }
+};
+
+TEST_F(MachineCartTest, AScrollWrittenDuringALineShowsFromTheNextRowAndByAnHInterruptFromItsOwn) {
+    struct Case {
+        const char* what;
+        bool hint;
+        int first_scrolled;
+    };
+    const Case cases[] = {{"written during line 100", false, 101}, {"written by line 99's H-interrupt", true, 99}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> image =
+            glue_harness::boot_cart(std::string("    .equ HINT, ") + (c.hint ? "1" : "0") + "\n" + kScrollingCart);
+        std::vector<Row> rows(224);
+        for (int pass = 0; pass < 3; ++pass) run_pass(&rows);
+        for (int line = 0; line < 224; ++line)
+            EXPECT_EQ(rows[line].first, line < c.first_scrolled ? 0xFFFFFFFFu : 0xFF000000u) << "row " << line;
+        glue_shutdown();
     }
 }
 

@@ -339,6 +339,7 @@ TEST_F(MachineTest, AStateHoldsATransferWholeWhileItsWordsAreOnTheirWay) {
     for (uint16_t word : {0x9320, 0x9400, 0x9500, 0x9680, 0x977F, 0x5000, 0x0080})  // 32 words to $1000
         gbus_write16(&g_machine.bus, 0xC00004, word);
     const uint8_t* last = &g_machine.vdp.vram[0x103F];
+    gvdp_begin_scanline(&g_machine.vdp, 101);
     gvdp_dma_hold_back(&g_machine.vdp);
     EXPECT_EQ(*last, 0x00) << "the last word has not reached the beam";
     gvdp_dma_release(&g_machine.vdp);

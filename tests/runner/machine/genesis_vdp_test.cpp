@@ -395,8 +395,10 @@ TEST_F(DmaTest, StallFigures) {
 // What the beam sees of a transfer: its words arrive in the VDP's access
 // slots, a byte a slot to VRAM and a word a slot to CRAM and VSRAM, 18
 // slots a line in the 320-pixel display (16 in the 256-pixel one) and 205
-// in the blank, one transfer after another; the rows of a line show the
-// words that have arrived by the line's end. The memories hold every word
+// in the blank, one transfer after another; the rows of a line, drawn as
+// it begins, show the words that have arrived by then (by the end of the
+// line before). The frame's last line, on which the display's fetches begin
+// again, moves them at the display's rate. The memories hold every word
 // from the transfer's start.
 TEST_F(DmaTest, WordsReachTheBeamAtTheSlotRates) {
     struct Transfer {
@@ -410,9 +412,10 @@ TEST_F(DmaTest, WordsReachTheBeamAtTheSlotRates) {
         uint8_t reg12;
         int line;  // the line the transfers are started in
         std::vector<Transfer> transfers;
-        // By the end of each line from `line` on: words shown per transfer
+        // In the rows of each line from `first` on: words shown per transfer
         // (-1: what the beam cannot see).
         std::vector<std::vector<int>> shown;
+        int first = -1;  // -1: the line after `line`
     };
     const Case cases[] = {
         {"VRAM in the display", 0x50, 0x81, 100, {{CODE_VRAM_WRITE, 0x1000, 16}}, {{9}, {16}}},
@@ -420,6 +423,8 @@ TEST_F(DmaTest, WordsReachTheBeamAtTheSlotRates) {
         {"VSRAM in the display", 0x50, 0x81, 100, {{CODE_VSRAM_WRITE, 0x0000, 30}}, {{18}, {30}}},
         {"VRAM in the 256-pixel display", 0x50, 0x00, 100, {{CODE_VRAM_WRITE, 0x1000, 16}}, {{8}, {16}}},
         {"into the blank", 0x50, 0x81, 222, {{CODE_VRAM_WRITE, 0x1000, 300}}, {{9}, {18}, {120}, {223}, {300}}},
+        {"out of the blank at the frame's last line", 0x50, 0x81, 260, {{CODE_VRAM_WRITE, 0x1000, 150}},
+         {{111}, {120}, {129}}, 0},
         {"one transfer after another", 0x50, 0x81, 100,
          {{CODE_VRAM_WRITE, 0x1000, 16}, {CODE_VRAM_WRITE, 0x2000, 16}},
          {{9, 0}, {16, 2}, {16, 11}, {16, 16}}},
@@ -449,17 +454,44 @@ TEST_F(DmaTest, WordsReachTheBeamAtTheSlotRates) {
             }
             return n;
         };
+        int line = c.line;
+        const int first = c.first < 0 ? (c.line + 1) % kGvdpLinesPerFrame : c.first;
+        do {
+            line = (line + 1) % kGvdpLinesPerFrame;
+            gvdp_begin_scanline(v.get(), line);
+        } while (line != first);
         for (size_t k = 0; k < c.shown.size(); ++k) {
-            if (k > 0) gvdp_begin_scanline(v.get(), (c.line + static_cast<int>(k)) % kGvdpLinesPerFrame);
+            if (k > 0) gvdp_begin_scanline(v.get(), line = (line + 1) % kGvdpLinesPerFrame);
             gvdp_dma_hold_back(v.get());
             std::vector<int> seen;
             for (size_t i = 0; i < c.transfers.size(); ++i)
                 seen.push_back(c.shown[k][i] < 0 ? -1 : shown(c.transfers[i]));
             gvdp_dma_release(v.get());
-            EXPECT_EQ(seen, c.shown[k]) << "by the end of line " << c.line + static_cast<int>(k);
+            EXPECT_EQ(seen, c.shown[k]) << "in the rows of line " << line;
             for (const Transfer& t : c.transfers) EXPECT_EQ(shown(t), t.length) << "the memories, after the rows";
         }
     }
+    gvdp_dma_settle(v.get());
+}
+
+// A transfer cut short by the end of a pass or by a load, whose words all
+// arrive at once then (gvdp_dma_settle), leaves the VDP's slots free: the
+// next transfer moves its words from the start of its own line.
+TEST_F(DmaTest, AfterATransferLetArriveAtOnceTheNextStartsAtItsOwnLine) {
+    reg(1, 0x50);
+    reg(12, 0x81);
+    reg(15, 2);
+    gvdp_begin_scanline(v.get(), 200);
+    transfer(0x000100, 6000, CODE_VRAM_WRITE, 0x4000);  // through the blank and far into the next display
+    gvdp_dma_settle(v.get());
+    for (int line = 0; line <= 100; ++line) gvdp_begin_scanline(v.get(), line);
+    transfer(0x000100, 16, CODE_VRAM_WRITE, 0x1000);
+    gvdp_begin_scanline(v.get(), 101);
+    gvdp_dma_hold_back(v.get());
+    int shown = 0;
+    for (int at = 0x1000; at < 0x1020; at += 2) shown += (v->vram[at] | v->vram[at + 1]) != 0;
+    gvdp_dma_release(v.get());
+    EXPECT_EQ(shown, 9) << "words in the rows of the line after the transfer's";
     gvdp_dma_settle(v.get());
 }
 

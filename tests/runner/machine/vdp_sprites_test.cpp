@@ -241,6 +241,71 @@ TEST_F(VdpSprites, XZeroMasking) {
     EXPECT_EQ(s.v->sprite_overflow, 0);
 }
 
+// Sprite entries whose X and Y words have their high bits set: the VDP keeps
+// 9 bits of X, and 9 bits of Y (10 in the double-resolution interlace, whose
+// Y counts rows of the doubled picture from 256). X = $FF70 stands at $170,
+// screen x 240; Y = $027C stands at $07C, four lines above the screen, or at
+// $27C, row 380 of the doubled picture; Y = $0370 is below the screen either
+// way. In link order on the same lines: the sprite at X = $FF70, one whose
+// left half it overlaps (collision, the first keeps the pixels), one at X =
+// $FE00 (X = 0, not the line's first: it masks the rest of its lines), one
+// masked on those lines and shown on the lines below them, and the one at Y
+// = $0370. Drawn the plain way and, where the host can, the wide way.
+TEST_F(VdpSprites, PositionsWrapAtTheBitsTheVdpKeeps) {
+    struct Mode {
+        const char* name;
+        uint8_t reg12;
+        int rows;         // of the picture
+        int cell_height;  // rows of a sprite cell
+        int top;          // the row Y = $027C stands at
+    };
+    const Mode modes[] = {
+        {"no interlace", 0x81, 224, 8, -4},
+        {"interlace", 0x83, 224, 8, -4},
+        {"double-resolution interlace", 0x87, 448, 16, 380},
+    };
+    struct Entry {
+        uint16_t y, x;
+        int w_cells, h_cells, colour;
+    };
+    const Entry entries[] = {
+        {0x027C, 0xFF70, 2, 2, 3},  // screen x 240
+        {0x027C, 0x0178, 2, 1, 7},  // x 248: its left half under the first
+        {0x027C, 0xFE00, 1, 1, 4},  // X = 0: masks
+        {0x027C, 0x0100, 1, 2, 5},  // x 128: masked where the X = 0 sprite lies
+        {0x0370, 0x00A0, 1, 1, 6},  // below the picture
+    };
+    const int n = static_cast<int>(std::size(entries));
+    for (const Mode& mode : modes) {
+        for (int wide : {0, 1}) {
+            if (gvdp_set_wide_rows(wide) != wide) continue;  // no AVX2: the plain way only
+            SCOPED_TRACE(std::string(mode.name) + (wide ? ", wide" : ", plain"));
+            Scene s;
+            s.v->reg[12] = mode.reg12;
+            s.v->reg[7] = 2;
+            const uint32_t pattern_bytes = 4u * static_cast<uint32_t>(mode.cell_height);
+            for (int k = 0; k < n; ++k) {
+                const Entry& e = entries[k];
+                const int first = 0x100 + 0x10 * k;
+                std::memset(&s.v->vram[first * pattern_bytes], e.colour * 0x11,
+                            pattern_bytes * static_cast<uint32_t>(e.w_cells * e.h_cells));
+                s.sprite(k, e.y, e.w_cells, e.h_cells, k + 1 < n ? k + 1 : 0, attr(0, first), e.x);
+            }
+            const int ch = mode.cell_height;
+            SpriteModel m(320, mode.rows);
+            const auto below_the_mask = [&](int line) { return line >= mode.top + ch; };
+            m.paint(240, mode.top, 16, 2 * ch, 0, false, false, solid(3));
+            m.paint(248, mode.top, 16, ch, 0, false, false, solid(7));
+            m.paint(128, mode.top, 8, 2 * ch, 0, false, false, solid(5), below_the_mask);
+            scene::expect_picture(std::string("sprites_wrap_") + std::to_string(mode.reg12), s.v.get(),
+                                  scene::render(s.v.get(), mode.rows, 320), sprites_only(m, 2), 320, mode.rows);
+            EXPECT_EQ(s.v->sprite_collision, 1);
+            EXPECT_EQ(s.v->sprite_overflow, 0);
+        }
+    }
+    gvdp_set_wide_rows(1);
+}
+
 TEST_F(VdpSprites, CollisionKeepsTheEarlierSprite) {
     Scene s;
     solid_tiles(s);
