@@ -222,7 +222,7 @@ const OptionRow kOptions[] = {
          p.o->hash_on_mode = 1;
          return kGoOn;
      }},
-    {{"--mem-write-log", "SPEC", "log 68000 byte writes to SPEC: A[-B][,...][@FRAMES], up to 32 ranges"},
+    {{"--mem-write-log", "LIST", "log 68000 byte writes to LIST: A[-B][,...][@FRAMES], up to 32 ranges"},
      Takes::kValue, kMemWriteLogError,
      [](Parse& p, const char* v) {
          p.o->mem_write_log = v;
@@ -361,15 +361,15 @@ int runner_parse_args(int argc, char** argv, RunnerOptions* o, const char** erro
         }
         const char* eq = nullptr;  // the value of an "--option=value" word
         const OptionRow* row = find_option(a, &eq);
-        if (row && eq && row->takes == Takes::kNothing) {
+        if (!row || (eq && row->takes == Takes::kNothing)) {
             // A launcher may pass options of its own, so a word this
-            // program does not take is passed over; it is named, so that a
-            // misspelt option does not go unseen.
-            fprintf(stderr, "[options] ignored %s: %s takes no value\n", a, row->shown.name);
-            continue;
-        }
-        if (!row) {
-            fprintf(stderr, "[options] ignored %s: not an option of this program (--help lists them)\n", a);
+            // program does not take is passed over; it is named (written
+            // out printably, and cut when long), so that a misspelt option
+            // does not go unseen.
+            char cut[128], shown[512];
+            settings_text_printable(settings_text_excerpt(a, 96, cut, sizeof cut), shown, sizeof shown);
+            if (row) fprintf(stderr, "[options] ignored %s: %s takes no value\n", shown, row->shown.name);
+            else fprintf(stderr, "[options] ignored %s: not an option of this program (--help lists them)\n", shown);
             continue;
         }
         const char* v = eq;

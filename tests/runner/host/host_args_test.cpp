@@ -346,6 +346,11 @@ TEST(CommandLine, ValuesAfterAnEqualsSignAndOptionsNotListed) {
          "[options] ignored -x: not an option of this program (--help lists them)\n"
          "[options] ignored --maxframes=3: not an option of this program (--help lists them)\n"},
         {{"--audio-backend"}, 1, "", "[audio] --audio-backend is obsolete (one backend)\n"},
+        // A word is named printably, and cut when long.
+        {{"--\x1b[2Jclear"}, 1, "",
+         "[options] ignored --\\x1B[2Jclear: not an option of this program (--help lists them)\n"},
+        {{"--" + std::string(200, 'x')}, 1, "",
+         "[options] ignored --" + std::string(94, 'x') + "...: not an option of this program (--help lists them)\n"},
         {{"-h", "--widescreen"}, 1, "", ""},
     };
     for (const auto& c : cases) {
