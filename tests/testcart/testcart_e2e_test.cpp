@@ -134,13 +134,18 @@ TEST_F(Exe, CommandLineAndImageTable) {
         EXPECT_EQ(r.err, k.message);
         EXPECT_EQ(r.out, "");
     }
-    // --help: the usage on standard output and where the options are
-    // described, status 0, nothing started.
-    const Result help = cart({"--help", "--widescreen"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.substr(0, usage().size()), usage());
-    EXPECT_NE(help.out.find("the table \"Command-line options\" of\nREADME.md"), std::string::npos) << help.out;
-    EXPECT_EQ(help.err, "");
+    // --help and -h: the usage on standard output, every option with its
+    // value and effect, and where the full reference is; status 0, nothing
+    // started.
+    for (const char* word : {"--help", "-h"}) {
+        const Result help = cart({word, "--widescreen"});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.out.substr(0, usage().size()), usage());
+        EXPECT_NE(help.out.find("\n  --max-frames N "), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("\n  --wav PATH "), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("docs/command-line.md"), std::string::npos) << help.out;
+        EXPECT_EQ(help.err, "");
+    }
 }
 
 TEST_F(Exe, ImageChoiceAndOptions) {
@@ -159,6 +164,17 @@ TEST_F(Exe, ImageChoiceAndOptions) {
     EXPECT_NE(r.err.find("[pacing] unknown mode 'sideways' \xE2\x80\x94 using compiled default\n[pacing] mode=fiber\n"),
               std::string::npos)
         << r.err;
+    // A value after '=' is the option's value, for every option that takes
+    // one; a misspelt option is named on standard error and the run goes on.
+    r = cart({img, "--max-frames=20", "--turbo"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("[DONE] 20 frames completed\n"), std::string::npos) << r.err;
+    r = cart({"--max-frame", "5", img, "--max-frames", "2", "--turbo"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("[options] ignored --max-frame: not an option of this program (--help lists them)\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("[DONE] 2 frames completed\n"), std::string::npos) << r.err;
     r = cart({img, "--max-frames", "1", "--target-fps", "30", "--interlace-display=odd", "--pacing", "accurate"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("[pacer] target frame rate: 30.0000 fps\n"), std::string::npos);

@@ -61,19 +61,12 @@ bool option_number(const char* v, uint64_t lo, uint64_t max, const char* message
     return false;
 }
 
-bool is_opt(const char* a, const char* name) { return !strcmp(a, name); }
-
-// "--name=value" form: the value after '=' when `a` starts with `prefix`.
-const char* eq_value(const char* a, const char* prefix) {
-    const size_t n = strlen(prefix);
-    return !strncmp(a, prefix, n) ? a + n : nullptr;
-}
-
 // What each option that takes a value says when that value is malformed,
 // and (all but --measure-runtime, which keeps its own word) when it is
 // missing: the message names the option.
 constexpr char kMaxFramesError[] = "--max-frames requires a frame count 0..4294967295\n";
 constexpr char kMeasureMissing[] = "--measure-runtime requires a positive frame count\n";
+constexpr char kMeasureRange[] = "--measure-runtime requires 1..1000000 frames\n";
 constexpr char kBenchmarkError[] = "--benchmark requires a positive frame count\n";
 constexpr char kPortError[] = "--port requires a port number 0..65535\n";
 constexpr char kTargetFpsError[] =
@@ -89,179 +82,318 @@ constexpr char kMemWriteLogError[] =
     "(0..2147483647)\n";
 constexpr char kMemWriteLogBackwards[] =
     "--mem-write-log requires each range A-B written from low to high (A not above B)\n";
+constexpr char kWidescreenRefused[] = "--widescreen requires off, fit, stage, or W:H and a custom renderer\n";
 
-// The options whose value is the next word. One given as the last word
-// has no value: the run would otherwise go on without what it asked for
-// (a --max-frames that never ends the run), so it is refused like a
-// malformed value.
-constexpr struct {
-    const char* option;
-    const char* missing;
-} kValueOptions[] = {
-    {"--max-frames", kMaxFramesError},
-    {"--measure-runtime", kMeasureMissing},
-    {"--benchmark", kBenchmarkError},
-    {"--framelog", "--framelog requires a path (the frame log to write)\n"},
-    {"--port", kPortError},
-    {"--target-fps", kTargetFpsError},
-    {"--snd-dump-frame", kSndDumpFrameError},
-    {"--snd-dump-vint", kSndDumpVintError},
-    {"--psg-vol-div", kPsgVolDivError},
-    {"--script-start", kScriptStartError},
-    {"--script-right", kScriptRightError},
-    {"--mem-write-log", kMemWriteLogError},
-    {"--wav", "--wav requires a path (the WAV file to write)\n"},
-    {"--pacing", "--pacing requires fiber or accurate\n"},
-    {"--interlace-display", "--interlace-display requires tv or raw\n"},
-    {"--hash-frames", kHashFramesError},
-    {"--input-script", "--input-script requires a path (the script to run)\n"},
-    {"--exec-coverage-out", "--exec-coverage-out requires a path (the coverage file to write)\n"},
+// The parse under way: the options gathered so far and what the checks of
+// the combinations need to know.
+struct Parse {
+    RunnerOptions* o;
+    const char** error;
+    bool measure_given;
+    bool benchmark_given;
+    bool turbo_given;
 };
 
-// The message of an option that takes a value, or null.
-const char* value_missing_message(const char* a) {
-    for (const auto& v : kValueOptions) {
-        if (is_opt(a, v.option)) return v.missing;
+// What an option's action asks of the parse.
+enum Step : int {
+    kRefused = 0,  // `*error` is set: exit status 2
+    kGoOn = 1,
+    kStop = 2,  // "--help": nothing more is read
+};
+
+// How an option takes its value.
+enum class Takes {
+    kNothing,      // a switch; "--name=value" is not this option
+    kValue,        // the next word, or the text after '=' ("--name=value")
+    kOptionalEq,   // only after '=', and may be left out ("--widescreen", "--widescreen=fit")
+};
+
+// One option: what --help shows of it (its name, its value and one line of
+// effect) and what the parser does with it. The parser reads nothing else,
+// so what --help lists is what the command line takes.
+struct OptionRow {
+    RunnerOptionInfo shown;
+    Takes takes;
+    const char* missing;  // the message for a kValue option given last without its value
+    Step (*apply)(Parse& p, const char* v);
+};
+
+// An option's number read by `option_number`: kGoOn with it in `*out`.
+Step number_into(Parse& p, const char* v, uint64_t lo, uint64_t hi, const char* message, uint64_t* out) {
+    return option_number(v, lo, hi, message, out, p.error) ? kGoOn : kRefused;
+}
+
+Step refuse(Parse& p, const char* message) {
+    *p.error = message;
+    return kRefused;
+}
+
+const OptionRow kOptions[] = {
+    {{"--help", nullptr, "print this list of options, then exit"}, Takes::kNothing, nullptr,
+     [](Parse& p, const char*) {
+         p.o->help = 1;
+         return kStop;
+     }},
+    {{"-h", nullptr, "the same as --help"}, Takes::kNothing, nullptr,
+     [](Parse& p, const char*) {
+         p.o->help = 1;
+         return kStop;
+     }},
+    {{"--max-frames", "N", "stop after N frames (0: no limit), run_frames' frames included"}, Takes::kValue,
+     kMaxFramesError,
+     [](Parse& p, const char* v) {
+         uint64_t n = 0;
+         if (!number_into(p, v, 0, kU32Max, kMaxFramesError, &n)) return kRefused;
+         p.o->max_frames = static_cast<uint32_t>(n);
+         p.o->max_frames_given = 1;
+         return kGoOn;
+     }},
+    {{"--turbo", nullptr, "run as fast as possible, without pacing and without sound"}, Takes::kNothing, nullptr,
+     [](Parse& p, const char*) {
+         p.o->turbo = 1;
+         p.turbo_given = true;
+         return kGoOn;
+     }},
+    {{"--target-fps", "RATE", "pace at RATE frames a second (a decimal fraction; default 59.94)"}, Takes::kValue,
+     kTargetFpsError,
+     [](Parse& p, const char* v) {
+         // "nan" and "inf" read as numbers but are no rate: refused like
+         // any other text that is not one.
+         if (!decimal_fraction(v, &p.o->target_fps) || !std::isfinite(p.o->target_fps)) {
+             return refuse(p, kTargetFpsError);
+         }
+         return kGoOn;
+     }},
+    {{"--pacing", "fiber|accurate", "how the game's code is paced against the scanlines (default fiber)"},
+     Takes::kValue, "--pacing requires fiber or accurate\n",
+     [](Parse& p, const char* v) {
+         p.o->pacing = v;
+         return kGoOn;
+     }},
+    {{"--interlace-display", "tv|raw", "how interlaced pictures are shown (default tv)"}, Takes::kValue,
+     "--interlace-display requires tv or raw\n",
+     [](Parse& p, const char* v) {
+         p.o->interlace = v;
+         return kGoOn;
+     }},
+    {{"--input-script", "PATH", "play the input script at PATH (pads, checks, file actions)"}, Takes::kValue,
+     "--input-script requires a path (the script to run)\n",
+     [](Parse& p, const char* v) {
+         p.o->input_script = v;
+         return kGoOn;
+     }},
+    {{"--script-start", "N", "press Start at frame N, then A 700, 750 and 800 frames later (0: none)"}, Takes::kValue, kScriptStartError,
+     [](Parse& p, const char* v) {
+         uint64_t n = 0;
+         if (!number_into(p, v, 0, kU32Max, kScriptStartError, &n)) return kRefused;
+         p.o->script_start = static_cast<uint32_t>(n);
+         return kGoOn;
+     }},
+    {{"--script-right", "N", "hold Right from frame N on (0: none)"}, Takes::kValue, kScriptRightError,
+     [](Parse& p, const char* v) {
+         uint64_t n = 0;
+         if (!number_into(p, v, 0, kU32Max, kScriptRightError, &n)) return kRefused;
+         p.o->script_right = static_cast<uint32_t>(n);
+         return kGoOn;
+     }},
+    {{"--wav", "PATH", "record the mixed sound into a WAV file (stereo, 16-bit, 223,721 Hz)"}, Takes::kValue,
+     "--wav requires a path (the WAV file to write)\n",
+     [](Parse& p, const char* v) {
+         p.o->wav = v;
+         return kGoOn;
+     }},
+    {{"--framelog", "PATH", "write one line of RAM values per frame (frames 0-9999)"}, Takes::kValue,
+     "--framelog requires a path (the frame log to write)\n",
+     [](Parse& p, const char* v) {
+         p.o->framelog = v;
+         return kGoOn;
+     }},
+    {{"--hash-frames", "N", "print a hash of the picture every N frames (0: never)"}, Takes::kValue,
+     kHashFramesError,
+     [](Parse& p, const char* v) {
+         uint64_t n = 0;
+         if (!number_into(p, v, 0, kIntMax, kHashFramesError, &n)) return kRefused;
+         p.o->hash_period = static_cast<int>(n);
+         return kGoOn;
+     }},
+    {{"--hash-on-mode", nullptr, "print a hash of the picture whenever the game mode changes"}, Takes::kNothing,
+     nullptr,
+     [](Parse& p, const char*) {
+         p.o->hash_on_mode = 1;
+         return kGoOn;
+     }},
+    {{"--mem-write-log", "LIST", "log 68000 byte writes to LIST: A[-B][,...][@FRAMES], up to 32 ranges"},
+     Takes::kValue, kMemWriteLogError,
+     [](Parse& p, const char* v) {
+         p.o->mem_write_log = v;
+         uint32_t lo[kMemWriteMaxRanges], hi[kMemWriteMaxRanges];
+         int count = 0, frames = 0;
+         const int parsed = runner_parse_mem_write_spec(v, lo, hi, &count, &frames);
+         if (parsed != 1) return refuse(p, parsed == kMemWriteSpecBackwards ? kMemWriteLogBackwards : kMemWriteLogError);
+         return kGoOn;
+     }},
+    {{"--exec-coverage-out", "PATH", "write the addresses the interpreter ran when the run ends"}, Takes::kValue,
+     "--exec-coverage-out requires a path (the coverage file to write)\n",
+     [](Parse& p, const char* v) {
+         p.o->coverage = v;
+         return kGoOn;
+     }},
+    {{"--yield-log", nullptr, "write the yield log (yield_log_native.log beside the executable)"}, Takes::kNothing,
+     nullptr,
+     [](Parse& p, const char*) {
+         p.o->yield_log = 1;
+         return kGoOn;
+     }},
+    {{"--port", "N", "the command server's port (with a debug.ini; default 4382)"}, Takes::kValue, kPortError,
+     [](Parse& p, const char* v) {
+         // A number that is no port would otherwise wrap to some other
+         // port; 0 keeps the meaning "not given".
+         return port_number(v, 0, &p.o->port) ? kGoOn : refuse(p, kPortError);
+     }},
+    {{"--benchmark", "N", "run N frames as fast as possible, hidden, then print a benchmark line"}, Takes::kValue,
+     kBenchmarkError,
+     [](Parse& p, const char* v) {
+         // A count that is zero or not a number cannot be run; neither can
+         // a negative one.
+         uint64_t n = 0;
+         if (!number_into(p, v, 1, kIntMax, kBenchmarkError, &n)) return kRefused;
+         p.o->benchmark_frames = static_cast<int>(n);
+         p.benchmark_given = true;
+         return kGoOn;
+     }},
+    {{"--measure-runtime", "N", "run N paced frames with sound, then print a benchmark line"}, Takes::kValue,
+     kMeasureMissing,
+     [](Parse& p, const char* v) {
+         uint64_t n = 0;
+         if (!number_into(p, v, 1, 1000000, kMeasureRange, &n)) return kRefused;
+         p.o->measure_frames = static_cast<int>(n);
+         p.measure_given = true;
+         return kGoOn;
+     }},
+    {{"--runtime-uncapped", nullptr, "with --measure-runtime: no vsync and no pacing wait"}, Takes::kNothing, nullptr,
+     [](Parse& p, const char*) {
+         p.o->uncapped = 1;
+         return kGoOn;
+     }},
+    {{"--psg-vol-div", "N", "divide the PSG's volume by N (1-64)"}, Takes::kValue, kPsgVolDivError,
+     [](Parse& p, const char* v) {
+         uint64_t n = 0;
+         if (!number_into(p, v, 1, 64, kPsgVolDivError, &n)) return kRefused;
+         p.o->psg_vol_div = static_cast<int>(n);
+         audio_set_psg_vol_div(p.o->psg_vol_div);
+         fprintf(stderr, "[audio] PSG vol div = %d\n", p.o->psg_vol_div);
+         return kGoOn;
+     }},
+    {{"--snd-dump-frame", "N", "write the sound-chip trace dumps at frame N"}, Takes::kValue, kSndDumpFrameError,
+     [](Parse& p, const char* v) {
+         uint64_t n = 0;
+         if (!number_into(p, v, 0, kU32Max, kSndDumpFrameError, &n)) return kRefused;
+         p.o->snd_dump_frame = static_cast<long>(n);
+         return kGoOn;
+     }},
+    {{"--snd-dump-vint", "N", "accepted; no effect with this game"}, Takes::kValue, kSndDumpVintError,
+     [](Parse& p, const char* v) {
+         uint64_t n = 0;
+         if (!number_into(p, v, 0, kU32Max, kSndDumpVintError, &n)) return kRefused;
+         p.o->snd_dump_vint = static_cast<long>(n);
+         return kGoOn;
+     }},
+    {{"--fresh-evidence", nullptr, "accepted; no effect in this build"}, Takes::kNothing, nullptr,
+     [](Parse& p, const char*) {
+         p.o->fresh_evidence = 1;
+         runtime_evidence_request_fresh();
+         return kGoOn;
+     }},
+    {{"--launcher", nullptr, "accepted; no effect"}, Takes::kNothing, nullptr, [](Parse&, const char*) { return kGoOn; }},
+    {{"--no-launcher", nullptr, "accepted; no effect"}, Takes::kNothing, nullptr,
+     [](Parse&, const char*) { return kGoOn; }},
+    {{"--audio-backend", "[=NAME]", "obsolete: says so and does nothing else"}, Takes::kOptionalEq, nullptr,
+     [](Parse&, const char*) {
+         fprintf(stderr, "[audio] --audio-backend is obsolete (one backend)\n");
+         return kGoOn;
+     }},
+    {{"--widescreen", "[=MODE]", "refused (status 2): this game has no widescreen renderer"}, Takes::kOptionalEq,
+     nullptr, [](Parse& p, const char*) { return refuse(p, kWidescreenRefused); }},
+};
+
+// The row of the word `a` ("--name" or "--name=value"), with the value
+// after '=' in `*eq` (null without one); null when no option has that name.
+const OptionRow* find_option(const char* a, const char** eq) {
+    const char* sign = strchr(a, '=');
+    const size_t n = sign ? static_cast<size_t>(sign - a) : strlen(a);
+    *eq = sign ? sign + 1 : nullptr;
+    for (const OptionRow& row : kOptions) {
+        if (strlen(row.shown.name) == n && !strncmp(a, row.shown.name, n)) return &row;
     }
     return nullptr;
 }
 
 }  // namespace
 
+const RunnerOptionInfo* runner_option_info(size_t i) {
+    return i < sizeof kOptions / sizeof kOptions[0] ? &kOptions[i].shown : nullptr;
+}
+
+void runner_print_options(FILE* f) {
+    fputs("Options (a value follows its option as the next word, or after '=': --max-frames=20):\n", f);
+    for (const OptionRow& row : kOptions) {
+        char form[64];
+        const char* value = row.shown.value;
+        snprintf(form, sizeof form, "%s%s%s", row.shown.name,
+                 !value ? "" : row.takes == Takes::kOptionalEq ? "" : " ", value ? value : "");
+        fprintf(f, "  %-27s %s\n", form, row.shown.effect);
+    }
+    fputs("An option not listed is ignored, and standard error names it.\n", f);
+}
+
 int runner_parse_args(int argc, char** argv, RunnerOptions* o, const char** error) {
     *o = RunnerOptions{};
     o->snd_dump_frame = -1;
     o->snd_dump_vint = -1;
     *error = nullptr;
-    bool measure_given = false, benchmark_given = false, turbo_given = false;
+    Parse p{o, error, false, false, false};
 
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
-        const char* v = nullptr;   // the option's value, the next word
-        const char* eq = nullptr;  // the value of an "--option=value" word
-        uint64_t n = 0;
         if (a[0] != '-') {
             o->image_path = a;
             continue;
         }
-        if (is_opt(a, "--help")) {
-            o->help = 1;
-            return 1;
+        const char* eq = nullptr;  // the value of an "--option=value" word
+        const OptionRow* row = find_option(a, &eq);
+        if (!row || (eq && row->takes == Takes::kNothing)) {
+            // A launcher may pass options of its own, so a word this
+            // program does not take is passed over; it is named (written
+            // out printably, and cut when long), so that a misspelt option
+            // does not go unseen.
+            char cut[128], shown[512];
+            settings_text_printable(settings_text_excerpt(a, 96, cut, sizeof cut), shown, sizeof shown);
+            if (row) fprintf(stderr, "[options] ignored %s: %s takes no value\n", shown, row->shown.name);
+            else fprintf(stderr, "[options] ignored %s: not an option of this program (--help lists them)\n", shown);
+            continue;
         }
-        if (const char* missing = value_missing_message(a)) {
-            if (i + 1 >= argc) {
-                *error = missing;
-                return 0;
-            }
+        const char* v = eq;
+        if (row->takes == Takes::kValue && !eq) {
+            // One given as the last word has no value: the run would
+            // otherwise go on without what it asked for (a --max-frames
+            // that never ends the run), so it is refused like a malformed
+            // value.
+            if (i + 1 >= argc) return refuse(p, row->missing);
             v = argv[++i];
         }
-        if (is_opt(a, "--max-frames")) {
-            if (!option_number(v, 0, kU32Max, kMaxFramesError, &n, error)) return 0;
-            o->max_frames = static_cast<uint32_t>(n);
-            o->max_frames_given = 1;
-        } else if (is_opt(a, "--measure-runtime")) {
-            if (!option_number(v, 1, 1000000, "--measure-runtime requires 1..1000000 frames\n", &n, error)) return 0;
-            o->measure_frames = static_cast<int>(n);
-            measure_given = true;
-        } else if (is_opt(a, "--runtime-uncapped")) {
-            o->uncapped = 1;
-        } else if (is_opt(a, "--benchmark")) {
-            // A count that is zero or not a number cannot be run; neither
-            // can a negative one.
-            if (!option_number(v, 1, kIntMax, kBenchmarkError, &n, error)) return 0;
-            o->benchmark_frames = static_cast<int>(n);
-            benchmark_given = true;
-        } else if (is_opt(a, "--framelog")) {
-            o->framelog = v;
-        } else if (is_opt(a, "--turbo")) {
-            o->turbo = 1;
-            turbo_given = true;
-        } else if (is_opt(a, "--launcher") || is_opt(a, "--no-launcher")) {
-        } else if (is_opt(a, "--port")) {
-            // A number that is no port would otherwise wrap to some other
-            // port; 0 keeps the meaning "not given".
-            if (!port_number(v, 0, &o->port)) {
-                *error = kPortError;
-                return 0;
-            }
-        } else if (is_opt(a, "--target-fps")) {
-            // "nan" and "inf" read as numbers but are no rate: refused
-            // like any other text that is not one.
-            if (!decimal_fraction(v, &o->target_fps) || !std::isfinite(o->target_fps)) {
-                *error = kTargetFpsError;
-                return 0;
-            }
-        } else if (is_opt(a, "--snd-dump-frame")) {
-            if (!option_number(v, 0, kU32Max, kSndDumpFrameError, &n, error)) return 0;
-            o->snd_dump_frame = static_cast<long>(n);
-        } else if (is_opt(a, "--snd-dump-vint")) {
-            if (!option_number(v, 0, kU32Max, kSndDumpVintError, &n, error)) return 0;
-            o->snd_dump_vint = static_cast<long>(n);
-        } else if (is_opt(a, "--psg-vol-div")) {
-            if (!option_number(v, 1, 64, kPsgVolDivError, &n, error)) return 0;
-            o->psg_vol_div = static_cast<int>(n);
-            audio_set_psg_vol_div(o->psg_vol_div);
-            fprintf(stderr, "[audio] PSG vol div = %d\n", o->psg_vol_div);
-        } else if (is_opt(a, "--script-start")) {
-            if (!option_number(v, 0, kU32Max, kScriptStartError, &n, error)) return 0;
-            o->script_start = static_cast<uint32_t>(n);
-        } else if (is_opt(a, "--script-right")) {
-            if (!option_number(v, 0, kU32Max, kScriptRightError, &n, error)) return 0;
-            o->script_right = static_cast<uint32_t>(n);
-        } else if (is_opt(a, "--mem-write-log")) {
-            o->mem_write_log = v;
-            uint32_t lo[kMemWriteMaxRanges], hi[kMemWriteMaxRanges];
-            int count = 0, frames = 0;
-            const int parsed = runner_parse_mem_write_spec(v, lo, hi, &count, &frames);
-            if (parsed != 1) {
-                *error = parsed == kMemWriteSpecBackwards ? kMemWriteLogBackwards : kMemWriteLogError;
-                return 0;
-            }
-        } else if (is_opt(a, "--wav")) {
-            o->wav = v;
-        } else if (is_opt(a, "--pacing")) {
-            o->pacing = v;
-        } else if ((eq = eq_value(a, "--pacing="))) {
-            o->pacing = eq;
-        } else if (is_opt(a, "--interlace-display")) {
-            o->interlace = v;
-        } else if ((eq = eq_value(a, "--interlace-display="))) {
-            o->interlace = eq;
-        } else if (is_opt(a, "--hash-frames")) {
-            if (!option_number(v, 0, kIntMax, kHashFramesError, &n, error)) return 0;
-            o->hash_period = static_cast<int>(n);
-        } else if (is_opt(a, "--hash-on-mode")) {
-            o->hash_on_mode = 1;
-        } else if (is_opt(a, "--input-script")) {
-            o->input_script = v;
-        } else if (is_opt(a, "--exec-coverage-out")) {
-            o->coverage = v;
-        } else if (is_opt(a, "--yield-log")) {
-            o->yield_log = 1;
-        } else if (is_opt(a, "--fresh-evidence")) {
-            o->fresh_evidence = 1;
-            runtime_evidence_request_fresh();
-        } else if (eq_value(a, "--audio-backend=")) {
-            fprintf(stderr, "[audio] --audio-backend is obsolete (one backend)\n");
-        } else if (is_opt(a, "--widescreen") || eq_value(a, "--widescreen=")) {
-            *error = "--widescreen requires off, fit, stage, or W:H and a custom renderer\n";
-            return 0;
-        }
-        // Any other argument beginning with '-' is ignored.
+        const Step step = row->apply(p, v);
+        if (step == kRefused) return 0;
+        if (step == kStop) return 1;
     }
 
-    if (!measure_given && o->uncapped) {
-        *error = "--runtime-uncapped requires --measure-runtime\n";
-        return 0;
-    }
-    if (measure_given) {
-        if (o->max_frames_given || benchmark_given || turbo_given) {
-            *error = "--measure-runtime cannot be combined with --max-frames, --benchmark or --turbo\n";
-            return 0;
+    if (!p.measure_given && o->uncapped) return refuse(p, "--runtime-uncapped requires --measure-runtime\n");
+    if (p.measure_given) {
+        if (o->max_frames_given || p.benchmark_given || p.turbo_given) {
+            return refuse(p, "--measure-runtime cannot be combined with --max-frames, --benchmark or --turbo\n");
         }
         o->max_frames = static_cast<uint32_t>(o->measure_frames);
         o->turbo = 0;
-    } else if (benchmark_given) {
+    } else if (p.benchmark_given) {
         o->max_frames = static_cast<uint32_t>(o->benchmark_frames);
         o->turbo = 1;
     }

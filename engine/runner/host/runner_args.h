@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 struct RunnerOptions {
     const char* image_path;    // last bare argument; null when none
@@ -35,13 +36,32 @@ struct RunnerOptions {
 };
 
 // Reads the command line left to right (options that act at once, such as
-// "--psg-vol-div", act here), then checks the combinations. Every number is
-// read whole: decimal digits within the option's range ("--target-fps" a
-// finite decimal fraction), never a sign, a blank or other text. An option
-// that takes a value and is the last word has none: refused. 1 on success;
-// 0 with `*error` set to the message naming the option (ending in a
-// newline) for exit status 2.
+// "--psg-vol-div", act here), then checks the combinations. Every option is
+// a row of one table, which --help prints: a value follows its option as the
+// next word or after '=' ("--max-frames=20"). Every number is read whole:
+// decimal digits within the option's range ("--target-fps" a finite
+// decimal fraction), never a sign, a blank or other text. An option that
+// takes a value and is the last word has none: refused. A word beginning
+// with '-' that is no option is passed over (a launcher may add options of
+// its own), and one line on standard error names it. 1 on success; 0 with
+// `*error` set to the message naming the option (ending in a newline) for
+// exit status 2.
 int runner_parse_args(int argc, char** argv, RunnerOptions* out, const char** error);
+
+// One option as --help shows it: its name ("--max-frames"), its value
+// ("N"; null for an option that takes none; "[=NAME]" for one whose value
+// may follow an '=') and one line of what it does.
+struct RunnerOptionInfo {
+    const char* name;
+    const char* value;
+    const char* effect;
+};
+// The i-th option the command line knows, in the order --help lists them;
+// null past the last.
+const RunnerOptionInfo* runner_option_info(size_t i);
+// The list of options as --help prints it, one line each, from the table
+// the parser reads.
+void runner_print_options(FILE* f);
 
 struct DebugIni {
     int exists;

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "files/runner_paths.h"
+#include "runner_args.h"
 #include "m68k/game_spec.h"
 #include "util/crc32.h"
 
@@ -133,10 +134,10 @@ void runner_print_usage(FILE* f, const char* argv0) {
 
 void runner_print_help(FILE* f, const char* argv0) {
     runner_print_usage(f, argv0);
-    fputs("Options (--benchmark N, --max-frames N, --turbo, --input-script PATH, --wav PATH, --hash-frames N,\n"
-          "--port N, ...) are listed with their values and effects in the table \"Command-line options\" of\n"
-          "README.md; the same file describes input scripts, the command server (debug.ini), settings.ini\n"
-          "and the exit statuses.\n",
+    fputc('\n', f);
+    runner_print_options(f);
+    fputs("\nThe full reference is in the docs/ folder of the source tree: docs/command-line.md for every\n"
+          "option with its default and conditions, and README.md for the keys, save slots and set-up.\n",
           f);
 }
 

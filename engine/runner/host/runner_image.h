@@ -30,7 +30,8 @@ int runner_choose_image(const char* cli_path, const char* argv0, char* out, size
 
 // The usage lines: the command form and where "brmk.md" is looked for.
 void runner_print_usage(FILE* f, const char* argv0);
-// "--help": the usage, then where the options are described.
+// "--help": the usage, every option with its value and effect, then where
+// the full reference is.
 void runner_print_help(FILE* f, const char* argv0);
 
 // Reads the whole image (1 to 8 MiB). 0 on success with `*data` (malloc'd)

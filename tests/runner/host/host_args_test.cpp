@@ -7,12 +7,17 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "asm.h"
 #include "frame_pacer.h"
 #include "runner_args.h"
+#include "runner_image.h"
 #include "runner_paths.h"
 
 namespace {
@@ -219,6 +224,165 @@ TEST(CommandLine, MissingValuesRatesThatAreNoNumberAndBackwardsRangesAreRefused)
     const char* err = nullptr;
     ASSERT_EQ(a.parse(&o, &err), 1) << err;
     EXPECT_DOUBLE_EQ(o.target_fps, -1.0);
+}
+
+// Every option's name, from the table the parser reads.
+std::set<std::string> known_options() {
+    std::set<std::string> names;
+    for (size_t i = 0; const RunnerOptionInfo* o = runner_option_info(i); ++i) names.insert(o->name);
+    return names;
+}
+
+std::string read_file_text(const std::string& path) {
+    std::ifstream f(path);
+    std::stringstream text;
+    text << f.rdbuf();
+    return text.str();
+}
+
+// What --help prints.
+std::string help_text() {
+    FILE* f = tmpfile();
+    runner_print_help(f, "brmk");
+    std::string text(static_cast<size_t>(ftell(f)), '\0');
+    rewind(f);
+    EXPECT_EQ(fread(text.data(), 1, text.size(), f), text.size());
+    fclose(f);
+    return text;
+}
+
+// The options --help lists: the first word of each line that begins with
+// two blanks and '-', up to a '[' ("--widescreen[=MODE]").
+std::set<std::string> help_options(const std::string& help) {
+    std::set<std::string> names;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  -", 0) != 0) continue;
+        std::string word = line.substr(2, line.find(' ', 2) - 2);
+        names.insert(word.substr(0, word.find('[')));
+    }
+    return names;
+}
+
+// The options the reference lists: the names in backquotes in the first
+// cell of each row of the table under "## Options" of docs/command-line.md.
+std::set<std::string> reference_options(const std::string& page) {
+    std::set<std::string> names;
+    const size_t from = page.find("\n## Options\n");
+    const size_t to = page.find("\n## ", from + 1);
+    EXPECT_NE(from, std::string::npos) << "docs/command-line.md has no \"## Options\"";
+    std::istringstream lines(page.substr(from, to - from));
+    const std::regex name("`(-[^`]*)`");
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("| `-", 0) != 0) continue;
+        const std::string first = line.substr(1, line.find('|', 1) - 1);
+        for (std::sregex_iterator m(first.begin(), first.end(), name), end; m != end; ++m) names.insert((*m)[1]);
+    }
+    return names;
+}
+
+// What parsing `words` says on standard error.
+std::string parse_said(const std::vector<std::string>& words, RunnerOptions* o, int* status) {
+    Args a(words);
+    const char* err = nullptr;
+    testing::internal::CaptureStderr();
+    *status = a.parse(o, &err);
+    return testing::internal::GetCapturedStderr();
+}
+
+// The options the parser knows are those --help lists and those the
+// reference lists, each way round, so none of the three can drift from
+// the others. The parser's own text names no option outside its table (a
+// word compared outside it would be an option --help never shows).
+TEST(CommandLine, EveryOptionIsInTheHelpAndTheReferenceAndNoOther) {
+    const std::set<std::string> known = known_options();
+    ASSERT_GT(known.size(), 20u);
+    const std::string help = help_text();
+    EXPECT_EQ(help_options(help), known) << help;
+    const std::string page = read_file_text(std::string(BRMK_SOURCE_DIR) + "/docs/command-line.md");
+    EXPECT_EQ(reference_options(page), known);
+    for (const std::string& option : known) {
+        SCOPED_TRACE(option);
+        RunnerOptions o;
+        int status = 0;
+        const std::string said = parse_said({option, "1"}, &o, &status);
+        EXPECT_EQ(said.find("[options] ignored"), std::string::npos) << said;
+    }
+    // The code of runner_args.cpp without its comments: every text in it
+    // that begins with '-' begins with an option of the table.
+    const std::string source = std::regex_replace(
+        read_file_text(std::string(BRMK_SOURCE_DIR) + "/engine/runner/host/runner_args.cpp"), std::regex("//[^\n]*"),
+        "");
+    const std::regex literal("\"(-[-a-z]*)");
+    for (std::sregex_iterator m(source.begin(), source.end(), literal), end; m != end; ++m) {
+        EXPECT_TRUE(known.count((*m)[1])) << (*m)[1] << " is named in runner_args.cpp but is no option of its table";
+    }
+    // --help ends with where the full reference is.
+    EXPECT_NE(help.find("docs/command-line.md"), std::string::npos) << help;
+}
+
+// "--name=value" is "--name value" for every option that takes a value; an
+// option that takes none, given one, and a word that is no option are
+// ignored, each named on standard error, and the run goes on.
+TEST(CommandLine, ValuesAfterAnEqualsSignAndOptionsNotListed) {
+    const std::string max_frames = "--max-frames requires a frame count 0..4294967295\n";
+    const struct {
+        std::vector<std::string> words;
+        int status;
+        std::string error;  // when refused
+        std::string said;   // on standard error
+    } cases[] = {
+        {{"--max-frames=20"}, 1, "", ""},
+        {{"--port=5000", "--target-fps=50.5", "--wav=o.wav", "--input-script=s.txt"}, 1, "", ""},
+        {{"--mem-write-log=0xFF0000-0xFF00FF@5", "--hash-frames=30", "--pacing=accurate"}, 1, "", ""},
+        {{"--max-frames=abc"}, 0, max_frames, ""},
+        {{"--max-frames="}, 0, max_frames, ""},
+        {{"--max-frames=4294967296"}, 0, max_frames, ""},
+        {{"--widescreen=fit"}, 0, "--widescreen requires off, fit, stage, or W:H and a custom renderer\n", ""},
+        {{"--turbo=1"}, 1, "", "[options] ignored --turbo=1: --turbo takes no value\n"},
+        {{"--max-frame", "20", "game.md"}, 1, "",
+         "[options] ignored --max-frame: not an option of this program (--help lists them)\n"},
+        {{"-x", "--maxframes=3", "game.md"}, 1, "",
+         "[options] ignored -x: not an option of this program (--help lists them)\n"
+         "[options] ignored --maxframes=3: not an option of this program (--help lists them)\n"},
+        {{"--audio-backend"}, 1, "", "[audio] --audio-backend is obsolete (one backend)\n"},
+        // A word is named printably, and cut when long.
+        {{"--\x1b[2Jclear"}, 1, "",
+         "[options] ignored --\\x1B[2Jclear: not an option of this program (--help lists them)\n"},
+        {{"--" + std::string(200, 'x')}, 1, "",
+         "[options] ignored --" + std::string(94, 'x') + "...: not an option of this program (--help lists them)\n"},
+        {{"-h", "--widescreen"}, 1, "", ""},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const std::string& w : c.words) shown += w + " ";
+        SCOPED_TRACE(shown);
+        Args a(c.words);
+        RunnerOptions o;
+        const char* err = nullptr;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(a.parse(&o, &err), c.status);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+        EXPECT_EQ(err ? std::string(err) : std::string(), c.error);
+    }
+    Args a({"--max-frames=20", "--port=5000", "--target-fps=50.5", "--wav=o.wav", "--mem-write-log=7@5",
+            "--turbo=1", "--max-frame", "9", "game.md"});
+    RunnerOptions o;
+    const char* err = nullptr;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(a.parse(&o, &err), 1) << err;
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(o.max_frames, 20u);
+    EXPECT_EQ(o.max_frames_given, 1);
+    EXPECT_EQ(o.port, 5000);
+    EXPECT_DOUBLE_EQ(o.target_fps, 50.5);
+    EXPECT_STREQ(o.wav, "o.wav");
+    EXPECT_STREQ(o.mem_write_log, "7@5");
+    EXPECT_EQ(o.turbo, 0);
+    EXPECT_STREQ(o.image_path, "game.md");
+    Args h({"-h"});
+    ASSERT_EQ(h.parse(&o, &err), 1);
+    EXPECT_EQ(o.help, 1);
 }
 
 // "debug.ini" at `path` written with `text` and read: what the reading said.
