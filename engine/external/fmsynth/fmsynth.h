@@ -141,7 +141,9 @@ void fmsynth_write(FmSynth* chip, uint32_t port, uint8_t value);
 uint8_t fmsynth_read_status(const FmSynth* chip);
 
 // Produces up to FM_MAX_GENERATE frames into out (two int32 per frame, left
-// then right) and returns how many it produced.
+// then right) and returns how many it produced. The chip runs them as one
+// block: work is done on the frames where envelopes, LFO, keys or timers
+// change an operator, and a channel that cannot sound costs next to nothing.
 uint32_t fmsynth_generate(FmSynth* chip, int32_t* out, uint32_t frames);
 
 // Lets the timers run (1) or holds them (0, the default after init). Held

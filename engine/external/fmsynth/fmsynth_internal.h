@@ -15,6 +15,11 @@ constexpr uint32_t kAttSilent = 13 << 8;
 // An envelope above this attenuation silences its operator outright.
 constexpr uint32_t kEnvQuiet = 0x380;
 
+// LFO: for each rate setting, the frame count after which the 7-bit LFO
+// counter steps. After a step the chip's divider restarts two frames in,
+// so a period is one frame longer than the count minus two.
+inline constexpr uint8_t kLfoStepCount[8] = {109, 78, 72, 68, 63, 45, 9, 6};
+
 // Fixed tables, built once on first use. The chip looks up a quarter sine
 // in a log-sine table (-log2(sin), 4.8 fixed point), adds the attenuation
 // and converts back through a power table (2^(j/256) - 1 in 10 bits, with
@@ -103,5 +108,112 @@ inline void fm_track_operator(FmSynth* chip, uint32_t k, const FmOperator& o) {
 void fm_refresh_operator(FmSynth* chip, uint32_t ch, uint32_t op);
 void fm_refresh_channel(FmSynth* chip, uint32_t ch);
 void fm_refresh_all(FmSynth* chip);
+
+// Everything of one frame before the phases move: the timers, the LFO, the
+// envelope generator's tick, key changes, SSG-EG and the operators'
+// attenuations and phase steps that follow from them. The phases then
+// advance by FmSynth::step and the networks sound at FmSynth::att.
+void fm_control_frame(FmSynth* chip);
+
+// Operator output: 14-bit signed, from the phase's top ten bits plus
+// modulation (in sine steps) and the total attenuation, through the
+// log-sine and power tables. At kAttSilent it is 0 whatever the phase.
+inline int32_t fm_op_output(const FmTables& t, uint32_t phase_hi, int32_t mod, uint32_t att) {
+    return t.volume[t.logsin[(phase_hi + static_cast<uint32_t>(mod)) & 0x3FF] + att];
+}
+
+// A carrier reaches the channel's accumulator as its top nine bits; the
+// accumulator saturates at -257 and 256 after each addition.
+inline int32_t fm_accumulate(int32_t sum, int32_t v) {
+    sum += v >> 5;
+    return sum > 256 ? 256 : sum < -257 ? -257 : sum;
+}
+
+// The channel's 9-bit code for one frame from operator 1's output and the
+// phases (top ten bits) and attenuations of operators 2 to 4. Modulators
+// feed half their output into the next operator's phase; the carriers are
+// summed operator 4 first. Operators outside `Live` are known to be silent:
+// their output is 0, so it is not looked up.
+template <uint32_t Alg, uint32_t Live = 15>
+inline int32_t fm_network(const FmTables& t, int32_t o1, uint32_t p2, uint32_t p3, uint32_t p4, uint32_t a2,
+                          uint32_t a3, uint32_t a4) {
+    const auto op = [&](uint32_t bit, uint32_t p, int32_t mod, uint32_t a) -> int32_t {
+        return (Live & bit) ? fm_op_output(t, p, mod, a) : 0;
+    };
+    int32_t o2, o3, o4;
+    if constexpr (Alg == 0) {  // 1 > 2 > 3 > 4
+        o2 = op(2, p2, o1 >> 1, a2);
+        o3 = op(4, p3, o2 >> 1, a3);
+        return op(8, p4, o3 >> 1, a4) >> 5;
+    } else if constexpr (Alg == 1) {  // (1 + 2) > 3 > 4
+        o2 = op(2, p2, 0, a2);
+        o3 = op(4, p3, (o1 + o2) >> 1, a3);
+        return op(8, p4, o3 >> 1, a4) >> 5;
+    } else if constexpr (Alg == 2) {  // (1 + (2 > 3)) > 4
+        o2 = op(2, p2, 0, a2);
+        o3 = op(4, p3, o2 >> 1, a3);
+        return op(8, p4, (o1 + o3) >> 1, a4) >> 5;
+    } else if constexpr (Alg == 3) {  // ((1 > 2) + 3) > 4
+        o2 = op(2, p2, o1 >> 1, a2);
+        o3 = op(4, p3, 0, a3);
+        return op(8, p4, (o2 + o3) >> 1, a4) >> 5;
+    } else if constexpr (Alg == 4) {  // (1 > 2) + (3 > 4)
+        o2 = op(2, p2, o1 >> 1, a2);
+        o3 = op(4, p3, 0, a3);
+        o4 = op(8, p4, o3 >> 1, a4);
+        return fm_accumulate(o4 >> 5, o2);
+    } else if constexpr (Alg == 5) {  // 1 > (2 + 3 + 4)
+        o2 = op(2, p2, o1 >> 1, a2);
+        o3 = op(4, p3, o1 >> 1, a3);
+        o4 = op(8, p4, o1 >> 1, a4);
+        return fm_accumulate(fm_accumulate(o4 >> 5, o2), o3);
+    } else if constexpr (Alg == 6) {  // (1 > 2) + 3 + 4
+        o2 = op(2, p2, o1 >> 1, a2);
+        o3 = op(4, p3, 0, a3);
+        o4 = op(8, p4, 0, a4);
+        return fm_accumulate(fm_accumulate(o4 >> 5, o2), o3);
+    } else {  // 1 + 2 + 3 + 4
+        o2 = op(2, p2, 0, a2);
+        o3 = op(4, p3, 0, a3);
+        o4 = op(8, p4, 0, a4);
+        return fm_accumulate(fm_accumulate(fm_accumulate(o4 >> 5, o1), o2), o3);
+    }
+}
+
+// With the DAC on ($2B bit 7), channel 6's code comes from $2A (offset
+// binary, doubled) with its low bit from bit 3 of test register $2C. The FM
+// channel keeps running underneath.
+inline bool fm_dac_on(const FmSynth* chip) {
+    return (chip->regs[0x2B] & 0x80) != 0;
+}
+inline int32_t fm_dac_code(const FmSynth* chip) {
+    return (static_cast<int32_t>(chip->regs[0x2A]) - 128) * 2 + ((chip->regs[0x2C] >> 3) & 1);
+}
+
+// The DAC's input for a channel code, less the ladder's lift of 4 steps
+// that every code gets (a side a channel is not sent to gets the lift
+// alone): with the ladder, a negative code goes 7 steps down from there.
+struct FmLadder {
+    int32_t lift;  // all six channels' lift together
+    int32_t span;
+};
+inline FmLadder fm_ladder(const FmSynth* chip) {
+    const bool ladder = chip->kind == FM_CHIP_YM2612;
+    return {ladder ? 4 * static_cast<int32_t>(FM_CHANNELS) : 0, ladder ? 7 : 0};
+}
+inline int32_t fm_dac_input(int32_t code, int32_t span) {
+    return code - ((code >> 31) & span);
+}
+// A side's DAC sum on the output scale: one code step is 4096/195 units,
+// truncated toward zero.
+inline int32_t fm_output_scale(int32_t sum) {
+    return sum * 4096 / 195;
+}
+
+// The frame-by-frame form of fmsynth_generate: every frame runs the whole
+// control step and every operator network. The product uses the block form;
+// this one stays as the plain reference the block form must match byte for
+// byte, output and state alike.
+uint32_t fm_generate_stepped(FmSynth* chip, int32_t* out, uint32_t frames);
 
 }  // namespace fmsynth_detail

@@ -1,0 +1,259 @@
+// FM core: the block generator. Between two register writes the chip runs
+// with no outside input, and on most frames its control step changes
+// nothing but counters: the envelope generator ticks without a due
+// operator, the LFO steps with nobody listening, the timers count towards
+// an overflow still ahead. Those frames are skipped over in closed form,
+// and the control step runs only on the frames where it can change an
+// operator. Between two such frames every operator's phase step and
+// attenuation hold still, so each channel's network runs over the whole
+// stretch as one loop chosen for its algorithm and for which of its
+// operators can sound at all; a channel with none sounding costs nothing
+// but its feedback's decay. The frames come out as the frame-by-frame
+// generator (fm_generate_stepped) makes them, and so does the chip state.
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "fmsynth.h"
+#include "fmsynth_internal.h"
+
+using namespace fmsynth_detail;
+
+namespace {
+
+constexpr uint32_t kForever = 0xFFFFFFFFu;
+
+// Frames until timer A's next overflow (1: the next frame).
+uint32_t timer_a_due(const FmSynth* chip) {
+    const uint32_t period = 1024 - ((chip->regs[0x24] << 2) | (chip->regs[0x25] & 3));
+    return chip->timer_a_count + 1u >= period ? 1 : period - chip->timer_a_count;
+}
+
+// Frames until timer B's next overflow. Its 8-bit counter steps once per 16
+// frames and wraps from 255 to 0, so a period of 256 (NB = 0) is never met.
+uint32_t timer_b_due(const FmSynth* chip) {
+    const uint32_t period = 256 - chip->regs[0x26];
+    const uint32_t first = 16 - chip->timer_b_sub;
+    const uint32_t after_first = (chip->timer_b_count + 1u) & 0xFF;
+    uint32_t steps;
+    if (after_first >= period)
+        steps = 1;
+    else if (period == 256)
+        return kForever;
+    else
+        steps = period - after_first + 1;
+    return first + 16 * (steps - 1);
+}
+
+void skip_timers(FmSynth* chip, uint32_t frames) {
+    const uint8_t mode = chip->regs[0x27];
+    if (mode & 1) chip->timer_a_count = static_cast<uint16_t>(chip->timer_a_count + frames);
+    if (mode & 2) {
+        const uint32_t sub = chip->timer_b_sub + frames;
+        chip->timer_b_sub = static_cast<uint8_t>(sub % 16);
+        chip->timer_b_count = static_cast<uint8_t>(chip->timer_b_count + sub / 16);
+    }
+}
+
+// Frames until the LFO's next step, kForever while it is stopped.
+uint32_t lfo_due(const FmSynth* chip) {
+    const uint8_t lfo = chip->regs[0x22];
+    if (!(lfo & 8)) return kForever;
+    const uint32_t count = kLfoStepCount[lfo & 7];
+    return chip->lfo_sub < count ? count - chip->lfo_sub + 1 : 1;
+}
+
+// After its step the LFO's divider restarts at 2, so steps follow every
+// count - 1 frames.
+void skip_lfo(FmSynth* chip, uint32_t frames) {
+    const uint32_t due = lfo_due(chip);
+    if (due == kForever) return;
+    if (frames < due) {
+        chip->lfo_sub = static_cast<uint8_t>(chip->lfo_sub + frames);
+        return;
+    }
+    const uint32_t period = kLfoStepCount[chip->regs[0x22] & 7] - 1u;
+    const uint32_t rest = frames - due;
+    chip->lfo_counter = static_cast<uint8_t>((chip->lfo_counter + 1 + rest / period) & 0x7F);
+    chip->lfo_sub = static_cast<uint8_t>(2 + rest % period);
+}
+
+// Whether an LFO step changes anything: vibrato moves every phase step of a
+// channel with PMS set, sounding or not; tremolo reaches only operators
+// with AM on in a channel with AMS set, and only those that sound without
+// it, since it can only add attenuation.
+bool lfo_heard(const FmSynth* chip) {
+    for (const FmChannel& c : chip->ch) {
+        if (c.pms) return true;
+        if (c.am_shift >= 8) continue;
+        for (const FmOperator& o : c.op)
+            if (o.cache.am_on && fm_operator_att(o, 0) < kAttSilent) return true;
+    }
+    return false;
+}
+
+// Frames until the envelope generator's next tick that has a due operator.
+// It ticks on every third frame; an operator filed under z trailing zero
+// bits is due on the ticks whose counter is a multiple of 2^z.
+uint32_t eg_due(const FmSynth* chip) {
+    uint32_t zeros = 0;
+    while (zeros < kEnvNever && !chip->env_due[zeros]) ++zeros;
+    if (zeros == kEnvNever) return kForever;
+    const uint32_t first = 3u - chip->eg_subcount;
+    const uint32_t period = 1u << zeros;
+    const uint32_t ticks = period - (chip->eg_counter & (period - 1));
+    return first + 3 * (ticks - 1);
+}
+
+void skip_eg(FmSynth* chip, uint32_t frames) {
+    const uint32_t first = 3u - chip->eg_subcount;
+    const uint32_t ticks = frames >= first ? 1 + (frames - first) / 3 : 0;
+    chip->eg_counter = static_cast<uint16_t>((chip->eg_counter + ticks) & 0xFFF);
+    chip->eg_subcount = static_cast<uint8_t>((chip->eg_subcount + frames) % 3);
+}
+
+// How many of the next frames (at most `limit`) have a control step that
+// changes nothing but the counters. Pending key changes and a running
+// SSG-EG act on the very next frame; CSM's key-on lasts one frame.
+uint32_t quiet_frames(const FmSynth* chip, uint32_t limit) {
+    if (chip->keys_pending || chip->ssg_active) return 0;
+    uint32_t due = eg_due(chip);
+    if (lfo_heard(chip)) due = std::min(due, lfo_due(chip));
+    if (chip->run_timers) {
+        if (chip->csm_keyon) return 0;
+        const uint8_t mode = chip->regs[0x27];
+        if (mode & 1) due = std::min(due, timer_a_due(chip));
+        if (mode & 2) due = std::min(due, timer_b_due(chip));
+    }
+    return std::min(limit, due - 1);
+}
+
+// Moves the counters over quiet frames as their control steps would.
+void skip_quiet(FmSynth* chip, uint32_t frames) {
+    if (!frames) return;
+    if (chip->run_timers) skip_timers(chip, frames);
+    skip_lfo(chip, frames);
+    skip_eg(chip, frames);
+}
+
+// One channel's network over a stretch with steady phase steps and
+// attenuations. Operators outside `Live` sit at kAttSilent: they put out 0
+// and are not looked up. Operator 1's last two outputs feed back into it.
+template <uint32_t Alg, uint32_t Live>
+void run_channel(const FmTables& t, FmChannel& c, const uint32_t* phase, const uint32_t* step, const uint16_t* att,
+                 uint32_t frames, int32_t* code) {
+    // The phases run on in 32 bits; the sine index takes bits 10-19.
+    uint32_t p1 = phase[0], p2 = phase[1], p3 = phase[2], p4 = phase[3];
+    const uint32_t s1 = step[0], s2 = step[1], s3 = step[2], s4 = step[3];
+    const uint32_t a1 = att[0], a2 = att[1], a3 = att[2], a4 = att[3];
+    int32_t fb0 = c.feedback[0], fb1 = c.feedback[1];
+    const uint32_t fb_shift = c.feedback_shift;
+    const int32_t fb_mask = fb_shift ? -1 : 0;  // without feedback the sum is masked to 0
+    for (uint32_t i = 0; i < frames; ++i) {
+        p1 += s1;
+        p2 += s2;
+        p3 += s3;
+        p4 += s4;
+        int32_t o1 = 0;
+        if constexpr ((Live & 1) != 0) o1 = fm_op_output(t, p1 >> 10, ((fb0 + fb1) >> fb_shift) & fb_mask, a1);
+        fb1 = fb0;
+        fb0 = o1;
+        code[i] = fm_network<Alg, Live>(t, o1, p2 >> 10, p3 >> 10, p4 >> 10, a2, a3, a4);
+    }
+    c.feedback[0] = static_cast<int16_t>(fb0);
+    c.feedback[1] = static_cast<int16_t>(fb1);
+}
+
+using ChannelRun = void (*)(const FmTables&, FmChannel&, const uint32_t*, const uint32_t*, const uint16_t*, uint32_t,
+                            int32_t*);
+
+template <uint32_t Alg, size_t... Live>
+constexpr std::array<ChannelRun, 16> runs_of(std::index_sequence<Live...>) {
+    return {&run_channel<Alg, static_cast<uint32_t>(Live)>...};
+}
+
+// By algorithm, then by the mask of operators that can sound.
+constexpr std::array<std::array<ChannelRun, 16>, 8> kChannelRuns = {
+    runs_of<0>(std::make_index_sequence<16>()), runs_of<1>(std::make_index_sequence<16>()),
+    runs_of<2>(std::make_index_sequence<16>()), runs_of<3>(std::make_index_sequence<16>()),
+    runs_of<4>(std::make_index_sequence<16>()), runs_of<5>(std::make_index_sequence<16>()),
+    runs_of<6>(std::make_index_sequence<16>()), runs_of<7>(std::make_index_sequence<16>()),
+};
+
+// The frames of a stretch over which no control step changes anything:
+// each channel's codes, summed on each side through the DAC, and the
+// phases moved on to the stretch's end.
+void sound_stretch(const FmTables& t, FmSynth* chip, int32_t* out, uint32_t frames) {
+    const FmLadder ladder = fm_ladder(chip);
+    const bool dac = fm_dac_on(chip);
+    int32_t left[FM_MAX_GENERATE], right[FM_MAX_GENERATE], code[FM_MAX_GENERATE];
+    bool mixed = false;
+    for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
+        FmChannel& c = chip->ch[ch];
+        const uint32_t first = ch * FM_OPERATORS;
+        uint32_t live = 0;
+        for (uint32_t op = 0; op < FM_OPERATORS; ++op)
+            live |= static_cast<uint32_t>(chip->att[first + op] != kAttSilent) << op;
+        // Under the DAC only operator 1's feedback of channel 6 lives on.
+        const bool dac_channel = dac && ch == FM_CHANNELS - 1;
+        if (dac_channel) live &= 1;
+        if (live) {
+            kChannelRuns[c.algorithm][live](t, c, &chip->phase[first], &chip->step[first], &chip->att[first], frames,
+                                            code);
+        } else {
+            // A silent operator 1 feeds back zeros.
+            c.feedback[1] = frames >= 2 ? 0 : c.feedback[0];
+            c.feedback[0] = 0;
+            if (!dac_channel) continue;
+        }
+        if (dac_channel) {
+            const int32_t dac_code = fm_dac_code(chip);
+            for (uint32_t i = 0; i < frames; ++i) code[i] = dac_code;
+        }
+        if (!mixed) {
+            for (uint32_t i = 0; i < frames; ++i) left[i] = right[i] = ladder.lift;
+            mixed = true;
+        }
+        const int32_t left_mask = -static_cast<int32_t>(c.pan_left);
+        const int32_t right_mask = -static_cast<int32_t>(c.pan_right);
+        for (uint32_t i = 0; i < frames; ++i) {
+            const int32_t d = fm_dac_input(code[i], ladder.span);
+            left[i] += d & left_mask;
+            right[i] += d & right_mask;
+        }
+    }
+    for (uint32_t k = 0; k < FM_CHANNELS * FM_OPERATORS; ++k)
+        chip->phase[k] = (chip->phase[k] + frames * chip->step[k]) & 0xFFFFF;
+    if (!mixed) {
+        // Nothing sounds: every frame is the ladder's lift alone.
+        const int32_t rest = fm_output_scale(ladder.lift);
+        for (uint32_t i = 0; i < 2 * frames; ++i) out[i] = rest;
+        return;
+    }
+    for (uint32_t i = 0; i < frames; ++i) {
+        out[2 * i] = fm_output_scale(left[i]);
+        out[2 * i + 1] = fm_output_scale(right[i]);
+    }
+}
+
+}  // namespace
+
+uint32_t fmsynth_generate(FmSynth* chip, int32_t* out, uint32_t frames) {
+    if (frames > FM_MAX_GENERATE) frames = FM_MAX_GENERATE;
+    const FmTables& t = fm_tables();
+    uint32_t done = 0;
+    uint32_t stretch = quiet_frames(chip, frames);
+    skip_quiet(chip, stretch);
+    for (;;) {
+        if (stretch) sound_stretch(t, chip, out + 2 * done, stretch);
+        done += stretch;
+        if (done == frames) break;
+        // This frame's control step may change operators; the quiet frames
+        // after it share what it leaves.
+        fm_control_frame(chip);
+        const uint32_t quiet = quiet_frames(chip, frames - done - 1);
+        skip_quiet(chip, quiet);
+        stretch = 1 + quiet;
+    }
+    return frames;
+}
