@@ -103,14 +103,19 @@ struct FmSynth {
     // Derived: channels (bit n = channel n) whose key bits changed since
     // their operators last looked. Then operator masks (bit n =
     // FmSynth::phase index n) that may claim more than they need but never
-    // less: operators with SSG-EG on whose attenuation is $200 or more, the
-    // only ones SSG-EG acts on, and operators an envelope tick may change,
-    // filed by the trailing zero bits the tick's counter needs for that
-    // (index 0: every tick).
+    // less: operators SSG-EG acts on (attenuation $200 or more, and not a
+    // holding envelope settled on its end level), and operators an envelope
+    // tick may change, filed by the trailing zero bits the tick's counter
+    // needs for that (index 0: every tick; index 12: never), with each
+    // operator's index. Apart: the operators whose repeating SSG-EG
+    // envelope has been released to silence, where all it does is mirror or
+    // restart the phase every frame (exactly these).
     uint8_t keys_pending;
     uint8_t pad_[2];
     uint32_t ssg_active;
-    uint32_t env_due[12];
+    uint32_t ssg_idle;
+    uint32_t env_due[13];
+    uint8_t due_slot[FM_CHANNELS * FM_OPERATORS];
 
     FmChannel ch[FM_CHANNELS];
 

@@ -12,6 +12,8 @@
 // generator (fm_generate_stepped) makes them, and so does the chip state.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <utility>
 
 #include "fmsynth.h"
@@ -128,12 +130,20 @@ uint32_t quiet_frames(const FmSynth* chip, uint32_t limit) {
     return std::min(limit, due - 1);
 }
 
-// Moves the counters over quiet frames as their control steps would.
+// Moves the counters over quiet frames as their control steps would, and
+// flips the mirrors of idle alternating SSG-EG envelopes once a frame (the
+// idle ones that restart their phase instead are settled at the block's
+// end).
 void skip_quiet(FmSynth* chip, uint32_t frames) {
     if (!frames) return;
     if (chip->run_timers) skip_timers(chip, frames);
     skip_lfo(chip, frames);
     skip_eg(chip, frames);
+    for (uint32_t ops = chip->ssg_idle; ops; ops &= ops - 1) {
+        const uint32_t k = static_cast<uint32_t>(std::countr_zero(ops));
+        FmOperator& o = chip->ch[k / FM_OPERATORS].op[k % FM_OPERATORS];
+        o.ssg_inverted ^= ((o.cache.ssg >> 1) & 1) & (frames & 1);
+    }
 }
 
 // One channel's network over a stretch with steady phase steps and
@@ -180,52 +190,80 @@ constexpr std::array<std::array<ChannelRun, 16>, 8> kChannelRuns = {
     runs_of<6>(std::make_index_sequence<16>()), runs_of<7>(std::make_index_sequence<16>()),
 };
 
-// The frames of a stretch over which no control step changes anything:
-// each channel's codes, summed on each side through the DAC, and the
-// phases moved on to the stretch's end.
-void sound_stretch(const FmTables& t, FmSynth* chip, int32_t* out, uint32_t frames) {
+// A channel's stretch of frames over which its operators' phase steps and
+// attenuations hold still: where it starts, and its phases there.
+struct Stretch {
+    uint32_t start;
+    uint32_t phase[FM_OPERATORS];
+    bool sounded;  // some stretch of the channel in this block could sound
+};
+
+// The work of one block: each channel's codes, frame by frame.
+struct Block {
+    Stretch stretch[FM_CHANNELS];
+    int32_t code[FM_CHANNELS][FM_MAX_GENERATE];
+};
+
+// The phase an operator of a stretch has reached at frame `at`.
+uint32_t phase_at(const Stretch& s, uint32_t op, uint32_t at, uint32_t step) {
+    return (s.phase[op] + (at - s.start) * step) & 0xFFFFF;
+}
+
+// Runs channel `ch`'s network from its stretch's start up to frame `end`
+// with the steps and attenuations given. A channel with no operator that
+// can sound puts out zeros, and its operator 1 feeds back zeros.
+void sound_stretch(const FmTables& t, FmSynth* chip, Block& b, uint32_t ch, uint32_t end, const uint32_t* step,
+                   const uint16_t* att) {
+    Stretch& s = b.stretch[ch];
+    const uint32_t frames = end - s.start;
+    if (!frames) return;
+    FmChannel& c = chip->ch[ch];
+    uint32_t live = 0;
+    for (uint32_t op = 0; op < FM_OPERATORS; ++op) live |= static_cast<uint32_t>(att[op] != kAttSilent) << op;
+    // Under the DAC only operator 1's feedback of channel 6 matters.
+    if (ch == FM_CHANNELS - 1 && fm_dac_on(chip)) live &= 1;
+    if (live) {
+        if (!s.sounded) {
+            for (uint32_t i = 0; i < s.start; ++i) b.code[ch][i] = 0;
+            s.sounded = true;
+        }
+        kChannelRuns[c.algorithm][live](t, c, s.phase, step, att, frames, &b.code[ch][s.start]);
+        return;
+    }
+    c.feedback[1] = frames >= 2 ? 0 : c.feedback[0];
+    c.feedback[0] = 0;
+    if (s.sounded)
+        for (uint32_t i = s.start; i < end; ++i) b.code[ch][i] = 0;
+}
+
+// Sums the channels' codes on each side through the DAC. Channels that
+// could not sound in this block add nothing; with none at all every frame
+// is the ladder's lift alone.
+void mix_block(const FmSynth* chip, Block& b, uint32_t frames, int32_t* out) {
     const FmLadder ladder = fm_ladder(chip);
-    const bool dac = fm_dac_on(chip);
-    int32_t left[FM_MAX_GENERATE], right[FM_MAX_GENERATE], code[FM_MAX_GENERATE];
+    if (fm_dac_on(chip)) {
+        const int32_t dac = fm_dac_code(chip);
+        for (uint32_t i = 0; i < frames; ++i) b.code[FM_CHANNELS - 1][i] = dac;
+        b.stretch[FM_CHANNELS - 1].sounded = true;
+    }
+    int32_t left[FM_MAX_GENERATE], right[FM_MAX_GENERATE];
     bool mixed = false;
     for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
-        FmChannel& c = chip->ch[ch];
-        const uint32_t first = ch * FM_OPERATORS;
-        uint32_t live = 0;
-        for (uint32_t op = 0; op < FM_OPERATORS; ++op)
-            live |= static_cast<uint32_t>(chip->att[first + op] != kAttSilent) << op;
-        // Under the DAC only operator 1's feedback of channel 6 lives on.
-        const bool dac_channel = dac && ch == FM_CHANNELS - 1;
-        if (dac_channel) live &= 1;
-        if (live) {
-            kChannelRuns[c.algorithm][live](t, c, &chip->phase[first], &chip->step[first], &chip->att[first], frames,
-                                            code);
-        } else {
-            // A silent operator 1 feeds back zeros.
-            c.feedback[1] = frames >= 2 ? 0 : c.feedback[0];
-            c.feedback[0] = 0;
-            if (!dac_channel) continue;
-        }
-        if (dac_channel) {
-            const int32_t dac_code = fm_dac_code(chip);
-            for (uint32_t i = 0; i < frames; ++i) code[i] = dac_code;
-        }
+        if (!b.stretch[ch].sounded) continue;
         if (!mixed) {
             for (uint32_t i = 0; i < frames; ++i) left[i] = right[i] = ladder.lift;
             mixed = true;
         }
-        const int32_t left_mask = -static_cast<int32_t>(c.pan_left);
-        const int32_t right_mask = -static_cast<int32_t>(c.pan_right);
+        const int32_t left_mask = -static_cast<int32_t>(chip->ch[ch].pan_left);
+        const int32_t right_mask = -static_cast<int32_t>(chip->ch[ch].pan_right);
+        const int32_t* code = b.code[ch];
         for (uint32_t i = 0; i < frames; ++i) {
             const int32_t d = fm_dac_input(code[i], ladder.span);
             left[i] += d & left_mask;
             right[i] += d & right_mask;
         }
     }
-    for (uint32_t k = 0; k < FM_CHANNELS * FM_OPERATORS; ++k)
-        chip->phase[k] = (chip->phase[k] + frames * chip->step[k]) & 0xFFFFF;
     if (!mixed) {
-        // Nothing sounds: every frame is the ladder's lift alone.
         const int32_t rest = fm_output_scale(ladder.lift);
         for (uint32_t i = 0; i < 2 * frames; ++i) out[i] = rest;
         return;
@@ -236,24 +274,93 @@ void sound_stretch(const FmTables& t, FmSynth* chip, int32_t* out, uint32_t fram
     }
 }
 
+// A phase no operator can have (they are 20 bits): set before a control
+// step, it tells which phases the step restarted.
+constexpr uint32_t kNoPhase = 0xFFFFFFFFu;
+
+// The control step of frame `at` and what it does to the channels' stretches.
+// A channel whose sounding operators it changed (phase step, attenuation or
+// a restarted phase) sounds its stretch so far with the values it had and
+// starts a new one. Changes to operators that are silent before and after
+// leave the stretch running, its start phases set back so that it ends
+// where theirs now lead.
+void control_frame(const FmTables& t, FmSynth* chip, Block& b, uint32_t at) {
+    uint32_t step[FM_CHANNELS * FM_OPERATORS];
+    uint16_t att[FM_CHANNELS * FM_OPERATORS];
+    std::memcpy(step, chip->step, sizeof step);
+    std::memcpy(att, chip->att, sizeof att);
+    for (uint32_t& p : chip->phase) p = kNoPhase;
+    const uint32_t touched = fm_control_frame(chip);
+    static constexpr uint32_t kUntouched[FM_OPERATORS] = {kNoPhase, kNoPhase, kNoPhase, kNoPhase};
+    for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
+        if (!((touched >> ch) & 1)) continue;
+        const uint32_t first = ch * FM_OPERATORS;
+        if (std::memcmp(&chip->phase[first], kUntouched, sizeof kUntouched) == 0 &&
+            std::memcmp(&chip->step[first], &step[first], FM_OPERATORS * sizeof *step) == 0 &&
+            std::memcmp(&chip->att[first], &att[first], FM_OPERATORS * sizeof *att) == 0)
+            continue;
+        Stretch& s = b.stretch[ch];
+        uint32_t now[FM_OPERATORS];
+        bool moved[FM_OPERATORS];
+        bool heard = false;
+        for (uint32_t op = 0; op < FM_OPERATORS; ++op) {
+            const uint32_t k = first + op;
+            const bool restarted = chip->phase[k] != kNoPhase;
+            now[op] = restarted ? chip->phase[k] : phase_at(s, op, at, step[k]);
+            moved[op] = restarted || step[k] != chip->step[k];
+            const bool changed = moved[op] || att[k] != chip->att[k];
+            heard |= changed && (att[k] != kAttSilent || chip->att[k] != kAttSilent);
+        }
+        if (heard) {
+            sound_stretch(t, chip, b, ch, at, &step[first], &att[first]);
+            s.start = at;
+            for (uint32_t op = 0; op < FM_OPERATORS; ++op) s.phase[op] = now[op];
+            continue;
+        }
+        for (uint32_t op = 0; op < FM_OPERATORS; ++op)
+            if (moved[op]) s.phase[op] = (now[op] - (at - s.start) * chip->step[first + op]) & 0xFFFFF;
+    }
+}
+
 }  // namespace
 
+// Each channel keeps its own stretch: a control step that changes one
+// channel's operators (an SSG-EG loop, a due envelope) ends that channel's
+// stretch only, and the others run on. The phases live in the stretches
+// while the block runs and go back to the chip at its end.
 uint32_t fmsynth_generate(FmSynth* chip, int32_t* out, uint32_t frames) {
     if (frames > FM_MAX_GENERATE) frames = FM_MAX_GENERATE;
     const FmTables& t = fm_tables();
-    uint32_t done = 0;
-    uint32_t stretch = quiet_frames(chip, frames);
-    skip_quiet(chip, stretch);
-    for (;;) {
-        if (stretch) sound_stretch(t, chip, out + 2 * done, stretch);
-        done += stretch;
-        if (done == frames) break;
-        // This frame's control step may change operators; the quiet frames
-        // after it share what it leaves.
-        fm_control_frame(chip);
+    Block b;
+    for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
+        Stretch& s = b.stretch[ch];
+        s.start = 0;
+        for (uint32_t op = 0; op < FM_OPERATORS; ++op) s.phase[op] = chip->phase[ch * FM_OPERATORS + op];
+        s.sounded = false;
+    }
+    uint32_t done = quiet_frames(chip, frames);
+    skip_quiet(chip, done);
+    while (done < frames) {
+        control_frame(t, chip, b, done);
         const uint32_t quiet = quiet_frames(chip, frames - done - 1);
         skip_quiet(chip, quiet);
-        stretch = 1 + quiet;
+        done += 1 + quiet;
     }
+    for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
+        const uint32_t first = ch * FM_OPERATORS;
+        sound_stretch(t, chip, b, ch, frames, &chip->step[first], &chip->att[first]);
+        for (uint32_t op = 0; op < FM_OPERATORS; ++op)
+            chip->phase[first + op] = phase_at(b.stretch[ch], op, frames, chip->step[first + op]);
+    }
+    // An idle SSG-EG envelope that restarts its phase every frame was idle
+    // through the block's last frame: its phase has run one frame from 0.
+    if (frames) {
+        for (uint32_t ops = chip->ssg_idle; ops; ops &= ops - 1) {
+            const uint32_t k = static_cast<uint32_t>(std::countr_zero(ops));
+            if (!(chip->ch[k / FM_OPERATORS].op[k % FM_OPERATORS].cache.ssg & 2))
+                chip->phase[k] = chip->step[k] & 0xFFFFF;
+        }
+    }
+    mix_block(chip, b, frames, out);
     return frames;
 }

@@ -314,9 +314,30 @@ void update_operators(FmSynth* chip, uint32_t ops, bool eg_tick, uint64_t steppi
     }
 }
 
+// The channels (bit n = channel n) where the LFO's tremolo reaches an
+// operator: AMS set and AM on.
+uint32_t tremolo_channels(const FmSynth* chip) {
+    uint32_t channels = 0;
+    for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
+        const FmChannel& c = chip->ch[ch];
+        if (c.am_shift >= 8) continue;
+        for (const FmOperator& o : c.op) channels |= static_cast<uint32_t>(o.cache.am_on) << ch;
+    }
+    return channels;
+}
+
+// The channels (bit n = channel n) that have an operator in `ops`.
+uint32_t channels_of(uint32_t ops) {
+    ops |= ops >> 1;
+    ops |= ops >> 2;
+    ops &= 0x111111;  // bit 4n: channel n
+    ops = (ops | ops >> 3) & 0x030303;
+    return (ops & 3) | ((ops >> 6) & 0xC) | ((ops >> 12) & 0x30);
+}
+
 }  // namespace
 
-void fmsynth_detail::fm_control_frame(FmSynth* chip) {
+uint32_t fmsynth_detail::fm_control_frame(FmSynth* chip) {
     if (chip->run_timers) timers_step(chip);
     const uint32_t vib_before = chip->lfo_counter >> 2;
     const bool lfo_moved = lfo_step(chip);
@@ -328,21 +349,28 @@ void fmsynth_detail::fm_control_frame(FmSynth* chip) {
     chip->eg_subcount = eg_tick ? 0 : chip->eg_subcount + 1;
 
     // Envelopes (and what follows from them) change only on envelope
-    // ticks, LFO steps, key writes and while SSG-EG runs. A key change or
-    // an LFO step (which moves the tremolo) touches every channel that has
-    // one; otherwise only the operators that SSG-EG or this tick can move.
+    // ticks, LFO steps, key writes and while SSG-EG runs. A key change, or
+    // an LFO step where the channel has tremolo on an operator, touches
+    // every operator of the channel; otherwise only the operators that
+    // SSG-EG or this tick can move.
     const uint64_t stepping = eg_tick ? stepping_rates(chip->eg_counter) : 0;
     const uint32_t due = eg_tick ? due_operators(chip, chip->eg_counter) : 0;
-    if (lfo_moved || chip->keys_pending) {
+    // Idle SSG-EG envelopes (as they stand before this frame) take their
+    // frame's step below unless an update here gives it to them.
+    const uint32_t idle = chip->ssg_idle;
+    uint32_t visited = chip->ssg_active | due;
+    const uint32_t tremolo = lfo_moved ? tremolo_channels(chip) : 0;
+    if (tremolo || chip->keys_pending) {
         const uint32_t am = fm_lfo_tremolo(chip);
         for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
             const uint32_t mine = 15u << (ch * FM_OPERATORS);
-            if (lfo_moved || ((chip->keys_pending >> ch) & 1)) {
+            if (((tremolo | chip->keys_pending) >> ch) & 1) {
                 // Key changes first, then every operator, its attenuation
                 // rebuilt whatever happens.
                 if ((chip->keys_pending >> ch) & 1)
                     update_keys(chip->ch[ch], &chip->phase[ch * FM_OPERATORS], ch == 2 ? chip->csm_keyon : 0);
                 update_operators(chip, mine, eg_tick, stepping, true, am);
+                visited |= mine;
             } else {
                 update_operators(chip, (chip->ssg_active | due) & mine, eg_tick, stepping, false, am);
             }
@@ -352,14 +380,21 @@ void fmsynth_detail::fm_control_frame(FmSynth* chip) {
         const uint32_t ops = chip->ssg_active | due;
         if (ops) update_operators(chip, ops, eg_tick, stepping, false, fm_lfo_tremolo(chip));
     }
+    for (uint32_t ops = idle & ~visited; ops; ops &= ops - 1) {
+        const uint32_t k = static_cast<uint32_t>(std::countr_zero(ops));
+        fm_ssg_idle_step(chip->ch[k / FM_OPERATORS].op[k % FM_OPERATORS], chip->phase[k]);
+    }
+    uint32_t touched = channels_of(visited | idle);
     if (vib_pos != vib_before) {
         for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
             const FmChannel& c = chip->ch[ch];
             if (!c.pms) continue;
+            touched |= 1u << ch;
             for (uint32_t op = 0; op < FM_OPERATORS; ++op)
                 chip->step[ch * FM_OPERATORS + op] = fm_current_step(c.op[op], c.pms, vib_pos);
         }
     }
+    return touched;
 }
 
 namespace {

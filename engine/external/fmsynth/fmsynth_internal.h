@@ -94,13 +94,46 @@ inline uint32_t fm_env_due(const FmOperator& o) {
     return rate >= 48 ? 0 : 11 - rate / 4;
 }
 
-// Files operator k in FmSynth::ssg_active and env_due from its state.
+// A repeating SSG-EG envelope released to full attenuation: every frame it
+// flips its mirror (when it alternates) or restarts its phase (when it
+// does not), and nothing else; the envelope silences the operator whatever
+// the mirror, and no envelope tick moves it.
+inline bool fm_ssg_idle(const FmOperator& o) {
+    return (o.cache.ssg & 9) == 8 && o.env_state == FM_ENV_RELEASE && o.env_att == 0x3FF;
+}
+
+// Applies one frame of an idle envelope's SSG-EG to the operator.
+inline void fm_ssg_idle_step(FmOperator& o, uint32_t& phase) {
+    o.ssg_inverted ^= (o.cache.ssg >> 1) & 1;
+    if (!(o.cache.ssg & 2)) phase = 0;
+}
+
+// Whether SSG-EG has something to do to the operator on the next frame
+// besides an idle envelope's routine. It acts once the attenuation is $200
+// or more: a repeating envelope mirrors, restarts or re-phases itself every
+// frame, while a holding one only sets its mirror and, out of the attack,
+// its end level (full attenuation in release), after which it has nothing
+// more to do.
+inline bool fm_ssg_acts(const FmOperator& o) {
+    const uint32_t ssg = o.cache.ssg;
+    if (!(ssg & 8) || o.env_att < 0x200) return false;
+    if (!(ssg & 1)) return !fm_ssg_idle(o);
+    const uint8_t mirrored = ((ssg >> 2) ^ (ssg >> 1)) & 1;
+    if (o.ssg_inverted != mirrored) return true;
+    if (o.env_state == FM_ENV_ATTACK) return false;
+    const uint16_t end = o.env_state == FM_ENV_RELEASE || !mirrored ? 0x3FF : 0x200;
+    return o.env_att != end;
+}
+
+// Files operator k in FmSynth::ssg_active, ssg_idle and env_due from its
+// state.
 inline void fm_track_operator(FmSynth* chip, uint32_t k, const FmOperator& o) {
-    const uint32_t ssg = (o.cache.ssg & 8) && o.env_att >= 0x200 ? 1u : 0u;
-    chip->ssg_active = (chip->ssg_active & ~(1u << k)) | (ssg << k);
-    for (uint32_t& due : chip->env_due) due &= ~(1u << k);
+    chip->ssg_active = (chip->ssg_active & ~(1u << k)) | (static_cast<uint32_t>(fm_ssg_acts(o)) << k);
+    chip->ssg_idle = (chip->ssg_idle & ~(1u << k)) | (static_cast<uint32_t>(fm_ssg_idle(o)) << k);
+    chip->env_due[chip->due_slot[k]] &= ~(1u << k);
     const uint32_t zeros = fm_env_due(o);
-    if (zeros != kEnvNever) chip->env_due[zeros] |= 1u << k;
+    chip->due_slot[k] = static_cast<uint8_t>(zeros);
+    chip->env_due[zeros] |= 1u << k;
 }
 
 // Rebuilds the derived values of one operator, of one channel (its own and
@@ -112,8 +145,10 @@ void fm_refresh_all(FmSynth* chip);
 // Everything of one frame before the phases move: the timers, the LFO, the
 // envelope generator's tick, key changes, SSG-EG and the operators'
 // attenuations and phase steps that follow from them. The phases then
-// advance by FmSynth::step and the networks sound at FmSynth::att.
-void fm_control_frame(FmSynth* chip);
+// advance by FmSynth::step and the networks sound at FmSynth::att. Returns
+// the channels (bit n = channel n) whose operators it may have changed;
+// it writes phases (a restart sets one to 0) but never reads them.
+uint32_t fm_control_frame(FmSynth* chip);
 
 // Operator output: 14-bit signed, from the phase's top ten bits plus
 // modulation (in sine steps) and the total attenuation, through the
