@@ -38,13 +38,80 @@ int16_t clamp16(int64_t v) {
     return (int16_t)v;
 }
 
-int16_t fm_lpf(int channel, int32_t v) {
-    int32_t x = (int32_t)((int64_t)v * 195 / 256);
-    int64_t y = (46568 * (int64_t)s_fm_lpf_out[channel] + 9484 * ((int64_t)x + s_fm_lpf_prev[channel])) / 65536;
-    int16_t out = clamp16(y);
-    s_fm_lpf_prev[channel] = x;
-    s_fm_lpf_out[channel] = out;
-    return out;
+// The chip's sum scaled to 16-bit range, truncating toward zero.
+int32_t fm_scale(int32_t v) { return (int32_t)((int64_t)v * 195 / 256); }
+
+// One step of the output filter from its last output, last input and this
+// input, before the clamp.
+int64_t fm_lpf_step(int64_t y, int64_t x_prev, int64_t x) { return (46568 * y + 9484 * (x + x_prev)) / 65536; }
+
+// The filter of one side over a block of chip frames (every second int32 of
+// `raw`, into every second int16 of `dst`), its state carried in and out.
+// The chip's sums stay within +-32768 (six channels of at most 264 DAC steps
+// plus the ladder's lift, at 4096/195 units a step), and from a state within
+// 16-bit range the filter's next output stays within 32,000, so the clamp
+// is needed only after a load has put something else in the state. A
+// constant input drives the filter to a fixed point, where every further
+// output is the same.
+void fm_lpf_side(int side, const int32_t* raw, int16_t* dst, uint32_t n, bool constant, bool bounded) {
+    int64_t y = s_fm_lpf_out[side];
+    int64_t x_prev = s_fm_lpf_prev[side];
+    raw += side;
+    dst += side;
+    uint32_t i = 0;
+    if (constant) {
+        const int64_t x = fm_scale(raw[0]);
+        for (; i < n; i++) {
+            const int64_t next = clamp16(fm_lpf_step(y, x_prev, x));
+            if (next == y && x_prev == x) break;
+            dst[2 * i] = (int16_t)next;
+            y = next;
+            x_prev = x;
+        }
+        for (; i < n; i++) dst[2 * i] = (int16_t)y;
+    } else if (bounded && y >= -32768 && y <= 32767 && x_prev >= -32768 && x_prev <= 32768) {
+        for (; i < n; i++) {
+            const int64_t x = fm_scale(raw[2 * i]);
+            y = fm_lpf_step(y, x_prev, x);
+            dst[2 * i] = (int16_t)y;
+            x_prev = x;
+        }
+    } else {
+        for (; i < n; i++) {
+            const int64_t x = fm_scale(raw[2 * i]);
+            y = clamp16(fm_lpf_step(y, x_prev, x));
+            dst[2 * i] = (int16_t)y;
+            x_prev = x;
+        }
+    }
+    s_fm_lpf_out[side] = (int32_t)y;
+    s_fm_lpf_prev[side] = (int32_t)x_prev;
+}
+
+// Scales and filters a block of chip frames into the buffer. What the block
+// looks like is settled once for all its frames: whether either side holds
+// one value throughout (silence, or a held DAC), whether both sides carry
+// the same values from the same filter state (a channel panned to the
+// middle), so that one side's filtering serves both.
+void fm_lpf_block(const int32_t* raw, int16_t* dst, uint32_t n) {
+    bool constant[2] = {true, true};
+    bool mono = true, bounded = true;
+    for (uint32_t i = 0; i < n; i++) {
+        const int32_t l = raw[2 * i], r = raw[2 * i + 1];
+        constant[0] &= l == raw[0];
+        constant[1] &= r == raw[1];
+        mono &= l == r;
+        bounded &= l >= -32768 && l <= 32768 && r >= -32768 && r <= 32768;
+    }
+    if (mono && s_fm_lpf_out[0] == s_fm_lpf_out[1] && s_fm_lpf_prev[0] == s_fm_lpf_prev[1]) {
+        fm_lpf_side(0, raw, dst, n, constant[0], bounded);
+        for (uint32_t i = 0; i < n; i++) dst[2 * i + 1] = dst[2 * i];
+        s_fm_lpf_out[1] = s_fm_lpf_out[0];
+        s_fm_lpf_prev[1] = s_fm_lpf_prev[0];
+        return;
+    }
+    fm_lpf_side(0, raw, dst, n, constant[0], bounded);
+    fm_lpf_side(1, raw, dst, n, constant[1], bounded);
 }
 
 // Frames beyond the buffer's room are dropped and the chip is not clocked for
@@ -55,11 +122,7 @@ void emit_samples(uint64_t count) {
     while (count > 0) {
         uint32_t chunk = count < FM_MAX_GENERATE ? (uint32_t)count : FM_MAX_GENERATE;
         uint32_t made = fmsynth_generate(&s_chip, s_chunk, chunk);
-        int16_t* dst = s_scratch + 2 * s_scratch_write;
-        for (uint32_t i = 0; i < made; i++) {
-            dst[2 * i] = fm_lpf(0, s_chunk[2 * i]);
-            dst[2 * i + 1] = fm_lpf(1, s_chunk[2 * i + 1]);
-        }
+        fm_lpf_block(s_chunk, s_scratch + 2 * s_scratch_write, made);
         s_scratch_write += made;
         count -= made;
         if (made < chunk) break;
