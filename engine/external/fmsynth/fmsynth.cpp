@@ -72,6 +72,7 @@ FmTables build_tables() {
         t.volume[total] = static_cast<int16_t>(v);
         t.volume[kVolumeHalf + total] = static_cast<int16_t>(-v);
     }
+    for (int32_t sum = -kDacSumMost; sum <= kDacSumMost; ++sum) t.output[sum + kDacSumMost] = fm_output_scale(sum);
     return t;
 }
 

@@ -239,7 +239,7 @@ void sound_stretch(const FmTables& t, FmSynth* chip, Block& b, uint32_t ch, uint
 // Sums the channels' codes on each side through the DAC. Channels that
 // could not sound in this block add nothing; with none at all every frame
 // is the ladder's lift alone.
-void mix_block(const FmSynth* chip, Block& b, uint32_t frames, int32_t* out) {
+void mix_block(const FmTables& t, const FmSynth* chip, Block& b, uint32_t frames, int32_t* out) {
     const FmLadder ladder = fm_ladder(chip);
     if (fm_dac_on(chip)) {
         const int32_t dac = fm_dac_code(chip);
@@ -269,8 +269,8 @@ void mix_block(const FmSynth* chip, Block& b, uint32_t frames, int32_t* out) {
         return;
     }
     for (uint32_t i = 0; i < frames; ++i) {
-        out[2 * i] = fm_output_scale(left[i]);
-        out[2 * i + 1] = fm_output_scale(right[i]);
+        out[2 * i] = t.output[left[i] + kDacSumMost];
+        out[2 * i + 1] = t.output[right[i] + kDacSumMost];
     }
 }
 
@@ -361,6 +361,6 @@ uint32_t fmsynth_generate(FmSynth* chip, int32_t* out, uint32_t frames) {
                 chip->phase[k] = chip->step[k] & 0xFFFFF;
         }
     }
-    mix_block(chip, b, frames, out);
+    mix_block(t, chip, b, frames, out);
     return frames;
 }

@@ -28,10 +28,14 @@ inline constexpr uint8_t kLfoStepCount[8] = {109, 78, 72, 68, 63, 45, 9, 6};
 // wave is unfolded over the whole wave, the power table is expanded over
 // every sum that is not silent, and the sign rides in the sum: the log-sine
 // of the negative half wave points into a negated copy of the power table.
+// The block generator also looks up a side's DAC sum on the output scale:
+// six channels of at most 264 steps each way, and the ladder's lift.
 constexpr uint32_t kVolumeHalf = kAttSilent + 0x860;
+constexpr int32_t kDacSumMost = 6 * 264 + 24;
 struct FmTables {
     uint16_t logsin[1024];              // by the 10-bit sine index; + kVolumeHalf when negative
     int16_t volume[2 * kVolumeHalf];    // by log-sine + attenuation: 14-bit signed output
+    int32_t output[2 * kDacSumMost + 1];  // by DAC sum + kDacSumMost: fm_output_scale
 };
 const FmTables& fm_tables();
 
@@ -168,12 +172,17 @@ inline int32_t fm_accumulate(int32_t sum, int32_t v) {
 // phases (top ten bits) and attenuations of operators 2 to 4. Modulators
 // feed half their output into the next operator's phase; the carriers are
 // summed operator 4 first. Operators outside `Live` are known to be silent:
-// their output is 0, so it is not looked up.
+// their output is 0, so it is not looked up, and a silent carrier adds
+// nothing (the sum is always within the accumulator's range: operator 4's
+// top nine bits are, and so is every saturated sum).
 template <uint32_t Alg, uint32_t Live = 15>
 inline int32_t fm_network(const FmTables& t, int32_t o1, uint32_t p2, uint32_t p3, uint32_t p4, uint32_t a2,
                           uint32_t a3, uint32_t a4) {
     const auto op = [&](uint32_t bit, uint32_t p, int32_t mod, uint32_t a) -> int32_t {
         return (Live & bit) ? fm_op_output(t, p, mod, a) : 0;
+    };
+    const auto add = [](int32_t sum, uint32_t bit, int32_t v) {
+        return (Live & bit) ? fm_accumulate(sum, v) : sum;
     };
     int32_t o2, o3, o4;
     if constexpr (Alg == 0) {  // 1 > 2 > 3 > 4
@@ -196,22 +205,22 @@ inline int32_t fm_network(const FmTables& t, int32_t o1, uint32_t p2, uint32_t p
         o2 = op(2, p2, o1 >> 1, a2);
         o3 = op(4, p3, 0, a3);
         o4 = op(8, p4, o3 >> 1, a4);
-        return fm_accumulate(o4 >> 5, o2);
+        return add(o4 >> 5, 2, o2);
     } else if constexpr (Alg == 5) {  // 1 > (2 + 3 + 4)
         o2 = op(2, p2, o1 >> 1, a2);
         o3 = op(4, p3, o1 >> 1, a3);
         o4 = op(8, p4, o1 >> 1, a4);
-        return fm_accumulate(fm_accumulate(o4 >> 5, o2), o3);
+        return add(add(o4 >> 5, 2, o2), 4, o3);
     } else if constexpr (Alg == 6) {  // (1 > 2) + 3 + 4
         o2 = op(2, p2, o1 >> 1, a2);
         o3 = op(4, p3, 0, a3);
         o4 = op(8, p4, 0, a4);
-        return fm_accumulate(fm_accumulate(o4 >> 5, o2), o3);
+        return add(add(o4 >> 5, 2, o2), 4, o3);
     } else {  // 1 + 2 + 3 + 4
         o2 = op(2, p2, 0, a2);
         o3 = op(4, p3, 0, a3);
         o4 = op(8, p4, 0, a4);
-        return fm_accumulate(fm_accumulate(fm_accumulate(o4 >> 5, o1), o2), o3);
+        return add(add(add(o4 >> 5, 1, o1), 2, o2), 4, o3);
     }
 }
 

@@ -46,41 +46,51 @@ int32_t fm_scale(int32_t v) { return (int32_t)((int64_t)v * 195 / 256); }
 int64_t fm_lpf_step(int64_t y, int64_t x_prev, int64_t x) { return (46568 * y + 9484 * (x + x_prev)) / 65536; }
 
 // The filter of one side over a block of chip frames (every second int32 of
-// `raw`, into every second int16 of `dst`), its state carried in and out.
-// The chip's sums stay within +-32768 (six channels of at most 264 DAC steps
-// plus the ladder's lift, at 4096/195 units a step), and from a state within
-// 16-bit range the filter's next output stays within 32,000, so the clamp
-// is needed only after a load has put something else in the state. A
-// constant input drives the filter to a fixed point, where every further
-// output is the same.
+// `raw`, into every second int16 of `dst`; into both sides of `dst` with
+// `Both`), its state carried in and out. The chip's sums stay within
+// +-32768 (six channels of at most 264 DAC steps plus the ladder's lift, at
+// 4096/195 units a step), and from a state within 16-bit range the filter's
+// next output stays within 32,000, so the clamp is needed only after a load
+// has put something else in the state. A constant input drives the filter
+// to a fixed point, where every further output is the same.
+template <bool Both>
 void fm_lpf_side(int side, const int32_t* raw, int16_t* dst, uint32_t n, bool constant, bool bounded) {
     int64_t y = s_fm_lpf_out[side];
     int64_t x_prev = s_fm_lpf_prev[side];
     raw += side;
-    dst += side;
+    dst += Both ? 0 : side;
+    const auto put = [dst](uint32_t i, int64_t v) {
+        dst[2 * i] = (int16_t)v;
+        if (Both) dst[2 * i + 1] = (int16_t)v;
+    };
     uint32_t i = 0;
     if (constant) {
         const int64_t x = fm_scale(raw[0]);
         for (; i < n; i++) {
             const int64_t next = clamp16(fm_lpf_step(y, x_prev, x));
             if (next == y && x_prev == x) break;
-            dst[2 * i] = (int16_t)next;
+            put(i, next);
             y = next;
             x_prev = x;
         }
-        for (; i < n; i++) dst[2 * i] = (int16_t)y;
+        if (Both) {
+            // Both sides at once: one 32-bit pattern per frame.
+            const uint32_t pair = (uint32_t)(uint16_t)y * 0x10001u;
+            for (; i < n; i++) memcpy(dst + 2 * i, &pair, sizeof pair);
+        }
+        for (; i < n; i++) put(i, y);
     } else if (bounded && y >= -32768 && y <= 32767 && x_prev >= -32768 && x_prev <= 32768) {
         for (; i < n; i++) {
             const int64_t x = fm_scale(raw[2 * i]);
             y = fm_lpf_step(y, x_prev, x);
-            dst[2 * i] = (int16_t)y;
+            put(i, y);
             x_prev = x;
         }
     } else {
         for (; i < n; i++) {
             const int64_t x = fm_scale(raw[2 * i]);
             y = clamp16(fm_lpf_step(y, x_prev, x));
-            dst[2 * i] = (int16_t)y;
+            put(i, y);
             x_prev = x;
         }
     }
@@ -94,24 +104,30 @@ void fm_lpf_side(int side, const int32_t* raw, int16_t* dst, uint32_t n, bool co
 // the same values from the same filter state (a channel panned to the
 // middle), so that one side's filtering serves both.
 void fm_lpf_block(const int32_t* raw, int16_t* dst, uint32_t n) {
-    bool constant[2] = {true, true};
-    bool mono = true, bounded = true;
+    // A frame as one 64-bit word (left in the low half): what varies from
+    // the first frame, and where the two sides part.
+    uint64_t first, varies = 0, parts = 0;
+    memcpy(&first, raw, sizeof first);
     for (uint32_t i = 0; i < n; i++) {
-        const int32_t l = raw[2 * i], r = raw[2 * i + 1];
-        constant[0] &= l == raw[0];
-        constant[1] &= r == raw[1];
-        mono &= l == r;
-        bounded &= l >= -32768 && l <= 32768 && r >= -32768 && r <= 32768;
+        uint64_t frame;
+        memcpy(&frame, raw + 2 * i, sizeof frame);
+        varies |= frame ^ first;
+        parts |= frame ^ (frame << 32 | frame >> 32);
     }
-    if (mono && s_fm_lpf_out[0] == s_fm_lpf_out[1] && s_fm_lpf_prev[0] == s_fm_lpf_prev[1]) {
-        fm_lpf_side(0, raw, dst, n, constant[0], bounded);
-        for (uint32_t i = 0; i < n; i++) dst[2 * i + 1] = dst[2 * i];
+    // The magnitude bits of every sum (one's complement of the negative
+    // ones): all within 15 bits keeps the unclamped filter in range.
+    uint32_t magnitude = 0;
+    for (uint32_t j = 0; j < 2 * n; j++) magnitude |= (uint32_t)(raw[j] ^ (raw[j] >> 31));
+    const bool bounded = magnitude < 32768;
+    const bool left_held = (uint32_t)varies == 0, right_held = (varies >> 32) == 0;
+    if (parts == 0 && s_fm_lpf_out[0] == s_fm_lpf_out[1] && s_fm_lpf_prev[0] == s_fm_lpf_prev[1]) {
+        fm_lpf_side<true>(0, raw, dst, n, left_held, bounded);
         s_fm_lpf_out[1] = s_fm_lpf_out[0];
         s_fm_lpf_prev[1] = s_fm_lpf_prev[0];
         return;
     }
-    fm_lpf_side(0, raw, dst, n, constant[0], bounded);
-    fm_lpf_side(1, raw, dst, n, constant[1], bounded);
+    fm_lpf_side<false>(0, raw, dst, n, left_held, bounded);
+    fm_lpf_side<false>(1, raw, dst, n, right_held, bounded);
 }
 
 // Frames beyond the buffer's room are dropped and the chip is not clocked for
