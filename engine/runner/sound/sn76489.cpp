@@ -180,23 +180,15 @@ struct StepResponse {
 StepResponse s_responses[kResponsesKept];
 uint32_t s_response_next = 0;
 
-StepResponse& response_for(int64_t y, int64_t prev, int32_t mix) {
+StepResponse* response_find(int64_t y, int64_t prev, int32_t mix) {
     for (StepResponse& r : s_responses)
-        if (r.valid && r.y == y && r.prev == prev && r.mix == mix) return r;
-    StepResponse& r = s_responses[s_response_next];
-    s_response_next = (s_response_next + 1) % kResponsesKept;
-    r.valid = true;
-    r.settled = false;
-    r.y = (int32_t)y;
-    r.prev = (int32_t)prev;
-    r.mix = mix;
-    r.known = 0;
-    return r;
+        if (r.valid && r.y == y && r.prev == prev && r.mix == mix) return &r;
+    return nullptr;
 }
 
-// Works the response out up to `want` samples (at most kResponseMost), or
-// until it settles: once an output repeats with the input at rest, all the
-// outputs after it repeat too.
+// Works the response out further, up to `want` samples (at most
+// kResponseMost), or until it settles: once an output repeats with the
+// input at rest, all the outputs after it repeat too.
 void response_extend(StepResponse& r, uint32_t want) {
     int64_t last = r.known ? r.samples[r.known - 1] : r.y;
     int64_t inputs = r.known ? 2 * (int64_t)r.mix : (int64_t)r.mix + r.prev;
@@ -216,28 +208,81 @@ void response_extend(StepResponse& r, uint32_t want) {
     }
 }
 
+// Keeps the response a run has just produced (`known` samples of it in
+// `out`, settled on their last value or not), in place of the oldest kept.
+void response_keep(int64_t y, int64_t prev, int32_t mix, const int16_t* out, uint32_t known, bool settled) {
+    StepResponse& r = s_responses[s_response_next];
+    s_response_next = (s_response_next + 1) % kResponsesKept;
+    r.valid = true;
+    r.y = (int32_t)y;
+    r.prev = (int32_t)prev;
+    r.mix = mix;
+    r.known = std::min(known, kResponseMost);
+    r.settled = settled && known <= kResponseMost;
+    r.rest = known ? out[known - 1] : (int16_t)y;
+    memcpy(r.samples, out, r.known * sizeof *out);
+}
+
 // `n` samples at a constant mix through the filter, from the chip's filter
 // state, which is left where the last sample leaves it.
 void sn_lpf_run(SN76489* p, int32_t mix, int16_t* out, uint32_t n) {
     int64_t y = p->lpf_y;
-    int64_t inputs = (int64_t)mix + p->lpf_prev;
+    const int64_t prev = p->lpf_prev;
+    int64_t inputs = (int64_t)mix + prev;
+    p->lpf_prev = mix;
     uint32_t i = 0;
-    if (n >= kResponseShortest && sn_lpf_unclamped(y, p->lpf_prev)) {
-        StepResponse& r = response_for(y, p->lpf_prev, mix);
-        if (!r.settled && r.known < n) response_extend(r, n);
-        i = std::min(n, r.known);
-        memcpy(out, r.samples, i * sizeof *out);
-        if (i) {
-            y = r.samples[i - 1];
+    if (n >= kResponseShortest && sn_lpf_unclamped(y, prev)) {
+        if (StepResponse* r = response_find(y, prev, mix)) {
+            if (!r->settled && r->known < n) response_extend(*r, n);
+            i = std::min(n, r->known);
+            memcpy(out, r->samples, i * sizeof *out);
+            if (r->settled) {
+                for (uint32_t k = i; k < n; k++) out[k] = r->rest;
+                p->lpf_y = n > r->known ? r->rest : out[n - 1];
+                return;
+            }
+            if (i == n) {
+                p->lpf_y = out[n - 1];
+                return;
+            }
+            // Not settled within what is kept: on from its last sample.
+            y = out[i - 1];
             inputs = 2 * (int64_t)mix;
-        }
-        if (r.settled) {
-            for (; i < n; i++) out[i] = r.rest;
-            y = n > r.known ? r.rest : y;
+        } else {
+            // Not met before: filtered here, looking every eight samples
+            // for the point where it settles, and kept.
+            const int64_t y0 = y;
+            y = sn_lpf_step(y, inputs);
+            out[i++] = (int16_t)y;
+            inputs = 2 * (int64_t)mix;
+            bool settled = false;
+            while (!settled && i + 8 <= n) {
+                for (uint32_t k = 0; k < 8; k++) {
+                    y = sn_lpf_step(y, inputs);
+                    out[i + k] = (int16_t)y;
+                }
+                i += 8;
+                settled = out[i - 1] == out[i - 2];
+            }
+            for (; !settled && i < n; i++) {
+                y = sn_lpf_step(y, inputs);
+                out[i] = (int16_t)y;
+            }
+            response_keep(y0, prev, mix, out, i, settled);
+            for (; i < n; i++) out[i] = (int16_t)y;
+            p->lpf_y = (int32_t)y;
+            return;
         }
     }
-    // What is not known of the response (a state a load left out of range,
-    // or one that has not settled within what is kept).
+    // What no response covers: a short run, a state a load left out of
+    // range, or a response that has not settled within what is kept.
+    if (sn_lpf_unclamped(y, i ? mix : prev)) {
+        for (; i < n; i++) {
+            y = sn_lpf_step(y, inputs);
+            out[i] = (int16_t)y;
+            inputs = 2 * (int64_t)mix;
+        }
+    }
     for (; i < n; i++) {
         y = sn_lpf_step(y, inputs);
         if (y > 32767) y = 32767;
@@ -246,7 +291,6 @@ void sn_lpf_run(SN76489* p, int32_t mix, int16_t* out, uint32_t n) {
         inputs = 2 * (int64_t)mix;
     }
     p->lpf_y = (int32_t)y;
-    p->lpf_prev = mix;
 }
 
 // `n` samples over which no audible channel's output changes: the mix is
