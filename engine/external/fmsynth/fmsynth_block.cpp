@@ -80,18 +80,25 @@ void skip_lfo(FmSynth* chip, uint32_t frames) {
     chip->lfo_sub = static_cast<uint8_t>(2 + rest % period);
 }
 
-// Whether an LFO step changes anything: vibrato moves every phase step of a
-// channel with PMS set, sounding or not; tremolo reaches only operators
-// with AM on in a channel with AMS set, and only those that sound without
-// it, since it can only add attenuation.
-bool lfo_heard(const FmSynth* chip) {
+// Frames until an LFO step that changes something. Tremolo reaches only
+// operators with AM on in a channel with AMS set, and only those that sound
+// without it, since it can only add attenuation: when one does, every step
+// counts. Vibrato moves every phase step of a channel with PMS set,
+// sounding or not, but only on the steps that move the LFO's vibrato
+// position (the counter's top five bits): every fourth.
+uint32_t lfo_heard_due(const FmSynth* chip) {
+    const uint32_t due = lfo_due(chip);
+    if (due == kForever) return kForever;
+    bool vibrato = false;
     for (const FmChannel& c : chip->ch) {
-        if (c.pms) return true;
+        vibrato |= c.pms != 0;
         if (c.am_shift >= 8) continue;
         for (const FmOperator& o : c.op)
-            if (o.cache.am_on && fm_operator_att(o, 0) < kAttSilent) return true;
+            if (o.cache.am_on && fm_operator_att(o, 0) < kAttSilent) return due;
     }
-    return false;
+    if (!vibrato) return kForever;
+    const uint32_t steps = 4 - (chip->lfo_counter & 3u);
+    return due + (steps - 1) * (kLfoStepCount[chip->regs[0x22] & 7] - 1u);
 }
 
 // Frames until the envelope generator's next tick that has a due operator.
@@ -119,8 +126,7 @@ void skip_eg(FmSynth* chip, uint32_t frames) {
 // SSG-EG act on the very next frame; CSM's key-on lasts one frame.
 uint32_t quiet_frames(const FmSynth* chip, uint32_t limit) {
     if (chip->keys_pending || chip->ssg_active) return 0;
-    uint32_t due = eg_due(chip);
-    if (lfo_heard(chip)) due = std::min(due, lfo_due(chip));
+    uint32_t due = std::min(eg_due(chip), lfo_heard_due(chip));
     if (chip->run_timers) {
         if (chip->csm_keyon) return 0;
         const uint8_t mode = chip->regs[0x27];
