@@ -107,13 +107,17 @@ struct FmSynth {
     // holding envelope settled on its end level), and operators an envelope
     // tick may change, filed by the trailing zero bits the tick's counter
     // needs for that (index 0: every tick; index 12: never), with each
-    // operator's index. Apart: the operators whose repeating SSG-EG
-    // envelope has been released to silence, where all it does is mirror or
-    // restart the phase every frame (exactly these).
+    // operator's index, and the indices in use (bit z: env_due[z] not
+    // empty). Apart, exactly: the operators whose repeating SSG-EG envelope
+    // has been released to silence, where all it does is mirror or restart
+    // the phase every frame; the operators that tremolo reaches and that
+    // can sound (AM on, AMS set, heard without tremolo).
     uint8_t keys_pending;
-    uint8_t pad_[2];
+    uint8_t pad_;
+    uint16_t due_slots;
     uint32_t ssg_active;
     uint32_t ssg_idle;
+    uint32_t tremolo_heard;
     uint32_t env_due[13];
     uint8_t due_slot[FM_CHANNELS * FM_OPERATORS];
 

@@ -80,22 +80,17 @@ void skip_lfo(FmSynth* chip, uint32_t frames) {
     chip->lfo_sub = static_cast<uint8_t>(2 + rest % period);
 }
 
-// Frames until an LFO step that changes something. Tremolo reaches only
-// operators with AM on in a channel with AMS set, and only those that sound
-// without it, since it can only add attenuation: when one does, every step
-// counts. Vibrato moves every phase step of a channel with PMS set,
-// sounding or not, but only on the steps that move the LFO's vibrato
-// position (the counter's top five bits): every fourth.
+// Frames until an LFO step that changes something. When tremolo reaches an
+// operator that sounds, every step counts. Vibrato moves every phase step
+// of a channel with PMS set, sounding or not, but only on the steps that
+// move the LFO's vibrato position (the counter's top five bits): every
+// fourth.
 uint32_t lfo_heard_due(const FmSynth* chip) {
     const uint32_t due = lfo_due(chip);
     if (due == kForever) return kForever;
+    if (chip->tremolo_heard) return due;
     bool vibrato = false;
-    for (const FmChannel& c : chip->ch) {
-        vibrato |= c.pms != 0;
-        if (c.am_shift >= 8) continue;
-        for (const FmOperator& o : c.op)
-            if (o.cache.am_on && fm_operator_att(o, 0) < kAttSilent) return due;
-    }
+    for (const FmChannel& c : chip->ch) vibrato |= c.pms != 0;
     if (!vibrato) return kForever;
     const uint32_t steps = 4 - (chip->lfo_counter & 3u);
     return due + (steps - 1) * (kLfoStepCount[chip->regs[0x22] & 7] - 1u);
@@ -105,9 +100,9 @@ uint32_t lfo_heard_due(const FmSynth* chip) {
 // It ticks on every third frame; an operator filed under z trailing zero
 // bits is due on the ticks whose counter is a multiple of 2^z.
 uint32_t eg_due(const FmSynth* chip) {
-    uint32_t zeros = 0;
-    while (zeros < kEnvNever && !chip->env_due[zeros]) ++zeros;
-    if (zeros == kEnvNever) return kForever;
+    const uint32_t slots = chip->due_slots & ((1u << kEnvNever) - 1);
+    if (!slots) return kForever;
+    const uint32_t zeros = static_cast<uint32_t>(std::countr_zero(slots));
     const uint32_t first = 3u - chip->eg_subcount;
     const uint32_t period = 1u << zeros;
     const uint32_t ticks = period - (chip->eg_counter & (period - 1));
@@ -152,12 +147,23 @@ void skip_quiet(FmSynth* chip, uint32_t frames) {
     }
 }
 
+// Where a channel's codes go: the two sides' DAC sums of the block, from
+// the stretch's first frame, each code through the DAC (less the ladder's
+// lift, counted once per frame) and masked by the channel's pan.
+struct MixInto {
+    int32_t* left;
+    int32_t* right;
+    int32_t left_mask, right_mask;
+    int32_t span;
+};
+
 // One channel's network over a stretch with steady phase steps and
-// attenuations. Operators outside `Live` sit at kAttSilent: they put out 0
-// and are not looked up. Operator 1's last two outputs feed back into it.
+// attenuations, added into the sums. Operators outside `Live` sit at
+// kAttSilent: they put out 0 and are not looked up. Operator 1's last two
+// outputs feed back into it.
 template <uint32_t Alg, uint32_t Live>
 void run_channel(const FmTables& t, FmChannel& c, const uint32_t* phase, const uint32_t* step, const uint16_t* att,
-                 uint32_t frames, int32_t* code) {
+                 uint32_t frames, const MixInto& mix) {
     // The phases run on in 32 bits; the sine index takes bits 10-19.
     uint32_t p1 = phase[0], p2 = phase[1], p3 = phase[2], p4 = phase[3];
     const uint32_t s1 = step[0], s2 = step[1], s3 = step[2], s4 = step[3];
@@ -174,14 +180,16 @@ void run_channel(const FmTables& t, FmChannel& c, const uint32_t* phase, const u
         if constexpr ((Live & 1) != 0) o1 = fm_op_output(t, p1 >> 10, ((fb0 + fb1) >> fb_shift) & fb_mask, a1);
         fb1 = fb0;
         fb0 = o1;
-        code[i] = fm_network<Alg, Live>(t, o1, p2 >> 10, p3 >> 10, p4 >> 10, a2, a3, a4);
+        const int32_t d = fm_dac_input(fm_network<Alg, Live>(t, o1, p2 >> 10, p3 >> 10, p4 >> 10, a2, a3, a4), mix.span);
+        mix.left[i] += d & mix.left_mask;
+        mix.right[i] += d & mix.right_mask;
     }
     c.feedback[0] = static_cast<int16_t>(fb0);
     c.feedback[1] = static_cast<int16_t>(fb1);
 }
 
 using ChannelRun = void (*)(const FmTables&, FmChannel&, const uint32_t*, const uint32_t*, const uint16_t*, uint32_t,
-                            int32_t*);
+                            const MixInto&);
 
 template <uint32_t Alg, size_t... Live>
 constexpr std::array<ChannelRun, 16> runs_of(std::index_sequence<Live...>) {
@@ -201,14 +209,23 @@ constexpr std::array<std::array<ChannelRun, 16>, 8> kChannelRuns = {
 struct Stretch {
     uint32_t start;
     uint32_t phase[FM_OPERATORS];
-    bool sounded;  // some stretch of the channel in this block could sound
 };
 
-// The work of one block: each channel's codes, frame by frame.
+// The work of one block: the channels' stretches and the two sides' DAC
+// sums, which start at the ladder's lift once something sounds.
 struct Block {
     Stretch stretch[FM_CHANNELS];
-    int32_t code[FM_CHANNELS][FM_MAX_GENERATE];
+    uint32_t frames;
+    FmLadder ladder;
+    bool mixed;
+    int32_t left[FM_MAX_GENERATE], right[FM_MAX_GENERATE];
 };
+
+void start_mix(Block& b) {
+    if (b.mixed) return;
+    for (uint32_t i = 0; i < b.frames; ++i) b.left[i] = b.right[i] = b.ladder.lift;
+    b.mixed = true;
+}
 
 // The phase an operator of a stretch has reached at frame `at`.
 uint32_t phase_at(const Stretch& s, uint32_t op, uint32_t at, uint32_t step) {
@@ -216,8 +233,9 @@ uint32_t phase_at(const Stretch& s, uint32_t op, uint32_t at, uint32_t step) {
 }
 
 // Runs channel `ch`'s network from its stretch's start up to frame `end`
-// with the steps and attenuations given. A channel with no operator that
-// can sound puts out zeros, and its operator 1 feeds back zeros.
+// with the steps and attenuations given, into the sums. A channel with no
+// operator that can sound adds nothing, and its operator 1 feeds back
+// zeros; under the DAC, channel 6 only keeps its feedback running.
 void sound_stretch(const FmTables& t, FmSynth* chip, Block& b, uint32_t ch, uint32_t end, const uint32_t* step,
                    const uint16_t* att) {
     Stretch& s = b.stretch[ch];
@@ -226,57 +244,40 @@ void sound_stretch(const FmTables& t, FmSynth* chip, Block& b, uint32_t ch, uint
     FmChannel& c = chip->ch[ch];
     uint32_t live = 0;
     for (uint32_t op = 0; op < FM_OPERATORS; ++op) live |= static_cast<uint32_t>(att[op] != kAttSilent) << op;
-    // Under the DAC only operator 1's feedback of channel 6 matters.
-    if (ch == FM_CHANNELS - 1 && fm_dac_on(chip)) live &= 1;
-    if (live) {
-        if (!s.sounded) {
-            for (uint32_t i = 0; i < s.start; ++i) b.code[ch][i] = 0;
-            s.sounded = true;
-        }
-        kChannelRuns[c.algorithm][live](t, c, s.phase, step, att, frames, &b.code[ch][s.start]);
+    const bool dac = ch == FM_CHANNELS - 1 && fm_dac_on(chip);
+    if (dac) live &= 1;
+    if (!live) {
+        c.feedback[1] = frames >= 2 ? 0 : c.feedback[0];
+        c.feedback[0] = 0;
         return;
     }
-    c.feedback[1] = frames >= 2 ? 0 : c.feedback[0];
-    c.feedback[0] = 0;
-    if (s.sounded)
-        for (uint32_t i = s.start; i < end; ++i) b.code[ch][i] = 0;
+    start_mix(b);
+    const MixInto mix = {&b.left[s.start], &b.right[s.start], dac ? 0 : -static_cast<int32_t>(c.pan_left),
+                         dac ? 0 : -static_cast<int32_t>(c.pan_right), b.ladder.span};
+    kChannelRuns[c.algorithm][live](t, c, s.phase, step, att, frames, mix);
 }
 
-// Sums the channels' codes on each side through the DAC. Channels that
-// could not sound in this block add nothing; with none at all every frame
-// is the ladder's lift alone.
-void mix_block(const FmTables& t, const FmSynth* chip, Block& b, uint32_t frames, int32_t* out) {
-    const FmLadder ladder = fm_ladder(chip);
+// The block's frames from the sums, with the DAC's code as channel 6's. With
+// nothing sounding every frame is the ladder's lift alone.
+void finish_block(const FmTables& t, const FmSynth* chip, Block& b, int32_t* out) {
     if (fm_dac_on(chip)) {
-        const int32_t dac = fm_dac_code(chip);
-        for (uint32_t i = 0; i < frames; ++i) b.code[FM_CHANNELS - 1][i] = dac;
-        b.stretch[FM_CHANNELS - 1].sounded = true;
-    }
-    int32_t left[FM_MAX_GENERATE], right[FM_MAX_GENERATE];
-    bool mixed = false;
-    for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
-        if (!b.stretch[ch].sounded) continue;
-        if (!mixed) {
-            for (uint32_t i = 0; i < frames; ++i) left[i] = right[i] = ladder.lift;
-            mixed = true;
-        }
-        const int32_t left_mask = -static_cast<int32_t>(chip->ch[ch].pan_left);
-        const int32_t right_mask = -static_cast<int32_t>(chip->ch[ch].pan_right);
-        const int32_t* code = b.code[ch];
-        for (uint32_t i = 0; i < frames; ++i) {
-            const int32_t d = fm_dac_input(code[i], ladder.span);
-            left[i] += d & left_mask;
-            right[i] += d & right_mask;
+        start_mix(b);
+        const FmChannel& c = chip->ch[FM_CHANNELS - 1];
+        const int32_t d = fm_dac_input(fm_dac_code(chip), b.ladder.span);
+        const int32_t left = d & -static_cast<int32_t>(c.pan_left), right = d & -static_cast<int32_t>(c.pan_right);
+        for (uint32_t i = 0; i < b.frames; ++i) {
+            b.left[i] += left;
+            b.right[i] += right;
         }
     }
-    if (!mixed) {
-        const int32_t rest = fm_output_scale(ladder.lift);
-        for (uint32_t i = 0; i < 2 * frames; ++i) out[i] = rest;
+    if (!b.mixed) {
+        const int32_t rest = t.output[b.ladder.lift + kDacSumMost];
+        for (uint32_t i = 0; i < 2 * b.frames; ++i) out[i] = rest;
         return;
     }
-    for (uint32_t i = 0; i < frames; ++i) {
-        out[2 * i] = t.output[left[i] + kDacSumMost];
-        out[2 * i + 1] = t.output[right[i] + kDacSumMost];
+    for (uint32_t i = 0; i < b.frames; ++i) {
+        out[2 * i] = t.output[b.left[i] + kDacSumMost];
+        out[2 * i + 1] = t.output[b.right[i] + kDacSumMost];
     }
 }
 
@@ -338,11 +339,13 @@ uint32_t fmsynth_generate(FmSynth* chip, int32_t* out, uint32_t frames) {
     if (frames > FM_MAX_GENERATE) frames = FM_MAX_GENERATE;
     const FmTables& t = fm_tables();
     Block b;
+    b.frames = frames;
+    b.ladder = fm_ladder(chip);
+    b.mixed = false;
     for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
         Stretch& s = b.stretch[ch];
         s.start = 0;
         for (uint32_t op = 0; op < FM_OPERATORS; ++op) s.phase[op] = chip->phase[ch * FM_OPERATORS + op];
-        s.sounded = false;
     }
     uint32_t done = quiet_frames(chip, frames);
     skip_quiet(chip, done);
@@ -367,6 +370,6 @@ uint32_t fmsynth_generate(FmSynth* chip, int32_t* out, uint32_t frames) {
                 chip->phase[k] = chip->step[k] & 0xFFFFF;
         }
     }
-    mix_block(t, chip, b, frames, out);
+    finish_block(t, chip, b, out);
     return frames;
 }

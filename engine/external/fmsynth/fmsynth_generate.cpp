@@ -310,7 +310,7 @@ void update_operators(FmSynth* chip, uint32_t ops, bool eg_tick, uint64_t steppi
         if (ssg) ssg_step(o, chip->phase[k]);
         const bool moved = eg_tick && env_tick(o, chip->eg_counter, stepping);
         if (all || ssg || moved) chip->att[k] = fm_operator_att(o, am >> c.am_shift);
-        if (all || ssg || moved || o.env_state != state_before) fm_track_operator(chip, k, o);
+        if (all || ssg || moved || o.env_state != state_before) fm_track_operator(chip, k, o, c.am_shift);
     }
 }
 

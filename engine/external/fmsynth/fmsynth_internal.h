@@ -129,15 +129,23 @@ inline bool fm_ssg_acts(const FmOperator& o) {
     return o.env_att != end;
 }
 
-// Files operator k in FmSynth::ssg_active, ssg_idle and env_due from its
-// state.
-inline void fm_track_operator(FmSynth* chip, uint32_t k, const FmOperator& o) {
-    chip->ssg_active = (chip->ssg_active & ~(1u << k)) | (static_cast<uint32_t>(fm_ssg_acts(o)) << k);
-    chip->ssg_idle = (chip->ssg_idle & ~(1u << k)) | (static_cast<uint32_t>(fm_ssg_idle(o)) << k);
-    chip->env_due[chip->due_slot[k]] &= ~(1u << k);
+// Files operator k (of a channel whose tremolo shift is `am_shift`) in
+// FmSynth::ssg_active, ssg_idle, tremolo_heard and env_due from its state.
+inline void fm_track_operator(FmSynth* chip, uint32_t k, const FmOperator& o, uint32_t am_shift) {
+    const uint32_t bit = 1u << k;
+    chip->ssg_active = (chip->ssg_active & ~bit) | (static_cast<uint32_t>(fm_ssg_acts(o)) << k);
+    chip->ssg_idle = (chip->ssg_idle & ~bit) | (static_cast<uint32_t>(fm_ssg_idle(o)) << k);
+    // Tremolo can only add attenuation: it matters to an operator that
+    // sounds without it.
+    const bool tremolo = o.cache.am_on && am_shift < 8 && fm_operator_att(o, 0) < kAttSilent;
+    chip->tremolo_heard = (chip->tremolo_heard & ~bit) | (static_cast<uint32_t>(tremolo) << k);
+    const uint32_t old = chip->due_slot[k];
+    chip->env_due[old] &= ~bit;
+    if (!chip->env_due[old]) chip->due_slots = static_cast<uint16_t>(chip->due_slots & ~(1u << old));
     const uint32_t zeros = fm_env_due(o);
     chip->due_slot[k] = static_cast<uint8_t>(zeros);
-    chip->env_due[zeros] |= 1u << k;
+    chip->env_due[zeros] |= bit;
+    chip->due_slots = static_cast<uint16_t>(chip->due_slots | (1u << zeros));
 }
 
 // Rebuilds the derived values of one operator, of one channel (its own and
