@@ -155,6 +155,22 @@ uint8_t fmsynth_read_status(const FmSynth* chip);
 // change an operator, and a channel that cannot sound costs next to nothing.
 uint32_t fmsynth_generate(FmSynth* chip, int32_t* out, uint32_t frames);
 
+// A port write placed in time: it takes effect before output frame `frame`
+// of a block (counted from the block's first frame, 0).
+struct FmTimedWrite {
+    uint32_t frame;
+    uint8_t port;
+    uint8_t value;
+};
+
+// As fmsynth_generate, with the writes (in time order) applied on the way,
+// each exactly as if generation had stopped at its frame for it; writes at
+// or past the last frame produced are applied after the block. What a write
+// costs depends on what it can change: a register select or a DAC sample
+// does not interrupt the block.
+uint32_t fmsynth_generate_writes(FmSynth* chip, int32_t* out, uint32_t frames, const FmTimedWrite* writes,
+                                 uint32_t count);
+
 // Lets the timers run (1) or holds them (0, the default after init). Held
 // timers keep their registers but never count, overflow or key channel 3,
 // for owners that model the timer status elsewhere.

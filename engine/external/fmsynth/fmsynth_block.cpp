@@ -211,13 +211,24 @@ struct Stretch {
     uint32_t phase[FM_OPERATORS];
 };
 
-// The work of one block: the channels' stretches and the two sides' DAC
-// sums, which start at the ladder's lift once something sounds.
+// What the DAC adds to each side from a frame on, while it is on.
+struct DacSpan {
+    uint32_t start;
+    int32_t left, right;
+};
+
+// The work of one block: the channels' stretches, the DAC's spans and the
+// two sides' DAC sums, which start at the ladder's lift once something
+// sounds. `settled` is the last frame at which the phases were brought into
+// the chip.
 struct Block {
     Stretch stretch[FM_CHANNELS];
     uint32_t frames;
+    uint32_t settled;
     FmLadder ladder;
     bool mixed;
+    uint32_t dac_spans;
+    DacSpan dac[FM_MAX_GENERATE + 1];
     int32_t left[FM_MAX_GENERATE], right[FM_MAX_GENERATE];
 };
 
@@ -257,17 +268,32 @@ void sound_stretch(const FmTables& t, FmSynth* chip, Block& b, uint32_t ch, uint
     kChannelRuns[c.algorithm][live](t, c, s.phase, step, att, frames, mix);
 }
 
-// The block's frames from the sums, with the DAC's code as channel 6's. With
-// nothing sounding every frame is the ladder's lift alone.
-void finish_block(const FmTables& t, const FmSynth* chip, Block& b, int32_t* out) {
+// Notes from frame `at` on what the DAC adds to each side: channel 6's code
+// from $2A and $2C through the DAC and channel 6's pan, or nothing while it
+// is off. A later note for the same frame replaces an earlier one.
+void note_dac(const FmSynth* chip, Block& b, uint32_t at) {
+    DacSpan span = {at, 0, 0};
     if (fm_dac_on(chip)) {
-        start_mix(b);
         const FmChannel& c = chip->ch[FM_CHANNELS - 1];
         const int32_t d = fm_dac_input(fm_dac_code(chip), b.ladder.span);
-        const int32_t left = d & -static_cast<int32_t>(c.pan_left), right = d & -static_cast<int32_t>(c.pan_right);
-        for (uint32_t i = 0; i < b.frames; ++i) {
-            b.left[i] += left;
-            b.right[i] += right;
+        span.left = d & -static_cast<int32_t>(c.pan_left);
+        span.right = d & -static_cast<int32_t>(c.pan_right);
+        start_mix(b);
+    }
+    if (b.dac_spans && b.dac[b.dac_spans - 1].start == at) --b.dac_spans;
+    b.dac[b.dac_spans++] = span;
+}
+
+// The block's frames from the sums, the DAC's spans added. With nothing
+// sounding every frame is the ladder's lift alone.
+void finish_block(const FmTables& t, Block& b, int32_t* out) {
+    for (uint32_t n = 0; n < b.dac_spans; ++n) {
+        const DacSpan& span = b.dac[n];
+        if (!span.left && !span.right) continue;
+        const uint32_t end = n + 1 < b.dac_spans ? b.dac[n + 1].start : b.frames;
+        for (uint32_t i = span.start; i < end; ++i) {
+            b.left[i] += span.left;
+            b.right[i] += span.right;
         }
     }
     if (!b.mixed) {
@@ -279,6 +305,46 @@ void finish_block(const FmTables& t, const FmSynth* chip, Block& b, int32_t* out
         out[2 * i] = t.output[b.left[i] + kDacSumMost];
         out[2 * i + 1] = t.output[b.right[i] + kDacSumMost];
     }
+}
+
+// Sounds every channel's stretch up to frame `at` and brings the phases
+// into the chip, then starts every stretch anew there. An idle SSG-EG
+// envelope that restarts its phase every frame has been idle through the
+// frame before (if one ran since the phases were last brought in): its
+// phase has run one frame from 0.
+void settle(const FmTables& t, FmSynth* chip, Block& b, uint32_t at) {
+    for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
+        const uint32_t first = ch * FM_OPERATORS;
+        Stretch& s = b.stretch[ch];
+        sound_stretch(t, chip, b, ch, at, &chip->step[first], &chip->att[first]);
+        for (uint32_t op = 0; op < FM_OPERATORS; ++op)
+            chip->phase[first + op] = phase_at(s, op, at, chip->step[first + op]);
+    }
+    if (at > b.settled) {
+        for (uint32_t ops = chip->ssg_idle; ops; ops &= ops - 1) {
+            const uint32_t k = static_cast<uint32_t>(std::countr_zero(ops));
+            if (!(chip->ch[k / FM_OPERATORS].op[k % FM_OPERATORS].cache.ssg & 2))
+                chip->phase[k] = chip->step[k] & 0xFFFFF;
+        }
+    }
+    b.settled = at;
+    for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
+        Stretch& s = b.stretch[ch];
+        s.start = at;
+        for (uint32_t op = 0; op < FM_OPERATORS; ++op) s.phase[op] = chip->phase[ch * FM_OPERATORS + op];
+    }
+}
+
+// A write that takes effect before frame `at`. Selecting a register changes
+// nothing that sounds, and the DAC's data ($2A, and $2C's low bit) only what
+// the DAC adds; any other register may change any operator, so the
+// stretches end there and start again with what the write leaves.
+void block_write(const FmTables& t, FmSynth* chip, Block& b, uint32_t at, uint8_t port, uint8_t value) {
+    const bool data = port == 1 || port == 3;
+    const bool dac_data = port == 1 && (chip->address == 0x2A || chip->address == 0x2C);
+    if (data && !dac_data) settle(t, chip, b, at);
+    fmsynth_write(chip, port, value);
+    if (data) note_dac(chip, b, at);
 }
 
 // A phase no operator can have (they are 20 bits): set before a control
@@ -336,40 +402,47 @@ void control_frame(const FmTables& t, FmSynth* chip, Block& b, uint32_t at) {
 // stretch only, and the others run on. The phases live in the stretches
 // while the block runs and go back to the chip at its end.
 uint32_t fmsynth_generate(FmSynth* chip, int32_t* out, uint32_t frames) {
+    return fmsynth_generate_writes(chip, out, frames, nullptr, 0);
+}
+
+// Writes split the block into parts; in each the control steps run on the
+// frames where they can change something. The phases live in the
+// stretches while the block runs and go back to the chip at its end.
+uint32_t fmsynth_generate_writes(FmSynth* chip, int32_t* out, uint32_t frames, const FmTimedWrite* writes,
+                                 uint32_t count) {
     if (frames > FM_MAX_GENERATE) frames = FM_MAX_GENERATE;
     const FmTables& t = fm_tables();
     Block b;
     b.frames = frames;
+    b.settled = 0;
     b.ladder = fm_ladder(chip);
     b.mixed = false;
+    b.dac_spans = 0;
     for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
         Stretch& s = b.stretch[ch];
         s.start = 0;
         for (uint32_t op = 0; op < FM_OPERATORS; ++op) s.phase[op] = chip->phase[ch * FM_OPERATORS + op];
     }
-    uint32_t done = quiet_frames(chip, frames);
-    skip_quiet(chip, done);
-    while (done < frames) {
-        control_frame(t, chip, b, done);
-        const uint32_t quiet = quiet_frames(chip, frames - done - 1);
+    note_dac(chip, b, 0);
+    uint32_t done = 0, next = 0;
+    for (;;) {
+        for (; next < count && writes[next].frame <= done && done < frames; ++next)
+            block_write(t, chip, b, done, writes[next].port, writes[next].value);
+        if (done == frames) break;
+        const uint32_t until = next < count && writes[next].frame < frames ? writes[next].frame : frames;
+        uint32_t quiet = quiet_frames(chip, until - done);
         skip_quiet(chip, quiet);
-        done += 1 + quiet;
-    }
-    for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
-        const uint32_t first = ch * FM_OPERATORS;
-        sound_stretch(t, chip, b, ch, frames, &chip->step[first], &chip->att[first]);
-        for (uint32_t op = 0; op < FM_OPERATORS; ++op)
-            chip->phase[first + op] = phase_at(b.stretch[ch], op, frames, chip->step[first + op]);
-    }
-    // An idle SSG-EG envelope that restarts its phase every frame was idle
-    // through the block's last frame: its phase has run one frame from 0.
-    if (frames) {
-        for (uint32_t ops = chip->ssg_idle; ops; ops &= ops - 1) {
-            const uint32_t k = static_cast<uint32_t>(std::countr_zero(ops));
-            if (!(chip->ch[k / FM_OPERATORS].op[k % FM_OPERATORS].cache.ssg & 2))
-                chip->phase[k] = chip->step[k] & 0xFFFFF;
+        done += quiet;
+        while (done < until) {
+            control_frame(t, chip, b, done);
+            quiet = quiet_frames(chip, until - done - 1);
+            skip_quiet(chip, quiet);
+            done += 1 + quiet;
         }
     }
-    finish_block(t, chip, b, out);
+    settle(t, chip, b, frames);
+    finish_block(t, b, out);
+    // Writes at or past the block's end follow it.
+    for (; next < count; ++next) fmsynth_write(chip, writes[next].port, writes[next].value);
     return frames;
 }

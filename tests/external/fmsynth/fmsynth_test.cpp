@@ -211,8 +211,10 @@ struct ScriptBuilder {
 };
 
 // Runs a script through the block generator and through the frame-by-frame
-// one, asking for frames in uneven chunks drawn from `seed`, and compares
-// the frames and the saved state after every chunk. Returns the frames.
+// one and compares the frames and the saved state after every block. The
+// blocks are of uneven sizes drawn from `seed`, and the block generator takes
+// the writes that fall inside a block with it, while the frame-by-frame one
+// is stopped at each write's frame. Returns the frames.
 std::vector<int32_t> expect_paths_agree(const FmScript& script, FmChipKind kind, bool timers, uint32_t seed,
                                         const std::string& what) {
     FmSynth block, stepped;
@@ -222,26 +224,35 @@ std::vector<int32_t> expect_paths_agree(const FmScript& script, FmChipKind kind,
     }
     std::mt19937 rng(seed);
     std::vector<int32_t> a(2 * FM_MAX_GENERATE), b(2 * FM_MAX_GENERATE), frames;
-    size_t next = 0;
+    size_t next_block = 0, next_stepped = 0;
     for (uint32_t done = 0; done < script.frames;) {
-        while (next < script.writes.size() && script.writes[next].frame <= done) {
-            fmsynth_write(&block, script.writes[next].port, script.writes[next].value);
-            fmsynth_write(&stepped, script.writes[next].port, script.writes[next].value);
-            ++next;
+        // Now and then a block of no frames, which only takes the writes.
+        const uint32_t size = rng() % 3 ? 1 + rng() % FM_MAX_GENERATE : rng() % 5;
+        const uint32_t want = std::min<uint32_t>(script.frames - done, size);
+        // The writes up to the block's end, framed from its start.
+        std::vector<FmTimedWrite> inside;
+        for (; next_block < script.writes.size() && script.writes[next_block].frame <= done + want; ++next_block) {
+            const FmScriptWrite& w = script.writes[next_block];
+            inside.push_back({w.frame - std::min(w.frame, done), w.port, w.value});
         }
-        uint32_t until = script.frames;
-        if (next < script.writes.size()) until = std::min(until, script.writes[next].frame);
-        const uint32_t want = std::min<uint32_t>(until - done, rng() % 3 ? 1 + rng() % FM_MAX_GENERATE : 1 + rng() % 4);
-        EXPECT_EQ(fmsynth_generate(&block, a.data(), want), want);
-        EXPECT_EQ(fmsynth_detail::fm_generate_stepped(&stepped, b.data(), want), want);
+        EXPECT_EQ(fmsynth_generate_writes(&block, a.data(), want, inside.data(), static_cast<uint32_t>(inside.size())),
+                  want);
+        for (uint32_t at = done; at < done + want;) {
+            for (; next_stepped < script.writes.size() && script.writes[next_stepped].frame <= at; ++next_stepped)
+                fmsynth_write(&stepped, script.writes[next_stepped].port, script.writes[next_stepped].value);
+            uint32_t until = done + want;
+            if (next_stepped < script.writes.size()) until = std::min(until, script.writes[next_stepped].frame);
+            at += fmsynth_detail::fm_generate_stepped(&stepped, b.data() + 2 * (at - done), until - at);
+        }
+        for (; next_stepped < next_block; ++next_stepped)
+            fmsynth_write(&stepped, script.writes[next_stepped].port, script.writes[next_stepped].value);
         for (uint32_t i = 0; i < 2 * want; ++i)
             if (a[i] != b[i]) {
                 ADD_FAILURE() << what << ": frame " << done + i / 2 << (i & 1 ? " right " : " left ") << a[i]
                               << " from the block generator, " << b[i] << " frame by frame";
                 return frames;
             }
-        if (save(block) != save(stepped) ||
-            std::memcmp(block.att, stepped.att, sizeof block.att) != 0 ||
+        if (save(block) != save(stepped) || std::memcmp(block.att, stepped.att, sizeof block.att) != 0 ||
             std::memcmp(block.step, stepped.step, sizeof block.step) != 0) {
             ADD_FAILURE() << what << ": chip states part after frame " << done + want;
             return frames;
@@ -313,6 +324,29 @@ std::vector<PathCase> path_cases() {
                              }});
         }
     }
+    cases.push_back({"released SSG-EG loops under writes", [](ScriptBuilder& s) {
+                         // Repeating envelopes released to silence restart
+                         // their phases or flip their mirrors every frame;
+                         // writes land among them, several to a frame.
+                         s.voice(1, 4, 3, 0xC0, 0x22, 0x69, 0x1F, 0x0A, 0x05, 0x4F, 0x08);
+                         s.voice(4, 7, 0, 0xC0, 0x1A, 0x30, 0x1F, 0x0A, 0x05, 0x4F, 0x0A);
+                         s.voice(0, 2, 1, 0xC0, 0x24, 0x10, 0x1F, 0x02, 0x01, 0x12);
+                         s.key(1, 0xF);
+                         s.key(4, 0xF);
+                         s.key(0, 0xF);
+                         s.wait(200);
+                         s.key(1, 0x0);
+                         s.key(4, 0x0);
+                         for (uint32_t n = 0; n < 40; ++n) {
+                             s.wait(37 + n % 5);
+                             s.reg(0, 0xA5, static_cast<uint8_t>(0x18 + n % 8));  // a new pitch for the idle channel
+                             s.reg(0, 0xA1, static_cast<uint8_t>(n * 29));
+                             s.reg(0, 0x41, static_cast<uint8_t>(n % 3 ? 0x10 : 0x20));
+                             if (n % 7 == 3) s.key(4, 0xF);
+                             if (n % 7 == 4) s.key(4, 0x0);
+                         }
+                         s.wait(100);
+                     }});
     cases.push_back({"tremolo at the edge of silence", [](ScriptBuilder& s) {
                          // Modulators so quiet that they sound only while
                          // the tremolo is near its shallowest point.
@@ -394,6 +428,65 @@ TEST(FmSynthBlock, SameFramesAndStateAsFrameByFrame) {
             const std::vector<int32_t> frames = expect_paths_agree(s.script, kind, c.timers, 1, what);
             EXPECT_TRUE(varies(frames)) << what << " makes no sound";
         }
+    }
+}
+
+// Released SSG-EG loops restart their phases every frame without sounding.
+// Writes inside a block that start or stop such a loop (an SSG-EG mode
+// written to a released operator), several to a frame, or in a block of no
+// frames at all, must leave the phases where frame-by-frame running does.
+TEST(FmSynthBlock, WritesThatStartAndStopReleasedSsgLoops) {
+    // SSG-EG registers of channel 2's four operators, and its operator 1's total level.
+    const uint8_t ssg[] = {0x91, 0x95, 0x99, 0x9D};
+    const struct {
+        const char* what;
+        uint8_t operator3_ssg;  // before the note
+        uint32_t frames;
+        std::vector<FmTimedWrite> writes;
+    } cases[] = {
+        {"loops stop at frame 20", 0x08, 50, {{20, 0, ssg[0]}, {20, 1, 0x00}, {20, 0, ssg[2]}, {20, 1, 0x00}}},
+        {"a loop starts and stops within frame 20",
+         0x00,
+         50,
+         {{20, 0, ssg[1]}, {20, 1, 0x08}, {20, 0, 0x41}, {20, 1, 0x30}, {20, 0, ssg[1]}, {20, 1, 0x00}}},
+        {"a new pitch and level in a block of no frames",
+         0x08,
+         0,
+         {{0, 0, 0xA5}, {0, 1, 0x1C}, {0, 0, 0xA1}, {0, 1, 0x33}, {0, 0, 0x41}, {0, 1, 0x20}}},
+        {"a new pitch and level at the first frame",
+         0x08,
+         30,
+         {{0, 0, 0xA5}, {0, 1, 0x1C}, {0, 0, 0xA1}, {0, 1, 0x33}, {0, 0, 0x41}, {0, 1, 0x20}}},
+    };
+    for (const auto& c : cases) {
+        ScriptBuilder s;
+        s.voice(1, 4, 3, 0xC0, 0x22, 0x69, 0x1F, 0x0A, 0x05, 0x4F, 0x08);
+        s.reg(0, ssg[1], c.operator3_ssg);
+        s.key(1, 0xF);
+        FmSynth block, stepped;
+        for (FmSynth* chip : {&block, &stepped}) {
+            fmsynth_init(chip, FM_CHIP_YM2612);
+            for (const FmScriptWrite& w : s.script.writes) fmsynth_write(chip, w.port, w.value);
+            run(chip, 300);
+            reg(chip, 0, 0x28, 0x01);  // key off: the loops release to silence
+            run(chip, 800);
+        }
+        ASSERT_NE(block.ssg_idle, 0u) << c.what;
+        ASSERT_EQ(block.ch[1].op[2].env_att, 0x3FF) << c.what;
+        std::vector<int32_t> a(2 * FM_MAX_GENERATE), b(2 * FM_MAX_GENERATE);
+        EXPECT_EQ(fmsynth_generate_writes(&block, a.data(), c.frames, c.writes.data(),
+                                          static_cast<uint32_t>(c.writes.size())),
+                  c.frames);
+        size_t next = 0;
+        for (uint32_t at = 0; at < c.frames;) {
+            for (; next < c.writes.size() && c.writes[next].frame <= at; ++next)
+                fmsynth_write(&stepped, c.writes[next].port, c.writes[next].value);
+            const uint32_t until = next < c.writes.size() ? std::min(c.frames, c.writes[next].frame) : c.frames;
+            at += fmsynth_detail::fm_generate_stepped(&stepped, b.data() + 2 * at, until - at);
+        }
+        for (; next < c.writes.size(); ++next) fmsynth_write(&stepped, c.writes[next].port, c.writes[next].value);
+        EXPECT_EQ(a, b) << c.what;
+        EXPECT_EQ(save(block), save(stepped)) << c.what;
     }
 }
 
