@@ -3,6 +3,12 @@
 // sums to 16-bit range and smooths them with a one-pole low-pass that has a
 // zero at half the frame rate. The chip's timers are held: the timer status
 // the game polls is modelled on the bus, so this chip never interrupts.
+//
+// The frames that clocking owes and the writes between them are noted, not
+// run at once: the chip runs them, each write at its frame, when something
+// asks for its output or state. A frame's sound then goes through the chip
+// in blocks that writes do not cut, which is the same as running each
+// stretch between two writes on its own.
 #include "ym2612.h"
 #include "util/le_bytes.h"
 
@@ -27,6 +33,12 @@ int16_t s_scratch[kFmBufferFrames * 2];
 size_t s_scratch_read = 0;
 size_t s_scratch_write = 0;
 int32_t s_chunk[FM_MAX_GENERATE * 2];
+// Frames owed to the buffer, and the writes noted among them (each placed
+// at the owed frame before which it takes effect).
+uint32_t s_owed = 0;
+constexpr size_t kNotedWrites = 4096;
+FmTimedWrite s_noted[kNotedWrites];
+size_t s_noted_count = 0;
 
 void ensure_init() {
     if (!s_inited) ym2612_init();
@@ -130,19 +142,23 @@ void fm_lpf_block(const int32_t* raw, int16_t* dst, uint32_t n) {
     fm_lpf_side<false>(1, raw, dst, n, right_held, bounded);
 }
 
-// Frames beyond the buffer's room are dropped and the chip is not clocked for
-// them; the mixer empties the buffer every frame.
-void emit_samples(uint64_t count) {
-    size_t room = kFmBufferFrames - s_scratch_write;
-    if (count > room) count = room;
-    while (count > 0) {
-        uint32_t chunk = count < FM_MAX_GENERATE ? (uint32_t)count : FM_MAX_GENERATE;
-        uint32_t made = fmsynth_generate(&s_chip, s_chunk, chunk);
+// Runs the owed frames into the buffer in chunks, each with the noted
+// writes that fall inside it, then the writes noted after the last frame.
+void catch_up() {
+    size_t next = 0;
+    for (uint32_t done = 0; done < s_owed;) {
+        const uint32_t chunk = s_owed - done < FM_MAX_GENERATE ? s_owed - done : FM_MAX_GENERATE;
+        const size_t first = next;
+        for (; next < s_noted_count && s_noted[next].frame < done + chunk; next++) s_noted[next].frame -= done;
+        const uint32_t made =
+            fmsynth_generate_writes(&s_chip, s_chunk, chunk, s_noted + first, (uint32_t)(next - first));
         fm_lpf_block(s_chunk, s_scratch + 2 * s_scratch_write, made);
         s_scratch_write += made;
-        count -= made;
-        if (made < chunk) break;
+        done += made;
     }
+    for (; next < s_noted_count; next++) fmsynth_write(&s_chip, s_noted[next].port, s_noted[next].value);
+    s_owed = 0;
+    s_noted_count = 0;
 }
 
 // The wrapper's own fields after the chip bytes: accumulator, filter inputs,
@@ -182,6 +198,8 @@ void ym2612_init() {
     fmsynth_reset(&s_chip);
     s_scratch_read = 0;
     s_scratch_write = 0;
+    s_owed = 0;
+    s_noted_count = 0;
     s_master_accum = 0;
     s_fm_lpf_prev[0] = s_fm_lpf_prev[1] = 0;
     s_fm_lpf_out[0] = s_fm_lpf_out[1] = 0;
@@ -191,16 +209,24 @@ void ym2612_init() {
 void ym2612_write(uint8_t port, uint8_t value) {
     ensure_init();
     if (port > 3) return;
-    fmsynth_write(&s_chip, port, value);
+    if (s_owed > 0 && s_noted_count == kNotedWrites) catch_up();
+    if (s_owed == 0) {
+        fmsynth_write(&s_chip, port, value);
+        return;
+    }
+    s_noted[s_noted_count++] = {s_owed, port, value};
 }
 
+// Frames beyond the buffer's room are dropped and the chip is not clocked for
+// them; the mixer empties the buffer every frame.
 void ym2612_advance(uint32_t cycles_master) {
     if (cycles_master == 0) return;
     ensure_init();
     uint64_t total = (uint64_t)cycles_master + s_master_accum;
     s_master_accum = (uint32_t)(total % kFmMasterCyclesPerFrame);
     uint64_t frames = total / kFmMasterCyclesPerFrame;
-    if (frames > 0) emit_samples(frames);
+    const size_t room = kFmBufferFrames - s_scratch_write - s_owed;
+    s_owed += (uint32_t)(frames < room ? frames : room);
 }
 
 size_t ym2612_render(int16_t* out, size_t sample_count) {
@@ -216,7 +242,10 @@ size_t ym2612_render(int16_t* out, size_t sample_count) {
     return n;
 }
 
-size_t ym2612_samples_available() { return s_scratch_write - s_scratch_read; }
+size_t ym2612_samples_available() {
+    if (s_owed || s_noted_count) catch_up();
+    return s_scratch_write - s_scratch_read;
+}
 
 uint32_t ym2612_sample_rate() {
     if (!s_chip_exists) return kFmRateBeforeChip;
@@ -225,6 +254,7 @@ uint32_t ym2612_sample_rate() {
 
 int ym2612_save_state(FILE* f) {
     ensure_init();
+    catch_up();
     std::vector<uint8_t> chip = chip_bytes();
     uint8_t len[4];
     le_put32(len, (uint32_t)chip.size());
@@ -238,6 +268,7 @@ int ym2612_save_state(FILE* f) {
 // or foreign section leaves the chip as it was.
 int ym2612_load_state(FILE* f) {
     ensure_init();
+    catch_up();
     uint8_t len[4];
     if (fread(len, 1, 4, f) != 4) return 0;
     uint32_t l = le_get32(len);
@@ -260,6 +291,7 @@ size_t ym2612_rb_most() {
 
 size_t ym2612_rb_save(void* dst, size_t cap) {
     ensure_init();
+    catch_up();
     size_t l = fmsynth_state_size();
     size_t n = ym2612_samples_available();
     size_t size = 28 + l + 4 * n;
@@ -277,6 +309,7 @@ size_t ym2612_rb_save(void* dst, size_t cap) {
 
 int ym2612_rb_load(const void* src, size_t len) {
     ensure_init();
+    catch_up();
     if (!src || len < 4) return 0;
     const uint8_t* s = static_cast<const uint8_t*>(src);
     uint32_t l = le_get32(s);
@@ -296,6 +329,7 @@ int ym2612_rb_load(const void* src, size_t len) {
 
 uint64_t ym2612_cosim_hash() {
     ensure_init();
+    catch_up();
     std::vector<uint8_t> chip = chip_bytes();
     uint64_t h = snd_hash_bytes(kSndHashBasis, chip.data(), chip.size());
     uint8_t tail[kTailSize];

@@ -66,7 +66,9 @@ TEST_F(Ym2612, WholeFramesOf1008MasterCycles) {
 }
 
 TEST_F(Ym2612, FullBufferDropsFramesWithoutClockingTheChip) {
-    ym2612_advance(1008u * 10000);
+    // In two steps, the second past the room the first left.
+    ym2612_advance(1008u * 5000);
+    ym2612_advance(1008u * 5000);
     EXPECT_EQ(ym2612_samples_available(), 8192u);
     FmSynth ref;
     fmsynth_init(&ref, FM_CHIP_YM2612);
@@ -119,11 +121,13 @@ TEST_F(Ym2612, ScalingAndFilterFollowTheChip) {
     EXPECT_TRUE(saw_negative);
 }
 
-// The wrapper scales and filters whole blocks of chip frames at once and
-// settles per block what it can (a side holding one value, both sides
-// alike); frame by frame, with the chip stepped one frame at a time, the
-// same frames must come out. Each case is register writes at chip frames,
-// clocked in uneven pieces of master cycles.
+// The wrapper runs the chip when its output is asked for, in blocks that
+// take the writes made since with them, and scales and filters whole blocks
+// at once, settling per block what it can (a side holding one value, both
+// sides alike); frame by frame, with the chip stepped one frame at a time
+// and each write made at its frame, the same frames must come out. Each
+// case is register writes at chip frames, clocked in uneven pieces of
+// master cycles, with the output taken now and then.
 struct FilterCase {
     const char* what;
     std::vector<std::pair<uint32_t, std::vector<std::pair<uint8_t, uint8_t>>>> writes;  // at frame: (port, value)
@@ -151,7 +155,17 @@ std::vector<std::pair<uint8_t, uint8_t>> voice_writes() {
 }
 
 TEST_F(Ym2612, BlocksGiveTheFramesOfTheFrameByFrameFilter) {
-    std::vector<std::pair<uint8_t, uint8_t>> dac_steps;
+    // A tone, and the DAC streaming a sample a frame for 5,000 frames (more
+    // writes than the wrapper notes before it runs the chip), a key off
+    // and on among them.
+    FilterCase streaming = {"DAC streaming under a tone", {{0, voice_writes()}}, 5200, {0, 0}, {0, 0}};
+    for (uint32_t f = 100; f < 5100; f++) {
+        std::vector<std::pair<uint8_t, uint8_t>> w = regs({{0x2A, (uint8_t)(f * 67 + (f >> 3))}});
+        if (f == 100) w = regs({{0x2B, 0x80}, {0x2A, 0x80}});
+        if (f == 2000) w.push_back({0, 0x28}), w.push_back({1, 0x00});
+        if (f == 2600) w.push_back({0, 0x28}), w.push_back({1, 0xF0});
+        streaming.writes.push_back({f, w});
+    }
     const FilterCase cases[] = {
         {"silence from reset", {}, 3000, {0, 0}, {0, 0}},
         {"a tone in the middle", {{0, voice_writes()}}, 3000, {0, 0}, {0, 0}},
@@ -168,6 +182,7 @@ TEST_F(Ym2612, BlocksGiveTheFramesOfTheFrameByFrameFilter) {
         // Silence feeds the filter 383 (the ladder's lift); after -383 its
         // first output stays at 0 without being at rest.
         {"a last input that cancels the next", {}, 300, {-383, 383}, {0, 5}},
+        streaming,
     };
     for (const FilterCase& c : cases) {
         ym2612_init();
@@ -201,9 +216,11 @@ TEST_F(Ym2612, BlocksGiveTheFramesOfTheFrameByFrameFilter) {
                 ym2612_advance(piece);
                 cycles -= piece;
             }
-            std::vector<int16_t> out(2 * ym2612_samples_available());
-            ym2612_render(out.data(), out.size() / 2);
-            got.insert(got.end(), out.begin(), out.end());
+            if (rng() % 4 == 0 || until == c.frames) {
+                std::vector<int16_t> out(2 * ym2612_samples_available());
+                ym2612_render(out.data(), out.size() / 2);
+                got.insert(got.end(), out.begin(), out.end());
+            }
             for (; frame < until; frame++) {
                 int32_t raw[2];
                 fmsynth_detail::fm_generate_stepped(&ref, raw, 1);
