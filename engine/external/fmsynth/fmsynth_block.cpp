@@ -308,10 +308,10 @@ void finish_block(const FmTables& t, Block& b, int32_t* out) {
 }
 
 // Sounds every channel's stretch up to frame `at` and brings the phases
-// into the chip, then starts every stretch anew there. An idle SSG-EG
-// envelope that restarts its phase every frame has been idle through the
-// frame before (if one ran since the phases were last brought in): its
-// phase has run one frame from 0.
+// into the chip, then (unless the block ends there) starts every stretch
+// anew there. An idle SSG-EG envelope that restarts its phase every frame
+// has been idle through the frame before (if one ran since the phases were
+// last brought in): its phase has run one frame from 0.
 void settle(const FmTables& t, FmSynth* chip, Block& b, uint32_t at) {
     for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
         const uint32_t first = ch * FM_OPERATORS;
@@ -328,6 +328,7 @@ void settle(const FmTables& t, FmSynth* chip, Block& b, uint32_t at) {
         }
     }
     b.settled = at;
+    if (at == b.frames) return;
     for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
         Stretch& s = b.stretch[ch];
         s.start = at;
