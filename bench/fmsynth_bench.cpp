@@ -1,12 +1,15 @@
 // FM core speed: one machine frame of output (888 FM frames, the count at
 // 1,008 master cycles a frame) with six channels sounding, tremolo and
-// vibrato on. The "x_realtime" counter is frames per second over the chip's
-// 53,267 frames a second of real time; it must stay above 200.
+// vibrato on, or with every channel keyed off and silent. The "x_realtime"
+// counter is frames per second over the chip's 53,267 frames a second of
+// real time; it must stay above 200. Each runs through the block generator
+// the product uses and through the frame-by-frame one it is checked against.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "fmsynth.h"
+#include "fmsynth_internal.h"
 
 namespace {
 
@@ -38,17 +41,20 @@ void six_channels(FmSynth* chip) {
     }
 }
 
+// Arg 0: six channels sounding, or all silent; arg 1: block generator, or
+// frame by frame.
 void BM_FmSynthMachineFrame(benchmark::State& state) {
     constexpr uint32_t kFramesPerMachineFrame = 888;
     FmSynth chip;
     fmsynth_init(&chip, FM_CHIP_YM2612);
-    six_channels(&chip);
+    if (state.range(0) == 0) six_channels(&chip);
+    const auto generate = state.range(1) == 0 ? fmsynth_generate : fmsynth_detail::fm_generate_stepped;
     std::vector<int32_t> out(FM_MAX_GENERATE * 2);
     for (auto _ : state) {
         for (uint32_t done = 0; done < kFramesPerMachineFrame;) {
             const uint32_t n = kFramesPerMachineFrame - done < FM_MAX_GENERATE ? kFramesPerMachineFrame - done
                                                                               : FM_MAX_GENERATE;
-            done += fmsynth_generate(&chip, out.data(), n);
+            done += generate(&chip, out.data(), n);
             benchmark::DoNotOptimize(out.data());
         }
     }
@@ -56,6 +62,6 @@ void BM_FmSynthMachineFrame(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(frames));
     state.counters["x_realtime"] = benchmark::Counter(frames / 53267.0, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FmSynthMachineFrame);
+BENCHMARK(BM_FmSynthMachineFrame)->ArgNames({"silent", "stepped"})->ArgsProduct({{0, 1}, {0, 1}});
 
 }  // namespace

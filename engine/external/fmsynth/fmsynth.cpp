@@ -72,6 +72,7 @@ FmTables build_tables() {
         t.volume[total] = static_cast<int16_t>(v);
         t.volume[kVolumeHalf + total] = static_cast<int16_t>(-v);
     }
+    for (int32_t sum = -kDacSumMost; sum <= kDacSumMost; ++sum) t.output[sum + kDacSumMost] = fm_output_scale(sum);
     return t;
 }
 
@@ -183,7 +184,7 @@ void fm_refresh_operator(FmSynth* chip, uint32_t ch, uint32_t op) {
     FmOperator& o = chip->ch[ch].op[op];
     chip->step[ch * 4 + op] = fm_current_step(o, chan.pms, chip->lfo_counter >> 2);
     chip->att[ch * 4 + op] = fm_operator_att(o, fm_lfo_tremolo(chip) >> chan.am_shift);
-    fm_track_operator(chip, ch * 4 + op, o);
+    fm_track_operator(chip, ch * 4 + op, o, chan.am_shift);
 }
 
 void fm_refresh_channel(FmSynth* chip, uint32_t ch) {

@@ -103,14 +103,23 @@ struct FmSynth {
     // Derived: channels (bit n = channel n) whose key bits changed since
     // their operators last looked. Then operator masks (bit n =
     // FmSynth::phase index n) that may claim more than they need but never
-    // less: operators with SSG-EG on whose attenuation is $200 or more, the
-    // only ones SSG-EG acts on, and operators an envelope tick may change,
-    // filed by the trailing zero bits the tick's counter needs for that
-    // (index 0: every tick).
+    // less: operators SSG-EG acts on (attenuation $200 or more, and not a
+    // holding envelope settled on its end level), and operators an envelope
+    // tick may change, filed by the trailing zero bits the tick's counter
+    // needs for that (index 0: every tick; index 12: never), with each
+    // operator's index, and the indices in use (bit z: env_due[z] not
+    // empty). Apart, exactly: the operators whose repeating SSG-EG envelope
+    // has been released to silence, where all it does is mirror or restart
+    // the phase every frame; the operators that tremolo reaches and that
+    // can sound (AM on, AMS set, heard without tremolo).
     uint8_t keys_pending;
-    uint8_t pad_[2];
+    uint8_t pad_;
+    uint16_t due_slots;
     uint32_t ssg_active;
-    uint32_t env_due[12];
+    uint32_t ssg_idle;
+    uint32_t tremolo_heard;
+    uint32_t env_due[13];
+    uint8_t due_slot[FM_CHANNELS * FM_OPERATORS];
 
     FmChannel ch[FM_CHANNELS];
 
@@ -141,8 +150,26 @@ void fmsynth_write(FmSynth* chip, uint32_t port, uint8_t value);
 uint8_t fmsynth_read_status(const FmSynth* chip);
 
 // Produces up to FM_MAX_GENERATE frames into out (two int32 per frame, left
-// then right) and returns how many it produced.
+// then right) and returns how many it produced. The chip runs them as one
+// block: work is done on the frames where envelopes, LFO, keys or timers
+// change an operator, and a channel that cannot sound costs next to nothing.
 uint32_t fmsynth_generate(FmSynth* chip, int32_t* out, uint32_t frames);
+
+// A port write placed in time: it takes effect before output frame `frame`
+// of a block (counted from the block's first frame, 0).
+struct FmTimedWrite {
+    uint32_t frame;
+    uint8_t port;
+    uint8_t value;
+};
+
+// As fmsynth_generate, with the writes (in time order) applied on the way,
+// each exactly as if generation had stopped at its frame for it; writes at
+// or past the last frame produced are applied after the block. What a write
+// costs depends on what it can change: a register select or a DAC sample
+// does not interrupt the block.
+uint32_t fmsynth_generate_writes(FmSynth* chip, int32_t* out, uint32_t frames, const FmTimedWrite* writes,
+                                 uint32_t count);
 
 // Lets the timers run (1) or holds them (0, the default after init). Held
 // timers keep their registers but never count, overflow or key channel 3,

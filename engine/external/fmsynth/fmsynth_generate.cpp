@@ -1,8 +1,10 @@
-// FM core: output frames. Each frame the chip steps its timers and LFO,
-// ticks the envelope generator every third frame, then for every operator
-// applies key changes, runs SSG-EG, steps the envelope and advances the
-// phase; finally it evaluates the six channels' operator networks and puts
-// each channel's 9-bit code on the DAC.
+// FM core: the frame's control step and the frame-by-frame generator. Each
+// frame the chip steps its timers and LFO, ticks the envelope generator
+// every third frame, then for every operator applies key changes, runs
+// SSG-EG, steps the envelope and advances the phase; finally it evaluates
+// the six channels' operator networks and puts each channel's 9-bit code on
+// the DAC. The block generator (fmsynth_block.cpp) runs the same control
+// step only on the frames where it can change something.
 #include <bit>
 
 #include "fmsynth.h"
@@ -11,6 +13,9 @@
 using namespace fmsynth_detail;
 
 namespace {
+
+// Frames worked at once: the batch's inputs stay small enough for the stack.
+constexpr uint32_t kBatch = 64;
 
 // Envelope increments per tick. Below rate 48 a step happens on one tick in
 // 2^(11 - rate/4) and adds the pattern entry for that step (the slowest
@@ -58,11 +63,6 @@ constexpr EgRates make_eg_rates() {
     return r;
 }
 constexpr EgRates kEgRates = make_eg_rates();
-
-// LFO: for each rate setting, the frame count after which the 7-bit LFO
-// counter steps. After a step the chip's divider restarts two frames in,
-// so a period is one frame longer than the count minus two.
-constexpr uint8_t kLfoStepCount[8] = {109, 78, 72, 68, 63, 45, 9, 6};
 
 // Key on: the attack starts from the current attenuation (at once from 0
 // when the attack rate is 62 or more), the phase restarts, and an SSG-EG
@@ -172,80 +172,21 @@ uint32_t due_operators(const FmSynth* chip, uint32_t counter) {
     return ops;
 }
 
-// Operator output: 14-bit signed, from the phase's top ten bits plus
-// modulation (in sine steps) and the total attenuation, through the
-// log-sine and power tables.
-inline int32_t op_output(const FmTables& t, uint32_t phase_hi, int32_t mod, uint32_t att) {
-    return t.volume[t.logsin[(phase_hi + static_cast<uint32_t>(mod)) & 0x3FF] + att];
-}
-
-inline int32_t accumulate(int32_t sum, int32_t v) {
-    sum += v >> 5;
-    return sum > 256 ? 256 : sum < -257 ? -257 : sum;
-}
-
 // What the envelope and phase stage hands the operator networks for each
 // frame of a batch: every operator's phase (top ten bits) and total
 // attenuation, in the order of FmSynth::phase.
 struct FrameInputs {
-    uint16_t phase_hi[FM_MAX_GENERATE][FM_CHANNELS * FM_OPERATORS];
-    uint16_t att[FM_MAX_GENERATE][FM_CHANNELS * FM_OPERATORS];
+    uint16_t phase_hi[kBatch][FM_CHANNELS * FM_OPERATORS];
+    uint16_t att[kBatch][FM_CHANNELS * FM_OPERATORS];
     // Per operator: nonzero when it sounds in any frame of the batch.
     uint16_t loud[FM_CHANNELS * FM_OPERATORS];
 };
-
-// The channel's 9-bit code for one frame. Modulators feed half their output
-// into the next operator's phase; operator 1 feeds back the sum of its last
-// two outputs scaled by FB. Each carrier reaches the channel's accumulator
-// as its top nine bits, operator 4 first, the accumulator saturating at -257
-// and 256 after each addition.
-template <uint32_t Alg>
-inline int32_t channel_code(const FmTables& t, const uint16_t* p, const uint16_t* a, int32_t o1) {
-    int32_t o2, o3, o4;
-    if constexpr (Alg == 0) {  // 1 > 2 > 3 > 4
-        o2 = op_output(t, p[1], o1 >> 1, a[1]);
-        o3 = op_output(t, p[2], o2 >> 1, a[2]);
-        return op_output(t, p[3], o3 >> 1, a[3]) >> 5;
-    } else if constexpr (Alg == 1) {  // (1 + 2) > 3 > 4
-        o2 = op_output(t, p[1], 0, a[1]);
-        o3 = op_output(t, p[2], (o1 + o2) >> 1, a[2]);
-        return op_output(t, p[3], o3 >> 1, a[3]) >> 5;
-    } else if constexpr (Alg == 2) {  // (1 + (2 > 3)) > 4
-        o2 = op_output(t, p[1], 0, a[1]);
-        o3 = op_output(t, p[2], o2 >> 1, a[2]);
-        return op_output(t, p[3], (o1 + o3) >> 1, a[3]) >> 5;
-    } else if constexpr (Alg == 3) {  // ((1 > 2) + 3) > 4
-        o2 = op_output(t, p[1], o1 >> 1, a[1]);
-        o3 = op_output(t, p[2], 0, a[2]);
-        return op_output(t, p[3], (o2 + o3) >> 1, a[3]) >> 5;
-    } else if constexpr (Alg == 4) {  // (1 > 2) + (3 > 4)
-        o2 = op_output(t, p[1], o1 >> 1, a[1]);
-        o3 = op_output(t, p[2], 0, a[2]);
-        o4 = op_output(t, p[3], o3 >> 1, a[3]);
-        return accumulate(o4 >> 5, o2);
-    } else if constexpr (Alg == 5) {  // 1 > (2 + 3 + 4)
-        o2 = op_output(t, p[1], o1 >> 1, a[1]);
-        o3 = op_output(t, p[2], o1 >> 1, a[2]);
-        o4 = op_output(t, p[3], o1 >> 1, a[3]);
-        return accumulate(accumulate(o4 >> 5, o2), o3);
-    } else if constexpr (Alg == 6) {  // (1 > 2) + 3 + 4
-        o2 = op_output(t, p[1], o1 >> 1, a[1]);
-        o3 = op_output(t, p[2], 0, a[2]);
-        o4 = op_output(t, p[3], 0, a[3]);
-        return accumulate(accumulate(o4 >> 5, o2), o3);
-    } else {  // 1 + 2 + 3 + 4
-        o2 = op_output(t, p[1], 0, a[1]);
-        o3 = op_output(t, p[2], 0, a[2]);
-        o4 = op_output(t, p[3], 0, a[3]);
-        return accumulate(accumulate(accumulate(o4 >> 5, o1), o2), o3);
-    }
-}
 
 // Operator 1 of every channel over a batch of frames. Its feedback makes
 // each channel's operator 1 a chain from frame to frame; running the six
 // chains side by side lets them overlap instead of waiting on each other.
 void operator1_batch(const FmTables& t, FmSynth* chip, const FrameInputs& in, uint32_t frames,
-                     int32_t (*o1)[FM_MAX_GENERATE]) {
+                     int32_t (*o1)[kBatch]) {
     int32_t fb0[FM_CHANNELS], fb1[FM_CHANNELS], fb_mask[FM_CHANNELS];
     uint32_t fb_shift[FM_CHANNELS];
     for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
@@ -260,7 +201,7 @@ void operator1_batch(const FmTables& t, FmSynth* chip, const FrameInputs& in, ui
         for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
             const uint32_t k = ch * FM_OPERATORS;
             const int32_t mod = ((fb0[ch] + fb1[ch]) >> fb_shift[ch]) & fb_mask[ch];
-            const int32_t v = op_output(t, in.phase_hi[i][k], mod, in.att[i][k]);
+            const int32_t v = fm_op_output(t, in.phase_hi[i][k], mod, in.att[i][k]);
             fb1[ch] = fb0[ch];
             fb0[ch] = v;
             o1[ch][i] = v;
@@ -278,8 +219,11 @@ void operator1_batch(const FmTables& t, FmSynth* chip, const FrameInputs& in, ui
 template <uint32_t Alg>
 void channel_codes(const FmTables& t, const FrameInputs& in, uint32_t first, uint32_t frames, const int32_t* o1,
                    int32_t* code) {
-    for (uint32_t i = 0; i < frames; ++i)
-        code[i] = channel_code<Alg>(t, &in.phase_hi[i][first], &in.att[i][first], o1[i]);
+    for (uint32_t i = 0; i < frames; ++i) {
+        const uint16_t* p = &in.phase_hi[i][first];
+        const uint16_t* a = &in.att[i][first];
+        code[i] = fm_network<Alg>(t, o1[i], p[1], p[2], p[3], a[1], a[2], a[3]);
+    }
 }
 
 // A channel whose four operators stay silent through the batch puts out 0
@@ -366,14 +310,34 @@ void update_operators(FmSynth* chip, uint32_t ops, bool eg_tick, uint64_t steppi
         if (ssg) ssg_step(o, chip->phase[k]);
         const bool moved = eg_tick && env_tick(o, chip->eg_counter, stepping);
         if (all || ssg || moved) chip->att[k] = fm_operator_att(o, am >> c.am_shift);
-        if (all || ssg || moved || o.env_state != state_before) fm_track_operator(chip, k, o);
+        if (all || ssg || moved || o.env_state != state_before) fm_track_operator(chip, k, o, c.am_shift);
     }
 }
 
-// Everything of one frame but the operator networks: timers, LFO, the
-// envelope generator and the phases. Leaves the frame's phases and
-// attenuations in `in` at row i.
-void step_frame(FmSynth* chip, FrameInputs& in, uint32_t i) {
+// The channels (bit n = channel n) where the LFO's tremolo reaches an
+// operator: AMS set and AM on.
+uint32_t tremolo_channels(const FmSynth* chip) {
+    uint32_t channels = 0;
+    for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
+        const FmChannel& c = chip->ch[ch];
+        if (c.am_shift >= 8) continue;
+        for (const FmOperator& o : c.op) channels |= static_cast<uint32_t>(o.cache.am_on) << ch;
+    }
+    return channels;
+}
+
+// The channels (bit n = channel n) that have an operator in `ops`.
+uint32_t channels_of(uint32_t ops) {
+    ops |= ops >> 1;
+    ops |= ops >> 2;
+    ops &= 0x111111;  // bit 4n: channel n
+    ops = (ops | ops >> 3) & 0x030303;
+    return (ops & 3) | ((ops >> 6) & 0xC) | ((ops >> 12) & 0x30);
+}
+
+}  // namespace
+
+uint32_t fmsynth_detail::fm_control_frame(FmSynth* chip) {
     if (chip->run_timers) timers_step(chip);
     const uint32_t vib_before = chip->lfo_counter >> 2;
     const bool lfo_moved = lfo_step(chip);
@@ -385,21 +349,28 @@ void step_frame(FmSynth* chip, FrameInputs& in, uint32_t i) {
     chip->eg_subcount = eg_tick ? 0 : chip->eg_subcount + 1;
 
     // Envelopes (and what follows from them) change only on envelope
-    // ticks, LFO steps, key writes and while SSG-EG runs. A key change or
-    // an LFO step (which moves the tremolo) touches every channel that has
-    // one; otherwise only the operators that SSG-EG or this tick can move.
+    // ticks, LFO steps, key writes and while SSG-EG runs. A key change, or
+    // an LFO step where the channel has tremolo on an operator, touches
+    // every operator of the channel; otherwise only the operators that
+    // SSG-EG or this tick can move.
     const uint64_t stepping = eg_tick ? stepping_rates(chip->eg_counter) : 0;
     const uint32_t due = eg_tick ? due_operators(chip, chip->eg_counter) : 0;
-    if (lfo_moved || chip->keys_pending) {
+    // Idle SSG-EG envelopes (as they stand before this frame) take their
+    // frame's step below unless an update here gives it to them.
+    const uint32_t idle = chip->ssg_idle;
+    uint32_t visited = chip->ssg_active | due;
+    const uint32_t tremolo = lfo_moved ? tremolo_channels(chip) : 0;
+    if (tremolo || chip->keys_pending) {
         const uint32_t am = fm_lfo_tremolo(chip);
         for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
             const uint32_t mine = 15u << (ch * FM_OPERATORS);
-            if (lfo_moved || ((chip->keys_pending >> ch) & 1)) {
+            if (((tremolo | chip->keys_pending) >> ch) & 1) {
                 // Key changes first, then every operator, its attenuation
                 // rebuilt whatever happens.
                 if ((chip->keys_pending >> ch) & 1)
                     update_keys(chip->ch[ch], &chip->phase[ch * FM_OPERATORS], ch == 2 ? chip->csm_keyon : 0);
                 update_operators(chip, mine, eg_tick, stepping, true, am);
+                visited |= mine;
             } else {
                 update_operators(chip, (chip->ssg_active | due) & mine, eg_tick, stepping, false, am);
             }
@@ -409,14 +380,29 @@ void step_frame(FmSynth* chip, FrameInputs& in, uint32_t i) {
         const uint32_t ops = chip->ssg_active | due;
         if (ops) update_operators(chip, ops, eg_tick, stepping, false, fm_lfo_tremolo(chip));
     }
+    for (uint32_t ops = idle & ~visited; ops; ops &= ops - 1) {
+        const uint32_t k = static_cast<uint32_t>(std::countr_zero(ops));
+        fm_ssg_idle_step(chip->ch[k / FM_OPERATORS].op[k % FM_OPERATORS], chip->phase[k]);
+    }
+    uint32_t touched = channels_of(visited | idle);
     if (vib_pos != vib_before) {
         for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
             const FmChannel& c = chip->ch[ch];
             if (!c.pms) continue;
+            touched |= 1u << ch;
             for (uint32_t op = 0; op < FM_OPERATORS; ++op)
                 chip->step[ch * FM_OPERATORS + op] = fm_current_step(c.op[op], c.pms, vib_pos);
         }
     }
+    return touched;
+}
+
+namespace {
+
+// One frame's control step, then the phases; leaves the frame's phases and
+// attenuations in `in` at row i.
+void step_frame(FmSynth* chip, FrameInputs& in, uint32_t i) {
+    fm_control_frame(chip);
     for (uint32_t k = 0; k < FM_CHANNELS * FM_OPERATORS; ++k) {
         const uint32_t p = (chip->phase[k] + chip->step[k]) & 0xFFFFF;
         chip->phase[k] = p;
@@ -426,60 +412,52 @@ void step_frame(FmSynth* chip, FrameInputs& in, uint32_t i) {
     }
 }
 
-// The DAC's input for a channel code, less the ladder's lift of 4 steps
-// that every code gets (a side a channel is not sent to gets the lift
-// alone): with the ladder, a negative code goes 7 steps down from there.
-inline int32_t dac_code(int32_t code, int32_t span) {
-    return code - ((code >> 31) & span);
-}
-
 // Sums the channels' codes on each side through the DAC.
-void mix_batch(const FmSynth* chip, const int32_t (*code)[FM_MAX_GENERATE], uint32_t frames, int32_t* out) {
-    const bool ladder = chip->kind == FM_CHIP_YM2612;
-    const int32_t lift = ladder ? 4 * static_cast<int32_t>(FM_CHANNELS) : 0;
-    const int32_t span = ladder ? 7 : 0;
+void mix_batch(const FmSynth* chip, const int32_t (*code)[kBatch], uint32_t frames, int32_t* out) {
+    const FmLadder ladder = fm_ladder(chip);
     int32_t left_mask[FM_CHANNELS], right_mask[FM_CHANNELS];
     for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
         left_mask[ch] = -static_cast<int32_t>(chip->ch[ch].pan_left);
         right_mask[ch] = -static_cast<int32_t>(chip->ch[ch].pan_right);
     }
     for (uint32_t i = 0; i < frames; ++i) {
-        int32_t left = lift, right = lift;
+        int32_t left = ladder.lift, right = ladder.lift;
         for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch) {
-            const int32_t d = dac_code(code[ch][i], span);
+            const int32_t d = fm_dac_input(code[ch][i], ladder.span);
             left += d & left_mask[ch];
             right += d & right_mask[ch];
         }
-        out[2 * i] = left * 4096 / 195;
-        out[2 * i + 1] = right * 4096 / 195;
+        out[2 * i] = fm_output_scale(left);
+        out[2 * i + 1] = fm_output_scale(right);
     }
 }
 
 }  // namespace
 
-// The frames are made in passes: first the timers, LFO, envelopes and
-// phases frame by frame, then operator 1 of all channels, then the rest of
-// each channel's operator network over all the frames at once, then the DAC.
-// Nothing the first pass reads depends on the networks' outputs, and
-// register writes fall between calls, so the order changes no sample.
-uint32_t fmsynth_generate(FmSynth* chip, int32_t* out, uint32_t frames) {
+// The frames are made in passes: first the control step and the phases
+// frame by frame, then operator 1 of all channels, then the rest of each
+// channel's operator network over all the frames of a batch at once, then
+// the DAC. Nothing the first pass reads depends on the networks' outputs,
+// and register writes fall between calls, so the order changes no sample.
+uint32_t fmsynth_detail::fm_generate_stepped(FmSynth* chip, int32_t* out, uint32_t frames) {
     if (frames > FM_MAX_GENERATE) frames = FM_MAX_GENERATE;
     const FmTables& t = fm_tables();
-    FrameInputs in;
-    for (uint16_t& l : in.loud) l = 0;
-    for (uint32_t i = 0; i < frames; ++i) step_frame(chip, in, i);
-    int32_t o1[FM_CHANNELS][FM_MAX_GENERATE];
-    operator1_batch(t, chip, in, frames, o1);
-    int32_t code[FM_CHANNELS][FM_MAX_GENERATE];
-    for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch)
-        channel_batch(t, chip->ch[ch].algorithm, in, ch, frames, o1[ch], code[ch]);
-    // With the DAC on, channel 6's code comes from $2A (offset binary,
-    // doubled) with its low bit from bit 3 of test register $2C. The FM
-    // channel keeps running underneath.
-    if (chip->regs[0x2B] & 0x80) {
-        const int32_t dac = (static_cast<int32_t>(chip->regs[0x2A]) - 128) * 2 + ((chip->regs[0x2C] >> 3) & 1);
-        for (uint32_t i = 0; i < frames; ++i) code[FM_CHANNELS - 1][i] = dac;
+    for (uint32_t done = 0; done < frames;) {
+        const uint32_t n = frames - done < kBatch ? frames - done : kBatch;
+        FrameInputs in;
+        for (uint16_t& l : in.loud) l = 0;
+        for (uint32_t i = 0; i < n; ++i) step_frame(chip, in, i);
+        int32_t o1[FM_CHANNELS][kBatch];
+        operator1_batch(t, chip, in, n, o1);
+        int32_t code[FM_CHANNELS][kBatch];
+        for (uint32_t ch = 0; ch < FM_CHANNELS; ++ch)
+            channel_batch(t, chip->ch[ch].algorithm, in, ch, n, o1[ch], code[ch]);
+        if (fm_dac_on(chip)) {
+            const int32_t dac = fm_dac_code(chip);
+            for (uint32_t i = 0; i < n; ++i) code[FM_CHANNELS - 1][i] = dac;
+        }
+        mix_batch(chip, code, n, out + 2 * done);
+        done += n;
     }
-    mix_batch(chip, code, frames, out);
     return frames;
 }

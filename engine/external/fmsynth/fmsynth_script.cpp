@@ -103,7 +103,7 @@ int fmscript_load(const char* path, FmScript* out, std::string* error) {
     return 1;
 }
 
-std::vector<int32_t> fmscript_render(const FmScript& script, FmChipKind kind) {
+std::vector<int32_t> fmscript_render(const FmScript& script, FmChipKind kind, FmGenerator generate) {
     std::vector<int32_t> frames(static_cast<size_t>(script.frames) * 2);
     FmSynth chip;
     fmsynth_init(&chip, kind);
@@ -123,7 +123,7 @@ std::vector<int32_t> fmscript_render(const FmScript& script, FmChipKind kind) {
             until = script.writes[next].frame;
         uint32_t count = until - done;
         if (count > FM_MAX_GENERATE) count = FM_MAX_GENERATE;
-        done += fmsynth_generate(&chip, frames.data() + static_cast<size_t>(done) * 2, count);
+        done += generate(&chip, frames.data() + static_cast<size_t>(done) * 2, count);
     }
     return frames;
 }

@@ -32,9 +32,13 @@ int fmscript_parse(const std::string& text, FmScript* out, std::string* error);
 // Reads and parses a file; 0 with the reason on failure.
 int fmscript_load(const char* path, FmScript* out, std::string* error);
 
+// A generator with the contract of fmsynth_generate.
+using FmGenerator = uint32_t (*)(FmSynth* chip, int32_t* out, uint32_t frames);
+
 // Runs the script on a chip of the given kind from reset and returns its
-// frames, two int32 (left, right) each.
-std::vector<int32_t> fmscript_render(const FmScript& script, FmChipKind kind);
+// frames, two int32 (left, right) each; `generate` makes them.
+std::vector<int32_t> fmscript_render(const FmScript& script, FmChipKind kind,
+                                     FmGenerator generate = fmsynth_generate);
 
 // How many writes, from the first, a run of the script applies: it stops at
 // the first write that goes back in time or lies beyond the last frame.

@@ -53,12 +53,19 @@ int32_t relaxed_lpf(int channel, int32_t v) {
     return (int32_t)y;
 }
 
-void emit_one_sample() {
-    int32_t frame[2];
-    fmsynth_generate(&s_chip, frame, 1);
-    s_scratch[s_scratch_write][0] = (float)relaxed_lpf(0, frame[0]);
-    s_scratch[s_scratch_write][1] = (float)relaxed_lpf(1, frame[1]);
-    s_scratch_write++;
+// `count` frames at once, as the FM core makes them in blocks; each frame
+// is what one frame at a time would give.
+void emit_samples(uint32_t count) {
+    int32_t frames[2 * FM_MAX_GENERATE];
+    while (count > 0) {
+        const uint32_t made = fmsynth_generate(&s_chip, frames, count < FM_MAX_GENERATE ? count : FM_MAX_GENERATE);
+        for (uint32_t i = 0; i < made; i++) {
+            s_scratch[s_scratch_write][0] = (float)relaxed_lpf(0, frames[2 * i]);
+            s_scratch[s_scratch_write][1] = (float)relaxed_lpf(1, frames[2 * i + 1]);
+            s_scratch_write++;
+        }
+        count -= made;
+    }
 }
 
 int16_t clamp_trunc(float v) {
@@ -99,10 +106,8 @@ void fm_shadow_advance(uint32_t cycles_master) {
     s_master_accum = (uint32_t)(total % kFmMasterCyclesPerFrame);
     uint64_t frames = total / kFmMasterCyclesPerFrame;
     // A full buffer drops the remaining frames without clocking the chip.
-    while (frames > 0 && s_scratch_write < kFmShadowBufferFrames) {
-        emit_one_sample();
-        frames--;
-    }
+    const size_t room = kFmShadowBufferFrames - s_scratch_write;
+    emit_samples((uint32_t)(frames < room ? frames : room));
 }
 
 void fm_shadow_verify_and_substitute(int16_t* fm_stereo_out, size_t fm_n) {

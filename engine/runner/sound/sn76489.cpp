@@ -143,10 +143,159 @@ uint32_t samples_to_edge(const SN76489* p) {
     return c > 1 ? static_cast<uint32_t>(c - 1) : 0;
 }
 
+// --- The output filter over steady runs ---------------------------------
+
+// One filter step from the last output and the sum of this input and the
+// last, before the clamp.
+int64_t sn_lpf_step(int64_t y, int64_t inputs) { return (60504 * y + 2517 * inputs) / 65536; }
+
+// From an output within 16-bit range and a last input within the mix's
+// range (four channels of at most 8,191), the next output stays within
+// 16-bit range: the clamp can act only on a state a load put there.
+bool sn_lpf_unclamped(int64_t y, int64_t prev) {
+    return y >= -32768 && y <= 32767 && prev >= -32764 && prev <= 32764;
+}
+
+// A run at one mix is the filter's step response from its state: the same
+// state and mix always give the same samples, and the output settles on a
+// fixed point after about a hundred samples, where it stays. A square wave
+// meets the same few states at every edge once it has played a period, so
+// the last few responses are kept, each as far as a run has needed it or
+// up to where it settles: then a steady run is a copy and a fill. The keys
+// are values, not chip state, so nothing here needs rebuilding after a load.
+constexpr uint32_t kResponseMost = 256;  // samples kept of one response
+constexpr uint32_t kResponsesKept = 4;
+// Shorter runs (busy mixes, where states seldom repeat) are filtered
+// directly: looking them up would cost more than it saves.
+constexpr uint32_t kResponseShortest = 16;
+
+struct StepResponse {
+    bool valid;
+    bool settled;          // `rest` follows the known samples forever
+    int32_t y, prev, mix;  // the state and mix it starts from
+    uint32_t known;        // samples worked out
+    int16_t rest;
+    int16_t samples[kResponseMost];
+};
+StepResponse s_responses[kResponsesKept];
+uint32_t s_response_next = 0;
+
+StepResponse* response_find(int64_t y, int64_t prev, int32_t mix) {
+    for (StepResponse& r : s_responses)
+        if (r.valid && r.y == y && r.prev == prev && r.mix == mix) return &r;
+    return nullptr;
+}
+
+// Works the response out further, up to `want` samples (at most
+// kResponseMost), or until it settles: once an output repeats with the
+// input at rest, all the outputs after it repeat too.
+void response_extend(StepResponse& r, uint32_t want) {
+    int64_t last = r.known ? r.samples[r.known - 1] : r.y;
+    int64_t inputs = r.known ? 2 * (int64_t)r.mix : (int64_t)r.mix + r.prev;
+    bool at_rest = r.known || r.prev == r.mix;
+    const uint32_t end = std::min(want, kResponseMost);
+    while (r.known < end) {
+        const int64_t next = sn_lpf_step(last, inputs);
+        if (next == last && at_rest) {
+            r.settled = true;
+            r.rest = (int16_t)last;
+            return;
+        }
+        r.samples[r.known++] = (int16_t)next;
+        last = next;
+        inputs = 2 * (int64_t)r.mix;
+        at_rest = true;
+    }
+}
+
+// Keeps the response a run has just produced (`known` samples of it in
+// `out`, settled on their last value or not), in place of the oldest kept.
+void response_keep(int64_t y, int64_t prev, int32_t mix, const int16_t* out, uint32_t known, bool settled) {
+    StepResponse& r = s_responses[s_response_next];
+    s_response_next = (s_response_next + 1) % kResponsesKept;
+    r.valid = true;
+    r.y = (int32_t)y;
+    r.prev = (int32_t)prev;
+    r.mix = mix;
+    r.known = std::min(known, kResponseMost);
+    r.settled = settled && known <= kResponseMost;
+    r.rest = known ? out[known - 1] : (int16_t)y;
+    memcpy(r.samples, out, r.known * sizeof *out);
+}
+
+// `n` samples at a constant mix through the filter, from the chip's filter
+// state, which is left where the last sample leaves it.
+void sn_lpf_run(SN76489* p, int32_t mix, int16_t* out, uint32_t n) {
+    int64_t y = p->lpf_y;
+    const int64_t prev = p->lpf_prev;
+    int64_t inputs = (int64_t)mix + prev;
+    p->lpf_prev = mix;
+    uint32_t i = 0;
+    if (n >= kResponseShortest && sn_lpf_unclamped(y, prev)) {
+        if (StepResponse* r = response_find(y, prev, mix)) {
+            if (!r->settled && r->known < n) response_extend(*r, n);
+            i = std::min(n, r->known);
+            memcpy(out, r->samples, i * sizeof *out);
+            if (r->settled) {
+                for (uint32_t k = i; k < n; k++) out[k] = r->rest;
+                p->lpf_y = n > r->known ? r->rest : out[n - 1];
+                return;
+            }
+            if (i == n) {
+                p->lpf_y = out[n - 1];
+                return;
+            }
+            // Not settled within what is kept: on from its last sample.
+            y = out[i - 1];
+            inputs = 2 * (int64_t)mix;
+        } else {
+            // Not met before: filtered here, looking every eight samples
+            // for the point where it settles, and kept.
+            const int64_t y0 = y;
+            y = sn_lpf_step(y, inputs);
+            out[i++] = (int16_t)y;
+            inputs = 2 * (int64_t)mix;
+            bool settled = false;
+            while (!settled && i + 8 <= n) {
+                for (uint32_t k = 0; k < 8; k++) {
+                    y = sn_lpf_step(y, inputs);
+                    out[i + k] = (int16_t)y;
+                }
+                i += 8;
+                settled = out[i - 1] == out[i - 2];
+            }
+            for (; !settled && i < n; i++) {
+                y = sn_lpf_step(y, inputs);
+                out[i] = (int16_t)y;
+            }
+            response_keep(y0, prev, mix, out, i, settled);
+            for (; i < n; i++) out[i] = (int16_t)y;
+            p->lpf_y = (int32_t)y;
+            return;
+        }
+    }
+    // What no response covers: a short run, a state a load left out of
+    // range, or a response that has not settled within what is kept.
+    if (sn_lpf_unclamped(y, i ? mix : prev)) {
+        for (; i < n; i++) {
+            y = sn_lpf_step(y, inputs);
+            out[i] = (int16_t)y;
+            inputs = 2 * (int64_t)mix;
+        }
+    }
+    for (; i < n; i++) {
+        y = sn_lpf_step(y, inputs);
+        if (y > 32767) y = 32767;
+        if (y < -32768) y = -32768;
+        out[i] = (int16_t)y;
+        inputs = 2 * (int64_t)mix;
+    }
+    p->lpf_y = (int32_t)y;
+}
+
 // `n` samples over which no audible channel's output changes: the mix is
 // the same for each, the counters (and the silent channels' outputs and the
-// noise register) advance in closed form, and only the output filter moves
-// sample by sample.
+// noise register) advance in closed form, and only the output filter moves.
 void steady_run(SN76489* p, int16_t* out, uint32_t n) {
     int32_t mix = 0;
     for (int ch = 0; ch < 4; ch++) {
@@ -155,32 +304,7 @@ void steady_run(SN76489* p, int16_t* out, uint32_t n) {
         mix += bit == 1 ? a : -a;
     }
     sn_counters_span(p, n);
-    int64_t y = p->lpf_y;
-    int64_t prev = p->lpf_prev;
-    for (uint32_t i = 0; i < n; i++) {
-        y = (60504 * y + 2517 * (mix + prev)) / 65536;
-        if (y > 32767) y = 32767;
-        if (y < -32768) y = -32768;
-        prev = mix;
-        out[i] = (int16_t)y;
-    }
-    p->lpf_y = (int32_t)y;
-    p->lpf_prev = mix;
-}
-
-void produce(int16_t* out, uint32_t n) {
-    while (n > 0) {
-        if (sn_silent_span(&s_chip, out, n)) return;
-        const uint32_t steady = std::min(samples_to_edge(&s_chip), n);
-        if (steady > 0) {
-            steady_run(&s_chip, out, steady);
-            out += steady;
-            n -= steady;
-            continue;
-        }
-        *out++ = sn_render_sample(&s_chip);
-        n--;
-    }
+    sn_lpf_run(p, mix, out, n);
 }
 
 // Rejects what the chip can never hold and the model cannot represent: an
@@ -257,6 +381,21 @@ int16_t sn_render_sample(SN76489* p) {
     return (int16_t)y;
 }
 
+void sn_render_block(SN76489* p, int16_t* out, uint32_t n) {
+    while (n > 0) {
+        if (sn_silent_span(p, out, n)) return;
+        const uint32_t steady = std::min(samples_to_edge(p), n);
+        if (steady > 0) {
+            steady_run(p, out, steady);
+            out += steady;
+            n -= steady;
+            continue;
+        }
+        *out++ = sn_render_sample(p);
+        n--;
+    }
+}
+
 int sn_silent_span(SN76489* p, int16_t* out, uint32_t samples) {
     if (!sn_is_silent(p)) return 0;
     sn_counters_span(p, samples);
@@ -308,7 +447,7 @@ void psg_advance(uint32_t cycles_master) {
     // does not advance for them.
     size_t room = kPsgBufferSamples - s_scratch_write;
     uint32_t run = (uint32_t)(samples < room ? samples : room);
-    produce(s_scratch + s_scratch_write, run);
+    sn_render_block(&s_chip, s_scratch + s_scratch_write, run);
     s_scratch_write += run;
 }
 

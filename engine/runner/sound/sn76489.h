@@ -46,7 +46,12 @@ constexpr size_t kPsgStateFileSize = 52;
 // The chip itself, on any state record.
 void sn_reset(SN76489* p);
 void sn_write(SN76489* p, uint8_t b);
+// One sample, stepped in full: the plain form the block below must match.
 int16_t sn_render_sample(SN76489* p);
+// `n` samples as a block: silent stretches in closed form, and between two
+// edges of audible channels one mix, whose run through the output filter is
+// a response worked out once and reused.
+void sn_render_block(SN76489* p, int16_t* out, uint32_t n);
 // While the chip is silent (all attenuations 15, filter at rest, every output
 // bit 0 or 1) produces `samples` zeros and advances the counters and the noise
 // register in closed form to the state per-sample stepping would reach, and

@@ -3,6 +3,12 @@
 // sums to 16-bit range and smooths them with a one-pole low-pass that has a
 // zero at half the frame rate. The chip's timers are held: the timer status
 // the game polls is modelled on the bus, so this chip never interrupts.
+//
+// The frames that clocking owes and the writes between them are noted, not
+// run at once: the chip runs them, each write at its frame, when something
+// asks for its output or state. A frame's sound then goes through the chip
+// in blocks that writes do not cut, which is the same as running each
+// stretch between two writes on its own.
 #include "ym2612.h"
 #include "util/le_bytes.h"
 
@@ -27,6 +33,12 @@ int16_t s_scratch[kFmBufferFrames * 2];
 size_t s_scratch_read = 0;
 size_t s_scratch_write = 0;
 int32_t s_chunk[FM_MAX_GENERATE * 2];
+// Frames owed to the buffer, and the writes noted among them (each placed
+// at the owed frame before which it takes effect).
+uint32_t s_owed = 0;
+constexpr size_t kNotedWrites = 4096;
+FmTimedWrite s_noted[kNotedWrites];
+size_t s_noted_count = 0;
 
 void ensure_init() {
     if (!s_inited) ym2612_init();
@@ -38,32 +50,115 @@ int16_t clamp16(int64_t v) {
     return (int16_t)v;
 }
 
-int16_t fm_lpf(int channel, int32_t v) {
-    int32_t x = (int32_t)((int64_t)v * 195 / 256);
-    int64_t y = (46568 * (int64_t)s_fm_lpf_out[channel] + 9484 * ((int64_t)x + s_fm_lpf_prev[channel])) / 65536;
-    int16_t out = clamp16(y);
-    s_fm_lpf_prev[channel] = x;
-    s_fm_lpf_out[channel] = out;
-    return out;
+// The chip's sum scaled to 16-bit range, truncating toward zero.
+int32_t fm_scale(int32_t v) { return (int32_t)((int64_t)v * 195 / 256); }
+
+// One step of the output filter from its last output, last input and this
+// input, before the clamp.
+int64_t fm_lpf_step(int64_t y, int64_t x_prev, int64_t x) { return (46568 * y + 9484 * (x + x_prev)) / 65536; }
+
+// The filter of one side over a block of chip frames (every second int32 of
+// `raw`, into every second int16 of `dst`; into both sides of `dst` with
+// `Both`), its state carried in and out. The chip's sums stay within
+// +-32768 (six channels of at most 264 DAC steps plus the ladder's lift, at
+// 4096/195 units a step), and from a state within 16-bit range the filter's
+// next output stays within 32,000, so the clamp is needed only after a load
+// has put something else in the state. A constant input drives the filter
+// to a fixed point, where every further output is the same.
+template <bool Both>
+void fm_lpf_side(int side, const int32_t* raw, int16_t* dst, uint32_t n, bool constant, bool bounded) {
+    int64_t y = s_fm_lpf_out[side];
+    int64_t x_prev = s_fm_lpf_prev[side];
+    raw += side;
+    dst += Both ? 0 : side;
+    const auto put = [dst](uint32_t i, int64_t v) {
+        dst[2 * i] = (int16_t)v;
+        if (Both) dst[2 * i + 1] = (int16_t)v;
+    };
+    uint32_t i = 0;
+    if (constant) {
+        const int64_t x = fm_scale(raw[0]);
+        for (; i < n; i++) {
+            const int64_t next = clamp16(fm_lpf_step(y, x_prev, x));
+            if (next == y && x_prev == x) break;
+            put(i, next);
+            y = next;
+            x_prev = x;
+        }
+        if (Both) {
+            // Both sides at once: one 32-bit pattern per frame.
+            const uint32_t pair = (uint32_t)(uint16_t)y * 0x10001u;
+            for (; i < n; i++) memcpy(dst + 2 * i, &pair, sizeof pair);
+        }
+        for (; i < n; i++) put(i, y);
+    } else if (bounded && y >= -32768 && y <= 32767 && x_prev >= -32768 && x_prev <= 32768) {
+        for (; i < n; i++) {
+            const int64_t x = fm_scale(raw[2 * i]);
+            y = fm_lpf_step(y, x_prev, x);
+            put(i, y);
+            x_prev = x;
+        }
+    } else {
+        for (; i < n; i++) {
+            const int64_t x = fm_scale(raw[2 * i]);
+            y = clamp16(fm_lpf_step(y, x_prev, x));
+            put(i, y);
+            x_prev = x;
+        }
+    }
+    s_fm_lpf_out[side] = (int32_t)y;
+    s_fm_lpf_prev[side] = (int32_t)x_prev;
 }
 
-// Frames beyond the buffer's room are dropped and the chip is not clocked for
-// them; the mixer empties the buffer every frame.
-void emit_samples(uint64_t count) {
-    size_t room = kFmBufferFrames - s_scratch_write;
-    if (count > room) count = room;
-    while (count > 0) {
-        uint32_t chunk = count < FM_MAX_GENERATE ? (uint32_t)count : FM_MAX_GENERATE;
-        uint32_t made = fmsynth_generate(&s_chip, s_chunk, chunk);
-        int16_t* dst = s_scratch + 2 * s_scratch_write;
-        for (uint32_t i = 0; i < made; i++) {
-            dst[2 * i] = fm_lpf(0, s_chunk[2 * i]);
-            dst[2 * i + 1] = fm_lpf(1, s_chunk[2 * i + 1]);
-        }
-        s_scratch_write += made;
-        count -= made;
-        if (made < chunk) break;
+// Scales and filters a block of chip frames into the buffer. What the block
+// looks like is settled once for all its frames: whether either side holds
+// one value throughout (silence, or a held DAC), whether both sides carry
+// the same values from the same filter state (a channel panned to the
+// middle), so that one side's filtering serves both.
+void fm_lpf_block(const int32_t* raw, int16_t* dst, uint32_t n) {
+    // A frame as one 64-bit word (left in the low half): what varies from
+    // the first frame, and where the two sides part.
+    uint64_t first, varies = 0, parts = 0;
+    memcpy(&first, raw, sizeof first);
+    for (uint32_t i = 0; i < n; i++) {
+        uint64_t frame;
+        memcpy(&frame, raw + 2 * i, sizeof frame);
+        varies |= frame ^ first;
+        parts |= frame ^ (frame << 32 | frame >> 32);
     }
+    // The magnitude bits of every sum (one's complement of the negative
+    // ones): all within 15 bits keeps the unclamped filter in range.
+    uint32_t magnitude = 0;
+    for (uint32_t j = 0; j < 2 * n; j++) magnitude |= (uint32_t)(raw[j] ^ (raw[j] >> 31));
+    const bool bounded = magnitude < 32768;
+    const bool left_held = (uint32_t)varies == 0, right_held = (varies >> 32) == 0;
+    if (parts == 0 && s_fm_lpf_out[0] == s_fm_lpf_out[1] && s_fm_lpf_prev[0] == s_fm_lpf_prev[1]) {
+        fm_lpf_side<true>(0, raw, dst, n, left_held, bounded);
+        s_fm_lpf_out[1] = s_fm_lpf_out[0];
+        s_fm_lpf_prev[1] = s_fm_lpf_prev[0];
+        return;
+    }
+    fm_lpf_side<false>(0, raw, dst, n, left_held, bounded);
+    fm_lpf_side<false>(1, raw, dst, n, right_held, bounded);
+}
+
+// Runs the owed frames into the buffer in chunks, each with the noted
+// writes that fall inside it, then the writes noted after the last frame.
+void catch_up() {
+    size_t next = 0;
+    for (uint32_t done = 0; done < s_owed;) {
+        const uint32_t chunk = s_owed - done < FM_MAX_GENERATE ? s_owed - done : FM_MAX_GENERATE;
+        const size_t first = next;
+        for (; next < s_noted_count && s_noted[next].frame < done + chunk; next++) s_noted[next].frame -= done;
+        const uint32_t made =
+            fmsynth_generate_writes(&s_chip, s_chunk, chunk, s_noted + first, (uint32_t)(next - first));
+        fm_lpf_block(s_chunk, s_scratch + 2 * s_scratch_write, made);
+        s_scratch_write += made;
+        done += made;
+    }
+    for (; next < s_noted_count; next++) fmsynth_write(&s_chip, s_noted[next].port, s_noted[next].value);
+    s_owed = 0;
+    s_noted_count = 0;
 }
 
 // The wrapper's own fields after the chip bytes: accumulator, filter inputs,
@@ -103,6 +198,8 @@ void ym2612_init() {
     fmsynth_reset(&s_chip);
     s_scratch_read = 0;
     s_scratch_write = 0;
+    s_owed = 0;
+    s_noted_count = 0;
     s_master_accum = 0;
     s_fm_lpf_prev[0] = s_fm_lpf_prev[1] = 0;
     s_fm_lpf_out[0] = s_fm_lpf_out[1] = 0;
@@ -112,16 +209,24 @@ void ym2612_init() {
 void ym2612_write(uint8_t port, uint8_t value) {
     ensure_init();
     if (port > 3) return;
-    fmsynth_write(&s_chip, port, value);
+    if (s_owed > 0 && s_noted_count == kNotedWrites) catch_up();
+    if (s_owed == 0) {
+        fmsynth_write(&s_chip, port, value);
+        return;
+    }
+    s_noted[s_noted_count++] = {s_owed, port, value};
 }
 
+// Frames beyond the buffer's room are dropped and the chip is not clocked for
+// them; the mixer empties the buffer every frame.
 void ym2612_advance(uint32_t cycles_master) {
     if (cycles_master == 0) return;
     ensure_init();
     uint64_t total = (uint64_t)cycles_master + s_master_accum;
     s_master_accum = (uint32_t)(total % kFmMasterCyclesPerFrame);
     uint64_t frames = total / kFmMasterCyclesPerFrame;
-    if (frames > 0) emit_samples(frames);
+    const size_t room = kFmBufferFrames - s_scratch_write - s_owed;
+    s_owed += (uint32_t)(frames < room ? frames : room);
 }
 
 size_t ym2612_render(int16_t* out, size_t sample_count) {
@@ -137,7 +242,10 @@ size_t ym2612_render(int16_t* out, size_t sample_count) {
     return n;
 }
 
-size_t ym2612_samples_available() { return s_scratch_write - s_scratch_read; }
+size_t ym2612_samples_available() {
+    if (s_owed || s_noted_count) catch_up();
+    return s_scratch_write - s_scratch_read;
+}
 
 uint32_t ym2612_sample_rate() {
     if (!s_chip_exists) return kFmRateBeforeChip;
@@ -146,6 +254,7 @@ uint32_t ym2612_sample_rate() {
 
 int ym2612_save_state(FILE* f) {
     ensure_init();
+    catch_up();
     std::vector<uint8_t> chip = chip_bytes();
     uint8_t len[4];
     le_put32(len, (uint32_t)chip.size());
@@ -159,6 +268,7 @@ int ym2612_save_state(FILE* f) {
 // or foreign section leaves the chip as it was.
 int ym2612_load_state(FILE* f) {
     ensure_init();
+    catch_up();
     uint8_t len[4];
     if (fread(len, 1, 4, f) != 4) return 0;
     uint32_t l = le_get32(len);
@@ -181,6 +291,7 @@ size_t ym2612_rb_most() {
 
 size_t ym2612_rb_save(void* dst, size_t cap) {
     ensure_init();
+    catch_up();
     size_t l = fmsynth_state_size();
     size_t n = ym2612_samples_available();
     size_t size = 28 + l + 4 * n;
@@ -198,6 +309,7 @@ size_t ym2612_rb_save(void* dst, size_t cap) {
 
 int ym2612_rb_load(const void* src, size_t len) {
     ensure_init();
+    catch_up();
     if (!src || len < 4) return 0;
     const uint8_t* s = static_cast<const uint8_t*>(src);
     uint32_t l = le_get32(s);
@@ -217,6 +329,7 @@ int ym2612_rb_load(const void* src, size_t len) {
 
 uint64_t ym2612_cosim_hash() {
     ensure_init();
+    catch_up();
     std::vector<uint8_t> chip = chip_bytes();
     uint64_t h = snd_hash_bytes(kSndHashBasis, chip.data(), chip.size());
     uint8_t tail[kTailSize];

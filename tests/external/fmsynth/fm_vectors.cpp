@@ -1,9 +1,10 @@
 // fm_vectors [FOLDER]: runs every register-write script NAME.txt in the
 // folder on the YM2612 model from reset and compares the frames with the
-// reference output NAME.out. Per script it prints how many frames differ,
-// the largest difference of a sample and the RMS difference over all
-// samples; then "N passed, N failed", a script passing when every frame is
-// identical. The exit status is 0 when every script passes or is a known
+// reference output NAME.out, once through the block generator the product
+// uses and once frame by frame. Per script and generator it prints how many
+// frames differ, the largest difference of a sample and the RMS difference
+// over all samples; then "N passed, N failed", a script passing when every
+// frame of both is identical. The exit status is 0 when every script passes or is a known
 // difference within its RMS limit, 1 otherwise, and 77 (skipped) when the
 // folder holds no scripts.
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "fmsynth_internal.h"
 #include "fmsynth_script.h"
 
 namespace {
@@ -93,24 +95,32 @@ int main(int argc, char** argv) {
             ok = false;
             continue;
         }
-        const Comparison c = compare(fmscript_render(script, FM_CHIP_YM2612), want);
         const KnownDifference* known = known_difference(name);
-        const char* verdict = "identical";
-        if (c.differing == 0) {
-            ++passed;
-        } else {
-            ++failed;
-            verdict = "DIFFERS";
-            if (known && c.rms <= known->max_rms) {
-                verdict = "known difference";
-            } else {
-                ok = false;
+        const struct {
+            const char* label;
+            FmGenerator generate;
+        } paths[] = {{"block", fmsynth_generate}, {"stepped", fmsynth_detail::fm_generate_stepped}};
+        bool identical = true;
+        for (const auto& path : paths) {
+            const Comparison c = compare(fmscript_render(script, FM_CHIP_YM2612, path.generate), want);
+            const char* verdict = "identical";
+            if (c.differing) {
+                identical = false;
+                verdict = "DIFFERS";
+                if (known && c.rms <= known->max_rms)
+                    verdict = "known difference";
+                else
+                    ok = false;
             }
+            std::printf("%-20s %-7s %7u frames  %7zu differ  largest %6lld  rms %10.3f  %s", name.c_str(),
+                        path.label, script.frames, c.differing, c.largest, c.rms, verdict);
+            if (known && c.differing) std::printf(" (limit %.3f: %s)", known->max_rms, known->reason);
+            std::printf("\n");
         }
-        std::printf("%-20s %7u frames  %7zu differ  largest %6lld  rms %10.3f  %s", name.c_str(),
-                    script.frames, c.differing, c.largest, c.rms, verdict);
-        if (known && c.differing) std::printf(" (limit %.3f: %s)", known->max_rms, known->reason);
-        std::printf("\n");
+        if (identical)
+            ++passed;
+        else
+            ++failed;
     }
     std::printf("%d passed, %d failed\n", passed, failed);
     return ok ? 0 : 1;

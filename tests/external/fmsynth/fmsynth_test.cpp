@@ -1,16 +1,20 @@
 // FM core behaviour the reference vectors cannot show: state bytes, output
-// that does not depend on how a run is cut into calls, the two chip kinds,
-// port handling, the timers and the script runner.
+// that does not depend on how a run is cut into calls, the block generator
+// against the frame-by-frame one, the two chip kinds, port handling, the
+// timers and the script runner.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <cstring>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "fmsynth.h"
+#include "fmsynth_internal.h"
 #include "fmsynth_script.h"
 
 namespace {
@@ -166,6 +170,370 @@ TEST(FmSynthGenerate, OutputDoesNotDependOnHowFramesAreAsked) {
         done = stop;
     }
     EXPECT_EQ(got, expected);
+}
+
+// --- The block generator against the frame-by-frame one -------------------
+
+// Register writes placed in time, built up as a script.
+struct ScriptBuilder {
+    FmScript script;
+    uint32_t at = 0;
+
+    void reg(uint32_t part, uint8_t address, uint8_t value) {
+        script.writes.push_back({at, static_cast<uint8_t>(part * 2), address});
+        script.writes.push_back({at, static_cast<uint8_t>(part * 2 + 1), value});
+    }
+    void wait(uint32_t frames) { at += frames; }
+    // One channel (0-5): algorithm, feedback, pan/AMS/PMS, frequency, and
+    // the same envelope on each operator but for the total level, which
+    // makes operator n louder as n grows (the carriers of most algorithms).
+    void voice(uint32_t ch, uint8_t alg, uint8_t fb, uint8_t pan, uint8_t block_fnum_hi, uint8_t fnum_lo,
+               uint8_t ar, uint8_t d1r, uint8_t d2r, uint8_t sl_rr, uint8_t ssg = 0, uint8_t am = 0) {
+        const uint32_t part = ch / 3, c = ch % 3;
+        for (uint32_t slot = 0; slot < 4; ++slot) {
+            const uint8_t o = static_cast<uint8_t>(slot * 4 + c);
+            reg(part, 0x30 + o, static_cast<uint8_t>(0x01 + slot * 0x11 + ch));
+            reg(part, 0x40 + o, static_cast<uint8_t>(slot == 3 ? 0x02 : 0x10 + 4 * slot));
+            reg(part, 0x50 + o, static_cast<uint8_t>(0x40 | ar));
+            reg(part, 0x60 + o, static_cast<uint8_t>(am | d1r));
+            reg(part, 0x70 + o, d2r);
+            reg(part, 0x80 + o, sl_rr);
+            reg(part, 0x90 + o, ssg);
+        }
+        reg(part, 0xB0 + c, static_cast<uint8_t>(fb << 3 | alg));
+        reg(part, 0xB4 + c, pan);
+        reg(part, 0xA4 + c, block_fnum_hi);
+        reg(part, 0xA0 + c, fnum_lo);
+    }
+    void key(uint32_t ch, uint8_t ops) {
+        reg(0, 0x28, static_cast<uint8_t>(ops << 4 | (ch / 3) << 2 | ch % 3));
+    }
+};
+
+// Runs a script through the block generator and through the frame-by-frame
+// one and compares the frames and the saved state after every block. The
+// blocks are of uneven sizes drawn from `seed`, and the block generator takes
+// the writes that fall inside a block with it, while the frame-by-frame one
+// is stopped at each write's frame. Returns the frames.
+std::vector<int32_t> expect_paths_agree(const FmScript& script, FmChipKind kind, bool timers, uint32_t seed,
+                                        const std::string& what) {
+    FmSynth block, stepped;
+    for (FmSynth* chip : {&block, &stepped}) {
+        fmsynth_init(chip, kind);
+        fmsynth_set_timers_running(chip, timers);
+    }
+    std::mt19937 rng(seed);
+    std::vector<int32_t> a(2 * FM_MAX_GENERATE), b(2 * FM_MAX_GENERATE), frames;
+    size_t next_block = 0, next_stepped = 0;
+    for (uint32_t done = 0; done < script.frames;) {
+        // Now and then a block of no frames, which only takes the writes.
+        const uint32_t size = rng() % 3 ? 1 + rng() % FM_MAX_GENERATE : rng() % 5;
+        const uint32_t want = std::min<uint32_t>(script.frames - done, size);
+        // The writes up to the block's end, framed from its start.
+        std::vector<FmTimedWrite> inside;
+        for (; next_block < script.writes.size() && script.writes[next_block].frame <= done + want; ++next_block) {
+            const FmScriptWrite& w = script.writes[next_block];
+            inside.push_back({w.frame - std::min(w.frame, done), w.port, w.value});
+        }
+        EXPECT_EQ(fmsynth_generate_writes(&block, a.data(), want, inside.data(), static_cast<uint32_t>(inside.size())),
+                  want);
+        for (uint32_t at = done; at < done + want;) {
+            for (; next_stepped < script.writes.size() && script.writes[next_stepped].frame <= at; ++next_stepped)
+                fmsynth_write(&stepped, script.writes[next_stepped].port, script.writes[next_stepped].value);
+            uint32_t until = done + want;
+            if (next_stepped < script.writes.size()) until = std::min(until, script.writes[next_stepped].frame);
+            at += fmsynth_detail::fm_generate_stepped(&stepped, b.data() + 2 * (at - done), until - at);
+        }
+        for (; next_stepped < next_block; ++next_stepped)
+            fmsynth_write(&stepped, script.writes[next_stepped].port, script.writes[next_stepped].value);
+        for (uint32_t i = 0; i < 2 * want; ++i)
+            if (a[i] != b[i]) {
+                ADD_FAILURE() << what << ": frame " << done + i / 2 << (i & 1 ? " right " : " left ") << a[i]
+                              << " from the block generator, " << b[i] << " frame by frame";
+                return frames;
+            }
+        if (save(block) != save(stepped) || std::memcmp(block.att, stepped.att, sizeof block.att) != 0 ||
+            std::memcmp(block.step, stepped.step, sizeof block.step) != 0) {
+            ADD_FAILURE() << what << ": chip states part after frame " << done + want;
+            return frames;
+        }
+        frames.insert(frames.end(), a.begin(), a.begin() + 2 * want);
+        done += want;
+    }
+    return frames;
+}
+
+bool varies(const std::vector<int32_t>& frames) {
+    return std::any_of(frames.begin(), frames.end(), [&](int32_t v) { return v != frames[0]; });
+}
+
+// Each case sounds something, cut by key changes at moments where envelopes
+// are attacking, decaying, sustaining, releasing and silent.
+struct PathCase {
+    std::string what;
+    std::function<void(ScriptBuilder&)> build;
+    bool timers = false;
+};
+
+std::vector<PathCase> path_cases() {
+    std::vector<PathCase> cases;
+    for (uint8_t alg = 0; alg < 8; ++alg) {
+        for (uint8_t fb : {0, 3, 7}) {
+            cases.push_back({"algorithm " + std::to_string(alg) + " feedback " + std::to_string(fb),
+                             [alg, fb](ScriptBuilder& s) {
+                                 s.voice(alg % 6, alg, fb, 0xC0, 0x22, 0x69, 0x1C, 0x08, 0x03, 0x4A);
+                                 s.key(alg % 6, 0xF);
+                                 s.wait(700);
+                                 s.key(alg % 6, 0x0);
+                                 s.wait(900);
+                                 s.key(alg % 6, 0x5);  // operators 1 and 3 only
+                                 s.wait(400);
+                             }});
+        }
+    }
+    for (uint8_t ssg = 8; ssg < 16; ++ssg) {
+        cases.push_back({"SSG-EG mode " + std::to_string(ssg), [ssg](ScriptBuilder& s) {
+                             s.voice(1, 7, 0, 0xC0, 0x1A, 0x40, 0x1F, 0x1A, 0x0C, 0x28, ssg);
+                             s.voice(3, 4, 2, 0x80, 0x2C, 0x10, 0x12, 0x1F, 0x1F, 0x1F, ssg);
+                             s.key(1, 0xF);
+                             s.key(3, 0xF);
+                             s.wait(1500);
+                             s.key(1, 0x0);
+                             s.wait(300);
+                             s.key(3, 0x0);
+                             s.wait(200);
+                         }});
+    }
+    for (uint8_t lfo : {0x08, 0x0B, 0x0E, 0x0F}) {
+        for (uint8_t ams_pms : {0x07, 0x30, 0x12, 0x00}) {
+            cases.push_back({"LFO $" + std::to_string(lfo) + " AMS/PMS $" + std::to_string(ams_pms),
+                             [lfo, ams_pms](ScriptBuilder& s) {
+                                 s.reg(0, 0x22, lfo);
+                                 s.voice(0, 2, 5, static_cast<uint8_t>(0xC0 | ams_pms), 0x23, 0x11, 0x1F, 0x04,
+                                         0x01, 0x22, 0, 0x80);
+                                 s.voice(5, 5, 1, static_cast<uint8_t>(0x40 | ams_pms), 0x32, 0x99, 0x10, 0x02,
+                                         0x00, 0x13, 0, 0x80);
+                                 s.key(0, 0xF);
+                                 s.key(5, 0xF);
+                                 s.wait(1200);
+                                 s.reg(0, 0x22, 0x00);  // stopped: the LFO rests at the start of its wave
+                                 s.wait(300);
+                                 s.reg(0, 0x22, lfo);
+                                 s.key(0, 0x0);
+                                 s.wait(500);
+                             }});
+        }
+    }
+    cases.push_back({"released SSG-EG loops under writes", [](ScriptBuilder& s) {
+                         // Repeating envelopes released to silence restart
+                         // their phases or flip their mirrors every frame;
+                         // writes land among them, several to a frame.
+                         s.voice(1, 4, 3, 0xC0, 0x22, 0x69, 0x1F, 0x0A, 0x05, 0x4F, 0x08);
+                         s.voice(4, 7, 0, 0xC0, 0x1A, 0x30, 0x1F, 0x0A, 0x05, 0x4F, 0x0A);
+                         s.voice(0, 2, 1, 0xC0, 0x24, 0x10, 0x1F, 0x02, 0x01, 0x12);
+                         s.key(1, 0xF);
+                         s.key(4, 0xF);
+                         s.key(0, 0xF);
+                         s.wait(200);
+                         s.key(1, 0x0);
+                         s.key(4, 0x0);
+                         for (uint32_t n = 0; n < 40; ++n) {
+                             s.wait(37 + n % 5);
+                             s.reg(0, 0xA5, static_cast<uint8_t>(0x18 + n % 8));  // a new pitch for the idle channel
+                             s.reg(0, 0xA1, static_cast<uint8_t>(n * 29));
+                             s.reg(0, 0x41, static_cast<uint8_t>(n % 3 ? 0x10 : 0x20));
+                             if (n % 7 == 3) s.key(4, 0xF);
+                             if (n % 7 == 4) s.key(4, 0x0);
+                         }
+                         s.wait(100);
+                     }});
+    cases.push_back({"tremolo at the edge of silence", [](ScriptBuilder& s) {
+                         // Modulators so quiet that they sound only while
+                         // the tremolo is near its shallowest point.
+                         s.reg(0, 0x22, 0x0F);
+                         s.voice(1, 7, 0, 0xF0, 0x22, 0x69, 0x1F, 0x00, 0x00, 0x0F, 0, 0x80);
+                         for (uint8_t tl : {0x41, 0x45, 0x49}) s.reg(0, tl, 0x67);
+                         s.reg(0, 0x6D, 0x00);  // the carrier, tremolo off
+                         s.key(1, 0xF);
+                         s.wait(2000);
+                     }});
+    cases.push_back({"channel 3 special mode", [](ScriptBuilder& s) {
+                         s.voice(2, 7, 0, 0xC0, 0x22, 0x40, 0x1F, 0x05, 0x02, 0x35);
+                         s.reg(0, 0x27, 0x40);
+                         for (uint8_t n = 0; n < 3; ++n) {
+                             s.reg(0, static_cast<uint8_t>(0xAC + n), static_cast<uint8_t>(0x12 + 8 * n));
+                             s.reg(0, static_cast<uint8_t>(0xA8 + n), static_cast<uint8_t>(0x30 + 0x40 * n));
+                         }
+                         s.key(2, 0xF);
+                         s.wait(800);
+                         s.reg(0, 0x27, 0x00);
+                         s.wait(400);
+                         s.key(2, 0x0);
+                         s.wait(300);
+                     }});
+    cases.push_back({"CSM: timer A keys channel 3", [](ScriptBuilder& s) {
+                         s.voice(2, 7, 0, 0xC0, 0x22, 0x80, 0x1F, 0x1F, 0x0F, 0x0F);
+                         s.reg(0, 0x24, 0xF0);
+                         s.reg(0, 0x25, 0x02);
+                         s.reg(0, 0x27, 0x85);
+                         s.wait(900);
+                         s.reg(0, 0x24, 0xFE);  // a period shorter than the count so far
+                         s.wait(50);
+                         s.reg(0, 0x27, 0x95);
+                         s.wait(300);
+                     },
+                     true});
+    cases.push_back({"timers A and B, NB = 0, restarts", [](ScriptBuilder& s) {
+                         s.voice(4, 1, 4, 0xC0, 0x1C, 0x20, 0x1F, 0x03, 0x02, 0x26);
+                         s.key(4, 0xF);
+                         s.reg(0, 0x24, 0x80);
+                         s.reg(0, 0x26, 0xF8);
+                         s.reg(0, 0x27, 0x0F);
+                         s.wait(600);
+                         s.reg(0, 0x26, 0x00);  // period 256: the 8-bit counter wraps before it
+                         s.reg(0, 0x27, 0x3F);
+                         s.wait(5000);
+                         s.reg(0, 0x27, 0x00);
+                         s.wait(10);
+                         s.reg(0, 0x26, 0xFF);
+                         s.reg(0, 0x27, 0x0A);
+                         s.wait(200);
+                     },
+                     true});
+    cases.push_back({"DAC on channel 6", [](ScriptBuilder& s) {
+                         s.voice(5, 0, 7, 0xC0, 0x22, 0x50, 0x1F, 0x01, 0x01, 0x11);
+                         s.voice(0, 4, 2, 0x80, 0x1A, 0x50, 0x1F, 0x01, 0x01, 0x11);
+                         s.key(5, 0xF);
+                         s.key(0, 0xF);
+                         s.wait(100);
+                         s.reg(0, 0x2B, 0x80);
+                         for (uint32_t i = 0; i < 300; ++i) {
+                             s.reg(0, 0x2A, static_cast<uint8_t>(i * 37));
+                             if (i % 50 == 0) s.reg(0, 0x2C, static_cast<uint8_t>(i % 100 ? 0x08 : 0x00));
+                             s.wait(1 + i % 5);
+                         }
+                         s.reg(0, 0x2B, 0x00);
+                         s.wait(300);
+                     }});
+    return cases;
+}
+
+TEST(FmSynthBlock, SameFramesAndStateAsFrameByFrame) {
+    for (const PathCase& c : path_cases()) {
+        ScriptBuilder s;
+        c.build(s);
+        s.script.frames = s.at + 1;
+        for (FmChipKind kind : {FM_CHIP_YM2612, FM_CHIP_YM3438}) {
+            const std::string what = c.what + (kind == FM_CHIP_YM2612 ? " (YM2612)" : " (YM3438)");
+            const std::vector<int32_t> frames = expect_paths_agree(s.script, kind, c.timers, 1, what);
+            EXPECT_TRUE(varies(frames)) << what << " makes no sound";
+        }
+    }
+}
+
+// Released SSG-EG loops restart their phases every frame without sounding.
+// Writes inside a block that start or stop such a loop (an SSG-EG mode
+// written to a released operator), several to a frame, or in a block of no
+// frames at all, must leave the phases where frame-by-frame running does.
+TEST(FmSynthBlock, WritesThatStartAndStopReleasedSsgLoops) {
+    // SSG-EG registers of channel 2's four operators, and its operator 1's total level.
+    const uint8_t ssg[] = {0x91, 0x95, 0x99, 0x9D};
+    const struct {
+        const char* what;
+        uint8_t operator3_ssg;  // before the note
+        uint32_t frames;
+        std::vector<FmTimedWrite> writes;
+    } cases[] = {
+        {"loops stop at frame 20", 0x08, 50, {{20, 0, ssg[0]}, {20, 1, 0x00}, {20, 0, ssg[2]}, {20, 1, 0x00}}},
+        {"a loop starts and stops within frame 20",
+         0x00,
+         50,
+         {{20, 0, ssg[1]}, {20, 1, 0x08}, {20, 0, 0x41}, {20, 1, 0x30}, {20, 0, ssg[1]}, {20, 1, 0x00}}},
+        {"a new pitch and level in a block of no frames",
+         0x08,
+         0,
+         {{0, 0, 0xA5}, {0, 1, 0x1C}, {0, 0, 0xA1}, {0, 1, 0x33}, {0, 0, 0x41}, {0, 1, 0x20}}},
+        {"a new pitch and level at the first frame",
+         0x08,
+         30,
+         {{0, 0, 0xA5}, {0, 1, 0x1C}, {0, 0, 0xA1}, {0, 1, 0x33}, {0, 0, 0x41}, {0, 1, 0x20}}},
+    };
+    for (const auto& c : cases) {
+        ScriptBuilder s;
+        s.voice(1, 4, 3, 0xC0, 0x22, 0x69, 0x1F, 0x0A, 0x05, 0x4F, 0x08);
+        s.reg(0, ssg[1], c.operator3_ssg);
+        s.key(1, 0xF);
+        FmSynth block, stepped;
+        for (FmSynth* chip : {&block, &stepped}) {
+            fmsynth_init(chip, FM_CHIP_YM2612);
+            for (const FmScriptWrite& w : s.script.writes) fmsynth_write(chip, w.port, w.value);
+            run(chip, 300);
+            reg(chip, 0, 0x28, 0x01);  // key off: the loops release to silence
+            run(chip, 800);
+        }
+        ASSERT_NE(block.ssg_idle, 0u) << c.what;
+        ASSERT_EQ(block.ch[1].op[2].env_att, 0x3FF) << c.what;
+        std::vector<int32_t> a(2 * FM_MAX_GENERATE), b(2 * FM_MAX_GENERATE);
+        EXPECT_EQ(fmsynth_generate_writes(&block, a.data(), c.frames, c.writes.data(),
+                                          static_cast<uint32_t>(c.writes.size())),
+                  c.frames);
+        size_t next = 0;
+        for (uint32_t at = 0; at < c.frames;) {
+            for (; next < c.writes.size() && c.writes[next].frame <= at; ++next)
+                fmsynth_write(&stepped, c.writes[next].port, c.writes[next].value);
+            const uint32_t until = next < c.writes.size() ? std::min(c.frames, c.writes[next].frame) : c.frames;
+            at += fmsynth_detail::fm_generate_stepped(&stepped, b.data() + 2 * at, until - at);
+        }
+        for (; next < c.writes.size(); ++next) fmsynth_write(&stepped, c.writes[next].port, c.writes[next].value);
+        EXPECT_EQ(a, b) << c.what;
+        EXPECT_EQ(save(block), save(stepped)) << c.what;
+    }
+}
+
+// A random register sequence: writes to any register at random moments,
+// keys flipping, the mode registers changing under running notes.
+FmScript random_script(uint32_t seed) {
+    std::mt19937 rng(seed);
+    ScriptBuilder s;
+    const auto byte = [&] { return static_cast<uint8_t>(rng()); };
+    for (uint32_t ch = 0; ch < 6; ++ch)
+        s.voice(ch, static_cast<uint8_t>(rng() % 8), static_cast<uint8_t>(rng() % 8), static_cast<uint8_t>(0xC0 | (rng() % 64)),
+                static_cast<uint8_t>(rng() % 64), byte(), static_cast<uint8_t>(rng() % 32), static_cast<uint8_t>(rng() % 32),
+                static_cast<uint8_t>(rng() % 32), byte(), rng() % 3 ? 0 : static_cast<uint8_t>(8 + rng() % 8),
+                static_cast<uint8_t>(rng() & 0x80));
+    for (uint32_t n = 0; n < 200; ++n) {
+        const uint32_t gap = rng() % 4;
+        s.wait(gap == 0 ? 0 : gap == 1 ? rng() % 4 : gap == 2 ? rng() % 40 : rng() % 400);
+        const uint32_t part = rng() % 2;
+        switch (rng() % 10) {
+        case 0:
+        case 1: s.key(rng() % 6, static_cast<uint8_t>(rng() % 16)); break;
+        case 2: s.reg(part, static_cast<uint8_t>(0x30 + rng() % 0x70), byte()); break;
+        case 3:
+            s.reg(part, static_cast<uint8_t>(0xA4 + rng() % 3), static_cast<uint8_t>(rng() % 64));
+            s.reg(part, static_cast<uint8_t>(0xA0 + rng() % 3), byte());
+            break;
+        case 4:
+            s.reg(0, static_cast<uint8_t>(0xAC + rng() % 3), static_cast<uint8_t>(rng() % 64));
+            s.reg(0, static_cast<uint8_t>(0xA8 + rng() % 3), byte());
+            break;
+        case 5: s.reg(part, static_cast<uint8_t>(0xB0 + rng() % 3 + 4 * (rng() % 2)), byte()); break;
+        case 6: s.reg(0, 0x22, static_cast<uint8_t>(rng() % 16)); break;
+        case 7: s.reg(0, 0x27, byte()); break;
+        case 8: s.reg(0, static_cast<uint8_t>(0x24 + rng() % 3), byte()); break;
+        default: s.reg(0, static_cast<uint8_t>(0x2A + rng() % 3), byte()); break;
+        }
+    }
+    s.script.frames = s.at + 200;
+    return s.script;
+}
+
+TEST(FmSynthBlock, SameFramesAndStateOnRandomRegisterSequences) {
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
+        const FmScript script = random_script(seed);
+        expect_paths_agree(script, seed % 2 ? FM_CHIP_YM2612 : FM_CHIP_YM3438, seed % 3 == 0, seed,
+                           "random sequence " + std::to_string(seed));
+    }
 }
 
 // The output scale: one DAC code step is 4096/195 units, truncated.

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -193,6 +195,125 @@ TEST(PsgSilence, ClosedFormEqualsStepping) {
         ASSERT_EQ(sn_silent_span(&a, out.data(), samples), 1);
         for (uint32_t i = 0; i < samples; i++) ASSERT_EQ(sn_render_sample(&b), 0);
         ASSERT_EQ(memcmp(&a, &b, sizeof a), 0) << "trial " << trial << " samples " << samples;
+    }
+}
+
+// --- The block form against the plain one --------------------------------
+
+// A register sequence: bytes written to the port before given samples.
+struct PsgWrite {
+    uint32_t sample;
+    uint8_t value;
+};
+
+// Runs the writes through two chips, one in blocks of uneven size drawn
+// from `seed`, one sample by sample, and compares the samples and the chip
+// records after every block. Returns the samples.
+std::vector<int16_t> expect_block_matches_plain(const SN76489& start, const std::vector<PsgWrite>& writes,
+                                                uint32_t samples, uint32_t seed, const std::string& what) {
+    SN76489 block = start, plain = start;
+    std::mt19937 rng(seed);
+    std::vector<int16_t> all, got(8192);
+    size_t next = 0;
+    for (uint32_t done = 0; done < samples;) {
+        while (next < writes.size() && writes[next].sample <= done) {
+            sn_write(&block, writes[next].value);
+            sn_write(&plain, writes[next].value);
+            next++;
+        }
+        uint32_t until = next < writes.size() ? std::min(samples, writes[next].sample) : samples;
+        const uint32_t n = std::min<uint32_t>(until - done, rng() % 4 ? 1 + rng() % 4000 : 1 + rng() % 20);
+        sn_render_block(&block, got.data(), n);
+        for (uint32_t i = 0; i < n; i++) {
+            const int16_t want = sn_render_sample(&plain);
+            if (got[i] != want) {
+                ADD_FAILURE() << what << ": sample " << done + i << " is " << got[i] << " in blocks, " << want
+                              << " sample by sample";
+                return all;
+            }
+        }
+        if (memcmp(&block, &plain, sizeof block) != 0) {
+            ADD_FAILURE() << what << ": chip records part after sample " << done + n;
+            return all;
+        }
+        all.insert(all.end(), got.begin(), got.begin() + n);
+        done += n;
+    }
+    return all;
+}
+
+SN76489 reset_chip() {
+    SN76489 c;
+    sn_reset(&c);
+    return c;
+}
+
+TEST(PsgBlock, SameSamplesAsPlain) {
+    struct Case {
+        const char* what;
+        std::vector<PsgWrite> writes;
+        uint32_t samples;
+        int32_t lpf_y = 0, lpf_prev = 0;  // a filter state a load may leave
+    };
+    const Case cases[] = {
+        {"one tone, long period", {{0, 0x8F}, {0, 0x07}, {0, 0x90}}, 40000},
+        {"one tone, period 300, volume steps",
+         {{0, 0x8C}, {0, 0x12}, {0, 0x90}, {9000, 0x94}, {15000, 0x9B}, {22000, 0x9F}, {30000, 0x92}},
+         40000},
+        {"periods 0 and 1", {{0, 0x80}, {0, 0x00}, {0, 0x90}, {500, 0xA1}, {500, 0x00}, {500, 0xB3}}, 6000},
+        {"three tones", {{0, 0x85}, {0, 0x0A}, {0, 0x91}, {0, 0xAE}, {0, 0x03}, {0, 0xB4}, {0, 0xC2}, {0, 0x31},
+                         {0, 0xD6}},
+         30000},
+        {"white noise at each rate",
+         {{0, 0xE4}, {0, 0xF2}, {7000, 0xE5}, {14000, 0xE6}, {21000, 0xC7}, {21000, 0x02}, {21000, 0xE7}}, 30000},
+        {"periodic noise at each rate",
+         {{0, 0xE0}, {0, 0xF0}, {7000, 0xE1}, {14000, 0xE2}, {21000, 0xCF}, {21000, 0x00}, {21000, 0xE3}}, 30000},
+        {"noise restarts under a tone",
+         {{0, 0x8A}, {0, 0x20}, {0, 0x93}, {0, 0xE4}, {0, 0xF5}, {3000, 0x05}, {3100, 0xE4}, {6000, 0xFF}}, 12000},
+        {"filter state out of range after a load", {{0, 0x8F}, {0, 0x07}, {0, 0x90}}, 3000, 200000, -90000},
+        {"silent, filter out of range", {}, 3000, -70000, 50000},
+        {"silent, last filter input far out of range", {}, 3000, 0, -2000000},
+    };
+    for (const Case& c : cases) {
+        SN76489 start = reset_chip();
+        start.lpf_y = c.lpf_y;
+        start.lpf_prev = c.lpf_prev;
+        std::vector<int16_t> out = expect_block_matches_plain(start, c.writes, c.samples, 1, c.what);
+        EXPECT_TRUE(std::any_of(out.begin(), out.end(), [&](int16_t v) { return v != out[0]; })) << c.what;
+    }
+}
+
+// Random bytes to the port at random moments, tones and noise at random
+// periods, rates and volumes (mostly audible), from random chip states.
+TEST(PsgBlock, SameSamplesAsPlainOnRandomSequences) {
+    for (uint32_t seed = 1; seed <= 40; seed++) {
+        std::mt19937 rng(seed);
+        SN76489 start = reset_chip();
+        for (int ch = 0; ch < 3; ch++) {
+            start.tone_counter[ch] = (int32_t)(rng() % 1100) - 2;
+            start.tone_out[ch] = rng() & 1;
+        }
+        start.noise_counter = (int32_t)(rng() % 140) - 2;
+        start.lfsr = (uint16_t)rng();
+        start.noise_ff = rng() & 1;
+        std::vector<PsgWrite> writes;
+        uint32_t at = 0;
+        for (int n = 0; n < 150; n++) {
+            at += rng() % 3 == 0 ? rng() % 8 : rng() % 2000;
+            const uint32_t kind = rng() % 6;
+            const uint8_t ch = (uint8_t)(rng() % 4);
+            if (kind < 2) {  // a period: latch and data byte
+                writes.push_back({at, (uint8_t)(0x80 | ch << 5 | (rng() & 15))});
+                writes.push_back({at, (uint8_t)(rng() % 4 == 0 ? rng() & 3 : rng() & 0x3F)});
+            } else if (kind < 4) {  // a volume, mostly audible
+                writes.push_back({at, (uint8_t)(0x90 | ch << 5 | (rng() % 3 == 0 ? 15 : rng() % 15))});
+            } else if (kind == 4) {  // noise control
+                writes.push_back({at, (uint8_t)(0xE0 | (rng() & 7))});
+            } else {  // a data byte alone, to whatever was latched
+                writes.push_back({at, (uint8_t)(rng() & 0x7F)});
+            }
+        }
+        expect_block_matches_plain(start, writes, at + 5000, seed, "random sequence " + std::to_string(seed));
     }
 }
 

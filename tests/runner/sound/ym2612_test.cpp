@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "fmsynth.h"
+#include "fmsynth_internal.h"
 
 namespace {
 
@@ -63,7 +66,9 @@ TEST_F(Ym2612, WholeFramesOf1008MasterCycles) {
 }
 
 TEST_F(Ym2612, FullBufferDropsFramesWithoutClockingTheChip) {
-    ym2612_advance(1008u * 10000);
+    // In two steps, the second past the room the first left.
+    ym2612_advance(1008u * 5000);
+    ym2612_advance(1008u * 5000);
     EXPECT_EQ(ym2612_samples_available(), 8192u);
     FmSynth ref;
     fmsynth_init(&ref, FM_CHIP_YM2612);
@@ -114,6 +119,126 @@ TEST_F(Ym2612, ScalingAndFilterFollowTheChip) {
         }
     }
     EXPECT_TRUE(saw_negative);
+}
+
+// The wrapper runs the chip when its output is asked for, in blocks that
+// take the writes made since with them, and scales and filters whole blocks
+// at once, settling per block what it can (a side holding one value, both
+// sides alike); frame by frame, with the chip stepped one frame at a time
+// and each write made at its frame, the same frames must come out. Each
+// case is register writes at chip frames, clocked in uneven pieces of
+// master cycles, with the output taken now and then.
+struct FilterCase {
+    const char* what;
+    std::vector<std::pair<uint32_t, std::vector<std::pair<uint8_t, uint8_t>>>> writes;  // at frame: (port, value)
+    uint32_t frames;
+    int32_t start_prev[2], start_out[2];  // filter state to begin from
+};
+
+std::vector<std::pair<uint8_t, uint8_t>> regs(std::initializer_list<std::pair<uint8_t, uint8_t>> part1) {
+    std::vector<std::pair<uint8_t, uint8_t>> w;
+    for (auto [reg, val] : part1) {
+        w.push_back({0, reg});
+        w.push_back({1, val});
+    }
+    return w;
+}
+
+std::vector<std::pair<uint8_t, uint8_t>> voice_writes() {
+    std::vector<std::pair<uint8_t, uint8_t>> w;
+    for (auto [reg, val] : kVoice) {
+        if (reg == 0x2B) continue;  // the tone alone, no DAC
+        w.push_back({0, reg});
+        w.push_back({1, val});
+    }
+    return w;
+}
+
+TEST_F(Ym2612, BlocksGiveTheFramesOfTheFrameByFrameFilter) {
+    // A tone, and the DAC streaming a sample a frame for 5,000 frames (more
+    // writes than the wrapper notes before it runs the chip), a key off
+    // and on among them.
+    FilterCase streaming = {"DAC streaming under a tone", {{0, voice_writes()}}, 5200, {0, 0}, {0, 0}};
+    for (uint32_t f = 100; f < 5100; f++) {
+        std::vector<std::pair<uint8_t, uint8_t>> w = regs({{0x2A, (uint8_t)(f * 67 + (f >> 3))}});
+        if (f == 100) w = regs({{0x2B, 0x80}, {0x2A, 0x80}});
+        if (f == 2000) w.push_back({0, 0x28}), w.push_back({1, 0x00});
+        if (f == 2600) w.push_back({0, 0x28}), w.push_back({1, 0xF0});
+        streaming.writes.push_back({f, w});
+    }
+    const FilterCase cases[] = {
+        {"silence from reset", {}, 3000, {0, 0}, {0, 0}},
+        {"a tone in the middle", {{0, voice_writes()}}, 3000, {0, 0}, {0, 0}},
+        {"left only, then both sides, then keyed off",
+         {{0, voice_writes()}, {0, regs({{0xB4, 0x80}})}, {900, regs({{0xB4, 0xC0}})},
+          {1900, regs({{0x80, 0x0F}, {0x84, 0x0F}, {0x88, 0x0F}, {0x8C, 0x0F}, {0x28, 0x00}})}},
+         3500, {0, 0}, {0, 0}},
+        {"DAC held at steps",
+         {{10, regs({{0x2B, 0x80}, {0x2A, 0xF0}})}, {400, regs({{0x2A, 0x10}})}, {401, regs({{0x2A, 0x90}})},
+          {1300, regs({{0x2A, 0x80}, {0x2C, 0x08}})}, {2000, regs({{0x2B, 0x00}})}},
+         2600, {0, 0}, {0, 0}},
+        {"filter state out of range after a load", {{0, voice_writes()}}, 1500, {70000, -70000}, {40000, -40000}},
+        {"out-of-range state, silent", {}, 500, {-70000, 3}, {-40000, 40000}},
+        // Silence feeds the filter 383 (the ladder's lift); after -383 its
+        // first output stays at 0 without being at rest.
+        {"a last input that cancels the next", {}, 300, {-383, 383}, {0, 5}},
+        streaming,
+    };
+    for (const FilterCase& c : cases) {
+        ym2612_init();
+        if (c.start_prev[0] || c.start_prev[1] || c.start_out[0] || c.start_out[1]) {
+            std::vector<uint8_t> section = rb_save();
+            const size_t tail = 4 + u32_at(section, 0) + 4;
+            const int32_t fields[4] = {c.start_prev[0], c.start_prev[1], c.start_out[0], c.start_out[1]};
+            for (int f = 0; f < 4; f++)
+                for (int b = 0; b < 4; b++) section[tail + 4 * f + b] = (uint8_t)((uint32_t)fields[f] >> (8 * b));
+            ASSERT_EQ(ym2612_rb_load(section.data(), section.size()), 1) << c.what;
+        }
+        FmSynth ref;
+        fmsynth_init(&ref, FM_CHIP_YM2612);
+        int64_t x_prev[2] = {c.start_prev[0], c.start_prev[1]}, y_prev[2] = {c.start_out[0], c.start_out[1]};
+        std::mt19937 rng(7);
+        std::vector<int16_t> got, want;
+        size_t next = 0;
+        for (uint32_t frame = 0; frame < c.frames;) {
+            while (next < std::size(c.writes) && c.writes[next].first == frame) {
+                for (auto [port, value] : c.writes[next].second) {
+                    ym2612_write(port, value);
+                    fmsynth_write(&ref, port, value);
+                }
+                next++;
+            }
+            uint32_t until = next < c.writes.size() ? c.writes[next].first : c.frames;
+            // Up to the next write, in pieces of master cycles that split frames.
+            uint32_t cycles = (until - frame) * 1008;
+            while (cycles > 0) {
+                uint32_t piece = std::min<uint32_t>(cycles, 1 + rng() % (1008 * 150));
+                ym2612_advance(piece);
+                cycles -= piece;
+            }
+            if (rng() % 4 == 0 || until == c.frames) {
+                std::vector<int16_t> out(2 * ym2612_samples_available());
+                ym2612_render(out.data(), out.size() / 2);
+                got.insert(got.end(), out.begin(), out.end());
+            }
+            for (; frame < until; frame++) {
+                int32_t raw[2];
+                fmsynth_detail::fm_generate_stepped(&ref, raw, 1);
+                for (int side = 0; side < 2; side++) {
+                    int64_t x = (int64_t)raw[side] * 195 / 256;
+                    int64_t y = (46568 * y_prev[side] + 9484 * (x + x_prev[side])) / 65536;
+                    y = std::min<int64_t>(32767, std::max<int64_t>(-32768, y));
+                    want.push_back((int16_t)y);
+                    x_prev[side] = x;
+                    y_prev[side] = y;
+                }
+            }
+        }
+        ASSERT_EQ(got.size(), want.size()) << c.what;
+        for (size_t i = 0; i < want.size(); i++)
+            ASSERT_EQ(got[i], want[i]) << c.what << ": frame " << i / 2 << (i & 1 ? " right" : " left");
+        EXPECT_TRUE(std::any_of(want.begin(), want.end(), [&](int16_t v) { return v != want.back(); })) << c.what;
+    }
 }
 
 TEST_F(Ym2612, PortsAboveThreeAreIgnored) {
