@@ -220,6 +220,41 @@ inline bool io_logged(uint32_t addr) {
     return false;
 }
 
+// The word the bus answers at `a` (24-bit). Most reads go to work RAM or the
+// cartridge; those two are answered here, without the call, whenever the
+// SRAM window (which the bus decodes before either) is closed. The last
+// cartridge byte has no byte after it, so the word there is the bus's.
+inline uint16_t bus_word(uint32_t a) {
+    const GenesisBus& b = g_machine.bus;
+    if (!(b.sram_present && b.sram_enabled)) {
+        if (a > 0xFEFFFF) return static_cast<uint16_t>(g_ram[a & 0xFFFF] << 8 | g_ram[(a + 1) & 0xFFFF]);
+        if (a < kRomCapacity - 1) return static_cast<uint16_t>(g_rom[a] << 8 | g_rom[a + 1]);
+    }
+    return gbus_read16(bus(), a);
+}
+
+// The byte a byte read answers: the byte of the word at the even address
+// that the address selects.
+inline uint8_t bus_byte(uint32_t a) {
+    const GenesisBus& b = g_machine.bus;
+    if (!(b.sram_present && b.sram_enabled)) {
+        if (a > 0xFEFFFF) return g_ram[a & 0xFFFF];
+        if (a < kRomCapacity) return g_rom[a];
+    }
+    const uint16_t w = gbus_read16(bus(), a & ~1u);
+    return static_cast<uint8_t>((a & 1) ? w : w >> 8);
+}
+
+// Word writes: work RAM is the bus's first case.
+inline void bus_write_word(uint32_t a, uint16_t v) {
+    if (a > 0xFEFFFF) {
+        g_ram[a & 0xFFFF] = static_cast<uint8_t>(v >> 8);
+        g_ram[(a + 1) & 0xFFFF] = static_cast<uint8_t>(v);
+        return;
+    }
+    gbus_write16(bus(), a, v);
+}
+
 inline void trace_byte(uint32_t addr, uint8_t v) { g_mem_write_trace_fn(addr & kAddrMask, v, g_audio_cycle_counter); }
 
 inline void watch_rom_read(uint32_t addr, uint32_t bytes) {
@@ -371,7 +406,7 @@ uint16_t m68k_read16(uint32_t addr) {
     spin_step(addr);
     g_hybrid_cycle_counter += 10;
     budget_step();
-    return gbus_read16(bus(), addr);
+    return bus_word(addr);
 }
 
 uint32_t m68k_read32(uint32_t addr) {
@@ -381,8 +416,8 @@ uint32_t m68k_read32(uint32_t addr) {
     spin_step(addr);
     g_hybrid_cycle_counter += 10;
     budget_step();
-    uint32_t hi = gbus_read16(bus(), addr);
-    return hi << 16 | gbus_read16(bus(), (addr + 2) & kAddrMask);
+    const uint32_t hi = bus_word(addr);
+    return hi << 16 | bus_word((addr + 2) & kAddrMask);
 }
 
 uint8_t m68k_read8(uint32_t addr) {
@@ -405,8 +440,7 @@ uint8_t m68k_read8(uint32_t addr) {
     }
     g_hybrid_cycle_counter += 10;
     budget_step();
-    uint16_t w = gbus_read16(bus(), addr & ~1u);
-    auto v = static_cast<uint8_t>((addr & 1) ? w : w >> 8);
+    const uint8_t v = bus_byte(addr);
     if (io_logged(addr)) io_log("[IO-R] $%06X => 0x%02X (vblk=%d frame=%lu)\n", addr, v);
     return v;
 }
@@ -419,7 +453,8 @@ void m68k_write8(uint32_t addr, uint32_t val) {
     g_hybrid_cycle_counter += 10;
     budget_step();
     if (g_mem_write_trace_fn) trace_byte(addr, v);
-    gbus_write8(bus(), addr, v);
+    if (addr > 0xFEFFFF) g_ram[addr & 0xFFFF] = v;  // the bus's first case
+    else gbus_write8(bus(), addr, v);
 }
 
 void m68k_write16(uint32_t addr, uint32_t val) {
@@ -431,7 +466,7 @@ void m68k_write16(uint32_t addr, uint32_t val) {
         trace_byte(addr, static_cast<uint8_t>(val >> 8));
         trace_byte(addr + 1, static_cast<uint8_t>(val));
     }
-    gbus_write16(bus(), addr, static_cast<uint16_t>(val));
+    bus_write_word(addr, static_cast<uint16_t>(val));
 }
 
 void m68k_write32(uint32_t addr, uint32_t val) {
@@ -441,8 +476,8 @@ void m68k_write32(uint32_t addr, uint32_t val) {
     budget_step();
     if (g_mem_write_trace_fn)
         for (uint32_t i = 0; i < 4; ++i) trace_byte(addr + i, static_cast<uint8_t>(val >> (24 - 8 * i)));
-    gbus_write16(bus(), addr, static_cast<uint16_t>(val >> 16));
-    gbus_write16(bus(), (addr + 2) & kAddrMask, static_cast<uint16_t>(val));
+    bus_write_word(addr, static_cast<uint16_t>(val >> 16));
+    bus_write_word((addr + 2) & kAddrMask, static_cast<uint16_t>(val));
 }
 
 // ---------------------------------------------------------------------------

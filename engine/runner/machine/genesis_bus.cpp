@@ -169,10 +169,6 @@ uint8_t read_byte(GenesisBus* bus, uint32_t a) {
 // ---------------------------------------------------------------------------
 // Helpers shared with the Z80 side.
 
-bool gbus_in_sram_window(const GenesisBus* bus, uint32_t a) {
-    return bus->sram_present && bus->sram_enabled && a >= bus->sram_base && a <= bus->sram_end;
-}
-
 uint32_t gbus_m68k_stamp() { return g_audio_cycle_counter * 7u + g_68k_stamp_rebase; }
 
 uint64_t gbus_absolute_time(uint32_t stamp) { return machine_pass_origin() + stamp; }

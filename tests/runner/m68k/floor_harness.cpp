@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "m68k_interp.h"
+
 M68KState g_cpu;
 uint8_t g_ram[kRamSize];
 uint8_t g_rom[kRomCapacity];
@@ -69,6 +71,9 @@ void harness_reset() {
     g_harness.hook_answer = 0;
     g_harness.rte_pending = 0;
     g_harness.during_next_read = nullptr;
+    // The floor keeps what it decoded with the adapter's answer about hook
+    // sites, which a real adapter never changes; these tests change them.
+    m68k_interp_reset();
 }
 
 uint8_t harness_peek8(uint32_t addr) { return *cell(addr); }
