@@ -31,6 +31,7 @@ MemWriteTraceFn g_mem_write_trace_fn;
 RomReadWatchFn g_rom_read_watch_fn;
 uint32_t g_account_limit;
 uint64_t g_account_checks;
+bool g_unmask_watch;
 
 int g_early_return;
 uint8_t g_controller1_buttons;
@@ -67,11 +68,10 @@ namespace {
 // the last check that did run, so the deferred ones can be made up for.
 bool s_budget_deferred;
 uint64_t s_budget_step_insn;
-// While a V-interrupt waits, masked, in a chunk every instruction comes to
-// the check, though only one that lowered the mask has anything to do
-// there: `s_unmask_watch` says so, and `s_limit_due` is the limit the check
-// would have had otherwise.
-bool s_unmask_watch;
+// While a V-interrupt waits, masked, in a chunk, only an instruction that
+// lowers the mask has anything to do at the check: `g_unmask_watch` says so
+// (those instructions then bring the check forward), and `s_limit_due` is
+// the limit the check has otherwise.
 uint32_t s_limit_due;
 
 }  // namespace
@@ -88,7 +88,7 @@ void glue_memory_reset_for_restart() {
     g_account_limit = 0;  // the first instruction takes the check and sets the limit
     s_budget_deferred = false;
     s_budget_step_insn = 0;
-    s_unmask_watch = false;
+    g_unmask_watch = false;
     s_limit_due = 0;
 }
 
@@ -326,9 +326,11 @@ void glue_check_vblank() {
 }
 
 void glue_account_check() {
-    if (s_unmask_watch && (g_cpu.SR & 0x0700) > 0x0500 && g_audio_cycle_counter < s_limit_due &&
-        g_native_insn_count - s_insn_watchdog_base <= kInsnWatchdogLimit)
+    if (g_unmask_watch && (g_cpu.SR & 0x0700) > 0x0500 && g_audio_cycle_counter < s_limit_due &&
+        g_native_insn_count - s_insn_watchdog_base <= kInsnWatchdogLimit) {
+        g_account_limit = s_limit_due;  // the mask still holds it
         return;
+    }
     g_account_checks += 1;
     if (g_cycle_accumulator >= g_vblank_threshold) glue_check_vblank();
     else glue_account_rearm();
@@ -341,9 +343,12 @@ void glue_account_check() {
 // - in a chunk below the accumulator's mark: the mark (the accumulator
 //   moves with the audio counter, or slower while DMA stalls are charged);
 // - past the mark: the cycle at which the budget reaches 0;
-// - in a chunk while a V-interrupt waits, masked: the next instruction, as
-//   any instruction may lower the mask and let it in (the check returns at
-//   once while the mask still holds it and nothing else is due).
+// - in a chunk while a V-interrupt waits: the next instruction once the
+//   mask lets it in (it is taken at the first check that finds the
+//   accumulator at the threshold); while the mask still holds it, an
+//   instruction that writes the mask brings the check forward
+//   (m68k_sr_written), and the check returns at once when the mask still
+//   holds it and nothing else is due.
 // The threshold is not part of the limit: the check itself compares the
 // accumulator with it, so a limit reached below the threshold only costs a
 // call that does nothing.
@@ -354,7 +359,7 @@ void glue_account_rearm() {
     const uint64_t since = g_native_insn_count - s_insn_watchdog_base;
     uint64_t d = since <= kInsnWatchdogLimit ? kInsnWatchdogLimit + 1 - since : 0;
     s_budget_deferred = false;
-    s_unmask_watch = false;
+    g_unmask_watch = false;
     if (s_interleave_active == 1 && s_in_vblank_service == 0) {
         if (acc <= kBudgetCheckAccumulator) {
             d = std::min<uint64_t>(d, kBudgetCheckAccumulator + 1 - acc);
@@ -366,9 +371,9 @@ void glue_account_rearm() {
     }
     g_account_limit = static_cast<uint32_t>(std::min<uint64_t>(now + d, UINT32_MAX));
     if (s_own_vint_latched && s_interleave_active == 1 && s_in_vblank_service == 0) {
-        s_unmask_watch = true;  // any instruction may lower the mask and let it in
+        g_unmask_watch = true;
         s_limit_due = g_account_limit;
-        g_account_limit = now;
+        if ((g_cpu.SR & 0x0700) <= 0x0500) g_account_limit = now;
     }
 }
 

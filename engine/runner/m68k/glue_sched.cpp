@@ -179,6 +179,7 @@ void deliver_on_fiber(int level) {
     irq_restore_ram(save);
     g_cpu.SR = save.cpu.SR;
     irq_restore_cpu(save);
+    m68k_sr_written();
     s_irq_in_progress = 0;
     s_game_yielded_vblank = 0;
 }

@@ -298,6 +298,7 @@ int run_loop(Run& run) {
         if (mn == MN_JSR || mn == MN_BSR) run.depth += 1;
         if (mn == MN_RTS || mn == MN_RTR) run.depth -= 1;
         g_cpu.PC = next & kAddrMask;
+        if ((g_cpu.SR ^ sr_before) & 0x0700) m68k_sr_written();
 
         m68k_account(charge(run, d, sr_before, next));  // may switch fibers; the PC is read again
 

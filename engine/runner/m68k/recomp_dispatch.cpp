@@ -275,8 +275,14 @@ void recomp_tail_frame_walk(RecompTailFrameVisit visit, void* user) {
 }
 
 // ---------------------------------------------------------------------------
+// A hook may write the interrupt mask (the Z80 bus request's keeps
+// interrupts masked while it waits and puts the mask back after).
 int genesis_game_instruction_hook(uint32_t pc) {
-    return g_game_spec.instruction_hook ? g_game_spec.instruction_hook(pc) : 0;
+    if (!g_game_spec.instruction_hook) return 0;
+    const uint16_t sr = g_cpu.SR;
+    const int done = g_game_spec.instruction_hook(pc);
+    if ((g_cpu.SR ^ sr) & 0x0700) m68k_sr_written();
+    return done;
 }
 
 int genesis_rts_continuation(uint32_t rts_pc, uint32_t addr) {

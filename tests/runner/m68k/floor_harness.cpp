@@ -15,6 +15,7 @@ uint32_t g_audio_cycle_counter;
 uint32_t g_cycle_accumulator;
 uint32_t g_vblank_threshold = 109312;
 uint32_t g_account_limit;  // 0: every instruction takes the check
+bool g_unmask_watch;
 uint64_t g_frame_count;
 
 FloorHarness g_harness;
