@@ -221,14 +221,18 @@ inline bool io_logged(uint32_t addr) {
 }
 
 // The word the bus answers at `a` (24-bit). Most reads go to work RAM or the
-// cartridge; those two are answered here, without the call, whenever the
-// SRAM window (which the bus decodes before either) is closed. The last
-// cartridge byte has no byte after it, so the word there is the bus's.
+// cartridge; those two are answered here, without the call, and the VDP's
+// ports (a game waiting polls them) without the bus's decoding, whenever the
+// SRAM window (which the bus decodes before any of them) is closed. The
+// last cartridge byte has no byte after it, so the word there is the bus's.
+constexpr uint32_t kVdpPorts = 0xC00000;
+constexpr uint32_t kVdpPortsSize = 0x10;
 inline uint16_t bus_word(uint32_t a) {
     const GenesisBus& b = g_machine.bus;
     if (!(b.sram_present && b.sram_enabled)) {
         if (a > 0xFEFFFF) return static_cast<uint16_t>(g_ram[a & 0xFFFF] << 8 | g_ram[(a + 1) & 0xFFFF]);
         if (a < kRomCapacity - 1) return static_cast<uint16_t>(g_rom[a] << 8 | g_rom[a + 1]);
+        if (a - kVdpPorts < kVdpPortsSize) return gbus_vdp_port_read(bus(), a);
     }
     return gbus_read16(bus(), a);
 }
@@ -237,11 +241,16 @@ inline uint16_t bus_word(uint32_t a) {
 // that the address selects.
 inline uint8_t bus_byte(uint32_t a) {
     const GenesisBus& b = g_machine.bus;
+    uint16_t w;
     if (!(b.sram_present && b.sram_enabled)) {
         if (a > 0xFEFFFF) return g_ram[a & 0xFFFF];
         if (a < kRomCapacity) return g_rom[a];
+        if (a - kVdpPorts < kVdpPortsSize) {
+            w = gbus_vdp_port_read(bus(), a & ~1u);
+            return static_cast<uint8_t>((a & 1) ? w : w >> 8);
+        }
     }
-    const uint16_t w = gbus_read16(bus(), a & ~1u);
+    w = gbus_read16(bus(), a & ~1u);
     return static_cast<uint8_t>((a & 1) ? w : w >> 8);
 }
 
@@ -281,13 +290,26 @@ void game_stack_note(const char* reason, const void* position) {
     }
 }
 
-void glue_yield(GlueYieldSite site, const char* reason) {
-    bool on_game = s_game_fiber && fiber_current() == s_game_fiber;
-    if (on_game && s_game_stack_top) game_stack_note(reason, __builtin_frame_address(0));
+namespace {
+
+// The yield itself, in every yield's own frame: the stack depth is noted
+// only when it has grown by a megabyte since the last note (or runs away),
+// which the note would find out itself, a call later.
+[[gnu::always_inline]] inline void yield_to_scheduler(GlueYieldSite site, const char* reason) {
+    const bool on_game = s_game_fiber && fiber_current() == s_game_fiber;
+    if (on_game && s_game_stack_top) {
+        const auto pos = static_cast<const uint8_t*>(__builtin_frame_address(0));
+        const size_t used = s_game_stack_top > pos ? static_cast<size_t>(s_game_stack_top - pos) : 0;
+        if (used >= s_game_stack_last_report + (1u << 20) || used > kGameStackRunaway) game_stack_note(reason, pos);
+    }
     s_yield_site = site;
     if (on_game) g_game_fiber_yields += 1;
     fiber_switch(s_main_fiber);
 }
+
+}  // namespace
+
+void glue_yield(GlueYieldSite site, const char* reason) { yield_to_scheduler(site, reason); }
 
 void check_cycle_budget() { budget_step(); }
 
@@ -386,7 +408,7 @@ void glue_budget_settle() {
 void glue_yield_for_interrupt_poll() {
     if (s_in_vblank_service == 1 || !s_main_fiber) return;
     s_watchdog_counter = 0;
-    glue_yield(GLUE_YIELD_IRQPOLL, "irq-poll");
+    yield_to_scheduler(GLUE_YIELD_IRQPOLL, "irq-poll");
 }
 
 void glue_charge_68k_stall(uint32_t cycles) { g_audio_cycle_counter += cycles; }
@@ -425,10 +447,11 @@ uint32_t m68k_read32(uint32_t addr) {
     return hi << 16 | bus_word((addr + 2) & kAddrMask);
 }
 
-uint8_t m68k_read8(uint32_t addr) {
-    addr &= kAddrMask;
-    watch_rom_read(addr, 1);
-    access_begin(addr, BUS_R8, 0, 0);
+namespace {
+
+// A byte read between the Z80's mailbox and its bus-request latch: those
+// two and the addresses between them, which read as any other address.
+[[gnu::noinline]] uint8_t read8_z80_side(uint32_t addr) {
     if (addr == kZ80BusReq) {
         uint8_t v = static_cast<uint8_t>(gbus_read16(bus(), kZ80BusReq) >> 8);
         s_z80poll_last_addr = 0;
@@ -443,6 +466,23 @@ uint8_t m68k_read8(uint32_t addr) {
         s_z80poll_last_addr = 0;
         s_z80poll_streak = 0;
     }
+    g_hybrid_cycle_counter += 10;
+    budget_step();
+    const uint8_t v = bus_byte(addr);
+    if (io_logged(addr)) io_log("[IO-R] $%06X => 0x%02X (vblk=%d frame=%lu)\n", addr, v);
+    return v;
+}
+
+}  // namespace
+
+uint8_t m68k_read8(uint32_t addr) {
+    addr &= kAddrMask;
+    watch_rom_read(addr, 1);
+    access_begin(addr, BUS_R8, 0, 0);
+    if (addr - kZ80Mailbox <= kZ80BusReq - kZ80Mailbox) [[unlikely]]
+        return read8_z80_side(addr);
+    s_z80poll_last_addr = 0;
+    s_z80poll_streak = 0;
     g_hybrid_cycle_counter += 10;
     budget_step();
     const uint8_t v = bus_byte(addr);

@@ -50,6 +50,17 @@ constexpr uint32_t kAddrMask = 0xFFFFFF;
 int s_interleave_irq = -1;
 uint64_t s_pace_insns_prev;
 uint64_t s_pace_bus_prev;
+// The last chunk's scaling: its cycles, the fraction carried into it and
+// the ratio, and the budget and fraction that came out (cycles 0: none yet).
+struct ScaledChunk {
+    uint32_t cycles;
+    uint32_t remainder;
+    unsigned num, den;
+    int64_t budget;
+    uint32_t remainder_after;
+};
+ScaledChunk s_scaled_chunk;
+
 // Within a chunk: the frame's cycle count when it began, and whether the
 // game gave it up at an unmask (the rest of its budget is then given back).
 uint32_t s_chunk_start_cycles;
@@ -318,9 +329,17 @@ void glue_run_game_chunk(uint32_t cycles) {
 
     int64_t budget;
     if (num > den) {
-        uint64_t t = static_cast<uint64_t>(cycles) * num + s_main_cpu_clock.remainder;
-        budget = static_cast<int64_t>(t / den);
-        s_main_cpu_clock.remainder = static_cast<uint32_t>(t % den);
+        // Nearly every chunk asks what the one before asked (a whole line,
+        // nothing carried), so the last answer is kept rather than divided
+        // out again.
+        ScaledChunk& m = s_scaled_chunk;
+        if (!(m.cycles == cycles && m.remainder == s_main_cpu_clock.remainder && m.num == num && m.den == den)) {
+            const uint64_t t = static_cast<uint64_t>(cycles) * num + s_main_cpu_clock.remainder;
+            m = ScaledChunk{cycles, s_main_cpu_clock.remainder, num, den, static_cast<int64_t>(t / den),
+                            static_cast<uint32_t>(t % den)};
+        }
+        budget = m.budget;
+        s_main_cpu_clock.remainder = m.remainder_after;
     } else {
         budget = cycles;
         s_main_cpu_clock.remainder = 0;

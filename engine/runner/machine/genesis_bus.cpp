@@ -192,6 +192,8 @@ uint16_t gbus_read16(GenesisBus* bus, uint32_t a) { return read_word<false>(bus,
 
 uint8_t gbus_read8(GenesisBus* bus, uint32_t a) { return read_byte<false>(bus, a); }
 
+uint16_t gbus_vdp_port_read(GenesisBus* bus, uint32_t a) { return vdp_port_read(bus, a); }
+
 uint16_t gbus_peek16(GenesisBus* bus, uint32_t a) { return read_word<true>(bus, a); }
 
 uint8_t gbus_peek8(GenesisBus* bus, uint32_t a) { return read_byte<true>(bus, a); }
