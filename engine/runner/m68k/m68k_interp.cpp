@@ -47,14 +47,20 @@ constexpr uint32_t kLongestInstruction = 10;
 static_assert(kCartEnd == kRomCapacity);
 GenesisRom s_cartview;
 
+// What an instruction is charged: the floor's estimate (4 where it has
+// none) and the timing tables' figure by M68kPath (-1 where none).
+struct Charges {
+    int16_t floor_cycles;
+    int16_t table_cycles[4];
+};
+
 // One decoded instruction and what follows from it alone.
 struct Decoded {
     M68KInstr ins;
     int8_t group;     // m68ki_exec_group
     uint8_t ext_own;  // m68ki_ext_own
     bool hook;        // one of the adapter's hook addresses
-    int16_t floor_cycles;  // the floor's estimate, 4 where it has none
-    int16_t table_cycles[4];  // the timing tables' figure by M68kPath, -1 where none
+    Charges charges;
 };
 
 // The kept instructions, direct-mapped by address; allocated when the floor
@@ -189,20 +195,18 @@ void decode_afresh(uint32_t pc, Decoded& d) {
     d.ext_own = static_cast<uint8_t>(m68ki_ext_own(&d.ins));
     d.hook = game_instruction_hook_site(pc) != 0;
     const int est = interp_estimate_cycles(&d.ins);
-    d.floor_cycles = static_cast<int16_t>(est < 0 ? 4 : est);
+    d.charges.floor_cycles = static_cast<int16_t>(est < 0 ? 4 : est);
     for (int path = M68K_PATH_ANY; path <= M68K_PATH_EXPIRED; ++path)
-        d.table_cycles[path] = static_cast<int16_t>(
+        d.charges.table_cycles[path] = static_cast<int16_t>(
             m68k_form_cycles(m68k_form_of(d.ins, static_cast<M68kPath>(path), kit::cycles::kRegisterShiftCount)));
 }
 
 // The instruction at `pc`: the kept one while its words are unchanged, else
-// decoded afresh (and kept, where it can be). A copy: the game fiber may
-// yield inside the instruction, and a handler run in the floor meanwhile
-// may reuse the slot.
-void fetch(uint32_t pc, Decoded& d) {
+// decoded afresh (into `spare`, and kept where it can be).
+const Decoded* fetch(uint32_t pc, Decoded& spare) {
     if (!keepable(pc)) {
-        decode_afresh(pc, d);
-        return;
+        decode_afresh(pc, spare);
+        return &spare;
     }
     if (!s_kept) {
         s_kept = static_cast<Kept*>(std::malloc(sizeof(Kept) * kKeptSlots));
@@ -210,33 +214,31 @@ void fetch(uint32_t pc, Decoded& d) {
             for (uint32_t i = 0; i < kKeptSlots; ++i) s_kept[i].pc = kEmptyTag;
     }
     Kept* slot = s_kept ? &s_kept[(pc >> 1) & (kKeptSlots - 1)] : nullptr;
-    if (slot && slot->pc == pc && still_there(slot->d.ins, pc)) {
-        d = slot->d;
-        return;
-    }
-    decode_afresh(pc, d);
+    if (slot && slot->pc == pc && still_there(slot->d.ins, pc)) return &slot->d;
+    decode_afresh(pc, spare);
     // A word the decoder does not know has no length to check it by.
-    if (slot && d.ins.mnemonic != MN_OTHER) {
+    if (slot && spare.ins.mnemonic != MN_OTHER) {
         slot->pc = pc;
-        slot->d = d;
+        slot->d = spare;
     }
+    return &spare;
 }
 
 // What an executed instruction is charged: on the translation's time the
 // timing tables' figure of the path it took, else (or where the tables have
 // no row for it) the floor's estimate, and 4 where neither has one.
-uint32_t charge(const Run& run, const Decoded& d, uint16_t sr_before, uint32_t next) {
+uint32_t charge(const Run& run, const M68KInstr& ins, const Charges& c, uint16_t sr_before, uint32_t next) {
     if (run.translated_time) {
-        const int c = d.table_cycles[m68k_path_taken(d.ins, sr_before, next)];
-        if (c >= 0) return static_cast<uint32_t>(c);
+        const int t = c.table_cycles[m68k_path_taken(ins, sr_before, next)];
+        if (t >= 0) return static_cast<uint32_t>(t);
     }
-    return static_cast<uint32_t>(d.floor_cycles);
+    return static_cast<uint32_t>(c.floor_cycles);
 }
 
 // The run rules that end a run before the instruction executes. Returns true
 // when the run ends with status 0.
-bool ends_before(Run& run, const Decoded& d) {
-    const M68KMnemonic mn = d.ins.mnemonic;
+bool ends_before(Run& run, const M68KInstr& ins, const Charges& c) {
+    const M68KMnemonic mn = ins.mnemonic;
     const bool ret = mn == MN_RTS || mn == MN_RTR;
     switch (run.kind) {
         case RUN_FRAMED:
@@ -250,7 +252,7 @@ bool ends_before(Run& run, const Decoded& d) {
                 // leave the return from interrupt to the dispatcher.
                 g_cpu.A[7] += 4u * static_cast<uint32_t>(run.depth);
                 *g_rte_pending_ptr = 1;
-                m68k_account(charge(run, d, g_cpu.SR, 0));
+                m68k_account(charge(run, ins, c, g_cpu.SR, 0));
                 return true;
             }
             return false;
@@ -259,7 +261,7 @@ bool ends_before(Run& run, const Decoded& d) {
             // On the translation's time the RTE is charged, as the
             // translated handler's own RTE is; the caller restores what it
             // would pop.
-            if (run.translated_time) m68k_account(charge(run, d, g_cpu.SR, 0));
+            if (run.translated_time) m68k_account(charge(run, ins, c, g_cpu.SR, 0));
             return true;
         default: return false;
     }
@@ -272,35 +274,43 @@ int halt(int status, uint32_t pc, const M68KInstr* ins) {
 }
 
 int run_loop(Run& run) {
-    Decoded d;
+    Decoded spare;
+    M68KInstr ins;
     for (;;) {
         const uint32_t pc = g_cpu.PC & kAddrMask;
         g_cpu.PC = pc;
         if (run.kind == RUN_PLAIN && pc == (run.stop_pc & kAddrMask)) return M68KI_OK;
         if (!pc_accepted(run, pc)) return halt(M68KI_HALT_BADADDR, pc, nullptr);
 
-        fetch(pc, d);
-        if (d.hook) {
+        const Decoded* k = fetch(pc, spare);
+        if (k->hook) {
             if (genesis_game_instruction_hook(pc)) {
                 if (hook_return(run)) return M68KI_OK;
                 continue;
             }
-            fetch(pc, d);  // what the hook left at the address
+            k = fetch(pc, spare);  // what the hook left at the address
         }
-        if (ends_before(run, d)) return M68KI_OK;
+        // The instruction is run from a copy, and everything else the run
+        // needs of it is taken now: the game fiber may yield inside one of
+        // its accesses, and a handler run in the floor meanwhile may reuse
+        // the kept slot.
+        ins = k->ins;
+        const Charges c = k->charges;
+        const int group = k->group, ext_own = k->ext_own;
+        const M68KMnemonic mn = k->ins.mnemonic;
+        if (ends_before(run, ins, c)) return M68KI_OK;
 
         cov_mark(pc);
         uint32_t next = pc;
         const uint16_t sr_before = g_cpu.SR;
-        const int st = m68ki_execute_in(&d.ins, d.group, d.ext_own, &next);
-        if (st != M68KI_OK) return halt(st, pc, &d.ins);
-        const M68KMnemonic mn = d.ins.mnemonic;
+        const int st = m68ki_execute_in(&ins, group, ext_own, &next);
+        if (st != M68KI_OK) return halt(st, pc, &ins);
         if (mn == MN_JSR || mn == MN_BSR) run.depth += 1;
         if (mn == MN_RTS || mn == MN_RTR) run.depth -= 1;
         g_cpu.PC = next & kAddrMask;
         if ((g_cpu.SR ^ sr_before) & 0x0700) m68k_sr_written();
 
-        m68k_account(charge(run, d, sr_before, next));  // may switch fibers; the PC is read again
+        m68k_account(charge(run, ins, c, sr_before, next));  // may switch fibers; the PC is read again
 
         if (run.kind == RUN_STEP) return M68KI_OK;
         if (++g_m68ki_insn_count > kM68kiInsnLimit) return halt(M68KI_HALT_GUARD, g_cpu.PC & kAddrMask, nullptr);
