@@ -361,12 +361,12 @@ void glue_run_game_chunk(uint32_t cycles) {
     s_chunk_start_cycles = g_audio_cycle_counter;
     s_interleave_active = 1;
     s_insn_watchdog_base = g_native_insn_count;
-    glue_account_rearm();
+    account_rearm();
     fiber_switch(s_game_fiber);
-    glue_budget_settle();
+    budget_settle();
     s_interleave_active = 0;
     s_insn_watchdog_base = g_native_insn_count;
-    glue_account_rearm();
+    account_rearm();
 
     // A chunk ended by a wait leaves the rest of its budget unspent; one
     // ended at an unmask gives it back, as the game goes on in this line on
