@@ -64,12 +64,12 @@ struct Decoded {
 };
 
 // The kept instructions, direct-mapped by address; allocated when the floor
-// first runs. A slot's tag is the address it holds, or an odd value (no
-// instruction starts at one) while empty.
+// first runs, zeroed, so that only the pages of slots in use take memory. A
+// slot's tag is the address it holds plus one (instructions start at even
+// addresses), 0 while empty.
 constexpr uint32_t kKeptSlots = 2048;
-constexpr uint32_t kEmptyTag = 1;
 struct Kept {
-    uint32_t pc;
+    uint32_t tag;
     Decoded d;
 };
 Kept* s_kept;
@@ -208,17 +208,13 @@ const Decoded* fetch(uint32_t pc, Decoded& spare) {
         decode_afresh(pc, spare);
         return &spare;
     }
-    if (!s_kept) {
-        s_kept = static_cast<Kept*>(std::malloc(sizeof(Kept) * kKeptSlots));
-        if (s_kept)
-            for (uint32_t i = 0; i < kKeptSlots; ++i) s_kept[i].pc = kEmptyTag;
-    }
+    if (!s_kept) s_kept = static_cast<Kept*>(std::calloc(kKeptSlots, sizeof(Kept)));
     Kept* slot = s_kept ? &s_kept[(pc >> 1) & (kKeptSlots - 1)] : nullptr;
-    if (slot && slot->pc == pc && still_there(slot->d.ins, pc)) return &slot->d;
+    if (slot && slot->tag == pc + 1 && still_there(slot->d.ins, pc)) return &slot->d;
     decode_afresh(pc, spare);
     // A word the decoder does not know has no length to check it by.
     if (slot && spare.ins.mnemonic != MN_OTHER) {
-        slot->pc = pc;
+        slot->tag = pc + 1;
         slot->d = spare;
     }
     return &spare;
