@@ -245,11 +245,17 @@ inline uint8_t bus_byte(uint32_t a) {
     return static_cast<uint8_t>((a & 1) ? w : w >> 8);
 }
 
-// Word writes: work RAM is the bus's first case.
+// Word writes: work RAM is the bus's first case; the VDP's ports come after
+// the SRAM window only, and take the stall of a transfer the write starts.
 inline void bus_write_word(uint32_t a, uint16_t v) {
     if (a > 0xFEFFFF) {
         g_ram[a & 0xFFFF] = static_cast<uint8_t>(v >> 8);
         g_ram[(a + 1) & 0xFFFF] = static_cast<uint8_t>(v);
+        return;
+    }
+    const GenesisBus& b = g_machine.bus;
+    if (a - kVdpPorts < kVdpPortsSize && !(b.sram_present && b.sram_enabled)) {
+        gbus_vdp_port_write(bus(), a, v);
         return;
     }
     gbus_write16(bus(), a, v);

@@ -194,6 +194,8 @@ uint8_t gbus_read8(GenesisBus* bus, uint32_t a) { return read_byte<false>(bus, a
 
 uint16_t gbus_vdp_port_read(GenesisBus* bus, uint32_t a) { return vdp_port_read(bus, a); }
 
+void gbus_vdp_port_write(GenesisBus* bus, uint32_t a, uint16_t value) { vdp_port_write(bus, a, value); }
+
 uint16_t gbus_peek16(GenesisBus* bus, uint32_t a) { return read_word<true>(bus, a); }
 
 uint8_t gbus_peek8(GenesisBus* bus, uint32_t a) { return read_byte<true>(bus, a); }
