@@ -276,6 +276,7 @@ void glue_sched_reset() {
     g_cvblank_fires_total = 0;
     g_dbg_b64_count = g_dbg_b5e_count = g_dbg_b88_count = 0;
     s_interleave_irq = -1;
+    s_scaled_chunk = ScaledChunk{};
     s_pace_insns_prev = 0;
     s_pace_bus_prev = 0;
     if (s_frame_log_state == 0) {
