@@ -138,7 +138,7 @@ void deliver_on_scheduler(int level, GVDP* vdp) {
     g_cpu.A[7] = g_game_layout.intr_stack;
     uint32_t saved_rebase = g_68k_stamp_rebase;
     s_in_vblank_service = 1;
-    glue_account_rearm();
+    account_rearm();
     g_68k_stamp_rebase = machine_z80_stamp() - 7 * g_audio_cycle_counter;
     // The handler's RTE ends only the handler's own dispatch. The
     // interrupted code's count is left exactly as it was, so an unwind it
@@ -164,7 +164,7 @@ void deliver_on_scheduler(int level, GVDP* vdp) {
     if (level == 6 && vdp) vdp->in_vblank = saved_in_vblank;
     g_rte_pending_ptr = &s_rte_real;
     s_in_vblank_service = 0;
-    glue_account_rearm();
+    account_rearm();
     irq_restore_ram(save);
     if (level == 6) s_game_yielded_vblank = 0;
     irq_restore_cpu(save);
