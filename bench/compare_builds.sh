@@ -25,7 +25,8 @@
 #   --runs N          runs of each workload on each side (default 5)
 #   --jobs N          parallel compile jobs (default: the processor count)
 #   --workloads LIST  comma-separated subset of attract,level,testcart
-#   --build DIR       this tree's build directory (default build-release)
+#   --build DIR       this tree's build directory (default build-release;
+#                     configured Release when it does not exist yet)
 #   --base-build DIR  an existing build of the earlier side to use instead of
 #                     building COMMIT (COMMIT is then only a label)
 #   --clean           remove COMMIT's worktree and build when done
@@ -34,9 +35,9 @@
 # so that a second comparison with the same commit builds nothing.
 set -eu
 
-usage() {
+usage() {  # [STATUS]
     sed -n '/^#   bench/,/^#   --clean/p' "$0" | sed 's/^# \{0,1\}//' >&2
-    exit 2
+    exit "${1:-2}"
 }
 
 runs=5
@@ -53,7 +54,7 @@ while [ $# -gt 0 ]; do
         --build) build=$2; shift 2 ;;
         --base-build) base_build=$2; shift 2 ;;
         --clean) clean=1; shift ;;
-        -h|--help) usage ;;
+        -h|--help) usage 0 ;;
         -*) echo "unknown option $1" >&2; usage ;;
         *) break ;;
     esac
@@ -83,7 +84,7 @@ configure_and_build() {  # SOURCE_DIR BUILD_DIR
 }
 
 if [ -z "$base_build" ]; then
-    sha=$(git -C "$repo" rev-parse --verify "$commit^{commit}") ||
+    sha=$(git -C "$repo" rev-parse --verify --quiet "$commit^{commit}") ||
         { echo "no commit $commit" >&2; exit 2; }
     tree="$cache/$sha"
     if [ ! -d "$tree" ]; then
@@ -171,7 +172,7 @@ for workload in $(echo "$workloads" | tr ',' ' '); do
     same=same
     [ "$state_b" = "$state_t" ] || same="differs ($state_b, $state_t)"
     printf '%-9s %12s %12s %8sx  %s\n' "$workload" "$best_b" "$best_t" \
-        "$(echo "scale=2; $best_b / $best_t" | bc -l)" "$same"
+        "$(awk -v b="$best_b" -v t="$best_t" 'BEGIN { printf "%.2f", b / t }')" "$same"
 done
 
 if [ "$clean" -eq 1 ] && [ -n "${tree:-}" ]; then
