@@ -452,6 +452,7 @@ void glue_vblank_wait_body() {
         M68KState saved = g_cpu;
         g_game_spec.call_periodic();
         g_cpu = saved;
+        m68k_sr_written();
     }
 }
 
