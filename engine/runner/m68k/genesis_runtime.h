@@ -93,6 +93,16 @@ extern uint32_t g_account_limit;
 // new limit.
 void glue_account_check();
 
+// Set while a V-interrupt waits, masked, during a chunk: the processor takes
+// it as soon as an instruction lowers the mask, so every instruction that
+// can write the interrupt mask (MOVE, ANDI and EORI to SR, RTE, STOP, and
+// whatever else changes SR's mask bits mid-chunk) calls m68k_sr_written
+// after its write, and the check after it looks at the mask.
+extern bool g_unmask_watch;
+static inline void m68k_sr_written() {
+    if (g_unmask_watch) g_account_limit = 0;
+}
+
 // The per-instruction bookkeeping: every emulated instruction, translated or
 // interpreted, ends with this, N being its cycle cost. An instruction of no
 // cycles does not move the clock the limit is measured on, so it always

@@ -47,6 +47,7 @@ uint32_t wait_pc_from_env() {
     for (;;) {
         if (wait_pc && (g_cpu.PC & kAddrMask) == wait_pc) {
             g_cpu.SR = 0x2300;
+            m68k_sr_written();
             if (!s_in_vblank_service && !s_irq_in_progress) glue_vblank_wait_body();
             g_cpu.PC = m68k_read32(g_cpu.A[7]) & kAddrMask;
             g_cpu.A[7] += 4;

@@ -4,6 +4,7 @@
 // evidence store and the host's path helper.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -58,7 +59,6 @@ extern MainCpuClock s_main_cpu_clock;
 extern uint32_t s_irq_cycle_debt;
 extern int s_irq_cycle_debt_level;
 extern unsigned s_resume_stall_frames;
-extern int s_own_vint_latched;
 extern int s_game_yielded_vblank;
 extern int s_pending_irq;
 extern int s_irq_in_progress;
@@ -106,6 +106,20 @@ void glue_account_rearm();
 void glue_budget_settle();
 // Times the bookkeeping took the out-of-line check.
 extern uint64_t g_account_checks;
+// While the accumulator is past its mark in a chunk, the budget check after
+// each instruction is left to the limit: up to it the check could only move
+// the cycle count the budget was measured at. `s_budget_deferred` says the
+// chunk is in that state; `s_budget_step_insn` is the instruction count at
+// the last check that did run, so the deferred ones can be made up for.
+extern bool s_budget_deferred;
+extern uint64_t s_budget_step_insn;
+// While a V-interrupt waits, masked, in a chunk, only an instruction that
+// lowers the mask has anything to do at the check: `g_unmask_watch` says so
+// (those instructions then bring the check forward), and `s_limit_due` is
+// the limit the check has otherwise.
+extern uint32_t s_limit_due;
+extern int s_own_vint_latched;
+
 // Each module of the runtime resets its own state, beside it: what a
 // restart of the game fiber resets (the _for_restart ones), and everything
 // as a new process has it (runtime_reset calls them all).
@@ -133,3 +147,58 @@ void runtime_evidence_tick();
 
 // Host.
 extern int32_t g_ws_margin;
+
+// ---------------------------------------------------------------------------
+// The bookkeeping's limit and the budget's settling, inline where a chunk
+// begins and ends (glue_account_rearm and glue_budget_settle elsewhere).
+
+// The limit is the nearest audio-cycle count at which the check could act:
+// - the instruction watchdog: every instruction takes at least one cycle
+//   (one of none always takes the check), so the instruction that would
+//   trip it comes no earlier than that many cycles on;
+// - in a chunk below the accumulator's mark: the mark (the accumulator
+//   moves with the audio counter, or slower while DMA stalls are charged);
+// - past the mark: the cycle at which the budget reaches 0;
+// - in a chunk while a V-interrupt waits: the next instruction once the
+//   mask lets it in (it is taken at the first check that finds the
+//   accumulator at the threshold); while the mask still holds it, an
+//   instruction that writes the mask brings the check forward
+//   (m68k_sr_written), and the check returns at once when the mask still
+//   holds it and nothing else is due.
+// The threshold is not part of the limit: the check itself compares the
+// accumulator with it, so a limit reached below the threshold only costs a
+// call that does nothing.
+[[gnu::always_inline]] inline void account_rearm() {
+    if (g_cycle_accumulator > kAccumulatorCeiling) g_cycle_accumulator = kAccumulatorCeiling;
+    const uint32_t now = g_audio_cycle_counter;
+    const uint32_t acc = g_cycle_accumulator;
+    const uint64_t since = g_native_insn_count - s_insn_watchdog_base;
+    uint64_t d = since <= kInsnWatchdogLimit ? kInsnWatchdogLimit + 1 - since : 0;
+    s_budget_deferred = false;
+    g_unmask_watch = false;
+    if (s_interleave_active == 1 && s_in_vblank_service == 0) {
+        if (acc <= kBudgetCheckAccumulator) {
+            d = std::min<uint64_t>(d, kBudgetCheckAccumulator + 1 - acc);
+        } else {
+            s_budget_deferred = true;
+            const int64_t left = static_cast<int64_t>(s_budget_cyc_seen) + s_cycle_budget - now;
+            d = std::min<uint64_t>(d, s_cycle_budget > 0 && left > 0 ? static_cast<uint64_t>(left) : 0);
+        }
+    }
+    g_account_limit = static_cast<uint32_t>(std::min<uint64_t>(now + d, UINT32_MAX));
+    if (s_own_vint_latched && s_interleave_active == 1 && s_in_vblank_service == 0) {
+        g_unmask_watch = true;
+        s_limit_due = g_account_limit;
+        if ((g_cpu.SR & 0x0700) <= 0x0500) g_account_limit = now;
+    }
+}
+
+[[gnu::always_inline]] inline void budget_settle() {
+    if (s_budget_deferred && g_cycle_accumulator >= g_vblank_threshold && s_budget_step_insn != g_native_insn_count) {
+        const uint32_t now = g_audio_cycle_counter;
+        if (now > s_budget_cyc_seen) s_cycle_budget -= static_cast<int32_t>(now - s_budget_cyc_seen);
+        s_budget_cyc_seen = now;
+        s_budget_step_insn = g_native_insn_count;
+    }
+}
+

@@ -31,6 +31,10 @@ MemWriteTraceFn g_mem_write_trace_fn;
 RomReadWatchFn g_rom_read_watch_fn;
 uint32_t g_account_limit;
 uint64_t g_account_checks;
+bool g_unmask_watch;
+bool s_budget_deferred;
+uint64_t s_budget_step_insn;
+uint32_t s_limit_due;
 
 int g_early_return;
 uint8_t g_controller1_buttons;
@@ -60,19 +64,6 @@ int s_io_log_count;
 
 namespace {
 
-// While the accumulator is past its mark in a chunk, the budget check after
-// each instruction is left to the limit: up to it the check could only move
-// the cycle count the budget was measured at. `s_budget_deferred` says the
-// chunk is in that state; `s_budget_step_insn` is the instruction count at
-// the last check that did run, so the deferred ones can be made up for.
-bool s_budget_deferred;
-uint64_t s_budget_step_insn;
-// While a V-interrupt waits, masked, in a chunk every instruction comes to
-// the check, though only one that lowered the mask has anything to do
-// there: `s_unmask_watch` says so, and `s_limit_due` is the limit the check
-// would have had otherwise.
-bool s_unmask_watch;
-uint32_t s_limit_due;
 
 }  // namespace
 
@@ -88,7 +79,7 @@ void glue_memory_reset_for_restart() {
     g_account_limit = 0;  // the first instruction takes the check and sets the limit
     s_budget_deferred = false;
     s_budget_step_insn = 0;
-    s_unmask_watch = false;
+    g_unmask_watch = false;
     s_limit_due = 0;
 }
 
@@ -220,6 +211,56 @@ inline bool io_logged(uint32_t addr) {
     return false;
 }
 
+// The word the bus answers at `a` (24-bit). Most reads go to work RAM or the
+// cartridge; those two are answered here, without the call, and the VDP's
+// ports (a game waiting polls them) without the bus's decoding, whenever the
+// SRAM window (which the bus decodes before any of them) is closed. The
+// last cartridge byte has no byte after it, so the word there is the bus's.
+constexpr uint32_t kVdpPorts = 0xC00000;
+constexpr uint32_t kVdpPortsSize = 0x10;
+inline uint16_t bus_word(uint32_t a) {
+    const GenesisBus& b = g_machine.bus;
+    if (!(b.sram_present && b.sram_enabled)) {
+        if (a > 0xFEFFFF) return static_cast<uint16_t>(g_ram[a & 0xFFFF] << 8 | g_ram[(a + 1) & 0xFFFF]);
+        if (a < kRomCapacity - 1) return static_cast<uint16_t>(g_rom[a] << 8 | g_rom[a + 1]);
+        if (a - kVdpPorts < kVdpPortsSize) return gbus_vdp_port_read(bus(), a);
+    }
+    return gbus_read16(bus(), a);
+}
+
+// The byte a byte read answers: the byte of the word at the even address
+// that the address selects.
+inline uint8_t bus_byte(uint32_t a) {
+    const GenesisBus& b = g_machine.bus;
+    uint16_t w;
+    if (!(b.sram_present && b.sram_enabled)) {
+        if (a > 0xFEFFFF) return g_ram[a & 0xFFFF];
+        if (a < kRomCapacity) return g_rom[a];
+        if (a - kVdpPorts < kVdpPortsSize) {
+            w = gbus_vdp_port_read(bus(), a & ~1u);
+            return static_cast<uint8_t>((a & 1) ? w : w >> 8);
+        }
+    }
+    w = gbus_read16(bus(), a & ~1u);
+    return static_cast<uint8_t>((a & 1) ? w : w >> 8);
+}
+
+// Word writes: work RAM is the bus's first case; the VDP's ports come after
+// the SRAM window only, and take the stall of a transfer the write starts.
+inline void bus_write_word(uint32_t a, uint16_t v) {
+    if (a > 0xFEFFFF) {
+        g_ram[a & 0xFFFF] = static_cast<uint8_t>(v >> 8);
+        g_ram[(a + 1) & 0xFFFF] = static_cast<uint8_t>(v);
+        return;
+    }
+    const GenesisBus& b = g_machine.bus;
+    if (a - kVdpPorts < kVdpPortsSize && !(b.sram_present && b.sram_enabled)) {
+        gbus_vdp_port_write(bus(), a, v);
+        return;
+    }
+    gbus_write16(bus(), a, v);
+}
+
 inline void trace_byte(uint32_t addr, uint8_t v) { g_mem_write_trace_fn(addr & kAddrMask, v, g_audio_cycle_counter); }
 
 inline void watch_rom_read(uint32_t addr, uint32_t bytes) {
@@ -246,13 +287,26 @@ void game_stack_note(const char* reason, const void* position) {
     }
 }
 
-void glue_yield(GlueYieldSite site, const char* reason) {
-    bool on_game = s_game_fiber && fiber_current() == s_game_fiber;
-    if (on_game && s_game_stack_top) game_stack_note(reason, __builtin_frame_address(0));
+namespace {
+
+// The yield itself, in every yield's own frame: the stack depth is noted
+// only when it has grown by a megabyte since the last note (or runs away),
+// which the note would find out itself, a call later.
+[[gnu::always_inline]] inline void yield_to_scheduler(GlueYieldSite site, const char* reason) {
+    const bool on_game = s_game_fiber && fiber_current() == s_game_fiber;
+    if (on_game && s_game_stack_top) {
+        const auto pos = static_cast<const uint8_t*>(__builtin_frame_address(0));
+        const size_t used = s_game_stack_top > pos ? static_cast<size_t>(s_game_stack_top - pos) : 0;
+        if (used >= s_game_stack_last_report + (1u << 20) || used > kGameStackRunaway) game_stack_note(reason, pos);
+    }
     s_yield_site = site;
     if (on_game) g_game_fiber_yields += 1;
     fiber_switch(s_main_fiber);
 }
+
+}  // namespace
+
+void glue_yield(GlueYieldSite site, const char* reason) { yield_to_scheduler(site, reason); }
 
 void check_cycle_budget() { budget_step(); }
 
@@ -291,62 +345,24 @@ void glue_check_vblank() {
 }
 
 void glue_account_check() {
-    if (s_unmask_watch && (g_cpu.SR & 0x0700) > 0x0500 && g_audio_cycle_counter < s_limit_due &&
-        g_native_insn_count - s_insn_watchdog_base <= kInsnWatchdogLimit)
+    if (g_unmask_watch && (g_cpu.SR & 0x0700) > 0x0500 && g_audio_cycle_counter < s_limit_due &&
+        g_native_insn_count - s_insn_watchdog_base <= kInsnWatchdogLimit) {
+        g_account_limit = s_limit_due;  // the mask still holds it
         return;
+    }
     g_account_checks += 1;
     if (g_cycle_accumulator >= g_vblank_threshold) glue_check_vblank();
     else glue_account_rearm();
 }
 
-// The limit is the nearest audio-cycle count at which the check could act:
-// - the instruction watchdog: every instruction takes at least one cycle
-//   (one of none always takes the check), so the instruction that would
-//   trip it comes no earlier than that many cycles on;
-// - in a chunk below the accumulator's mark: the mark (the accumulator
-//   moves with the audio counter, or slower while DMA stalls are charged);
-// - past the mark: the cycle at which the budget reaches 0;
-// - in a chunk while a V-interrupt waits, masked: the next instruction, as
-//   any instruction may lower the mask and let it in (the check returns at
-//   once while the mask still holds it and nothing else is due).
-// The threshold is not part of the limit: the check itself compares the
-// accumulator with it, so a limit reached below the threshold only costs a
-// call that does nothing.
-void glue_account_rearm() {
-    if (g_cycle_accumulator > kAccumulatorCeiling) g_cycle_accumulator = kAccumulatorCeiling;
-    const uint32_t now = g_audio_cycle_counter;
-    const uint32_t acc = g_cycle_accumulator;
-    const uint64_t since = g_native_insn_count - s_insn_watchdog_base;
-    uint64_t d = since <= kInsnWatchdogLimit ? kInsnWatchdogLimit + 1 - since : 0;
-    s_budget_deferred = false;
-    s_unmask_watch = false;
-    if (s_interleave_active == 1 && s_in_vblank_service == 0) {
-        if (acc <= kBudgetCheckAccumulator) {
-            d = std::min<uint64_t>(d, kBudgetCheckAccumulator + 1 - acc);
-        } else {
-            s_budget_deferred = true;
-            const int64_t left = static_cast<int64_t>(s_budget_cyc_seen) + s_cycle_budget - now;
-            d = std::min<uint64_t>(d, s_cycle_budget > 0 && left > 0 ? static_cast<uint64_t>(left) : 0);
-        }
-    }
-    g_account_limit = static_cast<uint32_t>(std::min<uint64_t>(now + d, UINT32_MAX));
-    if (s_own_vint_latched && s_interleave_active == 1 && s_in_vblank_service == 0) {
-        s_unmask_watch = true;  // any instruction may lower the mask and let it in
-        s_limit_due = g_account_limit;
-        g_account_limit = now;
-    }
-}
+void glue_account_rearm() { account_rearm(); }
 
-void glue_budget_settle() {
-    if (s_budget_deferred && g_cycle_accumulator >= g_vblank_threshold &&
-        s_budget_step_insn != g_native_insn_count)
-        budget_measure();
-}
+void glue_budget_settle() { budget_settle(); }
 
 void glue_yield_for_interrupt_poll() {
     if (s_in_vblank_service == 1 || !s_main_fiber) return;
     s_watchdog_counter = 0;
-    glue_yield(GLUE_YIELD_IRQPOLL, "irq-poll");
+    yield_to_scheduler(GLUE_YIELD_IRQPOLL, "irq-poll");
 }
 
 void glue_charge_68k_stall(uint32_t cycles) { g_audio_cycle_counter += cycles; }
@@ -371,7 +387,7 @@ uint16_t m68k_read16(uint32_t addr) {
     spin_step(addr);
     g_hybrid_cycle_counter += 10;
     budget_step();
-    return gbus_read16(bus(), addr);
+    return bus_word(addr);
 }
 
 uint32_t m68k_read32(uint32_t addr) {
@@ -381,14 +397,15 @@ uint32_t m68k_read32(uint32_t addr) {
     spin_step(addr);
     g_hybrid_cycle_counter += 10;
     budget_step();
-    uint32_t hi = gbus_read16(bus(), addr);
-    return hi << 16 | gbus_read16(bus(), (addr + 2) & kAddrMask);
+    const uint32_t hi = bus_word(addr);
+    return hi << 16 | bus_word((addr + 2) & kAddrMask);
 }
 
-uint8_t m68k_read8(uint32_t addr) {
-    addr &= kAddrMask;
-    watch_rom_read(addr, 1);
-    access_begin(addr, BUS_R8, 0, 0);
+namespace {
+
+// A byte read between the Z80's mailbox and its bus-request latch: those
+// two and the addresses between them, which read as any other address.
+[[gnu::noinline]] uint8_t read8_z80_side(uint32_t addr) {
     if (addr == kZ80BusReq) {
         uint8_t v = static_cast<uint8_t>(gbus_read16(bus(), kZ80BusReq) >> 8);
         s_z80poll_last_addr = 0;
@@ -405,8 +422,24 @@ uint8_t m68k_read8(uint32_t addr) {
     }
     g_hybrid_cycle_counter += 10;
     budget_step();
-    uint16_t w = gbus_read16(bus(), addr & ~1u);
-    auto v = static_cast<uint8_t>((addr & 1) ? w : w >> 8);
+    const uint8_t v = bus_byte(addr);
+    if (io_logged(addr)) io_log("[IO-R] $%06X => 0x%02X (vblk=%d frame=%lu)\n", addr, v);
+    return v;
+}
+
+}  // namespace
+
+uint8_t m68k_read8(uint32_t addr) {
+    addr &= kAddrMask;
+    watch_rom_read(addr, 1);
+    access_begin(addr, BUS_R8, 0, 0);
+    if (addr - kZ80Mailbox <= kZ80BusReq - kZ80Mailbox) [[unlikely]]
+        return read8_z80_side(addr);
+    s_z80poll_last_addr = 0;
+    s_z80poll_streak = 0;
+    g_hybrid_cycle_counter += 10;
+    budget_step();
+    const uint8_t v = bus_byte(addr);
     if (io_logged(addr)) io_log("[IO-R] $%06X => 0x%02X (vblk=%d frame=%lu)\n", addr, v);
     return v;
 }
@@ -419,7 +452,8 @@ void m68k_write8(uint32_t addr, uint32_t val) {
     g_hybrid_cycle_counter += 10;
     budget_step();
     if (g_mem_write_trace_fn) trace_byte(addr, v);
-    gbus_write8(bus(), addr, v);
+    if (addr > 0xFEFFFF) g_ram[addr & 0xFFFF] = v;  // the bus's first case
+    else gbus_write8(bus(), addr, v);
 }
 
 void m68k_write16(uint32_t addr, uint32_t val) {
@@ -431,7 +465,7 @@ void m68k_write16(uint32_t addr, uint32_t val) {
         trace_byte(addr, static_cast<uint8_t>(val >> 8));
         trace_byte(addr + 1, static_cast<uint8_t>(val));
     }
-    gbus_write16(bus(), addr, static_cast<uint16_t>(val));
+    bus_write_word(addr, static_cast<uint16_t>(val));
 }
 
 void m68k_write32(uint32_t addr, uint32_t val) {
@@ -441,8 +475,8 @@ void m68k_write32(uint32_t addr, uint32_t val) {
     budget_step();
     if (g_mem_write_trace_fn)
         for (uint32_t i = 0; i < 4; ++i) trace_byte(addr + i, static_cast<uint8_t>(val >> (24 - 8 * i)));
-    gbus_write16(bus(), addr, static_cast<uint16_t>(val >> 16));
-    gbus_write16(bus(), (addr + 2) & kAddrMask, static_cast<uint16_t>(val));
+    bus_write_word(addr, static_cast<uint16_t>(val >> 16));
+    bus_write_word((addr + 2) & kAddrMask, static_cast<uint16_t>(val));
 }
 
 // ---------------------------------------------------------------------------

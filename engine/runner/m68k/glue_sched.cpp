@@ -50,6 +50,17 @@ constexpr uint32_t kAddrMask = 0xFFFFFF;
 int s_interleave_irq = -1;
 uint64_t s_pace_insns_prev;
 uint64_t s_pace_bus_prev;
+// The last chunk's scaling: its cycles, the fraction carried into it and
+// the ratio, and the budget and fraction that came out (cycles 0: none yet).
+struct ScaledChunk {
+    uint32_t cycles;
+    uint32_t remainder;
+    unsigned num, den;
+    int64_t budget;
+    uint32_t remainder_after;
+};
+ScaledChunk s_scaled_chunk;
+
 // Within a chunk: the frame's cycle count when it began, and whether the
 // game gave it up at an unmask (the rest of its budget is then given back).
 uint32_t s_chunk_start_cycles;
@@ -127,7 +138,7 @@ void deliver_on_scheduler(int level, GVDP* vdp) {
     g_cpu.A[7] = g_game_layout.intr_stack;
     uint32_t saved_rebase = g_68k_stamp_rebase;
     s_in_vblank_service = 1;
-    glue_account_rearm();
+    account_rearm();
     g_68k_stamp_rebase = machine_z80_stamp() - 7 * g_audio_cycle_counter;
     // The handler's RTE ends only the handler's own dispatch. The
     // interrupted code's count is left exactly as it was, so an unwind it
@@ -153,7 +164,7 @@ void deliver_on_scheduler(int level, GVDP* vdp) {
     if (level == 6 && vdp) vdp->in_vblank = saved_in_vblank;
     g_rte_pending_ptr = &s_rte_real;
     s_in_vblank_service = 0;
-    glue_account_rearm();
+    account_rearm();
     irq_restore_ram(save);
     if (level == 6) s_game_yielded_vblank = 0;
     irq_restore_cpu(save);
@@ -179,6 +190,7 @@ void deliver_on_fiber(int level) {
     irq_restore_ram(save);
     g_cpu.SR = save.cpu.SR;
     irq_restore_cpu(save);
+    m68k_sr_written();
     s_irq_in_progress = 0;
     s_game_yielded_vblank = 0;
 }
@@ -264,6 +276,7 @@ void glue_sched_reset() {
     g_cvblank_fires_total = 0;
     g_dbg_b64_count = g_dbg_b5e_count = g_dbg_b88_count = 0;
     s_interleave_irq = -1;
+    s_scaled_chunk = ScaledChunk{};
     s_pace_insns_prev = 0;
     s_pace_bus_prev = 0;
     if (s_frame_log_state == 0) {
@@ -317,9 +330,17 @@ void glue_run_game_chunk(uint32_t cycles) {
 
     int64_t budget;
     if (num > den) {
-        uint64_t t = static_cast<uint64_t>(cycles) * num + s_main_cpu_clock.remainder;
-        budget = static_cast<int64_t>(t / den);
-        s_main_cpu_clock.remainder = static_cast<uint32_t>(t % den);
+        // Nearly every chunk asks what the one before asked (a whole line,
+        // nothing carried), so the last answer is kept rather than divided
+        // out again.
+        ScaledChunk& m = s_scaled_chunk;
+        if (!(m.cycles == cycles && m.remainder == s_main_cpu_clock.remainder && m.num == num && m.den == den)) {
+            const uint64_t t = static_cast<uint64_t>(cycles) * num + s_main_cpu_clock.remainder;
+            m = ScaledChunk{cycles, s_main_cpu_clock.remainder, num, den, static_cast<int64_t>(t / den),
+                            static_cast<uint32_t>(t % den)};
+        }
+        budget = m.budget;
+        s_main_cpu_clock.remainder = m.remainder_after;
     } else {
         budget = cycles;
         s_main_cpu_clock.remainder = 0;
@@ -341,12 +362,12 @@ void glue_run_game_chunk(uint32_t cycles) {
     s_chunk_start_cycles = g_audio_cycle_counter;
     s_interleave_active = 1;
     s_insn_watchdog_base = g_native_insn_count;
-    glue_account_rearm();
+    account_rearm();
     fiber_switch(s_game_fiber);
-    glue_budget_settle();
+    budget_settle();
     s_interleave_active = 0;
     s_insn_watchdog_base = g_native_insn_count;
-    glue_account_rearm();
+    account_rearm();
 
     // A chunk ended by a wait leaves the rest of its budget unspent; one
     // ended at an unmask gives it back, as the game goes on in this line on
@@ -431,6 +452,7 @@ void glue_vblank_wait_body() {
         M68KState saved = g_cpu;
         g_game_spec.call_periodic();
         g_cpu = saved;
+        m68k_sr_written();
     }
 }
 

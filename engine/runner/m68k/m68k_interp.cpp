@@ -2,6 +2,14 @@
 // (accepted PCs, the adapter's instruction hooks, decoding, execution, the
 // cycle bookkeeping), the run rules that end each kind of run, the JMP
 // discovery list and the executed-PC coverage of the cartridge area.
+//
+// Code that runs in the floor runs in loops (a decoder's inner loop, a
+// routine copied into work RAM and called every frame), so each decoded
+// instruction is kept by its address with everything the instruction alone
+// decides: its cycle figures, its executor group, whether the adapter hooks
+// it. A kept instruction is used only while the words at its address are
+// still the words it was decoded from, so code the game rewrites in work RAM
+// (or a cartridge image laid anew) is decoded afresh.
 #include "m68k_interp.h"
 
 #include <cstdlib>
@@ -38,6 +46,33 @@ bool s_busview_init;
 constexpr uint32_t kLongestInstruction = 10;
 static_assert(kCartEnd == kRomCapacity);
 GenesisRom s_cartview;
+
+// What an instruction is charged: the floor's estimate (4 where it has
+// none) and the timing tables' figure by M68kPath (-1 where none).
+struct Charges {
+    int16_t floor_cycles;
+    int16_t table_cycles[4];
+};
+
+// One decoded instruction and what follows from it alone.
+struct Decoded {
+    M68KInstr ins;
+    int8_t group;     // m68ki_exec_group
+    uint8_t ext_own;  // m68ki_ext_own
+    bool hook;        // one of the adapter's hook addresses
+    Charges charges;
+};
+
+// The kept instructions, direct-mapped by address; allocated when the floor
+// first runs, zeroed, so that only the pages of slots in use take memory. A
+// slot's tag is the address it holds plus one (instructions start at even
+// addresses), 0 while empty.
+constexpr uint32_t kKeptSlots = 2048;
+struct Kept {
+    uint32_t tag;
+    Decoded d;
+};
+Kept* s_kept;
 
 enum RunKind { RUN_STEP, RUN_PLAIN, RUN_FRAMED, RUN_HANDLER, RUN_RAM_HANDLER };
 
@@ -81,6 +116,8 @@ void m68k_interp_reset() {
     g_m68ki_discover_count = 0;
     std::free(s_exec_cov);
     s_exec_cov = nullptr;
+    std::free(s_kept);
+    s_kept = nullptr;
     std::memset(&s_busview, 0, sizeof s_busview);
     std::memset(&s_cartview, 0, sizeof s_cartview);
     s_busview_init = false;
@@ -132,18 +169,71 @@ bool hook_return(Run& run) {
     return false;
 }
 
+// The instruction's own word at `a` as the decoder reads it, for an address
+// where a kept instruction may lie (wholly inside the cartridge view or
+// inside work RAM).
+uint16_t code_word(uint32_t a) {
+    const uint8_t* p = a < kCartEnd ? g_rom + a : g_ram + (a & 0xFFFFu);
+    return static_cast<uint16_t>(p[0] << 8 | p[1]);
+}
+
+// Where an instruction of up to ten bytes is read from the cartridge view
+// or from work RAM without wrapping: only there are decodes kept.
+bool keepable(uint32_t pc) {
+    return (pc & 1) == 0 && (pc <= kCartEnd - kLongestInstruction || (pc >= kRamStart && pc <= kAddrMask + 1 - kLongestInstruction));
+}
+
+bool still_there(const M68KInstr& ins, uint32_t pc) {
+    for (int i = 0; i < ins.word_count; ++i)
+        if (code_word(pc + 2u * static_cast<uint32_t>(i)) != ins.words[i]) return false;
+    return true;
+}
+
+void decode_afresh(uint32_t pc, Decoded& d) {
+    m68k_decode(decode_view(pc), pc, &d.ins);
+    d.group = static_cast<int8_t>(m68ki_exec_group(d.ins.mnemonic));
+    d.ext_own = static_cast<uint8_t>(m68ki_ext_own(&d.ins));
+    d.hook = game_instruction_hook_site(pc) != 0;
+    const int est = interp_estimate_cycles(&d.ins);
+    d.charges.floor_cycles = static_cast<int16_t>(est < 0 ? 4 : est);
+    for (int path = M68K_PATH_ANY; path <= M68K_PATH_EXPIRED; ++path)
+        d.charges.table_cycles[path] = static_cast<int16_t>(
+            m68k_form_cycles(m68k_form_of(d.ins, static_cast<M68kPath>(path), kit::cycles::kRegisterShiftCount)));
+}
+
+// The instruction at `pc`: the kept one while its words are unchanged, else
+// decoded afresh (into `spare`, and kept where it can be).
+const Decoded* fetch(uint32_t pc, Decoded& spare) {
+    if (!keepable(pc)) {
+        decode_afresh(pc, spare);
+        return &spare;
+    }
+    if (!s_kept) s_kept = static_cast<Kept*>(std::calloc(kKeptSlots, sizeof(Kept)));
+    Kept* slot = s_kept ? &s_kept[(pc >> 1) & (kKeptSlots - 1)] : nullptr;
+    if (slot && slot->tag == pc + 1 && still_there(slot->d.ins, pc)) return &slot->d;
+    decode_afresh(pc, spare);
+    // A word the decoder does not know has no length to check it by.
+    if (slot && spare.ins.mnemonic != MN_OTHER) {
+        slot->tag = pc + 1;
+        slot->d = spare;
+    }
+    return &spare;
+}
+
 // What an executed instruction is charged: on the translation's time the
 // timing tables' figure of the path it took, else (or where the tables have
 // no row for it) the floor's estimate, and 4 where neither has one.
-uint32_t charge(const Run& run, const M68KInstr& ins, uint16_t sr_before, uint32_t next) {
-    int c = run.translated_time ? m68k_table_cycles(ins, sr_before, next) : -1;
-    if (c < 0) c = interp_estimate_cycles(&ins);
-    return static_cast<uint32_t>(c < 0 ? 4 : c);
+uint32_t charge(const Run& run, const M68KInstr& ins, const Charges& c, uint16_t sr_before, uint32_t next) {
+    if (run.translated_time) {
+        const int t = c.table_cycles[m68k_path_taken(ins, sr_before, next)];
+        if (t >= 0) return static_cast<uint32_t>(t);
+    }
+    return static_cast<uint32_t>(c.floor_cycles);
 }
 
 // The run rules that end a run before the instruction executes. Returns true
 // when the run ends with status 0.
-bool ends_before(Run& run, const M68KInstr& ins) {
+bool ends_before(Run& run, const M68KInstr& ins, const Charges& c) {
     const M68KMnemonic mn = ins.mnemonic;
     const bool ret = mn == MN_RTS || mn == MN_RTR;
     switch (run.kind) {
@@ -158,7 +248,7 @@ bool ends_before(Run& run, const M68KInstr& ins) {
                 // leave the return from interrupt to the dispatcher.
                 g_cpu.A[7] += 4u * static_cast<uint32_t>(run.depth);
                 *g_rte_pending_ptr = 1;
-                m68k_account(charge(run, ins, g_cpu.SR, 0));
+                m68k_account(charge(run, ins, c, g_cpu.SR, 0));
                 return true;
             }
             return false;
@@ -167,7 +257,7 @@ bool ends_before(Run& run, const M68KInstr& ins) {
             // On the translation's time the RTE is charged, as the
             // translated handler's own RTE is; the caller restores what it
             // would pop.
-            if (run.translated_time) m68k_account(charge(run, ins, g_cpu.SR, 0));
+            if (run.translated_time) m68k_account(charge(run, ins, c, g_cpu.SR, 0));
             return true;
         default: return false;
     }
@@ -180,31 +270,43 @@ int halt(int status, uint32_t pc, const M68KInstr* ins) {
 }
 
 int run_loop(Run& run) {
+    Decoded spare;
+    M68KInstr ins;
     for (;;) {
         const uint32_t pc = g_cpu.PC & kAddrMask;
         g_cpu.PC = pc;
         if (run.kind == RUN_PLAIN && pc == (run.stop_pc & kAddrMask)) return M68KI_OK;
         if (!pc_accepted(run, pc)) return halt(M68KI_HALT_BADADDR, pc, nullptr);
 
-        if (game_instruction_hook_site(pc) && genesis_game_instruction_hook(pc)) {
-            if (hook_return(run)) return M68KI_OK;
-            continue;
+        const Decoded* k = fetch(pc, spare);
+        if (k->hook) {
+            if (genesis_game_instruction_hook(pc)) {
+                if (hook_return(run)) return M68KI_OK;
+                continue;
+            }
+            k = fetch(pc, spare);  // what the hook left at the address
         }
-
-        M68KInstr ins;
-        m68k_decode(decode_view(pc), pc, &ins);
-        if (ends_before(run, ins)) return M68KI_OK;
+        // The instruction is run from a copy, and everything else the run
+        // needs of it is taken now: the game fiber may yield inside one of
+        // its accesses, and a handler run in the floor meanwhile may reuse
+        // the kept slot.
+        ins = k->ins;
+        const Charges c = k->charges;
+        const int group = k->group, ext_own = k->ext_own;
+        const M68KMnemonic mn = k->ins.mnemonic;
+        if (ends_before(run, ins, c)) return M68KI_OK;
 
         cov_mark(pc);
         uint32_t next = pc;
         const uint16_t sr_before = g_cpu.SR;
-        const int st = m68k_interp_execute(&ins, &next);
+        const int st = m68ki_execute_in(&ins, group, ext_own, &next);
         if (st != M68KI_OK) return halt(st, pc, &ins);
-        if (ins.mnemonic == MN_JSR || ins.mnemonic == MN_BSR) run.depth += 1;
-        if (ins.mnemonic == MN_RTS || ins.mnemonic == MN_RTR) run.depth -= 1;
+        if (mn == MN_JSR || mn == MN_BSR) run.depth += 1;
+        if (mn == MN_RTS || mn == MN_RTR) run.depth -= 1;
         g_cpu.PC = next & kAddrMask;
+        if ((g_cpu.SR ^ sr_before) & 0x0700) m68k_sr_written();
 
-        m68k_account(charge(run, ins, sr_before, next));  // may switch fibers; the PC is read again
+        m68k_account(charge(run, ins, c, sr_before, next));  // may switch fibers; the PC is read again
 
         if (run.kind == RUN_STEP) return M68KI_OK;
         if (++g_m68ki_insn_count > kM68kiInsnLimit) return halt(M68KI_HALT_GUARD, g_cpu.PC & kAddrMask, nullptr);
@@ -239,20 +341,22 @@ int m68k_interp_step() {
     return run_loop(run);
 }
 
-int m68k_table_cycles(const M68KInstr& ins, uint16_t sr_before, uint32_t next) {
-    M68kPath path = M68K_PATH_ANY;
+M68kPath m68k_path_taken(const M68KInstr& ins, uint16_t sr_before, uint32_t next) {
     const int cc = (ins.words[0] >> 8) & 15;
     next &= kAddrMask;
     switch (ins.mnemonic) {
-        case MN_Bcc: path = next == (ins.target_addr & kAddrMask) ? M68K_PATH_TAKEN : M68K_PATH_NOT_TAKEN; break;
-        case MN_Scc: path = m68k_cond(cc, sr_before) ? M68K_PATH_TAKEN : M68K_PATH_NOT_TAKEN; break;
+        case MN_Bcc: return next == (ins.target_addr & kAddrMask) ? M68K_PATH_TAKEN : M68K_PATH_NOT_TAKEN;
+        case MN_Scc: return m68k_cond(cc, sr_before) ? M68K_PATH_TAKEN : M68K_PATH_NOT_TAKEN;
         case MN_DBcc:
-            if (m68k_cond(cc, sr_before)) path = M68K_PATH_NOT_TAKEN;
-            else path = next == (ins.target_addr & kAddrMask) ? M68K_PATH_TAKEN : M68K_PATH_EXPIRED;
-            break;
-        default: break;
+            if (m68k_cond(cc, sr_before)) return M68K_PATH_NOT_TAKEN;
+            return next == (ins.target_addr & kAddrMask) ? M68K_PATH_TAKEN : M68K_PATH_EXPIRED;
+        default: return M68K_PATH_ANY;
     }
-    return m68k_form_cycles(m68k_form_of(ins, path, kit::cycles::kRegisterShiftCount));
+}
+
+int m68k_table_cycles(const M68KInstr& ins, uint16_t sr_before, uint32_t next) {
+    return m68k_form_cycles(
+        m68k_form_of(ins, m68k_path_taken(ins, sr_before, next), kit::cycles::kRegisterShiftCount));
 }
 
 int m68k_interp_step_on_translated_time() {

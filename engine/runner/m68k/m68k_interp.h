@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "m68k_decoder.h"
+#include "m68k_timing.h"
 
 // Results of every run function.
 enum M68kiStatus : int {
@@ -78,6 +79,8 @@ uint32_t busview_fetch8(uint32_t addr, void* user = nullptr);
 // an Scc's from the condition codes before it, a shift by a register count
 // at one figure whatever the count; -1 when the tables have no row for it.
 int m68k_table_cycles(const M68KInstr& ins, uint16_t sr_before, uint32_t next);
+// The path that figure is read for.
+M68kPath m68k_path_taken(const M68KInstr& ins, uint16_t sr_before, uint32_t next);
 
 // The floor's own estimate of an instruction's cycles, from its mnemonic,
 // size and operand modes only.

@@ -460,10 +460,12 @@ int exec_status(Exec& x) {
     }
 }
 
-}  // namespace
+using ExecFn = int (*)(Exec&);
+constexpr ExecFn kGroups[] = {exec_moves, exec_arith, exec_logic, exec_flow, exec_status};
+constexpr int kGroupCount = static_cast<int>(sizeof kGroups / sizeof kGroups[0]);
 
-int m68k_interp_execute(const M68KInstr* ins, uint32_t* next_pc) {
-    Exec x{ins, ins->words[0], ins->size < 0 ? M68K_OPSZ_W : static_cast<int>(ins->size), m68ki_ext_start(ins),
+int execute(const M68KInstr* ins, int group, ExtR ext, uint32_t* next_pc) {
+    Exec x{ins, ins->words[0], ins->size < 0 ? M68K_OPSZ_W : static_cast<int>(ins->size), ext,
            ins->addr + ins->byte_length};
     // The game fiber may yield inside one of this instruction's memory
     // accesses, and an interrupt handler delivered meanwhile may run in the
@@ -471,11 +473,11 @@ int m68k_interp_execute(const M68KInstr* ins, uint32_t* next_pc) {
     // run, which keeps (and reports) its own.
     const int outer_illegal_ea = s_illegal_ea;
     s_illegal_ea = 0;
-    int st = exec_moves(x);
-    if (st < 0) st = exec_arith(x);
-    if (st < 0) st = exec_logic(x);
-    if (st < 0) st = exec_flow(x);
-    if (st < 0) st = exec_status(x);
+    // The group named first, then each in turn: a group answers -1, having
+    // done nothing, for a mnemonic that is not its own.
+    int st = group >= 0 && group < kGroupCount ? kGroups[group](x) : -1;
+    for (int g = 0; st < 0 && g < kGroupCount; ++g)
+        if (g != group) st = kGroups[g](x);
     // Everything else is not executed: MN_OTHER, STOP, TRAP, CHK,
     // MOVEC, RESET, TRAPV, ILLEGAL and the line-A/line-F words.
     if (st < 0) st = M68KI_HALT_UNIMPL;
@@ -483,4 +485,38 @@ int m68k_interp_execute(const M68KInstr* ins, uint32_t* next_pc) {
     s_illegal_ea = outer_illegal_ea;
     if (st == M68KI_OK) *next_pc = x.next;
     return st;
+}
+
+}  // namespace
+
+int m68ki_exec_group(M68KMnemonic mn) {
+    switch (mn) {
+        case MN_MOVE: case MN_MOVEA: case MN_MOVEQ: case MN_MOVEM: case MN_MOVEP: case MN_LEA: case MN_PEA:
+        case MN_EXG: case MN_SWAP: case MN_EXT: case MN_CLR: case MN_Scc: case MN_MOVE_USP:
+            return 0;
+        case MN_ADD: case MN_SUB: case MN_ADDA: case MN_SUBA: case MN_ADDQ: case MN_SUBQ: case MN_ADDI:
+        case MN_SUBI: case MN_ADDX: case MN_SUBX: case MN_NEG: case MN_NEGX: case MN_CMP: case MN_CMPA:
+        case MN_CMPI: case MN_CMPM: case MN_MULU: case MN_MULS: case MN_DIVU: case MN_DIVS:
+            return 1;
+        case MN_AND: case MN_OR: case MN_EOR: case MN_ANDI: case MN_ORI: case MN_EORI: case MN_NOT: case MN_TST:
+        case MN_TAS: case MN_ASL: case MN_ASR: case MN_LSL: case MN_LSR: case MN_ROL: case MN_ROR: case MN_ROXL:
+        case MN_ROXR: case MN_BTST: case MN_BCHG: case MN_BCLR: case MN_BSET: case MN_ABCD: case MN_SBCD:
+        case MN_NBCD:
+            return 2;
+        case MN_BRA: case MN_BSR: case MN_Bcc: case MN_DBcc: case MN_JMP: case MN_JSR: case MN_RTS: case MN_RTE:
+        case MN_RTR: case MN_NOP: case MN_LINK: case MN_UNLK:
+            return 3;
+        case MN_MOVE_SR: case MN_MOVE_CCR: case MN_ORI_TO_SR: case MN_ANDI_TO_SR: case MN_EORI_TO_SR:
+        case MN_ORI_TO_CCR: case MN_ANDI_TO_CCR: case MN_EORI_TO_CCR:
+            return 4;
+        default: return -1;
+    }
+}
+
+int m68ki_execute_in(const M68KInstr* ins, int group, int ext_own, uint32_t* next_pc) {
+    return execute(ins, group, ExtR{ins, 1 + ext_own, 2 + 2u * static_cast<uint32_t>(ext_own)}, next_pc);
+}
+
+int m68k_interp_execute(const M68KInstr* ins, uint32_t* next_pc) {
+    return execute(ins, m68ki_exec_group(ins->mnemonic), m68ki_ext_start(ins), next_pc);
 }

@@ -39,8 +39,9 @@ struct M68kiLoc {
 extern int s_illegal_ea;
 
 // The reader for an instruction: after the instruction's own words (an
-// immediate, a static bit number, a MOVEM mask).
+// immediate, a static bit number, a MOVEM mask), `m68ki_ext_own` of them.
 ExtR m68ki_ext_start(const M68KInstr* ins);
+int m68ki_ext_own(const M68KInstr* ins);
 // Works out an operand's location, making its (An)+ or -(An) step and
 // taking its extension words. `sz` is 0 byte, 1 word, 2 long.
 M68kiLoc m68ki_resolve(ExtR& ext, int ea, int sz);
@@ -57,3 +58,8 @@ uint32_t m68ki_pop32();
 // `*next_pc` is where execution continues. Returns a status (M68kiStatus);
 // a set s_illegal_ea also gives status 1.
 int m68k_interp_execute(const M68KInstr* ins, uint32_t* next_pc);
+// The same with what the instruction alone decides worked out beforehand:
+// the executor's group of its mnemonic (m68ki_exec_group, -1 for one that
+// is not executed) and its own extension words (m68ki_ext_own).
+int m68ki_exec_group(M68KMnemonic mn);
+int m68ki_execute_in(const M68KInstr* ins, int group, int ext_own, uint32_t* next_pc);

@@ -6,22 +6,20 @@
 
 int s_illegal_ea;
 
-ExtR m68ki_ext_start(const M68KInstr* ins) {
-    ExtR ext{ins, 1, 2};
-    int own = 0;
+int m68ki_ext_own(const M68KInstr* ins) {
     switch (ins->mnemonic) {
         case MN_ORI: case MN_ANDI: case MN_SUBI: case MN_ADDI: case MN_EORI: case MN_CMPI:
-            own = ins->size == M68K_SIZE_L ? 2 : 1;
-            break;
+            return ins->size == M68K_SIZE_L ? 2 : 1;
         case MN_BTST: case MN_BCHG: case MN_BCLR: case MN_BSET:
-            own = (ins->words[0] & 0x0100) ? 0 : 1;  // the static form's bit number
-            break;
-        case MN_MOVEM: own = 1; break;  // the register mask
-        default: break;
+            return (ins->words[0] & 0x0100) ? 0 : 1;  // the static form's bit number
+        case MN_MOVEM: return 1;  // the register mask
+        default: return 0;
     }
-    ext.wi += own;
-    ext.bp += 2u * static_cast<uint32_t>(own);
-    return ext;
+}
+
+ExtR m68ki_ext_start(const M68KInstr* ins) {
+    const int own = m68ki_ext_own(ins);
+    return ExtR{ins, 1 + own, 2 + 2u * static_cast<uint32_t>(own)};
 }
 
 static uint16_t next_ext(ExtR& ext) {

@@ -29,6 +29,16 @@ uint32_t s_ram_unrunnable_last = 0;
 const DispatchEntry* s_rows = nullptr;
 uint32_t s_row_count = 0;
 
+// Addresses found in the table lately, by their low bits: a game computes
+// the same few targets over and over (its interrupt handlers through their
+// RAM slots many times a frame), so most searches are answered here.
+struct FoundRow {
+    uint32_t addr;  // 0: none (no routine lies at 0)
+    RecompFuncPtr fn;
+};
+constexpr uint32_t kFoundRows = 64;
+FoundRow s_found[kFoundRows];
+
 // The GENESIS_FORCE_INTERP switch: -1 until read.
 int s_force_interp = -1;
 
@@ -106,6 +116,7 @@ void recomp_dispatch_reset() {
     s_ram_unrunnable_last = 0;
     s_rows = nullptr;
     s_row_count = 0;
+    for (FoundRow& f : s_found) f = FoundRow{};
     s_force_interp = -1;
 }
 
@@ -116,6 +127,8 @@ RecompFuncPtr recomp_lookup(uint32_t addr) {
         s_row_count = game_dispatch_table_size();
     }
     if (s_row_count == 0) return nullptr;
+    FoundRow& found = s_found[(addr >> 1) & (kFoundRows - 1)];
+    if (found.addr == addr && addr != 0) return found.fn;
     // Lower bound without data-dependent branches: the addresses a game
     // computes are not predictable, so the halving steps select, not jump.
     const DispatchEntry* base = s_rows;
@@ -126,7 +139,9 @@ RecompFuncPtr recomp_lookup(uint32_t addr) {
         n -= half;
     }
     base += base->addr < addr;  // may reach the end row, whose address is 0
-    return base->addr == addr ? base->fn : nullptr;
+    if (base->addr != addr) return nullptr;
+    found = FoundRow{addr, base->fn};
+    return base->fn;
 }
 
 void recomp_push_return(uint32_t ret) {
@@ -275,8 +290,14 @@ void recomp_tail_frame_walk(RecompTailFrameVisit visit, void* user) {
 }
 
 // ---------------------------------------------------------------------------
+// A hook may write the interrupt mask (the Z80 bus request's keeps
+// interrupts masked while it waits and puts the mask back after).
 int genesis_game_instruction_hook(uint32_t pc) {
-    return g_game_spec.instruction_hook ? g_game_spec.instruction_hook(pc) : 0;
+    if (!g_game_spec.instruction_hook) return 0;
+    const uint16_t sr = g_cpu.SR;
+    const int done = g_game_spec.instruction_hook(pc);
+    if ((g_cpu.SR ^ sr) & 0x0700) m68k_sr_written();
+    return done;
 }
 
 int genesis_rts_continuation(uint32_t rts_pc, uint32_t addr) {

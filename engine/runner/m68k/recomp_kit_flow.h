@@ -288,6 +288,7 @@ inline void rte() {
     g_cpu.A[7] += 4;
     g_cpu.SR = m68k_sr_write(sr);
     g_cpu.PC = pc;
+    m68k_sr_written();
     m68k_account(cycles::rte);
     *g_rte_pending_ptr = 1;
 }
@@ -395,6 +396,7 @@ inline void trapv(uint32_t pc) {
 inline void stop(Imm sr, uint32_t pc) {
     g_cpu.SR = m68k_sr_write(sr.v);
     g_cpu.PC = pc;
+    m68k_sr_written();
     const uint64_t served = g_interrupts_served;
     m68k_account(cycles::stop);
     while (g_interrupts_served == served) {

@@ -664,6 +664,7 @@ inline void move_to_sr(Src src) {
     accept<"move_to_sr", M68K_SIZE_NONE, Src::mode>();
     constexpr uint32_t n = cycles::form(MN_MOVE_SR, W, Src::mode, Ea::None);
     set_sr(m68k_sr_write(read<W>(src)));
+    m68k_sr_written();
     m68k_account(n);
 }
 template <class Src>
@@ -690,10 +691,12 @@ inline void ori_sr(Imm i) {
 }
 inline void andi_sr(Imm i) {
     set_sr(m68k_op_andi_sr(i.v, g_cpu.SR));
+    m68k_sr_written();
     m68k_account(cycles::form(MN_ANDI_TO_SR, W, Ea::Imm, Ea::None));
 }
 inline void eori_sr(Imm i) {
     set_sr(m68k_op_eori_sr(i.v, g_cpu.SR));
+    m68k_sr_written();
     m68k_account(cycles::form(MN_EORI_TO_SR, W, Ea::Imm, Ea::None));
 }
 inline void ori_ccr(Imm i) {

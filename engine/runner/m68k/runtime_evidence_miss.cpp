@@ -171,6 +171,7 @@ bool try_capsule(uint32_t addr, uint32_t limit) {
 
     if (status != M68KI_OK) {
         g_cpu = saved;
+        m68k_sr_written();  // the mask the capsule may have changed is put back
         remember(s_floor_bl, &s_floor_bl_count, kFloorBlacklistMax, a);
         std::fprintf(stderr,
                      "[FLOOR] declined miss $%06X (ran $%06X, status %d, opcode $%04X at $%06X) \xE2\x80\x94 target "
@@ -186,6 +187,7 @@ bool try_capsule(uint32_t addr, uint32_t limit) {
     }
     record_unsafe(a, entry, exit_pc, ret);
     g_cpu = saved;
+    m68k_sr_written();
     remember(s_floor_bl, &s_floor_bl_count, kFloorBlacklistMax, a);
     return false;
 }

@@ -169,10 +169,6 @@ uint8_t read_byte(GenesisBus* bus, uint32_t a) {
 // ---------------------------------------------------------------------------
 // Helpers shared with the Z80 side.
 
-bool gbus_in_sram_window(const GenesisBus* bus, uint32_t a) {
-    return bus->sram_present && bus->sram_enabled && a >= bus->sram_base && a <= bus->sram_end;
-}
-
 uint32_t gbus_m68k_stamp() { return g_audio_cycle_counter * 7u + g_68k_stamp_rebase; }
 
 uint64_t gbus_absolute_time(uint32_t stamp) { return machine_pass_origin() + stamp; }
@@ -195,6 +191,10 @@ void gbus_init(GenesisBus* bus, GVDP* vdp) {
 uint16_t gbus_read16(GenesisBus* bus, uint32_t a) { return read_word<false>(bus, a); }
 
 uint8_t gbus_read8(GenesisBus* bus, uint32_t a) { return read_byte<false>(bus, a); }
+
+uint16_t gbus_vdp_port_read(GenesisBus* bus, uint32_t a) { return vdp_port_read(bus, a); }
+
+void gbus_vdp_port_write(GenesisBus* bus, uint32_t a, uint16_t value) { vdp_port_write(bus, a, value); }
 
 uint16_t gbus_peek16(GenesisBus* bus, uint32_t a) { return read_word<true>(bus, a); }
 

@@ -97,6 +97,13 @@ uint16_t gbus_read16(GenesisBus* bus, uint32_t a);
 uint8_t gbus_read8(GenesisBus* bus, uint32_t a);
 void gbus_write16(GenesisBus* bus, uint32_t a, uint16_t value);
 void gbus_write8(GenesisBus* bus, uint32_t a, uint8_t value);
+// A word read of the VDP's ports ($C00000-$C0000F, 24-bit `a`), the part of
+// gbus_read16 that answers them, for a caller that has decoded the address
+// itself (with the SRAM window closed nothing else answers there).
+uint16_t gbus_vdp_port_read(GenesisBus* bus, uint32_t a);
+// A word write to the VDP's ports, the part of gbus_write16 that takes it
+// (the write and the 68000's stall for a transfer it starts).
+void gbus_vdp_port_write(GenesisBus* bus, uint32_t a, uint16_t value);
 // The same map without side effects, for tools.
 uint16_t gbus_peek16(GenesisBus* bus, uint32_t a);
 uint8_t gbus_peek8(GenesisBus* bus, uint32_t a);

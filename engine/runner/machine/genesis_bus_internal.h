@@ -7,7 +7,9 @@
 #include "genesis_bus.h"
 
 // 1 when `a` lies inside the SRAM window and the window is enabled.
-bool gbus_in_sram_window(const GenesisBus* bus, uint32_t a);
+inline bool gbus_in_sram_window(const GenesisBus* bus, uint32_t a) {
+    return bus->sram_present && bus->sram_enabled && a >= bus->sram_base && a <= bus->sram_end;
+}
 
 // Master-cycle stamp of a 68000 access within the current frame.
 uint32_t gbus_m68k_stamp();

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "m68k_interp.h"
+
 M68KState g_cpu;
 uint8_t g_ram[kRamSize];
 uint8_t g_rom[kRomCapacity];
@@ -13,6 +15,7 @@ uint32_t g_audio_cycle_counter;
 uint32_t g_cycle_accumulator;
 uint32_t g_vblank_threshold = 109312;
 uint32_t g_account_limit;  // 0: every instruction takes the check
+bool g_unmask_watch;
 uint64_t g_frame_count;
 
 FloorHarness g_harness;
@@ -69,6 +72,9 @@ void harness_reset() {
     g_harness.hook_answer = 0;
     g_harness.rte_pending = 0;
     g_harness.during_next_read = nullptr;
+    // The floor keeps what it decoded with the adapter's answer about hook
+    // sites, which a real adapter never changes; these tests change them.
+    m68k_interp_reset();
 }
 
 uint8_t harness_peek8(uint32_t addr) { return *cell(addr); }

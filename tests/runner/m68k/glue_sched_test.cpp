@@ -180,6 +180,13 @@ TEST_F(SchedTest, ChunksPayWhatTheyRanPastTheirBudget) {
 // the next one, translated or in the floor; the rest of the line's budget
 // goes to the game's next line. An instruction that leaves the mask at 6
 // lets nothing in.
+// An exception frame on the 68000 stack: SR, then the return address.
+void push_sr_and_pc(uint16_t sr, uint32_t pc) {
+    g_cpu.A[7] -= 6;
+    glue_poke16(g_cpu.A[7], sr);
+    glue_poke32(g_cpu.A[7] + 2, pc);
+}
+
 TEST_F(SchedTest, AMaskedVBlankIsTakenRightAfterTheUnmask) {
     struct Case {
         const char* name;
@@ -197,7 +204,45 @@ TEST_F(SchedTest, AMaskedVBlankIsTakenRightAfterTheUnmask) {
              ASSERT_EQ(m68k_interp_step(), M68KI_OK);
          },
          true},
+        {"move to SR in the floor",
+         [] {
+             g_cpu.PC = kFloorCode + 4;
+             ASSERT_EQ(m68k_interp_step(), M68KI_OK);
+         },
+         true},
+        {"RTE in the floor",
+         [] {
+             push_sr_and_pc(0x2000, kFloorCode);
+             g_cpu.PC = kFloorCode + 8;
+             ASSERT_EQ(m68k_interp_step(), M68KI_OK);
+         },
+         true},
+        {"RTE",
+         [] {
+             push_sr_and_pc(0x2300, kFloorCode);
+             kit::rte();
+             *g_rte_pending_ptr = 0;  // no dispatcher here to end
+         },
+         true},
+        {"STOP", [] { kit::stop(kit::imm(0x2000), kFloorCode); }, true},
+        {"an adapter's instruction hook",
+         [] {
+             testadapter::spec.instruction_hook = [](uint32_t) {
+                 g_cpu.SR = 0x2000;
+                 return 0;
+             };
+             genesis_game_instruction_hook(kFloorCode);
+             kit::nop();
+         },
+         true},
         {"andi to SR, mask 6", [] { kit::andi_sr(kit::imm(0xFEFF)); }, false},
+        {"RTE to mask 6",
+         [] {
+             push_sr_and_pc(0x2600, kFloorCode);
+             kit::rte();
+             *g_rte_pending_ptr = 0;
+         },
+         false},
     };
     static const Case* s_case;
     static int s_after;  // instructions run after the unmask
@@ -207,8 +252,12 @@ TEST_F(SchedTest, AMaskedVBlankIsTakenRightAfterTheUnmask) {
         SCOPED_TRACE(c.name);
         glue_harness::stop();
         glue_harness::start(std::vector<uint8_t>(0x800, 0));
-        const uint8_t andi_sr[] = {0x02, 0x7C, 0xF8, 0xFF};  // andi #$F8FF,sr
-        std::memcpy(g_rom + kFloorCode, andi_sr, sizeof andi_sr);
+        const uint8_t floor_code[] = {
+            0x02, 0x7C, 0xF8, 0xFF,  // andi #$F8FF,sr
+            0x46, 0xFC, 0x25, 0x00,  // move #$2500,sr
+            0x4E, 0x73,              // rte
+        };
+        std::memcpy(g_rom + kFloorCode, floor_code, sizeof floor_code);
         testadapter::spec.call_vblank = [] { s_seen = s_after; };
         s_case = &c;
         s_after = 0;

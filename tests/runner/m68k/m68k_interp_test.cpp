@@ -382,6 +382,81 @@ TEST_F(Floor, HandlerHaltInsideAnAccessLeavesTheInstructionItsOwnResult) {
     EXPECT_EQ(g_cpu.PC, kRom + 2);
 }
 
+// The floor keeps each instruction it decoded by its address; a kept one
+// stands only while the words there are the ones it was decoded from. Code
+// rewritten in work RAM, or a cartridge image laid anew, runs as it now
+// reads, whichever word changed.
+TEST_F(Floor, RewrittenCodeRunsAsItNowReads) {
+    struct Case {
+        const char* name;
+        uint32_t origin;
+        const char* first;
+        const char* second;
+        uint32_t d0;
+    };
+    const Case cases[] = {
+        {"RAM opcode", kRam, "moveq #1,d0\nrts", "moveq #2,d0\nrts", 2},
+        {"RAM immediate", kRam, "move.w #0x1234,d0\nrts", "move.w #0x5678,d0\nrts", 0x5678},
+        {"RAM last word of a long", kRam, "move.l #0x12345678,d0\nrts", "move.l #0x12349999,d0\nrts", 0x12349999},
+        {"RAM longer instruction", kRam, "moveq #3,d0\nnop\nnop\nrts", "move.l #0x0BADF00D,d0\nrts", 0x0BADF00D},
+        {"cartridge opcode", kRom, "moveq #1,d0\nrts", "moveq #2,d0\nrts", 2},
+        {"cartridge extension word", kRom, "addi.w #0x10,d0\nrts", "addi.w #0x20,d0\nrts", 0x20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* src : {c.first, c.second}) {
+            harness_reset();
+            g_cpu.A[7] = kStack;
+            load(src, c.origin);
+            push_return(0x000C00);
+            uint32_t exit_pc = 0;
+            ASSERT_EQ(m68k_interp_run_ram_handler(c.origin, &exit_pc), M68KI_OK);
+        }
+        EXPECT_EQ(g_cpu.D[0], c.d0);
+    }
+    // The same within one run: a loop that rewrites the immediate of an
+    // instruction it has already run (moveq #0,d0 becomes moveq #5,d0).
+    harness_reset();
+    g_cpu.A[7] = kStack;
+    load(R"(
+        moveq #1,d1
+.again: moveq #0,d0
+        move.b #5,(.again+1)
+        dbf d1,.again
+        rts
+    )", kRam);
+    push_return(0x000C00);
+    uint32_t exit_pc = 0;
+    ASSERT_EQ(m68k_interp_run_ram_handler(kRam, &exit_pc), M68KI_OK);
+    EXPECT_EQ(g_cpu.D[0], 5u);
+}
+
+// An instruction that waits in a memory access while a handler runs in the
+// floor finishes as it was decoded, however much code the handler runs.
+TEST_F(Floor, AnInstructionWaitingInAnAccessFinishesAsDecoded) {
+    load("move.w (a0),d1\nrts", kRam);
+    std::string handler;
+    for (int i = 0; i < 2100; ++i) handler += "nop\n";
+    handler += "rts";
+    load(handler, 0xFFA000);
+    harness_poke8(0xFF0100, 0x12);
+    harness_poke8(0xFF0101, 0x34);
+    g_cpu.A[0] = 0xFF0100;
+    g_harness.during_next_read = [] {
+        const M68KState interrupted = g_cpu;
+        g_cpu.A[7] -= 4;
+        harness_poke32(g_cpu.A[7], 0x000C00);
+        uint32_t exit_pc = 0;
+        EXPECT_EQ(m68k_interp_run_ram_handler(0xFFA000, &exit_pc), M68KI_OK);
+        g_cpu = interrupted;
+    };
+    push_return(0x000C00);
+    uint32_t exit_pc = 0;
+    ASSERT_EQ(m68k_interp_run_ram_handler(kRam, &exit_pc), M68KI_OK);
+    EXPECT_EQ(g_cpu.D[1], 0x1234u);
+    EXPECT_EQ(g_cpu.D[0], 0u);
+}
+
 // --- operands and particular rules -------------------------------------------
 
 TEST_F(Floor, ByteAccessesThroughA7KeepItEven) {

@@ -100,6 +100,20 @@ TEST_F(Dispatch, TableIsSortedEndsWithZeroRowAndIsSearchedByAddress) {
         EXPECT_EQ(recomp_lookup(rows[i].addr - 2), nullptr) << i;
         EXPECT_EQ(recomp_lookup(rows[i].addr + 2), nullptr) << i;
     }
+    // Answers found before are kept; asked again, mixed with addresses that
+    // fall in the same places of that store, every answer is still the
+    // table's.
+    const auto in_table = [&](uint32_t addr) -> RecompFuncPtr {
+        for (uint32_t i = 0; i < n; ++i)
+            if (rows[i].addr == addr) return rows[i].fn;
+        return nullptr;
+    };
+    for (int round = 0; round < 2; ++round)
+        for (uint32_t i = 0; i < n; ++i)
+            for (uint32_t step : {0u, 128u, 256u, 2u, 0u, 384u, 4096u})
+                EXPECT_EQ(recomp_lookup(rows[i].addr + step), in_table(rows[i].addr + step))
+                    << std::hex << rows[i].addr + step;
+    EXPECT_EQ(recomp_lookup(0), nullptr);
     EXPECT_EQ(game_instruction_hook_site(0x001000), 0);
 }
 

@@ -23,6 +23,21 @@ TEST(Crc32, KnownValuesAndChaining) {
     EXPECT_EQ(crc32_update(crc32_update(0, "1234", 4), "56789", 5), 0xCBF43926u);
     // The CRC of an empty IEND chunk, as every PNG ends with it.
     EXPECT_EQ(crc32_update(0, "IEND", 4), 0xAE426082u);
+    // Eight bytes at a time give what the polynomial gives bit by bit, at
+    // every length and alignment and from any starting CRC.
+    const auto bitwise = [](uint32_t crc, const uint8_t* p, size_t n) {
+        uint32_t c = ~crc;
+        for (size_t i = 0; i < n; ++i) {
+            c ^= p[i];
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        return ~c;
+    };
+    uint8_t bytes[80];
+    for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<uint8_t>(i * 37 + 11);
+    for (size_t at = 0; at < 8; ++at)
+        for (size_t n = 0; n + at <= sizeof bytes; ++n)
+            ASSERT_EQ(crc32_update(0x1234u * n, bytes + at, n), bitwise(0x1234u * n, bytes + at, n)) << at << " " << n;
 }
 
 using testasm::read_file;
