@@ -22,4 +22,4 @@ while [ "$i" -le "$rounds" ]; do
 done
 median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 mb=$(median "$work/before"); ma=$(median "$work/after")
-echo "median: before $mb fps, after $ma fps, ratio $(echo "scale=2; $ma / $mb" | bc -l)"
+echo "median: before $mb fps, after $ma fps, ratio $(awk -v a="$ma" -v b="$mb" 'BEGIN { printf "%.2f", a / b }')"
