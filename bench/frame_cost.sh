@@ -24,11 +24,11 @@ for c in $components; do
     ir=$(callgrind_annotate "$work/$c.cg" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1; exit }')
     iters=$(awk '/^BM_FrameCost_/ { for (i = 2; i <= NF; i++) if ($i ~ /^units=/) print $(i - 1) }' "$out")
     units=$(sed -n 's/.*units=\([0-9.k]*\).*/\1/p' "$out" | head -n 1)
-    case $units in *k) units=$(echo "${units%k} * 1000" | bc -l) ;; esac
+    case $units in *k) units=$(awk -v u="${units%k}" 'BEGIN { print u * 1000 }') ;; esac
     if [ -z "$ir" ] || [ -z "$iters" ] || [ -z "$units" ]; then
         printf '%-16s %14s\n' "$c" "(no result)"
         continue
     fi
-    per=$(echo "scale=2; $ir / ($iters * $units)" | bc -l)
+    per=$(awk -v ir="$ir" -v it="$iters" -v u="$units" 'BEGIN { printf "%.2f", ir / (it * u) }')
     printf '%-16s %14s %12s %10s\n' "$c" "$ir" "$iters x $units" "$per"
 done
